@@ -1,0 +1,149 @@
+#include "Models/FileTree.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace sorvek {
+
+namespace {
+
+constexpr size_t kMaxChunk = 4 * 1024 * 1024;
+
+size_t alignUp(size_t n, size_t a) { return (n + a - 1) & ~(a - 1); }
+
+} // namespace
+
+FileTree::Arena::~Arena() {
+    for (char* c : chunks_)
+        std::free(c);
+}
+
+void* FileTree::Arena::allocate(size_t bytes, size_t align) {
+    auto p = reinterpret_cast<uintptr_t>(cursor_);
+    uintptr_t aligned = (p + align - 1) & ~(uintptr_t(align) - 1);
+    if (cursor_ == nullptr || aligned + bytes > reinterpret_cast<uintptr_t>(end_)) {
+        size_t size = std::max(nextChunk_, bytes + align);
+        char* chunk = static_cast<char*>(std::malloc(size));
+        if (!chunk)
+            throw std::bad_alloc();
+        chunks_.push_back(chunk);
+        reserved_ += size;
+        cursor_ = chunk;
+        end_ = chunk + size;
+        nextChunk_ = std::min(nextChunk_ * 2, kMaxChunk);
+        p = reinterpret_cast<uintptr_t>(cursor_);
+        aligned = (p + align - 1) & ~(uintptr_t(align) - 1);
+    }
+    cursor_ = reinterpret_cast<char*>(aligned + bytes);
+    return reinterpret_cast<void*>(aligned);
+}
+
+FileTree::Arena& FileTree::newArena(size_t firstChunk) {
+    std::lock_guard lock(mutex_);
+    arenas_.push_back(std::make_unique<Arena>(firstChunk));
+    return *arenas_.back();
+}
+
+namespace {
+
+size_t nodeBytes(size_t nameLen) { return sizeof(FileNode) + nameLen; }
+
+} // namespace
+
+FileNode* FileTree::makeAbsolute(Arena& arena, std::string_view path, std::string_view name,
+                                 bool isDirectory, int64_t size, int64_t mtimeNs, uint64_t fileID,
+                                 uint64_t device) {
+    name = name.substr(0, UINT16_MAX);
+    size_t trailerAt = alignUp(nodeBytes(name.size()), alignof(AbsoluteRecord));
+    size_t total = trailerAt + sizeof(AbsoluteRecord) + path.size();
+    auto* raw = static_cast<char*>(arena.allocate(total, alignof(FileNode)));
+    auto* node = new (raw) FileNode();
+    node->nameLen_ = uint16_t(name.size());
+    std::memcpy(node->nameBytes(), name.data(), name.size());
+    node->flags_ = FileNode::kAbsolute | (isDirectory ? FileNode::kDirectory : 0);
+    node->size_ = size;
+    node->mtimeNs_ = mtimeNs;
+    node->fileID_ = fileID;
+    auto* rec = reinterpret_cast<AbsoluteRecord*>(raw + trailerAt);
+    rec->owner = this;
+    rec->device = device;
+    rec->pathLen = uint32_t(path.size());
+    std::memcpy(reinterpret_cast<char*>(rec + 1), path.data(), path.size());
+    return node;
+}
+
+FileNode* FileTree::makeChild(Arena& arena, FileNode* folder, std::string_view name,
+                              bool isDirectory, int64_t size, int64_t mtimeNs, uint64_t fileID) {
+    name = name.substr(0, UINT16_MAX);
+    auto* raw = static_cast<char*>(arena.allocate(nodeBytes(name.size()), alignof(FileNode)));
+    auto* node = new (raw) FileNode();
+    node->nameLen_ = uint16_t(name.size());
+    std::memcpy(node->nameBytes(), name.data(), name.size());
+    node->flags_ = isDirectory ? FileNode::kDirectory : 0;
+    node->up_ = folder;
+    node->size_ = size;
+    node->mtimeNs_ = mtimeNs;
+    node->fileID_ = fileID;
+    return node;
+}
+
+FileNode** FileTree::allocateChildren(Arena& arena, size_t count) {
+    if (count == 0)
+        return nullptr;
+    return static_cast<FileNode**>(arena.allocate(count * sizeof(FileNode*), alignof(FileNode*)));
+}
+
+const FileTree::AbsoluteRecord* FileTree::absoluteRecord(const FileNode* node) {
+    size_t at = alignUp(nodeBytes(node->nameLen_), alignof(AbsoluteRecord));
+    return reinterpret_cast<const AbsoluteRecord*>(reinterpret_cast<const char*>(node) + at);
+}
+
+FileTree* FileTree::owning(const FileNode* node) {
+    while (node && !node->isAbsolute())
+        node = node->up_;
+    if (!node)
+        return nullptr;
+    FileTree* tree = absoluteRecord(node)->owner;
+    while (tree) {
+        std::lock_guard lock(tree->mutex_);
+        if (!tree->forward_)
+            break;
+        tree = tree->forward_.get();
+    }
+    return tree;
+}
+
+size_t FileTree::bytesAllocated() const {
+    std::lock_guard lock(mutex_);
+    size_t total = 0;
+    for (const auto& a : arenas_)
+        total += a->bytesAllocated();
+    return total;
+}
+
+void FileTree::keepAlive(std::shared_ptr<const void> owner) {
+    std::lock_guard lock(mutex_);
+    keepAlive_.push_back(std::move(owner));
+}
+
+void FileTree::adopt(const std::shared_ptr<FileTree>& other) {
+    if (!other || other.get() == this)
+        return;
+    std::vector<std::unique_ptr<Arena>> arenas;
+    std::vector<std::shared_ptr<const void>> owners;
+    {
+        std::lock_guard lock(other->mutex_);
+        arenas.swap(other->arenas_);
+        owners.swap(other->keepAlive_);
+        other->forward_ = shared_from_this();
+    }
+    std::lock_guard lock(mutex_);
+    for (auto& a : arenas)
+        arenas_.push_back(std::move(a));
+    for (auto& o : owners)
+        keepAlive_.push_back(std::move(o));
+}
+
+} // namespace sorvek

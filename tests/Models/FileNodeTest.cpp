@@ -1,0 +1,157 @@
+#include "Models/FileNode.h"
+#include "Models/FileTree.h"
+
+#include <gtest/gtest.h>
+
+namespace sorvek {
+namespace {
+
+TEST(FileNodeTest, LowercaseExtension) {
+    struct Case {
+        const char* name;
+        const char* extension;
+    } cases[] = {
+        {"photo.JPG", "jpg"}, {"archive.tar.gz", "gz"}, {".bashrc", ""},   {"..hidden", ""},
+        {"...", ""},          {"Makefile", ""},         {"trailing.", ""}, {".a.b", "b"},
+        {"a..b", "b"},        {"", ""},                 {"x.ÄPFEL", "äpfel"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileNode::lowercaseExtension(c.name), c.extension) << c.name;
+}
+
+TEST(FileNodeTest, ChildPathsUseOneSlash) {
+    auto root = FileNode::make("/", "/", true, 0);
+    auto child = FileNode::make(root, "etc", true, 0);
+    EXPECT_EQ(child->path(), "/etc");
+
+    auto home = FileNode::make("/Users/me", "me", true, 0);
+    auto file = FileNode::make(home, "notes.txt", false, 10);
+    EXPECT_EQ(file->path(), "/Users/me/notes.txt");
+}
+
+TEST(FileNodeTest, KindsAndPackages) {
+    struct Case {
+        const char* name;
+        bool isDirectory;
+        bool isApp;
+        bool isPackage;
+        FileNode::Category category;
+    } cases[] = {
+        {"Tool.app", false, false, false, FileNode::Category::app},
+        {"Tool.APP", true, true, true, FileNode::Category::folder},
+        {"Backup.zip", true, false, false, FileNode::Category::folder},
+        {"Kit.framework", true, false, true, FileNode::Category::folder},
+        {"Makefile", false, false, false, FileNode::Category::other},
+        {"README", false, false, false, FileNode::Category::other},
+        {"data.JSON", false, false, false, FileNode::Category::code},
+        {"song.flac", false, false, false, FileNode::Category::audio},
+        {"clip.webm", false, false, false, FileNode::Category::video},
+        {"disk.dmg", false, false, false, FileNode::Category::archive},
+        {"paper.pdf", false, false, false, FileNode::Category::document},
+        {"shot.heic", false, false, false, FileNode::Category::image},
+    };
+    auto folder = FileNode::make("/tmp/x", "x", true, 0);
+    for (const auto& c : cases) {
+        auto listed = FileNode::make(folder, c.name, c.isDirectory, 0);
+        auto absolute = FileNode::make(std::string("/tmp/x/") + c.name, c.name, c.isDirectory, 0);
+        for (const auto& node : {listed, absolute}) {
+            EXPECT_EQ(node->isApp(), c.isApp) << c.name;
+            EXPECT_EQ(node->isPackage(), c.isPackage) << c.name;
+            EXPECT_EQ(node->category(), c.category) << c.name;
+        }
+    }
+}
+
+TEST(FileNodeTest, ChildrenGetTheirParentAndRemovalShrinksAncestors) {
+    auto a = FileNode::make("/r/d/a", "a", false, 30);
+    auto b = FileNode::make("/r/d/b", "b", false, 20);
+    auto d = FileNode::make("/r/d", "d", true, 50, {a, b});
+    auto c = FileNode::make("/r/c", "c", false, 5);
+    auto r = FileNode::make("/r", "r", true, 55, {d, c});
+
+    ASSERT_EQ(a->parent(), d.get());
+    ASSERT_EQ(d->parent(), r.get());
+    ASSERT_EQ(r->childCount(), 2u);
+
+    a->removeFromParent();
+    EXPECT_EQ(a->parent(), nullptr);
+    EXPECT_EQ(a->path(), "/r/d/a"); // a removed node still knows where it was
+    EXPECT_EQ(d->size(), 20);
+    EXPECT_EQ(r->size(), 25);
+    ASSERT_EQ(d->childCount(), 1u);
+    EXPECT_EQ(d->children()[0], b.get());
+
+    b->removeFromParent();
+    EXPECT_EQ(d->size(), 0);
+    EXPECT_TRUE(d->children().empty());
+    EXPECT_EQ(r->size(), 5);
+}
+
+TEST(FileNodeTest, AdoptedChildrenOutliveTheirOwnHandles) {
+    NodeRef leaf;
+    NodeRef root;
+    {
+        auto a = FileNode::make("/r/a", "a", false, 1);
+        leaf = a;
+        root = FileNode::make("/r", "r", true, 1, {a});
+    }
+    root.reset();
+    // The leaf's handle keeps the whole tree alive, its parent included.
+    ASSERT_NE(leaf->parent(), nullptr);
+    EXPECT_EQ(leaf->parent()->path(), "/r");
+}
+
+TEST(FileNodeTest, AggregateCarriesFolderPathButIsNoFile) {
+    auto folder = FileNode::make("/r", "r", true, 100);
+    auto agg = FileNode::makeAggregate(folder, "其他 (3 项)", 12, 3);
+    EXPECT_TRUE(agg->isAggregate());
+    EXPECT_EQ(agg->aggregatedCount(), 3);
+    EXPECT_EQ(agg->fileID(), 0u);
+    EXPECT_EQ(agg->path(), "/r");
+    EXPECT_EQ(agg->parent(), folder.get());
+    EXPECT_TRUE(folder->children().empty());
+    EXPECT_FALSE(agg->isDirectory());
+}
+
+TEST(FileNodeTest, StableSortLargestFirst) {
+    auto small = FileNode::make("/r/s", "s", false, 10);
+    auto big = FileNode::make("/r/b", "b", false, 20);
+    auto tie1 = FileNode::make("/r/t1", "t1", false, 10);
+    auto r = FileNode::make("/r", "r", true, 40, {small, big, tie1});
+    r->sortChildrenBySize();
+    auto kids = r->children();
+    EXPECT_EQ(kids[0], big.get());
+    EXPECT_EQ(kids[1], small.get());
+    EXPECT_EQ(kids[2], tie1.get());
+}
+
+TEST(FileNodeTest, DeepTreeDropsWithoutRecursion) {
+    auto tree = FileTree::create();
+    auto& arena = tree->newArena();
+    FileNode* top = tree->makeAbsolute(arena, "/deep", "deep", true, 0, FileTree::kNoDate, 1);
+    FileNode* at = top;
+    for (int i = 0; i < 200000; ++i) {
+        FileNode* child = FileTree::makeChild(arena, at, "d", true, 0, FileTree::kNoDate, 2);
+        FileNode** kids = FileTree::allocateChildren(arena, 1);
+        kids[0] = child;
+        at->setChildren(kids, 1);
+        at = child;
+    }
+    NodeRef deepest = tree->ref(at);
+    EXPECT_EQ(deepest->path().size(), 5 + 2 * 200000u);
+    tree.reset();
+    deepest.reset(); // frees 200,000 levels at once
+    SUCCEED();
+}
+
+TEST(FileNodeTest, ModificationDateKeepsNanoseconds) {
+    Date when = dateFromUnixNanoseconds(1'700'000'000'123'456'789);
+    auto n = FileNode::make("/f", "f", false, 1, {}, when, 42);
+    ASSERT_TRUE(n->modificationDate());
+    EXPECT_EQ(unixNanoseconds(*n->modificationDate()), 1'700'000'000'123'456'789);
+    EXPECT_EQ(n->fileID(), 42u);
+    EXPECT_FALSE(FileNode::make("/g", "g", false, 1)->modificationDate());
+}
+
+} // namespace
+} // namespace sorvek
