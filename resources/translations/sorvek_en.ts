@@ -4,6 +4,22 @@
 <context>
     <name>Sorvek</name>
     <message>
+        <source>欢迎使用 Sorvek</source>
+        <translation>Welcome to Sorvek</translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>最大文件</source>
+        <translation>Largest Files</translation>
+    </message>
+    <message>
+        <source>看清磁盘空间，安心清理</source>
+        <translation>See where your disk space goes, and clean up with confidence</translation>
+    </message>
+    <message>
         <source>刚刚</source>
         <translation>just now</translation>
     </message>

@@ -4,6 +4,22 @@
 <context>
     <name>Sorvek</name>
     <message>
+        <source>欢迎使用 Sorvek</source>
+        <translation>歡迎使用 Sorvek</translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation>繼續</translation>
+    </message>
+    <message>
+        <source>最大文件</source>
+        <translation>最大檔案</translation>
+    </message>
+    <message>
+        <source>看清磁盘空间，安心清理</source>
+        <translation>看清磁碟空間，安心清理</translation>
+    </message>
+    <message>
         <source>刚刚</source>
         <translation>剛剛</translation>
     </message>
