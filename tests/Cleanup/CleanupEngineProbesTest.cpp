@@ -2,6 +2,7 @@
 
 #include "Platform/ApplicationLookup.h"
 #include "support/PlistFixture.h"
+#include "support/SourceLanguage.h"
 #include "support/TempDir.h"
 
 #include <QDateTime>
@@ -201,6 +202,7 @@ TEST(CleanupEngineProbesTest, SimulatorRuntimeLabels) {
 
 class IdentityTest : public ::testing::Test {
 protected:
+    test::SourceLanguage texts;
     test::TempDir tmp;
     PlatformLayout layout = PlatformLayout::underHome(tmp / "home", tmp / "root");
 

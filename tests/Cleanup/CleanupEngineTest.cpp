@@ -3,6 +3,7 @@
 #include "Models/FileTree.h"
 #include "support/DiskTreeFixture.h"
 #include "support/PlistFixture.h"
+#include "support/SourceLanguage.h"
 #include "support/TempDir.h"
 
 #include <QDateTime>
@@ -50,6 +51,7 @@ void setModified(const std::string& path, Date when) {
 
 class CleanupEngineTest : public ::testing::Test {
 protected:
+    test::SourceLanguage texts;
     test::TempDir tmp;
     test::DiskTreeFixture disk{tmp.path()};
     std::shared_ptr<FakeMetadata> metadata = std::make_shared<FakeMetadata>();

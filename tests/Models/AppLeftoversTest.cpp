@@ -2,6 +2,7 @@
 
 #include "Platform/PlatformLayout.h"
 #include "support/PlistFixture.h"
+#include "support/SourceLanguage.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -175,6 +176,7 @@ TEST_F(AppLeftoversPlanTest, ANameEqualToTheIdentifierIsListedOnce) {
 }
 
 TEST_F(AppLeftoversPlanTest, BackgroundItemsFromLaunchdPropertyLists) {
+    test::SourceLanguage texts;
     auto plist = [&](const std::string& relative, std::vector<test::PlistEntry> entries,
                      PlistFormat f) { tmp.writeFile(relative, makePlist(entries, f)); };
     const std::string agents = "home/Library/LaunchAgents/";

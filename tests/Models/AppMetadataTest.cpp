@@ -2,6 +2,7 @@
 
 #include "Platform/AppMetadataProvider.h"
 #include "support/PlistFixture.h"
+#include "support/SourceLanguage.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,7 @@ TEST(AppMetadataTest, PurposeByNameThenCategory) {
 }
 
 TEST(AppMetadataTest, PurposeRawValuesAndLabels) {
+    test::SourceLanguage texts;
     struct Case {
         AppPurpose::Value purpose;
         const char* raw;

@@ -2,6 +2,8 @@
 #include "Models/CleanupSuggestion.h"
 #include "Models/ViewMode.h"
 
+#include "support/SourceLanguage.h"
+
 #include <gtest/gtest.h>
 
 namespace sorvek {
@@ -32,6 +34,7 @@ std::vector<std::string> names(const std::vector<TrashedItem>& items) {
 }
 
 TEST(CleanupResultTest, NoOutcomesKeepsEveryItemAsUnfinished) {
+    test::SourceLanguage texts;
     CleanupResult r = receipt();
     r.applyPermanentDeletion({});
     EXPECT_TRUE(r.hasAttemptedPermanentDeletion);
@@ -59,6 +62,7 @@ TEST(CleanupResultTest, AllDeletedEmptiesTheReceipt) {
 }
 
 TEST(CleanupResultTest, SecondAttemptReplacesFailuresAndAddsToTotals) {
+    test::SourceLanguage texts;
     CleanupResult r = receipt();
     using O = PermanentDeletionOutcome;
     r.applyPermanentDeletion({O::makeFailed("restored"), O::makeDeleted()});
@@ -109,6 +113,7 @@ TEST(CleanupSuggestionTest, IconPathsAreDistinctAndLimited) {
 }
 
 TEST(CleanupRecordsTest, TierAndViewModeTexts) {
+    test::SourceLanguage texts;
     EXPECT_EQ(CleanupTier(CleanupTier::safe).title(), "安全可删");
     EXPECT_EQ(CleanupTier(CleanupTier::safe).note(), "已默认选中");
     EXPECT_EQ(CleanupTier(CleanupTier::review).title(), "建议检查");
