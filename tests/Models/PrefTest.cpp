@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <thread>
 
@@ -182,13 +183,25 @@ TEST_F(PrefTest, BadPreferenceFilesReadAsDefaultsAndAreReplacedByTheNextChange) 
     }
 }
 
-TEST_F(PrefTest, AnUnwritableFolderKeepsTheValueForThisRun) {
-    // A file where the configuration folder should be.
-    tmp.writeFile(".config/Sorvek", "x");
-    Pref::registerDefaults();
-    EXPECT_TRUE(Pref::boolValue(Pref::showInMenuBar));
-    Pref::setBool(Pref::showInMenuBar, false);
-    EXPECT_FALSE(Pref::boolValue(Pref::showInMenuBar));
+TEST_F(PrefTest, AnUnwritableFileKeepsTheValueForThisRun) {
+    struct Case {
+        const char* what;
+        std::function<void()> block;
+    } cases[] = {
+        {"a file where the folder should be", [&] { tmp.writeFile(".config/Sorvek", "x"); }},
+        {"a folder where the file should be",
+         [&] { tmp.makeDir(".config/Sorvek/preferences.json"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(tmp / ".config");
+        c.block();
+        Preferences::resetForTesting();
+        Pref::registerDefaults();
+        EXPECT_TRUE(Pref::boolValue(Pref::showInMenuBar));
+        Pref::setBool(Pref::showInMenuBar, false);
+        EXPECT_FALSE(Pref::boolValue(Pref::showInMenuBar));
+    }
 }
 
 TEST_F(PrefTest, LanguageGoesToTheOverrideAndAppleLanguages) {

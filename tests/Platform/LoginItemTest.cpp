@@ -1,6 +1,9 @@
 #include "Platform/LoginItem.h"
 
+#include "Models/Pref.h"
 #include "Models/TempLayout.h"
+
+#include <QCoreApplication>
 
 namespace sorvek {
 namespace {
@@ -44,6 +47,15 @@ TEST_F(LoginItemTest, RegistersAndUnregistersAnAutostartEntry) {
     EXPECT_FALSE(exists(entry));
     EXPECT_FALSE(LoginItem::registerExecutable("sorvek"));
     EXPECT_FALSE(exists(entry));
+}
+
+TEST_F(LoginItemTest, ThePreferenceRegistersTheRunningExecutable) {
+    Pref::applyLaunchAtLogin(true);
+    const std::string text = contents(LoginItem::entryPath().toStdString()).value_or("");
+    const QString exec = *LoginItem::execValue(QCoreApplication::applicationFilePath());
+    EXPECT_NE(text.find("\nExec=" + exec.toStdString() + "\n"), std::string::npos) << text;
+    Pref::applyLaunchAtLogin(false);
+    EXPECT_FALSE(LoginItem::isRegistered());
 }
 
 } // namespace
