@@ -313,6 +313,10 @@ bool waitUntil(const std::function<bool()>& predicate, int timeoutMs) {
     return true;
 }
 
+void writeFileAt(const std::string& path, const std::string& contents) {
+    writeFileAt(QString::fromStdString(path), QByteArray::fromStdString(contents));
+}
+
 QStringList entriesOf(const std::string& folder) {
     QStringList out = QDir(q(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
                                                 QDir::Hidden | QDir::System);

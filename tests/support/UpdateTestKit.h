@@ -104,6 +104,9 @@ public:
 // Runs the event loop until the predicate holds or the time is up; answers the predicate.
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 10000);
 
+// Writes a file at an absolute path, creating its parent folders.
+void writeFileAt(const std::string& path, const std::string& contents);
+
 // Names in a folder (not recursive), sorted.
 QStringList entriesOf(const std::string& folder);
 
