@@ -9,10 +9,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QProcess>
 #include <QSslServer>
 #include <QSslSocket>
+#include <QStandardPaths>
 #include <QTcpSocket>
 #include <QThread>
+
+#include <gtest/gtest.h>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -311,6 +315,28 @@ bool waitUntil(const std::function<bool()>& predicate, int timeoutMs) {
         QThread::msleep(1);
     }
     return true;
+}
+
+int rerunThisTestAs(unsigned uid) {
+    const QString setpriv = QStandardPaths::findExecutable("setpriv");
+    if (setpriv.isEmpty())
+        return kCannotDropPrivileges;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString filter =
+        QString("--gtest_filter=%1.%2").arg(info->test_suite_name(), info->name());
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("SORVEK_TEST_UNPRIVILEGED", "1");
+    env.insert("HOME", "/tmp");
+    env.remove("XDG_RUNTIME_DIR");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.setWorkingDirectory("/");
+    child.start(setpriv, {QString("--reuid=%1").arg(uid), QString("--regid=%1").arg(uid),
+                          "--clear-groups", "--", QCoreApplication::applicationFilePath(), filter});
+    if (!child.waitForStarted() || !child.waitForFinished(120000))
+        return kCannotDropPrivileges;
+    return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
 }
 
 void writeFileAt(const std::string& path, const std::string& contents) {

@@ -104,6 +104,11 @@ public:
 // Runs the event loop until the predicate holds or the time is up; answers the predicate.
 bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 10000);
 
+// Runs the current test again in a child process as another user (through setpriv), with
+// SORVEK_TEST_UNPRIVILEGED set; answers its exit status, or kCannotDropPrivileges.
+constexpr int kCannotDropPrivileges = -1000;
+int rerunThisTestAs(unsigned uid);
+
 // Writes a file at an absolute path, creating its parent folders.
 void writeFileAt(const std::string& path, const std::string& contents);
 
