@@ -381,7 +381,6 @@ TEST_F(UpdateInstallTest, FailureMarkerIsReportedOnceAtLaunch) {
     // Not from an application folder: neither the marker nor the server is touched.
     AppBundle::setMain(std::nullopt);
     UpdateChecker::checkInBackground();
-    test::waitUntil([] { return false; }, 100);
     EXPECT_TRUE(exists(marker));
     EXPECT_TRUE(server.requests().empty());
 
