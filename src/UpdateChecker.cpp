@@ -407,34 +407,38 @@ void UpdateChecker::download(const QUrl& url,
     applyTls(request);
     QNetworkReply* reply = network().get(request);
     auto failed = std::make_shared<bool>(false);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, file, failed] {
+    auto received = std::make_shared<qint64>(0);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, file, failed, received] {
         const QByteArray chunk = reply->readAll();
-        if (file->size() + chunk.size() > kMaxDownloadBytes || file->write(chunk) != chunk.size()) {
+        *received += chunk.size();
+        if (*received > kMaxDownloadBytes || file->write(chunk) != chunk.size()) {
             *failed = true;
             reply->abort();
         }
     });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, file, failed, path, done] {
-        reply->deleteLater();
-        const QByteArray rest = reply->readAll();
-        if (!*failed && file->write(rest) != rest.size())
-            *failed = true;
-        const bool flushed = file->flush();
-        file->close();
-        // The status is not examined: an error page is kept and fails at extraction. Only a
-        // failed transfer counts.
-        const QNetworkReply::NetworkError error = reply->error();
-        const bool httpStatus = (error >= QNetworkReply::ContentAccessDenied &&
-                                 error <= QNetworkReply::UnknownContentError) ||
-                                (error >= QNetworkReply::InternalServerError &&
-                                 error <= QNetworkReply::UnknownServerError);
-        if (*failed || !flushed || (error != QNetworkReply::NoError && !httpStatus)) {
-            removeFile(path);
-            done(std::nullopt);
-            return;
-        }
-        done(path);
-    });
+    QObject::connect(
+        reply, &QNetworkReply::finished, reply, [reply, file, failed, received, path, done] {
+            reply->deleteLater();
+            const QByteArray rest = reply->readAll();
+            *received += rest.size();
+            if (!*failed && (*received > kMaxDownloadBytes || file->write(rest) != rest.size()))
+                *failed = true;
+            const bool flushed = file->flush();
+            file->close();
+            // The status is not examined: an error page is kept and fails at extraction. Only a
+            // failed transfer counts.
+            const QNetworkReply::NetworkError error = reply->error();
+            const bool httpStatus = (error >= QNetworkReply::ContentAccessDenied &&
+                                     error <= QNetworkReply::UnknownContentError) ||
+                                    (error >= QNetworkReply::InternalServerError &&
+                                     error <= QNetworkReply::UnknownServerError);
+            if (*failed || !flushed || (error != QNetworkReply::NoError && !httpStatus)) {
+                removeFile(path);
+                done(std::nullopt);
+                return;
+            }
+            done(path);
+        });
 }
 
 std::optional<std::string> UpdateChecker::attach(const std::string& archivePath) {
