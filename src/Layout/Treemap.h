@@ -27,7 +27,8 @@ struct Budget {
 };
 
 // Lays out `file` in (0, 0, size): rectangles with areas by size, folders showing their
-// children below a header strip down to `depthLimit`, at most 5000 nodes besides the root.
+// children below a header strip down to `depthLimit`, within a budget of 5000 nodes (the
+// expansion that crosses it still adds all of its up to 81).
 // Labels, when wanted, are measured with `measurer` (the system font when omitted). Runs on the
 // caller's thread and keeps nothing.
 std::shared_ptr<TreemapNode> layout(const NodeRef& file, QSizeF size, int depthLimit, bool labels);

@@ -207,8 +207,11 @@ TEST(TreemapTest, EightyShownThenOneAggregate) {
     for (int i = 0; i < 81; ++i)
         kids.push_back(file("same" + std::to_string(i), 5));
     auto dir = folder("d", kids);
+    L10nOverride::set(QStringLiteral("zh-Hans"));
     auto shown = Treemap::displayChildren(dir);
+    L10nOverride::followSystem();
     EXPECT_EQ(shown[79].get(), dir->children()[79]);
+    EXPECT_EQ(shown[80]->name(), "其他 (1 项)");
     EXPECT_EQ(addresses(Treemap::foldedChildren(dir)),
               (std::vector<const FileNode*>{dir->children()[80]}));
 }
