@@ -18,6 +18,7 @@ namespace {
 constexpr double kLabelMargin = 14;   // room taken from a label's width
 constexpr double kMinLabelWidth = 14; // narrower labels are not attempted
 constexpr QChar kEllipsis = QChar(0x2026);
+constexpr size_t kPrefetchDistance = 16;
 
 bool isShown(const FileNode* child) {
     return child->size() >= 1 && !child->isAggregate();
@@ -61,7 +62,13 @@ std::vector<NodeRef> displayChildren(const NodeRef& folder) {
     BoundedTop<FileNode*, Larger> top(kShownChildren, Larger{});
     int64_t total = 0;
     int64_t count = 0;
-    for (FileNode* child : folder->children()) {
+    const auto children = folder->children();
+    for (size_t i = 0; i < children.size(); ++i) {
+        // Sorted children lie all over the arena: fetch ahead so a huge folder costs bandwidth,
+        // not a cache miss per child.
+        if (i + kPrefetchDistance < children.size())
+            __builtin_prefetch(children[i + kPrefetchDistance]);
+        FileNode* child = children[i];
         if (!isShown(child))
             continue;
         total += child->size();

@@ -13,6 +13,8 @@ namespace sorvek::TreeSearch {
 
 namespace {
 
+constexpr size_t kPrefetchDistance = 16;
+
 struct Found {
     FileNode* node;
     double score;
@@ -43,7 +45,12 @@ std::vector<SearchHit> search(const QString& query, const NodeRef& under,
     while (!folders.empty()) {
         FileNode* folder = folders.back();
         folders.pop_back();
-        for (FileNode* child : folder->children()) {
+        const auto children = folder->children();
+        for (size_t i = 0; i < children.size(); ++i) {
+            // Children lie all over the arena once sorted by size: fetch ahead.
+            if (i + kPrefetchDistance < children.size())
+                __builtin_prefetch(children[i + kPrefetchDistance]);
+            FileNode* child = children[i];
             if (++examined % kPollInterval == 0 && stop())
                 return {};
             if (child->isAggregate())
