@@ -231,7 +231,8 @@ QDateTime toDateTime(Date d, const QTimeZone* zone) {
 }
 
 QString relativeTimeIn(Date d, Date now, const QTimeZone* zone) {
-    const double e = std::chrono::duration<double>(now - d).count();
+    // In doubles: a file's date may lie centuries away, beyond 64-bit nanoseconds of difference.
+    const double e = unixSeconds(now) - unixSeconds(d);
     if (e < 60)
         return L("刚刚");
     if (e < 3600)
