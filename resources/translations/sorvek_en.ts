@@ -39,5 +39,245 @@
         <source>%lld 天前</source>
         <translation>%lld days ago</translation>
     </message>
+    <message>
+        <source>应用程序</source>
+        <translation type="vanished">Applications</translation>
+    </message>
+    <message>
+        <source>照片</source>
+        <translation type="vanished">Photos</translation>
+    </message>
+    <message>
+        <source>视频</source>
+        <translation type="vanished">Videos</translation>
+    </message>
+    <message>
+        <source>系统</source>
+        <translation type="vanished">System</translation>
+    </message>
+    <message>
+        <source>文档</source>
+        <translation type="vanished">Documents</translation>
+    </message>
+    <message>
+        <source>开发</source>
+        <translation type="vanished">Developer</translation>
+    </message>
+    <message>
+        <source>压缩 / 镜像</source>
+        <translation type="vanished">Archives &amp; Disk Images</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation type="vanished">Other</translation>
+    </message>
+    <message>
+        <source>❌ 渲染失败</source>
+        <translation type="vanished">❌ Rendering failed</translation>
+    </message>
+    <message>
+        <source>❌ 编码 PNG 失败</source>
+        <translation type="vanished">❌ PNG encoding failed</translation>
+    </message>
+    <message>
+        <source>❌ 写文件失败：</source>
+        <translation type="vanished">❌ Could not write the file: </translation>
+    </message>
+    <message>
+        <source>用法: --smoke-preview &lt;文件A&gt; &lt;文件B&gt;</source>
+        <translation type="vanished">Usage: --smoke-preview &lt;fileA&gt; &lt;fileB&gt;</translation>
+    </message>
+    <message>
+        <source> 等</source>
+        <translation type="vanished"> and more</translation>
+    </message>
+    <message>
+        <source>%@ 模拟器缓存</source>
+        <translation type="vanished">%@ Simulator Caches</translation>
+    </message>
+    <message>
+        <source>%@（%@）模拟器缓存</source>
+        <translation type="vanished">%@ (%@) Simulator Caches</translation>
+    </message>
+    <message>
+        <source>·%lld 个近期活跃项目已自动排除</source>
+        <translation type="vanished"> · %lld recently active items excluded automatically</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation type="vanished">, </translation>
+    </message>
+    <message>
+        <source>创意软件</source>
+        <translation type="vanished">Creative</translation>
+    </message>
+    <message>
+        <source>安全可删</source>
+        <translation type="vanished">Safe to Remove</translation>
+    </message>
+    <message>
+        <source>已默认选中</source>
+        <translation type="vanished">Selected by default</translation>
+    </message>
+    <message>
+        <source>建议检查</source>
+        <translation type="vanished">Review Suggested</translation>
+    </message>
+    <message>
+        <source>开发工具</source>
+        <translation type="vanished">Developer Tools</translation>
+    </message>
+    <message>
+        <source>操作未完成，请重试</source>
+        <translation type="vanished">The operation did not finish. Please try again.</translation>
+    </message>
+    <message>
+        <source>概览</source>
+        <translation type="vanished">Overview</translation>
+    </message>
+    <message>
+        <source>浏览器</source>
+        <translation type="vanished">Browsers</translation>
+    </message>
+    <message>
+        <source>清理建议</source>
+        <translation type="vanished">Cleanup Suggestions</translation>
+    </message>
+    <message>
+        <source>特权助手</source>
+        <translation type="vanished">Privileged Helper</translation>
+    </message>
+    <message>
+        <source>登录代理</source>
+        <translation type="vanished">Login Agent</translation>
+    </message>
+    <message>
+        <source>系统守护进程</source>
+        <translation type="vanished">System Daemon</translation>
+    </message>
+    <message>
+        <source>通讯</source>
+        <translation type="vanished">Communication</translation>
+    </message>
+    <message>
+        <source>需手动确认</source>
+        <translation type="vanished">Needs Manual Confirmation</translation>
+    </message>
+    <message>
+        <source>Sorvek 反馈</source>
+        <translation type="vanished">Sorvek Feedback</translation>
+    </message>
+    <message>
+        <source>好</source>
+        <translation type="vanished">OK</translation>
+    </message>
+    <message>
+        <source>已把支持邮箱 %@ 复制到剪贴板,可粘贴到浏览器或任意邮件 app 里使用。</source>
+        <translation type="vanished">The support address %@ has been copied to the clipboard. Paste it into your browser or any mail app.</translation>
+    </message>
+    <message>
+        <source>没找到默认邮件客户端</source>
+        <translation type="vanished">No Default Mail App Found</translation>
+    </message>
+    <message>
+        <source>请在下方描述你的反馈或问题(可中英文均可):</source>
+        <translation type="vanished">Please describe your feedback or problem below (Chinese or English):</translation>
+    </message>
+    <message>
+        <source>AFP 网络卷</source>
+        <translation type="vanished">AFP network volume</translation>
+    </message>
+    <message>
+        <source>NFS 网络卷</source>
+        <translation type="vanished">NFS network volume</translation>
+    </message>
+    <message>
+        <source>SMB 网络卷</source>
+        <translation type="vanished">SMB network volume</translation>
+    </message>
+    <message>
+        <source>WebDAV 卷</source>
+        <translation type="vanished">WebDAV volume</translation>
+    </message>
+    <message>
+        <source>Windows 分区</source>
+        <translation type="vanished">Windows partition</translation>
+    </message>
+    <message>
+        <source>云同步</source>
+        <translation type="vanished">Cloud sync</translation>
+    </message>
+    <message>
+        <source>其他 (%lld 项)</source>
+        <translation type="vanished">Other (%lld items)</translation>
+    </message>
+    <message>
+        <source>%@ · 占 %@</source>
+        <translation type="vanished">%@ · %@ of total</translation>
+    </message>
+    <message>
+        <source>较小项目已合并 · 点击展开列表</source>
+        <translation type="vanished">Smaller items merged · Click to show the list</translation>
+    </message>
+    <message>
+        <source>屏幕有点脏?</source>
+        <translation type="vanished">Screen a little dirty?</translation>
+    </message>
+    <message>
+        <source>不限修改时间</source>
+        <translation type="vanished">Any Date</translation>
+    </message>
+    <message>
+        <source>不限大小</source>
+        <translation type="vanished">Any Size</translation>
+    </message>
+    <message>
+        <source>手动</source>
+        <translation type="vanished">Manually</translation>
+    </message>
+    <message>
+        <source>打开上次位置</source>
+        <translation type="vanished">Open Last Location</translation>
+    </message>
+    <message>
+        <source>显示概览</source>
+        <translation type="vanished">Show Overview</translation>
+    </message>
+    <message>
+        <source>每周一次</source>
+        <translation type="vanished">Weekly</translation>
+    </message>
+    <message>
+        <source>每天一次</source>
+        <translation type="vanished">Daily</translation>
+    </message>
+    <message>
+        <source>每月一次</source>
+        <translation type="vanished">Monthly</translation>
+    </message>
+    <message>
+        <source>浅色</source>
+        <translation type="vanished">Light</translation>
+    </message>
+    <message>
+        <source>深色</source>
+        <translation type="vanished">Dark</translation>
+    </message>
+    <message>
+        <source>自动扫描</source>
+        <translation type="vanished">Scan Automatically</translation>
+    </message>
+    <message>
+        <source>至少 %@</source>
+        <translation type="vanished">At least %@</translation>
+    </message>
+    <message>
+        <source>超过 %lld 天未修改</source>
+        <translation type="vanished">Not modified for over %lld days</translation>
+    </message>
+    <message>
+        <source>跟随系统</source>
+        <translation type="vanished">Follow System</translation>
+    </message>
 </context>
 </TS>
