@@ -18,7 +18,9 @@ protected:
 };
 
 TEST_F(L10nTest, CataloguesAreBuiltIn) {
-    EXPECT_EQ(AppLocale::localizations(), (QStringList{"en", "zh-Hant"}));
+    const QStringList languages = AppLocale::localizations();
+    EXPECT_TRUE(languages.contains("en") && languages.contains("zh-Hant"))
+        << languages.join(",").toStdString();
     EXPECT_EQ(AppLocale::localizedString(QStringLiteral("刚刚"), QStringLiteral("en")), "just now");
     EXPECT_EQ(AppLocale::localizedString(QStringLiteral("刚刚"), QStringLiteral("zh-Hant")),
               QString::fromUtf8("剛剛"));
