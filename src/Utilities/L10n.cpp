@@ -14,7 +14,7 @@ namespace {
 
 constexpr char kContext[] = "Sorvek";
 constexpr char kSourceLanguage[] = "zh-Hans";
-const QString kCatalogueFolder = QStringLiteral(":/i18n");
+QString catalogueFolder() { return QStringLiteral(":/i18n"); }
 
 class Catalogue;
 
@@ -53,7 +53,7 @@ private:
 const std::map<QString, const Catalogue*>& catalogues() {
     static const std::map<QString, const Catalogue*> all = [] {
         std::map<QString, const Catalogue*> out;
-        const QDir dir(kCatalogueFolder);
+        const QDir dir(catalogueFolder());
         const auto files = dir.entryList({QStringLiteral("sorvek_*.qm")}, QDir::Files);
         for (const QString& file : files) {
             QString language = file.mid(7, file.size() - 7 - 3);
@@ -276,7 +276,7 @@ std::optional<QString> chosenLanguage() {
 namespace AppLocale {
 
 QString path() {
-    return kCatalogueFolder;
+    return catalogueFolder();
 }
 
 QStringList localizations() {
