@@ -279,5 +279,125 @@
         <source>跟随系统</source>
         <translation type="vanished">Follow System</translation>
     </message>
+    <message>
+        <source>包含改进与修复。</source>
+        <translation type="vanished">Includes improvements and fixes.</translation>
+    </message>
+    <message>
+        <source>Sorvek 正从只读的磁盘映像（DMG）中运行。</source>
+        <translation type="vanished">Sorvek is running from a read-only location.</translation>
+    </message>
+    <message>
+        <source>没有权限写入 %@。</source>
+        <translation type="vanished">No permission to write to %@.</translation>
+    </message>
+    <message>
+        <source>稍后</source>
+        <translation type="vanished">Later</translation>
+    </message>
+    <message>
+        <source>上次更新没有完成</source>
+        <translation type="vanished">The Last Update Did Not Finish</translation>
+    </message>
+    <message>
+        <source>Sorvek 无法替换自己所在位置的应用包（可能是从 DMG 直接运行，或没有写入权限）。请把 Sorvek 拖到「应用程序」文件夹后再试，或从下载页手动更新。</source>
+        <translation type="vanished">Sorvek cannot replace itself where it is installed (it may be running from a read-only location, or lack write permission). Move Sorvek to a folder you can write to and try again, or update manually from the download page.</translation>
+    </message>
+    <message>
+        <source>检查更新失败</source>
+        <translation type="vanished">Update Check Failed</translation>
+    </message>
+    <message>
+        <source>暂时无法连接更新服务器，请稍后再试。</source>
+        <translation type="vanished">Cannot reach the update server right now. Please try again later.</translation>
+    </message>
+    <message>
+        <source>已是最新版本</source>
+        <translation type="vanished">You're Up to Date</translation>
+    </message>
+    <message>
+        <source>Sorvek %@ 已是最新。</source>
+        <translation type="vanished">Sorvek %@ is the latest version.</translation>
+    </message>
+    <message>
+        <source>发现新版本 Sorvek %@</source>
+        <translation type="vanished">A New Version Is Available: Sorvek %@</translation>
+    </message>
+    <message>
+        <source>请先把 Sorvek 拖到「应用程序」文件夹再更新，或从下载页手动下载新版。</source>
+        <translation type="vanished">Move Sorvek to a folder you can write to before updating, or download the new version from the download page.</translation>
+    </message>
+    <message>
+        <source>打开下载页</source>
+        <translation type="vanished">Open Download Page</translation>
+    </message>
+    <message>
+        <source>下载并安装</source>
+        <translation type="vanished">Download and Install</translation>
+    </message>
+    <message>
+        <source>下载失败</source>
+        <translation type="vanished">Download Failed</translation>
+    </message>
+    <message>
+        <source>无法下载更新包，已为你打开下载页。</source>
+        <translation type="vanished">The update could not be downloaded. The download page has been opened for you.</translation>
+    </message>
+    <message>
+        <source>更新包无效</source>
+        <translation type="vanished">Invalid Update</translation>
+    </message>
+    <message>
+        <source>无法读取更新包，已为你打开下载页。</source>
+        <translation type="vanished">The update could not be read. The download page has been opened for you.</translation>
+    </message>
+    <message>
+        <source>更新被拒绝</source>
+        <translation type="vanished">Update Rejected</translation>
+    </message>
+    <message>
+        <source>下载的更新包签名不符（非预期开发者），已中止安装以保护你的安全。</source>
+        <translation type="vanished">The downloaded update is not signed by the expected developer. Installation was stopped to keep you safe.</translation>
+    </message>
+    <message>
+        <source>更新包与公告的版本或应用身份不符，已中止安装。</source>
+        <translation type="vanished">The update does not match the announced version or application identity. Installation was stopped.</translation>
+    </message>
+    <message>
+        <source>安装失败</source>
+        <translation type="vanished">Installation Failed</translation>
+    </message>
+    <message>
+        <source>无法准备更新文件，已为你打开下载页。</source>
+        <translation type="vanished">The update files could not be prepared. The download page has been opened for you.</translation>
+    </message>
+    <message>
+        <source>无法完成替换，已为你打开下载页。</source>
+        <translation type="vanished">The replacement could not be completed. The download page has been opened for you.</translation>
+    </message>
+    <message>
+        <source>查看这 %lld 项</source>
+        <translation type="vanished">Show These %lld Items</translation>
+    </message>
+    <message>
+        <source>在 Finder 中打开此文件夹</source>
+        <translation type="vanished">Open This Folder in the File Manager</translation>
+    </message>
+    <message>
+        <source>快速预览</source>
+        <translation type="vanished">Quick Preview</translation>
+    </message>
+    <message>
+        <source>在 Finder 中显示</source>
+        <translation type="vanished">Show in File Manager</translation>
+    </message>
+    <message>
+        <source>进入此文件夹</source>
+        <translation type="vanished">Go Into This Folder</translation>
+    </message>
+    <message>
+        <source>移到废纸篓</source>
+        <translation type="vanished">Move to Trash</translation>
+    </message>
 </context>
 </TS>

@@ -279,5 +279,125 @@
         <source>跟随系统</source>
         <translation type="vanished">跟隨系統</translation>
     </message>
+    <message>
+        <source>包含改进与修复。</source>
+        <translation type="vanished">包含改進與修正。</translation>
+    </message>
+    <message>
+        <source>Sorvek 正从只读的磁盘映像（DMG）中运行。</source>
+        <translation type="vanished">Sorvek 正從唯讀的位置執行。</translation>
+    </message>
+    <message>
+        <source>没有权限写入 %@。</source>
+        <translation type="vanished">沒有權限寫入 %@。</translation>
+    </message>
+    <message>
+        <source>稍后</source>
+        <translation type="vanished">稍後</translation>
+    </message>
+    <message>
+        <source>上次更新没有完成</source>
+        <translation type="vanished">上次更新沒有完成</translation>
+    </message>
+    <message>
+        <source>Sorvek 无法替换自己所在位置的应用包（可能是从 DMG 直接运行，或没有写入权限）。请把 Sorvek 拖到「应用程序」文件夹后再试，或从下载页手动更新。</source>
+        <translation type="vanished">Sorvek 無法替換自己所在位置的應用程式（可能從唯讀位置執行，或沒有寫入權限）。請把 Sorvek 移到你可寫入的資料夾後再試，或從下載頁手動更新。</translation>
+    </message>
+    <message>
+        <source>检查更新失败</source>
+        <translation type="vanished">檢查更新失敗</translation>
+    </message>
+    <message>
+        <source>暂时无法连接更新服务器，请稍后再试。</source>
+        <translation type="vanished">暫時無法連線更新伺服器，請稍後再試。</translation>
+    </message>
+    <message>
+        <source>已是最新版本</source>
+        <translation type="vanished">已是最新版本</translation>
+    </message>
+    <message>
+        <source>Sorvek %@ 已是最新。</source>
+        <translation type="vanished">Sorvek %@ 已是最新。</translation>
+    </message>
+    <message>
+        <source>发现新版本 Sorvek %@</source>
+        <translation type="vanished">發現新版本 Sorvek %@</translation>
+    </message>
+    <message>
+        <source>请先把 Sorvek 拖到「应用程序」文件夹再更新，或从下载页手动下载新版。</source>
+        <translation type="vanished">請先把 Sorvek 移到你可寫入的資料夾再更新，或從下載頁手動下載新版。</translation>
+    </message>
+    <message>
+        <source>打开下载页</source>
+        <translation type="vanished">開啟下載頁</translation>
+    </message>
+    <message>
+        <source>下载并安装</source>
+        <translation type="vanished">下載並安裝</translation>
+    </message>
+    <message>
+        <source>下载失败</source>
+        <translation type="vanished">下載失敗</translation>
+    </message>
+    <message>
+        <source>无法下载更新包，已为你打开下载页。</source>
+        <translation type="vanished">無法下載更新套件，已為你開啟下載頁。</translation>
+    </message>
+    <message>
+        <source>更新包无效</source>
+        <translation type="vanished">更新套件無效</translation>
+    </message>
+    <message>
+        <source>无法读取更新包，已为你打开下载页。</source>
+        <translation type="vanished">無法讀取更新套件，已為你開啟下載頁。</translation>
+    </message>
+    <message>
+        <source>更新被拒绝</source>
+        <translation type="vanished">更新被拒絕</translation>
+    </message>
+    <message>
+        <source>下载的更新包签名不符（非预期开发者），已中止安装以保护你的安全。</source>
+        <translation type="vanished">下載的更新套件簽章不符（非預期開發者），已中止安裝以保護你的安全。</translation>
+    </message>
+    <message>
+        <source>更新包与公告的版本或应用身份不符，已中止安装。</source>
+        <translation type="vanished">更新套件與公告的版本或應用程式身分不符，已中止安裝。</translation>
+    </message>
+    <message>
+        <source>安装失败</source>
+        <translation type="vanished">安裝失敗</translation>
+    </message>
+    <message>
+        <source>无法准备更新文件，已为你打开下载页。</source>
+        <translation type="vanished">無法準備更新檔案，已為你開啟下載頁。</translation>
+    </message>
+    <message>
+        <source>无法完成替换，已为你打开下载页。</source>
+        <translation type="vanished">無法完成替換，已為你開啟下載頁。</translation>
+    </message>
+    <message>
+        <source>查看这 %lld 项</source>
+        <translation type="vanished">查看這 %lld 項</translation>
+    </message>
+    <message>
+        <source>在 Finder 中打开此文件夹</source>
+        <translation type="vanished">在檔案管理員中開啟此資料夾</translation>
+    </message>
+    <message>
+        <source>快速预览</source>
+        <translation type="vanished">快速預覽</translation>
+    </message>
+    <message>
+        <source>在 Finder 中显示</source>
+        <translation type="vanished">在檔案管理員中顯示</translation>
+    </message>
+    <message>
+        <source>进入此文件夹</source>
+        <translation type="vanished">進入此資料夾</translation>
+    </message>
+    <message>
+        <source>移到废纸篓</source>
+        <translation type="vanished">移到垃圾桶</translation>
+    </message>
 </context>
 </TS>
