@@ -20,6 +20,30 @@
         <translation>See where your disk space goes, and clean up with confidence</translation>
     </message>
     <message>
+        <source>云同步</source>
+        <translation>Cloud sync</translation>
+    </message>
+    <message>
+        <source>Windows 分区</source>
+        <translation>Windows partition</translation>
+    </message>
+    <message>
+        <source>SMB 网络卷</source>
+        <translation>SMB network volume</translation>
+    </message>
+    <message>
+        <source>AFP 网络卷</source>
+        <translation>AFP network volume</translation>
+    </message>
+    <message>
+        <source>NFS 网络卷</source>
+        <translation>NFS network volume</translation>
+    </message>
+    <message>
+        <source>WebDAV 卷</source>
+        <translation>WebDAV volume</translation>
+    </message>
+    <message>
         <source>刚刚</source>
         <translation>just now</translation>
     </message>
@@ -182,30 +206,6 @@
     <message>
         <source>请在下方描述你的反馈或问题(可中英文均可):</source>
         <translation type="vanished">Please describe your feedback or problem below (Chinese or English):</translation>
-    </message>
-    <message>
-        <source>AFP 网络卷</source>
-        <translation type="vanished">AFP network volume</translation>
-    </message>
-    <message>
-        <source>NFS 网络卷</source>
-        <translation type="vanished">NFS network volume</translation>
-    </message>
-    <message>
-        <source>SMB 网络卷</source>
-        <translation type="vanished">SMB network volume</translation>
-    </message>
-    <message>
-        <source>WebDAV 卷</source>
-        <translation type="vanished">WebDAV volume</translation>
-    </message>
-    <message>
-        <source>Windows 分区</source>
-        <translation type="vanished">Windows partition</translation>
-    </message>
-    <message>
-        <source>云同步</source>
-        <translation type="vanished">Cloud sync</translation>
     </message>
     <message>
         <source>其他 (%lld 项)</source>

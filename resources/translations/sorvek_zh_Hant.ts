@@ -20,6 +20,30 @@
         <translation>看清磁碟空間，安心清理</translation>
     </message>
     <message>
+        <source>云同步</source>
+        <translation>雲端同步</translation>
+    </message>
+    <message>
+        <source>Windows 分区</source>
+        <translation>Windows 分割區</translation>
+    </message>
+    <message>
+        <source>SMB 网络卷</source>
+        <translation>SMB 網路卷宗</translation>
+    </message>
+    <message>
+        <source>AFP 网络卷</source>
+        <translation>AFP 網路卷宗</translation>
+    </message>
+    <message>
+        <source>NFS 网络卷</source>
+        <translation>NFS 網路卷宗</translation>
+    </message>
+    <message>
+        <source>WebDAV 卷</source>
+        <translation>WebDAV 卷宗</translation>
+    </message>
+    <message>
         <source>刚刚</source>
         <translation>剛剛</translation>
     </message>
@@ -182,30 +206,6 @@
     <message>
         <source>请在下方描述你的反馈或问题(可中英文均可):</source>
         <translation type="vanished">請在下方描述你的意見或問題（中英文皆可）：</translation>
-    </message>
-    <message>
-        <source>AFP 网络卷</source>
-        <translation type="vanished">AFP 網路卷宗</translation>
-    </message>
-    <message>
-        <source>NFS 网络卷</source>
-        <translation type="vanished">NFS 網路卷宗</translation>
-    </message>
-    <message>
-        <source>SMB 网络卷</source>
-        <translation type="vanished">SMB 網路卷宗</translation>
-    </message>
-    <message>
-        <source>WebDAV 卷</source>
-        <translation type="vanished">WebDAV 卷宗</translation>
-    </message>
-    <message>
-        <source>Windows 分区</source>
-        <translation type="vanished">Windows 分割區</translation>
-    </message>
-    <message>
-        <source>云同步</source>
-        <translation type="vanished">雲端同步</translation>
     </message>
     <message>
         <source>其他 (%lld 项)</source>

@@ -14,7 +14,9 @@ namespace {
 
 constexpr char kContext[] = "Sorvek";
 constexpr char kSourceLanguage[] = "zh-Hans";
-QString catalogueFolder() { return QStringLiteral(":/i18n"); }
+QString catalogueFolder() {
+    return QStringLiteral(":/i18n");
+}
 
 class Catalogue;
 
