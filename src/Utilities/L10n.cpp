@@ -234,12 +234,22 @@ QString L(const QString& key) {
     return lookupUtf8(utf8.constData(), key);
 }
 
-QString Lf(const char* key, std::initializer_list<QVariant> args) {
-    return fillFormat(L(key), QList<QVariant>(args));
+namespace {
+QList<QVariant> values(std::initializer_list<LfArg> args) {
+    QList<QVariant> out;
+    out.reserve(qsizetype(args.size()));
+    for (const LfArg& a : args)
+        out.push_back(a.value);
+    return out;
+}
+} // namespace
+
+QString Lf(const char* key, std::initializer_list<LfArg> args) {
+    return fillFormat(L(key), values(args));
 }
 
-QString Lf(const QString& key, std::initializer_list<QVariant> args) {
-    return fillFormat(L(key), QList<QVariant>(args));
+QString Lf(const QString& key, std::initializer_list<LfArg> args) {
+    return fillFormat(L(key), values(args));
 }
 
 namespace L10nOverride {

@@ -169,3 +169,17 @@ TEST_F(L10nTest, SettingsChangeSafelyWhileOtherThreadsFormat) {
 
 } // namespace
 } // namespace sorvek
+
+namespace sorvek {
+namespace {
+
+TEST(L10nArgumentsTest, EveryIntegerWidthFillsWithoutCasts) {
+    int64_t big = 5'000'000'000;
+    size_t count = 3;
+    uint32_t small = 7;
+    EXPECT_EQ(Lf("%lld/%lld/%d", {big, count, small}), QStringLiteral("5000000000/3/7"));
+    EXPECT_EQ(Lf("%@ %@", {"a", QStringLiteral("b")}), QStringLiteral("a b"));
+}
+
+} // namespace
+} // namespace sorvek
