@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -207,24 +206,13 @@ std::optional<UpdateChecker::Appcast> UpdateChecker::decodeAppcast(const QByteAr
     return a;
 }
 
-QString UpdateChecker::preferredLocalization(const QStringList& uiLanguages) {
-    for (const QString& name : uiLanguages) {
-        const QLocale locale(name);
-        if (locale.language() == QLocale::English)
-            return QStringLiteral("en");
-        if (locale.language() == QLocale::Chinese) {
-            const bool traditional = locale.script() == QLocale::TraditionalChineseScript ||
-                                     name.contains(QLatin1String("Hant"), Qt::CaseInsensitive);
-            return traditional ? QStringLiteral("zh-Hant") : QStringLiteral("zh-Hans");
-        }
-    }
-    return QStringLiteral("zh-Hans");
-}
-
 QString UpdateChecker::notesLanguage() {
     if (std::optional<QString> forced = L10nOverride::chosenLanguage())
         return *forced;
-    return preferredLocalization(QLocale::system().uiLanguages());
+    if (L10nOverride::returnsKeyAsIs())
+        return QStringLiteral("zh-Hans"); // forced to the source language
+    const QStringList preferred = AppLocale::preferredLocalizations();
+    return preferred.isEmpty() ? QStringLiteral("zh-Hans") : preferred.first();
 }
 
 QString UpdateChecker::pickNotes(const Appcast& appcast) {

@@ -60,10 +60,9 @@ public:
     static bool isNewer(const QString& version, const QString& than);
     static QString pickNotes(const Appcast& appcast);
     static QString pickNotes(const Appcast& appcast, const QString& language);
-    // The interface's localisation for release notes: the forced language, else the first
-    // of the system's languages that the program is translated into, else "zh-Hans".
+    // The interface's language for release notes: the forced one, else the localisation
+    // chosen for the system's languages, else "zh-Hans".
     static QString notesLanguage();
-    static QString preferredLocalization(const QStringList& uiLanguages);
     static std::optional<QString> installBlocker(const std::string& bundlePath);
 
     static void inform(const QString& title, const QString& message);

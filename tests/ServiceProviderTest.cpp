@@ -7,6 +7,7 @@
 #include "Platform/MimeApps.h"
 #include "Platform/PlatformLayout.h"
 #include "Platform/SingleInstance.h"
+#include "Utilities/L10n.h"
 
 #include "support/TempDir.h"
 #include "support/UpdateTestKit.h"
@@ -36,8 +37,10 @@ protected:
         qputenv("XDG_CONFIG_DIRS", QByteArray::fromStdString(tmp / "system/etc"));
         AppBundle::setMain(AppBundle{tmp / "Sorvek", kId, QString("1.2.0"), QString("42")});
         DesktopBridge::setCurrent(bridge);
+        L10nOverride::set("zh-Hans"); // texts compare as their source keys
     }
     void TearDown() override {
+        L10nOverride::followSystem();
         DesktopBridge::setCurrent(nullptr);
         AppBundle::setMain(std::nullopt);
         qputenv("XDG_DATA_DIRS", savedDataDirs);

@@ -1,5 +1,7 @@
 #include "UpdateChecker.h"
 
+#include "Utilities/L10n.h"
+
 #include <gtest/gtest.h>
 
 namespace sorvek {
@@ -81,23 +83,23 @@ TEST(UpdateCheckerTest, PicksReleaseNotesByLanguage) {
         {std::nullopt, std::nullopt, "en", "包含改进与修复。"},
         {std::nullopt, Map{{"zh", "zh"}}, "", "zh"}, // no language: zh-Hans
     };
+    L10nOverride::set("zh-Hans");
     for (const Case& c : cases) {
         UpdateChecker::Appcast a{"1", "https://x", c.notes, c.i18n};
         EXPECT_EQ(UpdateChecker::pickNotes(a, c.language), c.expected) << c.language;
     }
-}
 
-TEST(UpdateCheckerTest, ChoosesTheLocalisationForNotes) {
-    struct Case {
-        QStringList languages;
-        const char* expected;
-    } cases[] = {
-        {{"zh-Hant-TW"}, "zh-Hant"}, {{"zh-TW"}, "zh-Hant"}, {{"zh-CN"}, "zh-Hans"},
-        {{"de-DE", "en-US"}, "en"},  {{"fr"}, "zh-Hans"},    {{}, "zh-Hans"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(UpdateChecker::preferredLocalization(c.languages), c.expected)
-            << c.languages.join(',').toStdString();
+    // The notes follow the language the interface is forced to.
+    UpdateChecker::Appcast a{"1", "https://x", "默认",
+                             QMap<QString, QString>{{"zh", "中文"}, {"en", "English"}}};
+    L10nOverride::set("zh-Hant");
+    EXPECT_EQ(UpdateChecker::notesLanguage(), "zh-Hant");
+    EXPECT_EQ(UpdateChecker::pickNotes(a), "中文");
+    L10nOverride::set("en");
+    EXPECT_EQ(UpdateChecker::pickNotes(a), "English");
+    L10nOverride::set("zh-Hans");
+    EXPECT_EQ(UpdateChecker::notesLanguage(), "zh-Hans");
+    L10nOverride::followSystem();
 }
 
 } // namespace

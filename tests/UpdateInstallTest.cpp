@@ -2,6 +2,7 @@
 
 #include "Platform/AppBundle.h"
 #include "Platform/PlatformLayout.h"
+#include "Utilities/L10n.h"
 
 #include "support/TempDir.h"
 #include "support/UpdateTestKit.h"
@@ -42,6 +43,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(server.listening());
+        L10nOverride::set("zh-Hans"); // texts compare as their source keys
         PlatformLayout::setCurrent(PlatformLayout::underHome(tmp / "home"));
         test::writeAppFolder(installed, kId, "1.0.0");
         AppBundle::setMain(AppBundle::read(installed));
@@ -66,6 +68,7 @@ protected:
         DesktopBridge::setCurrent(nullptr);
         AppBundle::setMain(std::nullopt);
         PlatformLayout::setCurrent(PlatformLayout::fromEnvironment());
+        L10nOverride::followSystem();
     }
 
     // A signed package of an application folder, served at /pkg.tar.

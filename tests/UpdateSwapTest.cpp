@@ -18,8 +18,8 @@ namespace {
 void writeApp(const std::string& folder, const char* version, const std::string& launchLog) {
     test::writeFileAt(folder + "/version.txt", version);
     test::writeFileAt(folder + "/bin/sorvek",
-                               "#!/bin/sh\ncat \"$(dirname \"$0\")/../version.txt\" > '" + launchLog +
-                                   "'\n");
+                      "#!/bin/sh\ncat \"$(dirname \"$0\")/../version.txt\" > '" + launchLog +
+                          "'\n");
     ::chmod((folder + "/bin/sorvek").c_str(), 0755);
 }
 
@@ -49,13 +49,13 @@ struct SwapFixture {
         writeApp(staged, "new", launchLog);
         // Fails the moves named in the environment, to stand for a folder that cannot move.
         test::writeFileAt(fakeBin + "/mv",
-                                   "#!/bin/sh\n"
-                                   "eval \"src=\\${$(($# - 1))}\"\n"
-                                   "case \"$src\" in\n"
-                                   "  *update-incoming*) [ -n \"$FAIL_INCOMING\" ] && exit 1;;\n"
-                                   "  *update-backup*) [ -n \"$FAIL_BACKUP\" ] && exit 1;;\n"
-                                   "esac\n"
-                                   "exec /bin/mv \"$@\"\n");
+                          "#!/bin/sh\n"
+                          "eval \"src=\\${$(($# - 1))}\"\n"
+                          "case \"$src\" in\n"
+                          "  *update-incoming*) [ -n \"$FAIL_INCOMING\" ] && exit 1;;\n"
+                          "  *update-backup*) [ -n \"$FAIL_BACKUP\" ] && exit 1;;\n"
+                          "esac\n"
+                          "exec /bin/mv \"$@\"\n");
         ::chmod((fakeBin + "/mv").c_str(), 0755);
     }
 
@@ -74,7 +74,8 @@ struct SwapFixture {
             gone.waitForFinished();
             pid = gone.processId() ? gone.processId() : 999999;
         }
-        swap.start("/bin/sh", UpdateChecker::swapArguments(pid, staged, installed, marker, "bin/sorvek"));
+        swap.start("/bin/sh",
+                   UpdateChecker::swapArguments(pid, staged, installed, marker, "bin/sorvek"));
         ASSERT_TRUE(swap.waitForFinished(20000));
     }
 };
@@ -86,7 +87,8 @@ TEST(UpdateSwapTest, ReplacesTheFolderAndRelaunchesTheNewCopy) {
     EXPECT_TRUE(test::waitUntil([&] { return read(f.launchLog) == "new"; }));
     EXPECT_FALSE(exists(f.marker));
     EXPECT_FALSE(exists(f.staging)) << "the staging folder goes";
-    EXPECT_EQ(test::entriesOf(f.apps), QStringList({"Sorvek"})) << "no backup or incoming copy stays";
+    EXPECT_EQ(test::entriesOf(f.apps), QStringList({"Sorvek"}))
+        << "no backup or incoming copy stays";
     struct stat st {};
     ASSERT_EQ(::stat(f.installed.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0755u);
@@ -137,7 +139,7 @@ TEST(UpdateSwapTest, WaitsForTheProgramToQuit) {
     ASSERT_TRUE(program.waitForStarted());
     QProcess swap;
     swap.start("/bin/sh", UpdateChecker::swapArguments(program.processId(), f.staged, f.installed,
-                                                        f.marker, "bin/sorvek"));
+                                                       f.marker, "bin/sorvek"));
     ASSERT_TRUE(swap.waitForStarted());
     EXPECT_FALSE(swap.waitForFinished(500));
     EXPECT_EQ(read(f.installed + "/version.txt"), "old");
