@@ -3,6 +3,7 @@
 #include "Utilities/Date.h"
 
 #include <QString>
+#include <QTimeZone>
 
 #include <cstdint>
 #include <optional>
@@ -11,24 +12,46 @@
 
 namespace sorvek::Formatting {
 
+// Every function here may be called from any thread. The settings (unit, locale, home) are
+// swapped atomically; a text already being built keeps the settings it started with.
+
 // Decimal (powers of 1000) unless the size-unit preference asks for binary.
 void setUseBinaryUnits(bool binary);
 bool useBinaryUnits();
 
+// "0 bytes", "1 byte", "999 bytes", "1 KB", "1.5 MB", "1.23 GB", "1,200 TB": the unit chosen by
+// setUseBinaryUnits(); the number in the system locale's digits.
 QString bytes(int64_t count);
+QString bytes(int64_t count, bool binary);
+
+// Medium date and short time ("Jan 5, 2024 3:04 PM", "2024年1月5日 15:04") in the locale of
+// syncLocale(), in the system time zone unless one is given.
 QString date(Date d);
+QString date(Date d, const QTimeZone& zone);
+// Short date ("1/5/24", "2024/1/5").
 QString day(Date d);
+QString day(Date d, const QTimeZone& zone);
+
+// "42s", "1m 5s", "2h 3m" (or "1分钟5秒" …, after syncLocale()). Rounded to whole seconds,
+// negative as zero.
 QString shortDuration(double seconds);
+// Whole percent: 0.125 gives "13%".
 QString percent(double fraction);
+// 999, 1.0K, 1000.0K, 1.00M.
 QString compactCount(int64_t n);
+// The path with the home folder shown as "~".
 QString tildePath(std::string_view path); // raw path bytes
 QString tildePath(const QString& path);
+// "1.5 MB" gives ("1.5", "MB"); without a space the trailing letters are the unit.
 std::pair<QString, QString> splitValueUnit(const QString& formattedSize);
+// "刚刚", "%lld 分钟前", "%lld 小时前", "昨天 %@", "%lld 天前", or the month and day; days by the
+// calendar in `zone` (the system time zone unless given).
 QString relativeTime(Date d, Date now);
+QString relativeTime(Date d, Date now, const QTimeZone& zone);
 // Points the date formatters at a locale ("zh-Hans", "en", ...); nothing: the system's.
 void syncLocale(const std::optional<QString>& localeID);
 
-// Home folder used for "~" abbreviation (tests may point it elsewhere).
+// Home folder used for "~" abbreviation: the current platform layout's, unless a test set one.
 QString homePath();
 void setHomePathForTesting(const std::optional<QString>& path);
 

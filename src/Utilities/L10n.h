@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <initializer_list>
@@ -14,8 +15,31 @@ QString L(const char* key);
 QString L(const QString& key);
 
 // A looked-up printf-style format ("%lld", "%@", "%d", "%.1f", positional "%1$@") filled with
-// the arguments.
-QString Lf(const char* key, std::initializer_list<QVariant> args);
+// the arguments. Numbers are written with the system locale's decimal point.
+// One argument of Lf: any integer width, floating point, text or QVariant, without casts.
+struct LfArg {
+    QVariant value;
+    LfArg(const QVariant& v) : value(v) {}
+    LfArg(const QString& v) : value(v) {}
+    LfArg(const char* v) : value(QString::fromUtf8(v)) {}
+    LfArg(double v) : value(v) {}
+    LfArg(float v) : value(double(v)) {}
+    LfArg(int v) : value(qlonglong(v)) {}
+    LfArg(unsigned v) : value(qulonglong(v)) {}
+    LfArg(long v) : value(qlonglong(v)) {}
+    LfArg(unsigned long v) : value(qulonglong(v)) {}
+    LfArg(long long v) : value(qlonglong(v)) {}
+    LfArg(unsigned long long v) : value(qulonglong(v)) {}
+};
+
+QString Lf(const char* key, std::initializer_list<LfArg> args);
+QString Lf(const QString& key, std::initializer_list<LfArg> args);
+
+// Marks a key that is looked up later through a variable (tables of texts), so that
+// scripts/i18n-update finds it; answers the key unchanged.
+constexpr const char* LKey(const char* key) {
+    return key;
+}
 
 // The in-app language override.
 namespace L10nOverride {
@@ -27,5 +51,25 @@ void followSystem();
 bool returnsKeyAsIs();
 std::optional<QString> chosenLanguage(); // the catalogue in use when forced
 } // namespace L10nOverride
+
+// The translation catalogues built into the executable (one per language, from
+// resources/translations) and the language the system asks for.
+namespace AppLocale {
+// Where the catalogues live (":/i18n").
+QString path();
+// The languages we have catalogues for ("en", "zh-Hant"), ascending. The source language
+// (Simplified Chinese) needs none.
+QStringList localizations();
+// The language used while following the system: the first of the user's languages
+// (LANGUAGE, LC_MESSAGES, LANG) that we have, else the source language "zh-Hans".
+QStringList preferredLocalizations();
+// Lookup following the system language, ignoring the override.
+QString localizedString(const QString& key);
+// Lookup in one catalogue; the key when it or the translation is missing.
+QString localizedString(const QString& key, const QString& language);
+// The choice behind preferredLocalizations(): the first of `uiLanguages` (BCP 47 tags) whose
+// language and script match one of `available` or the source language.
+QString resolve(const QStringList& uiLanguages, const QStringList& available);
+} // namespace AppLocale
 
 } // namespace sorvek

@@ -1,0 +1,13 @@
+#include "Models/FullDiskAccess.h"
+
+namespace sorvek {
+
+bool FullDiskAccess::isGranted() {
+    return true;
+}
+
+void FullDiskAccess::openSettings() {}
+
+void FullDiskAccess::revealAppInFinder() {}
+
+} // namespace sorvek

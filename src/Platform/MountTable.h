@@ -1,0 +1,52 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sorvek {
+
+// One line of /proc/<pid>/mountinfo, with the escaped fields decoded to raw bytes.
+struct MountEntry {
+    int mountID = 0;
+    int parentID = 0;
+    unsigned major = 0;
+    unsigned minor = 0;
+    std::string root; // the folder of the file system that is mounted here ("/" for all of it)
+    std::string mountPoint; // relative to the process's root
+    std::string options;    // per-mount options
+    std::string fsType;     // "ext4", "fuse.sshfs", ...
+    std::string source;     // "/dev/sda1", "server:/export", "tmpfs", ...
+    std::string superOptions;
+
+    bool operator==(const MountEntry&) const = default;
+};
+
+// The kernel's table of mounts as this process sees it.
+class MountTable {
+public:
+    static constexpr const char* defaultPath = "/proc/self/mountinfo";
+
+    // Lines that do not have the mountinfo shape are skipped.
+    static std::vector<MountEntry> parse(std::string_view text);
+    // Decodes the kernel's octal escapes (\040 space, \011 tab, \012 newline, \134 backslash).
+    static std::string unescape(std::string_view field);
+    // The whole file, or nothing when it cannot be read.
+    static std::optional<std::string> readText(const std::string& path = defaultPath);
+    // parse(readText(path)); empty when unreadable.
+    static std::vector<MountEntry> read(const std::string& path = defaultPath);
+
+    // The mount whose mount point holds `canonicalPath` (an absolute path without links, "."
+    // or ".."): the longest mount point that is the path or one of its ancestors; of mounts
+    // stacked on one point, the later one, which hides the others.
+    static const MountEntry* containing(const std::vector<MountEntry>& mounts,
+                                        std::string_view canonicalPath);
+
+    // Kernel interfaces that hold no user data (proc, sysfs, cgroup ...).
+    static bool isPseudoFileSystem(std::string_view fsType);
+    // `path` is `folder` or lies below it (both absolute and standardized).
+    static bool isAtOrBelow(std::string_view path, std::string_view folder);
+};
+
+} // namespace sorvek

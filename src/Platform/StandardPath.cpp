@@ -1,0 +1,39 @@
+#include "Platform/StandardPath.h"
+
+#include <vector>
+
+namespace sorvek {
+
+std::string standardizedPath(std::string_view path) {
+    const bool absolute = !path.empty() && path.front() == '/';
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string_view::npos)
+            slash = path.size();
+        std::string_view part = path.substr(start, slash - start);
+        start = slash + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.empty() && parts.back() != "..")
+                parts.pop_back();
+            else if (!absolute)
+                parts.push_back(part);
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::string out;
+    for (std::string_view part : parts) {
+        if (absolute || !out.empty())
+            out.push_back('/');
+        out.append(part);
+    }
+    if (out.empty())
+        return absolute ? "/" : ".";
+    return out;
+}
+
+} // namespace sorvek

@@ -1,0 +1,476 @@
+#include "Utilities/Formatting.h"
+
+#include "Platform/PlatformLayout.h"
+#include "Utilities/L10n.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace sorvek::Formatting {
+
+namespace {
+
+// ---- settings shared by every thread -------------------------------------------------------
+
+std::atomic<bool> binaryUnits{false};
+
+// What the date and duration formatters need of a locale, built once per syncLocale().
+struct DateStyle {
+    QLocale locale;
+    QString mediumDate; // medium date style
+    QString shortDate;  // short date style
+    QString shortTime;  // short time style
+    QString monthDay;   // month and day in the locale's order
+    QString hourUnit;   // abbreviated duration units
+    QString minuteUnit;
+    QString secondUnit;
+    QString unitSeparator;
+};
+
+// Qt writes a format as runs of pattern letters and literal text ('quoted' or any non-letter).
+struct FormatToken {
+    QString text;
+    bool isField = false;
+};
+
+std::vector<FormatToken> tokenize(const QString& format) {
+    std::vector<FormatToken> out;
+    auto appendLiteral = [&](const QString& s) {
+        if (!out.empty() && !out.back().isField)
+            out.back().text += s;
+        else
+            out.push_back({s, false});
+    };
+    for (qsizetype i = 0; i < format.size();) {
+        QChar c = format[i];
+        if (c == u'\'') {
+            qsizetype j = i + 1;
+            while (j < format.size()) {
+                if (format[j] == u'\'') {
+                    if (j + 1 < format.size() && format[j + 1] == u'\'') {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            appendLiteral(format.mid(i, std::min(j + 1, format.size()) - i));
+            i = j + 1;
+        } else if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) {
+            qsizetype j = i;
+            while (j < format.size() && format[j] == c)
+                ++j;
+            out.push_back({format.mid(i, j - i), true});
+            i = j;
+        } else {
+            appendLiteral(QString(c));
+            ++i;
+        }
+    }
+    return out;
+}
+
+QString join(const std::vector<FormatToken>& tokens) {
+    QString s;
+    for (const auto& t : tokens)
+        s += t.text;
+    return s;
+}
+
+// Drops the fields written with `letter` and the separators that joined them to the rest:
+// "dddd, MMMM d, yyyy" without 'd'-runs of length 4 gives "MMMM d, yyyy".
+QString withoutField(const QString& format, QChar letter, int minLength,
+                     const QString& extraSeparators = {}) {
+    auto tokens = tokenize(format);
+    const QString separators = QStringLiteral(" ,.，、/-:") + extraSeparators;
+    auto isSep = [&](QChar c) { return separators.contains(c) || c.isSpace(); };
+    for (size_t i = 0; i < tokens.size();) {
+        const auto& t = tokens[i];
+        if (!(t.isField && t.text[0] == letter && t.text.size() >= minLength)) {
+            ++i;
+            continue;
+        }
+        bool hasPrevField = false;
+        for (size_t k = 0; k < i; ++k)
+            hasPrevField |= tokens[k].isField;
+        tokens.erase(tokens.begin() + qsizetype(i));
+        if (!hasPrevField) {
+            // Leading field: drop the separators that followed it.
+            if (i < tokens.size() && !tokens[i].isField) {
+                QString& s = tokens[i].text;
+                qsizetype n = 0;
+                while (n < s.size() && isSep(s[n]))
+                    ++n;
+                s.remove(0, n);
+            }
+        } else if (i > 0 && !tokens[i - 1].isField) {
+            // Otherwise drop the separators that led to it.
+            QString& s = tokens[i - 1].text;
+            while (!s.isEmpty() && isSep(s.back()))
+                s.chop(1);
+        }
+    }
+    QString out = join(tokens).trimmed();
+    return out;
+}
+
+// Qt 6.4 keeps CLDR's day-period letter 'B' in a few time formats but cannot write it.
+QString sanitizedTimeFormat(const QString& format) {
+    auto tokens = tokenize(format);
+    for (auto& t : tokens)
+        if (t.isField && t.text[0] == u'B')
+            t.text = QStringLiteral("AP");
+    return join(tokens);
+}
+
+std::unique_ptr<const DateStyle> makeDateStyle(const QLocale& locale) {
+    auto s = std::make_unique<DateStyle>();
+    s->locale = locale;
+    // Medium: the long date without the weekday, the month abbreviated.
+    QString medium = withoutField(locale.dateFormat(QLocale::LongFormat), u'd', 3);
+    medium.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
+    s->mediumDate = medium;
+    s->shortDate = locale.dateFormat(QLocale::ShortFormat);
+    s->shortTime = sanitizedTimeFormat(locale.timeFormat(QLocale::ShortFormat));
+    s->monthDay = withoutField(s->shortDate, u'y', 1, QStringLiteral("年년"));
+    if (s->monthDay.isEmpty())
+        s->monthDay = QStringLiteral("M/d");
+
+    const bool chinese = locale.language() == QLocale::Chinese;
+    if (chinese && locale.script() == QLocale::TraditionalHanScript) {
+        s->hourUnit = QStringLiteral("小時");
+        s->minuteUnit = QStringLiteral("分鐘");
+        s->secondUnit = QStringLiteral("秒");
+    } else if (chinese) {
+        s->hourUnit = QStringLiteral("小时");
+        s->minuteUnit = QStringLiteral("分钟");
+        s->secondUnit = QStringLiteral("秒");
+    } else {
+        s->hourUnit = QStringLiteral("h");
+        s->minuteUnit = QStringLiteral("m");
+        s->secondUnit = QStringLiteral("s");
+        s->unitSeparator = QStringLiteral(" ");
+    }
+    return s;
+}
+
+// One style per locale, built on first use and kept for the life of the process; the current
+// one is swapped with one atomic store, so a text sees one whole style.
+const DateStyle* internedDateStyle(const QLocale& locale) {
+    static std::mutex mutex;
+    static std::map<QString, std::unique_ptr<const DateStyle>> styles;
+    const QString key = locale.name() + u'|' + QLocale::scriptToCode(locale.script()) + u'|' +
+                        QString::number(int(locale.numberOptions()));
+    std::lock_guard lock(mutex);
+    auto& style = styles[key];
+    if (!style)
+        style = makeDateStyle(locale);
+    return style.get();
+}
+
+std::atomic<const DateStyle*>& dateStyleSlot() {
+    static std::atomic<const DateStyle*> slot{internedDateStyle(QLocale::system())};
+    return slot;
+}
+
+const DateStyle* dateStyle() {
+    return dateStyleSlot().load(std::memory_order_acquire);
+}
+
+// Set only by tests; each value is kept for the life of the process so that readers never see
+// it freed.
+std::atomic<const std::string*> homeOverride{nullptr};
+
+// The byte counts keep the system locale's digits, read once.
+struct NumberSymbols {
+    QString decimalPoint;
+    QString groupSeparator;
+    QString minus;
+    bool groups = true;
+};
+
+const NumberSymbols& numberSymbols() {
+    static const NumberSymbols symbols = [] {
+        QLocale system = QLocale::system();
+        NumberSymbols s;
+        s.decimalPoint = system.decimalPoint();
+        s.groupSeparator = system.groupSeparator();
+        s.minus = system.negativeSign();
+        s.groups = !(system.numberOptions() & QLocale::OmitGroupSeparator) &&
+                   system.language() != QLocale::C;
+        return s;
+    }();
+    return symbols;
+}
+
+QString grouped(uint64_t value, const NumberSymbols& sym) {
+    QString digits = QString::number(value);
+    if (!sym.groups)
+        return digits;
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, sym.groupSeparator);
+    return digits;
+}
+
+QDateTime toDateTime(Date d, const QTimeZone* zone) {
+    const qint64 ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(d.time_since_epoch()).count();
+    return zone ? QDateTime::fromMSecsSinceEpoch(ms, *zone)
+                : QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
+}
+
+QString relativeTimeIn(Date d, Date now, const QTimeZone* zone) {
+    // In doubles: a file's date may lie centuries away, beyond 64-bit nanoseconds of difference.
+    const double e = unixSeconds(now) - unixSeconds(d);
+    if (e < 60)
+        return L("刚刚");
+    if (e < 3600)
+        return Lf("%lld 分钟前", {qlonglong(e / 60)});
+
+    const QDateTime local = toDateTime(d, zone);
+    const QDateTime localNow = toDateTime(now, zone);
+    const qint64 dateDelta = local.date().daysTo(localNow.date());
+    if (dateDelta == 0)
+        return Lf("%lld 小时前", {qlonglong(e / 3600)});
+    const DateStyle* style = dateStyle();
+    if (dateDelta == 1)
+        return Lf("昨天 %@", {style->locale.toString(local, QStringLiteral("HH:mm"))});
+
+    // Whole days by the calendar: how many days can be added to d without passing now.
+    qint64 days = dateDelta;
+    while (days > 0 && local.addDays(days) > localNow)
+        --days;
+    if (days > 6)
+        return style->locale.toString(local, style->monthDay);
+    return Lf("%lld 天前", {qlonglong(std::max<qint64>(days, 2))});
+}
+
+} // namespace
+
+void setUseBinaryUnits(bool binary) {
+    binaryUnits.store(binary, std::memory_order_relaxed);
+}
+
+bool useBinaryUnits() {
+    return binaryUnits.load(std::memory_order_relaxed);
+}
+
+// Our stand-in for the platform's byte-count formatter in its file (decimal) and binary
+// styles: value, a space, unit; bytes below one kilo-unit, then KB with no decimals, MB with
+// one and GB or TB with two, trailing zeros dropped, TB the largest unit. A value that rounds
+// up to a whole next unit is written in that unit ("1 GB", not "1,000 MB").
+QString bytes(int64_t count, bool binary) {
+    static const char* const units[] = {"bytes", "KB", "MB", "GB", "TB"};
+    static const int fractionDigits[] = {0, 0, 1, 2, 2};
+    const NumberSymbols& sym = numberSymbols();
+    const bool negative = count < 0;
+    const uint64_t magnitude = negative ? uint64_t(0) - uint64_t(count) : uint64_t(count);
+    const unsigned __int128 base = binary ? 1024 : 1000;
+
+    int unit = 0;
+    unsigned __int128 scale = 1;
+    while (unit < 4 && magnitude >= scale * base) {
+        scale *= base;
+        ++unit;
+    }
+    unsigned __int128 rounded = 0;
+    uint64_t pow10 = 1;
+    for (;;) {
+        pow10 = 1;
+        for (int i = 0; i < fractionDigits[unit]; ++i)
+            pow10 *= 10;
+        // Round half up in exact integer arithmetic.
+        rounded = (unsigned __int128)magnitude * pow10 * 2 + scale;
+        rounded /= scale * 2;
+        if (unit < 4 && unit > 0 && rounded >= base * pow10) {
+            scale *= base;
+            ++unit;
+            continue;
+        }
+        break;
+    }
+    const uint64_t whole = uint64_t(rounded / pow10);
+    uint64_t fraction = uint64_t(rounded % pow10);
+    QString text = negative && rounded != 0 ? sym.minus : QString();
+    text += grouped(whole, sym);
+    if (fraction != 0) {
+        QString digits =
+            QString::number(fraction).rightJustified(QString::number(pow10).size() - 1, u'0');
+        while (digits.endsWith(u'0'))
+            digits.chop(1);
+        text += sym.decimalPoint + digits;
+    }
+    text += u' ';
+    text +=
+        (unit == 0 && magnitude == 1) ? QStringLiteral("byte") : QString::fromLatin1(units[unit]);
+    return text;
+}
+
+QString bytes(int64_t count) {
+    return bytes(count, useBinaryUnits());
+}
+
+QString date(Date d) {
+    const DateStyle* style = dateStyle();
+    const QDateTime dt = toDateTime(d, nullptr);
+    return style->locale.toString(dt, style->mediumDate) + u' ' +
+           style->locale.toString(dt, style->shortTime);
+}
+
+QString date(Date d, const QTimeZone& zone) {
+    const DateStyle* style = dateStyle();
+    const QDateTime dt = toDateTime(d, &zone);
+    return style->locale.toString(dt, style->mediumDate) + u' ' +
+           style->locale.toString(dt, style->shortTime);
+}
+
+QString day(Date d) {
+    const DateStyle* style = dateStyle();
+    return style->locale.toString(toDateTime(d, nullptr), style->shortDate);
+}
+
+QString day(Date d, const QTimeZone& zone) {
+    const DateStyle* style = dateStyle();
+    return style->locale.toString(toDateTime(d, &zone), style->shortDate);
+}
+
+QString shortDuration(double seconds) {
+    // Rounded half away from zero; negative and non-finite values count as zero.
+    double r = std::isfinite(seconds) ? std::round(seconds) : 0.0;
+    if (r < 0)
+        r = 0;
+    const double maxSeconds = double(std::numeric_limits<int64_t>::max() / 2);
+    const int64_t s = int64_t(std::min(r, maxSeconds));
+    const DateStyle* style = dateStyle();
+
+    struct Part {
+        int64_t value;
+        const QString* unit;
+    };
+    std::vector<Part> parts;
+    if (s < 60) {
+        parts = {{s, &style->secondUnit}};
+    } else if (s < 3600) {
+        parts = {{s / 60, &style->minuteUnit}, {s % 60, &style->secondUnit}};
+    } else {
+        // Hours and minutes; the seconds left over are dropped.
+        parts = {{s / 3600, &style->hourUnit}, {(s % 3600) / 60, &style->minuteUnit}};
+    }
+    QString text;
+    for (const auto& p : parts) {
+        if (p.value == 0 && parts.size() > 1)
+            continue;
+        if (!text.isEmpty())
+            text += style->unitSeparator;
+        text += QString::number(p.value) + *p.unit;
+    }
+    if (text.isEmpty())
+        text = QString::number(s) + u's';
+    return text;
+}
+
+QString percent(double fraction) {
+    double r = std::round(fraction * 100.0);
+    if (std::isnan(r))
+        r = 0;
+    constexpr double limit = 9.2e18;
+    r = std::clamp(r, -limit, limit);
+    return QString::number(qlonglong(r)) + u'%';
+}
+
+QString compactCount(int64_t n) {
+    if (n < 1000)
+        return QString::number(qlonglong(n));
+    // printf's "%.1fK" / "%.2fM" rounding, with "." whatever the locale.
+    char buffer[64];
+    const bool thousands = n < 1000000;
+    const double value = thousands ? double(n) / 1000.0 : double(n) / 1000000.0;
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
+                                thousands ? 1 : 2);
+    return QString::fromLatin1(buffer, result.ptr - buffer) + (thousands ? u'K' : u'M');
+}
+
+namespace {
+std::string homeBytes() {
+    if (const std::string* o = homeOverride.load(std::memory_order_acquire))
+        return *o;
+    return PlatformLayout::current()->home;
+}
+} // namespace
+
+QString tildePath(std::string_view p) {
+    std::string h = homeBytes();
+    while (h.size() > 1 && h.back() == '/')
+        h.pop_back();
+    // A home of "/" would turn every path into "~/…"; only the folder itself is abbreviated.
+    if (p == h)
+        return QStringLiteral("~");
+    if (h.size() > 1 && p.size() > h.size() && p.compare(0, h.size(), h) == 0 && p[h.size()] == '/')
+        return u'~' + QString::fromUtf8(p.data() + h.size(), qsizetype(p.size() - h.size()));
+    return QString::fromUtf8(p.data(), qsizetype(p.size()));
+}
+
+QString tildePath(const QString& path) {
+    const QByteArray utf8 = path.toUtf8();
+    return tildePath(std::string_view(utf8.constData(), size_t(utf8.size())));
+}
+
+std::pair<QString, QString> splitValueUnit(const QString& text) {
+    if (qsizetype space = text.indexOf(u' '); space >= 0)
+        return {text.left(space), text.mid(space + 1)};
+    // The longest run of letters at the end, stepping over whole code points.
+    qsizetype start = text.size();
+    while (start > 0) {
+        qsizetype prev = start - 1;
+        char32_t cp = text[prev].unicode();
+        if (text[prev].isLowSurrogate() && prev > 0 && text[prev - 1].isHighSurrogate()) {
+            cp = QChar::surrogateToUcs4(text[prev - 1], text[prev]);
+            --prev;
+        }
+        if (!QChar::isLetter(cp))
+            break;
+        start = prev;
+    }
+    return {text.left(start), text.mid(start)};
+}
+
+QString relativeTime(Date d, Date now) {
+    return relativeTimeIn(d, now, nullptr);
+}
+
+QString relativeTime(Date d, Date now, const QTimeZone& zone) {
+    return relativeTimeIn(d, now, &zone);
+}
+
+void syncLocale(const std::optional<QString>& localeID) {
+    QLocale locale = localeID ? QLocale(*localeID) : QLocale::system();
+    dateStyleSlot().store(internedDateStyle(locale), std::memory_order_release);
+}
+
+QString homePath() {
+    return QString::fromUtf8(homeBytes());
+}
+
+void setHomePathForTesting(const std::optional<QString>& path) {
+    static std::mutex mutex;
+    static std::set<std::string> homes; // nodes never move or go away
+    const std::string* home = nullptr;
+    if (path) {
+        std::lock_guard lock(mutex);
+        home = &*homes.insert(path->toStdString()).first;
+    }
+    homeOverride.store(home, std::memory_order_release);
+}
+
+} // namespace sorvek::Formatting

@@ -1,0 +1,106 @@
+#include "Platform/SystemVolumeProbe.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+using namespace sorvek;
+
+namespace {
+
+void link(const std::string& target, const std::string& at) {
+    ASSERT_EQ(::symlink(target.c_str(), at.c_str()), 0) << at;
+}
+
+MountEntry mount(unsigned major, unsigned minor, std::string source, std::string type = "ext4") {
+    MountEntry m;
+    m.major = major;
+    m.minor = minor;
+    m.source = std::move(source);
+    m.fsType = std::move(type);
+    m.mountPoint = "/mnt/x";
+    m.root = "/";
+    return m;
+}
+
+} // namespace
+
+TEST(SystemVolumeProbe, LabelsFromUdevLinks) {
+    test::TempDir dev;
+    dev.writeFile("sdb1");
+    dev.writeFile("sdc1");
+    dev.makeDir("disk/by-label");
+    dev.makeDir("disk/by-uuid");
+    link("../../sdb1", dev / "disk/by-label/My\\x20Backup\\x2fOld");
+    link("../../sdc1", dev / "disk/by-label/Other");
+    link("../../sdb1", dev / "disk/by-uuid/1234-ABCD");
+    SystemVolumeProbe probe(dev.path(), dev / "no-sys");
+
+    struct Case {
+        std::string source;
+        std::optional<std::string> label;
+    } cases[] = {
+        {"/dev/sdb1", "My Backup/Old"},
+        {"/dev/disk/by-uuid/1234-ABCD", "My Backup/Old"}, // another name of the same device
+        {"/dev/sdc1", "Other"},
+        {"/dev/sdd1", std::nullopt},
+        {"tmpfs", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(probe.label(mount(8, 99, c.source)), c.label) << c.source;
+
+    test::TempDir bare;
+    EXPECT_EQ(SystemVolumeProbe(bare.path()).label(mount(8, 17, "/dev/sdb1")), std::nullopt);
+}
+
+TEST(SystemVolumeProbe, LabelMatchesTheBlockDeviceNumber) {
+    test::TempDir dev;
+    if (::mknod((dev / "dm-0").c_str(), S_IFBLK | 0600, makedev(254, 3)) != 0)
+        GTEST_SKIP() << "cannot make a block device node here (needs CAP_MKNOD)";
+    dev.makeDir("disk/by-label");
+    link("../../dm-0", dev / "disk/by-label/Crypt");
+    SystemVolumeProbe probe(dev.path(), dev / "no-sys");
+    // The source names the device by a path that is not under the fake /dev at all.
+    EXPECT_EQ(probe.label(mount(254, 3, "/dev/mapper/luks-home")), "Crypt");
+    EXPECT_EQ(probe.label(mount(254, 4, "/dev/mapper/other")), std::nullopt);
+}
+
+TEST(SystemVolumeProbe, InternalUnlessOnUsbRemovableOrNetwork) {
+    test::TempDir sys;
+    const std::string ata = "devices/pci0000:00/0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0/block";
+    const std::string usb =
+        "devices/pci0000:00/0000:00:14.0/usb2/2-1/2-1:1.0/host6/target6:0:0/6:0:0:0/block";
+    const std::string mmc = "devices/platform/soc/mmc0/mmc0:0001/block";
+    sys.writeFile(ata + "/sda/removable", "0\n");
+    sys.writeFile(ata + "/sda/sda1/partition", "1\n");
+    sys.writeFile(usb + "/sdb/removable", "0\n");
+    sys.writeFile(usb + "/sdb/sdb1/partition", "1\n");
+    sys.writeFile(mmc + "/mmcblk0/removable", "1\n");
+    sys.writeFile(mmc + "/mmcblk0/mmcblk0p1/partition", "1\n");
+    sys.makeDir("dev/block");
+    link("../../" + ata + "/sda/sda1", sys / "dev/block/8:1");
+    link("../../" + usb + "/sdb", sys / "dev/block/8:16");
+    link("../../" + usb + "/sdb/sdb1", sys / "dev/block/8:17");
+    link("../../" + mmc + "/mmcblk0/mmcblk0p1", sys / "dev/block/179:1");
+    test::TempDir dev;
+    SystemVolumeProbe probe(dev.path(), sys.path());
+
+    struct Case {
+        MountEntry mount;
+        std::optional<bool> internal;
+    } cases[] = {
+        {mount(8, 1, "/dev/sda1"), true},
+        {mount(8, 16, "/dev/sdb"), false},
+        {mount(8, 17, "/dev/sdb1"), false},
+        {mount(179, 1, "/dev/mmcblk0p1"), false},
+        {mount(0, 40, "//nas/share", "cifs"), false},
+        {mount(0, 41, "server:/export", "nfs4"), false},
+        {mount(0, 26, "tmpfs", "tmpfs"), std::nullopt},
+        {mount(9, 9, "/dev/md9"), std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(probe.isInternal(c.mount), c.internal) << c.mount.source;
+}

@@ -1,0 +1,293 @@
+#include "Utilities/Formatting.h"
+#include "Platform/PlatformLayout.h"
+#include "Utilities/L10n.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace sorvek {
+namespace {
+
+// Every test starts from the process defaults and puts them back.
+class FormattingTest : public ::testing::Test {
+protected:
+    void SetUp() override { reset(); }
+    void TearDown() override { reset(); }
+    static void reset() {
+        Formatting::setUseBinaryUnits(false);
+        Formatting::syncLocale(std::nullopt);
+        Formatting::setHomePathForTesting(std::nullopt);
+        L10nOverride::followSystem();
+    }
+};
+
+// Byte counts use the system locale's digits: expectations are written with "," groups and
+// "." as the decimal point and adapted here.
+QString systemDigits(const QString& expected) {
+    const QLocale system = QLocale::system();
+    const bool groups =
+        !(system.numberOptions() & QLocale::OmitGroupSeparator) && system.language() != QLocale::C;
+    QString out;
+    for (QChar c : expected) {
+        if (c == u',')
+            out += groups ? system.groupSeparator() : QString();
+        else if (c == u'.')
+            out += system.decimalPoint();
+        else
+            out += c;
+    }
+    return out;
+}
+
+Date at(int y, int mo, int d, int h, int mi, int s, const QTimeZone& zone) {
+    const QDateTime dt(QDate(y, mo, d), QTime(h, mi, s), zone);
+    return dateFromUnixNanoseconds(dt.toMSecsSinceEpoch() * 1000000);
+}
+
+TEST_F(FormattingTest, DecimalBytes) {
+    struct Case {
+        int64_t count;
+        const char* text;
+    } cases[] = {
+        {0, "0 bytes"},
+        {1, "1 byte"},
+        {999, "999 bytes"},
+        {1000, "1 KB"},
+        {1499, "1 KB"},
+        {1500, "2 KB"},
+        {999499, "999 KB"},
+        {999500, "1 MB"}, // rounds up to a whole next unit
+        {1000000, "1 MB"},
+        {1500000, "1.5 MB"},
+        {123456789, "123.5 MB"},
+        {999950000, "1 GB"},
+        {1005000000, "1.01 GB"},
+        {1200000000, "1.2 GB"},
+        {1234567890, "1.23 GB"},
+        {999995000000, "1 TB"},
+        {1500000000000, "1.5 TB"},
+        {1200000000000000, "1,200 TB"}, // TB is the largest unit
+        {std::numeric_limits<int64_t>::max(), "9,223,372.04 TB"},
+        {-1500000, "-1.5 MB"},
+        {std::numeric_limits<int64_t>::min(), "-9,223,372.04 TB"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Formatting::bytes(c.count), systemDigits(c.text)) << c.count;
+}
+
+TEST_F(FormattingTest, BinaryBytes) {
+    Formatting::setUseBinaryUnits(true);
+    struct Case {
+        int64_t count;
+        const char* text;
+    } cases[] = {
+        {0, "0 bytes"},          {1000, "1,000 bytes"}, {1023, "1,023 bytes"},
+        {1024, "1 KB"},          {1536, "2 KB"},        {1024000, "1,000 KB"},
+        {1048575, "1 MB"},       {1048576, "1 MB"},     {1572864, "1.5 MB"},
+        {5000000000, "4.66 GB"}, {1073741824, "1 GB"},  {1099511627776, "1 TB"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Formatting::bytes(c.count), systemDigits(c.text)) << c.count;
+    EXPECT_TRUE(Formatting::useBinaryUnits());
+    Formatting::setUseBinaryUnits(false);
+    EXPECT_EQ(Formatting::bytes(1048576), systemDigits("1 MB")); // 1.048576 MB, one decimal
+    EXPECT_EQ(Formatting::bytes(1048576, true), systemDigits("1 MB"));
+    EXPECT_EQ(Formatting::bytes(1572864), systemDigits("1.6 MB"));
+}
+
+TEST_F(FormattingTest, PercentRoundsHalfAwayFromZero) {
+    struct Case {
+        double fraction;
+        const char* text;
+    } cases[] = {
+        {0.5, "50%"},  {0.125, "13%"},  {1, "100%"},   {0.005, "1%"}, {0, "0%"},
+        {0.004, "0%"}, {-0.005, "-1%"}, {2.5, "250%"}, {NAN, "0%"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Formatting::percent(c.fraction), c.text) << c.fraction;
+}
+
+TEST_F(FormattingTest, CompactCount) {
+    struct Case {
+        int64_t n;
+        const char* text;
+    } cases[] = {
+        {0, "0"},           {999, "999"},        {1000, "1.0K"},
+        {1250, "1.2K"},     {999999, "1000.0K"}, {1000000, "1.00M"},
+        {1234567, "1.23M"}, {-5, "-5"},          {-5000000, "-5000000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Formatting::compactCount(c.n), c.text) << c.n;
+}
+
+TEST_F(FormattingTest, TildePath) {
+    struct Case {
+        const char* home;
+        const char* path;
+        const char* text;
+    } cases[] = {
+        {"/home/me", "/home/me", "~"},
+        {"/home/me", "/home/me/notes.txt", "~/notes.txt"},
+        {"/home/me", "/home/me/a/b", "~/a/b"},
+        {"/home/me", "/home/me/", "~/"},
+        {"/home/me", "/home/mel/x", "/home/mel/x"}, // sibling sharing the name's beginning
+        {"/home/me", "/home", "/home"},
+        {"/home/me", "/etc/hosts", "/etc/hosts"},
+        {"/home/me/", "/home/me/x", "~/x"},
+        {"/", "/", "~"},
+        {"/", "/etc", "/etc"},
+    };
+    for (const auto& c : cases) {
+        Formatting::setHomePathForTesting(QString::fromUtf8(c.home));
+        EXPECT_EQ(Formatting::tildePath(std::string_view(c.path)), c.text)
+            << c.home << " " << c.path;
+        EXPECT_EQ(Formatting::tildePath(QString::fromUtf8(c.path)), c.text);
+    }
+    // Names that are not UTF-8 still display.
+    Formatting::setHomePathForTesting(QStringLiteral("/home/me"));
+    EXPECT_TRUE(Formatting::tildePath(std::string_view("/home/me/\xff.bin")).startsWith("~/"));
+}
+
+TEST_F(FormattingTest, TildePathFollowsPlatformHome) {
+    EXPECT_EQ(Formatting::homePath(), QString::fromStdString(PlatformLayout::current()->home));
+}
+
+TEST_F(FormattingTest, SplitValueUnit) {
+    struct Case {
+        const char* text;
+        const char* value;
+        const char* unit;
+    } cases[] = {
+        {"1.5 MB", "1.5", "MB"},
+        {"12 KB more", "12", "KB more"},
+        {"1.5GB", "1.5", "GB"},
+        {"123", "123", ""},
+        {"MB", "", "MB"},
+        {"5字节", "5", "字节"},
+        {"", "", ""},
+        {"42%", "42%", ""},
+        {"7\U0001D400\U0001D401", "7", "\U0001D400\U0001D401"}, // letters outside the BMP
+    };
+    for (const auto& c : cases) {
+        auto [value, unit] = Formatting::splitValueUnit(QString::fromUtf8(c.text));
+        EXPECT_EQ(value, QString::fromUtf8(c.value)) << c.text;
+        EXPECT_EQ(unit, QString::fromUtf8(c.unit)) << c.text;
+    }
+    EXPECT_EQ(Formatting::splitValueUnit(Formatting::bytes(1500000)).second, "MB");
+}
+
+TEST_F(FormattingTest, ShortDuration) {
+    struct Case {
+        const char* locale;
+        double seconds;
+        const char* text;
+    } cases[] = {
+        {"en", 0, "0s"},
+        {"en", 59.4, "59s"},
+        {"en", 59.5, "1m"}, // rounds to 60: minutes and seconds, zero seconds dropped
+        {"en", 61, "1m 1s"},
+        {"en", 3599, "59m 59s"},
+        {"en", 3600, "1h"},
+        {"en", 3601, "1h"},
+        {"en", 3660, "1h 1m"},
+        {"en", 90061, "25h 1m"},
+        {"en", -5, "0s"},
+        {"en", NAN, "0s"},
+        {"zh-Hans", 65, "1分钟5秒"},
+        {"zh-Hant", 3660, "1小時1分鐘"},
+    };
+    for (const auto& c : cases) {
+        Formatting::syncLocale(QString::fromLatin1(c.locale));
+        EXPECT_EQ(Formatting::shortDuration(c.seconds), QString::fromUtf8(c.text))
+            << c.locale << " " << c.seconds;
+    }
+}
+
+TEST_F(FormattingTest, DatesFollowSyncedLocale) {
+    const QTimeZone utc = QTimeZone::utc();
+    const Date d = at(2024, 1, 5, 15, 4, 0, utc);
+    struct Case {
+        const char* locale;
+        const char* date;
+        const char* day;
+    } cases[] = {
+        {"en", "Jan 5, 2024 3:04 PM", "1/5/24"},
+        {"zh-Hans", "2024年1月5日 15:04", "2024/1/5"},
+        {"zh-Hant", "2024年1月5日 下午3:04", "2024/1/5"},
+    };
+    for (const auto& c : cases) {
+        Formatting::syncLocale(QString::fromLatin1(c.locale));
+        EXPECT_EQ(Formatting::date(d, utc), QString::fromUtf8(c.date)) << c.locale;
+        EXPECT_EQ(Formatting::day(d, utc), QString::fromUtf8(c.day)) << c.locale;
+    }
+}
+
+TEST_F(FormattingTest, RelativeTimeBoundaries) {
+    L10nOverride::set(QStringLiteral("zh-Hans")); // the source texts
+    Formatting::syncLocale(QStringLiteral("en"));
+    const QTimeZone zone(8 * 3600);
+    auto t = [&](int mo, int d, int h, int mi, int s = 0) {
+        return at(2024, mo, d, h, mi, s, zone);
+    };
+    using namespace std::chrono;
+    struct Case {
+        const char* what;
+        Date d;
+        Date now;
+        const char* text;
+    } cases[] = {
+        {"59 s ago", t(3, 10, 18, 0) - seconds(59), t(3, 10, 18, 0), "刚刚"},
+        {"in the future", t(3, 11, 18, 0), t(3, 10, 18, 0), "刚刚"},
+        {"61 s ago", t(3, 10, 18, 0) - seconds(61), t(3, 10, 18, 0), "1 分钟前"},
+        {"3599 s ago", t(3, 10, 18, 0) - seconds(3599), t(3, 10, 18, 0), "59 分钟前"},
+        {"yesterday, under an hour", t(3, 9, 23, 45), t(3, 10, 0, 30), "45 分钟前"},
+        {"3600 s ago", t(3, 10, 17, 0), t(3, 10, 18, 0), "1 小时前"},
+        {"5 h earlier today", t(3, 10, 13, 0), t(3, 10, 18, 0), "5 小时前"},
+        {"just after midnight today", t(3, 10, 0, 30), t(3, 10, 18, 0), "17 小时前"},
+        {"yesterday evening", t(3, 9, 22, 5), t(3, 10, 0, 30), "昨天 22:05"},
+        {"yesterday morning", t(3, 9, 0, 1), t(3, 10, 23, 59), "昨天 00:01"},
+        {"two dates back, one whole day", t(3, 8, 23, 0), t(3, 10, 18, 0), "2 天前"},
+        {"5 days 23 h", t(3, 4, 18, 1), t(3, 10, 18, 0), "5 天前"},
+        {"6 whole days", t(3, 4, 18, 0), t(3, 10, 18, 0), "6 天前"},
+        {"6 days 23 h", t(3, 3, 19, 0), t(3, 10, 18, 0), "6 天前"},
+        {"7 whole days", t(3, 3, 18, 0), t(3, 10, 18, 0), "3/3"},
+        {"last year", at(2023, 12, 25, 9, 0, 0, zone), t(3, 10, 18, 0), "12/25"},
+        {"centuries ago", at(1700, 6, 1, 9, 0, 0, zone), at(2200, 1, 1, 0, 0, 0, zone), "6/1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Formatting::relativeTime(c.d, c.now, zone), QString::fromUtf8(c.text)) << c.what;
+}
+
+TEST_F(FormattingTest, RelativeTimeCountsCalendarDaysAcrossDaylightSaving) {
+    const QTimeZone berlin("Europe/Berlin");
+    if (!berlin.isValid())
+        GTEST_SKIP() << "no time-zone data for Europe/Berlin";
+    L10nOverride::set(QStringLiteral("zh-Hans"));
+    Formatting::syncLocale(QStringLiteral("en"));
+    // Clocks went forward on 31 March 2024: seven calendar days are 6 days 23 hours.
+    const Date now = at(2024, 4, 1, 12, 0, 0, berlin);
+    EXPECT_EQ(Formatting::relativeTime(at(2024, 3, 25, 12, 0, 0, berlin), now, berlin), "3/25");
+    // 23 hours across the change, still yesterday by the calendar.
+    EXPECT_EQ(Formatting::relativeTime(at(2024, 3, 30, 12, 0, 0, berlin),
+                                       at(2024, 3, 31, 12, 0, 0, berlin), berlin),
+              "昨天 12:00");
+}
+
+TEST_F(FormattingTest, RelativeTimeSpeaksTheInterfaceLanguage) {
+    L10nOverride::set(QStringLiteral("en"));
+    const QTimeZone zone = QTimeZone::utc();
+    const Date now = at(2024, 3, 10, 18, 0, 0, zone);
+    EXPECT_EQ(Formatting::relativeTime(now, now, zone), "just now");
+    EXPECT_EQ(Formatting::relativeTime(at(2024, 3, 10, 13, 0, 0, zone), now, zone), "5 hr ago");
+    L10nOverride::set(QStringLiteral("zh-Hant"));
+    EXPECT_EQ(Formatting::relativeTime(at(2024, 3, 10, 17, 30, 0, zone), now, zone),
+              QString::fromUtf8("30 分鐘前"));
+}
+
+} // namespace
+} // namespace sorvek

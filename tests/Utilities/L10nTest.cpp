@@ -1,0 +1,185 @@
+#include "Utilities/L10n.h"
+#include "Utilities/Formatting.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace sorvek {
+namespace {
+
+class L10nTest : public ::testing::Test {
+protected:
+    void SetUp() override { L10nOverride::followSystem(); }
+    void TearDown() override { L10nOverride::followSystem(); }
+};
+
+TEST_F(L10nTest, CataloguesAreBuiltIn) {
+    const QStringList languages = AppLocale::localizations();
+    EXPECT_TRUE(languages.contains("en") && languages.contains("zh-Hant"))
+        << languages.join(",").toStdString();
+    EXPECT_EQ(AppLocale::localizedString(QStringLiteral("刚刚"), QStringLiteral("en")), "just now");
+    EXPECT_EQ(AppLocale::localizedString(QStringLiteral("刚刚"), QStringLiteral("zh-Hant")),
+              QString::fromUtf8("剛剛"));
+    EXPECT_EQ(AppLocale::localizedString(QStringLiteral("刚刚"), QStringLiteral("fr")),
+              QString::fromUtf8("刚刚"));
+}
+
+TEST_F(L10nTest, ForcingALanguageTriesTheIdThenLowerCaseThenItsLanguage) {
+    struct Case {
+        const char* id;
+        const char* chosen; // nullptr: no catalogue, every text is its key
+        const char* text;
+    } cases[] = {
+        {"en", "en", "just now"},       {"EN", "en", "just now"}, // lower-cased
+        {"en-GB", "en", "just now"},                              // the part before "-"
+        {"zh-Hant", "zh-Hant", "剛剛"},                           // the first candidate
+        {"zh-Hans", nullptr, "刚刚"}, // the source language needs no catalogue
+        {"zh-HK", nullptr, "刚刚"},   // zh-HK, zh-hk and zh are not shipped
+        {"--dark", nullptr, "刚刚"},    {"", nullptr, "刚刚"},
+    };
+    for (const auto& c : cases) {
+        L10nOverride::set(QString::fromUtf8(c.id));
+        EXPECT_EQ(L("刚刚"), QString::fromUtf8(c.text)) << c.id;
+        EXPECT_EQ(L10nOverride::returnsKeyAsIs(), c.chosen == nullptr) << c.id;
+        EXPECT_EQ(L10nOverride::chosenLanguage(),
+                  c.chosen ? std::optional<QString>(QString::fromUtf8(c.chosen)) : std::nullopt)
+            << c.id;
+    }
+    L10nOverride::followSystem();
+    EXPECT_FALSE(L10nOverride::returnsKeyAsIs());
+    EXPECT_EQ(L10nOverride::chosenLanguage(), std::nullopt);
+}
+
+TEST_F(L10nTest, MissingTranslationShowsTheKey) {
+    L10nOverride::set(QStringLiteral("en"));
+    EXPECT_EQ(L("这段文字没有译文"), QString::fromUtf8("这段文字没有译文"));
+    EXPECT_EQ(L(QString::fromUtf8("刚刚")), "just now");
+    EXPECT_EQ(L(""), "");
+}
+
+TEST_F(L10nTest, FollowingTheSystemUsesItsLanguage) {
+    EXPECT_EQ(L("刚刚"), AppLocale::localizedString(QStringLiteral("刚刚")));
+    const QString system = AppLocale::preferredLocalizations().value(0);
+    EXPECT_EQ(L("刚刚"), AppLocale::localizedString(QStringLiteral("刚刚"), system));
+}
+
+TEST_F(L10nTest, SystemLanguageIsTheFirstPreferenceWeHave) {
+    const QStringList have{"en", "zh-Hant"};
+    struct Case {
+        QStringList preferences;
+        const char* language;
+    } cases[] = {
+        {{"zh-TW", "zh-Hant-TW", "en"}, "zh-Hant"},
+        {{"zh-HK"}, "zh-Hant"},
+        {{"en-US", "en"}, "en"},
+        {{"zh-CN", "en"}, "zh-Hans"}, // the source language stops the search
+        {{"zh"}, "zh-Hans"},
+        {{"de-DE", "en-GB"}, "en"},
+        {{"de-DE"}, "zh-Hans"}, // nothing we have: the source language
+        {{"C"}, "zh-Hans"},
+        {{}, "zh-Hans"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AppLocale::resolve(c.preferences, have), c.language)
+            << c.preferences.join(",").toStdString();
+}
+
+TEST_F(L10nTest, FormatsFillTheirPlaceholders) {
+    L10nOverride::set(QStringLiteral("none")); // every key as is
+    const QString point = QLocale::system().decimalPoint();
+    struct Case {
+        const char* format;
+        std::vector<QVariant> args;
+        QString text;
+    } cases[] = {
+        {"%lld 天前", {qlonglong(3)}, "3 天前"},
+        {"%@ 和 %@", {QStringLiteral("甲"), QStringLiteral("乙")}, "甲 和 乙"},
+        {"%2$@ 在 %1$@ 之前", {QStringLiteral("a"), QStringLiteral("b")}, "b 在 a 之前"},
+        {"%d%% 完成", {42}, "42% 完成"},
+        {"%.1f 倍", {1.5}, "1" + point + "5 倍"},
+        {"%ld/%lu", {-7, 8u}, "-7/8"},
+        {"%@ 个", {qlonglong(12)}, "12 个"}, // a number where text is expected
+        {"%d 个", {QStringLiteral("7")}, "7 个"},
+        {"%@ 和 %@", {QStringLiteral("a")}, "a 和 "}, // a missing argument writes nothing
+        {"%03d|%-3s|", {5, QStringLiteral("x")}, "005|x  |"},
+        {"100%", {}, "100%"},
+        {"%y", {1}, "%y"},
+    };
+    for (const auto& c : cases) {
+        QString text;
+        switch (c.args.size()) {
+        case 0:
+            text = Lf(c.format, {});
+            break;
+        case 1:
+            text = Lf(c.format, {c.args[0]});
+            break;
+        default:
+            text = Lf(c.format, {c.args[0], c.args[1]});
+            break;
+        }
+        EXPECT_EQ(text, c.text) << c.format;
+    }
+}
+
+TEST_F(L10nTest, FormatsAreLookedUpFirst) {
+    L10nOverride::set(QStringLiteral("en"));
+    EXPECT_EQ(Lf("%lld 分钟前", {qlonglong(5)}), "5 min ago");
+    L10nOverride::set(QStringLiteral("zh-Hant"));
+    EXPECT_EQ(Lf("%lld 分钟前", {qlonglong(5)}), QString::fromUtf8("5 分鐘前"));
+}
+
+// Texts are built on worker threads while the main thread changes language, locale and unit.
+TEST_F(L10nTest, SettingsChangeSafelyWhileOtherThreadsFormat) {
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> readers;
+    std::atomic<int> texts{0};
+    for (int i = 0; i < 4; ++i) {
+        readers.emplace_back([&] {
+            while (!stop.load()) {
+                QString s = L("刚刚") + Lf("%lld 分钟前", {qlonglong(2)}) +
+                            Formatting::bytes(123456789) + Formatting::shortDuration(65) +
+                            Formatting::date(dateNow()) +
+                            Formatting::tildePath(QStringLiteral("/x"));
+                if (!s.isEmpty())
+                    texts.fetch_add(1);
+            }
+        });
+    }
+    const char* languages[] = {"en", "zh-Hant", "zh-Hans", "xx"};
+    // Keep switching until the readers have built a good number of texts.
+    for (int i = 0; texts.load() < 400; ++i) {
+        const QString id = QString::fromLatin1(languages[i % 4]);
+        L10nOverride::set(id);
+        Formatting::syncLocale(id);
+        Formatting::setUseBinaryUnits(i % 2);
+        Formatting::setHomePathForTesting(i % 3 ? std::optional<QString>("/x") : std::nullopt);
+    }
+    stop = true;
+    for (auto& t : readers)
+        t.join();
+    Formatting::setUseBinaryUnits(false);
+    Formatting::syncLocale(std::nullopt);
+    Formatting::setHomePathForTesting(std::nullopt);
+}
+
+} // namespace
+} // namespace sorvek
+
+namespace sorvek {
+namespace {
+
+TEST(L10nArgumentsTest, EveryIntegerWidthFillsWithoutCasts) {
+    int64_t big = 5'000'000'000;
+    size_t count = 3;
+    uint32_t small = 7;
+    EXPECT_EQ(Lf("%lld/%lld/%d", {big, count, small}), QStringLiteral("5000000000/3/7"));
+    EXPECT_EQ(Lf("%@ %@", {"a", QStringLiteral("b")}), QStringLiteral("a b"));
+}
+
+} // namespace
+} // namespace sorvek
