@@ -240,6 +240,10 @@ DiskScanner::~DiskScanner() {
         releaseHandle(item.parent);
 }
 
+std::string DiskScanner::absolutePath(std::string_view path) {
+    return normalizedPath(path);
+}
+
 int DiskScanner::workerCount(std::optional<int> requested, int processors) {
     if (requested)
         return std::max(1, *requested);

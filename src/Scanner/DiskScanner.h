@@ -82,6 +82,8 @@ public:
     void setOpenFolderBudget(int folders) { handleBudgetOverride_ = folders; }
 
     static int workerCount(std::optional<int> requested, int processors);
+    // The path a scan works on: absolute, without "." or empty components or a trailing slash.
+    static std::string absolutePath(std::string_view path);
     // Devices of the mounted pseudo file systems (proc, sysfs, ...), from mountinfo text.
     static std::unordered_set<uint64_t> pseudoFileSystemDevices(std::string_view mountinfo);
     static std::unordered_set<uint64_t> pseudoFileSystemDevices(); // of this process

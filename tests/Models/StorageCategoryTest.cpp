@@ -1,5 +1,6 @@
 #include "Models/StorageCategory.h"
 
+#include "Utilities/L10n.h"
 #include "support/TreeBuilder.h"
 
 #include <gtest/gtest.h>
@@ -40,8 +41,10 @@ TEST(StorageCategoryTest, RawValuesAndLabels) {
         EXPECT_EQ(C::allCases()[i], c.category) << "declaration order";
         EXPECT_EQ(c.category.rawValue(), c.raw);
         EXPECT_EQ(C::fromRawValue(c.raw), c.category);
-        // With no catalogue loaded, a label is its Simplified Chinese key.
+        // In the source language a label is its Simplified Chinese key.
+        L10nOverride::set("zh-Hans");
         EXPECT_EQ(c.category.label(), QString::fromUtf8(c.label));
+        L10nOverride::followSystem();
     }
     EXPECT_EQ(C::fromRawValue("Apps"), std::nullopt);
     EXPECT_EQ(C::fromRawValue(""), std::nullopt);
