@@ -463,8 +463,10 @@ NodeRef DiskScanner::scan(std::string_view rootPath) {
 void DiskScanner::workerLoop() {
     Worker w;
     w.arena = &tree_->newArena();
+    // The lock is held from handing in one folder's subfolders to taking the next item, so a
+    // folder costs one round on the shared work list.
+    std::unique_lock lock(conditionLock_);
     for (;;) {
-        std::unique_lock lock(conditionLock_);
         while (queue_.empty()) {
             if (finished_)
                 return;
@@ -489,13 +491,17 @@ void DiskScanner::workerLoop() {
         scanFolder(w, item);
 
         lock.lock();
+        size_t added = w.subfolders.size();
         queue_.insert(queue_.end(), w.subfolders.begin(), w.subfolders.end());
-        pending_ += int64_t(w.subfolders.size()) - 1;
+        pending_ += int64_t(added) - 1;
         if (pending_ == 0) {
             finished_ = true;
             condition_.notify_all();
-        } else if (waiting_ > 0 && (finished_ || !w.subfolders.empty())) {
-            if (finished_ || w.subfolders.size() > 1)
+        } else if (finished_) {
+            condition_.notify_all();
+        } else if (waiting_ > 0 && added > 1) {
+            // This worker takes one of them itself right away; the rest are for the others.
+            if (added > 2)
                 condition_.notify_all();
             else
                 condition_.notify_one();
@@ -867,10 +873,16 @@ bool DiskScanner::finalize(FileNode* root) {
         FileNode* node = stack.back().node;
         stack.pop_back();
         int64_t sum = 0;
-        for (const FileNode* child : node->children())
+        bool ordered = true;
+        int64_t previous = INT64_MAX;
+        for (const FileNode* child : node->children()) {
             sum += child->size();
+            ordered = ordered && child->size() <= previous;
+            previous = child->size();
+        }
         node->setSize(sum);
-        node->sortChildrenBySize();
+        if (!ordered)
+            node->sortChildrenBySize();
         finalizeTick(node);
         if (cancelled())
             return false;
