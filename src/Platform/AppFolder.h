@@ -11,7 +11,7 @@ namespace sorvek {
 // <folder>/bundle.json, which names the application ("id"), its version and its build. A
 // program run from anywhere else (a build folder, a system prefix) has no bundle: it neither
 // posts notifications nor updates itself.
-struct AppBundle {
+struct AppFolder {
     std::string path; // the application folder, absolute
     std::optional<QString> identifier;
     std::optional<QString> version; // e.g. "1.2.0"
@@ -21,13 +21,13 @@ struct AppBundle {
 
     // Reads <folder>/bundle.json; nothing when it is missing, too large or not a JSON object.
     // Members of another type than string count as missing.
-    static std::optional<AppBundle> read(const std::string& folder);
+    static std::optional<AppFolder> read(const std::string& folder);
     // The bundle whose bin/ folder holds this executable.
-    static std::optional<AppBundle> containingExecutable(const std::string& executablePath);
+    static std::optional<AppFolder> containingExecutable(const std::string& executablePath);
 
     // The running program's bundle (from /proc/self/exe), looked up once; tests replace it.
-    static std::optional<AppBundle> main();
-    static void setMain(std::optional<AppBundle> bundle);
+    static std::optional<AppFolder> main();
+    static void setMain(std::optional<AppFolder> bundle);
     // The executable's path relative to the bundle ("bin/sorvek").
     static std::string executableInBundle();
 };

@@ -1,4 +1,4 @@
-#include "Platform/AppBundle.h"
+#include "Platform/AppFolder.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -43,7 +43,7 @@ std::string selfExecutable() {
 struct MainSlot {
     std::mutex lock;
     bool known = false;
-    std::optional<AppBundle> bundle;
+    std::optional<AppFolder> bundle;
 };
 
 MainSlot& mainSlot() {
@@ -53,7 +53,7 @@ MainSlot& mainSlot() {
 
 } // namespace
 
-std::optional<AppBundle> AppBundle::read(const std::string& folder) {
+std::optional<AppFolder> AppFolder::read(const std::string& folder) {
     if (folder.empty() || folder.front() != '/')
         return std::nullopt;
     QFile f(QFile::decodeName(QByteArray::fromStdString(folder + "/" + infoFileName)));
@@ -64,7 +64,7 @@ std::optional<AppBundle> AppBundle::read(const std::string& folder) {
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;
     QJsonObject o = doc.object();
-    AppBundle b;
+    AppFolder b;
     b.path = folder;
     b.identifier = stringMember(o, "id");
     b.version = stringMember(o, "version");
@@ -72,7 +72,7 @@ std::optional<AppBundle> AppBundle::read(const std::string& folder) {
     return b;
 }
 
-std::optional<AppBundle> AppBundle::containingExecutable(const std::string& executablePath) {
+std::optional<AppFolder> AppFolder::containingExecutable(const std::string& executablePath) {
     std::string binFolder = parentOf(executablePath);
     if (baseName(binFolder) != "bin")
         return std::nullopt;
@@ -82,7 +82,7 @@ std::optional<AppBundle> AppBundle::containingExecutable(const std::string& exec
     return read(folder);
 }
 
-std::optional<AppBundle> AppBundle::main() {
+std::optional<AppFolder> AppFolder::main() {
     MainSlot& s = mainSlot();
     std::lock_guard guard(s.lock);
     if (!s.known) {
@@ -92,14 +92,14 @@ std::optional<AppBundle> AppBundle::main() {
     return s.bundle;
 }
 
-void AppBundle::setMain(std::optional<AppBundle> bundle) {
+void AppFolder::setMain(std::optional<AppFolder> bundle) {
     MainSlot& s = mainSlot();
     std::lock_guard guard(s.lock);
     s.bundle = std::move(bundle);
     s.known = true;
 }
 
-std::string AppBundle::executableInBundle() {
+std::string AppFolder::executableInBundle() {
     std::string exe = selfExecutable();
     return "bin/" + (exe.empty() ? std::string("sorvek") : baseName(exe));
 }
