@@ -177,9 +177,9 @@ int runCleanup(const std::string& path, std::FILE* out) {
     int64_t total = 0;
     for (const auto& suggestion : suggestions)
         total += suggestion.totalSize();
-    print(out, Lf("可释放：%@，共 %lld 条建议",
-                  {Formatting::bytes(total), qint64(suggestions.size())}) +
-                   u'\n');
+    print(out,
+          Lf("可释放：%@，共 %lld 条建议", {Formatting::bytes(total), qint64(suggestions.size())}) +
+              u'\n');
     for (const auto& suggestion : suggestions) {
         QString tier = suggestion.tier == CleanupTier::safe ? L("🟢安全") : L("🟠检查");
         print(out, tier + u' ' + padded(Formatting::bytes(suggestion.totalSize())) + u' ' +
