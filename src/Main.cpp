@@ -57,6 +57,10 @@ int run(int& argc, char** argv) {
         QCoreApplication app(argc, argv);
         return SelfTest::run(cl.path, cl.concurrency, cl.usesBulkMetadata);
     }
+    case CommandLine::Mode::cleanupScan: {
+        QCoreApplication app(argc, argv);
+        return SelfTest::runCleanup(cl.path);
+    }
     default:
         // The remaining modes (cleanup self-check, renders and smoke tests) start the
         // application until they are built.
