@@ -34,6 +34,10 @@ QFont hintFont() {
     return SystemFont::make(11, QFont::Medium);
 }
 
+// Room around the frame for the tilted plate: a square turned 15° and grown 8 % reaches about
+// 0.16 of its side beyond each edge.
+constexpr qreal kOverhang = 0.18;
+
 void rotateAbout(QPainter& p, QPointF centre, qreal degrees) {
     p.translate(centre);
     p.rotate(degrees);
@@ -58,8 +62,9 @@ void paintTile(QPainter& p, const QRectF& r, const QColor& color, qreal radius) 
 
 } // namespace
 
-// The sparkles and the hint bubble: drawn beside the mark, over its neighbours, never tilted,
-// and taking no clicks.
+// Draws the mark with its sparkles and hint bubble over an area around the mark's frame, so a
+// tilted, grown mark and the bubble beside it are not cut at the frame's edge (a widget cannot
+// paint outside itself). It sits over the mark's neighbours and takes no clicks.
 class SorvekMark::Overlay : public QWidget {
 public:
     Overlay(SorvekMark* mark, QWidget* parent) : QWidget(parent), mark_(mark) {
@@ -82,9 +87,11 @@ public:
         const qreal s = mark_->markSize();
         const QSizeF bubble = bubbleSize();
         const qreal sparkleSide = Symbols::sideForFontSize(0.16 * s);
-        const qreal left = -10 - bubble.width() - 2;
-        const qreal top = std::min(-0.06 * s, (s - bubble.height()) / 2) - 2;
-        return QRectF(QPointF(left, top), QPointF(1.06 * s + 2, std::max(s, sparkleSide) + 2));
+        const qreal overhang = kOverhang * s;
+        const qreal left = std::min(-overhang, -10 - bubble.width() - 2);
+        const qreal top = std::min(-overhang, -0.06 * s - 2);
+        return QRectF(QPointF(left, top), QPointF(std::max(s + overhang, 1.06 * s + 2),
+                                                  std::max(s + overhang, sparkleSide + 2)));
     }
 
     static QSizeF bubbleSize() {
@@ -110,6 +117,10 @@ protected:
         const QPointF origin = QPointF(mark_->pos()) - QPointF(pos());
         const qreal s = mark_->markSize();
         const ColorScheme scheme = Appearance::resolve(mark_);
+        p.save();
+        p.translate(origin);
+        mark_->paintContent(p);
+        p.restore();
         if (sparkles_.amount > 0) {
             const qreal side = Symbols::sideForFontSize(0.16 * s);
             const QPointF topRight = origin + QPointF(1.06 * s, -0.06 * s);
@@ -178,7 +189,7 @@ SorvekMark::SorvekMark(qreal size, QWidget* parent)
     hoverAnimation_->setDuration(Spring::gentleDuration());
     connect(hoverAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         hoverAmount_ = v.toReal();
-        update();
+        refresh();
     });
     tapAnimation_ = new QVariantAnimation(this);
     tapAnimation_->setEasingCurve(Spring::bouncy());
@@ -187,10 +198,9 @@ SorvekMark::SorvekMark(qreal size, QWidget* parent)
         const QPointF tiltScale = v.toPointF();
         tilt_ = tiltScale.x();
         scale_ = tiltScale.y();
-        update();
+        refresh();
     });
-    if (parent)
-        parent->installEventFilter(this);
+    ensureOverlay();
 }
 
 SorvekMark::~SorvekMark() {
@@ -281,6 +291,20 @@ void SorvekMark::paintMark(QPainter& p, qreal s, const QColor& plateColor, qreal
 }
 
 void SorvekMark::paintEvent(QPaintEvent*) {
+    if (overlay_)
+        return; // the overlay draws the mark
+    QPainter p(this);
+    paintContent(p);
+}
+
+void SorvekMark::refresh() {
+    if (overlay_)
+        overlay_->update();
+    else
+        update();
+}
+
+void SorvekMark::paintContent(QPainter& p) const {
     const bool reduce = Motion::reduceMotion();
     const Rotations rest = rotations(false, reduce);
     const Rotations hover = rotations(true, reduce);
@@ -290,7 +314,6 @@ void SorvekMark::paintEvent(QPaintEvent*) {
     const qreal tilt = reduce ? 0 : tilt_;
     const qreal scale = reduce ? 1 : scale_;
 
-    QPainter p(this);
     paintMark(p, size_, Palette::accentWash.resolve(this), plate, mosaic, tilt, scale);
 }
 
@@ -301,7 +324,7 @@ void SorvekMark::setHovering(bool hovering) {
     hoverAnimation_->stop();
     if (Motion::reduceMotion()) {
         hoverAmount_ = hovering ? 1 : 0;
-        update();
+        refresh();
         return;
     }
     hoverAnimation_->setStartValue(hoverAmount_);
@@ -361,7 +384,7 @@ void SorvekMark::animateTaps() {
     if (reduce) {
         tilt_ = target.x();
         scale_ = target.y();
-        update();
+        refresh();
     } else {
         tapAnimation_->setStartValue(QPointF(tilt_, scale_));
         tapAnimation_->setEndValue(target);
@@ -371,14 +394,28 @@ void SorvekMark::animateTaps() {
 }
 
 void SorvekMark::updateOverlay() {
-    const bool sparkles = showsSparkles(gate_.taps), hint = showsHint(gate_.taps);
-    if (!overlay_ && (sparkles || hint) && parentWidget())
-        overlay_ = new Overlay(this, parentWidget());
     if (!overlay_)
         return;
     overlay_->follow();
-    overlay_->show();
-    overlay_->setShown(sparkles, hint);
+    overlay_->setShown(showsSparkles(gate_.taps), showsHint(gate_.taps));
+}
+
+void SorvekMark::ensureOverlay() {
+    if (overlay_ && overlay_->parentWidget() == parentWidget())
+        return;
+    delete overlay_.data();
+    if (!parentWidget())
+        return;
+    overlay_ = new Overlay(this, parentWidget());
+    parentWidget()->installEventFilter(this);
+    overlay_->follow();
+    overlay_->setShown(showsSparkles(gate_.taps), showsHint(gate_.taps));
+}
+
+bool SorvekMark::event(QEvent* event) {
+    if (event->type() == QEvent::ParentChange)
+        ensureOverlay();
+    return QWidget::event(event);
 }
 
 void SorvekMark::moveEvent(QMoveEvent* event) {
@@ -387,9 +424,24 @@ void SorvekMark::moveEvent(QMoveEvent* event) {
         overlay_->follow();
 }
 
+void SorvekMark::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (overlay_) {
+        overlay_->follow();
+        overlay_->show();
+    }
+}
+
+void SorvekMark::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (overlay_)
+        overlay_->hide();
+}
+
 bool SorvekMark::eventFilter(QObject* watched, QEvent* event) {
+    // Keep above neighbours that the layout adds or moves later.
     if (watched == parentWidget() && overlay_ &&
-        (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+        (event->type() == QEvent::LayoutRequest || event->type() == QEvent::ChildAdded))
         QTimer::singleShot(0, overlay_, [o = overlay_] {
             if (o)
                 o->follow();

@@ -72,6 +72,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -81,6 +84,9 @@ private:
     void setHovering(bool hovering);
     void animateTaps();
     void updateOverlay();
+    void ensureOverlay();
+    void refresh();
+    void paintContent(QPainter& painter) const;
 
     qreal size_;
     bool hovering_ = false;
