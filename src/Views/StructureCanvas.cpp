@@ -1,7 +1,7 @@
 #include "Views/StructureCanvas.h"
 
+#include "Layout/FontTextMeasurer.h"
 #include "Views/FileIcons.h"
-#include "Views/SystemFont.h"
 #include "Views/TileRaster.h"
 
 #include <QFontMetricsF>
@@ -21,10 +21,11 @@ QColor white(qreal alpha) {
     return QColor::fromRgbF(1, 1, 1, float(alpha));
 }
 
+// The labels are drawn in the fonts the layout measured them in.
 struct Fonts {
-    QFont header = SystemFont::make(11, QFont::Medium);
-    QFont name = SystemFont::make(11.5, QFont::Medium);
-    QFont size = SystemFont::make(10, QFont::Normal);
+    QFont header = FontTextMeasurer::font(TreemapFont::containerHeader);
+    QFont name = FontTextMeasurer::font(TreemapFont::leafName);
+    QFont size = FontTextMeasurer::font(TreemapFont::leafSize);
     qreal headerAscent = QFontMetricsF(header).ascent();
     qreal nameAscent = QFontMetricsF(name).ascent();
     qreal sizeAscent = QFontMetricsF(size).ascent();
