@@ -7,6 +7,7 @@
 #include "Views/Palette.h"
 #include "Views/Symbols.h"
 #include "Views/SystemColors.h"
+#include "Views/TileRaster.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -548,6 +549,10 @@ QImage DiskTreemap::renderStructure(qreal scale) const {
     QImage img(px, QImage::Format_ARGB32_Premultiplied);
     img.setDevicePixelRatio(scale);
     img.fill(Qt::transparent);
+    // The panel behind the map goes into the drawing too: then all but its rounded top and
+    // bottom edges are opaque and can be copied to the screen rather than blended.
+    const QColor panel = Palette::panel.resolve(colorScheme());
+    TileRaster(img).fill(QRectF(QPointF(0, 0), size_), kCornerRadius, panel, panel);
     if (!layoutRoot_)
         return img;
     StructureCanvas(layoutRoot_.get(), activeCategory_, colorScheme() == ColorScheme::dark,
@@ -571,14 +576,29 @@ void DiskTreemap::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const ColorScheme scheme = colorScheme();
-    QPainterPath background;
-    background.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
-    p.fillPath(background, Palette::panel.resolve(scheme));
-    if (!layoutRoot_)
+    if (!layoutRoot_) {
+        QPainterPath background;
+        background.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+        p.fillPath(background, Palette::panel.resolve(scheme));
         return;
+    }
 
-    ensureStructure(Symbols::deviceScale(p));
-    p.drawImage(QRectF(QPointF(0, 0), size_), structure_);
+    const qreal scale = Symbols::deviceScale(p);
+    ensureStructure(scale);
+    // The opaque middle is copied; the bands with the rounded corners are blended.
+    const qreal band = std::ceil(kCornerRadius);
+    const qreal w = size_.width(), h = size_.height();
+    if (h > 2 * band) {
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(QRectF(0, band, w, h - 2 * band), structure_,
+                    QRectF(0, band * scale, w * scale, (h - 2 * band) * scale));
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.drawImage(QRectF(0, 0, w, band), structure_, QRectF(0, 0, w * scale, band * scale));
+        p.drawImage(QRectF(0, h - band, w, band), structure_,
+                    QRectF(0, (h - band) * scale, w * scale, band * scale));
+    } else {
+        p.drawImage(QRectF(QPointF(0, 0), size_), structure_);
+    }
 
     const FileNode* hoverID = hovered_ ? hovered_.get() : previewHover_;
     HighlightCanvas(layoutRoot_.get(), selectedID_, hoverID).paint(p, SystemColors::accent(scheme));

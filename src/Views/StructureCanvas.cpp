@@ -131,14 +131,12 @@ void StructureCanvas::drawShapes(const TreemapNode& node, TileRaster& raster) co
         return;
     }
     if (faded(file, c)) {
-        raster.fill(r, radius, v.fadedFill, v.fadedFill);
-        raster.stroke(r, radius, v.fadedStroke, 0.75);
+        raster.fillAndStroke(r, radius, v.fadedFill, v.fadedFill, v.fadedStroke, 0.75);
     } else if (file.isAggregate()) {
         raster.fill(r, radius, v.aggregateFill, v.aggregateFill);
         // Its dashed outline is drawn with the labels.
     } else {
-        raster.fill(r, radius, v.gradientTop, v.gradientBottom);
-        raster.stroke(r, radius, v.leafStroke, 0.75);
+        raster.fillAndStroke(r, radius, v.gradientTop, v.gradientBottom, v.leafStroke, 0.75);
     }
 }
 

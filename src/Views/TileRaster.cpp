@@ -189,4 +189,93 @@ void TileRaster::stroke(const QRectF& rect, qreal radius, const QColor& color, q
     }
 }
 
+void TileRaster::fillAndStroke(const QRectF& rect, qreal radius, const QColor& top,
+                               const QColor& bottom, const QColor& strokeColor, qreal width) {
+    const qreal half = width / 2;
+    if (rect.width() <= width || rect.height() <= width || radius < half) {
+        fill(rect, radius, top, bottom);
+        stroke(rect, radius, strokeColor, width);
+        return;
+    }
+    // The shape and the two edges of its outline share their corners' centres, so one
+    // distance per corner pixel serves all three.
+    const Box f = box(rect, radius);
+    const Box o = box(rect.adjusted(-half, -half, half, half), radius + half);
+    const Box in = box(rect.adjusted(half, half, -half, -half), radius - half);
+    const float arcLeft = f.left + f.radius, arcRight = f.right - f.radius;
+    const float arcTop = f.top + f.radius, arcBottom = f.bottom - f.radius;
+    const uint32_t first = premultiplied(top), last = premultiplied(bottom);
+    const uint32_t ringColor = premultiplied(strokeColor);
+
+    const int y0 = std::max(0, int(std::floor(o.top)));
+    const int y1 = std::min(image_.height(), int(std::ceil(o.bottom)));
+    const int x0 = std::max(0, int(std::floor(o.left)));
+    const int x1 = std::min(image_.width(), int(std::ceil(o.right)));
+    auto span = [](const Box& b, float from, float to) {
+        return clamp01(std::min(to, b.right) - std::max(from, b.left));
+    };
+    auto vspan = [](const Box& b, float from, float to) {
+        return clamp01(std::min(to, b.bottom) - std::max(from, b.top));
+    };
+    for (int y = y0; y < y1; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(image_.scanLine(y));
+        uint32_t color = first;
+        if (first != last) {
+            const float t = clamp01((float(y) + 0.5f - f.top) / (f.bottom - f.top));
+            color = mix(first, last, uint32_t(t * 256 + 0.5f));
+        }
+        const float yf = float(y);
+        const float hyF = vspan(f, yf, yf + 1), hyO = vspan(o, yf, yf + 1),
+                    hyI = vspan(in, yf, yf + 1);
+        const float cy = yf + 0.5f;
+        const bool arcRow = cy < arcTop || cy > arcBottom;
+        const float dy = cy < arcTop ? arcTop - cy : (cy > arcBottom ? cy - arcBottom : 0);
+
+        // Pixels inside every box and inside the inner arc take the row's own coverages, as a
+        // run; pixels beyond the outer arc take nothing; only those near the arcs and the
+        // straight edges are worked out one by one.
+        int start = x0, end = x1;
+        int midStart = int(std::ceil(in.left)), midEnd = int(std::floor(in.right));
+        if (arcRow) {
+            const float rIn = std::max(0.0f, in.radius - 0.5f), rOut = o.radius + 0.5f;
+            const float dxIn = dy < rIn ? std::sqrt(rIn * rIn - dy * dy) : 0;
+            const float dxOut = dy < rOut ? std::sqrt(rOut * rOut - dy * dy) : 0;
+            midStart = std::max(midStart, int(std::ceil(arcLeft - dxIn - 0.5f)));
+            midEnd = std::min(midEnd, int(std::floor(arcRight + dxIn - 0.5f)) + 1);
+            start = std::max(start, int(std::floor(arcLeft - dxOut - 0.5f)));
+            end = std::min(end, int(std::ceil(arcRight + dxOut - 0.5f)) + 1);
+        }
+        midStart = std::clamp(midStart, start, std::max(start, end));
+        midEnd = std::clamp(midEnd, midStart, std::max(midStart, end));
+
+        auto pixel = [&](int x) __attribute__((always_inline)) {
+            const float xf = float(x);
+            float covF = span(f, xf, xf + 1) * hyF;
+            float covO = span(o, xf, xf + 1) * hyO;
+            float covI = span(in, xf, xf + 1) * hyI;
+            const float cx = xf + 0.5f;
+            if (arcRow && (cx < arcLeft || cx > arcRight) && covO > 0) {
+                const float dx = cx < arcLeft ? arcLeft - cx : cx - arcRight;
+                const float dist = std::sqrt(dx * dx + dy * dy);
+                covF = std::min(covF, clamp01(0.5f - (dist - f.radius)));
+                covO = std::min(covO, clamp01(0.5f - (dist - o.radius)));
+                covI = std::min(covI, clamp01(0.5f - (dist - in.radius)));
+            }
+            blend(row + x, color, toByte(covF));
+            blend(row + x, ringColor, toByte(clamp01(covO - covI)));
+        };
+        for (int x = start; x < midStart; ++x)
+            pixel(x);
+        const int fillCover = toByte(hyF), ringCover = toByte(clamp01(hyO - hyI));
+        if (fillCover > 0)
+            blendRun(row, midStart, midEnd,
+                     fillCover >= 255 ? color : byteMul(color, uint32_t(fillCover)));
+        if (ringCover > 0)
+            blendRun(row, midStart, midEnd,
+                     ringCover >= 255 ? ringColor : byteMul(ringColor, uint32_t(ringCover)));
+        for (int x = midEnd; x < end; ++x)
+            pixel(x);
+    }
+}
+
 } // namespace sorvek

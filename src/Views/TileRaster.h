@@ -20,6 +20,9 @@ public:
     void fill(const QRectF& rect, qreal radius, const QColor& top, const QColor& bottom);
     // An outline `width` wide, centred on the rectangle's edge.
     void stroke(const QRectF& rect, qreal radius, const QColor& color, qreal width);
+    // fill() then stroke() of one rectangle, in a single pass.
+    void fillAndStroke(const QRectF& rect, qreal radius, const QColor& top, const QColor& bottom,
+                       const QColor& strokeColor, qreal width);
 
 private:
     // A rounded rectangle in device pixels.

@@ -73,5 +73,31 @@ TEST(TileRasterTest, StrokeLeavesTheMiddleAlone) {
     EXPECT_NEAR(alphaAt(img, 4, 15), 128, 1);
 }
 
+TEST(TileRasterTest, OnePassEqualsFillThenStroke) {
+    struct Case {
+        QRectF rect;
+        qreal radius;
+    } cases[] = {
+        {{3.3, 2.6, 31.4, 17.9}, 3.58},
+        {{0.5, 0.5, 12, 40}, 2.4},
+        {{2, 3, 2.5, 2.5}, 0.5},
+        {{-4, -3, 20, 12}, 2.4}, // partly outside the image
+    };
+    for (qreal dpr : {1.0, 2.0})
+        for (const auto& c : cases) {
+            const QColor top(40, 90, 255, 70), bottom(40, 90, 255, 40), edge(40, 90, 255, 80);
+            QImage apart = blank(40, 48, dpr), together = blank(40, 48, dpr);
+            TileRaster(apart).fill(c.rect, c.radius, top, bottom);
+            TileRaster(apart).stroke(c.rect, c.radius, edge, 0.75);
+            TileRaster(together).fillAndStroke(c.rect, c.radius, top, bottom, edge, 0.75);
+            int worst = 0;
+            for (int y = 0; y < apart.height(); ++y)
+                for (int x = 0; x < apart.width(); ++x)
+                    worst =
+                        std::max(worst, std::abs(alphaAt(apart, x, y) - alphaAt(together, x, y)));
+            EXPECT_LE(worst, 3) << "dpr " << dpr << " rect " << c.rect.x() << "," << c.rect.y();
+        }
+}
+
 } // namespace
 } // namespace sorvek
