@@ -173,6 +173,8 @@ QImage FileIcons::lookUp(const std::string& path) {
     State& s = state();
     {
         std::lock_guard lock(s.baseLock);
+        if (isDir && !s.folderIcon.isNull())
+            return s.folderIcon; // the desktop's own folder icon
         auto it = s.byIconName.constFind(iconName);
         if (it != s.byIconName.constEnd())
             return *it;
