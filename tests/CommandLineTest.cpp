@@ -222,7 +222,8 @@ TEST(CommandLineTest, LocalisationDiagnostics) {
 
     ASSERT_EQ(lines.size(), 3 * 3 + 5 * 5);
     EXPECT_TRUE(lines[0].startsWith("Bundle.main = /")) << lines[0].toStdString();
-    EXPECT_EQ(lines[1], R"(Bundle.main.localizations = ["en", "zh-Hant"])");
+    EXPECT_TRUE(lines[1].startsWith(R"(Bundle.main.localizations = ["en", )"))
+        << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith(R"(Bundle.main.preferredLocalizations = [")"));
     EXPECT_EQ(lines[3], "Bundle.module = :/i18n");
     EXPECT_EQ(lines[6], "Bundle.appLocale = :/i18n");

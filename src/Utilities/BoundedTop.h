@@ -49,6 +49,9 @@ public:
 
     size_t size() const { return heap_.size(); }
     bool empty() const { return heap_.empty(); }
+    int64_t limit() const { return limit_; }
+    // The kept value that ranks last (the next to be pushed out); nothing while empty.
+    const T* lowest() const { return heap_.empty() ? nullptr : &heap_.front().value; }
 
 private:
     struct Entry {

@@ -10,7 +10,10 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 
 namespace sorvek::Formatting {
@@ -131,8 +134,8 @@ QString sanitizedTimeFormat(const QString& format) {
     return join(tokens);
 }
 
-std::shared_ptr<const DateStyle> makeDateStyle(const QLocale& locale) {
-    auto s = std::make_shared<DateStyle>();
+std::unique_ptr<const DateStyle> makeDateStyle(const QLocale& locale) {
+    auto s = std::make_unique<DateStyle>();
     s->locale = locale;
     // Medium: the long date without the weekday, the month abbreviated.
     QString medium = withoutField(locale.dateFormat(QLocale::LongFormat), u'd', 3);
@@ -162,19 +165,32 @@ std::shared_ptr<const DateStyle> makeDateStyle(const QLocale& locale) {
     return s;
 }
 
-std::atomic<std::shared_ptr<const DateStyle>>& dateStyleSlot() {
-    static std::atomic<std::shared_ptr<const DateStyle>> slot{makeDateStyle(QLocale::system())};
+// One style per locale, built on first use and kept for the life of the process; the current
+// one is swapped with one atomic store, so a text sees one whole style.
+const DateStyle* internedDateStyle(const QLocale& locale) {
+    static std::mutex mutex;
+    static std::map<QString, std::unique_ptr<const DateStyle>> styles;
+    const QString key = locale.name() + u'|' + QLocale::scriptToCode(locale.script()) + u'|' +
+                        QString::number(int(locale.numberOptions()));
+    std::lock_guard lock(mutex);
+    auto& style = styles[key];
+    if (!style)
+        style = makeDateStyle(locale);
+    return style.get();
+}
+
+std::atomic<const DateStyle*>& dateStyleSlot() {
+    static std::atomic<const DateStyle*> slot{internedDateStyle(QLocale::system())};
     return slot;
 }
 
-std::shared_ptr<const DateStyle> dateStyle() {
-    return dateStyleSlot().load();
+const DateStyle* dateStyle() {
+    return dateStyleSlot().load(std::memory_order_acquire);
 }
 
-std::atomic<std::shared_ptr<const std::string>>& homeOverride() {
-    static std::atomic<std::shared_ptr<const std::string>> slot;
-    return slot;
-}
+// Set only by tests; each value is kept for the life of the process so that readers never see
+// it freed.
+std::atomic<const std::string*> homeOverride{nullptr};
 
 // The byte counts keep the system locale's digits, read once.
 struct NumberSymbols {
@@ -215,7 +231,8 @@ QDateTime toDateTime(Date d, const QTimeZone* zone) {
 }
 
 QString relativeTimeIn(Date d, Date now, const QTimeZone* zone) {
-    const double e = std::chrono::duration<double>(now - d).count();
+    // In doubles: a file's date may lie centuries away, beyond 64-bit nanoseconds of difference.
+    const double e = unixSeconds(now) - unixSeconds(d);
     if (e < 60)
         return L("刚刚");
     if (e < 3600)
@@ -226,7 +243,7 @@ QString relativeTimeIn(Date d, Date now, const QTimeZone* zone) {
     const qint64 dateDelta = local.date().daysTo(localNow.date());
     if (dateDelta == 0)
         return Lf("%lld 小时前", {qlonglong(e / 3600)});
-    auto style = dateStyle();
+    const DateStyle* style = dateStyle();
     if (dateDelta == 1)
         return Lf("昨天 %@", {style->locale.toString(local, QStringLiteral("HH:mm"))});
 
@@ -305,26 +322,26 @@ QString bytes(int64_t count) {
 }
 
 QString date(Date d) {
-    auto style = dateStyle();
+    const DateStyle* style = dateStyle();
     const QDateTime dt = toDateTime(d, nullptr);
     return style->locale.toString(dt, style->mediumDate) + u' ' +
            style->locale.toString(dt, style->shortTime);
 }
 
 QString date(Date d, const QTimeZone& zone) {
-    auto style = dateStyle();
+    const DateStyle* style = dateStyle();
     const QDateTime dt = toDateTime(d, &zone);
     return style->locale.toString(dt, style->mediumDate) + u' ' +
            style->locale.toString(dt, style->shortTime);
 }
 
 QString day(Date d) {
-    auto style = dateStyle();
+    const DateStyle* style = dateStyle();
     return style->locale.toString(toDateTime(d, nullptr), style->shortDate);
 }
 
 QString day(Date d, const QTimeZone& zone) {
-    auto style = dateStyle();
+    const DateStyle* style = dateStyle();
     return style->locale.toString(toDateTime(d, &zone), style->shortDate);
 }
 
@@ -335,7 +352,7 @@ QString shortDuration(double seconds) {
         r = 0;
     const double maxSeconds = double(std::numeric_limits<int64_t>::max() / 2);
     const int64_t s = int64_t(std::min(r, maxSeconds));
-    auto style = dateStyle();
+    const DateStyle* style = dateStyle();
 
     struct Part {
         int64_t value;
@@ -386,7 +403,7 @@ QString compactCount(int64_t n) {
 
 namespace {
 std::string homeBytes() {
-    if (auto o = homeOverride().load())
+    if (const std::string* o = homeOverride.load(std::memory_order_acquire))
         return *o;
     return PlatformLayout::current()->home;
 }
@@ -438,7 +455,7 @@ QString relativeTime(Date d, Date now, const QTimeZone& zone) {
 
 void syncLocale(const std::optional<QString>& localeID) {
     QLocale locale = localeID ? QLocale(*localeID) : QLocale::system();
-    dateStyleSlot().store(makeDateStyle(locale));
+    dateStyleSlot().store(internedDateStyle(locale), std::memory_order_release);
 }
 
 QString homePath() {
@@ -446,8 +463,14 @@ QString homePath() {
 }
 
 void setHomePathForTesting(const std::optional<QString>& path) {
-    homeOverride().store(path ? std::make_shared<const std::string>(path->toStdString())
-                              : std::shared_ptr<const std::string>());
+    static std::mutex mutex;
+    static std::set<std::string> homes; // nodes never move or go away
+    const std::string* home = nullptr;
+    if (path) {
+        std::lock_guard lock(mutex);
+        home = &*homes.insert(path->toStdString()).first;
+    }
+    homeOverride.store(home, std::memory_order_release);
 }
 
 } // namespace sorvek::Formatting

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
-#include <memory>
 
 namespace sorvek {
 
@@ -15,14 +14,30 @@ namespace {
 
 constexpr char kContext[] = "Sorvek";
 constexpr char kSourceLanguage[] = "zh-Hans";
-const QString kCatalogueFolder = QStringLiteral(":/i18n");
+QString catalogueFolder() {
+    return QStringLiteral(":/i18n");
+}
+
+class Catalogue;
+
+// What the override says: follow the system, force a catalogue, or answer every key as is.
+// The states are immutable and live for the whole process; switching is one atomic store of a
+// pointer, so a lookup on any thread sees one whole state.
+struct OverrideState {
+    const Catalogue* catalogue = nullptr; // null: no forced catalogue
+    bool returnKeyAsIs = false;
+};
 
 // One compiled catalogue (":/i18n/sorvek_zh_Hant.qm" is the language "zh-Hant"). Loaded once
 // and never changed, so lookups from any thread only read it.
 class Catalogue {
 public:
-    explicit Catalogue(const QString& file) { loaded_ = translator_.load(file); }
+    Catalogue(const QString& file, const QString& language) : language_(language) {
+        loaded_ = translator_.load(file);
+    }
     bool isLoaded() const { return loaded_; }
+    const QString& language() const { return language_; }
+    const OverrideState* forced() const { return &forced_; }
     // Null when the catalogue has no translation for the key.
     QString translate(const char* utf8Key) const {
         return translator_.translate(kContext, utf8Key);
@@ -30,20 +45,22 @@ public:
 
 private:
     QTranslator translator_;
+    QString language_;
+    OverrideState forced_{this, false};
     bool loaded_ = false;
 };
 
-// The catalogues live for the whole process: they are never destroyed, so no lookup running on
-// another thread at exit can outlive them.
+// The catalogues are never destroyed, so no lookup running on another thread at exit can
+// outlive them.
 const std::map<QString, const Catalogue*>& catalogues() {
     static const std::map<QString, const Catalogue*> all = [] {
         std::map<QString, const Catalogue*> out;
-        const QDir dir(kCatalogueFolder);
+        const QDir dir(catalogueFolder());
         const auto files = dir.entryList({QStringLiteral("sorvek_*.qm")}, QDir::Files);
         for (const QString& file : files) {
             QString language = file.mid(7, file.size() - 7 - 3);
             language.replace(u'_', u'-');
-            auto* catalogue = new Catalogue(dir.filePath(file));
+            auto* catalogue = new Catalogue(dir.filePath(file), language);
             if (catalogue->isLoaded())
                 out.emplace(language, catalogue);
             else
@@ -77,18 +94,9 @@ const Catalogue* systemCatalogue() {
     return catalogue(systemLanguage());
 }
 
-// The override as one immutable value, swapped whole.
-struct OverrideState {
-    const Catalogue* catalogue = nullptr; // null: follow the system
-    QString language;
-    bool returnKeyAsIs = false;
-};
-
-std::atomic<std::shared_ptr<const OverrideState>>& overrideSlot() {
-    static std::atomic<std::shared_ptr<const OverrideState>> slot{
-        std::make_shared<const OverrideState>()};
-    return slot;
-}
+constexpr OverrideState kFollowSystem{nullptr, false};
+constexpr OverrideState kKeysAsIs{nullptr, true};
+std::atomic<const OverrideState*> currentOverride{&kFollowSystem};
 
 QString lookup(const Catalogue* c, const char* utf8Key, const QString& key) {
     if (!c)
@@ -98,7 +106,7 @@ QString lookup(const Catalogue* c, const char* utf8Key, const QString& key) {
 }
 
 QString lookupUtf8(const char* utf8Key, const QString& key) {
-    auto state = overrideSlot().load();
+    const OverrideState* state = currentOverride.load(std::memory_order_acquire);
     if (state->returnKeyAsIs)
         return key;
     return lookup(state->catalogue ? state->catalogue : systemCatalogue(), utf8Key, key);
@@ -226,12 +234,22 @@ QString L(const QString& key) {
     return lookupUtf8(utf8.constData(), key);
 }
 
-QString Lf(const char* key, std::initializer_list<QVariant> args) {
-    return fillFormat(L(key), QList<QVariant>(args));
+namespace {
+QList<QVariant> values(std::initializer_list<LfArg> args) {
+    QList<QVariant> out;
+    out.reserve(qsizetype(args.size()));
+    for (const LfArg& a : args)
+        out.push_back(a.value);
+    return out;
+}
+} // namespace
+
+QString Lf(const char* key, std::initializer_list<LfArg> args) {
+    return fillFormat(L(key), values(args));
 }
 
-QString Lf(const QString& key, std::initializer_list<QVariant> args) {
-    return fillFormat(L(key), QList<QVariant>(args));
+QString Lf(const QString& key, std::initializer_list<LfArg> args) {
+    return fillFormat(L(key), values(args));
 }
 
 namespace L10nOverride {
@@ -240,34 +258,29 @@ void set(const QString& localeID) {
     const QStringList pieces = localeID.split(u'-', Qt::SkipEmptyParts);
     const QString candidates[] = {localeID, localeID.toLower(),
                                   pieces.isEmpty() ? QString() : pieces.first().toLower()};
-    const Catalogue* chosen = nullptr;
-    QString language;
+    const OverrideState* state = &kKeysAsIs;
     for (const QString& candidate : candidates) {
-        if ((chosen = catalogue(candidate))) {
-            language = candidate;
+        if (const Catalogue* chosen = catalogue(candidate)) {
+            state = chosen->forced();
             break;
         }
     }
-    auto state = std::make_shared<OverrideState>();
-    state->catalogue = chosen;
-    state->language = language;
-    state->returnKeyAsIs = chosen == nullptr;
-    overrideSlot().store(std::move(state));
+    currentOverride.store(state, std::memory_order_release);
 }
 
 void followSystem() {
-    overrideSlot().store(std::make_shared<const OverrideState>());
+    currentOverride.store(&kFollowSystem, std::memory_order_release);
 }
 
 bool returnsKeyAsIs() {
-    return overrideSlot().load()->returnKeyAsIs;
+    return currentOverride.load(std::memory_order_acquire)->returnKeyAsIs;
 }
 
 std::optional<QString> chosenLanguage() {
-    auto state = overrideSlot().load();
+    const OverrideState* state = currentOverride.load(std::memory_order_acquire);
     if (!state->catalogue)
         return std::nullopt;
-    return state->language;
+    return state->catalogue->language();
 }
 
 } // namespace L10nOverride
@@ -275,7 +288,7 @@ std::optional<QString> chosenLanguage() {
 namespace AppLocale {
 
 QString path() {
-    return kCatalogueFolder;
+    return catalogueFolder();
 }
 
 QStringList localizations() {

@@ -16,8 +16,24 @@ QString L(const QString& key);
 
 // A looked-up printf-style format ("%lld", "%@", "%d", "%.1f", positional "%1$@") filled with
 // the arguments. Numbers are written with the system locale's decimal point.
-QString Lf(const char* key, std::initializer_list<QVariant> args);
-QString Lf(const QString& key, std::initializer_list<QVariant> args);
+// One argument of Lf: any integer width, floating point, text or QVariant, without casts.
+struct LfArg {
+    QVariant value;
+    LfArg(const QVariant& v) : value(v) {}
+    LfArg(const QString& v) : value(v) {}
+    LfArg(const char* v) : value(QString::fromUtf8(v)) {}
+    LfArg(double v) : value(v) {}
+    LfArg(float v) : value(double(v)) {}
+    LfArg(int v) : value(qlonglong(v)) {}
+    LfArg(unsigned v) : value(qulonglong(v)) {}
+    LfArg(long v) : value(qlonglong(v)) {}
+    LfArg(unsigned long v) : value(qulonglong(v)) {}
+    LfArg(long long v) : value(qlonglong(v)) {}
+    LfArg(unsigned long long v) : value(qulonglong(v)) {}
+};
+
+QString Lf(const char* key, std::initializer_list<LfArg> args);
+QString Lf(const QString& key, std::initializer_list<LfArg> args);
 
 // Marks a key that is looked up later through a variable (tables of texts), so that
 // scripts/i18n-update finds it; answers the key unchanged.

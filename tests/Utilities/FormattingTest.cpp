@@ -257,6 +257,7 @@ TEST_F(FormattingTest, RelativeTimeBoundaries) {
         {"6 days 23 h", t(3, 3, 19, 0), t(3, 10, 18, 0), "6 天前"},
         {"7 whole days", t(3, 3, 18, 0), t(3, 10, 18, 0), "3/3"},
         {"last year", at(2023, 12, 25, 9, 0, 0, zone), t(3, 10, 18, 0), "12/25"},
+        {"centuries ago", at(1700, 6, 1, 9, 0, 0, zone), at(2200, 1, 1, 0, 0, 0, zone), "6/1"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Formatting::relativeTime(c.d, c.now, zone), QString::fromUtf8(c.text)) << c.what;

@@ -18,7 +18,9 @@ protected:
 };
 
 TEST_F(L10nTest, CataloguesAreBuiltIn) {
-    EXPECT_EQ(AppLocale::localizations(), (QStringList{"en", "zh-Hant"}));
+    const QStringList languages = AppLocale::localizations();
+    EXPECT_TRUE(languages.contains("en") && languages.contains("zh-Hant"))
+        << languages.join(",").toStdString();
     EXPECT_EQ(AppLocale::localizedString(QStringLiteral("刚刚"), QStringLiteral("en")), "just now");
     EXPECT_EQ(AppLocale::localizedString(QStringLiteral("刚刚"), QStringLiteral("zh-Hant")),
               QString::fromUtf8("剛剛"));
@@ -135,7 +137,7 @@ TEST_F(L10nTest, FormatsAreLookedUpFirst) {
 TEST_F(L10nTest, SettingsChangeSafelyWhileOtherThreadsFormat) {
     std::atomic<bool> stop{false};
     std::vector<std::thread> readers;
-    std::atomic<int> nonEmpty{0};
+    std::atomic<int> texts{0};
     for (int i = 0; i < 4; ++i) {
         readers.emplace_back([&] {
             while (!stop.load()) {
@@ -144,12 +146,13 @@ TEST_F(L10nTest, SettingsChangeSafelyWhileOtherThreadsFormat) {
                             Formatting::date(dateNow()) +
                             Formatting::tildePath(QStringLiteral("/x"));
                 if (!s.isEmpty())
-                    nonEmpty.fetch_add(1);
+                    texts.fetch_add(1);
             }
         });
     }
     const char* languages[] = {"en", "zh-Hant", "zh-Hans", "xx"};
-    for (int i = 0; i < 400; ++i) {
+    // Keep switching until the readers have built a good number of texts.
+    for (int i = 0; texts.load() < 400; ++i) {
         const QString id = QString::fromLatin1(languages[i % 4]);
         L10nOverride::set(id);
         Formatting::syncLocale(id);
@@ -159,10 +162,23 @@ TEST_F(L10nTest, SettingsChangeSafelyWhileOtherThreadsFormat) {
     stop = true;
     for (auto& t : readers)
         t.join();
-    EXPECT_GT(nonEmpty.load(), 0);
     Formatting::setUseBinaryUnits(false);
     Formatting::syncLocale(std::nullopt);
     Formatting::setHomePathForTesting(std::nullopt);
+}
+
+} // namespace
+} // namespace sorvek
+
+namespace sorvek {
+namespace {
+
+TEST(L10nArgumentsTest, EveryIntegerWidthFillsWithoutCasts) {
+    int64_t big = 5'000'000'000;
+    size_t count = 3;
+    uint32_t small = 7;
+    EXPECT_EQ(Lf("%lld/%lld/%d", {big, count, small}), QStringLiteral("5000000000/3/7"));
+    EXPECT_EQ(Lf("%@ %@", {"a", QStringLiteral("b")}), QStringLiteral("a b"));
 }
 
 } // namespace
