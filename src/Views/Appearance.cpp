@@ -38,6 +38,18 @@ std::optional<ColorScheme> Appearance::preferred() {
     return hook ? hook() : std::nullopt;
 }
 
+std::optional<ColorScheme> Appearance::schemeFor(AppAppearance appearance) {
+    switch (appearance) {
+    case AppAppearance::light:
+        return ColorScheme::light;
+    case AppAppearance::dark:
+        return ColorScheme::dark;
+    case AppAppearance::system:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 void Appearance::force(QWidget* widget, std::optional<ColorScheme> scheme) {
     if (!widget)
         return;

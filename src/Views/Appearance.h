@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/AppAppearance.h"
 #include "Views/ColorScheme.h"
 
 #include <functional>
@@ -19,6 +20,8 @@ public:
     using PreferenceHook = std::function<std::optional<ColorScheme>()>;
     static void setPreferenceHook(PreferenceHook hook);
     static std::optional<ColorScheme> preferred();
+    // The scheme an appearance choice asks for; nothing for `system`.
+    static std::optional<ColorScheme> schemeFor(AppAppearance appearance);
 
     // Forces a scheme on a widget and everything inside it; nothing removes the override.
     static void force(QWidget* widget, std::optional<ColorScheme> scheme);

@@ -72,6 +72,12 @@ TEST_F(AppearanceTest, ForcedSchemeWinsInsideItsSubtree) {
     EXPECT_EQ(Appearance::resolve(leaf), ColorScheme::dark);
 }
 
+TEST_F(AppearanceTest, AppearanceChoiceMapsToASchemeOrTheSystem) {
+    EXPECT_EQ(Appearance::schemeFor(AppAppearance::light), ColorScheme::light);
+    EXPECT_EQ(Appearance::schemeFor(AppAppearance::dark), ColorScheme::dark);
+    EXPECT_EQ(Appearance::schemeFor(AppAppearance::system), std::nullopt);
+}
+
 TEST_F(AppearanceTest, PreferenceIsReadAtPaintTime) {
     QWidget w;
     std::optional<ColorScheme> preference;
