@@ -103,6 +103,8 @@ void StructureCanvas::paint(QImage& image) const {
     if (!key_.root)
         return;
     TileRaster raster(image);
+    categories_.clear();
+    labelCursor_ = 0;
     for (const auto& child : key_.root->children)
         drawShapes(*child, raster);
     QPainter painter(&image);
@@ -120,6 +122,7 @@ void StructureCanvas::drawShapes(const TreemapNode& node, TileRaster& raster) co
         return; // nothing of it or below it
     const FileNode& file = *node.file;
     const StorageCategory c = StorageCategory::category(file);
+    categories_.push_back(c); // the labels pass visits the same nodes in the same order
     const Values& v = valuesFor(c);
     const qreal radius = cornerRadius(r);
 
@@ -145,7 +148,7 @@ void StructureCanvas::drawLabels(const TreemapNode& node, QPainter& painter) con
     if (r.width() < 2 || r.height() < 2)
         return;
     const FileNode& file = *node.file;
-    const StorageCategory c = StorageCategory::category(file);
+    const StorageCategory c = categories_[labelCursor_++];
     const Values& v = valuesFor(c);
 
     if (!node.children.empty()) {

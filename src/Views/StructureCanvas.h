@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QImage;
 class QPainter;
@@ -74,6 +75,9 @@ private:
     Key key_;
     DimPredicate dim_;
     Values table_[StorageCategory::count];
+    // Each node's display category, worked out once per painting.
+    mutable std::vector<StorageCategory> categories_;
+    mutable size_t labelCursor_ = 0;
 };
 
 } // namespace sorvek
