@@ -92,7 +92,7 @@ public:
 
     // Scheme the map draws with: the widget's appearance, resolved now.
     ColorScheme colorScheme() const;
-    // Painting split for measurement: the structure into a fresh image, and a whole frame.
+    // The cached part of the drawing (panel and rectangles) painted anew at a device scale.
     QImage renderStructure(qreal scale) const;
     // How often the cached structure drawing was painted anew (hover and selection never do).
     int structureRenders() const { return structureRenders_; }
