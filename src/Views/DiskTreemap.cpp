@@ -548,17 +548,21 @@ QImage DiskTreemap::renderStructure(qreal scale) const {
     const QSize px(int(std::ceil(size_.width() * scale)), int(std::ceil(size_.height() * scale)));
     QImage img(px, QImage::Format_ARGB32_Premultiplied);
     img.setDevicePixelRatio(scale);
+    paintStructure(img);
+    return img;
+}
+
+void DiskTreemap::paintStructure(QImage& img) const {
     img.fill(Qt::transparent);
     // The panel behind the map goes into the drawing too: then all but its rounded top and
     // bottom edges are opaque and can be copied to the screen rather than blended.
     const QColor panel = Palette::panel.resolve(colorScheme());
     TileRaster(img).fill(QRectF(QPointF(0, 0), size_), kCornerRadius, panel, panel);
     if (!layoutRoot_)
-        return img;
+        return;
     StructureCanvas(layoutRoot_.get(), activeCategory_, colorScheme() == ColorScheme::dark,
                     dimToken_, iconVersion_, dim_)
         .paint(img);
-    return img;
 }
 
 void DiskTreemap::ensureStructure(qreal scale) {
@@ -566,7 +570,11 @@ void DiskTreemap::ensureStructure(qreal scale) {
                                    colorScheme() == ColorScheme::dark, dimToken_, iconVersion_};
     if (structureKey_ && *structureKey_ == key && structureScale_ == scale && !structure_.isNull())
         return;
-    structure_ = renderStructure(scale);
+    const QSize px(int(std::ceil(size_.width() * scale)), int(std::ceil(size_.height() * scale)));
+    if (structure_.size() == px && structureScale_ == scale)
+        paintStructure(structure_); // same size: paint over the old pixels, no new allocation
+    else
+        structure_ = renderStructure(scale);
     ++structureRenders_;
     structureKey_ = key;
     structureScale_ = scale;

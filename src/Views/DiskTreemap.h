@@ -92,8 +92,10 @@ public:
 
     // Scheme the map draws with: the widget's appearance, resolved now.
     ColorScheme colorScheme() const;
-    // The cached part of the drawing (panel and rectangles) painted anew at a device scale.
+    // The cached part of the drawing (panel and rectangles) painted anew at a device scale,
+    // into a new image or over an image of the view's size.
     QImage renderStructure(qreal scale) const;
+    void paintStructure(QImage& image) const;
     // How often the cached structure drawing was painted anew (hover and selection never do).
     int structureRenders() const { return structureRenders_; }
 

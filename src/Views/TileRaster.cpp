@@ -46,6 +46,10 @@ inline void blend(uint32_t* pixel, uint32_t color, int coverage) {
 // The bulk of the work: worth the vectoriser even in builds that do not ask for it.
 __attribute__((optimize("O3", "tree-vectorize"))) void blendRun(uint32_t* __restrict row, int from,
                                                                 int to, uint32_t color) {
+    if ((color >> 24) == 255) {
+        std::fill(row + from, row + to, color); // opaque: nothing shows through
+        return;
+    }
     for (int x = from; x < to; ++x)
         row[x] = sourceOver(row[x], color);
 }
