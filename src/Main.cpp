@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "RenderTest.h"
 #include "SelfTest.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
@@ -51,6 +52,8 @@ int run(int& argc, char** argv) {
     }
 
     switch (cl.mode) {
+    case CommandLine::Mode::renderTooltip:
+        return RenderTest::runTreemapTooltip(QString::fromStdString(cl.output));
     case CommandLine::Mode::i18nCheck:
         return printLocalisationDiagnostics(argc, argv);
     case CommandLine::Mode::selfTest: {
