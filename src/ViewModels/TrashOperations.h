@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Models/IdentityCheck.h"
+#include "Models/PermanentDeletionOutcome.h"
+#include "Models/TrashOutcome.h"
+#include "Models/TrashRequest.h"
+#include "Platform/FileIdentity.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace sorvek {
+
+// The identity check and the two file operations built on it. They read and write no model
+// state and block on the file system, so they run on background threads only. None throws.
+class TrashOperations {
+public:
+    // Compares what stands at a path now (nothing when it could not be read) with a snapshot.
+    static IdentityCheck compare(const TrashRequest& snapshot,
+                                 const std::optional<FileIdentity>& now);
+    // Looks at the snapshot's path afresh (the entry itself, links not followed) and compares.
+    static IdentityCheck verifyIdentity(const TrashRequest& request);
+    // Moves the item to its Trash when it still is the one the snapshot describes; moves at
+    // most this one item, and moves it back if another item was swapped in under its name.
+    static TrashOutcome trash(const TrashRequest& request);
+    // Deletes for good an item that a cleanup moved to the Trash (`inTrash.url` is its place
+    // there), after comparing it with its snapshot, together with its .trashinfo record. Acts
+    // only inside this user's Trash folders.
+    static PermanentDeletionOutcome permanentlyDelete(const TrashRequest& inTrash);
+
+    // The reason shown for a refused move or removal.
+    static QString describeError(int error);
+};
+
+} // namespace sorvek
