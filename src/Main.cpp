@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "SelfTest.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 
@@ -52,10 +53,10 @@ int run(int& argc, char** argv) {
     switch (cl.mode) {
     case CommandLine::Mode::i18nCheck:
         return printLocalisationDiagnostics(argc, argv);
-    case CommandLine::Mode::selfTest:
-        // Dispatch point for SelfTest::run(cl.path, cl.concurrency, cl.usesBulkMetadata),
-        // which answers the exit status; until it lands the flag starts the application.
-        return startApplication(argc, argv);
+    case CommandLine::Mode::selfTest: {
+        QCoreApplication app(argc, argv);
+        return SelfTest::run(cl.path, cl.concurrency, cl.usesBulkMetadata);
+    }
     default:
         // The remaining modes (cleanup self-check, renders and smoke tests) start the
         // application until they are built.

@@ -1,0 +1,909 @@
+#include "Scanner/DiskScanner.h"
+
+#include "Utilities/Formatting.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <thread>
+
+namespace sorvek {
+
+namespace {
+
+constexpr auto kReportInterval = std::chrono::milliseconds(80);
+constexpr unsigned kRootStatxMask = STATX_TYPE | STATX_INO | STATX_BLOCKS | STATX_MTIME;
+
+constexpr std::string_view kPseudoFileSystems[] = {
+    "proc",      "sysfs",   "devtmpfs",    "devpts",   "cgroup",     "cgroup2", "securityfs",
+    "debugfs",   "tracefs", "pstore",      "bpf",      "configfs",   "fusectl", "mqueue",
+    "hugetlbfs", "autofs",  "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs",    "selinuxfs"};
+
+bool isPermissionError(int error) {
+    return error == EACCES || error == EPERM;
+}
+
+int64_t nanoseconds(int64_t sec, int64_t nsec) {
+    if (sec <= -9000000000 || sec >= 9000000000 || nsec < 0 || nsec >= 1000000000)
+        return FileTree::kNoDate;
+    return sec * 1000000000 + nsec;
+}
+
+int64_t mtimeOf(const struct stat& st) {
+    return nanoseconds(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+}
+
+// The lower-cased extension of a folder's name, ASCII only: the package extensions that decide
+// a folder's category are ASCII, so anything else can never match them.
+std::string_view asciiLowerExtension(std::string_view name, std::array<char, 16>& buf) {
+    size_t lastDot = name.rfind('.');
+    if (lastDot == std::string_view::npos)
+        return {};
+    size_t firstNonDot = name.find_first_not_of('.');
+    if (firstNonDot == std::string_view::npos || firstNonDot >= lastDot)
+        return {};
+    std::string_view ext = name.substr(lastDot + 1);
+    if (ext.size() > buf.size())
+        return {};
+    for (size_t i = 0; i < ext.size(); ++i) {
+        auto c = static_cast<unsigned char>(ext[i]);
+        if (c >= 0x80)
+            return {};
+        buf[i] = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : char(c);
+    }
+    return {buf.data(), ext.size()};
+}
+
+// Absolute, without empty or "." components and without a trailing slash.
+std::string normalizedPath(std::string_view path) {
+    std::string full;
+    if (path.empty() || path.front() != '/') {
+        if (char* cwd = ::getcwd(nullptr, 0)) {
+            full = cwd;
+            std::free(cwd);
+        }
+        full.push_back('/');
+    }
+    full.append(path);
+    std::string out;
+    size_t at = 0;
+    while (at <= full.size()) {
+        size_t slash = full.find('/', at);
+        if (slash == std::string::npos)
+            slash = full.size();
+        std::string_view part(full.data() + at, slash - at);
+        if (!part.empty() && part != ".") {
+            out.push_back('/');
+            out.append(part);
+        }
+        at = slash + 1;
+    }
+    return out.empty() ? "/" : out;
+}
+
+std::string_view lastComponent(std::string_view path) {
+    if (path == "/")
+        return path;
+    size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// Opens a path of any length: beyond PATH_MAX it is walked in pieces relative to descriptors.
+int openByPath(const std::string& path, int flags) {
+    if (path.size() < PATH_MAX)
+        return ::open(path.c_str(), flags);
+    int at = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    size_t pos = 1;
+    while (at >= 0) {
+        std::string_view rest(path.data() + pos, path.size() - pos);
+        if (rest.size() < PATH_MAX) {
+            int fd = ::openat(at, std::string(rest).c_str(), flags);
+            int saved = errno;
+            ::close(at);
+            errno = saved;
+            return fd;
+        }
+        size_t cut = rest.rfind('/', PATH_MAX - 1);
+        if (cut == std::string_view::npos || cut == 0) {
+            ::close(at);
+            errno = ENAMETOOLONG;
+            return -1;
+        }
+        int next = ::openat(at, std::string(rest.substr(0, cut)).c_str(),
+                            O_PATH | O_DIRECTORY | O_CLOEXEC);
+        int saved = errno;
+        ::close(at);
+        errno = saved;
+        at = next;
+        pos += cut + 1;
+    }
+    return -1;
+}
+
+const std::vector<gid_t>& processGroups() {
+    static const std::vector<gid_t> groups = [] {
+        std::vector<gid_t> out;
+        // Sized first: a user can be in far more groups than any fixed buffer holds.
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            int n = ::getgroups(0, nullptr);
+            if (n < 1)
+                break;
+            out.resize(size_t(n));
+            int got = ::getgroups(n, out.data());
+            if (got >= 0) {
+                out.resize(size_t(got));
+                break;
+            }
+            out.clear();
+            if (errno != EINVAL)
+                break;
+        }
+        out.push_back(::getegid());
+        return out;
+    }();
+    return groups;
+}
+
+std::string withoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+} // namespace
+
+bool DiskScanner::SeenShard::insert(InodeKey key) {
+    if (key == InodeKey{}) {
+        bool fresh = !hasZeroKey;
+        hasZeroKey = true;
+        return fresh;
+    }
+    if ((count + 1) * 2 > table.size()) {
+        std::vector<InodeKey> old(std::max<size_t>(1024, table.size() * 2));
+        old.swap(table);
+        size_t mask = table.size() - 1;
+        for (const InodeKey& k : old) {
+            if (k == InodeKey{})
+                continue;
+            size_t i = InodeKeyHash{}(k)&mask;
+            while (!(table[i] == InodeKey{}))
+                i = (i + 1) & mask;
+            table[i] = k;
+        }
+    }
+    size_t mask = table.size() - 1;
+    for (size_t i = InodeKeyHash{}(key)&mask;; i = (i + 1) & mask) {
+        if (table[i] == key)
+            return false;
+        if (table[i] == InodeKey{}) {
+            table[i] = key;
+            ++count;
+            return true;
+        }
+    }
+}
+
+void DiskScanner::SeenShard::clear() {
+    std::vector<InodeKey>().swap(table);
+    count = 0;
+    hasZeroKey = false;
+}
+
+struct DiskScanner::DirHandle {
+    int fd;
+    std::atomic<uint32_t> refs;
+};
+
+struct DiskScanner::Tally {
+    int64_t files = 0;
+    int64_t bytes = 0;
+    std::array<int64_t, StorageCategory::count> buckets{};
+    FileNode* largest = nullptr;
+};
+
+struct DiskScanner::Worker {
+    FileTree::Arena* arena = nullptr;
+    BulkDirectoryReader::Listing listing;
+    std::vector<FileNode*> children;
+    std::vector<WorkItem> subfolders;
+    std::string scratch; // a name or path for the rare steps that need one
+};
+
+DiskScanner::DiskScanner(std::optional<int> concurrency, bool skipsHidden, bool followsSymlinks,
+                         const std::unordered_set<uint64_t>& blockedDevices,
+                         const std::unordered_set<std::string>& blockedPaths, bool usesBulkMetadata)
+    : concurrency_(workerCount(concurrency, int(::sysconf(_SC_NPROCESSORS_ONLN)))),
+      skipsHidden_(skipsHidden), followsSymlinks_(followsSymlinks),
+      usesBulkMetadata_(usesBulkMetadata), blockedDevices_(blockedDevices),
+      now_([] { return Clock::now(); }) {
+    for (uint64_t dev : pseudoFileSystemDevices())
+        blockedDevices_.insert(dev);
+    for (const auto& given : blockedPaths) {
+        std::string path = withoutTrailingSlashes(given);
+        blockedPathNames_.insert(std::string(lastComponent(path)));
+        struct stat st;
+        if (::stat(path.c_str(), &st) == 0)
+            blockedInodes_.insert({uint64_t(st.st_dev), uint64_t(st.st_ino)});
+        blockedPaths_.insert(std::move(path));
+    }
+}
+
+DiskScanner::~DiskScanner() {
+    for (const auto& item : queue_)
+        releaseHandle(item.parent);
+}
+
+std::string DiskScanner::absolutePath(std::string_view path) {
+    return normalizedPath(path);
+}
+
+int DiskScanner::workerCount(std::optional<int> requested, int processors) {
+    if (requested)
+        return std::max(1, *requested);
+    return std::max(1, std::clamp(processors, 4, 16));
+}
+
+std::unordered_set<uint64_t> DiskScanner::pseudoFileSystemDevices(std::string_view mountinfo) {
+    std::unordered_set<uint64_t> devices;
+    size_t at = 0;
+    while (at < mountinfo.size()) {
+        size_t end = mountinfo.find('\n', at);
+        if (end == std::string_view::npos)
+            end = mountinfo.size();
+        std::string_view line = mountinfo.substr(at, end - at);
+        at = end + 1;
+        // id parent major:minor root mount-point options [optional...] - fstype source options
+        std::vector<std::string_view> fields;
+        size_t p = 0;
+        while (p < line.size()) {
+            size_t q = line.find(' ', p);
+            if (q == std::string_view::npos)
+                q = line.size();
+            if (q > p)
+                fields.push_back(line.substr(p, q - p));
+            p = q + 1;
+        }
+        if (fields.size() < 8)
+            continue;
+        size_t dash = 6;
+        while (dash < fields.size() && fields[dash] != "-")
+            ++dash;
+        if (dash + 1 >= fields.size())
+            continue;
+        std::string_view type = fields[dash + 1];
+        if (std::find(std::begin(kPseudoFileSystems), std::end(kPseudoFileSystems), type) ==
+            std::end(kPseudoFileSystems))
+            continue;
+        std::string_view dev = fields[2];
+        size_t colon = dev.find(':');
+        if (colon == std::string_view::npos)
+            continue;
+        char* stop = nullptr;
+        std::string majorText(dev.substr(0, colon)), minorText(dev.substr(colon + 1));
+        unsigned long major = std::strtoul(majorText.c_str(), &stop, 10);
+        if (*stop)
+            continue;
+        unsigned long minor = std::strtoul(minorText.c_str(), &stop, 10);
+        if (*stop)
+            continue;
+        devices.insert(makedev(major, minor));
+    }
+    return devices;
+}
+
+std::unordered_set<uint64_t> DiskScanner::pseudoFileSystemDevices() {
+    int fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    std::string text;
+    char buf[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        text.append(buf, size_t(n));
+    }
+    ::close(fd);
+    return pseudoFileSystemDevices(text);
+}
+
+bool DiskScanner::isUnreadableByPOSIXMode(const std::string& path) {
+    if (::geteuid() == 0)
+        return false;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    return isUnreadableByPOSIXMode(st);
+}
+
+bool DiskScanner::isUnreadableByPOSIXMode(const struct stat& st) {
+    if (::geteuid() == 0)
+        return false;
+    // Listing a folder takes both reading it and searching it.
+    mode_t need;
+    if (st.st_uid == ::geteuid())
+        need = S_IRUSR | S_IXUSR;
+    else if (const auto& groups = processGroups();
+             std::find(groups.begin(), groups.end(), st.st_gid) != groups.end())
+        need = S_IRGRP | S_IXGRP;
+    else
+        need = S_IROTH | S_IXOTH;
+    return (st.st_mode & need) != need;
+}
+
+void DiskScanner::keepUnreadableSample(std::vector<std::string>& samples,
+                                       std::vector<bool>& sampleIsProtected,
+                                       const std::string& path, bool isProtected) {
+    if (samples.size() < size_t(maxUnreadableSamples)) {
+        samples.push_back(path);
+        sampleIsProtected.push_back(isProtected);
+        return;
+    }
+    if (isProtected)
+        return;
+    for (size_t i = sampleIsProtected.size(); i-- > 0;) {
+        if (sampleIsProtected[i]) {
+            samples[i] = path;
+            sampleIsProtected[i] = false;
+            return;
+        }
+    }
+}
+
+NodeRef DiskScanner::scan(std::string_view rootPath) {
+    std::string path = normalizedPath(rootPath);
+    tree_ = FileTree::create();
+    FileTree::Arena& rootArena = tree_->newArena(4096);
+
+    struct statx stx;
+    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kRootStatxMask,
+                &stx) != 0) {
+        tree_.reset();
+        return nullptr;
+    }
+    bool isLink = S_ISLNK(stx.stx_mode);
+    if (isLink) {
+        if (!followsSymlinks_ ||
+            ::statx(AT_FDCWD, path.c_str(), AT_NO_AUTOMOUNT, kRootStatxMask, &stx) != 0 ||
+            S_ISLNK(stx.stx_mode)) {
+            tree_.reset();
+            return nullptr;
+        }
+    }
+    bool isDir = S_ISDIR(stx.stx_mode);
+    uint64_t dev = makedev(stx.stx_dev_major, stx.stx_dev_minor);
+    FileNode* root = tree_->makeAbsolute(
+        rootArena, path, lastComponent(path), isDir, isDir ? 0 : int64_t(stx.stx_blocks) * 512,
+        nanoseconds(stx.stx_mtime.tv_sec, stx.stx_mtime.tv_nsec), stx.stx_ino, dev);
+    root->setIsSymlink(isLink);
+    if (!isDir) {
+        NodeRef ref = tree_->ref(root);
+        tree_.reset();
+        return ref;
+    }
+
+    {
+        std::lock_guard lock(conditionLock_);
+        queue_.assign(1, WorkItem{root, nullptr, dev, 0, Ctx{}});
+        pending_ = 1;
+        finished_ = false;
+    }
+    {
+        std::lock_guard lock(progressLock_);
+        unreadableDirectories_ = permissionDeniedDirectories_ = systemProtectedDirectories_ = 0;
+        unreadableSamples_.clear();
+        unreadableSampleIsSystemProtected_.clear();
+    }
+    for (auto& shard : seen_)
+        shard.clear();
+    // The device of what is listed, so a scan that starts on a blocked device still works.
+    rootDevice_ = dev;
+    claim({dev, stx.stx_ino});
+
+    struct rlimit limit {};
+    rlim_t soft = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : 1024;
+    if (soft == RLIM_INFINITY || soft > 65536)
+        soft = 65536;
+    handleBudget_ = std::clamp(int((int64_t(soft) - 64 - 3 * concurrency_) / 2), 0, 4096);
+    if (handleBudgetOverride_ >= 0)
+        handleBudget_ = handleBudgetOverride_;
+
+    std::vector<std::thread> threads;
+    threads.reserve(size_t(concurrency_));
+    try {
+        for (int i = 0; i < concurrency_; ++i)
+            threads.emplace_back([this] { workerLoop(); });
+    } catch (const std::system_error&) {
+        if (threads.empty())
+            workerLoop();
+    }
+    for (auto& t : threads)
+        t.join();
+    for (const auto& item : queue_)
+        releaseHandle(item.parent);
+    queue_.clear();
+    queue_.shrink_to_fit();
+
+    auto giveUp = [this] {
+        std::lock_guard lock(progressLock_);
+        lastDirectory_ = nullptr;
+        tree_.reset();
+        return nullptr;
+    };
+    if (cancelled())
+        return giveUp();
+    for (auto& shard : seen_)
+        shard.clear();
+    if (!finalize(root) || cancelled())
+        return giveUp();
+
+    ScanProgress final;
+    {
+        std::lock_guard lock(progressLock_);
+        final = makeSnapshot(true);
+    }
+    if (onProgress)
+        onProgress(std::move(final));
+    std::lock_guard lock(progressLock_);
+    lastDirectory_ = nullptr;
+    NodeRef ref = tree_->ref(root);
+    tree_.reset();
+    return ref;
+}
+
+void DiskScanner::workerLoop() {
+    Worker w;
+    w.arena = &tree_->newArena();
+    // The lock is held from handing in one folder's subfolders to taking the next item, so a
+    // folder costs one round on the shared work list.
+    std::unique_lock lock(conditionLock_);
+    for (;;) {
+        while (queue_.empty()) {
+            if (finished_)
+                return;
+            ++waiting_;
+            condition_.wait(lock);
+            --waiting_;
+        }
+        if (finished_)
+            return;
+        WorkItem item = queue_.back();
+        queue_.pop_back();
+        lock.unlock();
+
+        if (cancelled()) {
+            releaseHandle(item.parent);
+            lock.lock();
+            finished_ = true;
+            condition_.notify_all();
+            return;
+        }
+        w.subfolders.clear();
+        scanFolder(w, item);
+
+        lock.lock();
+        size_t added = w.subfolders.size();
+        queue_.insert(queue_.end(), w.subfolders.begin(), w.subfolders.end());
+        pending_ += int64_t(added) - 1;
+        if (pending_ == 0) {
+            finished_ = true;
+            condition_.notify_all();
+        } else if (finished_) {
+            condition_.notify_all();
+        } else if (waiting_ > 0 && added > 1) {
+            // This worker takes one of them itself right away; the rest are for the others.
+            if (added > 2)
+                condition_.notify_all();
+            else
+                condition_.notify_one();
+        }
+    }
+}
+
+void DiskScanner::releaseHandle(DirHandle* handle) {
+    if (handle && handle->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        ::close(handle->fd);
+        delete handle;
+        openHandles_.fetch_sub(1, std::memory_order_relaxed);
+    }
+}
+
+void DiskScanner::scanFolder(Worker& w, const WorkItem& item) {
+    FileNode* dir = item.dir;
+    Ctx ctx = resolveCtx(dir, item.ctx, item.depth);
+    int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (dir->isSymlink() ? 0 : O_NOFOLLOW);
+    int fd;
+    if (item.parent) {
+        w.scratch.assign(dir->name());
+        fd = ::openat(item.parent->fd, w.scratch.c_str(), flags);
+    } else {
+        fd = openByPath(dir->path(), flags);
+    }
+    if (fd < 0) {
+        int error = errno;
+        if (!cancelled()) {
+            bool isProtected = false;
+            if (isPermissionError(error) && ::geteuid() != 0) {
+                struct stat st;
+                int got = item.parent ? ::fstatat(item.parent->fd, w.scratch.c_str(), &st, 0)
+                                      : ::stat(dir->path().c_str(), &st);
+                isProtected = got == 0 && isUnreadableByPOSIXMode(st);
+            }
+            recordUnreadable(dir, error, isProtected);
+        }
+        releaseHandle(item.parent);
+        return;
+    }
+    releaseHandle(item.parent);
+
+    bool listed = false;
+    bool tryBulk = usesBulkMetadata_ && !followsSymlinks_ && !dir->isSymlink();
+    if (tryBulk && BulkDirectoryReader::read(fd, item.dev, skipsHidden_, isCancelled, w.listing)) {
+        listed = listBulk(w, item, ctx);
+    } else if (!cancelled()) {
+        int error = 0;
+        listed = listFallback(w, item, fd, ctx, error);
+        if (!listed && error != 0 && !cancelled()) {
+            struct stat st;
+            bool isProtected = isPermissionError(error) && ::geteuid() != 0 &&
+                               ::fstat(fd, &st) == 0 && isUnreadableByPOSIXMode(st);
+            recordUnreadable(dir, error, isProtected);
+        }
+    }
+    if (!listed)
+        w.subfolders.clear();
+
+    // Keep the descriptor for the subfolders to open relative to it, while the budget allows.
+    if (!w.subfolders.empty() &&
+        openHandles_.fetch_add(1, std::memory_order_relaxed) < handleBudget_) {
+        auto* handle = new DirHandle{fd, uint32_t(w.subfolders.size())};
+        for (auto& sub : w.subfolders)
+            sub.parent = handle;
+        return;
+    }
+    if (!w.subfolders.empty())
+        openHandles_.fetch_sub(1, std::memory_order_relaxed);
+    ::close(fd);
+}
+
+bool DiskScanner::isBlockedPath(Worker& w, const FileNode* folder, std::string_view name) const {
+    if (blockedPaths_.empty() || !blockedPathNames_.contains(std::string(name)))
+        return false;
+    w.scratch.clear();
+    folder->appendPath(w.scratch);
+    if (w.scratch.empty() || w.scratch.back() != '/')
+        w.scratch.push_back('/');
+    w.scratch.append(name);
+    return blockedPaths_.contains(w.scratch);
+}
+
+FileNode* DiskScanner::makeFolderNode(Worker& w, const WorkItem& item, std::string_view name,
+                                      bool absolute, int64_t mtimeNs, uint64_t ino, uint64_t dev) {
+    if (!absolute)
+        return FileTree::makeChild(*w.arena, item.dir, name, true, 0, mtimeNs, ino);
+    // Another mount: the node carries its own path and device.
+    w.scratch.clear();
+    item.dir->appendPath(w.scratch);
+    if (w.scratch.empty() || w.scratch.back() != '/')
+        w.scratch.push_back('/');
+    w.scratch.append(name);
+    FileNode* node = tree_->makeAbsolute(*w.arena, w.scratch, name, true, 0, mtimeNs, ino, dev);
+    node->setParent(item.dir);
+    return node;
+}
+
+bool DiskScanner::listBulk(Worker& w, const WorkItem& item, Ctx ctx) {
+    using Kind = BulkDirectoryReader::Entry::Kind;
+    const auto& entries = w.listing.entries;
+    w.children.clear();
+    Tally tally;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i % 64 == 0 && cancelled()) {
+            w.subfolders.clear();
+            return false;
+        }
+        const auto& e = entries[i];
+        switch (e.kind) {
+        case Kind::symlink:
+            continue;
+        case Kind::directory: {
+            if (isBlockedPath(w, item.dir, e.name))
+                continue;
+            if (e.fileID != 0 && !claim({e.device, e.fileID}))
+                continue;
+            FileNode* node = makeFolderNode(w, item, e.name, e.requiresDirectoryLookup,
+                                            e.modificationNs, e.fileID, e.device);
+            w.children.push_back(node);
+            w.subfolders.push_back({node, nullptr, e.device, item.depth + 1, ctx});
+            break;
+        }
+        default: {
+            bool special = e.kind != Kind::file;
+            if ((special || e.linkCount >= 2) && !claim({e.device, e.fileID}))
+                continue;
+            FileNode* node = FileTree::makeChild(*w.arena, item.dir, e.name, false, e.allocatedSize,
+                                                 e.modificationNs, e.fileID);
+            w.children.push_back(node);
+            countFile(tally, node, ctx);
+            break;
+        }
+        }
+    }
+    FileNode** array = FileTree::allocateChildren(*w.arena, w.children.size());
+    std::copy(w.children.begin(), w.children.end(), array);
+    item.dir->setChildren(array, uint32_t(w.children.size()));
+    recordFolder(item.dir, item.depth, tally, w.subfolders.size());
+    return true;
+}
+
+bool DiskScanner::listFallback(Worker& w, const WorkItem& item, int fd, Ctx ctx, int& error) {
+    error = 0;
+    // Opened afresh through ".", which takes search permission: a folder that lists its names
+    // but cannot be searched fails here, as unreadable.
+    int listFd = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0) {
+        error = errno;
+        return false;
+    }
+    DIR* d = ::fdopendir(listFd);
+    if (!d) {
+        error = errno;
+        ::close(listFd);
+        return false;
+    }
+    w.children.clear();
+    w.subfolders.clear();
+    Tally tally;
+    size_t index = 0, looked = 0, refused = 0;
+    auto fail = [&](int code) {
+        ::closedir(d);
+        w.children.clear();
+        w.subfolders.clear();
+        error = code;
+        return false;
+    };
+    for (;;) {
+        errno = 0;
+        struct dirent64* de = ::readdir64(d);
+        if (!de) {
+            if (errno != 0)
+                return fail(errno);
+            break;
+        }
+        const char* name = de->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+            continue;
+        if (index++ % 64 == 0 && cancelled())
+            return fail(0);
+        if (skipsHidden_ && name[0] == '.')
+            continue;
+        ++looked;
+        struct stat st;
+        if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (isPermissionError(errno))
+                ++refused;
+            continue;
+        }
+        bool isLink = S_ISLNK(st.st_mode);
+        if (isLink) {
+            if (!followsSymlinks_ || ::fstatat(fd, name, &st, 0) != 0 || S_ISLNK(st.st_mode))
+                continue;
+        }
+        std::string_view nameView(name);
+        InodeKey key{uint64_t(st.st_dev), uint64_t(st.st_ino)};
+        if (S_ISDIR(st.st_mode)) {
+            if (isBlockedPath(w, item.dir, nameView) || !claim(key))
+                continue;
+            FileNode* node = makeFolderNode(w, item, nameView, key.dev != item.dev, mtimeOf(st),
+                                            key.ino, key.dev);
+            node->setIsSymlink(isLink);
+            w.children.push_back(node);
+            w.subfolders.push_back({node, nullptr, key.dev, item.depth + 1, ctx});
+        } else {
+            if ((isLink || st.st_nlink > 1) && !claim(key))
+                continue;
+            FileNode* node = FileTree::makeChild(*w.arena, item.dir, nameView, false,
+                                                 int64_t(st.st_blocks) * 512, mtimeOf(st), key.ino);
+            node->setIsSymlink(isLink);
+            w.children.push_back(node);
+            countFile(tally, node, ctx);
+        }
+    }
+    ::closedir(d);
+    // Names without a way to look at any of them: the folder is unreadable, not empty.
+    if (looked > 0 && refused == looked) {
+        error = EACCES;
+        w.children.clear();
+        w.subfolders.clear();
+        return false;
+    }
+    FileNode** array = FileTree::allocateChildren(*w.arena, w.children.size());
+    std::copy(w.children.begin(), w.children.end(), array);
+    item.dir->setChildren(array, uint32_t(w.children.size()));
+    recordFolder(item.dir, item.depth, tally, w.subfolders.size());
+    return true;
+}
+
+DiskScanner::Ctx DiskScanner::resolveCtx(const FileNode* dir, Ctx inherited, uint32_t depth) const {
+    if (inherited.forced != kNoCategory)
+        return inherited;
+    std::array<char, 16> buf;
+    if (auto bucket = StorageCategory::terminalBucket(asciiLowerExtension(dir->name(), buf)))
+        return {uint8_t(bucket->index()), kNoCategory};
+    if (inherited.hint != kNoCategory)
+        return {kNoCategory, inherited.hint};
+    if (StorageCategory::isDeveloperDirName(dir->name()))
+        return {kNoCategory, uint8_t(StorageCategory(StorageCategory::developer).index())};
+    if (depth < 5) {
+        if (auto location = StorageCategory::location(dir->path()))
+            return {kNoCategory, uint8_t(location->index())};
+    }
+    return {};
+}
+
+bool DiskScanner::claim(InodeKey key) {
+    if ((!rootDevice_ || *rootDevice_ != key.dev) && blockedDevices_.contains(key.dev))
+        return false;
+    if (!blockedInodes_.empty() && blockedInodes_.contains(key))
+        return false;
+    // Shards by the top bits; table inside a shard by the low bits.
+    auto& shard = seen_[InodeKeyHash{}(key) >> 60];
+    std::lock_guard lock(shard.lock);
+    return shard.insert(key);
+}
+
+void DiskScanner::countFile(Tally& t, FileNode* node, Ctx ctx) const {
+    int64_t size = node->size();
+    t.files += 1;
+    t.bytes += size;
+    StorageCategory category =
+        ctx.forced != kNoCategory
+            ? StorageCategory(StorageCategory::Value(ctx.forced))
+            : StorageCategory::fileCategory(
+                  node->name(),
+                  ctx.hint != kNoCategory
+                      ? std::optional(StorageCategory(StorageCategory::Value(ctx.hint)))
+                      : std::nullopt);
+    t.buckets[category.index()] += size;
+    if (!t.largest ? size >= 0 : size > t.largest->size())
+        t.largest = node;
+}
+
+bool DiskScanner::reportDue(Clock::time_point now) const {
+    return !lastReport_ || now - *lastReport_ > kReportInterval;
+}
+
+void DiskScanner::recordFolder(FileNode* dir, uint32_t depth, const Tally& t, size_t subfolders) {
+    std::optional<ScanDiscovery> discovery;
+    if (t.largest && t.largest->size() >= discoveryThreshold_)
+        discovery = ScanDiscovery{QUuid::createUuid(), Formatting::tildePath(t.largest->path()),
+                                  t.largest->size(), dateNow()};
+    std::optional<ScanProgress> snapshot;
+    {
+        std::lock_guard lock(progressLock_);
+        filesScanned_ += t.files;
+        foldersScanned_ += int64_t(subfolders);
+        bytesScanned_ += t.bytes;
+        lastDirectory_ = dir;
+        currentDepth_ = depth;
+        for (auto c : StorageCategory::allCases())
+            if (int64_t sum = t.buckets[c.index()]; sum > 0)
+                categoryBytes_[c] += sum;
+        if (t.largest) {
+            if (largestFileSize_ < t.largest->size()) {
+                largestFileSize_ = t.largest->size();
+                largestFileName_ = std::string(t.largest->name());
+            }
+            if (discovery) {
+                discoveries_.push_back(std::move(*discovery));
+                if (discoveries_.size() > size_t(maxDiscoveries))
+                    discoveries_.erase(discoveries_.begin());
+            }
+        }
+        Clock::time_point now = now_();
+        if (reportDue(now)) {
+            lastReport_ = now;
+            snapshot = makeSnapshot(false);
+        }
+    }
+    if (snapshot && onProgress)
+        onProgress(std::move(*snapshot));
+}
+
+void DiskScanner::recordUnreadable(const FileNode* dir, int error, bool isProtected) {
+    bool permission = isPermissionError(error);
+    if (!permission)
+        isProtected = false;
+    std::string path = dir->path();
+    std::lock_guard lock(progressLock_);
+    unreadableDirectories_ += 1;
+    if (permission)
+        (isProtected ? systemProtectedDirectories_ : permissionDeniedDirectories_) += 1;
+    keepUnreadableSample(unreadableSamples_, unreadableSampleIsSystemProtected_, path, isProtected);
+}
+
+ScanProgress DiskScanner::makeSnapshot(bool isFinal) const {
+    ScanProgress p;
+    p.files = filesScanned_;
+    p.folders = foldersScanned_;
+    p.bytes = bytesScanned_;
+    if (lastDirectory_)
+        p.path = lastDirectory_->path();
+    p.depth = currentDepth_;
+    p.largestFileName = largestFileName_;
+    p.largestFileSize = largestFileSize_;
+    p.categoryBytes = categoryBytes_;
+    p.discoveries.assign(discoveries_.rbegin(), discoveries_.rend());
+    p.unreadableDirectories = unreadableDirectories_;
+    p.permissionDeniedDirectories = permissionDeniedDirectories_;
+    p.systemProtectedDirectories = systemProtectedDirectories_;
+    p.unreadableSamples = unreadableSamples_;
+    p.isFinal = isFinal;
+    return p;
+}
+
+bool DiskScanner::finalize(FileNode* root) {
+    // Post-order with an explicit stack: trees can be far deeper than any thread's stack.
+    struct Frame {
+        FileNode* node;
+        bool expanded;
+    };
+    std::vector<Frame> stack;
+    stack.push_back({root, false});
+    while (!stack.empty()) {
+        if (!stack.back().expanded) {
+            stack.back().expanded = true;
+            if (cancelled())
+                return false;
+            auto children = stack.back().node->children();
+            for (size_t i = children.size(); i-- > 0;)
+                if (children[i]->isDirectory())
+                    stack.push_back({children[i], false});
+            continue;
+        }
+        FileNode* node = stack.back().node;
+        stack.pop_back();
+        int64_t sum = 0;
+        bool ordered = true;
+        int64_t previous = INT64_MAX;
+        for (const FileNode* child : node->children()) {
+            sum += child->size();
+            ordered = ordered && child->size() <= previous;
+            previous = child->size();
+        }
+        node->setSize(sum);
+        if (!ordered)
+            node->sortChildrenBySize();
+        finalizeTick(node);
+        if (cancelled())
+            return false;
+    }
+    return true;
+}
+
+void DiskScanner::finalizeTick(FileNode* folder) {
+    ScanProgress snapshot;
+    {
+        std::lock_guard lock(progressLock_);
+        Clock::time_point now = now_();
+        if (!reportDue(now))
+            return;
+        lastReport_ = now;
+        lastDirectory_ = folder;
+        snapshot = makeSnapshot(false);
+        snapshot.isFinalizing = true;
+    }
+    if (onProgress)
+        onProgress(std::move(snapshot));
+}
+
+} // namespace sorvek

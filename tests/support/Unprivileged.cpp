@@ -1,0 +1,105 @@
+#include "support/Unprivileged.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace sorvek::test {
+
+namespace {
+
+void writeAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        done += size_t(n);
+    }
+}
+
+// Child protocol: the first byte says whether the body ran ('+') or why not ('-' and a reason).
+std::optional<std::string> fork(const std::function<std::string()>& body, bool dropPrivileges,
+                                std::string* whyNot) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        if (whyNot)
+            *whyNot = std::string("pipe: ") + std::strerror(errno);
+        return std::nullopt;
+    }
+    pid_t pid = ::fork();
+    if (pid < 0) {
+        if (whyNot)
+            *whyNot = std::string("fork: ") + std::strerror(errno);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return std::nullopt;
+    }
+    if (pid == 0) {
+        ::close(fds[0]);
+        if (dropPrivileges && ::geteuid() == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedId) != 0 ||
+                ::setuid(kUnprivilegedId) != 0) {
+                writeAll(fds[1],
+                         std::string("-cannot switch to user 65534: ") + std::strerror(errno));
+                ::_exit(0);
+            }
+        }
+        std::string out;
+        try {
+            out = "+" + body();
+        } catch (const std::exception& e) {
+            out = std::string("-exception in child: ") + e.what();
+        }
+        writeAll(fds[1], out);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string text;
+    char buf[4096];
+    for (;;) {
+        ssize_t n = ::read(fds[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        text.append(buf, size_t(n));
+    }
+    ::close(fds[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (text.empty() || text[0] != '+') {
+        if (whyNot)
+            *whyNot = text.empty() ? "the child process died" : text.substr(1);
+        return std::nullopt;
+    }
+    return text.substr(1);
+}
+
+} // namespace
+
+std::optional<std::string> runInChild(const std::function<std::string()>& body,
+                                      std::string* whyNot) {
+    return fork(body, false, whyNot);
+}
+
+std::optional<std::string> runUnprivileged(const std::function<std::string()>& body,
+                                           std::string* whyNot) {
+    return fork(body, true, whyNot);
+}
+
+void makeReachable(const std::string& path, bool readable) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0)
+        ::chmod(path.c_str(), (st.st_mode & 07777) | S_IXOTH | (readable ? S_IROTH : 0));
+}
+
+} // namespace sorvek::test

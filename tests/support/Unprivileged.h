@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace sorvek::test {
+
+// Runs `body` in a forked child process and answers the text it returned, or nothing when the
+// child failed (`whyNot` then says why). Use it for what must not touch this process (mount
+// namespaces, user switches). The body must not use gtest assertions: it reports through the
+// text it returns, and the caller checks that.
+std::optional<std::string> runInChild(const std::function<std::string()>& body,
+                                      std::string* whyNot = nullptr);
+
+// The same, with the child switched to user and group 65534 and no supplementary groups, so
+// permission bits apply (the superuser reads everything). When this process is not the
+// superuser it already is unprivileged and the child just runs the body. Nothing when the
+// switch is impossible: skip the test with `whyNot`.
+std::optional<std::string> runUnprivileged(const std::function<std::string()>& body,
+                                           std::string* whyNot = nullptr);
+
+constexpr unsigned kUnprivilegedId = 65534;
+
+// Lets every user search `path` (adds o+x, and o+r for reading), e.g. a private temp folder
+// that an unprivileged child must reach.
+void makeReachable(const std::string& path, bool readable = true);
+
+} // namespace sorvek::test
