@@ -3,6 +3,7 @@
 #include "Utilities/L10n.h"
 #include "support/PrivateMounts.h"
 #include "support/TrashFixture.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -425,7 +426,7 @@ TEST(TrashOperations, AMoveOutOfAReadOnlyFolderFailsAndLeavesNoRecord) {
     TrashRequest snapshot = snapshotOf(item, scanStartAfter({item}));
 
     std::string whyNot;
-    auto answer = runAsNobody(
+    auto answer = runUnprivileged(
         [&] {
             TrashOutcome outcome = TrashOperations::trash(snapshot);
             return std::string(name(outcome.kind)) + "|" + outcome.reason.toStdString();

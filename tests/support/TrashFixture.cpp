@@ -1,15 +1,15 @@
 #include "support/TrashFixture.h"
 
+#include "support/Unprivileged.h"
+
 #include <algorithm>
 #include <chrono>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <grp.h>
 #include <sstream>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -89,57 +89,13 @@ std::vector<std::string> namesIn(const std::string& folder) {
     return names;
 }
 
-std::optional<std::string> runAsNobody(const std::function<std::string()>& body,
-                                       std::string* whyNot) {
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
-        *whyNot = "no pipe";
-        return std::nullopt;
-    }
-    pid_t child = ::fork();
-    if (child < 0) {
-        *whyNot = "cannot fork";
-        return std::nullopt;
-    }
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        std::string answer;
-        if (::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-            answer = std::string("\x01") + "cannot switch to user 65534";
-        else
-            answer = body();
-        ssize_t ignored = ::write(pipeFds[1], answer.data(), answer.size());
-        (void)ignored;
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    std::string answer;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
-        answer.append(buffer, size_t(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        *whyNot = "the child failed";
-        return std::nullopt;
-    }
-    if (!answer.empty() && answer[0] == '\x01') {
-        *whyNot = answer.substr(1);
-        return std::nullopt;
-    }
-    return answer;
-}
-
 void giveToNobody(const TempDir& dir, const std::string& tree) {
-    ::chmod(dir.path().c_str(), 0711);
-    ::lchown(tree.c_str(), kNobody, kNobody);
+    makeReachable(dir.path(), false);
+    ::lchown(tree.c_str(), kUnprivilegedId, kUnprivilegedId);
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(tree, ec);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-        ::lchown(it->path().c_str(), kNobody, kNobody);
+        ::lchown(it->path().c_str(), kUnprivilegedId, kUnprivilegedId);
 }
 
 } // namespace sorvek::test

@@ -5,7 +5,6 @@
 #include "Platform/PlatformLayout.h"
 #include "support/TempDir.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,13 +42,8 @@ bool exists(const std::string& path); // the entry itself, links not followed
 // The names in a folder, sorted, without "." and "..".
 std::vector<std::string> namesIn(const std::string& folder);
 
-// Runs `body` in a forked child as user and group 65534 (permission bits then apply; CI runs
-// as root) and answers what it returned. Nothing when the switch is impossible (`whyNot`
-// says why). The body must not use gtest assertions.
-std::optional<std::string> runAsNobody(const std::function<std::string()>& body,
-                                       std::string* whyNot);
-constexpr unsigned kNobody = 65534;
-// Hands a folder tree over to user 65534 and lets it reach the temporary folder.
+// Hands a folder tree over to the unprivileged user (support/Unprivileged.h) and lets it reach
+// the temporary folder.
 void giveToNobody(const TempDir& dir, const std::string& tree);
 
 } // namespace sorvek::test
