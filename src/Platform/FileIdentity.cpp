@@ -19,7 +19,7 @@ int64_t nanoseconds(const struct statx_timestamp& t) {
 
 std::optional<FileIdentity> read(int dirFd, const char* name, int flags, int* error) {
     struct statx stx {};
-    if (::statx(dirFd, name, flags | AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kWanted, &stx) != 0) {
+    if (::statx(dirFd, name, flags | AT_NO_AUTOMOUNT, kWanted, &stx) != 0) {
         if (error)
             *error = errno;
         return std::nullopt;
@@ -85,11 +85,15 @@ bool FileIdentity::sameMount(const FileIdentity& other) const {
 }
 
 std::optional<FileIdentity> FileIdentity::of(int dirFd, const char* name, int* error) {
+    return read(dirFd, name, AT_SYMLINK_NOFOLLOW, error);
+}
+
+std::optional<FileIdentity> FileIdentity::target(int dirFd, const char* name, int* error) {
     return read(dirFd, name, 0, error);
 }
 
 std::optional<FileIdentity> FileIdentity::ofDescriptor(int fd, int* error) {
-    return read(fd, "", AT_EMPTY_PATH, error);
+    return read(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, error);
 }
 
 Date FileIdentity::clockNow() {

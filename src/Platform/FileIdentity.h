@@ -7,7 +7,7 @@
 
 namespace sorvek {
 
-// What the file system says about one directory entry itself (links are not followed), as far
+// What the file system says about one directory entry (links are not followed unless asked), as far
 // as telling one file-system object from another needs.
 struct FileIdentity {
     enum class Kind : uint8_t { file, directory, symlink, other };
@@ -37,6 +37,8 @@ struct FileIdentity {
     // The entry `name` in the folder `dirFd` (AT_FDCWD for a path). Nothing when it cannot be
     // read; `error` then holds errno.
     static std::optional<FileIdentity> of(int dirFd, const char* name, int* error = nullptr);
+    // What the entry `name` of `dirFd` points to when it is a link (the entry itself otherwise).
+    static std::optional<FileIdentity> target(int dirFd, const char* name, int* error = nullptr);
     // The object an open descriptor refers to.
     static std::optional<FileIdentity> ofDescriptor(int fd, int* error = nullptr);
 

@@ -92,39 +92,70 @@ IdentityCheck compareSameInode(const TrashRequest& snapshot, const FileIdentity&
     return IdentityCheck::unchanged;
 }
 
+// The scanned item (a file or folder, or what a scanned link pointed to) against `now`.
+IdentityCheck compareItem(const TrashRequest& snapshot, const FileIdentity& now, bool checkDevice) {
+    if (now.isDirectory() != snapshot.isDirectory)
+        return IdentityCheck::replaced;
+    if (checkDevice && snapshot.device && now.device != *snapshot.device)
+        return IdentityCheck::replaced;
+    if (snapshot.fileID != 0 && now.inode != 0) {
+        if (now.inode != snapshot.fileID)
+            return IdentityCheck::replaced;
+        return compareSameInode(snapshot, now);
+    }
+    // Without identifiers: folders pass, files keep size and (when both are known) date.
+    if (now.isDirectory())
+        return IdentityCheck::unchanged;
+    if (currentSize(now) != snapshot.size)
+        return IdentityCheck::replaced;
+    if (!now.modificationNs || !snapshot.modificationDate)
+        return IdentityCheck::unchanged;
+    return *now.modificationNs == unixNanoseconds(*snapshot.modificationDate)
+               ? IdentityCheck::unchanged
+               : IdentityCheck::replaced;
+}
+
+// A link made before the scan started. Links cannot change in place, so such a link is the
+// one that stood somewhere at scan time; a re-pointed link is a new one.
+bool linkPredatesScan(const TrashRequest& snapshot, const FileIdentity& link) {
+    return snapshot.scanStarted && link.birthNs &&
+           FileIdentity::stampedBefore(*link.birthNs, *snapshot.scanStarted);
+}
+
+std::optional<FileIdentity> targetIfLink(int folderFd, const std::string& name,
+                                         const std::optional<FileIdentity>& entry) {
+    if (!entry || !entry->isSymlink())
+        return std::nullopt;
+    return FileIdentity::target(folderFd, name.c_str());
+}
+
 } // namespace
 
 IdentityCheck TrashOperations::compare(const TrashRequest& snapshot,
-                                       const std::optional<FileIdentity>& now) {
-    if (!now)
+                                       const std::optional<FileIdentity>& entry,
+                                       const std::optional<FileIdentity>& linkTarget) {
+    if (!entry)
         return IdentityCheck::missing;
-    // A link is judged as itself, never by what it points to.
-    if (now->isSymlink() != snapshot.isSymlink || now->isDirectory() != snapshot.isDirectory)
+    if (entry->isSymlink() != snapshot.isSymlink)
         return IdentityCheck::replaced;
-    if (snapshot.device && now->device != *snapshot.device)
+    if (!entry->isSymlink())
+        return compareItem(snapshot, *entry, true);
+    // The link itself first: one made since the scan started is another link.
+    if (snapshot.scanStarted && entry->birthNs && !linkPredatesScan(snapshot, *entry))
         return IdentityCheck::replaced;
-    if (snapshot.fileID != 0 && now->inode != 0) {
-        if (now->inode != snapshot.fileID)
-            return IdentityCheck::replaced;
-        return compareSameInode(snapshot, *now);
-    }
-    // Without identifiers: folders pass, files must keep size and (when both are known) date.
-    if (now->isDirectory())
-        return IdentityCheck::unchanged;
-    if (currentSize(*now) != snapshot.size)
+    // Then what it points to, which the scan recorded. A file behind a link may lie on
+    // another device than the one recorded for the link's folder, so devices are not compared.
+    if (!linkTarget)
         return IdentityCheck::replaced;
-    if (!now->modificationNs || !snapshot.modificationDate)
-        return IdentityCheck::unchanged;
-    return *now->modificationNs == unixNanoseconds(*snapshot.modificationDate)
-               ? IdentityCheck::unchanged
-               : IdentityCheck::replaced;
+    return compareItem(snapshot, *linkTarget, false);
 }
 
 IdentityCheck TrashOperations::verifyIdentity(const TrashRequest& request) {
     Entry at = openEntry(request.url);
     if (!at.folder)
         return IdentityCheck::missing;
-    return compare(request, FileIdentity::of(at.folder.get(), at.name.c_str()));
+    auto entry = FileIdentity::of(at.folder.get(), at.name.c_str());
+    return compare(request, entry, targetIfLink(at.folder.get(), at.name, entry));
 }
 
 TrashOutcome TrashOperations::trash(const TrashRequest& request) {
@@ -136,7 +167,7 @@ TrashOutcome TrashOperations::trash(const TrashRequest& request) {
     auto now = FileIdentity::of(at.folder.get(), at.name.c_str(), &error);
     if (!now && !isGone(error))
         return TrashOutcome::makeFailed(describeError(error));
-    switch (compare(request, now)) {
+    switch (compare(request, now, targetIfLink(at.folder.get(), at.name, now))) {
     case IdentityCheck::missing:
         return TrashOutcome::makeMissing();
     case IdentityCheck::replaced:
@@ -195,7 +226,13 @@ PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& 
     auto now = FileIdentity::of(files, name.c_str(), &error);
     if (!now && !isGone(error))
         return PermanentDeletionOutcome::makeFailed(deletionError(error));
-    switch (compare(inTrash, now)) {
+    // Inside the Trash a link made before the scan is ours as it stands: a relative link
+    // moved there may well point nowhere now.
+    IdentityCheck check =
+        now && now->isSymlink() && inTrash.isSymlink && linkPredatesScan(inTrash, *now)
+            ? IdentityCheck::unchanged
+            : compare(inTrash, now, targetIfLink(files, name, now));
+    switch (check) {
     case IdentityCheck::missing:
         return PermanentDeletionOutcome::makeFailed(missingFromTrash());
     case IdentityCheck::replaced:

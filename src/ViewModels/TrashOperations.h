@@ -16,13 +16,18 @@ namespace sorvek {
 // state and block on the file system, so they run on background threads only. None throws.
 class TrashOperations {
 public:
-    // Compares what stands at a path now (nothing when it could not be read) with a snapshot.
+    // Compares what stands at a path now (`entry`, nothing when it could not be read) with a
+    // snapshot. A link's snapshot describes its target, as the scan followed it: the entry
+    // must still be a link, made before the scan started, that resolves (`linkTarget`) to the
+    // scanned item.
     static IdentityCheck compare(const TrashRequest& snapshot,
-                                 const std::optional<FileIdentity>& now);
-    // Looks at the snapshot's path afresh (the entry itself, links not followed) and compares.
+                                 const std::optional<FileIdentity>& entry,
+                                 const std::optional<FileIdentity>& linkTarget = std::nullopt);
+    // Looks at the snapshot's path afresh through its folder and compares.
     static IdentityCheck verifyIdentity(const TrashRequest& request);
     // Moves the item to its Trash when it still is the one the snapshot describes; moves at
-    // most this one item, and moves it back if another item was swapped in under its name.
+    // most this one item (a link as itself, never its target), and moves it back if another
+    // item was swapped in under its name.
     static TrashOutcome trash(const TrashRequest& request);
     // Deletes for good an item that a cleanup moved to the Trash (`inTrash.url` is its place
     // there), after comparing it with its snapshot, together with its .trashinfo record. Acts

@@ -109,11 +109,20 @@ TEST(TrashOperations, IdentityRules) {
         id.changeNs = after;
     };
 
+    // A scanned link: the snapshot describes its target; the entry is the link itself.
+    TrashRequest link = request(file, [](auto& r) { r.isSymlink = true; });
+    FileIdentity linkEntry = with(same, [](auto& id) {
+        id.kind = FileIdentity::Kind::symlink;
+        id.inode = 99;
+        id.allocatedSize = 0;
+    });
+
     struct Case {
         const char* what;
         TrashRequest snapshot;
         std::optional<FileIdentity> now;
         IdentityCheck expected;
+        std::optional<FileIdentity> linkTarget = std::nullopt;
     };
     const Case cases[] = {
         {"untouched", file, same, IdentityCheck::unchanged},
@@ -127,8 +136,20 @@ TEST(TrashOperations, IdentityRules) {
          IdentityCheck::replaced},
         {"a link now", file, with(same, [](auto& id) { id.kind = FileIdentity::Kind::symlink; }),
          IdentityCheck::replaced},
-        {"no longer a link", request(file, [](auto& r) { r.isSymlink = true; }), same,
-         IdentityCheck::replaced},
+        {"no longer a link", link, same, IdentityCheck::replaced},
+        // Links: the link itself must predate the scan, and still lead to the scanned item.
+        {"link to the scanned item", link, linkEntry, IdentityCheck::unchanged, same},
+        {"link made after the scan started", link,
+         with(linkEntry, [&](auto& id) { id.birthNs = after; }), IdentityCheck::replaced, same},
+        {"link without birth time", link, with(linkEntry, [](auto& id) { id.birthNs.reset(); }),
+         IdentityCheck::unchanged, same},
+        {"dangling link", link, linkEntry, IdentityCheck::replaced, std::nullopt},
+        {"link to another item", link, linkEntry, IdentityCheck::replaced,
+         with(same, [](auto& id) { id.inode = 43; })},
+        {"link to a folder now", link, linkEntry, IdentityCheck::replaced,
+         with(same, [](auto& id) { id.kind = FileIdentity::Kind::directory; })},
+        {"link to a file on another device", link, linkEntry, IdentityCheck::unchanged,
+         with(same, [](auto& id) { id.device = 8; })},
         // Same inode: the birth time tells an edit in place from a reused inode.
         {"edited in place", file, with(same, edited), IdentityCheck::unchanged},
         {"inode reused after the scan started", file,
@@ -197,7 +218,8 @@ TEST(TrashOperations, IdentityRules) {
          IdentityCheck::unchanged},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(name(TrashOperations::compare(c.snapshot, c.now)), std::string(name(c.expected)))
+        EXPECT_EQ(name(TrashOperations::compare(c.snapshot, c.now, c.linkTarget)),
+                  std::string(name(c.expected)))
             << c.what;
 }
 
@@ -249,6 +271,13 @@ TEST(TrashOperations, ItemsChangedSinceTheScan) {
          [](auto& p) {
              ::symlink("elsewhere", (p + ".new").c_str());
              ::rename((p + ".new").c_str(), p.c_str());
+         },
+         IdentityCheck::replaced},
+        {"link's target recreated", link,
+         [](auto& p) {
+             std::string target = p.substr(0, p.rfind('/')) + "/target";
+             ::rename(target.c_str(), (target + ".old").c_str());
+             write(target, "the link's target");
          },
          IdentityCheck::replaced},
         {"a link where a file was", file,
@@ -382,26 +411,40 @@ TEST(TrashOperations, NameCollisionsGetFreeNamesAndNeverReplaceAnything) {
 
 TEST(TrashOperations, ALinkGoesToTheTrashAndIsDeletedAsItself) {
     TempHome home;
-    std::string target = home.dir().makeDir("data/real folder");
-    home.dir().writeFile("data/real folder/precious.txt", "precious");
-    std::string link = home.data() + "/shortcut";
-    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    std::string folder = home.dir().makeDir("data/real folder");
+    std::string precious = home.dir().writeFile("data/real folder/precious.txt", "precious");
+    struct Case {
+        const char* what;
+        std::string target; // as written into the link
+        std::string trashName;
+    };
+    const Case cases[] = {
+        {"absolute link to a folder", folder, "shortcut"},
+        // Moved into the Trash it points nowhere; it is still deleted as itself.
+        {"relative link to a file", "real folder/precious.txt", "relative"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string link = home.data() + "/" + c.trashName;
+        ASSERT_EQ(::symlink(c.target.c_str(), link.c_str()), 0);
+        TrashRequest snapshot = snapshotOf(link, scanStartAfter({link}));
+        ASSERT_TRUE(snapshot.isSymlink);
 
-    TrashRequest snapshot = snapshotOf(link, scanStartAfter({link}));
-    ASSERT_TRUE(snapshot.isSymlink);
-    TrashOutcome moved = TrashOperations::trash(snapshot);
-    ASSERT_EQ(moved.kind, TrashOutcome::trashed);
-    EXPECT_FALSE(exists(link));
-    EXPECT_TRUE(identityOf(*moved.url)->isSymlink());
-    EXPECT_EQ(readAll(target + "/precious.txt"), "precious");
+        TrashOutcome moved = TrashOperations::trash(snapshot);
+        ASSERT_EQ(moved.kind, TrashOutcome::trashed);
+        EXPECT_FALSE(exists(link));
+        EXPECT_TRUE(identityOf(*moved.url)->isSymlink());
+        EXPECT_EQ(readAll(precious), "precious");
 
-    TrashRequest inTrash = snapshot;
-    inTrash.url = *moved.url;
-    PermanentDeletionOutcome deleted = TrashOperations::permanentlyDelete(inTrash);
-    EXPECT_TRUE(deleted.isDeleted()) << deleted.reason.toStdString();
-    EXPECT_FALSE(exists(*moved.url));
-    EXPECT_TRUE(namesIn(home.trash() + "/info").empty());
-    EXPECT_EQ(readAll(target + "/precious.txt"), "precious");
+        TrashRequest inTrash = snapshot;
+        inTrash.url = *moved.url;
+        PermanentDeletionOutcome deleted = TrashOperations::permanentlyDelete(inTrash);
+        EXPECT_TRUE(deleted.isDeleted()) << deleted.reason.toStdString();
+        EXPECT_FALSE(exists(*moved.url));
+        EXPECT_TRUE(namesIn(home.trash() + "/info").empty());
+        EXPECT_EQ(readAll(precious), "precious");
+        EXPECT_EQ(namesIn(folder), std::vector<std::string>{"precious.txt"});
+    }
 }
 
 TEST(TrashOperations, AFolderHoldingTheTrashCannotGoIntoIt) {

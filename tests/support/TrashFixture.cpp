@@ -33,14 +33,19 @@ TrashRequest snapshotOf(const std::string& path, std::optional<Date> scanStarted
     TrashRequest r;
     r.url = path;
     r.scanStarted = scanStarted;
-    auto id = identityOf(path);
+    auto entry = identityOf(path);
+    if (!entry)
+        return r;
+    r.isSymlink = entry->isSymlink();
+    // As the scanner does: a followed link is recorded as its target, on its folder's device.
+    auto id = entry->isSymlink() ? FileIdentity::target(AT_FDCWD, path.c_str()) : entry;
     if (!id)
         return r;
     r.isDirectory = id->isDirectory();
-    r.isSymlink = id->isSymlink();
     r.fileID = id->inode;
-    r.device = id->device;
-    r.size = id->allocatedSize.value_or(0);
+    r.device =
+        entry->isSymlink() ? identityOf(path.substr(0, path.rfind('/')))->device : id->device;
+    r.size = id->isDirectory() ? 0 : id->allocatedSize.value_or(0);
     if (id->modificationNs)
         r.modificationDate = dateFromUnixNanoseconds(*id->modificationNs);
     return r;

@@ -31,7 +31,8 @@ private:
     std::shared_ptr<const PlatformLayout> previous_;
 };
 
-// What a scan records of the item at `path` (link not followed), as a snapshot.
+// What a scan records of the item at `path`, as a snapshot (a link as its target, with the
+// link flag set, as the scanner records followed links).
 TrashRequest snapshotOf(const std::string& path, std::optional<Date> scanStarted);
 // A scan start time later than every time stamp of the given items (waits the few
 // milliseconds the kernel's coarse clock may need).
