@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -628,4 +629,28 @@ TEST(TrashOperations, AMoveThatWouldCrossDevicesFails) {
     EXPECT_TRUE(stillThere);
     ns.unmount(trashFolder);
     ns.unmount(top);
+}
+
+TEST(TrashOperations, NothingMovesOnAReadOnlyFileSystem) {
+    PrivateMounts ns;
+    if (!ns.ok())
+        GTEST_SKIP() << "no private mount namespace here (needs CAP_SYS_ADMIN)";
+    TempHome home;
+    std::string top = home.dir().makeDir("mnt");
+    ASSERT_TRUE(ns.mountTmpfs(top));
+    std::string item = top + "/photo.jpg";
+    TrashOutcome outcome;
+    bool stillThere = false, remounted = false;
+    ns.run([&] {
+        write(item, "data");
+        remounted = ::mount(nullptr, top.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+        outcome = TrashOperations::trash(snapshotOf(item, scanStartAfter({item})));
+        stillThere = readAll(item) == "data" && namesIn(top).size() == 1;
+    });
+    ns.unmount(top);
+    if (!remounted)
+        GTEST_SKIP() << "cannot remount read-only here";
+    EXPECT_EQ(outcome.kind, TrashOutcome::failed);
+    EXPECT_EQ(outcome.reason, L("这个项目所在的磁盘是只读的。"));
+    EXPECT_TRUE(stillThere);
 }
