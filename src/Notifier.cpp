@@ -1,6 +1,6 @@
 #include "Notifier.h"
 
-#include "Platform/AppBundle.h"
+#include "Platform/AppFolder.h"
 #include "Platform/DesktopNotifications.h"
 
 namespace sorvek {
@@ -8,7 +8,7 @@ namespace sorvek {
 namespace {
 
 std::optional<QString> identifier() {
-    std::optional<AppBundle> bundle = AppBundle::main();
+    std::optional<AppFolder> bundle = AppFolder::main();
     if (!bundle || !bundle->identifier || bundle->identifier->isEmpty())
         return std::nullopt;
     return bundle->identifier;

@@ -1,6 +1,6 @@
 #include "ServiceProvider.h"
 
-#include "Platform/AppBundle.h"
+#include "Platform/AppFolder.h"
 #include "Platform/DesktopEntry.h"
 #include "Platform/SingleInstance.h"
 
@@ -42,10 +42,10 @@ bool SorvekServiceProvider::deliverFirst(const QStringList& items) {
 void SorvekServiceProvider::install(SingleInstance& channel) {
     connect(&channel, &SingleInstance::itemReceived, this,
             [this](const std::string& path) { deliver(path); });
-    std::optional<AppBundle> bundle = AppBundle::main();
+    std::optional<AppFolder> bundle = AppFolder::main();
     if (!bundle || !bundle->identifier || bundle->identifier->isEmpty())
         return;
-    const std::string executable = bundle->path + "/" + AppBundle::executableInBundle();
+    const std::string executable = bundle->path + "/" + AppFolder::executableInBundle();
     if (!DesktopEntry::install(*bundle->identifier, executable))
         return;
     // Refresh the desktop's association cache where the tool exists; file managers that read

@@ -1,7 +1,7 @@
 #include "UpdateChecker.h"
 
 #include "BuildSettings.h"
-#include "Platform/AppBundle.h"
+#include "Platform/AppFolder.h"
 #include "Platform/DesktopBridge.h"
 #include "Platform/PlatformLayout.h"
 #include "Platform/UpdateArchive.h"
@@ -156,7 +156,7 @@ bool UpdateChecker::consumeFailureMarker() {
 }
 
 QString UpdateChecker::currentVersion() {
-    std::optional<AppBundle> bundle = AppBundle::main();
+    std::optional<AppFolder> bundle = AppFolder::main();
     if (bundle && bundle->version)
         return *bundle->version;
     return QStringLiteral("0.0.0");
@@ -272,7 +272,7 @@ bool UpdateChecker::confirmUpdate(const QString& title, const QString& notes, co
 }
 
 void UpdateChecker::checkInBackground() {
-    if (!AppBundle::main())
+    if (!AppFolder::main())
         return;
     if (consumeFailureMarker())
         inform(L("上次更新没有完成"),
@@ -312,7 +312,7 @@ void UpdateChecker::check(bool userInitiated, std::function<void()> done) {
             return;
         }
         const QString title = Lf("发现新版本 Sorvek %@", {appcast->version});
-        std::optional<AppBundle> bundle = AppBundle::main();
+        std::optional<AppFolder> bundle = AppFolder::main();
         // Without an application folder there is nothing to replace in place.
         std::optional<QString> blocker =
             bundle ? installBlocker(bundle->path) : std::optional<QString>();
@@ -456,7 +456,7 @@ std::optional<std::string> UpdateChecker::firstApp(const std::string& mountPoint
             continue;
         const std::string candidate = mountPoint + "/" + name;
         struct stat info {};
-        if (::lstat((candidate + "/" + AppBundle::infoFileName).c_str(), &info) == 0 &&
+        if (::lstat((candidate + "/" + AppFolder::infoFileName).c_str(), &info) == 0 &&
             S_ISREG(info.st_mode)) {
             found = candidate;
             break;
@@ -473,7 +473,7 @@ bool UpdateChecker::verifySignature(const std::string& app) {
 bool UpdateChecker::verifyIdentity(const std::string& app, const QString& expectedVersion,
                                    const std::optional<QString>& expectedBundleID,
                                    const QString& installedVersion) {
-    std::optional<AppBundle> bundle = AppBundle::read(app);
+    std::optional<AppFolder> bundle = AppFolder::read(app);
     if (!bundle || !bundle->identifier || !expectedBundleID ||
         *bundle->identifier != *expectedBundleID)
         return false;
@@ -498,7 +498,7 @@ void UpdateChecker::detachMount(const std::string& mountPoint) {
 
 void UpdateChecker::downloadAndInstall(const QUrl& url, const QString& expectedVersion,
                                        std::function<void()> done) {
-    const std::optional<AppBundle> bundle = AppBundle::main();
+    const std::optional<AppFolder> bundle = AppFolder::main();
     if (!bundle) {
         openDownloadPage();
         finish(done);
@@ -637,7 +637,7 @@ QStringList UpdateChecker::swapArguments(qint64 pid, const std::string& staged,
 void UpdateChecker::relaunchAfterSwap(const std::string& staged, const std::string& destination) {
     const QStringList arguments =
         swapArguments(QCoreApplication::applicationPid(), staged, destination, failureMarkerPath(),
-                      AppBundle::executableInBundle());
+                      AppFolder::executableInBundle());
     // Paths the shell would receive altered (not UTF-8) are not handed to it.
     bool faithful = true;
     for (const std::string& p : {staged, destination})

@@ -1,6 +1,6 @@
 #include "Notifier.h"
 
-#include "Platform/AppBundle.h"
+#include "Platform/AppFolder.h"
 
 #include "support/UpdateTestKit.h"
 
@@ -83,12 +83,12 @@ protected:
         ASSERT_TRUE(bus.registerObject("/org/freedesktop/Notifications", server,
                                        QDBusConnection::ExportAllSlots));
         ASSERT_TRUE(bus.registerService("org.freedesktop.Notifications"));
-        AppBundle::setMain(
-            AppBundle{"/opt/Sorvek", QString("app.sorvek.Sorvek"), QString("1.0"), {}});
+        AppFolder::setMain(
+            AppFolder{"/opt/Sorvek", QString("app.sorvek.Sorvek"), QString("1.0"), {}});
     }
 
     void TearDown() override {
-        AppBundle::setMain(std::nullopt);
+        AppFolder::setMain(std::nullopt);
         QDBusConnection::disconnectFromBus("fake-server");
         QDBusConnection::disconnectFromBus("client");
         serverThread.quit();
@@ -143,11 +143,11 @@ TEST_F(NotifierTest, PostsFromAnyThread) {
 }
 
 TEST_F(NotifierTest, NothingWithoutIdentifierBusOrServer) {
-    AppBundle::setMain(std::nullopt);
+    AppFolder::setMain(std::nullopt);
     EXPECT_FALSE(Notifier::post(client(), "t", "b"));
     EXPECT_FALSE(Notifier::requestAuthorizationIfNeeded(true, true));
 
-    AppBundle::setMain(AppBundle{"/opt/Sorvek", QString("app.sorvek.Sorvek"), {}, {}});
+    AppFolder::setMain(AppFolder{"/opt/Sorvek", QString("app.sorvek.Sorvek"), {}, {}});
     EXPECT_TRUE(Notifier::requestAuthorizationIfNeeded(false, true));
     EXPECT_FALSE(Notifier::requestAuthorizationIfNeeded(false, false));
     EXPECT_FALSE(Notifier::post(QDBusConnection("not-connected"), "t", "b"));

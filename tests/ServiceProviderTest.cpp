@@ -2,7 +2,7 @@
 
 #include "Models/FinderService.h"
 #include "Models/SupportContact.h"
-#include "Platform/AppBundle.h"
+#include "Platform/AppFolder.h"
 #include "Platform/DesktopEntry.h"
 #include "Platform/MimeApps.h"
 #include "Platform/PlatformLayout.h"
@@ -35,14 +35,14 @@ protected:
         PlatformLayout::setCurrent(PlatformLayout::underHome(tmp / "home"));
         qputenv("XDG_DATA_DIRS", QByteArray::fromStdString(tmp / "system/share"));
         qputenv("XDG_CONFIG_DIRS", QByteArray::fromStdString(tmp / "system/etc"));
-        AppBundle::setMain(AppBundle{tmp / "Sorvek", kId, QString("1.2.0"), QString("42")});
+        AppFolder::setMain(AppFolder{tmp / "Sorvek", kId, QString("1.2.0"), QString("42")});
         DesktopBridge::setCurrent(bridge);
         L10nOverride::set("zh-Hans"); // texts compare as their source keys
     }
     void TearDown() override {
         L10nOverride::followSystem();
         DesktopBridge::setCurrent(nullptr);
-        AppBundle::setMain(std::nullopt);
+        AppFolder::setMain(std::nullopt);
         qputenv("XDG_DATA_DIRS", savedDataDirs);
         qputenv("XDG_CONFIG_DIRS", savedConfigDirs);
         PlatformLayout::setCurrent(PlatformLayout::fromEnvironment());
@@ -149,7 +149,7 @@ TEST_F(DesktopIntegrationTest, FinderServiceReadsTheInstalledEntry) {
                       "[Desktop Entry]\nMimeType=inode/directory;\n");
     EXPECT_EQ(FinderService::isEnabled(), true);
 
-    AppBundle::setMain(AppBundle{tmp / "Sorvek", std::nullopt, {}, {}});
+    AppFolder::setMain(AppFolder{tmp / "Sorvek", std::nullopt, {}, {}});
     EXPECT_EQ(FinderService::preferenceKey(), std::nullopt);
     EXPECT_EQ(FinderService::isEnabled(), std::nullopt);
 }

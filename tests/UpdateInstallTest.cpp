@@ -1,6 +1,6 @@
 #include "UpdateChecker.h"
 
-#include "Platform/AppBundle.h"
+#include "Platform/AppFolder.h"
 #include "Platform/PlatformLayout.h"
 #include "Utilities/L10n.h"
 
@@ -46,7 +46,7 @@ protected:
         L10nOverride::set("zh-Hans"); // texts compare as their source keys
         PlatformLayout::setCurrent(PlatformLayout::underHome(tmp / "home"));
         test::writeAppFolder(installed, kId, "1.0.0");
-        AppBundle::setMain(AppBundle::read(installed));
+        AppFolder::setMain(AppFolder::read(installed));
         DesktopBridge::setCurrent(bridge);
         UpdateChecker::Settings s;
         s.appcastURL = server.url("/appcast.json");
@@ -66,7 +66,7 @@ protected:
         QThreadPool::globalInstance()->waitForDone();
         UpdateChecker::configure(UpdateChecker::Settings::fromBuild());
         DesktopBridge::setCurrent(nullptr);
-        AppBundle::setMain(std::nullopt);
+        AppFolder::setMain(std::nullopt);
         PlatformLayout::setCurrent(PlatformLayout::fromEnvironment());
         L10nOverride::followSystem();
     }
@@ -139,7 +139,7 @@ TEST_F(UpdateInstallTest, InstallsAVerifiedUpdate) {
     EXPECT_EQ(args[6].toStdString(), PlatformLayout::current()->dataFolder() + "/update-failed");
     // The staged copy holds the new version; the download and the extraction are gone.
     const std::string staged = args[4].toStdString();
-    auto stagedBundle = AppBundle::read(staged);
+    auto stagedBundle = AppFolder::read(staged);
     ASSERT_TRUE(stagedBundle);
     EXPECT_EQ(stagedBundle->version, "2.0.0");
     const QStringList left = test::entriesOf(temporary);
@@ -224,7 +224,7 @@ TEST_F(UpdateInstallTest, RejectedPackagesInstallNothing) {
         EXPECT_EQ(test::entriesOf(temporary), QStringList()) << c.what;
         EXPECT_FALSE(exists(tmp / "escaped")) << c.what;
     }
-    EXPECT_EQ(AppBundle::read(installed)->version, "1.0.0");
+    EXPECT_EQ(AppFolder::read(installed)->version, "1.0.0");
 }
 
 TEST_F(UpdateInstallTest, AcceptsTheAnnouncedVersionWrittenLonger) {
@@ -263,7 +263,7 @@ TEST_F(UpdateInstallTest, FailedHandOverKeepsRunning) {
 }
 
 TEST_F(UpdateInstallTest, WithoutAnApplicationFolderOnlyTheDownloadPageOpens) {
-    AppBundle::setMain(std::nullopt);
+    AppFolder::setMain(std::nullopt);
     servePackage(kId, "2.0.0", kSigner, key);
     install(server.url("/pkg.tar"), "2.0.0");
     EXPECT_TRUE(bridge->alerts.empty());
@@ -382,12 +382,12 @@ TEST_F(UpdateInstallTest, FailureMarkerIsReportedOnceAtLaunch) {
     test::writeFileAt(marker, "");
 
     // Not from an application folder: neither the marker nor the server is touched.
-    AppBundle::setMain(std::nullopt);
+    AppFolder::setMain(std::nullopt);
     UpdateChecker::checkInBackground();
     EXPECT_TRUE(exists(marker));
     EXPECT_TRUE(server.requests().empty());
 
-    AppBundle::setMain(AppBundle::read(installed));
+    AppFolder::setMain(AppFolder::read(installed));
     UpdateChecker::checkInBackground();
     EXPECT_EQ(bridge->titles(), QStringList({"上次更新没有完成"}));
     EXPECT_FALSE(exists(marker));

@@ -1,6 +1,6 @@
 #include "Models/FinderService.h"
 
-#include "Platform/AppBundle.h"
+#include "Platform/AppFolder.h"
 #include "Platform/DesktopBridge.h"
 #include "Platform/DesktopEntry.h"
 
@@ -10,7 +10,7 @@
 namespace sorvek {
 
 std::optional<QString> FinderService::preferenceKey() {
-    std::optional<AppBundle> bundle = AppBundle::main();
+    std::optional<AppFolder> bundle = AppFolder::main();
     if (!bundle || !bundle->identifier || bundle->identifier->isEmpty() ||
         bundle->identifier->contains('/'))
         return std::nullopt;
@@ -18,7 +18,7 @@ std::optional<QString> FinderService::preferenceKey() {
 }
 
 std::optional<bool> FinderService::isEnabled() {
-    std::optional<AppBundle> bundle = AppBundle::main();
+    std::optional<AppFolder> bundle = AppFolder::main();
     if (!preferenceKey())
         return std::nullopt;
     std::optional<QString> file = DesktopEntry::findInstalled(*bundle->identifier);

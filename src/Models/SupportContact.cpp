@@ -1,7 +1,7 @@
 #include "Models/SupportContact.h"
 
 #include "BuildSettings.h"
-#include "Platform/AppBundle.h"
+#include "Platform/AppFolder.h"
 #include "Platform/DesktopBridge.h"
 #include "Utilities/L10n.h"
 
@@ -12,7 +12,7 @@ namespace sorvek {
 
 FeedbackInfo FeedbackInfo::current() {
     FeedbackInfo info;
-    if (std::optional<AppBundle> bundle = AppBundle::main()) {
+    if (std::optional<AppFolder> bundle = AppFolder::main()) {
         info.version = bundle->version;
         info.build = bundle->build;
     }

@@ -1,35 +1,28 @@
 #pragma once
 
-#include <QString>
+#include "Platform/PropertyList.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace sorvek {
 
-// The relocatable application folder the program runs from: <folder>/bin/sorvek beside
-// <folder>/bundle.json, which names the application ("id"), its version and its build. A
-// program run from anywhere else (a build folder, a system prefix) has no bundle: it neither
-// posts notifications nor updates itself.
-struct AppBundle {
-    std::string path; // the application folder, absolute
-    std::optional<QString> identifier;
-    std::optional<QString> version; // e.g. "1.2.0"
-    std::optional<QString> build;
+// An application bundle folder and its information property list ("Contents/Info.plist", or
+// "Info.plist" at the top of a shallow bundle).
+class AppBundle {
+public:
+    // Nothing when no folder exists at the path; a folder without a readable property list
+    // opens with an empty information dictionary.
+    static std::optional<AppBundle> open(const std::string& path);
 
-    static constexpr const char* infoFileName = "bundle.json";
+    const std::string& path() const { return path_; }
+    std::optional<std::string> infoString(std::string_view key) const;
+    std::optional<std::string> bundleIdentifier() const { return infoString("CFBundleIdentifier"); }
 
-    // Reads <folder>/bundle.json; nothing when it is missing, too large or not a JSON object.
-    // Members of another type than string count as missing.
-    static std::optional<AppBundle> read(const std::string& folder);
-    // The bundle whose bin/ folder holds this executable.
-    static std::optional<AppBundle> containingExecutable(const std::string& executablePath);
-
-    // The running program's bundle (from /proc/self/exe), looked up once; tests replace it.
-    static std::optional<AppBundle> main();
-    static void setMain(std::optional<AppBundle> bundle);
-    // The executable's path relative to the bundle ("bin/sorvek").
-    static std::string executableInBundle();
+private:
+    std::string path_;
+    std::optional<PropertyList> info_;
 };
 
 } // namespace sorvek
