@@ -140,7 +140,12 @@ IdentityCheck TrashOperations::compare(const TrashRequest& snapshot,
         return IdentityCheck::replaced;
     if (!entry->isSymlink())
         return compareItem(snapshot, *entry, true);
-    // The link itself first: one made since the scan started is another link.
+    // Recorded as the link itself (an application's leftover is): the usual rules, on the link.
+    if (snapshot.fileID != 0 && entry->inode == snapshot.fileID &&
+        (!snapshot.device || *snapshot.device == entry->device))
+        return compareItem(snapshot, *entry, true);
+    // Recorded as its target, as a scan that follows links records it. The link itself first: one
+    // made since the scan started is another link.
     if (snapshot.scanStarted && entry->birthNs && !linkPredatesScan(snapshot, *entry))
         return IdentityCheck::replaced;
     // Then what it points to, which the scan recorded. A file behind a link may lie on
@@ -210,6 +215,10 @@ TrashOutcome TrashOperations::trash(const TrashRequest& request) {
                                           "中；请在 Finder 中检查。"));
     }
     return TrashOutcome::makeTrashed(trashDir->filesPath() + "/" + *trashName);
+}
+
+PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashedItem& item) {
+    return permanentlyDelete(item.request);
 }
 
 PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& inTrash) {

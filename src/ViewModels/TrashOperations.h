@@ -4,6 +4,7 @@
 #include "Models/PermanentDeletionOutcome.h"
 #include "Models/TrashOutcome.h"
 #include "Models/TrashRequest.h"
+#include "Models/TrashedItem.h"
 #include "Platform/FileIdentity.h"
 
 #include <QString>
@@ -17,9 +18,9 @@ namespace sorvek {
 class TrashOperations {
 public:
     // Compares what stands at a path now (`entry`, nothing when it could not be read) with a
-    // snapshot. A link's snapshot describes its target, as the scan followed it: the entry
-    // must still be a link, made before the scan started, that resolves (`linkTarget`) to the
-    // scanned item.
+    // snapshot. A link's snapshot describes either the link itself (its own inode) or, as a
+    // scan that follows links records it, its target: the entry must then still be a link,
+    // made before the scan started, that resolves (`linkTarget`) to the scanned item.
     static IdentityCheck compare(const TrashRequest& snapshot,
                                  const std::optional<FileIdentity>& entry,
                                  const std::optional<FileIdentity>& linkTarget = std::nullopt);
@@ -33,6 +34,7 @@ public:
     // there), after comparing it with its snapshot, together with its .trashinfo record. Acts
     // only inside this user's Trash folders.
     static PermanentDeletionOutcome permanentlyDelete(const TrashRequest& inTrash);
+    static PermanentDeletionOutcome permanentlyDelete(const TrashedItem& item);
 
     // The reason shown for a refused move or removal.
     static QString describeError(int error);

@@ -151,6 +151,22 @@ TEST(TrashOperations, IdentityRules) {
          with(same, [](auto& id) { id.kind = FileIdentity::Kind::directory; })},
         {"link to a file on another device", link, linkEntry, IdentityCheck::unchanged,
          with(same, [](auto& id) { id.device = 8; })},
+        // Recorded as the link itself (leftovers are): judged on its own inode.
+        {"link recorded as itself",
+         request(link,
+                 [](auto& r) {
+                     r.fileID = 99;
+                     r.size = 0;
+                 }),
+         linkEntry, IdentityCheck::unchanged, std::nullopt},
+        {"link recorded as itself, inode reused by a new link",
+         request(link,
+                 [](auto& r) {
+                     r.fileID = 99;
+                     r.size = 0;
+                 }),
+         with(linkEntry, [&](auto& id) { id.birthNs = after; }), IdentityCheck::replaced,
+         std::nullopt},
         // Same inode: the birth time tells an edit in place from a reused inode.
         {"edited in place", file, with(same, edited), IdentityCheck::unchanged},
         {"inode reused after the scan started", file,
@@ -414,21 +430,37 @@ TEST(TrashOperations, ALinkGoesToTheTrashAndIsDeletedAsItself) {
     TempHome home;
     std::string folder = home.dir().makeDir("data/real folder");
     std::string precious = home.dir().writeFile("data/real folder/precious.txt", "precious");
+    // A scan that follows links records the target; an application's leftover the link itself.
+    auto asLeftover = [](const std::string& path, Date start) {
+        auto own = identityOf(path); // lstat, as an uninstall plan describes a leftover
+        TrashRequest r;
+        r.url = path;
+        r.isSymlink = true;
+        r.fileID = own->inode;
+        r.device = own->device;
+        r.size = *own->allocatedSize;
+        r.modificationDate = dateFromUnixNanoseconds(*own->modificationNs);
+        r.scanStarted = start;
+        return r;
+    };
     struct Case {
         const char* what;
         std::string target; // as written into the link
         std::string trashName;
+        bool leftover;
     };
     const Case cases[] = {
-        {"absolute link to a folder", folder, "shortcut"},
+        {"absolute link to a folder", folder, "shortcut", false},
         // Moved into the Trash it points nowhere; it is still deleted as itself.
-        {"relative link to a file", "real folder/precious.txt", "relative"},
+        {"relative link to a file", "real folder/precious.txt", "relative", false},
+        {"link left over by an application", folder, "leftover", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::string link = home.data() + "/" + c.trashName;
         ASSERT_EQ(::symlink(c.target.c_str(), link.c_str()), 0);
-        TrashRequest snapshot = snapshotOf(link, scanStartAfter({link}));
+        Date start = scanStartAfter({link});
+        TrashRequest snapshot = c.leftover ? asLeftover(link, start) : snapshotOf(link, start);
         ASSERT_TRUE(snapshot.isSymlink);
 
         TrashOutcome moved = TrashOperations::trash(snapshot);
