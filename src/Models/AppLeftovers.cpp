@@ -1,6 +1,7 @@
 #include "Models/AppLeftovers.h"
 
 #include "Platform/AppBundle.h"
+#include "Platform/FileIdentity.h"
 #include "Platform/PlatformLayout.h"
 #include "Platform/PropertyList.h"
 #include "Utilities/L10n.h"
@@ -142,11 +143,14 @@ AppUninstallPlan AppLeftovers::scan(const std::string& bundlePath) {
 
     AppUninstallPlan plan;
     std::set<std::string> seen;
+    const Date started = FileIdentity::clockNow();
     for (const std::string& path : candidatePaths(bundleID, appName, home)) {
         if (!seen.insert(path).second)
             continue;
-        if (auto leftover = describe(path))
+        if (auto leftover = describe(path)) {
+            leftover->scanStarted = started;
             plan.leftovers.push_back(std::move(*leftover));
+        }
     }
     std::stable_sort(plan.leftovers.begin(), plan.leftovers.end(),
                      [](const AppLeftover& a, const AppLeftover& b) { return a.size > b.size; });

@@ -21,6 +21,9 @@ struct AppLeftover {
     // Identity for the move to the Trash: inode numbers are only unique per device.
     std::optional<uint64_t> device;
     bool isSymlink = false;
+    // When the plan that found it started looking (FileIdentity::clockNow()): an item born
+    // later at this path is another one.
+    std::optional<Date> scanStarted;
 
     const std::string& id() const { return url; }
 };
