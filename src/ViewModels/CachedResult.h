@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct CachedResult {
     Date date;
     ScanProgress progress;
     std::vector<SkippedVolume> skippedVolumes;
+    // When its scan started (SorvekModel::rootScanStarted()); restored with the result.
+    std::optional<Date> scanStarted;
 };
 
 } // namespace sorvek

@@ -19,6 +19,8 @@ SorvekModel::SorvekModel(ModelServices services, QObject* parent)
         monotonicNow_ = [] { return std::chrono::steady_clock::now(); };
     if (!pools_)
         pools_ = &JobPools::shared();
+    runAfter_ = std::move(services.runAfter);
+    notify_ = std::move(services.notify);
 
     lastRateSampleDate_ = monotonicNow_();
     recentScans_ = RecentScansStore::load();

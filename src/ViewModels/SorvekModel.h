@@ -7,10 +7,15 @@
 #include "Models/CleanupResult.h"
 #include "Models/CleanupSuggestion.h"
 #include "Models/FileNode.h"
+#include "Models/IdentityCheck.h"
 #include "Models/LargeFileFilter.h"
+#include "Models/PermanentDeletionOutcome.h"
 #include "Models/RecentScan.h"
 #include "Models/ScanProgress.h"
 #include "Models/StorageCategory.h"
+#include "Models/TrashOutcome.h"
+#include "Models/TrashRequest.h"
+#include "Models/TrashedItem.h"
 #include "Models/ViewMode.h"
 #include "Models/VolumeInfo.h"
 #include "Platform/VolumeProbe.h"
@@ -53,6 +58,10 @@ struct ModelServices {
     std::function<Date()> now;                     // dates of records; none: the system clock
     std::function<MonotonicTime()> monotonicNow;   // throttles, rates, estimates; none: steady
     JobPools* pools = nullptr;                     // none: JobPools::shared()
+    // Runs `job` on the main thread once `delay` has passed; none: a single-shot timer.
+    std::function<void(std::chrono::milliseconds delay, std::function<void()> job)> runAfter;
+    // Posts a local notification, from any thread; none: Notifier::post.
+    std::function<void(const QString& title, const QString& body)> notify;
 };
 
 // The one state object of the application: the current scan, the result on screen, navigation,
@@ -421,9 +430,44 @@ public:
     void refreshLargestFiles();
     void resetLargeFileSelection();
     void analyzeCleanup();
+    // The leftovers of an application item's uninstall plan that the user has not unticked, in
+    // the plan's order; none for other items or while no plan is known.
+    std::vector<AppLeftover> selectedLeftovers(const CleanupItem& item) const;
 
     // ---- Trash snapshots, cleanup run, receipt, single moves, permanent deletion
     //      (SorvekModelTrash.cpp) -------------------------------------------------------------
+
+    // Moves one item to its Trash after checking it is still the scanned one; deletes one moved
+    // item for good from the Trash. Both block on the file system: background threads only.
+    static TrashOutcome trash(const TrashRequest& request);
+    static PermanentDeletionOutcome permanentlyDelete(const TrashedItem& item);
+    // Takes a node out of its parent's children, lowers every ancestor's size by the node's and
+    // clears its parent; false when it has no parent or is not among its children. Only
+    // inside the tree's writer.
+    static bool detach(FileNode& node);
+
+    // Moves the selected cleanup items (and their selected leftovers) to the Trash; the
+    // caller has asked the user. Ends in a receipt or in the failures alert.
+    void performCleanup();
+    // Asks, then moves one node of the tree on screen to the Trash and shows a short notice.
+    void moveToTrash(const NodeRef& node);
+    void dismissTrashNotice();
+    // Asks with the full list, then moves the ticked largest files as one cleanup run.
+    void moveSelectedLargeFilesToTrash();
+    // Asks, then deletes for good exactly the items the receipt lists as moved.
+    void permanentlyDeleteTrashedItems();
+    void dismissCleanupResult();
+
+    // When the scan that built `root` (or the running scan) started, by the clock the file
+    // system stamps new items with (FileIdentity::clockNow()). Taken before the scanner starts,
+    // kept with the cached result and restored with it. Snapshots carry it: an item born later
+    // is not the one the scan saw.
+    std::optional<Date> rootScanStarted() const { return rootScanStarted_; }
+
+    // Tests only: shows an already built tree as the loaded result, as a finished scan of
+    // `url` that started at `scanStarted` would, without recording or caching anything.
+    void installResultForTesting(const std::string& url, NodeRef root,
+                                 std::optional<Date> scanStarted);
 
 signals:
     void phaseChanged();
@@ -519,6 +563,29 @@ private:
 
     // ---- Trash internals (SorvekModelTrash.cpp) ----------------------------------------------
 
+    static IdentityCheck verifyIdentity(const TrashRequest& request);
+    void startCleanup(std::vector<CleanupJob> jobs, int preFailures);
+    void finishCleanup(std::vector<TrashOutcome> outcomes, int preFailures, int token,
+                       MonotonicTime start, int64_t usedBefore);
+    // Files below a node (folders not counted; an aggregate counts what it stands for).
+    static int64_t descendantFileCount(const FileNode& node);
+    void removeFromTree(const NodeRef& node);
+    bool confirmTrash(const NodeRef& node);
+    void finishSingleTrash(TrashOutcome outcome, int token);
+    void showTrashNotice(const QString& name, int64_t size);
+    // The node is the current root or reaches it through its parents.
+    bool isUnderRoot(const FileNode* node) const;
+    // The snapshot a job's item is checked against before its move.
+    TrashRequest requestFor(const CleanupJob& job) const;
+
+    // Selected items left out of the running cleanup because another of its jobs moves a
+    // folder holding them (the job's index): they leave with it.
+    std::vector<std::pair<size_t, CleanupItem>> pendingCovered_;
+    // The snapshots the running cleanup checks, one per job of pendingCleanup.
+    std::vector<TrashRequest> pendingRequests_;
+    std::function<void(std::chrono::milliseconds, std::function<void()>)> runAfter_;
+    std::function<void(const QString&, const QString&)> notify_;
+
 private:
     // Services.
     std::shared_ptr<ModelInteraction> interaction_;
@@ -585,6 +652,7 @@ private:
     Flag leftoverCancellation_;
     PathSet deselectedLeftovers_;
     bool reminderDismissed_ = false;
+    std::optional<Date> rootScanStarted_;
 };
 
 } // namespace sorvek

@@ -44,4 +44,17 @@ void SorvekModel::analyzeCleanup() {
 
 void SorvekModel::notifyNewLargeFiles(const NodeRef& root, const std::string& rootPath) {}
 
+std::vector<AppLeftover> SorvekModel::selectedLeftovers(const CleanupItem& item) const {
+    std::vector<AppLeftover> chosen;
+    if (!item.node || !item.node->isApp())
+        return chosen;
+    auto plan = uninstallPlans_.find(item.node->path());
+    if (plan == uninstallPlans_.end())
+        return chosen;
+    for (const AppLeftover& leftover : plan->second.leftovers)
+        if (!deselectedLeftovers_.contains(leftover.url))
+            chosen.push_back(leftover);
+    return chosen;
+}
+
 } // namespace sorvek

@@ -1,0 +1,683 @@
+#include "ViewModels/SorvekModel.h"
+
+#include "Models/AppLeftovers.h"
+#include "Models/CleanupHistoryStore.h"
+#include "Models/Pref.h"
+#include "Notifier.h"
+#include "Utilities/Formatting.h"
+#include "Utilities/L10n.h"
+#include "Utilities/TreeAccess.h"
+#include "ViewModels/TrashOperations.h"
+
+#include <QTimer>
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+
+// Moves to the Trash (cleanup runs, single moves, the ticked largest files), the receipt and
+// the tree update after them, and permanent deletion from the Trash. Only the file operations
+// run in the background; everything else happens on the main thread.
+
+namespace sorvek {
+
+namespace {
+
+QString displayText(std::string_view bytes) {
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
+
+std::string_view withoutTrailingSlashes(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
+    return path;
+}
+
+std::string_view lastComponent(std::string_view path) {
+    path = withoutTrailingSlashes(path);
+    size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// The bytes a move of the node gives back. A link the scan followed carries what it points to,
+// but moving it moves only the link: that frees nothing worth counting.
+int64_t freedBytes(const FileNode& node) {
+    return node.isSymlink() ? 0 : node.size();
+}
+
+std::string jobPath(const CleanupJob& job) {
+    if (job.leftover)
+        return std::string(withoutTrailingSlashes(job.leftover->url));
+    return job.item.node ? job.item.node->path() : std::string();
+}
+
+QString jobName(const CleanupJob& job) {
+    if (!job.leftover)
+        return job.item.displayName;
+    return job.item.displayName + QStringLiteral(" — ") +
+           displayText(lastComponent(job.leftover->url));
+}
+
+bool sameItems(const std::vector<TrashedItem>& a, const std::vector<TrashedItem>& b) {
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(), [](const TrashedItem& x, const TrashedItem& y) {
+            return x.name == y.name && x.request.url == y.request.url &&
+                   x.request.fileID == y.request.fileID && x.request.size == y.request.size;
+        });
+}
+
+// Jobs whose path lies inside (or is) the path of another job: moving the outer one takes
+// them along, so they are left out and their bytes are not counted twice. At one path an item
+// goes before a leftover (an item also updates the tree), otherwise the earlier job goes.
+// Answers the kept jobs; `covered` gets each left-out item with the index of its kept job.
+std::vector<CleanupJob> withoutNestedJobs(std::vector<CleanupJob> jobs,
+                                          std::vector<std::pair<size_t, CleanupItem>>& covered) {
+    std::vector<std::string> paths;
+    paths.reserve(jobs.size());
+    std::unordered_map<std::string, size_t> atPath;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        paths.push_back(jobPath(jobs[i]));
+        auto [it, inserted] = atPath.emplace(paths.back(), i);
+        if (!inserted && jobs[it->second].leftover && !jobs[i].leftover)
+            it->second = i;
+    }
+    // The outermost job at or above each job's path.
+    std::vector<size_t> outer(jobs.size());
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        outer[i] = atPath[paths[i]];
+        std::string_view up = paths[i];
+        for (size_t slash; (slash = up.rfind('/')) != std::string_view::npos && slash > 0;) {
+            up = up.substr(0, slash);
+            if (auto found = atPath.find(std::string(up)); found != atPath.end())
+                outer[i] = found->second;
+        }
+    }
+    std::vector<size_t> keptIndex(jobs.size(), 0);
+    std::vector<CleanupJob> kept;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        if (outer[i] != i)
+            continue;
+        keptIndex[i] = kept.size();
+        kept.push_back(jobs[i]);
+    }
+    for (size_t i = 0; i < jobs.size(); ++i)
+        if (outer[i] != i && !jobs[i].leftover)
+            covered.emplace_back(keptIndex[outer[i]], jobs[i].item);
+    return kept;
+}
+
+} // namespace
+
+// ---- Snapshots and the file operations --------------------------------------------------------
+
+IdentityCheck SorvekModel::verifyIdentity(const TrashRequest& request) {
+    return TrashOperations::verifyIdentity(request);
+}
+
+TrashOutcome SorvekModel::trash(const TrashRequest& request) {
+    return TrashOperations::trash(request);
+}
+
+PermanentDeletionOutcome SorvekModel::permanentlyDelete(const TrashedItem& item) {
+    return TrashOperations::permanentlyDelete(item);
+}
+
+TrashRequest SorvekModel::requestFor(const CleanupJob& job) const {
+    if (!job.leftover)
+        return TrashRequest::fromNode(*job.item.node, rootScanStarted_);
+    const AppLeftover& leftover = *job.leftover;
+    TrashRequest request;
+    request.url = leftover.url;
+    request.isDirectory = leftover.isDirectory;
+    request.fileID = leftover.fileID;
+    request.size = leftover.size;
+    request.modificationDate = leftover.modificationDate;
+    // A leftover is recorded as itself, a link as the link: it is checked and moved as such.
+    request.isSymlink = leftover.isSymlink;
+    request.device = leftover.device;
+    request.scanStarted = leftover.scanStarted;
+    return request;
+}
+
+bool SorvekModel::isUnderRoot(const FileNode* node) const {
+    if (!root_)
+        return false;
+    for (const FileNode* at = node; at; at = at->parent())
+        if (at == root_.get())
+            return true;
+    return false;
+}
+
+// ---- Cleanup run ------------------------------------------------------------------------------
+
+void SorvekModel::performCleanup() {
+    if (isCleaning_)
+        return;
+    struct Group {
+        QString title;
+        std::vector<CleanupItem> items;
+    };
+    std::vector<Group> groups;
+    for (const CleanupSuggestion& suggestion : cleanupSuggestions_) {
+        Group group{suggestion.title, {}};
+        for (const CleanupItem& item : suggestion.items)
+            if (selectedItemIDs_.contains(item.id))
+                group.items.push_back(item);
+        if (!group.items.empty())
+            groups.push_back(std::move(group));
+    }
+    if (groups.empty())
+        return;
+
+    int preFailures = 0;
+    std::vector<CleanupJob> jobs;
+    UuidSet ids = selectedItemIDs_;
+    for (const Group& group : groups) {
+        for (const CleanupItem& item : group.items) {
+            if (!root_ || !item.node || !isUnderRoot(item.node.get())) {
+                ids.erase(item.id); // already gone from the tree: dropped without a word
+                continue;
+            }
+            if (item.node->isAggregate() || item.node == root_) {
+                ++preFailures;
+                continue;
+            }
+            jobs.push_back({group.title, item, std::nullopt});
+            for (AppLeftover& leftover : selectedLeftovers(item))
+                jobs.push_back({group.title, item, std::move(leftover)});
+        }
+    }
+    setSelectedItemIDs(std::move(ids));
+
+    if (jobs.empty()) {
+        if (preFailures >= 1)
+            presentError(Lf("有 %lld 项未能删除（可能无权限或正在使用）。", {preFailures}));
+        return;
+    }
+    startCleanup(std::move(jobs), preFailures);
+}
+
+void SorvekModel::startCleanup(std::vector<CleanupJob> jobs, int preFailures) {
+    pendingCovered_.clear();
+    jobs = withoutNestedJobs(std::move(jobs), pendingCovered_);
+
+    setLastCleanupResult(std::nullopt);
+    std::vector<TrashRequest> requests;
+    requests.reserve(jobs.size());
+    for (const CleanupJob& job : jobs)
+        requests.push_back(requestFor(job));
+    const MonotonicTime start = monotonicNow_();
+    setPreviewURL(std::nullopt);
+    const int64_t usedBefore = root_ ? root_->size() : 0;
+    const int token = scanToken_;
+    pendingCleanup_ = std::move(jobs);
+    pendingRequests_ = requests;
+    pendingCleanupSource_ = viewMode_;
+    setIsCleaning(true);
+    setCleaningDone(0);
+    setCleaningTotal(int(requests.size()));
+
+    QPointer<SorvekModel> self(this);
+    pools_->run(JobPools::Priority::userInitiated, [self, requests = std::move(requests),
+                                                    preFailures, token, start, usedBefore] {
+        std::vector<TrashOutcome> outcomes;
+        outcomes.reserve(requests.size());
+        for (size_t i = 0; i < requests.size(); ++i) {
+            outcomes.push_back(trash(requests[i]));
+            postToMain(self,
+                       [done = int(i + 1)](SorvekModel& model) { model.setCleaningDone(done); });
+        }
+        postToMain(self, [outcomes, preFailures, token, start, usedBefore](SorvekModel& model) {
+            model.finishCleanup(outcomes, preFailures, token, start, usedBefore);
+        });
+    });
+}
+
+// ---- Receipt and tree update ------------------------------------------------------------------
+
+void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailures, int token,
+                                MonotonicTime start, int64_t usedBefore) {
+    const ViewMode source = pendingCleanupSource_;
+    const std::vector<CleanupJob> jobs = std::exchange(pendingCleanup_, {});
+    const std::vector<TrashRequest> requests = std::exchange(pendingRequests_, {});
+    const auto covered = std::exchange(pendingCovered_, {});
+
+    int64_t trashedBytes = 0;
+    int64_t itemCount = 0;
+    int64_t fileCount = 0;
+    int64_t removedBytes = 0;
+    int64_t untracked = 0;
+    std::vector<CleanupResult::Detail> details;
+    std::vector<TrashedItem> trashedItems;
+    std::vector<CleanupFailure> failures;
+    UuidSet ids = selectedItemIDs_;
+
+    // Items left out because job `at` covers them leave with it: out of the selection, and out
+    // of the tree when a leftover (which touches no node) took their folder along.
+    auto takeCovered = [&](size_t at, bool moved) {
+        for (const auto& [coverer, item] : covered) {
+            if (coverer != at)
+                continue;
+            ids.erase(item.id);
+            if (item.node && isUnderRoot(item.node.get())) {
+                if (moved)
+                    removedBytes += freedBytes(*item.node);
+                removeFromTree(item.node);
+            }
+        }
+    };
+
+    const size_t paired = std::min(jobs.size(), outcomes.size());
+    for (size_t i = 0; i < paired; ++i) {
+        const CleanupJob& job = jobs[i];
+        const TrashOutcome& outcome = outcomes[i];
+        const NodeRef& node = job.item.node;
+        switch (outcome.kind) {
+        case TrashOutcome::trashed: {
+            const int64_t size = job.leftover ? job.leftover->size : freedBytes(*node);
+            trashedBytes += size;
+            ++itemCount;
+            if (!outcome.url) {
+                ++untracked;
+            } else {
+                TrashRequest inTrash = i < requests.size() ? requests[i] : requestFor(job);
+                inTrash.url = *outcome.url;
+                trashedItems.push_back({jobName(job), std::move(inTrash)});
+            }
+            auto detail = std::find_if(details.begin(), details.end(),
+                                       [&](const auto& d) { return d.title == job.groupTitle; });
+            if (detail != details.end())
+                detail->bytes += size;
+            else
+                details.push_back({job.groupTitle, size});
+            if (job.leftover) {
+                // The application's next plan must look again.
+                AppLeftovers::invalidate(node->path());
+            } else {
+                removedBytes += size;
+                // A link is one entry, whatever it points to.
+                fileCount += node->isSymlink() ? 1 : descendantFileCount(*node);
+                removeFromTree(node);
+                ids.erase(job.item.id);
+            }
+            takeCovered(i, true);
+            break;
+        }
+        case TrashOutcome::failed:
+            failures.push_back({QUuid::createUuid(), jobName(job), jobPath(job), outcome.reason});
+            break;
+        case TrashOutcome::missing:
+            if (!job.leftover) {
+                removeFromTree(node);
+                ids.erase(job.item.id);
+            }
+            takeCovered(i, false);
+            break;
+        case TrashOutcome::replaced:
+            if (!job.leftover) {
+                ids.erase(job.item.id);
+                NodeList largeFiles = selectedLargeFiles_;
+                if (std::erase(largeFiles, node) > 0)
+                    setSelectedLargeFiles(std::move(largeFiles));
+            }
+            failures.push_back(
+                {QUuid::createUuid(), jobName(job), jobPath(job),
+                 L("自扫描后已被替换成别的文件或文件夹，未删除；请重新扫描后再清理")});
+            break;
+        }
+    }
+    if (preFailures > 0)
+        failures.push_back({QUuid::createUuid(), Lf("%lld 项", {preFailures}), std::string(),
+                            L("扫描根或聚合占位不可删除")});
+    setSelectedItemIDs(std::move(ids));
+
+    if (trashedBytes >= 1) {
+        setCleanupHistory(CleanupHistoryStore::record(trashedBytes, now_()));
+        if (Pref::boolValue(Pref::notifyCleanupDone)) {
+            const QString title = L("清理完成");
+            const QString body =
+                Lf("已移到废纸篓 %@ · 清空废纸篓后即可释放", {Formatting::bytes(trashedBytes)});
+            if (notify_)
+                notify_(title, body);
+            else
+                Notifier::post(title, body);
+        }
+    }
+
+    if (itemCount == 0 || token != scanToken_) {
+        if (!failures.empty()) {
+            QStringList lines;
+            for (const CleanupFailure& failure : failures)
+                lines << failure.name + QStringLiteral("：") + failure.reason;
+            presentError(lines.join(QLatin1Char('\n')));
+        }
+    } else {
+        if (source == ViewMode::largest && viewMode_ != ViewMode::cleanup)
+            setViewMode(ViewMode::cleanup);
+        if (scanRootURL_)
+            queryVolumeInfo(*scanRootURL_);
+        std::stable_sort(details.begin(), details.end(),
+                         [](const auto& a, const auto& b) { return a.bytes > b.bytes; });
+        CleanupResult receipt;
+        receipt.id = QUuid::createUuid();
+        receipt.trashedBytes = trashedBytes;
+        receipt.fileCount = fileCount;
+        receipt.itemCount = itemCount;
+        receipt.duration = std::chrono::duration<double>(monotonicNow_() - start).count();
+        receipt.details = std::move(details);
+        receipt.usedBefore = usedBefore;
+        receipt.usedAfter = std::max<int64_t>(usedBefore - removedBytes, 0);
+        receipt.isVolume = isVolumeScan_;
+        if (isVolumeScan_) {
+            receipt.totalCapacity = volumeTotalBytes_;
+            receipt.systemUsedAfter = volumeUsedBytes_;
+            receipt.systemAvailableAfter =
+                std::max<int64_t>(volumeTotalBytes_ - volumeUsedBytes_, 0);
+        }
+        receipt.trashedItems = std::move(trashedItems);
+        receipt.failures = std::move(failures);
+        receipt.untrackedTrashCount = untracked;
+        setLastCleanupResult(std::move(receipt));
+    }
+
+    setIsCleaning(false);
+    analyzeCleanup();
+    refreshCategoryBreakdown();
+    refreshLargestFiles();
+}
+
+int64_t SorvekModel::descendantFileCount(const FileNode& node) {
+    int64_t count = 0;
+    std::vector<const FileNode*> pending{&node};
+    while (!pending.empty()) {
+        const FileNode* at = pending.back();
+        pending.pop_back();
+        if (!at->isDirectory()) {
+            count += at->isAggregate() ? at->aggregatedCount() : 1;
+            continue;
+        }
+        for (const FileNode* child : at->children())
+            pending.push_back(child);
+    }
+    return count;
+}
+
+bool SorvekModel::detach(FileNode& node) {
+    FileNode* parent = node.parent();
+    if (!parent)
+        return false;
+    auto siblings = parent->children();
+    if (std::find(siblings.begin(), siblings.end(), &node) == siblings.end())
+        return false;
+    node.removeFromParent();
+    return true;
+}
+
+void SorvekModel::removeFromTree(const NodeRef& node) {
+    if (!node || !node->parent())
+        return;
+    FileNode* formerParent = node->parent();
+    if (!TreeAccess::write([&] { return detach(*node); }))
+        return;
+
+    NodeList stillThere;
+    for (const NodeRef& file : selectedLargeFiles_)
+        if (isUnderRoot(file.get()))
+            stillThere.push_back(file);
+    setSelectedLargeFiles(std::move(stillThere));
+    setPreviewURL(std::nullopt);
+
+    auto inRemoved = [&](const NodeRef& shown) {
+        for (const FileNode* at = shown.get(); at; at = at->parent())
+            if (at == node.get())
+                return true;
+        return false;
+    };
+    const NodeRef parentRef = refInTree(node, formerParent);
+    if (selection_ && inRemoved(selection_))
+        setSelection(parentRef);
+    if (focus_ && inRemoved(focus_))
+        setFocus(parentRef);
+    setTreeVersion(treeVersion_ + 1);
+}
+
+// ---- Single moves -----------------------------------------------------------------------------
+
+void SorvekModel::moveToTrash(const NodeRef& node) {
+    auto refused = [&] {
+        return !node || node->isAggregate() || node == root_ || !root_ ||
+               !isUnderRoot(node.get()) || isCleaning_;
+    };
+    if (refused()) {
+        interaction_->beep();
+        return;
+    }
+    if (!confirmTrash(node))
+        return;
+    // Results queued meanwhile may have changed the tree or started another move.
+    if (refused()) {
+        interaction_->beep();
+        return;
+    }
+    const TrashRequest request = TrashRequest::fromNode(*node, rootScanStarted_);
+    const int token = scanToken_;
+    pendingSingleTrash_ = node;
+    setIsCleaning(true);
+    setCleaningDone(0);
+    setCleaningTotal(1);
+
+    QPointer<SorvekModel> self(this);
+    pools_->run(JobPools::Priority::userInitiated, [self, request, token] {
+        const TrashOutcome outcome = trash(request);
+        postToMain(self, [outcome, token](SorvekModel& model) {
+            model.finishSingleTrash(outcome, token);
+        });
+    });
+}
+
+bool SorvekModel::confirmTrash(const NodeRef& node) {
+    QStringList lines;
+    lines << Formatting::tildePath(node->path());
+    if (node->isDirectory())
+        lines << Lf("%@ · %lld 个文件",
+                    {Formatting::bytes(node->size()), descendantFileCount(*node)});
+    else
+        lines << Formatting::bytes(node->size());
+    if (node->isSymlink())
+        lines << L("这是一个符号链接：只会移走链接本身，不动它指向的内容。");
+    lines << L("可随时从废纸篓恢复。");
+
+    ModelAlert alert;
+    alert.style = ModelAlert::Style::warning;
+    alert.title = Lf("将「%@」移到废纸篓？", {node->displayName()});
+    alert.message = lines.join(QLatin1Char('\n'));
+    alert.buttons = {L("移到废纸篓"), L("取消")};
+    return interaction_->runAlert(alert) == 0;
+}
+
+void SorvekModel::finishSingleTrash(TrashOutcome outcome, int token) {
+    const NodeRef node = std::exchange(pendingSingleTrash_, nullptr);
+    setIsCleaning(false);
+    if (!node)
+        return;
+    switch (outcome.kind) {
+    case TrashOutcome::failed:
+        interaction_->beep();
+        presentError(Lf("无法移到废纸篓：%@", {outcome.reason}));
+        return;
+    case TrashOutcome::replaced:
+        interaction_->beep();
+        presentError(L("该项目自扫描后已被替换成别的文件或目录，未删除。请重新扫描后再操作。"));
+        return;
+    case TrashOutcome::trashed:
+    case TrashOutcome::missing:
+        break;
+    }
+    if (token != scanToken_)
+        return; // another result is on screen
+    const QString name = node->displayName();
+    const int64_t size = freedBytes(*node);
+    removeFromTree(node);
+    if (!cleanupSuggestions_.empty())
+        analyzeCleanup();
+    refreshCategoryBreakdown();
+    refreshLargestFiles();
+    if (outcome.kind == TrashOutcome::trashed)
+        showTrashNotice(name, size);
+}
+
+void SorvekModel::showTrashNotice(const QString& name, int64_t size) {
+    const int generation = ++trashNoticeToken_;
+    setTrashNotice(TrashNotice{QUuid::createUuid(), name, size});
+    QPointer<SorvekModel> self(this);
+    auto clear = [self, generation] {
+        if (self && self->trashNoticeToken_ == generation)
+            self->setTrashNotice(std::nullopt);
+    };
+    constexpr std::chrono::milliseconds shownFor(5000);
+    if (runAfter_)
+        runAfter_(shownFor, std::move(clear));
+    else
+        QTimer::singleShot(shownFor, this, std::move(clear));
+}
+
+void SorvekModel::dismissTrashNotice() {
+    ++trashNoticeToken_;
+    setTrashNotice(std::nullopt);
+}
+
+void SorvekModel::moveSelectedLargeFilesToTrash() {
+    if (isCleaning_)
+        return;
+    auto movable = [&](const NodeRef& node) {
+        return node && root_ && !node->isAggregate() && node != root_ && isUnderRoot(node.get());
+    };
+    NodeList chosen;
+    for (const NodeRef& node : selectedLargeFiles_)
+        if (movable(node))
+            chosen.push_back(node);
+    if (chosen.size() != selectedLargeFiles_.size())
+        setSelectedLargeFiles(chosen);
+    if (chosen.empty())
+        return;
+
+    int64_t total = 0;
+    QStringList entries;
+    for (const NodeRef& node : chosen) {
+        total += node->size();
+        entries << Formatting::bytes(node->size()) + QStringLiteral("  ") +
+                       Formatting::tildePath(node->path());
+    }
+    ModelAlert alert;
+    alert.style = ModelAlert::Style::warning;
+    alert.title = Lf("将所选 %lld 项移到废纸篓？", {chosen.size()});
+    alert.message =
+        Lf("共 %@。请检查以下全部项目，包含其他筛选条件下保留的选择。可随时从废纸篓恢复。",
+           {Formatting::bytes(total)});
+    alert.accessoryText = entries.join(QStringLiteral("\n\n"));
+    alert.buttons = {L("移到废纸篓"), L("取消")};
+    if (interaction_->runAlert(alert) != 0)
+        return;
+    // The answer covers exactly the listed items in the tree they were listed from.
+    if (isCleaning_ || !std::all_of(chosen.begin(), chosen.end(), movable)) {
+        interaction_->beep();
+        return;
+    }
+
+    std::vector<CleanupJob> jobs;
+    jobs.reserve(chosen.size());
+    for (const NodeRef& node : chosen) {
+        CleanupItem item{QUuid::createUuid(), node, node->displayName(), std::nullopt};
+        if (node->isPackage())
+            item.iconPath = node->path();
+        jobs.push_back({L("手动选择"), std::move(item), std::nullopt});
+    }
+    startCleanup(std::move(jobs), 0);
+}
+
+// ---- Permanent deletion -----------------------------------------------------------------------
+
+void SorvekModel::permanentlyDeleteTrashedItems() {
+    if (!lastCleanupResult_ || lastCleanupResult_->trashedItems.empty() || isCleaning_)
+        return;
+    const QUuid receiptID = lastCleanupResult_->id;
+    const std::vector<TrashedItem> items = lastCleanupResult_->trashedItems;
+    int64_t total = 0;
+    for (const TrashedItem& item : items)
+        total += item.request.size;
+
+    ModelAlert alert;
+    alert.style = ModelAlert::Style::critical;
+    alert.title = Lf("永久删除这 %lld 项？", {items.size()});
+    alert.message = Lf("将从废纸篓中彻底删除本次移入的 %@，无法恢复。废纸篓里的其他内容不受影响。",
+                       {Formatting::bytes(total)});
+    alert.buttons = {L("永久删除"), L("取消")};
+    if (interaction_->runAlert(alert) != 0)
+        return;
+    // The answer covers exactly the listed items of this receipt.
+    if (isCleaning_ || !lastCleanupResult_ || lastCleanupResult_->id != receiptID ||
+        !sameItems(lastCleanupResult_->trashedItems, items)) {
+        interaction_->beep();
+        return;
+    }
+    CleanupResult claimed = *lastCleanupResult_;
+    if (!claimed.beginPermanentDeletion()) {
+        interaction_->beep();
+        return;
+    }
+    setLastCleanupResult(std::move(claimed));
+    setIsCleaning(true);
+    setCleaningDone(0);
+    setCleaningTotal(int(items.size()));
+
+    QPointer<SorvekModel> self(this);
+    pools_->run(JobPools::Priority::userInitiated, [self, items, receiptID] {
+        std::vector<PermanentDeletionOutcome> outcomes;
+        outcomes.reserve(items.size());
+        for (size_t i = 0; i < items.size(); ++i) {
+            outcomes.push_back(permanentlyDelete(items[i]));
+            postToMain(self,
+                       [done = int(i + 1)](SorvekModel& model) { model.setCleaningDone(done); });
+        }
+        postToMain(self, [items, receiptID, outcomes](SorvekModel& model) {
+            model.setIsCleaning(false);
+            // Outcomes belong to the items by position: only the same list of the same receipt
+            // may take them.
+            const OptionalCleanupResult& current = model.lastCleanupResult_;
+            if (!current || current->id != receiptID || !sameItems(current->trashedItems, items))
+                return;
+            CleanupResult receipt = *current;
+            receipt.applyPermanentDeletion(outcomes);
+            if (model.scanRootURL_)
+                model.queryVolumeInfo(*model.scanRootURL_);
+            receipt.systemUsedAfter = model.isVolumeScan_ ? model.volumeUsedBytes_ : 0;
+            receipt.systemAvailableAfter =
+                model.isVolumeScan_
+                    ? std::max<int64_t>(model.volumeTotalBytes_ - model.volumeUsedBytes_, 0)
+                    : 0;
+            model.setLastCleanupResult(std::move(receipt));
+        });
+    });
+}
+
+void SorvekModel::dismissCleanupResult() {
+    if (isCleaning_)
+        return;
+    setLastCleanupResult(std::nullopt);
+    if (viewMode_ != ViewMode::dashboard)
+        setViewMode(ViewMode::dashboard);
+}
+
+// ---- Tests ------------------------------------------------------------------------------------
+
+void SorvekModel::installResultForTesting(const std::string& url, NodeRef root,
+                                          std::optional<Date> scanStarted) {
+    rootScanStarted_ = scanStarted;
+    setScanRootURL(url);
+    setRoot(root);
+    setFocus(root);
+    setSelection(root);
+    setPhase(Phase::loaded);
+}
+
+} // namespace sorvek

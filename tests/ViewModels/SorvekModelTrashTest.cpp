@@ -1,0 +1,890 @@
+#include "ViewModels/SorvekModel.h"
+
+#include "Models/AppLeftovers.h"
+#include "Models/CleanupExclusionsStore.h"
+#include "Models/CleanupHistoryStore.h"
+#include "Models/Pref.h"
+#include "Models/Preferences.h"
+#include "Models/RecentScansStore.h"
+#include "Platform/TrashDirectory.h"
+#include "Scanner/DiskScanner.h"
+#include "Utilities/Formatting.h"
+#include "Utilities/L10n.h"
+#include "support/TrashFixture.h"
+#include "support/TreeBuilder.h"
+#include "support/Unprivileged.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <deque>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace sorvek;
+using namespace sorvek::test;
+
+namespace {
+
+// Records what the model asked and answers from a script (the default button when it runs out).
+class Interaction : public ModelInteraction {
+public:
+    std::vector<ModelAlert> alerts;
+    std::deque<int> answers;
+    int beeps = 0;
+    std::function<void()> whileAsking; // runs once, while the next alert is open
+
+    int runAlert(const ModelAlert& alert) override {
+        alerts.push_back(alert);
+        if (auto during = std::exchange(whileAsking, {}))
+            during();
+        if (answers.empty())
+            return 0;
+        int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void beep() override { ++beeps; }
+    std::optional<std::string> chooseFolder(const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    void revealInFileManager(const std::string&) override {}
+    void openFolder(const std::string&) override {}
+};
+
+// Timers that fire only when the test says so.
+struct Timers {
+    struct Pending {
+        std::chrono::milliseconds delay;
+        std::function<void()> job;
+    };
+    std::vector<Pending> pending;
+    void fire(size_t index) { std::exchange(pending.at(index).job, {})(); }
+};
+
+struct Notification {
+    QString title, body;
+    bool operator==(const Notification&) const = default;
+};
+
+void resetStores() {
+    RecentScansStore::resetForTesting();
+    CleanupHistoryStore::flush();
+    CleanupHistoryStore::resetForTesting();
+    CleanupExclusionsStore::resetForTesting();
+    Preferences::resetForTesting();
+}
+
+// Processes the main thread's events until the model is idle again.
+bool waitIdle(SorvekModel& model) {
+    QDeadlineTimer deadline(20000);
+    while (model.isCleaning()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    QCoreApplication::processEvents();
+    return true;
+}
+
+CleanupItem itemOf(const NodeRef& node, const char* name = nullptr) {
+    return {QUuid::createUuid(), node, name ? QString::fromUtf8(name) : node->displayName(),
+            std::nullopt};
+}
+
+CleanupSuggestion suggestion(const char* title, std::vector<CleanupItem> items) {
+    return {QUuid::createUuid(), QString::fromUtf8(title), {}, {},
+            CleanupTier::safe,   std::move(items)};
+}
+
+std::vector<std::string> entriesUnder(const std::string& folder) {
+    std::vector<std::string> paths{folder};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        paths.push_back(entry.path().string());
+    return paths;
+}
+
+// A leftover folder as an uninstall plan that started at `planned` records it.
+AppLeftover leftoverOf(const std::string& path, Date planned) {
+    AppLeftover leftover;
+    auto id = identityOf(path);
+    EXPECT_TRUE(id) << path;
+    if (!id)
+        return leftover;
+    leftover.url = path;
+    leftover.isDirectory = true;
+    leftover.fileID = id->inode;
+    leftover.device = id->device;
+    leftover.size = AppLeftovers::directorySize(path);
+    leftover.modificationDate = dateFromUnixNanoseconds(*id->modificationNs);
+    leftover.scanStarted = planned;
+    return leftover;
+}
+
+std::string trashedName(const TrashedItem& item) {
+    return item.request.url.substr(item.request.url.rfind('/') + 1);
+}
+
+class SorvekModelTrashTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetStores();
+        Pref::registerDefaults();
+        model = makeModel(pools);
+    }
+
+    void TearDown() override {
+        pools.waitForDone();
+        QCoreApplication::processEvents();
+        model.reset();
+        resetStores();
+    }
+
+    std::unique_ptr<SorvekModel> makeModel(JobPools& jobs) {
+        ModelServices services;
+        services.interaction = interaction;
+        services.pools = &jobs;
+        services.runAfter = [this](std::chrono::milliseconds delay, std::function<void()> job) {
+            timers.pending.push_back({delay, std::move(job)});
+        };
+        services.notify = [this](const QString& title, const QString& body) {
+            notifications.push_back({title, body});
+        };
+        return std::make_unique<SorvekModel>(std::move(services));
+    }
+
+    // A file of `size` real bytes under data/.
+    std::string file(const std::string& relative, size_t size = 10000, char fill = 'x') {
+        return home.dir().writeFile("data/" + relative, std::string(size, fill));
+    }
+
+    // Scans a folder as the scanner does and shows it in the model, with a scan start later
+    // than every item in it (and in `alsoBefore`).
+    NodeRef scan(const std::string& folder, bool followLinks = false,
+                 std::vector<std::string> alsoBefore = {}) {
+        std::vector<std::string> paths = entriesUnder(folder);
+        paths.insert(paths.end(), alsoBefore.begin(), alsoBefore.end());
+        scanStarted = scanStartAfter(paths);
+        DiskScanner scanner(2, false, followLinks);
+        NodeRef root = scanner.scan(folder);
+        EXPECT_TRUE(root) << folder;
+        model->installResultForTesting(folder, root, scanStarted);
+        return root;
+    }
+    NodeRef scanData(bool followLinks = false, std::vector<std::string> alsoBefore = {}) {
+        return scan(home.data(), followLinks, std::move(alsoBefore));
+    }
+
+    // The node at a path relative to the shown root ("a/b.txt").
+    NodeRef node(std::string_view relative) const {
+        FileNode* at = model->root().get();
+        while (at && !relative.empty()) {
+            size_t slash = relative.find('/');
+            std::string_view part = relative.substr(0, slash);
+            FileNode* next = nullptr;
+            for (FileNode* child : at->children())
+                if (child->name() == part)
+                    next = child;
+            at = next;
+            relative =
+                slash == std::string_view::npos ? std::string_view{} : relative.substr(slash + 1);
+        }
+        EXPECT_TRUE(at) << relative;
+        return at ? refInTree(model->root(), at) : nullptr;
+    }
+
+    void selectAll(std::vector<CleanupSuggestion> suggestions) {
+        SorvekModel::UuidSet ids;
+        for (const auto& s : suggestions)
+            for (const auto& item : s.items)
+                ids.insert(item.id);
+        model->setCleanupSuggestions(std::move(suggestions));
+        model->setSelectedItemIDs(std::move(ids));
+    }
+
+    std::string trashFiles() const { return home.trash() + "/files"; }
+
+    TempHome home;
+    JobPools pools;
+    Timers timers;
+    std::vector<Notification> notifications;
+    std::shared_ptr<Interaction> interaction = std::make_shared<Interaction>();
+    std::unique_ptr<SorvekModel> model;
+    Date scanStarted;
+};
+
+// ---- Cleanup run and receipt ------------------------------------------------------------------
+
+TEST_F(SorvekModelTrashTest, ACleanupMovesTheSelectionShrinksTheTreeAndRecordsTheReceipt) {
+    file("Caches/app1/a.bin", 40000);
+    file("Caches/app1/b.bin", 20000);
+    file("Caches/app2/c.bin", 30000);
+    file("logs/x.log", 10000);
+    file("Applications/Foo.app/Contents/exe", 50000);
+    std::string kept = file("keep/k.txt", 5000);
+    std::string leftoverPath = home.dir().makeDir("home/Library/Caches/com.foo");
+    home.dir().writeFile("home/Library/Caches/com.foo/data.bin", std::string(7000, 'l'));
+    NodeRef root = scanData(false, entriesUnder(leftoverPath));
+
+    AppLeftover leftover = leftoverOf(leftoverPath, scanStarted);
+
+    NodeRef app1 = node("Caches/app1"), app2 = node("Caches/app2"), log = node("logs/x.log");
+    NodeRef app = node("Applications/Foo.app"), inner = node("Caches/app1/a.bin");
+    NodeRef caches = node("Caches");
+    const int64_t before = root->size();
+    const int64_t moved = app1->size() + app2->size() + log->size() + app->size();
+    // A file inside a selected folder is selected too, earlier: it goes with its folder, once.
+    selectAll({suggestion("日志文件", {itemOf(inner), itemOf(log)}),
+               suggestion("应用缓存", {itemOf(app1), itemOf(app2)}),
+               suggestion("不常用的应用", {itemOf(app, "Foo")})});
+    model->setUninstallPlans({{app->path(), AppUninstallPlan{{leftover}, {}}}});
+    model->setViewMode(ViewMode::cleanup);
+    model->setSelection(inner);
+    model->setFocus(app1);
+    const int version = model->treeVersion();
+
+    model->performCleanup();
+    EXPECT_TRUE(model->isCleaning());
+    EXPECT_EQ(model->cleaningTotal(), 5); // app1, app2, x.log, Foo.app and its leftover
+    ASSERT_TRUE(waitIdle(*model));
+
+    EXPECT_TRUE(interaction->alerts.empty());
+    ASSERT_TRUE(model->lastCleanupResult());
+    const CleanupResult& r = *model->lastCleanupResult();
+    EXPECT_EQ(r.itemCount, 5);
+    EXPECT_EQ(r.trashedBytes, moved + leftover.size);
+    EXPECT_EQ(r.fileCount, 5); // the leftover's files are not counted
+    EXPECT_EQ(r.usedBefore, before);
+    EXPECT_EQ(r.usedAfter, before - moved);
+    EXPECT_TRUE(r.failures.empty());
+    EXPECT_EQ(r.untrackedTrashCount, 0);
+    EXPECT_FALSE(r.isVolume);
+    EXPECT_EQ(r.totalCapacity, 0);
+    std::vector<CleanupResult::Detail> details{
+        {QStringLiteral("应用缓存"), app1->size() + app2->size()},
+        {QStringLiteral("日志文件"), log->size()},
+        {QStringLiteral("不常用的应用"), app->size() + leftover.size}};
+    std::stable_sort(details.begin(), details.end(),
+                     [](const auto& a, const auto& b) { return a.bytes > b.bytes; });
+    EXPECT_EQ(r.details, details);
+
+    // Every moved item is in the Trash with its record; the receipt knows where.
+    std::vector<QString> names;
+    for (const TrashedItem& item : r.trashedItems) {
+        names.push_back(item.name);
+        EXPECT_TRUE(exists(item.request.url)) << item.request.url;
+        EXPECT_EQ(item.request.url.rfind(trashFiles() + "/", 0), 0u) << item.request.url;
+        EXPECT_TRUE(exists(home.trash() + "/info/" + trashedName(item) + ".trashinfo"));
+    }
+    EXPECT_EQ(names, (std::vector<QString>{"x.log", "app1", "app2", "Foo",
+                                           QStringLiteral("Foo — com.foo")}));
+    // What a permanent deletion would count adds up to what was moved, nothing twice.
+    int64_t recorded = 0;
+    for (const TrashedItem& item : r.trashedItems)
+        recorded += item.request.size;
+    EXPECT_EQ(recorded, r.trashedBytes);
+    EXPECT_EQ(namesIn(trashFiles()),
+              (std::vector<std::string>{"Foo.app", "app1", "app2", "com.foo", "x.log"}));
+    EXPECT_NE(readAll(home.trash() + "/info/app1.trashinfo")
+                  .find("Path=" + TrashDirectory::encodePath(home.data() + "/Caches/app1")),
+              std::string::npos);
+    EXPECT_EQ(readAll(kept), std::string(5000, 'x'));
+
+    // The tree and its ancestors shrank; the view moved out of what left.
+    EXPECT_EQ(root->size(), before - moved);
+    EXPECT_EQ(caches->size(), 0);
+    EXPECT_EQ(caches->childCount(), 0u);
+    EXPECT_FALSE(app1->parent());
+    EXPECT_EQ(model->treeVersion(), version + 4);
+    EXPECT_EQ(model->selection(), caches);
+    EXPECT_EQ(model->focus(), caches);
+    EXPECT_TRUE(model->selectedItemIDs().empty());
+    EXPECT_EQ(model->viewMode(), ViewMode::cleanup);
+    EXPECT_EQ(model->cleaningDone(), 5);
+    EXPECT_EQ(namesIn(trashFiles() + "/app1"), (std::vector<std::string>{"a.bin", "b.bin"}));
+
+    // The history is kept, on disk too, and the user is told.
+    EXPECT_EQ(model->cleanupHistory().cleanupCount, 1);
+    EXPECT_EQ(model->cleanupHistory().totalFreedBytes, r.trashedBytes);
+    CleanupHistoryStore::flush();
+    CleanupHistoryStore::resetForTesting();
+    EXPECT_EQ(CleanupHistoryStore::load().totalFreedBytes, r.trashedBytes);
+    EXPECT_EQ(notifications, (std::vector<Notification>{
+                                 {L("清理完成"), Lf("已移到废纸篓 %@ · 清空废纸篓后即可释放",
+                                                    {Formatting::bytes(r.trashedBytes)})}}));
+}
+
+TEST_F(SorvekModelTrashTest, LeftoversAndItemsInsideEachOtherMoveOnlyTheOuterOne) {
+    file("Apps/Bar.app/exe", 30000);
+    file("Library/com.bar/cache.db", 20000);
+    file("Library/com.bar/other.db", 10000);
+    file("Caches2/bar/bar.log", 8000);
+    file("Caches2/misc.bin", 4000);
+    NodeRef root = scanData();
+    NodeRef app = node("Apps/Bar.app"), cache = node("Library/com.bar/cache.db");
+    NodeRef caches2 = node("Caches2");
+    // One leftover holds a selected item, another lies inside a selected item.
+    AppLeftover holding = leftoverOf(home.data() + "/Library/com.bar", scanStarted);
+    AppLeftover inside = leftoverOf(home.data() + "/Caches2/bar", scanStarted);
+    const int64_t before = root->size();
+    selectAll({suggestion("缓存", {itemOf(cache), itemOf(caches2)}),
+               suggestion("应用", {itemOf(app, "Bar")})});
+    model->setUninstallPlans({{app->path(), AppUninstallPlan{{holding, inside}, {}}}});
+
+    model->performCleanup();
+    EXPECT_EQ(model->cleaningTotal(), 3); // Caches2, Bar.app, com.bar
+    ASSERT_TRUE(waitIdle(*model));
+
+    ASSERT_TRUE(model->lastCleanupResult());
+    const CleanupResult& r = *model->lastCleanupResult();
+    std::vector<QString> names;
+    for (const TrashedItem& item : r.trashedItems)
+        names.push_back(item.name);
+    EXPECT_EQ(names, (std::vector<QString>{"Caches2", "Bar", QStringLiteral("Bar — com.bar")}));
+    EXPECT_EQ(r.trashedBytes, caches2->size() + app->size() + holding.size);
+    EXPECT_EQ(namesIn(trashFiles()), (std::vector<std::string>{"Bar.app", "Caches2", "com.bar"}));
+    // The item inside the moved leftover left the tree with it.
+    EXPECT_FALSE(cache->parent());
+    const int64_t removed = caches2->size() + app->size() + cache->size();
+    EXPECT_EQ(r.usedAfter, before - removed);
+    EXPECT_EQ(root->size(), before - removed);
+    EXPECT_TRUE(model->selectedItemIDs().empty());
+}
+
+TEST_F(SorvekModelTrashTest, VanishedReplacedAndUnmovableItemsEachEndTheirOwnWay) {
+    std::string gone = file("gone.txt");
+    std::string swapped = file("swapped.txt", 10000, 's');
+    file("moved.txt");
+    NodeRef root = scanData();
+    NodeRef goneNode = node("gone.txt"), swappedNode = node("swapped.txt");
+    NodeRef movedNode = node("moved.txt");
+    NodeRef aggregate = FileNode::makeAggregate(root, "其他 (3 项)", 1, 3);
+    ::unlink(gone.c_str());
+    ::unlink(swapped.c_str());
+    file("swapped.txt", 10000, 'n'); // same name, same size, another file
+    model->setSelectedLargeFiles({swappedNode, movedNode});
+
+    selectAll({suggestion("杂项", {itemOf(goneNode), itemOf(swappedNode), itemOf(root),
+                                   itemOf(movedNode), itemOf(aggregate)})});
+    model->performCleanup();
+    ASSERT_TRUE(waitIdle(*model));
+
+    ASSERT_TRUE(model->lastCleanupResult());
+    const CleanupResult& r = *model->lastCleanupResult();
+    EXPECT_EQ(r.itemCount, 1);
+    EXPECT_EQ(r.trashedBytes, movedNode->size());
+    ASSERT_EQ(r.failures.size(), 2u);
+    EXPECT_EQ(r.failures[0].name, QStringLiteral("swapped.txt"));
+    EXPECT_EQ(r.failures[0].path, swapped);
+    EXPECT_EQ(r.failures[0].reason,
+              L("自扫描后已被替换成别的文件或文件夹，未删除；请重新扫描后再清理"));
+    EXPECT_EQ(r.failures[1].name, Lf("%lld 项", {2}));
+    EXPECT_EQ(r.failures[1].path, "");
+    EXPECT_EQ(r.failures[1].reason, L("扫描根或聚合占位不可删除"));
+
+    // The vanished item left the tree silently, the replaced one stays but is unselected.
+    EXPECT_FALSE(goneNode->parent());
+    EXPECT_EQ(swappedNode->parent(), root.get());
+    EXPECT_EQ(readAll(swapped), std::string(10000, 'n'));
+    EXPECT_TRUE(model->selectedLargeFiles().empty());
+    EXPECT_EQ(model->selectedItemIDs().size(), 2u); // the root and the aggregate
+    EXPECT_EQ(root->size(), swappedNode->size());
+    EXPECT_EQ(r.usedAfter, r.usedBefore - movedNode->size());
+}
+
+TEST_F(SorvekModelTrashTest, ARunThatMovesNothingPublishesNoReceipt) {
+    std::string a = file("a.txt");
+    std::string b = file("b.txt");
+    NodeRef root = scanData();
+    NodeRef aNode = node("a.txt"), bNode = node("b.txt");
+    CleanupHistory history = model->cleanupHistory();
+
+    // Nothing selected: nothing happens.
+    selectAll({suggestion("杂项", {})});
+    model->performCleanup();
+    EXPECT_FALSE(model->isCleaning());
+    EXPECT_TRUE(interaction->alerts.empty());
+
+    // Only the root: the alert, no run.
+    selectAll({suggestion("杂项", {itemOf(root)})});
+    model->performCleanup();
+    EXPECT_FALSE(model->isCleaning());
+    ASSERT_EQ(interaction->alerts.size(), 1u);
+    EXPECT_EQ(interaction->alerts[0].title, L("操作失败"));
+    EXPECT_EQ(interaction->alerts[0].message,
+              Lf("有 %lld 项未能删除（可能无权限或正在使用）。", {1}));
+
+    // An item that already left the tree: dropped from the selection without a word.
+    TreeBuilder other("/elsewhere");
+    other.file(other.root(), "x", 5);
+    NodeRef otherRoot = other.finish();
+    CleanupItem detached = itemOf(refInTree(otherRoot, otherRoot->children()[0]));
+    selectAll({suggestion("杂项", {detached})});
+    model->performCleanup();
+    EXPECT_FALSE(model->isCleaning());
+    EXPECT_TRUE(model->selectedItemIDs().empty());
+    EXPECT_EQ(interaction->alerts.size(), 1u);
+
+    // Everything vanished: the nodes leave the tree, nothing is shown or recorded.
+    ::unlink(a.c_str());
+    ::unlink(b.c_str());
+    selectAll({suggestion("杂项", {itemOf(aNode), itemOf(bNode)})});
+    model->performCleanup();
+    ASSERT_TRUE(waitIdle(*model));
+    EXPECT_FALSE(model->lastCleanupResult());
+    EXPECT_EQ(interaction->alerts.size(), 1u);
+    EXPECT_EQ(root->childCount(), 0u);
+    EXPECT_EQ(model->cleanupHistory().cleanupCount, history.cleanupCount);
+    EXPECT_TRUE(notifications.empty());
+}
+
+TEST_F(SorvekModelTrashTest, WhenEveryMoveFailsTheFailuresAlertReplacesTheReceipt) {
+    file("locked/one.txt");
+    file("locked/two.txt");
+    scanData();
+    giveToNobody(home.dir(), home.home());
+    giveToNobody(home.dir(), home.data());
+    ASSERT_EQ(::chmod((home.data() + "/locked").c_str(), 0555), 0);
+    selectAll({suggestion(
+        "杂项", {itemOf(node("locked/one.txt"), "one"), itemOf(node("locked/two.txt"), "two")})});
+
+    std::string whyNot;
+    auto answer = runUnprivileged(
+        [&] {
+            ::alarm(60); // a stuck child must not hang the suite
+            JobPools childPools;
+            auto childModel = makeModel(childPools);
+            childModel->installResultForTesting(home.data(), model->root(), scanStarted);
+            childModel->setCleanupSuggestions(model->cleanupSuggestions());
+            childModel->setSelectedItemIDs(model->selectedItemIDs());
+            childModel->performCleanup();
+            if (!waitIdle(*childModel))
+                return std::string("still cleaning");
+            std::string out;
+            for (const ModelAlert& alert : interaction->alerts)
+                out += alert.title.toStdString() + "|" + alert.message.toStdString() + "\n";
+            out += childModel->lastCleanupResult() ? "receipt" : "no receipt";
+            out += "|" + std::to_string(childModel->cleanupHistory().cleanupCount);
+            out += "|" + std::to_string(notifications.size());
+            return out;
+        },
+        &whyNot);
+    if (!answer && whyNot.starts_with("cannot switch"))
+        GTEST_SKIP() << whyNot;
+    ASSERT_TRUE(answer) << whyNot;
+    const std::string reason = L("没有权限移动或删除这个项目。").toStdString();
+    EXPECT_EQ(*answer, L("操作失败").toStdString() + "|one：" + reason + "\ntwo：" + reason +
+                           "\nno receipt|0|0");
+    EXPECT_EQ(namesIn(home.data() + "/locked"), (std::vector<std::string>{"one.txt", "two.txt"}));
+    EXPECT_TRUE(namesIn(trashFiles()).empty());
+}
+
+// ---- Single moves -----------------------------------------------------------------------------
+
+TEST_F(SorvekModelTrashTest, ASingleMoveAsksMovesAndShowsANoticeForFiveSeconds) {
+    std::string f = file("docs/report.txt", 12000);
+    file("docs/more/a.txt");
+    file("docs/more/b.txt");
+    for (int i = 1; i <= 3; ++i)
+        file("n" + std::to_string(i) + ".txt");
+    NodeRef root = scanData();
+    NodeRef report = node("docs/report.txt");
+    NodeRef more = node("docs/more");
+    const int64_t rootBefore = root->size();
+
+    // Cancelled: nothing happens.
+    interaction->answers = {1};
+    model->moveToTrash(report);
+    EXPECT_FALSE(model->isCleaning());
+    EXPECT_TRUE(exists(f));
+    ASSERT_EQ(interaction->alerts.size(), 1u);
+    const ModelAlert& ask = interaction->alerts[0];
+    EXPECT_EQ(ask.title, Lf("将「%@」移到废纸篓？", {QStringLiteral("report.txt")}));
+    EXPECT_EQ(ask.message, Formatting::tildePath(f) + "\n" + Formatting::bytes(report->size()) +
+                               "\n" + L("可随时从废纸篓恢复。"));
+    EXPECT_EQ(ask.buttons, (QStringList{L("移到废纸篓"), L("取消")}));
+    EXPECT_EQ(ask.style, ModelAlert::Style::warning);
+
+    // A folder is asked with its size and file count; moving the focused folder shows its
+    // parent.
+    model->setFocus(more);
+    model->setSelection(node("docs/more/a.txt"));
+    const int64_t moreSize = more->size();
+    model->moveToTrash(more);
+    EXPECT_EQ(interaction->alerts.back().message,
+              Formatting::tildePath(home.data() + "/docs/more") + "\n" +
+                  Lf("%@ · %lld 个文件", {Formatting::bytes(moreSize), 2}) + "\n" +
+                  L("可随时从废纸篓恢复。"));
+    EXPECT_TRUE(model->isCleaning());
+    EXPECT_EQ(model->cleaningTotal(), 1);
+    ASSERT_TRUE(waitIdle(*model));
+    EXPECT_EQ(model->focus(), node("docs"));
+    EXPECT_EQ(model->selection(), node("docs"));
+    EXPECT_EQ(root->size(), rootBefore - moreSize);
+    EXPECT_EQ(namesIn(trashFiles()), std::vector<std::string>{"more"});
+    ASSERT_TRUE(model->trashNotice());
+    EXPECT_EQ(model->trashNotice()->name, QStringLiteral("more"));
+    EXPECT_EQ(model->trashNotice()->size, moreSize);
+    ASSERT_EQ(timers.pending.size(), 1u);
+    EXPECT_EQ(timers.pending[0].delay, std::chrono::milliseconds(5000));
+    // A single move leaves no receipt and no history.
+    EXPECT_FALSE(model->lastCleanupResult());
+    EXPECT_EQ(model->cleanupHistory().cleanupCount, 0);
+
+    // A second notice replaces the first; the first one's timer does not clear it.
+    model->moveToTrash(node("n1.txt"));
+    ASSERT_TRUE(waitIdle(*model));
+    const TrashNotice second = *model->trashNotice();
+    EXPECT_EQ(second.name, QStringLiteral("n1.txt"));
+    timers.fire(0);
+    EXPECT_EQ(model->trashNotice(), second);
+    timers.fire(1);
+    EXPECT_FALSE(model->trashNotice());
+
+    // Dismissed, then a new notice: the dismissed one's timer leaves the new one alone.
+    model->moveToTrash(node("n2.txt"));
+    ASSERT_TRUE(waitIdle(*model));
+    model->dismissTrashNotice();
+    EXPECT_FALSE(model->trashNotice());
+    model->moveToTrash(node("n3.txt"));
+    ASSERT_TRUE(waitIdle(*model));
+    EXPECT_EQ(model->trashNotice()->name, QStringLiteral("n3.txt"));
+    timers.fire(2);
+    EXPECT_EQ(model->trashNotice()->name, QStringLiteral("n3.txt"));
+    timers.fire(3);
+    EXPECT_FALSE(model->trashNotice());
+    EXPECT_EQ(model->trashNoticeToken(), 5);
+    EXPECT_EQ(interaction->beeps, 0);
+}
+
+TEST_F(SorvekModelTrashTest, ASingleMoveIsRefusedOrReportedWhenItCannotBeTrusted) {
+    std::string swapped = file("swapped.txt", 10000, 's');
+    std::string gone = file("gone.txt");
+    std::string stays = file("stays.txt");
+    file("busy.txt");
+    NodeRef root = scanData();
+    NodeRef swappedNode = node("swapped.txt"), goneNode = node("gone.txt");
+    NodeRef staysNode = node("stays.txt");
+    TreeBuilder other("/elsewhere");
+    other.file(other.root(), "x", 5);
+    NodeRef otherRoot = other.finish();
+
+    // Refused with a beep, without asking.
+    struct Refusal {
+        const char* what;
+        NodeRef node;
+    };
+    for (const Refusal& refusal :
+         {Refusal{"an aggregate", FileNode::makeAggregate(root, "其他 (2 项)", 2, 2)},
+          Refusal{"the root", root},
+          Refusal{"a node of another tree", refInTree(otherRoot, otherRoot->children()[0])}}) {
+        int beeps = interaction->beeps;
+        model->moveToTrash(refusal.node);
+        EXPECT_EQ(interaction->beeps, beeps + 1) << refusal.what;
+    }
+    EXPECT_TRUE(interaction->alerts.empty());
+
+    // While a move runs, another is refused.
+    model->moveToTrash(node("busy.txt"));
+    model->moveToTrash(staysNode);
+    EXPECT_EQ(interaction->beeps, 4);
+    ASSERT_TRUE(waitIdle(*model));
+
+    // Another result arrived while the question was open: nothing is moved.
+    interaction->whileAsking = [&] { model->installResultForTesting("/elsewhere", otherRoot, {}); };
+    model->moveToTrash(staysNode);
+    EXPECT_FALSE(model->isCleaning());
+    EXPECT_EQ(interaction->beeps, 5);
+    EXPECT_TRUE(exists(stays));
+    model->installResultForTesting(home.data(), root, scanStarted);
+
+    // Replaced since the scan: beep and the alert; the node stays.
+    ::unlink(swapped.c_str());
+    file("swapped.txt", 10000, 'n');
+    const size_t asked = interaction->alerts.size();
+    model->moveToTrash(swappedNode);
+    ASSERT_TRUE(waitIdle(*model));
+    EXPECT_EQ(interaction->beeps, 6);
+    ASSERT_EQ(interaction->alerts.size(), asked + 2);
+    EXPECT_EQ(interaction->alerts.back().title, L("操作失败"));
+    EXPECT_EQ(interaction->alerts.back().message,
+              L("该项目自扫描后已被替换成别的文件或目录，未删除。请重新扫描后再操作。"));
+    EXPECT_EQ(swappedNode->parent(), root.get());
+    EXPECT_EQ(readAll(swapped), std::string(10000, 'n'));
+
+    // Vanished: the node leaves the tree, without a notice.
+    model->dismissTrashNotice();
+    ::unlink(gone.c_str());
+    model->moveToTrash(goneNode);
+    ASSERT_TRUE(waitIdle(*model));
+    EXPECT_FALSE(goneNode->parent());
+    EXPECT_FALSE(model->trashNotice());
+    EXPECT_EQ(interaction->beeps, 6);
+    EXPECT_EQ(namesIn(trashFiles()), std::vector<std::string>{"busy.txt"});
+}
+
+TEST_F(SorvekModelTrashTest, TickedLargeFilesGoTogetherAfterOneQuestionWithTheFullList) {
+    std::string big1 = file("big1.bin", 60000);
+    std::string big2 = file("sub/big2.bin", 40000);
+    std::string small = file("small.bin", 1000);
+    NodeRef root = scanData();
+    NodeRef b1 = node("big1.bin"), b2 = node("sub/big2.bin");
+    TreeBuilder other("/elsewhere");
+    other.file(other.root(), "x", 5);
+    NodeRef otherRoot = other.finish();
+    model->setViewMode(ViewMode::largest);
+    model->setSelectedLargeFiles({b1, refInTree(otherRoot, otherRoot->children()[0]), root, b2});
+
+    // Cancelled: the pruning stands, nothing moves.
+    interaction->answers = {1};
+    model->moveSelectedLargeFilesToTrash();
+    EXPECT_EQ(model->selectedLargeFiles(), (SorvekModel::NodeList{b1, b2}));
+    ASSERT_EQ(interaction->alerts.size(), 1u);
+    const ModelAlert& ask = interaction->alerts[0];
+    EXPECT_EQ(ask.title, Lf("将所选 %lld 项移到废纸篓？", {2}));
+    EXPECT_EQ(ask.message,
+              Lf("共 %@。请检查以下全部项目，包含其他筛选条件下保留的选择。可随时从废纸篓恢复。",
+                 {Formatting::bytes(b1->size() + b2->size())}));
+    EXPECT_EQ(ask.accessoryText,
+              Formatting::bytes(b1->size()) + "  " + Formatting::tildePath(big1) + "\n\n" +
+                  Formatting::bytes(b2->size()) + "  " + Formatting::tildePath(big2));
+    EXPECT_EQ(ask.buttons, (QStringList{L("移到废纸篓"), L("取消")}));
+    EXPECT_TRUE(exists(big1));
+
+    // Another result arrived while the question was open: nothing moves.
+    interaction->whileAsking = [&] { model->installResultForTesting("/elsewhere", otherRoot, {}); };
+    model->moveSelectedLargeFilesToTrash();
+    EXPECT_FALSE(model->isCleaning());
+    EXPECT_EQ(interaction->beeps, 1);
+    EXPECT_TRUE(exists(big1) && exists(big2));
+    model->installResultForTesting(home.data(), root, scanStarted);
+    model->setSelectedLargeFiles({b1, b2});
+
+    // Confirmed: one run, ending on the receipt.
+    const int64_t total = b1->size() + b2->size();
+    model->moveSelectedLargeFilesToTrash();
+    ASSERT_TRUE(waitIdle(*model));
+    EXPECT_EQ(model->viewMode(), ViewMode::cleanup);
+    ASSERT_TRUE(model->lastCleanupResult());
+    EXPECT_EQ(model->lastCleanupResult()->itemCount, 2);
+    EXPECT_EQ(model->lastCleanupResult()->details,
+              (std::vector<CleanupResult::Detail>{{L("手动选择"), total}}));
+    EXPECT_TRUE(model->selectedLargeFiles().empty());
+    EXPECT_EQ(namesIn(trashFiles()), (std::vector<std::string>{"big1.bin", "big2.bin"}));
+    EXPECT_TRUE(exists(small));
+    EXPECT_EQ(root->size(), node("small.bin")->size());
+}
+
+TEST_F(SorvekModelTrashTest, AFollowedLinkIsMovedAsItselfAndFreesNothing) {
+    std::string target = home.dir().makeDir("outside/target");
+    home.dir().writeFile("outside/target/t1.bin", std::string(30000, 't'));
+    home.dir().writeFile("outside/target/t2.bin", std::string(30000, 't'));
+    std::string target2 = home.dir().makeDir("outside/target2");
+    home.dir().writeFile("outside/target2/u.bin", std::string(20000, 'u'));
+    home.dir().makeDir("data");
+    ASSERT_EQ(::symlink(target.c_str(), (home.data() + "/link").c_str()), 0);
+    ASSERT_EQ(::symlink(target2.c_str(), (home.data() + "/link2").c_str()), 0);
+    file("plain.bin", 5000);
+    NodeRef root = scanData(true, entriesUnder(home.dir() / "outside"));
+    NodeRef link = node("link"), link2 = node("link2");
+    ASSERT_TRUE(link->isSymlink() && link->isDirectory());
+    ASSERT_GT(link->size(), 0);
+    const int64_t before = root->size();
+
+    // A cleanup: the link leaves, its target stays, and no bytes count as freed.
+    selectAll({suggestion("杂项", {itemOf(link)})});
+    model->performCleanup();
+    ASSERT_TRUE(waitIdle(*model));
+    ASSERT_TRUE(model->lastCleanupResult());
+    const CleanupResult& r = *model->lastCleanupResult();
+    EXPECT_EQ(r.itemCount, 1);
+    EXPECT_EQ(r.trashedBytes, 0);
+    EXPECT_EQ(r.fileCount, 1);
+    EXPECT_EQ(r.usedAfter, before);
+    EXPECT_EQ(model->cleanupHistory().cleanupCount, 0);
+    EXPECT_TRUE(notifications.empty());
+    EXPECT_FALSE(link->parent());
+    EXPECT_EQ(namesIn(target), (std::vector<std::string>{"t1.bin", "t2.bin"}));
+    auto inTrash = identityOf(trashFiles() + "/link");
+    ASSERT_TRUE(inTrash);
+    EXPECT_TRUE(inTrash->isSymlink());
+
+    // A single move says it moves only the link, and its notice counts nothing.
+    model->moveToTrash(link2);
+    EXPECT_NE(interaction->alerts.back().message.indexOf(
+                  L("这是一个符号链接：只会移走链接本身，不动它指向的内容。")),
+              -1);
+    ASSERT_TRUE(waitIdle(*model));
+    ASSERT_TRUE(model->trashNotice());
+    EXPECT_EQ(model->trashNotice()->size, 0);
+    EXPECT_EQ(namesIn(target2), std::vector<std::string>{"u.bin"});
+}
+
+// ---- Permanent deletion -----------------------------------------------------------------------
+
+TEST_F(SorvekModelTrashTest, PermanentDeletionRemovesExactlyThisCleanupsItems) {
+    // Something the user trashed before, under a name one of ours will want too.
+    home.dir().writeFile("home/.local/share/Trash/files/a.txt", "older");
+    home.dir().writeFile("home/.local/share/Trash/info/a.txt.trashinfo",
+                         "[Trash Info]\nPath=/elsewhere/a.txt\n");
+    std::string a = file("a.txt", 10000, 'a');
+    file("build/obj/x.o", 20000);
+    file("build/obj/y.o", 20000);
+    file("c.txt", 30000, 'c');
+    scanData();
+    NodeRef aNode = node("a.txt"), build = node("build"), cNode = node("c.txt");
+    const int64_t buildSize = build->size();
+    selectAll({suggestion("杂项", {itemOf(aNode), itemOf(build), itemOf(cNode)})});
+    model->setViewMode(ViewMode::cleanup);
+    model->performCleanup();
+    ASSERT_TRUE(waitIdle(*model));
+    ASSERT_TRUE(model->lastCleanupResult());
+    const std::vector<TrashedItem> moved = model->lastCleanupResult()->trashedItems;
+    ASSERT_EQ(moved.size(), 3u);
+    EXPECT_EQ(trashedName(moved[0]), "a 2.txt");
+
+    // Meanwhile the user restores one item and replaces another inside the Trash.
+    ASSERT_EQ(::rename(moved[0].request.url.c_str(), a.c_str()), 0);
+    ::unlink((home.trash() + "/info/a 2.txt.trashinfo").c_str());
+    ::unlink(moved[2].request.url.c_str());
+    home.dir().writeFile("home/.local/share/Trash/files/c.txt", "a different file");
+
+    // Cancelled: nothing changes.
+    interaction->answers = {1};
+    model->permanentlyDeleteTrashedItems();
+    ASSERT_EQ(interaction->alerts.size(), 1u);
+    const ModelAlert& ask = interaction->alerts[0];
+    EXPECT_EQ(ask.title, Lf("永久删除这 %lld 项？", {3}));
+    EXPECT_EQ(ask.message,
+              Lf("将从废纸篓中彻底删除本次移入的 %@，无法恢复。废纸篓里的其他内容不受影响。",
+                 {Formatting::bytes(aNode->size() + buildSize + cNode->size())}));
+    EXPECT_EQ(ask.buttons, (QStringList{L("永久删除"), L("取消")}));
+    EXPECT_EQ(ask.style, ModelAlert::Style::critical);
+    EXPECT_FALSE(model->isCleaning());
+    EXPECT_FALSE(model->lastCleanupResult()->hasAttemptedPermanentDeletion);
+
+    // Confirmed. While it runs, closing the receipt and a second deletion are refused.
+    model->permanentlyDeleteTrashedItems();
+    EXPECT_TRUE(model->isCleaning());
+    EXPECT_EQ(model->cleaningTotal(), 3);
+    model->dismissCleanupResult();
+    model->permanentlyDeleteTrashedItems();
+    EXPECT_EQ(interaction->alerts.size(), 2u);
+    ASSERT_TRUE(waitIdle(*model));
+
+    ASSERT_TRUE(model->lastCleanupResult());
+    const CleanupResult& r = *model->lastCleanupResult();
+    EXPECT_TRUE(r.hasAttemptedPermanentDeletion);
+    EXPECT_EQ(r.permanentlyDeletedCount, 1);
+    EXPECT_EQ(r.permanentlyDeletedBytes, buildSize);
+    ASSERT_EQ(r.trashedItems.size(), 2u);
+    ASSERT_EQ(r.deletionFailures.size(), 2u);
+    EXPECT_EQ(r.deletionFailures[0].name, QStringLiteral("a.txt"));
+    EXPECT_EQ(r.deletionFailures[0].reason,
+              L("项目已不在原废纸篓位置，可能已还原或移除；请在 Finder 中检查"));
+    EXPECT_EQ(r.deletionFailures[1].name, QStringLiteral("c.txt"));
+    EXPECT_EQ(r.deletionFailures[1].reason,
+              L("废纸篓中的项目已被替换，未永久删除；请在 Finder 中检查"));
+    EXPECT_EQ(r.systemUsedAfter, 0);
+    EXPECT_EQ(r.systemAvailableAfter, 0);
+    EXPECT_EQ(namesIn(trashFiles()), (std::vector<std::string>{"a.txt", "c.txt"}));
+    EXPECT_EQ(namesIn(home.trash() + "/info"),
+              (std::vector<std::string>{"a.txt.trashinfo", "c.txt.trashinfo"}));
+    EXPECT_EQ(readAll(trashFiles() + "/a.txt"), "older");
+    EXPECT_EQ(readAll(trashFiles() + "/c.txt"), "a different file");
+    EXPECT_EQ(readAll(a), std::string(10000, 'a'));
+
+    // A second attempt offers only what is left.
+    interaction->answers = {1};
+    model->permanentlyDeleteTrashedItems();
+    EXPECT_EQ(interaction->alerts.back().title, Lf("永久删除这 %lld 项？", {2}));
+
+    // Done: the receipt closes and the overview returns.
+    model->dismissCleanupResult();
+    EXPECT_FALSE(model->lastCleanupResult());
+    EXPECT_EQ(model->viewMode(), ViewMode::dashboard);
+}
+
+TEST_F(SorvekModelTrashTest, DeletionOutcomesLandOnlyOnTheListTheyBelongTo) {
+    file("one.txt");
+    file("two.txt");
+    scanData();
+    selectAll({suggestion("杂项", {itemOf(node("one.txt")), itemOf(node("two.txt"))})});
+    model->performCleanup();
+    ASSERT_TRUE(waitIdle(*model));
+    ASSERT_TRUE(model->lastCleanupResult());
+
+    // The receipt's list changes while the deletion runs: its outcomes are dropped.
+    model->permanentlyDeleteTrashedItems();
+    ASSERT_TRUE(model->isCleaning());
+    CleanupResult edited = *model->lastCleanupResult();
+    edited.trashedItems.erase(edited.trashedItems.begin());
+    model->setLastCleanupResult(edited);
+    ASSERT_TRUE(waitIdle(*model));
+    EXPECT_FALSE(model->isCleaning());
+    const CleanupResult& r = *model->lastCleanupResult();
+    EXPECT_EQ(r.trashedItems.size(), 1u);
+    EXPECT_EQ(r.permanentlyDeletedCount, 0);
+    EXPECT_FALSE(r.hasAttemptedPermanentDeletion);
+    EXPECT_TRUE(r.deletionFailures.empty());
+
+    // A receipt replaced by another one: the same.
+    CleanupResult fresh;
+    fresh.id = QUuid::createUuid();
+    fresh.trashedItems = edited.trashedItems;
+    model->setLastCleanupResult(fresh);
+    model->permanentlyDeleteTrashedItems();
+    ASSERT_TRUE(model->isCleaning());
+    CleanupResult other = fresh;
+    other.id = QUuid::createUuid();
+    model->setLastCleanupResult(other);
+    ASSERT_TRUE(waitIdle(*model));
+    EXPECT_FALSE(model->lastCleanupResult()->hasAttemptedPermanentDeletion);
+}
+
+TEST_F(SorvekModelTrashTest, AnUninstallPlanStampsItsLeftoversWithItsStart) {
+    std::string app = home.dir().makeDir("data/Apps/Bazaar.app");
+    home.dir().writeFile("home/Library/Caches/Bazaar/c.bin", "c");
+    const Date before = FileIdentity::clockNow();
+    AppLeftovers::invalidate(app);
+    AppUninstallPlan plan = AppLeftovers::scan(app);
+    AppLeftovers::invalidate(app);
+    ASSERT_EQ(plan.leftovers.size(), 1u);
+    ASSERT_TRUE(plan.leftovers[0].scanStarted);
+    EXPECT_GE(*plan.leftovers[0].scanStarted, before);
+    EXPECT_LE(*plan.leftovers[0].scanStarted, FileIdentity::clockNow());
+}
+
+// ---- Tree surgery -----------------------------------------------------------------------------
+
+TEST(SorvekModelTree, DetachTakesANodeOutAndLowersEveryAncestor) {
+    TreeBuilder tree("/r");
+    FileNode* b = tree.folders("a/b");
+    FileNode* a = tree.folders("a");
+    FileNode* only = tree.file(b, "only.bin", 10);
+    tree.file(a, "g.bin", 5);
+    tree.file(tree.root(), "h.bin", 3);
+    NodeRef root = tree.finish();
+
+    EXPECT_TRUE(SorvekModel::detach(*only));
+    EXPECT_EQ(b->size(), 0);
+    EXPECT_EQ(b->childCount(), 0u);
+    EXPECT_EQ(b->parent(), a); // the emptied folder stays
+    EXPECT_EQ(a->size(), 5);
+    EXPECT_EQ(root->size(), 8);
+    EXPECT_FALSE(only->parent());
+    EXPECT_EQ(only->size(), 10); // the removed node keeps its own size
+
+    EXPECT_FALSE(SorvekModel::detach(*only));
+    EXPECT_FALSE(SorvekModel::detach(*root));
+    NodeRef aggregate = FileNode::makeAggregate(root, "其他", 1, 1);
+    EXPECT_FALSE(SorvekModel::detach(*aggregate)); // not among the folder's children
+    EXPECT_EQ(root->size(), 8);
+}
+
+} // namespace
