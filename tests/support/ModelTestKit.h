@@ -22,6 +22,10 @@ public:
     static void applyProgress(SorvekModel& m, ScanProgress p) { m.applyProgress(std::move(p)); }
     static void resetRateAndEstimate(SorvekModel& m) { m.resetRateAndEstimate(); }
     static void finishScan(SorvekModel& m, NodeRef root) { m.finishScan(std::move(root)); }
+    static QString resultDisplayName(const SorvekModel& m, const std::string& url,
+                                     const NodeRef& root) {
+        return m.resultDisplayName(url, root);
+    }
 };
 
 namespace test {
