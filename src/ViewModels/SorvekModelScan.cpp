@@ -44,7 +44,9 @@ QString display(const std::string& bytes) {
 
 // ---- Starting, cancelling and finishing -------------------------------------------------------
 
-void SorvekModel::startScan(const std::string& path, bool force) {
+void SorvekModel::startScan(const std::string& requested, bool force) {
+    // One spelling per folder, so the cache and the recent scans keep one entry for it.
+    const std::string path = requested.starts_with('/') ? standardizedPath(requested) : requested;
     if (isCleaning_) {
         interaction_->beep();
         return;

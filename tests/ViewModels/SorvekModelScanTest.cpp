@@ -318,7 +318,9 @@ TEST_F(SorvekModelScanTest, LaunchArgumentsAndLaunchBehaviour) {
 
 TEST_F(SorvekModelScanTest, ScanTargetNameFollowsTheRoot) {
     EXPECT_EQ(model->scanTargetName(), QStringLiteral("—"));
-    model->startScan(folderWithFiles("named folder"));
+    const std::string dir = folderWithFiles("named folder");
+    model->startScan(dir + "/./");
+    EXPECT_EQ(model->scanRootURL(), dir);
     EXPECT_EQ(model->scanTargetName(), QStringLiteral("named folder"));
 }
 
