@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "RenderTest.h"
 #include "SelfTest.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
@@ -51,11 +52,17 @@ int run(int& argc, char** argv) {
     }
 
     switch (cl.mode) {
+    case CommandLine::Mode::renderTooltip:
+        return RenderTest::runTreemapTooltip(QString::fromStdString(cl.output));
     case CommandLine::Mode::i18nCheck:
         return printLocalisationDiagnostics(argc, argv);
     case CommandLine::Mode::selfTest: {
         QCoreApplication app(argc, argv);
         return SelfTest::run(cl.path, cl.concurrency, cl.usesBulkMetadata);
+    }
+    case CommandLine::Mode::cleanupScan: {
+        QCoreApplication app(argc, argv);
+        return SelfTest::runCleanup(cl.path);
     }
     default:
         // The remaining modes (cleanup self-check, renders and smoke tests) start the

@@ -1,5 +1,6 @@
 #include "Cleanup/CleanupEngine.h"
 
+#include "Models/Pref.h"
 #include "Platform/ApplicationLookup.h"
 #include "Utilities/L10n.h"
 
@@ -375,7 +376,16 @@ std::vector<CleanupSuggestion> CleanupEngine::analyze(const NodeRef& root,
 
 std::vector<CleanupSuggestion> CleanupEngine::analyze(const NodeRef& root,
                                                       const std::set<std::string>& exclusions) {
-    return analyze(root, exclusions, Options{});
+    return analyze(root, exclusions, Options::fromPreferences());
+}
+
+CleanupEngine::Options CleanupEngine::Options::fromPreferences() {
+    Options options;
+    // A missing or non-numeric window reads as 0, which the analysis turns into its default.
+    options.activeRepoDays = Pref::integerValue(Pref::activeRepoDays);
+    options.unusedAppDays = Pref::integerValue(Pref::unusedAppDays);
+    options.excludeActiveGit = Pref::cleanupExcludeActiveGit();
+    return options;
 }
 
 } // namespace sorvek

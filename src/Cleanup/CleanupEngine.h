@@ -24,7 +24,7 @@ class ApplicationLookup;
 // reads, so run it off the main thread.
 class CleanupEngine {
 public:
-    // The preference values and places one analysis uses; the caller fills them.
+    // The preference values and places one analysis uses.
     struct Options {
         int64_t activeRepoDays = 90; // 0 or below: 90
         int64_t unusedAppDays = 30;  // 0 or below: 30
@@ -32,12 +32,17 @@ public:
         std::shared_ptr<const PlatformLayout> layout;        // null: PlatformLayout::current()
         std::shared_ptr<const AppMetadataProvider> metadata; // null: AppMetadataProvider::current()
         std::optional<Date> now;                             // null: the clock
+
+        // The user's "pref.activeRepoDays", "pref.unusedAppDays" and "pref.excludeActiveGit",
+        // read now; the current layout, metadata provider and clock.
+        static Options fromPreferences();
     };
 
     // Suggestions for the folders below root (root itself is never matched), items whose path
     // is in exclusions left out; safe before review, then by total size, largest first.
     static std::vector<CleanupSuggestion>
     analyze(const NodeRef& root, const std::set<std::string>& exclusions, const Options& options);
+    // With the preferences as they are now (Options::fromPreferences()).
     static std::vector<CleanupSuggestion> analyze(const NodeRef& root,
                                                   const std::set<std::string>& exclusions);
 

@@ -2,6 +2,7 @@
 
 #include "Models/FileNode.h"
 #include "Platform/AppBundle.h"
+#include "Platform/DesktopEntry.h"
 
 #include <QFile>
 
@@ -13,8 +14,6 @@
 namespace sorvek {
 
 namespace {
-
-constexpr qint64 kMaxDesktopEntryBytes = 256 * 1024;
 
 std::vector<std::string> sortedNames(const std::string& folder) {
     std::vector<std::string> names;
@@ -41,25 +40,6 @@ QString withoutExtension(std::string_view name) {
     if (dot != std::string_view::npos && dot > 0)
         name = name.substr(0, dot);
     return QString::fromUtf8(name.data(), qsizetype(name.size()));
-}
-
-// The value of a desktop entry string: \s \n \t \r \\ escapes.
-QString unescape(const QString& raw) {
-    QString out;
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        QChar c = raw[i];
-        if (c == '\\' && i + 1 < raw.size()) {
-            QChar n = raw[++i];
-            out += n == 's'   ? QChar(' ')
-                   : n == 'n' ? QChar('\n')
-                   : n == 't' ? QChar('\t')
-                   : n == 'r' ? QChar('\r')
-                              : n;
-        } else {
-            out += c;
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -108,34 +88,14 @@ ApplicationLookup::findDesktopEntry(std::string_view bundleID) const {
         struct stat st {};
         if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
-        QFile file(QFile::decodeName(path.c_str()));
-        if (st.st_size > kMaxDesktopEntryBytes || !file.open(QIODevice::ReadOnly))
+        auto entry = DesktopEntry::readGroup(QFile::decodeName(path.c_str()),
+                                             QStringLiteral("Desktop Entry"));
+        if (!entry)
             continue;
-        const QList<QByteArray> lines = file.readAll().split('\n');
-        bool inEntry = false;
-        bool hidden = false;
-        QString name;
-        for (QByteArray line : lines) {
-            line = line.trimmed();
-            if (line.startsWith('[')) {
-                inEntry = line == "[Desktop Entry]";
-                continue;
-            }
-            if (!inEntry)
-                continue;
-            qsizetype eq = line.indexOf('=');
-            if (eq < 0)
-                continue;
-            QByteArray key = line.left(eq).trimmed();
-            QString value = QString::fromUtf8(line.mid(eq + 1).trimmed());
-            if (key == "Name" && name.isEmpty())
-                name = unescape(value);
-            else if (key == "Hidden")
-                hidden = value == "true";
-        }
         // A hidden entry marks the application as removed for this user.
-        if (hidden)
+        if (entry->value(QStringLiteral("Hidden")).trimmed() == QLatin1String("true"))
             return std::nullopt;
+        QString name = entry->value(QStringLiteral("Name"));
         if (name.isEmpty())
             name = QString::fromUtf8(bundleID.data(), qsizetype(bundleID.size()));
         return Application{path, name};

@@ -1,6 +1,9 @@
 #include "Cleanup/CleanupEngine.h"
 
 #include "Models/FileTree.h"
+#include "Models/Pref.h"
+#include "Models/Preferences.h"
+#include "Models/TempLayout.h"
 #include "support/DiskTreeFixture.h"
 #include "support/PlistFixture.h"
 #include "support/SourceLanguage.h"
@@ -62,6 +65,9 @@ protected:
             std::make_shared<PlatformLayout>(PlatformLayout::underHome(tmp / "home", tmp / "root"));
         options.metadata = metadata;
         options.now = daysAgo(0);
+        // Projects here must be judged by their own repositories only.
+        ASSERT_FALSE(CleanupEngine::repoLastActivity(tmp / "probe"))
+            << "the temporary folder lies inside a version-controlled project";
     }
 
     std::vector<CleanupSuggestion> analyze(const std::set<std::string>& exclusions = {}) {
@@ -474,6 +480,49 @@ TEST_F(CleanupEngineTest, PathsStayRightWhenTheTreeMixesAbsoluteNodes) {
     EXPECT_EQ(got["Cargo 构建产物（target）"], std::vector<std::string>{"elsewhere/rust/target"});
     EXPECT_EQ(got["node_modules（1 个项目）"],
               std::vector<std::string>{"home/code/web/node_modules"});
+}
+
+} // namespace
+} // namespace sorvek
+
+namespace sorvek {
+namespace {
+
+class CleanupEnginePreferencesTest : public test::TempLayoutTest {};
+
+TEST_F(CleanupEnginePreferencesTest, OptionsComeFromThePreferencesAsTheyAreNow) {
+    auto unset = CleanupEngine::Options::fromPreferences();
+    EXPECT_EQ(unset.activeRepoDays, 0); // the analysis falls back to 90
+    EXPECT_EQ(unset.unusedAppDays, 0);  // and to 30
+    EXPECT_TRUE(unset.excludeActiveGit);
+
+    Pref::setInteger(Pref::activeRepoDays, 14);
+    Pref::setInteger(Pref::unusedAppDays, 60);
+    Pref::setBool(Pref::excludeActiveGit, false);
+    auto set = CleanupEngine::Options::fromPreferences();
+    EXPECT_EQ(set.activeRepoDays, 14);
+    EXPECT_EQ(set.unusedAppDays, 60);
+    EXPECT_FALSE(set.excludeActiveGit);
+
+    Preferences::setValue(Pref::activeRepoDays, QStringLiteral("soon"));
+    EXPECT_EQ(CleanupEngine::Options::fromPreferences().activeRepoDays, 0);
+}
+
+TEST_F(CleanupEnginePreferencesTest, AnalysisWithoutOptionsReadsThePreferences) {
+    test::DiskTreeFixture disk(tmp.path());
+    const QDateTime now = QDateTime::currentDateTime();
+    disk.file("web/.git/HEAD");
+    disk.file("web/package.json");
+    disk.file("web/node_modules/x", 10);
+    setModified(tmp / "web/.git/HEAD",
+                dateFromUnixNanoseconds(int64_t(now.addDays(-20).toMSecsSinceEpoch()) * 1'000'000));
+    test::SourceLanguage texts;
+    EXPECT_TRUE(CleanupEngine::analyze(disk.build(), {}).empty()); // active within 90 days
+    Pref::setInteger(Pref::activeRepoDays, 14);
+    ASSERT_EQ(CleanupEngine::analyze(disk.build(), {}).size(), 1u);
+    Pref::setInteger(Pref::activeRepoDays, 30);
+    Pref::setBool(Pref::excludeActiveGit, false);
+    ASSERT_EQ(CleanupEngine::analyze(disk.build(), {}).size(), 1u);
 }
 
 } // namespace
