@@ -59,8 +59,9 @@ TEST_F(SorvekModelProgressTest, SnapshotsAreThrottledExceptFinalAndFinalizingOne
         const int before = int(changed.count());
         apply(1000, ++files, step.finalizing, step.final);
         EXPECT_EQ(changed.count() - before, step.applied ? 1 : 0);
-        if (step.applied)
+        if (step.applied) {
             EXPECT_EQ(model->progress().files, files);
+        }
     }
 }
 
@@ -117,8 +118,9 @@ TEST_F(SorvekModelProgressTest, EstimateOfAVolumeScan) {
         elapsed = step.at;
         apply(step.bytes);
         ASSERT_EQ(model->currentEtaSeconds().has_value(), step.eta.has_value());
-        if (step.eta)
+        if (step.eta) {
             EXPECT_NEAR(*model->currentEtaSeconds(), *step.eta, 1e-9);
+        }
     }
     EXPECT_DOUBLE_EQ(*model->scanFraction(), 0.995);
 
