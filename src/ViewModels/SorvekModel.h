@@ -57,12 +57,12 @@ struct ModelServices {
     std::shared_ptr<ModelInteraction> interaction; // none: SilentModelInteraction
     std::shared_ptr<PreviewPresenter> preview;     // none: no preview window
     std::function<Date()> now;                     // dates of records; none: the system clock
-    std::function<MonotonicTime()> monotonicNow;   // throttles, rates, estimates; none: steady
-    JobPools* pools = nullptr;                     // none: JobPools::shared()
     // Runs `job` on the main thread once `delay` has passed; none: a single-shot timer.
     std::function<void(std::chrono::milliseconds delay, std::function<void()> job)> runAfter;
-    // Posts a local notification, from any thread; none: Notifier::post.
-    std::function<void(const QString& title, const QString& body)> notify;
+    std::function<MonotonicTime()> monotonicNow; // throttles, rates, estimates; none: steady
+    JobPools* pools = nullptr;                   // none: JobPools::shared()
+    // Local notifications (title, body); called from any thread. None: Notifier::post.
+    std::function<void(const QString&, const QString&)> notify;
 };
 
 // The one state object of the application: the current scan, the result on screen, navigation,
@@ -465,11 +465,6 @@ public:
     // is not the one the scan saw.
     std::optional<Date> rootScanStarted() const { return rootScanStarted_; }
 
-    // Tests only: shows an already built tree as the loaded result, as a finished scan of
-    // `url` that started at `scanStarted` would, without recording or caching anything.
-    void installResultForTesting(const std::string& url, NodeRef root,
-                                 std::optional<Date> scanStarted);
-
 signals:
     void phaseChanged();
     void rootChanged();
@@ -577,8 +572,6 @@ private:
     bool confirmTrash(const NodeRef& node);
     void finishSingleTrash(TrashOutcome outcome, int token);
     void showTrashNotice(const QString& name, int64_t size);
-    // The node is the current root or reaches it through its parents.
-    bool isUnderRoot(const FileNode* node) const;
     // The snapshot a job's item is checked against before its move.
     TrashRequest requestFor(const CleanupJob& job) const;
 
@@ -588,7 +581,6 @@ private:
     // The snapshots the running cleanup checks, one per job of pendingCleanup.
     std::vector<TrashRequest> pendingRequests_;
     std::function<void(std::chrono::milliseconds, std::function<void()>)> runAfter_;
-    std::function<void(const QString&, const QString&)> notify_;
 
 private:
     // Services.
@@ -597,6 +589,7 @@ private:
     std::function<Date()> now_;
     std::function<MonotonicTime()> monotonicNow_;
     JobPools* pools_ = nullptr;
+    std::function<void(const QString&, const QString&)> notify_;
 
     // Stored properties, in declaration order.
     Phase phase_ = Phase::idle;

@@ -49,6 +49,7 @@ void SorvekModel::cacheResult(const std::string& url, const NodeRef& root, int64
     entry.date = now_();
     entry.progress = progress_;
     entry.skippedVolumes = skippedVolumes_;
+    entry.scanStarted = rootScanStarted_;
     CachedResults cache = resultCache_;
     insertCachedResult(cache, std::move(entry), resultCacheMaxCount, nodeBudget());
     setResultCache(std::move(cache));
@@ -75,6 +76,7 @@ void SorvekModel::returnToResult(const CachedResult& requested) {
         return;
     }
     const CachedResult entry = *found;
+    rootScanStarted_ = entry.scanStarted;
     setRoot(entry.root);
     setFocus(entry.root);
     setSelection(entry.root);

@@ -4,6 +4,7 @@
 #include "Models/PowerSource.h"
 #include "Models/Pref.h"
 #include "Models/RecentScansStore.h"
+#include "Platform/FileIdentity.h"
 #include "Platform/StandardPath.h"
 #include "Platform/SystemVolumeProbe.h"
 #include "Scanner/DiskScanner.h"
@@ -87,6 +88,8 @@ void SorvekModel::startScan(const std::string& requested, bool force) {
     ScanSetup setup = scanSetup(path);
     setSkippedVolumes(setup.skipped);
 
+    // Before the scanner looks at anything: items born later are not the ones it saw.
+    rootScanStarted_ = FileIdentity::clockNow();
     QPointer<SorvekModel> self(this);
     pools_->run(JobPools::Priority::userInitiated, [self, path, token, flag,
                                                     setup = std::move(setup)] {

@@ -3,7 +3,6 @@
 #include "Models/AppLeftovers.h"
 #include "Models/CleanupHistoryStore.h"
 #include "Models/Pref.h"
-#include "Notifier.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Utilities/TreeAccess.h"
@@ -139,15 +138,6 @@ TrashRequest SorvekModel::requestFor(const CleanupJob& job) const {
     return request;
 }
 
-bool SorvekModel::isUnderRoot(const FileNode* node) const {
-    if (!root_)
-        return false;
-    for (const FileNode* at = node; at; at = at->parent())
-        if (at == root_.get())
-            return true;
-    return false;
-}
-
 // ---- Cleanup run ------------------------------------------------------------------------------
 
 void SorvekModel::performCleanup() {
@@ -174,7 +164,7 @@ void SorvekModel::performCleanup() {
     UuidSet ids = selectedItemIDs_;
     for (const Group& group : groups) {
         for (const CleanupItem& item : group.items) {
-            if (!root_ || !item.node || !isUnderRoot(item.node.get())) {
+            if (!root_ || !item.node || !isAttached(item.node.get(), root_.get())) {
                 ids.erase(item.id); // already gone from the tree: dropped without a word
                 continue;
             }
@@ -259,7 +249,7 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
             if (coverer != at)
                 continue;
             ids.erase(item.id);
-            if (item.node && isUnderRoot(item.node.get())) {
+            if (item.node && isAttached(item.node.get(), root_.get())) {
                 if (moved)
                     removedBytes += freedBytes(*item.node);
                 removeFromTree(item.node);
@@ -337,10 +327,7 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
             const QString title = L("清理完成");
             const QString body =
                 Lf("已移到废纸篓 %@ · 清空废纸篓后即可释放", {Formatting::bytes(trashedBytes)});
-            if (notify_)
-                notify_(title, body);
-            else
-                Notifier::post(title, body);
+            notify_(title, body);
         }
     }
 
@@ -422,7 +409,7 @@ void SorvekModel::removeFromTree(const NodeRef& node) {
 
     NodeList stillThere;
     for (const NodeRef& file : selectedLargeFiles_)
-        if (isUnderRoot(file.get()))
+        if (isAttached(file.get(), root_.get()))
             stillThere.push_back(file);
     setSelectedLargeFiles(std::move(stillThere));
     setPreviewURL(std::nullopt);
@@ -446,7 +433,7 @@ void SorvekModel::removeFromTree(const NodeRef& node) {
 void SorvekModel::moveToTrash(const NodeRef& node) {
     auto refused = [&] {
         return !node || node->isAggregate() || node == root_ || !root_ ||
-               !isUnderRoot(node.get()) || isCleaning_;
+               !isAttached(node.get(), root_.get()) || isCleaning_;
     };
     if (refused()) {
         interaction_->beep();
@@ -550,7 +537,8 @@ void SorvekModel::moveSelectedLargeFilesToTrash() {
     if (isCleaning_)
         return;
     auto movable = [&](const NodeRef& node) {
-        return node && root_ && !node->isAggregate() && node != root_ && isUnderRoot(node.get());
+        return node && root_ && !node->isAggregate() && node != root_ &&
+               isAttached(node.get(), root_.get());
     };
     NodeList chosen;
     for (const NodeRef& node : selectedLargeFiles_)
@@ -666,18 +654,6 @@ void SorvekModel::dismissCleanupResult() {
     setLastCleanupResult(std::nullopt);
     if (viewMode_ != ViewMode::dashboard)
         setViewMode(ViewMode::dashboard);
-}
-
-// ---- Tests ------------------------------------------------------------------------------------
-
-void SorvekModel::installResultForTesting(const std::string& url, NodeRef root,
-                                          std::optional<Date> scanStarted) {
-    rootScanStarted_ = scanStarted;
-    setScanRootURL(url);
-    setRoot(root);
-    setFocus(root);
-    setSelection(root);
-    setPhase(Phase::loaded);
 }
 
 } // namespace sorvek

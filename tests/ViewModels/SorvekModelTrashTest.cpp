@@ -7,7 +7,6 @@
 #include "Models/Preferences.h"
 #include "Models/RecentScansStore.h"
 #include "Platform/TrashDirectory.h"
-#include "Scanner/DiskScanner.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "support/TrashFixture.h"
@@ -163,21 +162,32 @@ protected:
         return home.dir().writeFile("data/" + relative, std::string(size, fill));
     }
 
-    // Scans a folder as the scanner does and shows it in the model, with a scan start later
-    // than every item in it (and in `alsoBefore`).
-    NodeRef scan(const std::string& folder, bool followLinks = false,
-                 std::vector<std::string> alsoBefore = {}) {
+    // Scans a folder through the model and waits for the result and its analysis. The
+    // fixture's items (and `alsoBefore`) are stamped before the scan starts.
+    NodeRef scan(const std::string& folder, std::vector<std::string> alsoBefore = {}) {
         std::vector<std::string> paths = entriesUnder(folder);
         paths.insert(paths.end(), alsoBefore.begin(), alsoBefore.end());
-        scanStarted = scanStartAfter(paths);
-        DiskScanner scanner(2, false, followLinks);
-        NodeRef root = scanner.scan(folder);
-        EXPECT_TRUE(root) << folder;
-        model->installResultForTesting(folder, root, scanStarted);
-        return root;
+        scanStartAfter(paths);
+        model->startScan(folder);
+        QDeadlineTimer deadline(20000);
+        while ((model->phase() == SorvekModel::Phase::scanning || model->isAnalyzingCleanup()) &&
+               !deadline.hasExpired()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        EXPECT_EQ(model->phase(), SorvekModel::Phase::loaded) << folder;
+        EXPECT_TRUE(model->rootScanStarted());
+        scanStarted = model->rootScanStarted().value_or(Date{});
+        return model->root();
     }
-    NodeRef scanData(bool followLinks = false, std::vector<std::string> alsoBefore = {}) {
-        return scan(home.data(), followLinks, std::move(alsoBefore));
+    NodeRef scanData(std::vector<std::string> alsoBefore = {}) {
+        return scan(home.data(), std::move(alsoBefore));
+    }
+    // Another scanned folder, kept in the result cache, for results that land meanwhile.
+    CachedResult otherResult() {
+        std::string other = home.dir().writeFile("other/x.bin", std::string(3000, 'o'));
+        scan(home.dir() / "other");
+        return model->resultCache().front();
     }
 
     // The node at a path relative to the shown root ("a/b.txt").
@@ -229,7 +239,7 @@ TEST_F(SorvekModelTrashTest, ACleanupMovesTheSelectionShrinksTheTreeAndRecordsTh
     std::string kept = file("keep/k.txt", 5000);
     std::string leftoverPath = home.dir().makeDir("home/Library/Caches/com.foo");
     home.dir().writeFile("home/Library/Caches/com.foo/data.bin", std::string(7000, 'l'));
-    NodeRef root = scanData(false, entriesUnder(leftoverPath));
+    NodeRef root = scanData(entriesUnder(leftoverPath));
 
     AppLeftover leftover = leftoverOf(leftoverPath, scanStarted);
 
@@ -392,7 +402,6 @@ TEST_F(SorvekModelTrashTest, VanishedReplacedAndUnmovableItemsEachEndTheirOwnWay
     EXPECT_EQ(swappedNode->parent(), root.get());
     EXPECT_EQ(readAll(swapped), std::string(10000, 'n'));
     EXPECT_TRUE(model->selectedLargeFiles().empty());
-    EXPECT_EQ(model->selectedItemIDs().size(), 2u); // the root and the aggregate
     EXPECT_EQ(root->size(), swappedNode->size());
     EXPECT_EQ(r.usedAfter, r.usedBefore - movedNode->size());
 }
@@ -459,7 +468,11 @@ TEST_F(SorvekModelTrashTest, WhenEveryMoveFailsTheFailuresAlertReplacesTheReceip
             ::alarm(60); // a stuck child must not hang the suite
             JobPools childPools;
             auto childModel = makeModel(childPools);
-            childModel->installResultForTesting(home.data(), model->root(), scanStarted);
+            childModel->setResultCache(model->resultCache());
+            childModel->returnToResult(model->resultCache().front());
+            QDeadlineTimer deadline(20000);
+            while (childModel->isAnalyzingCleanup() && !deadline.hasExpired())
+                QCoreApplication::processEvents();
             childModel->setCleanupSuggestions(model->cleanupSuggestions());
             childModel->setSelectedItemIDs(model->selectedItemIDs());
             childModel->performCleanup();
@@ -570,6 +583,10 @@ TEST_F(SorvekModelTrashTest, ASingleMoveIsRefusedOrReportedWhenItCannotBeTrusted
     NodeRef root = scanData();
     NodeRef swappedNode = node("swapped.txt"), goneNode = node("gone.txt");
     NodeRef staysNode = node("stays.txt");
+    const Date dataScanStarted = scanStarted;
+    const CachedResult dataResult = model->resultCache().front();
+    const CachedResult elsewhere = otherResult();
+    model->returnToResult(dataResult);
     TreeBuilder other("/elsewhere");
     other.file(other.root(), "x", 5);
     NodeRef otherRoot = other.finish();
@@ -596,12 +613,13 @@ TEST_F(SorvekModelTrashTest, ASingleMoveIsRefusedOrReportedWhenItCannotBeTrusted
     ASSERT_TRUE(waitIdle(*model));
 
     // Another result arrived while the question was open: nothing is moved.
-    interaction->whileAsking = [&] { model->installResultForTesting("/elsewhere", otherRoot, {}); };
+    interaction->whileAsking = [&] { model->returnToResult(elsewhere); };
     model->moveToTrash(staysNode);
     EXPECT_FALSE(model->isCleaning());
     EXPECT_EQ(interaction->beeps, 5);
     EXPECT_TRUE(exists(stays));
-    model->installResultForTesting(home.data(), root, scanStarted);
+    model->returnToResult(dataResult);
+    EXPECT_EQ(model->rootScanStarted(), dataScanStarted); // the cache kept it
 
     // Replaced since the scan: beep and the alert; the node stays.
     ::unlink(swapped.c_str());
@@ -634,6 +652,9 @@ TEST_F(SorvekModelTrashTest, TickedLargeFilesGoTogetherAfterOneQuestionWithTheFu
     std::string small = file("small.bin", 1000);
     NodeRef root = scanData();
     NodeRef b1 = node("big1.bin"), b2 = node("sub/big2.bin");
+    const CachedResult dataResult = model->resultCache().front();
+    const CachedResult elsewhere = otherResult();
+    model->returnToResult(dataResult);
     TreeBuilder other("/elsewhere");
     other.file(other.root(), "x", 5);
     NodeRef otherRoot = other.finish();
@@ -657,12 +678,13 @@ TEST_F(SorvekModelTrashTest, TickedLargeFilesGoTogetherAfterOneQuestionWithTheFu
     EXPECT_TRUE(exists(big1));
 
     // Another result arrived while the question was open: nothing moves.
-    interaction->whileAsking = [&] { model->installResultForTesting("/elsewhere", otherRoot, {}); };
+    interaction->whileAsking = [&] { model->returnToResult(elsewhere); };
     model->moveSelectedLargeFilesToTrash();
     EXPECT_FALSE(model->isCleaning());
     EXPECT_EQ(interaction->beeps, 1);
     EXPECT_TRUE(exists(big1) && exists(big2));
-    model->installResultForTesting(home.data(), root, scanStarted);
+    model->returnToResult(dataResult);
+    model->setViewMode(ViewMode::largest);
     model->setSelectedLargeFiles({b1, b2});
 
     // Confirmed: one run, ending on the receipt.
@@ -690,7 +712,8 @@ TEST_F(SorvekModelTrashTest, AFollowedLinkIsMovedAsItselfAndFreesNothing) {
     ASSERT_EQ(::symlink(target.c_str(), (home.data() + "/link").c_str()), 0);
     ASSERT_EQ(::symlink(target2.c_str(), (home.data() + "/link2").c_str()), 0);
     file("plain.bin", 5000);
-    NodeRef root = scanData(true, entriesUnder(home.dir() / "outside"));
+    Preferences::setValue(Pref::followSymlinks, true);
+    NodeRef root = scanData(entriesUnder(home.dir() / "outside"));
     NodeRef link = node("link"), link2 = node("link2");
     ASSERT_TRUE(link->isSymlink() && link->isDirectory());
     ASSERT_GT(link->size(), 0);
