@@ -3,6 +3,7 @@
 #include "Models/CleanupExclusionsStore.h"
 #include "Models/CleanupHistoryStore.h"
 #include "Models/RecentScansStore.h"
+#include "Notifier.h"
 #include "Utilities/L10n.h"
 
 namespace sorvek {
@@ -10,7 +11,8 @@ namespace sorvek {
 SorvekModel::SorvekModel(ModelServices services, QObject* parent)
     : QObject(parent), interaction_(std::move(services.interaction)),
       preview_(std::move(services.preview)), now_(std::move(services.now)),
-      monotonicNow_(std::move(services.monotonicNow)), pools_(services.pools) {
+      monotonicNow_(std::move(services.monotonicNow)), pools_(services.pools),
+      notify_(std::move(services.notify)) {
     if (!interaction_)
         interaction_ = std::make_shared<SilentModelInteraction>();
     if (!now_)
@@ -19,6 +21,8 @@ SorvekModel::SorvekModel(ModelServices services, QObject* parent)
         monotonicNow_ = [] { return std::chrono::steady_clock::now(); };
     if (!pools_)
         pools_ = &JobPools::shared();
+    if (!notify_)
+        notify_ = [](const QString& title, const QString& body) { Notifier::post(title, body); };
 
     lastRateSampleDate_ = monotonicNow_();
     recentScans_ = RecentScansStore::load();

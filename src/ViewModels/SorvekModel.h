@@ -9,6 +9,7 @@
 #include "Models/FileNode.h"
 #include "Models/LargeFileFilter.h"
 #include "Models/RecentScan.h"
+#include "Models/ScanFrequency.h"
 #include "Models/ScanProgress.h"
 #include "Models/StorageCategory.h"
 #include "Models/ViewMode.h"
@@ -53,6 +54,8 @@ struct ModelServices {
     std::function<Date()> now;                     // dates of records; none: the system clock
     std::function<MonotonicTime()> monotonicNow;   // throttles, rates, estimates; none: steady
     JobPools* pools = nullptr;                     // none: JobPools::shared()
+    // Local notifications (title, body); called from any thread. None: Notifier::post.
+    std::function<void(const QString&, const QString&)> notify;
 };
 
 // The one state object of the application: the current scan, the result on screen, navigation,
@@ -417,10 +420,66 @@ public:
     // ---- Rescan reminder, breakdown, largest files, new-large-file alert, cleanup analysis and
     //      selection (SorvekModelDerived.cpp) -------------------------------------------------
 
+    // Rescan reminder. Due when the reminder is on, not dismissed in this run, and the later of
+    // the newest recent scan and the last cleanup is at least the scan frequency's interval old.
+    bool monthlyReminderDue() const;
+    // The banner's action: dismisses it, then rescans the newest recent scan or asks for a
+    // folder.
+    void scanForReminder();
+    // Seconds between reminders; nothing for manual.
+    static std::optional<int64_t> reminderInterval(ScanFrequency frequency);
+
+    // Category breakdown and largest files, computed in the background for the current root.
     void refreshCategoryBreakdown();
     void refreshLargestFiles();
+    static constexpr int largestFilesLimit = 100;
+    // The `limit` largest files under `under` that pass the filter, largest first; a package
+    // counts as one file and is never entered. Run as a tree reader. Empty when cancelled.
+    static NodeList largestFiles(const NodeRef& under, int limit, const LargeFileFilter& filter,
+                                 Date now, const std::function<bool()>& isCancelled);
+
+    // Large-file selection: ticked nodes by identity, kept across filter changes.
+    bool isLargeFileSelected(const NodeRef& node) const;
+    void toggleLargeFile(const NodeRef& node);
+    void selectVisibleLargeFiles();
+    void clearLargeFileSelection();
     void resetLargeFileSelection();
+
+    // The background half of the new-large-file alert: collects the files of at least
+    // `threshold` bytes (packages included) as a tree reader, replaces the root's baseline and
+    // posts one notification naming the new ones. Runs on the calling thread.
+    static void checkNewLargeFiles(const NodeRef& root, const std::string& rootPath,
+                                   int64_t threshold, const QString& thresholdText,
+                                   const std::function<void(const QString&, const QString&)>& post);
+    // Title and body of the notification for these new files; nothing when there are none.
+    static std::optional<std::pair<QString, QString>>
+    newLargeFilesNotification(const std::vector<std::string>& fresh, const QString& thresholdText);
+
+    // Cleanup analysis and uninstall plans (SorvekModelCleanupAnalysis.cpp).
     void analyzeCleanup();
+    // The plan found for an application item; nothing for other items, while discovery runs,
+    // or when the application leaves nothing behind.
+    std::optional<AppUninstallPlan> uninstallPlan(const CleanupItem& item) const;
+    void setCleanupScope(const NodeRef& node);
+    void openCleanup(const NodeRef& scopedTo);
+
+    // Cleanup selection and ignored items (SorvekModelCleanupAnalysis.cpp).
+    enum class SuggestionSelection { none, partial, all };
+    Q_ENUM(SuggestionSelection)
+
+    Suggestions safeSuggestions() const;
+    Suggestions reviewSuggestions() const;
+    SuggestionSelection selection(const CleanupSuggestion& suggestion) const;
+    // Suggestions with at least one selected item.
+    int selectedCleanupCount() const;
+    // Selected items with the selected leftovers of selected applications.
+    int64_t selectedCleanupBytes() const;
+    std::vector<AppLeftover> selectedLeftovers(const CleanupItem& item) const;
+    void toggleCleanup(const CleanupSuggestion& suggestion);
+    void toggleItem(const CleanupItem& item);
+    void toggleLeftover(const AppLeftover& leftover);
+    // Stores the items' paths as ignored for good and analyses again without them.
+    void ignore(const std::vector<CleanupItem>& items);
 
     // ---- Trash snapshots, cleanup run, receipt, single moves, permanent deletion
     //      (SorvekModelTrash.cpp) -------------------------------------------------------------
@@ -463,6 +522,8 @@ signals:
     void cleanupScopeNodeChanged();
     void cleanupExclusionsChanged();
     void uninstallPlansChanged();
+    // A leftover was ticked or unticked (the set itself is internal).
+    void deselectedLeftoversChanged();
 
     void cleanupHistoryChanged();
     void lastCleanupResultChanged();
@@ -516,6 +577,7 @@ private:
     // ---- Derived-data internals (SorvekModelDerived.cpp) -------------------------------------
 
     void notifyNewLargeFiles(const NodeRef& root, const std::string& rootPath);
+    void discoverUninstallPlans(const Suggestions& suggestions, int token);
 
     // ---- Trash internals (SorvekModelTrash.cpp) ----------------------------------------------
 
@@ -526,6 +588,7 @@ private:
     std::function<Date()> now_;
     std::function<MonotonicTime()> monotonicNow_;
     JobPools* pools_ = nullptr;
+    std::function<void(const QString&, const QString&)> notify_;
 
     // Stored properties, in declaration order.
     Phase phase_ = Phase::idle;
