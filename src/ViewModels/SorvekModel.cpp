@@ -217,4 +217,13 @@ void SorvekModel::invalidateCategoryBreakdown() {
     ++breakdownToken_;
 }
 
+std::string SorvekModel::lastPathComponent(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
+    if (path == "/")
+        return std::string(path);
+    size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
 } // namespace sorvek

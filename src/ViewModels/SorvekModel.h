@@ -38,6 +38,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -557,12 +558,15 @@ private:
     void invalidateCleanupAnalysis();
     // Makes a running category breakdown void.
     void invalidateCategoryBreakdown();
+    // The last component of a path; "/" for the root.
+    static std::string lastPathComponent(std::string_view path);
 
     // ---- Scan internals (SorvekModelScan.cpp) ------------------------------------------------
 
     bool confirmInterruptingScan(const QString& current, const QString& next);
     void finishScan(NodeRef scannedRoot);
     void resetCleanupSession();
+    void resetRateAndEstimate();
     void applyProgress(ScanProgress snapshot);
     void updateRate();
     void updateEta(MonotonicTime now);
