@@ -14,18 +14,6 @@
 
 namespace sorvek {
 
-namespace {
-
-bool attachedUnder(const FileNode* node, const FileNode* root) {
-    if (!node || !root)
-        return false;
-    while (node->parent())
-        node = node->parent();
-    return node == root;
-}
-
-} // namespace
-
 // ---- Analysis ---------------------------------------------------------------------------------
 
 void SorvekModel::analyzeCleanup() {
@@ -41,7 +29,7 @@ void SorvekModel::analyzeCleanup() {
     // A scope that has left the tree falls back to the whole tree; it stays set.
     NodeRef scope = root_;
     if (cleanupScopeNode_ && cleanupScopeNode_ != root_ &&
-        attachedUnder(cleanupScopeNode_.get(), root_.get()))
+        isAttached(cleanupScopeNode_.get(), root_.get()))
         scope = cleanupScopeNode_;
     pools_->run(JobPools::Priority::userInitiated,
                 [self = QPointer<SorvekModel>(this), scope = std::move(scope),

@@ -20,14 +20,6 @@ namespace sorvek {
 
 namespace {
 
-bool attachedUnder(const FileNode* node, const FileNode* root) {
-    if (!node || !root)
-        return false;
-    while (node->parent())
-        node = node->parent();
-    return node == root;
-}
-
 std::string lastComponent(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -65,6 +57,14 @@ bool SorvekModel::monthlyReminderDue() const {
     if (!latest)
         return false;
     return now() - *latest >= std::chrono::seconds(*interval);
+}
+
+void SorvekModel::scanForReminder() {
+    setReminderDismissed(true);
+    if (!recentScans_.empty())
+        startScan(recentScans_.front().path, false);
+    else
+        chooseFolder();
 }
 
 // ---- Category breakdown -----------------------------------------------------------------------
@@ -209,7 +209,7 @@ bool SorvekModel::isLargeFileSelected(const NodeRef& node) const {
 
 void SorvekModel::toggleLargeFile(const NodeRef& node) {
     if (isCleaning_ || !node || node->isAggregate() || !root_ || node == root_ ||
-        !attachedUnder(node.get(), root_.get()))
+        !isAttached(node.get(), root_.get()))
         return;
     setSelection(node);
     NodeList files = selectedLargeFiles_;
@@ -228,8 +228,7 @@ void SorvekModel::selectVisibleLargeFiles() {
         known.insert(standardizedPath(node->path()));
     NodeList files = selectedLargeFiles_;
     for (const NodeRef& node : largestFiles_) {
-        if (node->isAggregate() || !root_ || node == root_ ||
-            !attachedUnder(node.get(), root_.get()))
+        if (node->isAggregate() || !root_ || node == root_ || !isAttached(node.get(), root_.get()))
             continue;
         if (!known.insert(standardizedPath(node->path())).second)
             continue;

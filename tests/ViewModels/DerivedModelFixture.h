@@ -6,12 +6,11 @@
 
 #include "Models/FileTree.h"
 #include "Models/TempLayout.h"
+#include "support/ModelTestKit.h"
 #include "support/SourceLanguage.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QSemaphore>
-#include <QTest>
 
 #include <atomic>
 #include <map>
@@ -94,15 +93,7 @@ inline std::vector<std::string> names(const SorvekModel::NodeList& nodes) {
     return out;
 }
 
-inline bool waitUntil(const std::function<bool()>& done, int ms = 20000) {
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(1);
-    }
-    return true;
-}
+using test::waitUntil;
 
 class DerivedModelTest : public test::TempLayoutTest {
 protected:
@@ -113,6 +104,7 @@ protected:
     void SetUp() override {
         TempLayoutTest::SetUp();
         ModelServices services;
+        services.interaction = interaction;
         services.now = [this] { return clock.load(); };
         services.pools = &pools;
         services.notify = [this](const QString& title, const QString& body) {
@@ -123,6 +115,8 @@ protected:
     }
 
     void TearDown() override {
+        if (model->currentCancellation())
+            model->currentCancellation()->cancel();
         drain();
         model.reset();
         TempLayoutTest::TearDown();
@@ -157,6 +151,8 @@ protected:
     }
 
     test::SourceLanguage texts;
+    std::shared_ptr<test::ScriptedInteraction> interaction =
+        std::make_shared<test::ScriptedInteraction>();
     std::atomic<Date> clock{kNow};
     JobPools pools;
     std::mutex postedLock;

@@ -4,6 +4,7 @@
 
 #include "Models/Pref.h"
 #include "Models/Preferences.h"
+#include "Utilities/Formatting.h"
 #include "ViewModels/DerivedModelFixture.h"
 
 #include <QSignalSpy>
@@ -81,6 +82,32 @@ TEST_F(DerivedModelTest, ReminderStaysDismissedForTheRun) {
     // Long overdue later in the same run: still hidden.
     clock = kNow + std::chrono::days(60);
     EXPECT_FALSE(model->monthlyReminderDue());
+}
+
+TEST_F(DerivedModelTest, TheBannersScanAction) {
+    // No recent scan: the folder picker, and the banner goes all the same.
+    model->scanForReminder();
+    EXPECT_TRUE(model->reminderDismissed());
+    EXPECT_EQ(interaction->folderRequests.size(), 1u);
+    EXPECT_EQ(model->phase(), SorvekModel::Phase::idle);
+
+    // Otherwise the newest recent scan is scanned again.
+    const std::string newest = tmp / "newest";
+    tmp.writeFile("newest/a.txt", std::string(8192, 'a'));
+    model->setRecentScans(
+        {{newest, "newest", 1, ago(kDay)}, {tmp / "older", "older", 1, ago(kDay)}});
+    model->scanForReminder();
+    EXPECT_EQ(model->phase(), SorvekModel::Phase::scanning);
+    EXPECT_EQ(model->scanRootURL(), newest);
+    ASSERT_TRUE(waitUntil([&] { return model->phase() != SorvekModel::Phase::scanning; }));
+    EXPECT_EQ(model->phase(), SorvekModel::Phase::loaded);
+    EXPECT_EQ(interaction->folderRequests.size(), 1u);
+    // The finished scan derives its figures.
+    drain();
+    EXPECT_EQ(names(model->largestFiles()), (std::vector<std::string>{"a.txt"}));
+    const SorvekModel::CategoryAmounts documents = {
+        {StorageCategory::documents, model->root()->size()}};
+    EXPECT_EQ(model->categoryBreakdown(), documents);
 }
 
 // ---- Category breakdown -----------------------------------------------------------------------
@@ -513,11 +540,9 @@ TEST_F(LargeFileSelectionTest, ClearAndReset) {
 
 class NewLargeFileAlertTest : public DerivedModelTest {
 protected:
-    // One scan's check of a root holding these files (relative path, size), as the scan hands
-    // it over; answers what it posted.
-    static std::vector<Posted> check(const std::string& rootPath,
-                                     const std::vector<std::pair<std::string, int64_t>>& files,
-                                     int64_t threshold = 5'000'000'000) {
+    // A scanned root holding these files (relative path, size).
+    static NodeRef scanned(const std::string& rootPath,
+                           const std::vector<std::pair<std::string, int64_t>>& files) {
         Tree t(rootPath);
         std::map<std::pair<FileNode*, std::string>, FileNode*> folders;
         for (const auto& [relative, size] : files) {
@@ -532,17 +557,25 @@ protected:
             }
             t.file(at, rest, size);
         }
+        return t.finish();
+    }
+
+    // One scan's check of such a root; answers what it posted.
+    static std::vector<Posted> check(const std::string& rootPath,
+                                     const std::vector<std::pair<std::string, int64_t>>& files,
+                                     int64_t threshold = 5'000'000'000) {
         std::vector<Posted> out;
-        SorvekModel::checkNewLargeFiles(t.finish(), rootPath, threshold, "5 GB",
+        SorvekModel::checkNewLargeFiles(scanned(rootPath, files), rootPath, threshold, "5 GB",
                                         [&](const QString& title, const QString& body) {
                                             out.push_back({title, body});
                                         });
         return out;
     }
+
+    static constexpr int64_t gb = 1'000'000'000;
 };
 
 TEST_F(NewLargeFileAlertTest, SilentOnTheFirstScanThenNamesTheNewFiles) {
-    const int64_t gb = 1'000'000'000;
     EXPECT_TRUE(check("/data/root", {{"old.iso", 6 * gb}, {"small", 100}}).empty());
 
     auto posts = check("/data/root", {{"old.iso", 6 * gb}, {"new.iso", 7 * gb}});
@@ -576,7 +609,6 @@ TEST_F(NewLargeFileAlertTest, SilentOnTheFirstScanThenNamesTheNewFiles) {
 }
 
 TEST_F(NewLargeFileAlertTest, ThreeNewFilesAreAllNamedWithoutSuffix) {
-    const int64_t gb = 1'000'000'000;
     check("/data/r", {});
     auto posts = check("/data/r", {{"x", 8 * gb}, {"y", 7 * gb}, {"z", 6 * gb}});
     ASSERT_EQ(posts.size(), 1u);
@@ -584,7 +616,6 @@ TEST_F(NewLargeFileAlertTest, ThreeNewFilesAreAllNamedWithoutSuffix) {
 }
 
 TEST_F(NewLargeFileAlertTest, ChecksFinishingTogetherKeepBothBaselines) {
-    const int64_t gb = 1'000'000'000;
     for (int round = 0; round < 20; ++round) {
         const std::string a = "/data/a" + std::to_string(round);
         const std::string b = "/data/b" + std::to_string(round);
@@ -596,6 +627,33 @@ TEST_F(NewLargeFileAlertTest, ChecksFinishingTogetherKeepBothBaselines) {
         EXPECT_EQ(check(a, {{"one", 6 * gb}, {"more", 6 * gb}}).size(), 1u) << round;
         EXPECT_EQ(check(b, {{"two", 6 * gb}, {"more", 6 * gb}}).size(), 1u) << round;
     }
+}
+
+TEST_F(NewLargeFileAlertTest, AfterEveryFinishedScanWhileTheAlertIsOn) {
+    Pref::registerDefaults(); // on, 5 GB
+    const std::string root = "/data/scan";
+    model->setScanRootURL(root);
+    auto finish = [&](const std::vector<std::pair<std::string, int64_t>>& files) {
+        SorvekModelTestAccess::finishScan(*model, scanned(root, files));
+        drain();
+        return takePosted();
+    };
+    EXPECT_TRUE(finish({{"old.iso", 6 * gb}}).empty());
+    auto posts = finish({{"old.iso", 6 * gb}, {"new.iso", 7 * gb}});
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].title, QString("发现新增大文件"));
+    EXPECT_EQ(posts[0].body,
+              QString("1 个超过 %1 的新文件：new.iso").arg(Formatting::bytes(5 * gb)));
+
+    // Switched off: no walk and no baseline update, so the next check with it on still finds
+    // the file added meanwhile. The threshold is read at each scan.
+    Pref::setBool(Pref::largeFileAlert, false);
+    EXPECT_TRUE(finish({{"old.iso", 6 * gb}, {"new.iso", 7 * gb}, {"newer.iso", 2 * gb}}).empty());
+    Pref::setBool(Pref::largeFileAlert, true);
+    Pref::setLargeFileThresholdGB(1);
+    posts = finish({{"old.iso", 6 * gb}, {"new.iso", 7 * gb}, {"newer.iso", 2 * gb}});
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].body, QString("1 个超过 %1 的新文件：newer.iso").arg(Formatting::bytes(gb)));
 }
 
 } // namespace
