@@ -4,8 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <string>
 #include <deque>
+#include <string>
 #include <vector>
 
 using namespace sorvek;
@@ -62,7 +62,8 @@ void BM_TreeBytesPerNode(benchmark::State& state) {
     double total = double(b.tree->bytesAllocated());
     state.counters["nodes"] = double(b.nodes);
     state.counters["name_bytes_per_node"] = double(b.nameBytes) / double(b.nodes);
-    state.counters["bytes_per_node_without_names"] = (total - double(b.nameBytes)) / double(b.nodes);
+    state.counters["bytes_per_node_without_names"] =
+        (total - double(b.nameBytes)) / double(b.nodes);
     state.counters["bytes_per_node_total"] = total / double(b.nodes);
 }
 

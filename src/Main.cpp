@@ -1,4 +1,6 @@
 #include "CommandLine.h"
+#include "RenderTest.h"
+#include "SelfTest.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 
@@ -50,12 +52,18 @@ int run(int& argc, char** argv) {
     }
 
     switch (cl.mode) {
+    case CommandLine::Mode::renderTooltip:
+        return RenderTest::runTreemapTooltip(QString::fromStdString(cl.output));
     case CommandLine::Mode::i18nCheck:
         return printLocalisationDiagnostics(argc, argv);
-    case CommandLine::Mode::selfTest:
-        // Dispatch point for SelfTest::run(cl.path, cl.concurrency, cl.usesBulkMetadata),
-        // which answers the exit status; until it lands the flag starts the application.
-        return startApplication(argc, argv);
+    case CommandLine::Mode::selfTest: {
+        QCoreApplication app(argc, argv);
+        return SelfTest::run(cl.path, cl.concurrency, cl.usesBulkMetadata);
+    }
+    case CommandLine::Mode::cleanupScan: {
+        QCoreApplication app(argc, argv);
+        return SelfTest::runCleanup(cl.path);
+    }
     default:
         // The remaining modes (cleanup self-check, renders and smoke tests) start the
         // application until they are built.

@@ -1,5 +1,6 @@
 #include "SelfTest.h"
 
+#include "Cleanup/CleanupEngine.h"
 #include "Layout/Treemap.h"
 #include "Scanner/DiskScanner.h"
 #include "Utilities/Formatting.h"
@@ -154,6 +155,37 @@ int run(const std::string& path, std::optional<int64_t> concurrency, bool usesBu
         return 1;
     }
     print(out, L("✅ 几何校验通过：兄弟矩形不重叠、子矩形均在父矩形内"));
+    return 0;
+}
+
+int runCleanup(const std::string& path, std::FILE* out) {
+    print(out, L("== Sorvek 清理引擎自检 =="));
+    print(out, L("扫描：") + fromBytes(DiskScanner::absolutePath(path)));
+    DiskScanner scanner(std::nullopt, false, false, {}, {}, true);
+    NodeRef root = scanner.scan(path);
+    if (!root) {
+        print(out, L("❌ 扫描失败"));
+        return 1;
+    }
+    print(out, L("扫描完成：") + Formatting::bytes(root->size()));
+
+    auto suggestions = CleanupEngine::analyze(root, {});
+    if (suggestions.empty()) {
+        print(out, L("（未识别到可清理项）"));
+        return 0;
+    }
+    int64_t total = 0;
+    for (const auto& suggestion : suggestions)
+        total += suggestion.totalSize();
+    print(out,
+          Lf("可释放：%@，共 %lld 条建议", {Formatting::bytes(total), qint64(suggestions.size())}) +
+              u'\n');
+    for (const auto& suggestion : suggestions) {
+        QString tier = suggestion.tier == CleanupTier::safe ? L("🟢安全") : L("🟠检查");
+        print(out, tier + u' ' + padded(Formatting::bytes(suggestion.totalSize())) + u' ' +
+                       suggestion.title + Lf("（%lld 项）", {qint64(suggestion.items.size())}));
+        print(out, QStringLiteral("        ") + suggestion.detail);
+    }
     return 0;
 }
 

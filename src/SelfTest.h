@@ -17,6 +17,10 @@ namespace sorvek::SelfTest {
 int run(const std::string& path, std::optional<int64_t> concurrency, bool usesBulkMetadata,
         std::FILE* out = stdout);
 
+// "--cleanup-scan": scans `path` and lists the cleanup suggestions the engine finds there.
+// Answers the exit status (0, or 1 when the scan failed); the caller ends the process with it.
+int runCleanup(const std::string& path, std::FILE* out = stdout);
+
 // The result of the geometry check.
 struct Stats {
     int64_t rectangles = 0;

@@ -8,6 +8,8 @@
 
 namespace sorvek {
 
+class FileNode;
+
 // Scan-time identity snapshot of an item to be moved to the Trash or deleted for good.
 struct TrashRequest {
     std::string url; // absolute path (bytes); inside a TrashedItem, the item's place in the Trash
@@ -18,6 +20,13 @@ struct TrashRequest {
     bool isSymlink = false;
     // Device of the item when the scan knew it; inode numbers are only unique per device.
     std::optional<uint64_t> device;
+    // When the scan that saw the item started (FileIdentity::clockNow()). Inode numbers are
+    // reused: an item born at or after this instant is not the one the scan saw.
+    std::optional<Date> scanStarted;
+
+    // The snapshot of a scanned node: its path, kind, inode, device, size and date.
+    static TrashRequest fromNode(const FileNode& node,
+                                 std::optional<Date> scanStarted = std::nullopt);
 };
 
 } // namespace sorvek

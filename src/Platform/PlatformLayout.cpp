@@ -56,6 +56,19 @@ PlatformLayout PlatformLayout::fromEnvironment() {
     l.xdgConfigHome = xdg("XDG_CONFIG_HOME", l.xdgConfigHome);
     l.xdgDataHome = xdg("XDG_DATA_HOME", l.xdgDataHome);
     l.xdgCacheHome = xdg("XDG_CACHE_HOME", l.xdgCacheHome);
+    std::vector<std::string> dirs;
+    std::string list = env("XDG_DATA_DIRS");
+    for (size_t start = 0; start <= list.size();) {
+        size_t colon = list.find(':', start);
+        if (colon == std::string::npos)
+            colon = list.size();
+        std::string dir = list.substr(start, colon - start);
+        if (!dir.empty() && dir.front() == '/')
+            dirs.push_back(trimSlash(dir));
+        start = colon + 1;
+    }
+    if (!dirs.empty())
+        l.xdgDataDirs = std::move(dirs);
     return l;
 }
 
@@ -66,6 +79,7 @@ PlatformLayout PlatformLayout::underHome(std::string home, std::string root) {
     l.xdgConfigHome = join(l.home, ".config");
     l.xdgDataHome = join(l.home, ".local/share");
     l.xdgCacheHome = join(l.home, ".cache");
+    l.xdgDataDirs = {l.inSystem("/usr/local/share"), l.inSystem("/usr/share")};
     return l;
 }
 
@@ -80,6 +94,13 @@ std::string PlatformLayout::inSystem(std::string_view absolute) const {
 std::string PlatformLayout::dataFolder() const { return join(xdgDataHome, "Sorvek"); }
 
 std::string PlatformLayout::configFolder() const { return join(xdgConfigHome, "Sorvek"); }
+
+std::vector<std::string> PlatformLayout::applicationEntryFolders() const {
+    std::vector<std::string> out{join(xdgDataHome, "applications")};
+    for (const auto& dir : xdgDataDirs)
+        out.push_back(join(dir, "applications"));
+    return out;
+}
 
 std::shared_ptr<const PlatformLayout> PlatformLayout::current() { return slot().load(); }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sorvek {
 
@@ -15,6 +16,7 @@ struct PlatformLayout {
     std::string xdgConfigHome;
     std::string xdgDataHome;
     std::string xdgCacheHome;
+    std::vector<std::string> xdgDataDirs; // $XDG_DATA_DIRS, most important first
 
     // From $HOME and the XDG variables (with their standard defaults).
     static PlatformLayout fromEnvironment();
@@ -27,6 +29,8 @@ struct PlatformLayout {
     std::string inSystem(std::string_view absolute) const;
     std::string dataFolder() const;   // $XDG_DATA_HOME/Sorvek
     std::string configFolder() const; // $XDG_CONFIG_HOME/Sorvek
+    // Folders of desktop entries: $XDG_DATA_HOME/applications, then each data dir's.
+    std::vector<std::string> applicationEntryFolders() const;
 
     // The process-wide layout; safe to read from any thread.
     static std::shared_ptr<const PlatformLayout> current();

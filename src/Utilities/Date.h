@@ -19,8 +19,14 @@ inline int64_t unixNanoseconds(Date d) { return d.time_since_epoch().count(); }
 
 inline double unixSeconds(Date d) { return double(unixNanoseconds(d)) / 1e9; }
 
+// Clamped to what 64-bit nanoseconds can hold (about ±292 years around 1970); NaN is 1970.
 inline Date dateFromUnixSeconds(double s) {
-    return Date(std::chrono::nanoseconds(int64_t(s * 1e9)));
+    double ns = s * 1e9;
+    if (!(ns == ns))
+        ns = 0;
+    constexpr double kMax = 9.2e18;
+    ns = ns > kMax ? kMax : (ns < -kMax ? -kMax : ns);
+    return Date(std::chrono::nanoseconds(int64_t(ns)));
 }
 
 // State files count seconds from 2001-01-01 00:00:00 UTC.

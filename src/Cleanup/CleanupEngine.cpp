@@ -1,0 +1,391 @@
+#include "Cleanup/CleanupEngine.h"
+
+#include "Models/Pref.h"
+#include "Platform/ApplicationLookup.h"
+#include "Utilities/L10n.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+
+namespace sorvek {
+
+namespace {
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool endsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// A cheap screen before FileNode::isApp, which builds the extension.
+bool mayBeApp(const FileNode& node) {
+    std::string_view name = node.name();
+    if (name.size() < 4)
+        return false;
+    std::string_view tail = name.substr(name.size() - 4);
+    return tail[0] == '.' && (tail[1] | 0x20) == 'a' && (tail[2] | 0x20) == 'p' &&
+           (tail[3] | 0x20) == 'p';
+}
+
+enum Kind : size_t {
+    derivedData,
+    deviceSupport,
+    caches,
+    swiftBuild,
+    cargoTarget,
+    mavenTarget,
+    gradleBuild,
+    pycache,
+    nodeModules,
+    pods,
+    virtualEnvs,
+    unusedApps,
+    neverOpenedApps,
+    kindCount
+};
+
+struct Rule {
+    const char* title;
+    const char* detail;
+    const char* symbol;
+    CleanupTier tier;
+};
+
+constexpr std::array<Rule, kindCount> kRules = {{
+    {"DerivedData（Xcode 构建产物）", "所有项目的中间编译产物，删除后下次构建会自动重新生成",
+     "hammer.fill", CleanupTier::safe},
+    {"Xcode 设备支持与模拟器缓存", "旧设备调试支持与模拟器缓存，连接设备或启动模拟器时按需重建",
+     "iphone", CleanupTier::review},
+    {"系统缓存与日志",
+     "~/Library/Caches 与 Logs "
+     "里的各应用缓存，按大小列出，应用会按需重建；重建代价高的项（Homebrew、pip、JetBrains "
+     "等）可单独取消勾选",
+     "tray.full.fill", CleanupTier::safe},
+    {"SwiftPM 构建产物（.build）", "Swift 包的构建缓存，下次构建会自动重新生成", "shippingbox.fill",
+     CleanupTier::safe},
+    {"Cargo 构建产物（target）", "Rust 项目的构建缓存，下次 cargo build 会自动重新生成",
+     "gearshape.2.fill", CleanupTier::safe},
+    {"Maven 构建产物（target）", "Java 项目的构建输出，下次 mvn 构建会自动重新生成", "cube.fill",
+     CleanupTier::safe},
+    {"Gradle 构建产物（build）", "Gradle 项目的构建输出，下次构建会自动重新生成",
+     "wrench.and.screwdriver.fill", CleanupTier::safe},
+    {"Python 字节码缓存（__pycache__）", "Python 运行时自动生成的字节码缓存，删除后按需重建",
+     "chevron.left.forwardslash.chevron.right", CleanupTier::safe},
+    {"node_modules（%lld 个项目）", "依赖目录，可重新 npm / yarn install 还原", "shippingbox",
+     CleanupTier::review},
+    {"Pods（%lld 个项目）", "CocoaPods 依赖目录，可重新 pod install 还原", "shippingbox",
+     CleanupTier::review},
+    {"Python 虚拟环境（%lld 个）", "Python 虚拟环境，重建后 pip install 即可还原", "terminal.fill",
+     CleanupTier::review},
+    {"长期未使用的应用", "%lld 个 app 超 %lld 天未打开：%@", "clock.badge.xmark",
+     CleanupTier::review},
+    {"从未打开过的应用", "%lld 个 app 安装超 %lld 天但 Spotlight 未见使用记录：%@",
+     "questionmark.app.dashed", CleanupTier::review},
+}};
+
+// A matched node with the path the walk computed for it.
+struct Match {
+    FileNode* node;
+    std::string path;
+};
+
+// The state of one analysis.
+class Analysis {
+public:
+    Analysis(const NodeRef& root, const std::set<std::string>& exclusions,
+             const CleanupEngine::Options& options)
+        : root_(root), exclusions_(exclusions) {
+        layout_ = options.layout ? options.layout : PlatformLayout::current();
+        metadata_ = options.metadata ? options.metadata : AppMetadataProvider::current();
+        now_ = options.now.value_or(dateNow());
+        activeRepoDays_ = options.activeRepoDays > 0 ? options.activeRepoDays : 90;
+        unusedAppDays_ = options.unusedAppDays > 0 ? options.unusedAppDays : 30;
+        excludeActiveGit_ = options.excludeActiveGit;
+        const std::string& home = layout_->home;
+        xcodePrefix_ = home + "/Library/Developer/Xcode/";
+        simulatorPrefix_ = home + "/Library/Developer/CoreSimulator/";
+        userAppsPrefix_ = home + "/Applications/";
+        systemAppsPrefix_ = layout_->inSystem("/Applications") + "/";
+        for (const char* system :
+             {"/System", "/usr", "/opt", "/Library/Frameworks", "/Library/Python", "/Applications"})
+            systemPrefixes_.push_back(layout_->inSystem(system) + "/");
+    }
+
+    std::vector<CleanupSuggestion> run();
+
+private:
+    void walk();
+    // Applies the rules to one folder; true when the walk goes below it.
+    bool test(FileNode* node, const std::string& path);
+    void listIfInactive(Kind kind, size_t& counter, FileNode* node, const std::string& path);
+    void testApplication(FileNode* node, const std::string& path);
+
+    void add(Kind kind, const QString& title, const QString& detail);
+    void addDependencyDirs(Kind kind, int64_t excluded);
+    QString appNameList(const std::vector<Match>& apps) const;
+
+    const NodeRef& root_;
+    const std::set<std::string>& exclusions_;
+    std::shared_ptr<const PlatformLayout> layout_;
+    std::shared_ptr<const AppMetadataProvider> metadata_;
+    Date now_{};
+    int64_t activeRepoDays_ = 90;
+    int64_t unusedAppDays_ = 30;
+    bool excludeActiveGit_ = true;
+    std::string xcodePrefix_, simulatorPrefix_, userAppsPrefix_, systemAppsPrefix_;
+    std::vector<std::string> systemPrefixes_;
+
+    std::array<std::vector<Match>, kindCount> lists_;
+    size_t activeNodeModules_ = 0, activePods_ = 0, activeVirtualEnvs_ = 0;
+    std::vector<CleanupSuggestion> suggestions_;
+    std::unique_ptr<ApplicationLookup> applications_;
+};
+
+std::vector<CleanupSuggestion> Analysis::run() {
+    walk();
+
+    for (Kind kind : {derivedData, deviceSupport, caches, swiftBuild, cargoTarget, mavenTarget,
+                      gradleBuild, pycache})
+        add(kind, L(kRules[kind].title), L(kRules[kind].detail));
+    addDependencyDirs(nodeModules, int64_t(activeNodeModules_));
+    addDependencyDirs(pods, int64_t(activePods_));
+    addDependencyDirs(virtualEnvs, int64_t(activeVirtualEnvs_));
+    for (Kind kind : {unusedApps, neverOpenedApps}) {
+        const auto& apps = lists_[kind];
+        if (apps.empty())
+            continue;
+        add(kind, L(kRules[kind].title),
+            Lf(kRules[kind].detail,
+               {qint64(apps.size()), qint64(unusedAppDays_), appNameList(apps)}));
+    }
+
+    std::vector<std::pair<int64_t, size_t>> totals;
+    for (size_t i = 0; i < suggestions_.size(); ++i)
+        totals.emplace_back(suggestions_[i].totalSize(), i);
+    std::stable_sort(totals.begin(), totals.end(), [&](const auto& a, const auto& b) {
+        CleanupTier ta = suggestions_[a.second].tier, tb = suggestions_[b.second].tier;
+        if (ta != tb)
+            return ta == CleanupTier::safe;
+        return a.first > b.first;
+    });
+    std::vector<CleanupSuggestion> ordered;
+    ordered.reserve(suggestions_.size());
+    for (const auto& entry : totals)
+        ordered.push_back(std::move(suggestions_[entry.second]));
+    return ordered;
+}
+
+void Analysis::walk() {
+    // Depth first, children in stored order, without recursion: trees can be very deep. One
+    // path buffer follows the walk; a frame keeps the length of its parent's path in it.
+    struct Frame {
+        FileNode* node;
+        size_t parentLength;
+        bool restores; // marks the end of an absolute node's subtree
+    };
+    std::string path = root_->path();
+    std::vector<std::string> savedPaths;
+    std::vector<Frame> stack;
+    auto pushChildren = [&](FileNode* folder) {
+        auto children = folder->children();
+        for (size_t i = children.size(); i-- > 0;)
+            if (children[i]->isDirectory())
+                stack.push_back({children[i], path.size(), false});
+    };
+    pushChildren(root_.get());
+    while (!stack.empty()) {
+        Frame frame = stack.back();
+        stack.pop_back();
+        if (frame.restores) {
+            path = std::move(savedPaths.back());
+            savedPaths.pop_back();
+            continue;
+        }
+        FileNode* node = frame.node;
+        if (node->isAbsolute()) {
+            // Carries its own path (trees made outside a scan): walk its subtree from there and
+            // put the buffer back afterwards for its siblings.
+            savedPaths.push_back(path);
+            stack.push_back({nullptr, 0, true});
+            path = node->path();
+        } else {
+            path.resize(frame.parentLength);
+            if (path.empty() || path.back() != '/')
+                path.push_back('/');
+            path.append(node->name());
+        }
+        if (test(node, path))
+            pushChildren(node);
+    }
+}
+
+bool Analysis::test(FileNode* node, const std::string& path) {
+    std::string_view name = node->name();
+    if (name == "DerivedData" && startsWith(path, xcodePrefix_)) {
+        lists_[derivedData].push_back({node, path});
+        return false;
+    }
+    if (endsWith(name, "DeviceSupport") && startsWith(path, xcodePrefix_)) {
+        lists_[deviceSupport].push_back({node, path});
+        return false;
+    }
+    if (name == "Caches" && startsWith(path, simulatorPrefix_)) {
+        lists_[deviceSupport].push_back({node, path});
+        return false;
+    }
+    if (CleanupEngine::isCanonicalCachesOrLogs(path, *layout_)) {
+        for (FileNode* item : CleanupEngine::cacheItems(node, path, *layout_))
+            lists_[caches].push_back({item, item == node ? path : item->path()});
+        return false;
+    }
+    if (name == ".build" && CleanupEngine::hasSibling(path, "Package.swift")) {
+        lists_[swiftBuild].push_back({node, path});
+        return false;
+    }
+    if (name == "target" && CleanupEngine::hasSibling(path, "Cargo.toml")) {
+        lists_[cargoTarget].push_back({node, path});
+        return false;
+    }
+    if (name == "target" && CleanupEngine::hasSibling(path, "pom.xml")) {
+        lists_[mavenTarget].push_back({node, path});
+        return false;
+    }
+    if (name == "build" && (CleanupEngine::hasSibling(path, "build.gradle") ||
+                            CleanupEngine::hasSibling(path, "build.gradle.kts"))) {
+        lists_[gradleBuild].push_back({node, path});
+        return false;
+    }
+    if (name == "__pycache__") {
+        bool system = std::any_of(systemPrefixes_.begin(), systemPrefixes_.end(),
+                                  [&](const std::string& p) { return startsWith(path, p); });
+        if (!system)
+            lists_[pycache].push_back({node, path});
+        return false;
+    }
+    if (name == "node_modules") {
+        if (CleanupEngine::hasSibling(path, "package.json") &&
+            CleanupEngine::isProjectNodeModules(path))
+            listIfInactive(nodeModules, activeNodeModules_, node, path);
+        return false;
+    }
+    if (name == "Pods" && CleanupEngine::hasSibling(path, "Podfile")) {
+        listIfInactive(pods, activePods_, node, path);
+        return false;
+    }
+    if (CleanupEngine::isVirtualEnv(name, path)) {
+        listIfInactive(virtualEnvs, activeVirtualEnvs_, node, path);
+        return false;
+    }
+    if (mayBeApp(*node) && node->isApp()) {
+        if (startsWith(path, systemAppsPrefix_) || startsWith(path, userAppsPrefix_))
+            testApplication(node, path);
+        return false;
+    }
+    return true;
+}
+
+void Analysis::listIfInactive(Kind kind, size_t& counter, FileNode* node, const std::string& path) {
+    if (excludeActiveGit_) {
+        if (auto activity = CleanupEngine::repoLastActivity(path);
+            activity && CleanupEngine::daysSince(*activity, now_) < activeRepoDays_) {
+            ++counter;
+            return;
+        }
+    }
+    lists_[kind].push_back({node, path});
+}
+
+void Analysis::testApplication(FileNode* node, const std::string& path) {
+    auto lastUse = CleanupEngine::appLastUsed(path, *metadata_);
+    using State = AppMetadataProvider::LastUse::State;
+    switch (lastUse.state) {
+    case State::used:
+        if (CleanupEngine::daysSince(lastUse.date, now_) >= unusedAppDays_)
+            lists_[unusedApps].push_back({node, path});
+        break;
+    case State::neverUsed:
+        if (auto added = CleanupEngine::appInstallDate(path, *metadata_);
+            added && CleanupEngine::daysSince(*added, now_) >= unusedAppDays_)
+            lists_[neverOpenedApps].push_back({node, path});
+        break;
+    case State::unknown:
+        // Without a usage record nothing says the application was never opened.
+        break;
+    }
+}
+
+void Analysis::add(Kind kind, const QString& title, const QString& detail) {
+    std::vector<CleanupItem> items;
+    for (const Match& match : lists_[kind]) {
+        if (exclusions_.contains(match.path))
+            continue;
+        if (!applications_)
+            applications_ = std::make_unique<ApplicationLookup>(*layout_);
+        auto identity = CleanupEngine::identity(*match.node, match.path, *layout_, *applications_);
+        CleanupItem item;
+        item.id = QUuid::createUuid();
+        item.node = refInTree(root_, match.node);
+        item.displayName = identity.displayName ? *identity.displayName : match.node->displayName();
+        if (identity.iconPath)
+            item.iconPath = identity.iconPath;
+        else if (match.node->isPackage())
+            item.iconPath = match.path;
+        items.push_back(std::move(item));
+    }
+    if (items.empty())
+        return;
+    const Rule& rule = kRules[kind];
+    suggestions_.push_back({QUuid::createUuid(), title, detail, QString::fromUtf8(rule.symbol),
+                            rule.tier, std::move(items)});
+}
+
+void Analysis::addDependencyDirs(Kind kind, int64_t excluded) {
+    if (lists_[kind].empty())
+        return;
+    const Rule& rule = kRules[kind];
+    QString detail = L(rule.detail);
+    if (excluded >= 1)
+        detail += Lf("·%lld 个近期活跃项目已自动排除", {qint64(excluded)});
+    add(kind, Lf(rule.title, {qint64(lists_[kind].size())}), detail);
+}
+
+QString Analysis::appNameList(const std::vector<Match>& apps) const {
+    QStringList names;
+    for (size_t i = 0; i < apps.size() && i < 3; ++i)
+        names << apps[i].node->displayName().remove(".app");
+    QString list = names.join(L("、"));
+    if (apps.size() > 3)
+        list += L(" 等");
+    return list;
+}
+
+} // namespace
+
+std::vector<CleanupSuggestion> CleanupEngine::analyze(const NodeRef& root,
+                                                      const std::set<std::string>& exclusions,
+                                                      const Options& options) {
+    if (!root)
+        return {};
+    return Analysis(root, exclusions, options).run();
+}
+
+std::vector<CleanupSuggestion> CleanupEngine::analyze(const NodeRef& root,
+                                                      const std::set<std::string>& exclusions) {
+    return analyze(root, exclusions, Options::fromPreferences());
+}
+
+CleanupEngine::Options CleanupEngine::Options::fromPreferences() {
+    Options options;
+    // A missing or non-numeric window reads as 0, which the analysis turns into its default.
+    options.activeRepoDays = Pref::integerValue(Pref::activeRepoDays);
+    options.unusedAppDays = Pref::integerValue(Pref::unusedAppDays);
+    options.excludeActiveGit = Pref::cleanupExcludeActiveGit();
+    return options;
+}
+
+} // namespace sorvek

@@ -1,0 +1,74 @@
+#include "Models/CleanupExclusionsStore.h"
+
+#include "Utilities/CachedJsonStore.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace sorvek {
+
+namespace {
+
+using Store = CachedJsonStore<CleanupExclusionsStore::Paths, CleanupExclusionsStore>;
+
+Store& store() {
+    static Store s("sorvek.exclusions.save", "cleanup-exclusions.json");
+    return s;
+}
+
+} // namespace
+
+CleanupExclusionsStore::Paths CleanupExclusionsStore::load() {
+    return store().load();
+}
+
+CleanupExclusionsStore::Paths CleanupExclusionsStore::add(const std::vector<std::string>& paths) {
+    return store().update([&](Paths& set) { set.insert(paths.begin(), paths.end()); });
+}
+
+CleanupExclusionsStore::Paths CleanupExclusionsStore::remove(const std::string& path) {
+    return store().update([&](Paths& set) { set.erase(path); });
+}
+
+CleanupExclusionsStore::Paths CleanupExclusionsStore::removeAll() {
+    return store().replace({});
+}
+
+void CleanupExclusionsStore::flush() {
+    store().flush();
+}
+
+void CleanupExclusionsStore::setFileOverride(std::optional<std::string> path) {
+    store().setFileOverride(std::move(path));
+}
+
+void CleanupExclusionsStore::resetForTesting() {
+    store().reset();
+}
+
+std::optional<CleanupExclusionsStore::Paths>
+CleanupExclusionsStore::decode(const QByteArray& json) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return std::nullopt;
+    Paths paths;
+    for (const QJsonValue& item : document.array()) {
+        auto path = StateFile::decodeString(item);
+        if (!path)
+            return std::nullopt;
+        paths.insert(std::move(*path));
+    }
+    return paths;
+}
+
+std::optional<QByteArray> CleanupExclusionsStore::encode(const Paths& paths) {
+    QJsonArray array;
+    for (const std::string& path : paths) {
+        if (StateFile::isValidUtf8(path))
+            array.append(QString::fromStdString(path));
+    }
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+} // namespace sorvek

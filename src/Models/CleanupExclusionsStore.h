@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace sorvek {
+
+// The paths the user chose to leave out of the cleanup suggestions, in
+// "cleanup-exclusions.json" in the data folder: read once, every change written in the
+// background. Safe from any thread.
+class CleanupExclusionsStore {
+public:
+    // Ordered by bytes, which for UTF-8 is code-point order: the order the file keeps.
+    using Paths = std::set<std::string>;
+
+    static Paths load();
+    static Paths add(const std::vector<std::string>& paths);
+    static Paths remove(const std::string& path);
+    static Paths removeAll();
+
+    static void flush();
+    static void setFileOverride(std::optional<std::string> path);
+    static void resetForTesting();
+
+    // The file's format: an array of strings, ascending. Paths that are not UTF-8 cannot be
+    // written as JSON text and are left out of the file (they stay ignored for this session).
+    static std::optional<Paths> decode(const QByteArray& json);
+    static std::optional<QByteArray> encode(const Paths& paths);
+};
+
+} // namespace sorvek

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Models/CleanupHistory.h"
+
+#include <QByteArray>
+
+#include <optional>
+#include <string>
+
+namespace sorvek {
+
+// The cleanup totals in "cleanup.json" in the data folder: read once, every change written
+// in the background. Safe from any thread.
+class CleanupHistoryStore {
+public:
+    static CleanupHistory load();
+    // One finished cleanup that moved `freed` bytes to the Trash.
+    static CleanupHistory record(int64_t freed, Date now = dateNow());
+
+    static void flush();
+    static void setFileOverride(std::optional<std::string> path);
+    static void resetForTesting();
+
+    static std::optional<CleanupHistory> decode(const QByteArray& json);
+    static std::optional<QByteArray> encode(const CleanupHistory& history);
+};
+
+} // namespace sorvek

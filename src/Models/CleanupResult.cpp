@@ -1,0 +1,34 @@
+#include "Models/CleanupResult.h"
+
+#include "Utilities/L10n.h"
+
+namespace sorvek {
+
+bool CleanupResult::beginPermanentDeletion() {
+    if (permanentDeletionRunning_ || trashedItems.empty())
+        return false;
+    permanentDeletionRunning_ = true;
+    return true;
+}
+
+void CleanupResult::applyPermanentDeletion(const std::vector<PermanentDeletionOutcome>& outcomes) {
+    permanentDeletionRunning_ = false;
+    hasAttemptedPermanentDeletion = true;
+    std::vector<CleanupFailure> newFailures;
+    std::vector<TrashedItem> stayed;
+    for (size_t i = 0; i < trashedItems.size(); ++i) {
+        TrashedItem& item = trashedItems[i];
+        if (i < outcomes.size() && outcomes[i].isDeleted()) {
+            permanentlyDeletedBytes += item.request.size;
+            permanentlyDeletedCount += 1;
+            continue;
+        }
+        QString reason = i < outcomes.size() ? outcomes[i].reason : L("操作未完成，请重试");
+        newFailures.push_back({QUuid::createUuid(), item.name, item.request.url, reason});
+        stayed.push_back(std::move(item));
+    }
+    trashedItems = std::move(stayed);
+    deletionFailures = std::move(newFailures);
+}
+
+} // namespace sorvek

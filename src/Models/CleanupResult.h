@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Models/CleanupFailure.h"
+#include "Models/PermanentDeletionOutcome.h"
+#include "Models/TrashedItem.h"
+
+#include <QString>
+#include <QUuid>
+
+#include <cstdint>
+#include <vector>
+
+namespace sorvek {
+
+// The receipt of one cleanup.
+struct CleanupResult {
+    struct Detail {
+        QString title;
+        int64_t bytes = 0;
+        bool operator==(const Detail&) const = default;
+    };
+
+    QUuid id;
+    int64_t trashedBytes = 0;
+    int64_t fileCount = 0;
+    int64_t itemCount = 0;
+    double duration = 0;
+    std::vector<Detail> details; // per group title, largest first
+    int64_t usedBefore = 0;
+    int64_t usedAfter = 0;
+    int64_t totalCapacity = 0;
+    bool isVolume = false;
+    int64_t systemUsedAfter = 0;
+    int64_t systemAvailableAfter = 0;
+    std::vector<TrashedItem> trashedItems;
+    std::vector<CleanupFailure> failures;
+    std::vector<CleanupFailure> deletionFailures;
+    int64_t permanentlyDeletedBytes = 0;
+    int64_t permanentlyDeletedCount = 0;
+    bool hasAttemptedPermanentDeletion = false;
+    int64_t untrackedTrashCount = 0;
+
+    // Claims the receipt for one permanent deletion over the current trashedItems. False when
+    // one is already running (its outcomes are matched to trashedItems by position, so a second
+    // one must not interleave) or when nothing is left to delete.
+    bool beginPermanentDeletion();
+    bool isPermanentDeletionRunning() const { return permanentDeletionRunning_; }
+
+    // outcomes[i] belongs to trashedItems[i]. Ends a running permanent deletion.
+    void applyPermanentDeletion(const std::vector<PermanentDeletionOutcome>& outcomes);
+
+private:
+    bool permanentDeletionRunning_ = false;
+};
+
+} // namespace sorvek

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sorvek {
+
+// The large files each scan root had at its previous scan, in "largefiles.json" in the data
+// folder, so a new scan can tell which large files are new.
+class LargeFileBaselineStore {
+public:
+    // Scan root -> its large files at the last scan, in the order they were given.
+    using Baseline = std::map<std::string, std::vector<std::string>>;
+
+    // Stores `current` as the root's baseline and answers the paths of `current` the previous
+    // baseline lacked, in `current`'s order; nothing on the first call for a root. Runs on
+    // the caller's thread; overlapping calls are serialised so none loses the other's entry.
+    static std::vector<std::string> newFiles(const std::string& root,
+                                             const std::vector<std::string>& current);
+
+    // The file's format: an object from root to an array of paths.
+    static std::optional<Baseline> decode(const QByteArray& json);
+    static std::optional<QByteArray> encode(const Baseline& baseline);
+};
+
+} // namespace sorvek

@@ -1,0 +1,77 @@
+#include "Models/QuickLocation.h"
+
+#include "Platform/OsRelease.h"
+#include "Platform/PlatformLayout.h"
+#include "Platform/UserDirs.h"
+#include "Utilities/Formatting.h"
+#include "Utilities/L10n.h"
+
+namespace sorvek {
+
+namespace {
+
+// The root's label when it has one; a volume without one is named by its mount point.
+QString bootVolumeName(const std::optional<VolumeInfo>& volume) {
+    if (volume && !volume->name.isEmpty() && volume->name != QLatin1String("/"))
+        return volume->name;
+    if (std::optional<QString> system = OsRelease::prettyName())
+        return *system;
+    return QStringLiteral("Linux");
+}
+
+} // namespace
+
+std::vector<QuickLocation>
+QuickLocation::standard(const std::optional<std::string>& lastScannedPath) {
+    return standard(lastScannedPath, VolumeInfo::cachedBootVolume());
+}
+
+std::vector<QuickLocation>
+QuickLocation::standard(const std::optional<std::string>& lastScannedPath,
+                        const std::optional<VolumeInfo>& bootVolume) {
+    const auto layout = PlatformLayout::current();
+    const std::string& home = layout->home;
+    const std::string downloads =
+        UserDirs::lookup("DOWNLOAD").value_or(layout->inHome("Downloads"));
+    const std::string pictures = UserDirs::lookup("PICTURES").value_or(layout->inHome("Pictures"));
+
+    std::vector<QuickLocation> cards = {
+        {QStringLiteral("volume"),
+         bootVolumeName(bootVolume),
+         QStringLiteral("internaldrive"),
+         {0.36, 0.55, 0.85},
+         "/",
+         bootVolume ? Formatting::bytes(bootVolume->totalBytes) : QString()},
+        {QStringLiteral("home"),
+         L("主目录"),
+         QStringLiteral("house.fill"),
+         {0.40, 0.70, 0.52},
+         home,
+         QStringLiteral("~")},
+        {QStringLiteral("downloads"),
+         L("下载"),
+         QStringLiteral("arrow.down.circle.fill"),
+         {0.85, 0.64, 0.34},
+         downloads,
+         QStringLiteral("~/Downloads")},
+        {QStringLiteral("pictures"),
+         L("图片"),
+         QStringLiteral("photo.fill.on.rectangle.fill"),
+         {0.82, 0.46, 0.58},
+         pictures,
+         QStringLiteral("~/Pictures")},
+        {QStringLiteral("apps"),
+         L("应用程序"),
+         QStringLiteral("square.grid.2x2.fill"),
+         {0.58, 0.50, 0.78},
+         layout->inSystem("/Applications"),
+         QStringLiteral("/Applications")},
+    };
+    if (lastScannedPath) {
+        for (QuickLocation& card : cards)
+            card.isLastScanned = card.url == *lastScannedPath;
+    }
+    return cards;
+}
+
+} // namespace sorvek

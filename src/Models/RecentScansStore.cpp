@@ -1,0 +1,100 @@
+#include "Models/RecentScansStore.h"
+
+#include "Utilities/CachedJsonStore.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+
+namespace sorvek {
+
+namespace {
+
+using Store = CachedJsonStore<std::vector<RecentScan>, RecentScansStore>;
+
+Store& store() {
+    static Store s("sorvek.recent.save", "recent.json");
+    return s;
+}
+
+void dropPath(std::vector<RecentScan>& scans, const std::string& path) {
+    std::erase_if(scans, [&](const RecentScan& s) { return s.path == path; });
+}
+
+} // namespace
+
+std::vector<RecentScan> RecentScansStore::load() {
+    return store().load();
+}
+
+std::vector<RecentScan> RecentScansStore::add(const std::string& path, const QString& name,
+                                              int64_t size, Date now) {
+    return store().update([&](std::vector<RecentScan>& scans) {
+        dropPath(scans, path);
+        scans.insert(scans.begin(), RecentScan{path, name, size, now});
+        if (scans.size() > kLimit)
+            scans.resize(kLimit);
+    });
+}
+
+std::vector<RecentScan> RecentScansStore::remove(const std::string& path) {
+    return store().update([&](std::vector<RecentScan>& scans) { dropPath(scans, path); });
+}
+
+void RecentScansStore::removeAll() {
+    store().replace({});
+}
+
+void RecentScansStore::flush() {
+    store().flush();
+}
+
+void RecentScansStore::setFileOverride(std::optional<std::string> path) {
+    store().setFileOverride(std::move(path));
+}
+
+void RecentScansStore::resetForTesting() {
+    store().reset();
+}
+
+std::optional<std::vector<RecentScan>> RecentScansStore::decode(const QByteArray& json) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return std::nullopt;
+    std::vector<RecentScan> scans;
+    const QJsonArray array = document.array();
+    scans.reserve(size_t(array.size()));
+    for (const QJsonValue& item : array) {
+        if (!item.isObject())
+            return std::nullopt;
+        const QJsonObject object = item.toObject();
+        auto path = StateFile::decodeString(object.value(QLatin1String("path")));
+        const QJsonValue name = object.value(QLatin1String("name"));
+        auto size = StateFile::decodeInt64(object.value(QLatin1String("size")));
+        auto date = StateFile::decodeDate(object.value(QLatin1String("date")));
+        if (!path || !name.isString() || !size || !date)
+            return std::nullopt;
+        scans.push_back(RecentScan{std::move(*path), name.toString(), *size, *date});
+    }
+    return scans;
+}
+
+std::optional<QByteArray> RecentScansStore::encode(const std::vector<RecentScan>& scans) {
+    QJsonArray array;
+    for (const RecentScan& scan : scans) {
+        if (!StateFile::isValidUtf8(scan.path))
+            continue;
+        QJsonObject object;
+        object.insert(QLatin1String("path"), QString::fromStdString(scan.path));
+        object.insert(QLatin1String("name"), scan.name);
+        object.insert(QLatin1String("size"), qint64(scan.size));
+        object.insert(QLatin1String("date"), StateFile::encodeDate(scan.date));
+        array.append(object);
+    }
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+} // namespace sorvek

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Models/RecentScan.h"
+
+#include <QByteArray>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sorvek {
+
+// The most recent scans, newest first, one per path, at most 10 after an add, kept in
+// "recent.json" in the data folder. The file is read once; every change is written in the
+// background. Safe from any thread.
+class RecentScansStore {
+public:
+    static constexpr size_t kLimit = 10;
+
+    static std::vector<RecentScan> load();
+    // Puts the scan first, dropping earlier entries of the same path, and keeps 10.
+    static std::vector<RecentScan> add(const std::string& path, const QString& name, int64_t size,
+                                       Date now = dateNow());
+    static std::vector<RecentScan> remove(const std::string& path);
+    static void removeAll();
+
+    // Waits until every change made so far is on disk (tests, quit).
+    static void flush();
+    // When set, the store reads and writes exactly this file.
+    static void setFileOverride(std::optional<std::string> path);
+    // Forgets the cached list after pending writes finish; the next call reads the file again.
+    static void resetForTesting();
+
+    // The file's format. Entries whose path is not UTF-8 cannot be written as JSON text and
+    // are left out of the file (they stay in the list for this session).
+    static std::optional<std::vector<RecentScan>> decode(const QByteArray& json);
+    static std::optional<QByteArray> encode(const std::vector<RecentScan>& scans);
+};
+
+} // namespace sorvek

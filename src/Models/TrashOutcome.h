@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <string>
+
+namespace sorvek {
+
+// The result of one attempted move to the Trash.
+struct TrashOutcome {
+    enum Kind {
+        trashed,  // moved; `url` is its place in the Trash when known
+        failed,   // the move was refused; `reason` says why
+        missing,  // nothing stood at the snapshot's path; nothing was moved
+        replaced, // another item stands at the snapshot's path; nothing was moved
+    };
+
+    Kind kind = failed;
+    std::optional<std::string> url; // trashed: absolute path (bytes) inside the Trash
+    QString reason;                 // failed
+
+    static TrashOutcome makeTrashed(std::optional<std::string> url) {
+        return {trashed, std::move(url), {}};
+    }
+    static TrashOutcome makeFailed(QString reason) { return {failed, {}, std::move(reason)}; }
+    static TrashOutcome makeMissing() { return {missing, {}, {}}; }
+    static TrashOutcome makeReplaced() { return {replaced, {}, {}}; }
+
+    bool operator==(const TrashOutcome&) const = default;
+};
+
+} // namespace sorvek

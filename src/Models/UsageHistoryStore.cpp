@@ -1,0 +1,125 @@
+#include "Models/UsageHistoryStore.h"
+
+#include "Utilities/SerialQueue.h"
+#include "Utilities/StateFile.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <chrono>
+
+namespace sorvek {
+
+namespace {
+
+constexpr const char* kFileName = "usage.json";
+
+SerialQueue& saveQueue() {
+    static SerialQueue queue("sorvek.usage.save");
+    return queue;
+}
+
+std::vector<UsageSnapshot> load() {
+    // A write still queued would make this read the previous file.
+    saveQueue().flush();
+    std::vector<UsageSnapshot> snapshots;
+    if (auto bytes = StateFile::read(StateFile::pathInDataFolder(kFileName))) {
+        if (auto decoded = UsageHistoryStore::decode(*bytes))
+            snapshots = std::move(*decoded);
+    }
+    std::stable_sort(
+        snapshots.begin(), snapshots.end(),
+        [](const UsageSnapshot& a, const UsageSnapshot& b) { return a.date < b.date; });
+    return snapshots;
+}
+
+QDate localDay(Date d) {
+    const int64_t ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(d.time_since_epoch()).count();
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime).date();
+}
+
+} // namespace
+
+std::vector<UsageSnapshot> UsageHistoryStore::record(int64_t usedBytes, Date now) {
+    std::vector<UsageSnapshot> snapshots = load();
+    if (!snapshots.empty() && localDay(snapshots.back().date) == localDay(now))
+        snapshots.pop_back();
+    snapshots.push_back(UsageSnapshot{now, usedBytes});
+    if (snapshots.size() > kLimit)
+        snapshots.erase(snapshots.begin(), snapshots.end() - ptrdiff_t(kLimit));
+    if (auto bytes = encode(snapshots)) {
+        saveQueue().async([file = StateFile::pathInDataFolder(kFileName),
+                           data = std::move(*bytes)] { StateFile::writeAtomically(file, data); });
+    }
+    return snapshots;
+}
+
+std::optional<int64_t> UsageHistoryStore::weeklyDelta(int64_t currentUsed, Date now) {
+    const std::vector<UsageSnapshot> snapshots = load();
+    // Exact nanoseconds, wide enough that stored dates anywhere in Date's range cannot overflow.
+    using Wide = __int128;
+    constexpr Wide kSecond = 1'000'000'000;
+    const Wide nowNs = unixNanoseconds(now);
+    const Wide dayMark = nowNs - 86'400 * kSecond;
+    const Wide weekMark = nowNs - 604'800 * kSecond;
+    const UsageSnapshot* pick = nullptr;
+    Wide pickDistance = 0;
+    for (const UsageSnapshot& s : snapshots) {
+        const Wide t = unixNanoseconds(s.date);
+        if (t > dayMark)
+            continue;
+        const Wide distance = t > weekMark ? t - weekMark : weekMark - t;
+        if (!pick || distance < pickDistance) {
+            pick = &s;
+            pickDistance = distance;
+        }
+    }
+    if (!pick)
+        return std::nullopt;
+    int64_t delta = 0;
+    if (__builtin_sub_overflow(currentUsed, pick->usedBytes, &delta))
+        return std::nullopt; // only for byte counts no volume has
+    return delta;
+}
+
+void UsageHistoryStore::flush() {
+    saveQueue().flush();
+}
+
+std::optional<std::vector<UsageSnapshot>> UsageHistoryStore::decode(const QByteArray& json) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return std::nullopt;
+    std::vector<UsageSnapshot> snapshots;
+    const QJsonArray array = document.array();
+    snapshots.reserve(size_t(array.size()));
+    for (const QJsonValue& item : array) {
+        if (!item.isObject())
+            return std::nullopt;
+        const QJsonObject object = item.toObject();
+        auto date = StateFile::decodeDate(object.value(QLatin1String("date")));
+        auto used = StateFile::decodeInt64(object.value(QLatin1String("usedBytes")));
+        if (!date || !used)
+            return std::nullopt;
+        snapshots.push_back(UsageSnapshot{*date, *used});
+    }
+    return snapshots;
+}
+
+std::optional<QByteArray> UsageHistoryStore::encode(const std::vector<UsageSnapshot>& snapshots) {
+    QJsonArray array;
+    for (const UsageSnapshot& s : snapshots) {
+        QJsonObject object;
+        object.insert(QLatin1String("date"), StateFile::encodeDate(s.date));
+        object.insert(QLatin1String("usedBytes"), qint64(s.usedBytes));
+        array.append(object);
+    }
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+} // namespace sorvek

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Models/UsageSnapshot.h"
+
+#include <QByteArray>
+
+#include <optional>
+#include <vector>
+
+namespace sorvek {
+
+// Used-space snapshots of the volume the menu-bar popover shows: at most one per calendar
+// day and 120 in all, oldest first, in "usage.json" in the data folder. No cache: every call
+// reads the file again (after the writes still queued have landed).
+class UsageHistoryStore {
+public:
+    static constexpr size_t kLimit = 120;
+
+    // Replaces the latest snapshot when it lies on `now`'s calendar day (local time), appends
+    // one for `now`, keeps the newest 120 and writes them in the background.
+    static std::vector<UsageSnapshot> record(int64_t usedBytes, Date now = dateNow());
+    // `currentUsed` minus the snapshot nearest to a week before `now` among those at least a
+    // day old (the older wins a tie); nothing when there is none.
+    static std::optional<int64_t> weeklyDelta(int64_t currentUsed, Date now = dateNow());
+
+    static void flush();
+
+    // The file's format; decode answers the file's order (load sorts).
+    static std::optional<std::vector<UsageSnapshot>> decode(const QByteArray& json);
+    static std::optional<QByteArray> encode(const std::vector<UsageSnapshot>& snapshots);
+};
+
+} // namespace sorvek

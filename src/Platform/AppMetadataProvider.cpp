@@ -1,0 +1,45 @@
+#include "Platform/AppMetadataProvider.h"
+
+#include <atomic>
+#include <sys/stat.h>
+
+namespace sorvek {
+
+namespace {
+
+std::atomic<std::shared_ptr<const AppMetadataProvider>>& slot() {
+    static std::atomic<std::shared_ptr<const AppMetadataProvider>> provider{
+        std::make_shared<const SystemAppMetadataProvider>()};
+    return provider;
+}
+
+} // namespace
+
+std::shared_ptr<const AppMetadataProvider> AppMetadataProvider::current() {
+    return slot().load();
+}
+
+void AppMetadataProvider::setCurrent(std::shared_ptr<const AppMetadataProvider> provider) {
+    if (!provider)
+        provider = std::make_shared<const SystemAppMetadataProvider>();
+    slot().store(std::move(provider));
+}
+
+AppMetadataProvider::LastUse SystemAppMetadataProvider::lastUsed(const std::string&) const {
+    return LastUse::unknown();
+}
+
+std::optional<Date> SystemAppMetadataProvider::dateAdded(const std::string&) const {
+    return std::nullopt;
+}
+
+std::optional<std::string> SystemAppMetadataProvider::signingAuthority(const std::string&) const {
+    return std::nullopt;
+}
+
+bool SystemAppMetadataProvider::hasStoreReceipt(const std::string& bundlePath) const {
+    struct stat st {};
+    return ::stat((bundlePath + "/Contents/_MASReceipt/receipt").c_str(), &st) == 0;
+}
+
+} // namespace sorvek

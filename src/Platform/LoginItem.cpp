@@ -1,0 +1,87 @@
+#include "Platform/LoginItem.h"
+
+#include "Platform/PlatformLayout.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sorvek::LoginItem {
+
+QString entryPath() {
+    const QString config =
+        QFile::decodeName(QByteArray::fromStdString(PlatformLayout::current()->xdgConfigHome));
+    return config + QStringLiteral("/autostart/sorvek.desktop");
+}
+
+std::optional<QString> execValue(const QString& executable) {
+    if (!executable.startsWith(QLatin1Char('/')))
+        return std::nullopt;
+    // Inside double quotes, ", `, $ and \ take a backslash; then the value's own escapes
+    // double every backslash, and % is written %% so it is no field code.
+    QString quoted = QStringLiteral("\"");
+    for (QChar c : executable) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return std::nullopt;
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
+            c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+    }
+    quoted += QLatin1Char('"');
+    QString value;
+    for (QChar c : quoted) {
+        if (c == QLatin1Char('\\'))
+            value += QStringLiteral("\\\\");
+        else if (c == QLatin1Char('%'))
+            value += QStringLiteral("%%");
+        else
+            value += c;
+    }
+    return value;
+}
+
+bool registerExecutable(const QString& executable) {
+    auto exec = execValue(executable);
+    if (!exec)
+        return false;
+    const QString path = entryPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray entry = QStringLiteral("[Desktop Entry]\n"
+                                            "Type=Application\n"
+                                            "Name=Sorvek\n"
+                                            "Exec=%1\n"
+                                            "Terminal=false\n"
+                                            "X-GNOME-Autostart-enabled=true\n")
+                                 .arg(*exec)
+                                 .toUtf8();
+    if (file.write(entry) != entry.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool unregister() {
+    const QByteArray path = QFile::encodeName(entryPath());
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0)
+        return true; // nothing to remove
+    if (S_ISDIR(st.st_mode))
+        return false;
+    return ::unlink(path.constData()) == 0;
+}
+
+bool isRegistered() {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(entryPath()).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+} // namespace sorvek::LoginItem

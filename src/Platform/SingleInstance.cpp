@@ -1,0 +1,199 @@
+#include "Platform/SingleInstance.h"
+
+#include <QByteArray>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTimer>
+#include <QUrl>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sorvek {
+
+namespace {
+
+constexpr quint32 kMaxItemBytes = 4096;
+constexpr char kMagic[] = "SORVEK1";
+constexpr char kAccepted = 'A';
+constexpr char kRefused = 'R';
+
+bool privateFolderOfMine(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+           (st.st_mode & 077) == 0;
+}
+
+QByteArray frame(const std::string& item) {
+    QByteArray out(kMagic, sizeof kMagic - 1);
+    quint32 n = quint32(item.size());
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.append(char((n >> shift) & 0xff));
+    out.append(item.data(), qsizetype(item.size()));
+    return out;
+}
+
+// A lock beside the socket, held while a start decides between handing over and listening,
+// so that two simultaneous starts do not both listen.
+class StartLock {
+public:
+    explicit StartLock(const std::string& socketPath) {
+        fd_ =
+            ::open((socketPath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd_ >= 0)
+            ::flock(fd_, LOCK_EX);
+    }
+    ~StartLock() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    StartLock(const StartLock&) = delete;
+    StartLock& operator=(const StartLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+} // namespace
+
+std::string SingleInstance::defaultSocketPath() {
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        runtime && runtime[0] == '/' && privateFolderOfMine(runtime))
+        return std::string(runtime) + "/sorvek.socket";
+    const char* tmp = std::getenv("TMPDIR");
+    std::string base = (tmp && tmp[0] == '/') ? tmp : "/tmp";
+    std::string folder = base + "/sorvek-" + std::to_string(::getuid());
+    ::mkdir(folder.c_str(), 0700);
+    if (!privateFolderOfMine(folder))
+        return {};
+    return folder + "/sorvek.socket";
+}
+
+SingleInstance::SingleInstance(std::string socketPath, QObject* parent)
+    : QObject(parent), socketPath_(std::move(socketPath)) {}
+
+SingleInstance::~SingleInstance() {
+    if (server_)
+        server_->close(); // removes the socket file
+}
+
+std::optional<std::string> SingleInstance::acceptedLocalPath(const std::string& argument) {
+    std::string path = argument;
+    if (std::string_view(path).substr(0, 7) == "file://") {
+        QUrl url = QUrl::fromEncoded(QByteArray::fromStdString(path), QUrl::StrictMode);
+        if (!url.isValid() || !url.isLocalFile() ||
+            !(url.host().isEmpty() || url.host() == QLatin1String("localhost")) || url.hasQuery() ||
+            url.hasFragment())
+            return std::nullopt;
+        path =
+            QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+    }
+    if (path.empty() || path.front() != '/' || path.size() > kMaxItemBytes ||
+        path.find('\0') != std::string::npos)
+        return std::nullopt;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return path;
+}
+
+SingleInstance::Role SingleInstance::start(const std::optional<std::string>& item) {
+    if (socketPath_.empty())
+        return Role::failed;
+    StartLock lock(socketPath_);
+    QLocalSocket probe;
+    probe.connectToServer(QString::fromStdString(socketPath_));
+    if (probe.waitForConnected(1000)) {
+        probe.abort();
+        if (!item)
+            return Role::secondary;
+        return handOver(*item) ? Role::handedOver : Role::failed;
+    }
+    return listen() ? Role::primary : Role::failed;
+}
+
+bool SingleInstance::listen() {
+    // Nothing answered while we hold the lock: whatever socket file is there is stale.
+    QLocalServer::removeServer(QString::fromStdString(socketPath_));
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_->listen(QString::fromStdString(socketPath_))) {
+        delete server_;
+        server_ = nullptr;
+        return false;
+    }
+    connect(server_, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* s = server_->nextPendingConnection())
+            serve(s);
+    });
+    return true;
+}
+
+void SingleInstance::serve(QLocalSocket* socket) {
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    struct ucred cred {};
+    socklen_t len = sizeof cred;
+    if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 ||
+        cred.uid != ::getuid()) {
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    // A client that does not finish its message in time is dropped.
+    QTimer::singleShot(3000, socket, [socket] { socket->abort(); });
+    auto buffer = std::make_shared<QByteArray>();
+    connect(socket, &QLocalSocket::readyRead, socket, [this, socket, buffer] {
+        *buffer += socket->readAll();
+        const qsizetype head = sizeof kMagic - 1 + 4;
+        if (buffer->size() < head)
+            return;
+        if (!buffer->startsWith(kMagic)) {
+            socket->abort();
+            return;
+        }
+        quint32 n = 0;
+        for (int i = 0; i < 4; ++i)
+            n = (n << 8) | quint8(buffer->at(sizeof kMagic - 1 + i));
+        if (n > kMaxItemBytes) {
+            socket->abort();
+            return;
+        }
+        if (buffer->size() < head + qsizetype(n))
+            return;
+        std::string item = buffer->mid(head, n).toStdString();
+        std::optional<std::string> accepted = acceptedLocalPath(item);
+        // Only a plain path is accepted here, exactly as sent.
+        bool ok = accepted && *accepted == item;
+        socket->write(QByteArray(1, ok ? kAccepted : kRefused));
+        socket->flush();
+        socket->disconnectFromServer();
+        if (ok)
+            emit itemReceived(item);
+    });
+}
+
+bool SingleInstance::handOver(const std::string& item, int timeoutMs) const {
+    if (socketPath_.empty() || item.size() > kMaxItemBytes)
+        return false;
+    QLocalSocket socket;
+    socket.connectToServer(QString::fromStdString(socketPath_));
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    socket.write(frame(item));
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return false;
+    while (socket.bytesAvailable() < 1) {
+        if (!socket.waitForReadyRead(timeoutMs))
+            return false;
+    }
+    char answer = 0;
+    socket.getChar(&answer);
+    return answer == kAccepted;
+}
+
+} // namespace sorvek

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace sorvek {
+
+// One running instance per user: the first listens on a local socket in the user's runtime
+// folder; a later start with an item hands the item over and ends. Only the same user may
+// connect, and the receiving side checks each item again before passing it on.
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    enum class Role {
+        primary,    // this process listens; items from later starts arrive as itemReceived
+        handedOver, // a running instance took the item: this process should end (status 0)
+        secondary,  // another instance runs and there was nothing to hand over
+        failed,     // neither listening nor handing over worked
+    };
+
+    // $XDG_RUNTIME_DIR/sorvek.socket when that folder is the user's own and private; else a
+    // private folder of this user in the temporary folder.
+    static std::string defaultSocketPath();
+
+    explicit SingleInstance(std::string socketPath = defaultSocketPath(),
+                            QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // item: an already accepted local path (see acceptedLocalPath), or nothing.
+    Role start(const std::optional<std::string>& item);
+
+    // Hands an item to a running instance; false when none answers or it refuses.
+    bool handOver(const std::string& item, int timeoutMs = 3000) const;
+
+    // A path from outside (command line, the channel): accepted when it is absolute, local and
+    // names something that exists; "file://" URLs of this machine count as their path.
+    static std::optional<std::string> acceptedLocalPath(const std::string& argument);
+
+signals:
+    void itemReceived(const std::string& path);
+
+private:
+    bool listen();
+    void serve(QLocalSocket* socket);
+
+    std::string socketPath_;
+    QLocalServer* server_ = nullptr;
+};
+
+} // namespace sorvek

@@ -1,0 +1,465 @@
+#include "Platform/TrashDirectory.h"
+
+#include "Platform/MountTable.h"
+#include "Platform/PlatformLayout.h"
+
+#include <QDesktopServices>
+#include <QFile>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sorvek {
+
+namespace {
+
+constexpr std::string_view kInfoSuffix = ".trashinfo";
+// NAME.trashinfo must fit one file name.
+constexpr size_t kMaxName = NAME_MAX - kInfoSuffix.size();
+constexpr int kMaxAttempts = 100000;
+
+std::string uidText() {
+    return std::to_string(::getuid());
+}
+
+// The mount table of this thread's mount namespace.
+std::vector<MountEntry> mounts() {
+    if (::access("/proc/thread-self/mountinfo", R_OK) == 0)
+        return MountTable::read("/proc/thread-self/mountinfo");
+    return MountTable::read();
+}
+
+void setError(int* error, int value) {
+    if (error)
+        *error = value;
+}
+
+std::string_view parentOf(std::string_view path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos)
+        return {};
+    return slash == 0 ? std::string_view("/") : path.substr(0, slash);
+}
+
+std::string_view lastOf(std::string_view path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// A folder of this user below `dirFd`, created (0700) when asked; never through a link.
+UniqueFd openOwnedFolder(int dirFd, const char* name, bool create, FileIdentity* identity,
+                         int* error) {
+    if (create && ::mkdirat(dirFd, name, 0700) != 0 && errno != EEXIST) {
+        setError(error, errno);
+        return {};
+    }
+    UniqueFd fd(::openat(dirFd, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd) {
+        setError(error, errno);
+        return {};
+    }
+    int err = 0;
+    auto id = FileIdentity::ofDescriptor(fd.get(), &err);
+    if (!id) {
+        setError(error, err);
+        return {};
+    }
+    if (!id->isDirectory() || id->owner != ::geteuid()) {
+        setError(error, EACCES);
+        return {};
+    }
+    if (identity)
+        *identity = *id;
+    return fd;
+}
+
+// Every missing folder of an absolute path, 0700 as the XDG folders want.
+bool makePath(const std::string& path, int* error) {
+    for (size_t at = 1; at <= path.size(); ++at) {
+        if (at != path.size() && path[at] != '/')
+            continue;
+        std::string prefix = path.substr(0, at);
+        if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
+            setError(error, errno);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The nearest folder at or above `path` that exists (links followed), for telling its mount.
+std::optional<FileIdentity> nearestExisting(std::string path) {
+    for (;;) {
+        UniqueFd fd(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (fd)
+            return FileIdentity::ofDescriptor(fd.get());
+        if (path == "/" || path.empty())
+            return std::nullopt;
+        path = std::string(parentOf(path));
+    }
+}
+
+// $topdir/.Trash when it may hold per-user folders: a real folder with the sticky bit.
+UniqueFd openSharedTrash(int topFd) {
+    UniqueFd fd(::openat(topFd, ".Trash", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd)
+        return {};
+    auto id = FileIdentity::ofDescriptor(fd.get());
+    if (!id || !id->isDirectory() || !(id->mode & S_ISVTX))
+        return {};
+    return fd;
+}
+
+std::string localDate(Date date) {
+    time_t seconds = time_t(unixNanoseconds(date) / 1'000'000'000);
+    struct tm local {};
+    ::localtime_r(&seconds, &local);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
+}
+
+bool writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        text.remove_prefix(size_t(n));
+    }
+    return true;
+}
+
+// Cuts at most `limit` bytes without splitting a UTF-8 sequence.
+std::string_view cut(std::string_view text, size_t limit) {
+    if (text.size() <= limit)
+        return text;
+    size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
+} // namespace
+
+std::string TrashDirectory::homePath() {
+    return PlatformLayout::current()->xdgDataHome + "/Trash";
+}
+
+std::optional<std::string> TrashDirectory::pathOf(int fd) {
+    std::string link = "/proc/self/fd/" + std::to_string(fd);
+    std::string out(PATH_MAX, '\0');
+    ssize_t n = ::readlink(link.c_str(), out.data(), out.size());
+    if (n <= 0 || size_t(n) >= out.size() || out[0] != '/')
+        return std::nullopt;
+    out.resize(size_t(n));
+    return out;
+}
+
+std::optional<TrashDirectory> TrashDirectory::forItem(int parentFd, const FileIdentity& item,
+                                                      int* error) {
+    TrashDirectory trash;
+    std::string home = homePath();
+    if (auto probe = nearestExisting(home); probe && probe->sameMount(item)) {
+        if (!makePath(home, error))
+            return std::nullopt;
+        UniqueFd homeFd(::open(home.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!homeFd) {
+            setError(error, errno);
+            return std::nullopt;
+        }
+        trash.files_ = openOwnedFolder(homeFd.get(), "files", true, &trash.filesIdentity_, error);
+        if (!trash.files_)
+            return std::nullopt;
+        trash.info_ = openOwnedFolder(homeFd.get(), "info", true, nullptr, error);
+        if (!trash.info_)
+            return std::nullopt;
+        trash.filesPath_ = home + "/files";
+    } else {
+        // The top directory: the mount point of the item's mount.
+        auto table = mounts();
+        const MountEntry* mount = nullptr;
+        if (item.mountID) {
+            for (const auto& m : table)
+                if (uint64_t(m.mountID) == *item.mountID)
+                    mount = &m;
+        }
+        if (!mount) {
+            if (auto parentPath = pathOf(parentFd))
+                mount = MountTable::containing(table, *parentPath);
+        }
+        if (!mount) {
+            setError(error, EXDEV);
+            return std::nullopt;
+        }
+        trash.topdir_ = mount->mountPoint;
+        UniqueFd topFd(
+            ::open(trash.topdir_.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        auto top = topFd ? FileIdentity::ofDescriptor(topFd.get()) : std::nullopt;
+        if (!top || !top->sameMount(item)) {
+            setError(error, EXDEV);
+            return std::nullopt;
+        }
+        std::string uid = uidText();
+        UniqueFd userFd;
+        if (UniqueFd shared = openSharedTrash(topFd.get()))
+            userFd = openOwnedFolder(shared.get(), uid.c_str(), true, nullptr, nullptr);
+        if (!userFd) {
+            std::string own = ".Trash-" + uid;
+            userFd = openOwnedFolder(topFd.get(), own.c_str(), true, nullptr, error);
+            if (!userFd)
+                return std::nullopt;
+        }
+        trash.files_ = openOwnedFolder(userFd.get(), "files", true, &trash.filesIdentity_, error);
+        if (!trash.files_)
+            return std::nullopt;
+        trash.info_ = openOwnedFolder(userFd.get(), "info", true, nullptr, error);
+        if (!trash.info_)
+            return std::nullopt;
+        auto userPath = pathOf(userFd.get());
+        if (!userPath) {
+            setError(error, ENOENT);
+            return std::nullopt;
+        }
+        trash.filesPath_ = *userPath + "/files";
+    }
+    if (!trash.filesIdentity_.sameMount(item) || trash.filesIdentity_.device != item.device) {
+        setError(error, EXDEV);
+        return std::nullopt;
+    }
+    return trash;
+}
+
+std::optional<TrashDirectory> TrashDirectory::holding(std::string_view pathInTrash,
+                                                      std::string* name, int* error) {
+    while (pathInTrash.size() > 1 && pathInTrash.back() == '/')
+        pathInTrash.remove_suffix(1);
+    std::string_view entry = lastOf(pathInTrash);
+    std::string_view filesPath = parentOf(pathInTrash);
+    if (pathInTrash.empty() || pathInTrash.front() != '/' || entry.empty() || entry == "." ||
+        entry == ".." || lastOf(filesPath) != "files") {
+        setError(error, EINVAL);
+        return std::nullopt;
+    }
+    std::string trashPath(parentOf(filesPath));
+    TrashDirectory trash;
+    UniqueFd userFd;
+    if (trashPath == homePath()) {
+        userFd.reset(::open(trashPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!userFd) {
+            setError(error, errno);
+            return std::nullopt;
+        }
+    } else {
+        std::string uid = uidText();
+        std::string_view base = lastOf(trashPath);
+        std::string_view above = parentOf(trashPath);
+        bool own = base == ".Trash-" + uid;
+        bool shared = base == uid && lastOf(above) == ".Trash";
+        if (!own && !shared) {
+            setError(error, EINVAL);
+            return std::nullopt;
+        }
+        std::string topdir(own ? above : parentOf(above));
+        // Only a mount point is a top directory.
+        auto table = mounts();
+        const MountEntry* mount = nullptr;
+        for (const auto& m : table)
+            if (m.mountPoint == topdir)
+                mount = &m;
+        if (!mount) {
+            setError(error, EINVAL);
+            return std::nullopt;
+        }
+        UniqueFd topFd(::open(topdir.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!topFd) {
+            setError(error, errno);
+            return std::nullopt;
+        }
+        if (auto top = FileIdentity::ofDescriptor(topFd.get());
+            !top || (top->mountID && *top->mountID != uint64_t(mount->mountID))) {
+            setError(error, EINVAL);
+            return std::nullopt;
+        }
+        if (own) {
+            userFd = openOwnedFolder(topFd.get(), std::string(base).c_str(), false, nullptr, error);
+        } else {
+            UniqueFd sharedFd = openSharedTrash(topFd.get());
+            if (!sharedFd) {
+                setError(error, EINVAL);
+                return std::nullopt;
+            }
+            userFd = openOwnedFolder(sharedFd.get(), uid.c_str(), false, nullptr, error);
+        }
+        if (!userFd)
+            return std::nullopt;
+        trash.topdir_ = topdir;
+    }
+    trash.files_ = openOwnedFolder(userFd.get(), "files", false, &trash.filesIdentity_, error);
+    if (!trash.files_)
+        return std::nullopt;
+    // A Trash without info/ still holds its files; there is just no record to drop.
+    trash.info_ = openOwnedFolder(userFd.get(), "info", false, nullptr, nullptr);
+    trash.filesPath_ = std::string(filesPath);
+    if (name)
+        *name = std::string(entry);
+    return trash;
+}
+
+bool TrashDirectory::show(const std::function<bool(const QUrl&)>& open) {
+    auto opener = open ? open : [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    if (opener(QUrl(QStringLiteral("trash:///"))))
+        return true;
+    std::string files = homePath() + "/files";
+    makePath(files, nullptr);
+    return opener(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(files))));
+}
+
+std::optional<std::string> TrashDirectory::moveIn(int parentFd, const std::string& name,
+                                                  const std::string& originalPath, int* error) {
+    std::string text = infoText(storedPath(originalPath), dateNow());
+    for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
+        std::string candidate = candidateName(name, attempt);
+        std::string infoName = candidate + std::string(kInfoSuffix);
+        // The record comes first and exclusively: it reserves the name.
+        UniqueFd infoFd(::openat(info_.get(), infoName.c_str(),
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!infoFd) {
+            if (errno == EEXIST)
+                continue;
+            setError(error, errno);
+            return std::nullopt;
+        }
+        bool written = writeAll(infoFd.get(), text);
+        int writeError = errno;
+        if (::close(infoFd.release()) != 0 && written) {
+            written = false;
+            writeError = errno;
+        }
+        if (!written) {
+            ::unlinkat(info_.get(), infoName.c_str(), 0);
+            setError(error, writeError ? writeError : EIO);
+            return std::nullopt;
+        }
+        if (renameNoReplace(parentFd, name.c_str(), files_.get(), candidate.c_str(), true) == 0)
+            return candidate;
+        int err = errno;
+        ::unlinkat(info_.get(), infoName.c_str(), 0);
+        if (err == EEXIST) // an entry of files/ without a record
+            continue;
+        setError(error, err);
+        return std::nullopt;
+    }
+    setError(error, EEXIST);
+    return std::nullopt;
+}
+
+bool TrashDirectory::moveBack(const std::string& trashName, int parentFd, const std::string& name,
+                              int* error) {
+    if (renameNoReplace(files_.get(), trashName.c_str(), parentFd, name.c_str(), false) != 0) {
+        setError(error, errno);
+        return false;
+    }
+    dropInfo(trashName);
+    return true;
+}
+
+void TrashDirectory::dropInfo(const std::string& trashName) const {
+    if (info_)
+        ::unlinkat(info_.get(), (trashName + std::string(kInfoSuffix)).c_str(), 0);
+}
+
+std::string TrashDirectory::storedPath(std::string_view originalPath) const {
+    if (isHome())
+        return std::string(originalPath);
+    if (topdir_ == "/")
+        return std::string(originalPath.substr(1));
+    if (originalPath.size() > topdir_.size() + 1 && originalPath.starts_with(topdir_) &&
+        originalPath[topdir_.size()] == '/')
+        return std::string(originalPath.substr(topdir_.size() + 1));
+    return std::string(originalPath);
+}
+
+std::string TrashDirectory::encodePath(std::string_view path) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(path.size());
+    for (char c : path) {
+        auto b = static_cast<unsigned char>(c);
+        bool keep = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') ||
+                    b == '-' || b == '.' || b == '_' || b == '~' || b == '/';
+        if (keep) {
+            out.push_back(c);
+        } else {
+            out.push_back('%');
+            out.push_back(hex[b >> 4]);
+            out.push_back(hex[b & 15]);
+        }
+    }
+    return out;
+}
+
+std::string TrashDirectory::infoText(std::string_view storedPath, Date deletionDate) {
+    return "[Trash Info]\nPath=" + encodePath(storedPath) +
+           "\nDeletionDate=" + localDate(deletionDate) + "\n";
+}
+
+std::string TrashDirectory::candidateName(std::string_view name, int attempt) {
+    if (attempt <= 1)
+        return std::string(cut(name, kMaxName));
+    // "report.pdf" -> "report 2.pdf"; a leading dot starts no extension.
+    size_t dot = name.rfind('.');
+    std::string_view stem = name, extension;
+    if (dot != std::string_view::npos && dot > 0 && name.size() - dot <= 32) {
+        stem = name.substr(0, dot);
+        extension = name.substr(dot);
+    }
+    std::string suffix = " " + std::to_string(attempt);
+    size_t room = kMaxName - suffix.size() - extension.size();
+    return std::string(cut(stem, room)) + suffix + std::string(extension);
+}
+
+int TrashDirectory::renameNoReplace(int fromFd, const char* from, int toFd, const char* to,
+                                    bool privateTarget) {
+    if (::renameat2(fromFd, from, toFd, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL)
+        return -1;
+    // A file system without the flag (network file systems).
+    struct stat st {};
+    if (privateTarget) {
+        // Nobody else writes in this user's Trash: looking first leaves no gap to exploit.
+        if (::fstatat(toFd, to, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            errno = EEXIST;
+            return -1;
+        }
+        if (errno != ENOENT) {
+            errno = EINVAL;
+            return -1;
+        }
+        return ::renameat(fromFd, from, toFd, to);
+    }
+    // Out of the Trash into a shared folder: a hard link never replaces anything, and the
+    // name it leaves behind lies in the Trash. Folders have no such way.
+    if (::fstatat(fromFd, from, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return -1;
+    if (S_ISDIR(st.st_mode)) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (::linkat(fromFd, from, toFd, to, 0) != 0)
+        return -1;
+    ::unlinkat(fromFd, from, 0);
+    return 0;
+}
+
+} // namespace sorvek

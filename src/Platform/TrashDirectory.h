@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Platform/FileIdentity.h"
+#include "Platform/UniqueFd.h"
+#include "Utilities/Date.h"
+
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sorvek {
+
+// One Trash folder of this user, laid out as the freedesktop.org Trash specification says: the
+// home Trash ($XDG_DATA_HOME/Trash) for items on its mount; on any other mount
+// $topdir/.Trash/$uid (only when $topdir/.Trash is a real folder with the sticky bit) or else
+// $topdir/.Trash-$uid. An item lives in files/NAME and is described by info/NAME.trashinfo.
+// Items are only ever renamed into a Trash on their own mount, never copied.
+class TrashDirectory {
+public:
+    TrashDirectory(TrashDirectory&&) = default;
+    TrashDirectory& operator=(TrashDirectory&&) = default;
+
+    // The Trash for `item`, an entry of the folder `parentFd`, its folders created as needed.
+    // Nothing when no Trash on the item's mount can be used; `error` then holds errno (EXDEV
+    // when the only Trash at hand lies on another mount).
+    static std::optional<TrashDirectory> forItem(int parentFd, const FileIdentity& item,
+                                                 int* error);
+    // The Trash whose files/ folder directly holds `pathInTrash` (absolute), opened without
+    // creating anything, and the entry's name there. Nothing when the path lies in no Trash
+    // folder of this user (`error` EINVAL) or the Trash cannot be opened (`error` errno).
+    static std::optional<TrashDirectory> holding(std::string_view pathInTrash, std::string* name,
+                                                 int* error);
+
+    // $XDG_DATA_HOME/Trash of the current layout.
+    static std::string homePath();
+    // Shows the Trash: the desktop's trash:/// view, else the home Trash's files/ folder.
+    // `open` is the desktop's URL opener; QDesktopServices::openUrl when empty.
+    static bool show(const std::function<bool(const QUrl&)>& open = {});
+
+    // Records the entry `name` of `parentFd` (found at the absolute `originalPath`) in info/
+    // and renames it into files/ under a free name, never replacing anything. Answers that
+    // name, or nothing with errno in `error`; the record is then gone again.
+    std::optional<std::string> moveIn(int parentFd, const std::string& name,
+                                      const std::string& originalPath, int* error);
+    // Undoes moveIn: renames files/`trashName` back to `name` in `parentFd`, never replacing
+    // anything, and drops its record.
+    bool moveBack(const std::string& trashName, int parentFd, const std::string& name, int* error);
+    // Removes info/`trashName`.trashinfo, if there is one.
+    void dropInfo(const std::string& trashName) const;
+
+    int filesFd() const { return files_.get(); }
+    const FileIdentity& filesIdentity() const { return filesIdentity_; }
+    const std::string& filesPath() const { return filesPath_; } // absolute
+    const std::string& topdir() const { return topdir_; }       // empty for the home Trash
+    bool isHome() const { return topdir_.empty(); }
+
+    // Path= of a record: relative to the top directory in a top-directory Trash.
+    std::string storedPath(std::string_view originalPath) const;
+    // The bytes of a path percent-encoded for Path=; '/' and unreserved characters stay.
+    static std::string encodePath(std::string_view path);
+    // The whole .trashinfo text; DeletionDate in local time.
+    static std::string infoText(std::string_view storedPath, Date deletionDate);
+    // The name to try at `attempt` (1: the name itself; then "name 2.ext", "name 3.ext" ...),
+    // short enough that NAME.trashinfo fits a file name.
+    static std::string candidateName(std::string_view name, int attempt);
+
+    // renameat2 with RENAME_NOREPLACE, also on file systems that lack the flag when the target
+    // is `privateTarget` (a Trash folder of this user) or the source a file in one.
+    static int renameNoReplace(int fromFd, const char* from, int toFd, const char* to,
+                               bool privateTarget);
+    // The absolute path an open folder has now.
+    static std::optional<std::string> pathOf(int fd);
+
+private:
+    TrashDirectory() = default;
+
+    UniqueFd files_;
+    UniqueFd info_;
+    FileIdentity filesIdentity_;
+    std::string filesPath_;
+    std::string topdir_;
+};
+
+} // namespace sorvek

@@ -1,0 +1,67 @@
+#include "Utilities/SerialQueue.h"
+
+#include <pthread.h>
+
+namespace sorvek {
+
+SerialQueue::SerialQueue(std::string label) : label_(std::move(label)) {
+    worker_ = std::thread([this] { run(); });
+}
+
+SerialQueue::~SerialQueue() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable())
+        worker_.join();
+}
+
+void SerialQueue::async(std::function<void()> task) {
+    if (!task)
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        tasks_.push_back(std::move(task));
+        ++queued_;
+    }
+    wake_.notify_one();
+}
+
+void SerialQueue::flush() {
+    if (isWorkerThread())
+        return;
+    std::unique_lock lock(mutex_);
+    const uint64_t target = queued_;
+    done_.wait(lock, [&] { return finished_ >= target; });
+}
+
+bool SerialQueue::isWorkerThread() const {
+    return std::this_thread::get_id() == worker_.get_id();
+}
+
+void SerialQueue::run() {
+    // Thread names are limited to 15 bytes.
+    ::pthread_setname_np(::pthread_self(), label_.substr(0, 15).c_str());
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return stopping_ || !tasks_.empty(); });
+        if (tasks_.empty())
+            return; // stopping, and everything has run
+        std::function<void()> task = std::move(tasks_.front());
+        tasks_.pop_front();
+        lock.unlock();
+        try {
+            task();
+        } catch (...) {
+            // A failed task must not take the queue down with it.
+        }
+        task = nullptr;
+        lock.lock();
+        ++finished_;
+        done_.notify_all();
+    }
+}
+
+} // namespace sorvek

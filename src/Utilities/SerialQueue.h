@@ -1,0 +1,46 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace sorvek {
+
+// One worker thread running tasks in the order they were queued. Stores use one each so
+// their writes never block the caller and land on disk in the order of the changes.
+class SerialQueue {
+public:
+    explicit SerialQueue(std::string label);
+    // Runs everything still queued, then stops the worker.
+    ~SerialQueue();
+
+    SerialQueue(const SerialQueue&) = delete;
+    SerialQueue& operator=(const SerialQueue&) = delete;
+
+    void async(std::function<void()> task);
+    // Waits until every task queued before the call has run. From the worker itself it
+    // returns at once (waiting there could never end).
+    void flush();
+    bool isWorkerThread() const;
+
+    const std::string& label() const { return label_; }
+
+private:
+    void run();
+
+    std::string label_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::deque<std::function<void()>> tasks_;
+    uint64_t queued_ = 0;
+    uint64_t finished_ = 0;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+} // namespace sorvek

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <string>
+
+namespace sorvek {
+
+// A modal alert the model asks for. Every text is plain text, never markup.
+struct ModelAlert {
+    enum class Style { informational, warning, critical };
+    Style style = Style::warning;
+    QString title;         // the alert's message text
+    QString message;       // informative text; may be empty
+    QStringList buttons;   // first is the default; empty: the platform's single default button
+    QString accessoryText; // when not empty: a read-only scrolling list under the message
+
+    bool operator==(const ModelAlert&) const = default;
+};
+
+// Everything the model asks of the user or the desktop. The windowed interface implements
+// it; tests script it. Called on the main thread only; the modal calls block until answered.
+class ModelInteraction {
+public:
+    virtual ~ModelInteraction() = default;
+
+    // The index of the button that ended the alert.
+    virtual int runAlert(const ModelAlert& alert) = 0;
+    virtual void beep() = 0;
+    // A folder chooser (folders only, one at a time); nothing when cancelled.
+    virtual std::optional<std::string> chooseFolder(const QString& prompt,
+                                                    const QString& message) = 0;
+    // Shows an item selected in its folder in the file manager.
+    virtual void revealInFileManager(const std::string& path) = 0;
+    // Opens a folder in the file manager.
+    virtual void openFolder(const std::string& path) = 0;
+};
+
+// Answers every alert with its default button and does nothing else: for models without a
+// user (render modes, benchmarks).
+class SilentModelInteraction : public ModelInteraction {
+public:
+    int runAlert(const ModelAlert&) override { return 0; }
+    void beep() override {}
+    std::optional<std::string> chooseFolder(const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    void revealInFileManager(const std::string&) override {}
+    void openFolder(const std::string&) override {}
+};
+
+} // namespace sorvek

@@ -1,0 +1,594 @@
+#pragma once
+
+#include "Models/AppUninstallPlan.h"
+#include "Models/CancellationFlag.h"
+#include "Models/CleanupHistory.h"
+#include "Models/CleanupJob.h"
+#include "Models/CleanupResult.h"
+#include "Models/CleanupSuggestion.h"
+#include "Models/FileNode.h"
+#include "Models/LargeFileFilter.h"
+#include "Models/RecentScan.h"
+#include "Models/ScanProgress.h"
+#include "Models/StorageCategory.h"
+#include "Models/ViewMode.h"
+#include "Models/VolumeInfo.h"
+#include "Platform/VolumeProbe.h"
+#include "Utilities/Date.h"
+#include "ViewModels/CachedResult.h"
+#include "ViewModels/JobPools.h"
+#include "ViewModels/ModelInteraction.h"
+#include "ViewModels/PreviewPresenter.h"
+#include "ViewModels/SkippedVolume.h"
+#include "ViewModels/TrashNotice.h"
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace sorvek {
+
+// What a model is given from outside: the user and the desktop, the preview window, the clocks
+// and the background pools. Everything left empty takes its ordinary stand-in.
+struct ModelServices {
+    using MonotonicTime = std::chrono::steady_clock::time_point;
+
+    std::shared_ptr<ModelInteraction> interaction; // none: SilentModelInteraction
+    std::shared_ptr<PreviewPresenter> preview;     // none: no preview window
+    std::function<Date()> now;                     // dates of records; none: the system clock
+    std::function<MonotonicTime()> monotonicNow;   // throttles, rates, estimates; none: steady
+    JobPools* pools = nullptr;                     // none: JobPools::shared()
+};
+
+// The one state object of the application: the current scan, the result on screen, navigation,
+// the cached results, the cleanup state and the moves to the Trash. Lives on the main thread;
+// every property and operation is used there only. Each observable property has a change
+// signal; types with equality stay silent on an equal assignment, node references, node lists,
+// progress snapshots, cached results, cleanup records, breakdowns, the plan map and flags
+// always notify. Background jobs get copies (paths, NodeRefs, flags, a token) and report back
+// through postToMain(); a result whose token has moved on is dropped.
+class SorvekModel : public QObject {
+    Q_OBJECT
+
+public:
+    // ---- Types -------------------------------------------------------------------------------
+
+    enum class Phase { idle, scanning, loaded, empty };
+    Q_ENUM(Phase)
+
+    using MonotonicTime = ModelServices::MonotonicTime;
+    using NodeList = std::vector<NodeRef>;
+    using OptionalPath = std::optional<std::string>;
+    using OptionalSeconds = std::optional<double>;
+    using OptionalCleanupResult = std::optional<CleanupResult>;
+    using OptionalTrashNotice = std::optional<TrashNotice>;
+    using UuidSet = std::set<QUuid>;
+    using PathSet = std::set<std::string>;
+    using PlanMap = std::map<std::string, AppUninstallPlan>;
+    using SkippedVolumes = std::vector<SkippedVolume>;
+    using RecentScans = std::vector<RecentScan>;
+    using CachedResults = std::vector<CachedResult>;
+    using Suggestions = std::vector<CleanupSuggestion>;
+    using CategoryAmounts = std::vector<CategoryAmount>;
+    using Flag = std::shared_ptr<CancellationFlag>;
+
+    static constexpr int resultCacheMaxCount = 6;
+
+    // ---- Observable properties: scan, progress and volume ------------------------------------
+
+    Q_PROPERTY(Phase phase READ phase WRITE setPhase NOTIFY phaseChanged)
+    Q_PROPERTY(NodeRef root READ root WRITE setRoot NOTIFY rootChanged)
+    Q_PROPERTY(
+        OptionalPath scanRootURL READ scanRootURL WRITE setScanRootURL NOTIFY scanRootURLChanged)
+    Q_PROPERTY(ScanProgress progress READ progress WRITE setProgress NOTIFY progressChanged)
+    Q_PROPERTY(bool isVolumeScan READ isVolumeScan WRITE setIsVolumeScan NOTIFY isVolumeScanChanged)
+    Q_PROPERTY(QString volumeName READ volumeName WRITE setVolumeName NOTIFY volumeNameChanged)
+    Q_PROPERTY(int64_t volumeTotalBytes READ volumeTotalBytes WRITE setVolumeTotalBytes NOTIFY
+                   volumeTotalBytesChanged)
+    Q_PROPERTY(int64_t volumeUsedBytes READ volumeUsedBytes WRITE setVolumeUsedBytes NOTIFY
+                   volumeUsedBytesChanged)
+    Q_PROPERTY(SkippedVolumes skippedVolumes READ skippedVolumes WRITE setSkippedVolumes NOTIFY
+                   skippedVolumesChanged)
+    Q_PROPERTY(double bytesPerSecond READ bytesPerSecond WRITE setBytesPerSecond NOTIFY
+                   bytesPerSecondChanged)
+    Q_PROPERTY(double filesPerSecond READ filesPerSecond WRITE setFilesPerSecond NOTIFY
+                   filesPerSecondChanged)
+    Q_PROPERTY(
+        OptionalSeconds currentEtaSeconds READ currentEtaSeconds NOTIFY currentEtaSecondsChanged)
+
+    // ---- Observable properties: result, navigation and cache ---------------------------------
+
+    Q_PROPERTY(NodeRef focus READ focus WRITE setFocus NOTIFY focusChanged)
+    Q_PROPERTY(NodeRef selection READ selection WRITE setSelection NOTIFY selectionChanged)
+    Q_PROPERTY(
+        RecentScans recentScans READ recentScans WRITE setRecentScans NOTIFY recentScansChanged)
+    Q_PROPERTY(
+        CachedResults resultCache READ resultCache WRITE setResultCache NOTIFY resultCacheChanged)
+    Q_PROPERTY(ViewMode viewMode READ viewMode WRITE setViewMode NOTIFY viewModeChanged)
+    Q_PROPERTY(int treeVersion READ treeVersion WRITE setTreeVersion NOTIFY treeVersionChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(int searchFocusRequest READ searchFocusRequest WRITE setSearchFocusRequest NOTIFY
+                   searchFocusRequestChanged)
+    Q_PROPERTY(OptionalPath previewURL READ previewURL WRITE setPreviewURL NOTIFY previewURLChanged)
+
+    // ---- Observable properties: breakdown, largest files, reminder ---------------------------
+
+    Q_PROPERTY(CategoryAmounts categoryBreakdown READ categoryBreakdown WRITE setCategoryBreakdown
+                   NOTIFY categoryBreakdownChanged)
+    Q_PROPERTY(
+        NodeList largestFiles READ largestFiles WRITE setLargestFiles NOTIFY largestFilesChanged)
+    Q_PROPERTY(bool isLoadingLargestFiles READ isLoadingLargestFiles WRITE setIsLoadingLargestFiles
+                   NOTIFY isLoadingLargestFilesChanged)
+    Q_PROPERTY(LargeFileFilter largeFileFilter READ largeFileFilter WRITE setLargeFileFilter NOTIFY
+                   largeFileFilterChanged)
+    Q_PROPERTY(NodeList selectedLargeFiles READ selectedLargeFiles WRITE setSelectedLargeFiles
+                   NOTIFY selectedLargeFilesChanged)
+    Q_PROPERTY(bool showingSelectedLargeFiles READ showingSelectedLargeFiles WRITE
+                   setShowingSelectedLargeFiles NOTIFY showingSelectedLargeFilesChanged)
+    Q_PROPERTY(bool reminderDismissed READ reminderDismissed WRITE setReminderDismissed NOTIFY
+                   reminderDismissedChanged)
+
+    // ---- Observable properties: cleanup analysis and selection -------------------------------
+
+    Q_PROPERTY(Suggestions cleanupSuggestions READ cleanupSuggestions WRITE setCleanupSuggestions
+                   NOTIFY cleanupSuggestionsChanged)
+    Q_PROPERTY(UuidSet selectedItemIDs READ selectedItemIDs WRITE setSelectedItemIDs NOTIFY
+                   selectedItemIDsChanged)
+    Q_PROPERTY(bool isAnalyzingCleanup READ isAnalyzingCleanup WRITE setIsAnalyzingCleanup NOTIFY
+                   isAnalyzingCleanupChanged)
+    Q_PROPERTY(NodeRef cleanupScopeNode READ cleanupScopeNode WRITE setCleanupScopeNode NOTIFY
+                   cleanupScopeNodeChanged)
+    Q_PROPERTY(PathSet cleanupExclusions READ cleanupExclusions WRITE setCleanupExclusions NOTIFY
+                   cleanupExclusionsChanged)
+    Q_PROPERTY(PlanMap uninstallPlans READ uninstallPlans WRITE setUninstallPlans NOTIFY
+                   uninstallPlansChanged)
+
+    // ---- Observable properties: cleaning, receipts and the Trash -----------------------------
+
+    Q_PROPERTY(CleanupHistory cleanupHistory READ cleanupHistory WRITE setCleanupHistory NOTIFY
+                   cleanupHistoryChanged)
+    Q_PROPERTY(OptionalCleanupResult lastCleanupResult READ lastCleanupResult WRITE
+                   setLastCleanupResult NOTIFY lastCleanupResultChanged)
+    Q_PROPERTY(bool isCleaning READ isCleaning WRITE setIsCleaning NOTIFY isCleaningChanged)
+    Q_PROPERTY(int cleaningDone READ cleaningDone WRITE setCleaningDone NOTIFY cleaningDoneChanged)
+    Q_PROPERTY(
+        int cleaningTotal READ cleaningTotal WRITE setCleaningTotal NOTIFY cleaningTotalChanged)
+    Q_PROPERTY(OptionalTrashNotice trashNotice READ trashNotice WRITE setTrashNotice NOTIFY
+                   trashNoticeChanged)
+
+public:
+    // ---- Creation (SorvekModel.cpp) ----------------------------------------------------------
+
+    // Reads the recent scans, the cleanup history and the ignored paths from their stores,
+    // synchronously. Destruction cancels nothing and writes nothing.
+    explicit SorvekModel(ModelServices services = {}, QObject* parent = nullptr);
+    ~SorvekModel() override;
+
+    ModelInteraction& interaction() const { return *interaction_; }
+    JobPools& pools() const { return *pools_; }
+    Date now() const { return now_(); }
+    MonotonicTime monotonicNow() const { return monotonicNow_(); }
+
+    // Runs `apply(model)` on the main thread, later, while the model still exists. Safe to call
+    // from any thread; the model is held weakly.
+    template <typename Apply> void postToMain(Apply apply) {
+        postToMain(QPointer<SorvekModel>(this), std::move(apply));
+    }
+    template <typename Apply> static void postToMain(QPointer<SorvekModel> model, Apply apply) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [model = std::move(model), apply = std::move(apply)]() mutable {
+                if (model)
+                    apply(*model);
+            },
+            Qt::QueuedConnection);
+    }
+
+    // ---- Accessors: scan, progress and volume ------------------------------------------------
+
+    Phase phase() const { return phase_; }
+    void setPhase(Phase value);
+    const NodeRef& root() const { return root_; }
+    void setRoot(NodeRef value);
+    const OptionalPath& scanRootURL() const { return scanRootURL_; }
+    void setScanRootURL(OptionalPath value);
+    const ScanProgress& progress() const { return progress_; }
+    void setProgress(ScanProgress value);
+    bool isVolumeScan() const { return isVolumeScan_; }
+    void setIsVolumeScan(bool value);
+    const QString& volumeName() const { return volumeName_; }
+    void setVolumeName(QString value);
+    int64_t volumeTotalBytes() const { return volumeTotalBytes_; }
+    void setVolumeTotalBytes(int64_t value);
+    int64_t volumeUsedBytes() const { return volumeUsedBytes_; }
+    void setVolumeUsedBytes(int64_t value);
+    const SkippedVolumes& skippedVolumes() const { return skippedVolumes_; }
+    void setSkippedVolumes(SkippedVolumes value);
+    double bytesPerSecond() const { return bytesPerSecond_; }
+    void setBytesPerSecond(double value);
+    double filesPerSecond() const { return filesPerSecond_; }
+    void setFilesPerSecond(double value);
+    const OptionalSeconds& currentEtaSeconds() const { return currentEtaSeconds_; }
+
+    // Internal scan state, readable for the screens' tests and the developer modes.
+    MonotonicTime lastRateSampleDate() const { return lastRateSampleDate_; }
+    int64_t lastRateSampleBytes() const { return lastRateSampleBytes_; }
+    int64_t lastRateSampleFiles() const { return lastRateSampleFiles_; }
+    // Nothing: the distant past (no scan started yet).
+    std::optional<MonotonicTime> scanStartedAt() const { return scanStartedAt_; }
+    std::optional<MonotonicTime> lastProgressApply() const { return lastProgressApply_; }
+    int scanToken() const { return scanToken_; }
+    const Flag& currentCancellation() const { return currentCancellation_; }
+
+    // ---- Accessors: result, navigation and cache ---------------------------------------------
+
+    const NodeRef& focus() const { return focus_; }
+    void setFocus(NodeRef value);
+    const NodeRef& selection() const { return selection_; }
+    void setSelection(NodeRef value);
+    const RecentScans& recentScans() const { return recentScans_; }
+    void setRecentScans(RecentScans value);
+    const CachedResults& resultCache() const { return resultCache_; }
+    void setResultCache(CachedResults value);
+    ViewMode viewMode() const { return viewMode_; }
+    void setViewMode(ViewMode value);
+    int treeVersion() const { return treeVersion_; }
+    void setTreeVersion(int value);
+    const QString& searchText() const { return searchText_; }
+    void setSearchText(QString value);
+    int searchFocusRequest() const { return searchFocusRequest_; }
+    void setSearchFocusRequest(int value);
+    const OptionalPath& previewURL() const { return previewURL_; }
+    // Opens, switches or closes the preview window.
+    void setPreviewURL(OptionalPath value);
+
+    // ---- Accessors: breakdown, largest files, reminder ---------------------------------------
+
+    const CategoryAmounts& categoryBreakdown() const { return categoryBreakdown_; }
+    void setCategoryBreakdown(CategoryAmounts value);
+    int breakdownToken() const { return breakdownToken_; }
+    const NodeList& largestFiles() const { return largestFiles_; }
+    void setLargestFiles(NodeList value);
+    int largestToken() const { return largestToken_; }
+    const Flag& largestCancellation() const { return largestCancellation_; }
+    bool isLoadingLargestFiles() const { return isLoadingLargestFiles_; }
+    void setIsLoadingLargestFiles(bool value);
+    const LargeFileFilter& largeFileFilter() const { return largeFileFilter_; }
+    // A different filter reruns the largest-files walk.
+    void setLargeFileFilter(LargeFileFilter value);
+    const NodeList& selectedLargeFiles() const { return selectedLargeFiles_; }
+    void setSelectedLargeFiles(NodeList value);
+    bool showingSelectedLargeFiles() const { return showingSelectedLargeFiles_; }
+    void setShowingSelectedLargeFiles(bool value);
+    bool reminderDismissed() const { return reminderDismissed_; }
+    void setReminderDismissed(bool value);
+
+    // ---- Accessors: cleanup analysis and selection -------------------------------------------
+
+    const Suggestions& cleanupSuggestions() const { return cleanupSuggestions_; }
+    void setCleanupSuggestions(Suggestions value);
+    const UuidSet& selectedItemIDs() const { return selectedItemIDs_; }
+    void setSelectedItemIDs(UuidSet value);
+    bool isAnalyzingCleanup() const { return isAnalyzingCleanup_; }
+    void setIsAnalyzingCleanup(bool value);
+    int cleanupToken() const { return cleanupToken_; }
+    const NodeRef& cleanupScopeNode() const { return cleanupScopeNode_; }
+    void setCleanupScopeNode(NodeRef value);
+    const PathSet& cleanupExclusions() const { return cleanupExclusions_; }
+    void setCleanupExclusions(PathSet value);
+    const PlanMap& uninstallPlans() const { return uninstallPlans_; }
+    void setUninstallPlans(PlanMap value);
+    const Flag& leftoverCancellation() const { return leftoverCancellation_; }
+    const PathSet& deselectedLeftovers() const { return deselectedLeftovers_; }
+
+    // ---- Accessors: cleaning, receipts and the Trash -----------------------------------------
+
+    const CleanupHistory& cleanupHistory() const { return cleanupHistory_; }
+    void setCleanupHistory(CleanupHistory value);
+    const OptionalCleanupResult& lastCleanupResult() const { return lastCleanupResult_; }
+    void setLastCleanupResult(OptionalCleanupResult value);
+    bool isCleaning() const { return isCleaning_; }
+    void setIsCleaning(bool value);
+    int cleaningDone() const { return cleaningDone_; }
+    void setCleaningDone(int value);
+    int cleaningTotal() const { return cleaningTotal_; }
+    void setCleaningTotal(int value);
+    const std::vector<CleanupJob>& pendingCleanup() const { return pendingCleanup_; }
+    ViewMode pendingCleanupSource() const { return pendingCleanupSource_; }
+    const NodeRef& pendingSingleTrash() const { return pendingSingleTrash_; }
+    const OptionalTrashNotice& trashNotice() const { return trashNotice_; }
+    void setTrashNotice(OptionalTrashNotice value);
+    int trashNoticeToken() const { return trashNoticeToken_; }
+
+    // ---- Scan (SorvekModelScan.cpp) ----------------------------------------------------------
+
+    // What a scan of one root is told to do, from the preferences, the mounts and the
+    // cloud-sync folders at this moment.
+    struct ScanSetup {
+        std::optional<int> concurrency; // none: the scanner's default
+        bool skipsHidden = false;
+        bool followsSymlinks = false;
+        std::unordered_set<uint64_t> blockedDevices;
+        std::unordered_set<std::string> blockedPaths;
+        SkippedVolumes skipped; // foreign volumes first, then cloud-sync folders
+    };
+    struct ForeignVolumes {
+        std::unordered_set<uint64_t> blocked;
+        SkippedVolumes skipped;
+    };
+    struct CloudDirs {
+        std::unordered_set<std::string> blockedDirs;
+        SkippedVolumes skipped;
+        bool willCrossCloud = false;
+    };
+
+    // Starts a scan of a folder or volume; asks before replacing a running scan unless `force`.
+    // Refused with a beep while cleaning.
+    void startScan(const std::string& path, bool force = false);
+    // A dropped or delivered item: a folder itself, a file's folder; nothing when missing.
+    void startScanDropped(const std::string& path);
+    // Stops the running scan and shows the newest cached result, or the start page.
+    void cancelScan();
+    // Cancels a running scan and shows the start page.
+    void newScan();
+    // The scan at launch: the first argument naming a folder, else the launch preference.
+    void handleLaunchArguments();
+    void handleLaunchArguments(const QStringList& arguments);
+    // The folder chooser, then a scan of the chosen folder.
+    void chooseFolder();
+    QString scanTargetName() const;
+
+    static ScanSetup scanSetup(const std::string& rootPath);
+    static ForeignVolumes foreignVolumesToSkip(const std::string& scanRoot);
+    static ForeignVolumes foreignVolumesToSkip(const std::string& scanRoot,
+                                               const std::vector<VolumeInfo>& volumes,
+                                               std::optional<uint64_t> rootDevice);
+    static CloudDirs cloudDirsToSkip(const std::string& scanRoot);
+
+    // ---- Progress, rate and estimate (SorvekModelScan.cpp) -----------------------------------
+
+    static constexpr double progressApplyInterval = 0.12;
+    static constexpr double rateSampleInterval = 0.7;
+
+    // Fraction of the volume's used bytes scanned so far; only for volume scans.
+    std::optional<double> scanFraction() const;
+    // The scanned tree is larger than the volume says it uses (beyond a 2 % margin).
+    bool measuredExceedsSystemUsed() const;
+    // Live bytes per category of the running scan, largest first, no empty ones.
+    std::vector<CategoryAmount> scannedCategories() const;
+
+    // ---- Volume information (SorvekModelScan.cpp) --------------------------------------------
+
+    struct VolumeFigures {
+        bool isVolume = false;
+        QString name;
+        int64_t totalBytes = 0;
+        int64_t usedBytes = 0;
+        bool operator==(const VolumeFigures&) const = default;
+    };
+    // The figures of the volume whose mount point is exactly `path`; a folder inside a volume,
+    // a missing path or a volume without a capacity give the folder's name and zeros.
+    static VolumeFigures volumeFigures(const std::string& path);
+    static VolumeFigures volumeFigures(const std::string& path,
+                                       const std::vector<MountEntry>& mounts,
+                                       const VolumeProbe& probe);
+
+    // ---- Result cache and navigation (SorvekModelNavigation.cpp) -----------------------------
+
+    // Reopens a cached result (looked up by id); refused with a beep while cleaning.
+    void returnToResult(const CachedResult& entry);
+    void goUp();
+    void reset();
+    void enter(const NodeRef& node);
+    void jump(const NodeRef& node);
+    bool canPreviewSelection() const;
+    bool canTrashSelection() const;
+    void preview(const NodeRef& node);
+    void revealInFinder(const NodeRef& node);
+    void revealPathInFinder(const std::string& path);
+    void openTrash();
+
+    // The most files the cached trees may hold together: a quarter of the memory at 1500 bytes
+    // a file, at least 2,000,000.
+    static int64_t nodeBudget(uint64_t physicalMemoryBytes);
+    static int64_t nodeBudget();
+    // Puts an entry first in a cache, keeping one entry per URL, at most `maxCount` entries and
+    // at most `budget` files unless only the newest is left.
+    static void insertCachedResult(CachedResults& cache, CachedResult entry, size_t maxCount,
+                                   int64_t budget);
+    // Whether a node is still attached under a root (it is the root or reaches it by parents).
+    static bool isAttached(const FileNode* node, const FileNode* root);
+
+    // ---- Rescan reminder, breakdown, largest files, new-large-file alert, cleanup analysis and
+    //      selection (SorvekModelDerived.cpp) -------------------------------------------------
+
+    void refreshCategoryBreakdown();
+    void refreshLargestFiles();
+    void resetLargeFileSelection();
+    void analyzeCleanup();
+
+    // ---- Trash snapshots, cleanup run, receipt, single moves, permanent deletion
+    //      (SorvekModelTrash.cpp) -------------------------------------------------------------
+
+signals:
+    void phaseChanged();
+    void rootChanged();
+    void scanRootURLChanged();
+    void progressChanged();
+    void isVolumeScanChanged();
+    void volumeNameChanged();
+    void volumeTotalBytesChanged();
+    void volumeUsedBytesChanged();
+    void skippedVolumesChanged();
+    void bytesPerSecondChanged();
+    void filesPerSecondChanged();
+    void currentEtaSecondsChanged();
+
+    void focusChanged();
+    void selectionChanged();
+    void recentScansChanged();
+    void resultCacheChanged();
+    void viewModeChanged();
+    void treeVersionChanged();
+    void searchTextChanged();
+    void searchFocusRequestChanged();
+    void previewURLChanged();
+
+    void categoryBreakdownChanged();
+    void largestFilesChanged();
+    void isLoadingLargestFilesChanged();
+    void largeFileFilterChanged();
+    void selectedLargeFilesChanged();
+    void showingSelectedLargeFilesChanged();
+    void reminderDismissedChanged();
+
+    void cleanupSuggestionsChanged();
+    void selectedItemIDsChanged();
+    void isAnalyzingCleanupChanged();
+    void cleanupScopeNodeChanged();
+    void cleanupExclusionsChanged();
+    void uninstallPlansChanged();
+
+    void cleanupHistoryChanged();
+    void lastCleanupResultChanged();
+    void isCleaningChanged();
+    void cleaningDoneChanged();
+    void cleaningTotalChanged();
+    void trashNoticeChanged();
+
+private:
+    friend class SorvekModelTestAccess;
+
+    // Assignment with the notification rule: silent when equal, or always notifying.
+    template <typename T, typename U>
+    void assignIfChanged(T& field, U&& value, void (SorvekModel::*signal)()) {
+        if (field == value)
+            return;
+        field = std::forward<U>(value);
+        emit(this->*signal)();
+    }
+    template <typename T, typename U>
+    void assignAlways(T& field, U&& value, void (SorvekModel::*signal)()) {
+        field = std::forward<U>(value);
+        emit(this->*signal)();
+    }
+
+    // ---- State and lifecycle helpers (SorvekModel.cpp) ---------------------------------------
+
+    // The error alert titled "操作失败" with one default button.
+    void presentError(const QString& message);
+    // Makes a running cleanup analysis and plan discovery void: their results never land.
+    void invalidateCleanupAnalysis();
+    // Makes a running category breakdown void.
+    void invalidateCategoryBreakdown();
+    // The last component of a path; "/" for the root.
+    static std::string lastPathComponent(std::string_view path);
+
+    // ---- Scan internals (SorvekModelScan.cpp) ------------------------------------------------
+
+    bool confirmInterruptingScan(const QString& current, const QString& next);
+    void finishScan(NodeRef scannedRoot);
+    void resetCleanupSession();
+    void resetRateAndEstimate();
+    void applyProgress(ScanProgress snapshot);
+    void updateRate();
+    void updateEta(MonotonicTime now);
+    void setCurrentEtaSeconds(OptionalSeconds value);
+    void queryVolumeInfo(const std::string& path);
+
+    // ---- Cache internals (SorvekModelNavigation.cpp) -----------------------------------------
+
+    void cacheResult(const std::string& url, const NodeRef& root, int64_t fileCount);
+    QString resultDisplayName(const std::string& url, const NodeRef& root) const;
+
+    // ---- Derived-data internals (SorvekModelDerived.cpp) -------------------------------------
+
+    void notifyNewLargeFiles(const NodeRef& root, const std::string& rootPath);
+
+    // ---- Trash internals (SorvekModelTrash.cpp) ----------------------------------------------
+
+private:
+    // Services.
+    std::shared_ptr<ModelInteraction> interaction_;
+    std::shared_ptr<PreviewPresenter> preview_;
+    std::function<Date()> now_;
+    std::function<MonotonicTime()> monotonicNow_;
+    JobPools* pools_ = nullptr;
+
+    // Stored properties, in declaration order.
+    Phase phase_ = Phase::idle;
+    NodeRef root_;
+    OptionalPath scanRootURL_;
+    ScanProgress progress_;
+    bool isVolumeScan_ = false;
+    QString volumeName_;
+    int64_t volumeTotalBytes_ = 0;
+    int64_t volumeUsedBytes_ = 0;
+    SkippedVolumes skippedVolumes_;
+    double bytesPerSecond_ = 0;
+    double filesPerSecond_ = 0;
+    MonotonicTime lastRateSampleDate_;
+    int64_t lastRateSampleBytes_ = 0;
+    int64_t lastRateSampleFiles_ = 0;
+    std::optional<MonotonicTime> scanStartedAt_;
+    int scanToken_ = 0;
+    Flag currentCancellation_;
+    NodeRef focus_;
+    NodeRef selection_;
+    RecentScans recentScans_;
+    CachedResults resultCache_;
+    ViewMode viewMode_ = ViewMode::dashboard;
+    Suggestions cleanupSuggestions_;
+    UuidSet selectedItemIDs_;
+    bool isAnalyzingCleanup_ = false;
+    CleanupHistory cleanupHistory_;
+    OptionalCleanupResult lastCleanupResult_;
+    int cleanupToken_ = 0;
+    bool isCleaning_ = false;
+    int cleaningDone_ = 0;
+    int cleaningTotal_ = 0;
+    std::vector<CleanupJob> pendingCleanup_;
+    ViewMode pendingCleanupSource_ = ViewMode::cleanup;
+    NodeRef pendingSingleTrash_;
+    CategoryAmounts categoryBreakdown_;
+    int breakdownToken_ = 0;
+    int treeVersion_ = 0;
+    QString searchText_;
+    int searchFocusRequest_ = 0;
+    OptionalTrashNotice trashNotice_;
+    int trashNoticeToken_ = 0;
+    NodeList largestFiles_;
+    int largestToken_ = 0;
+    Flag largestCancellation_;
+    bool isLoadingLargestFiles_ = false;
+    LargeFileFilter largeFileFilter_;
+    NodeList selectedLargeFiles_;
+    bool showingSelectedLargeFiles_ = false;
+    OptionalPath previewURL_;
+    NodeRef cleanupScopeNode_;
+    PathSet cleanupExclusions_;
+    std::optional<MonotonicTime> lastProgressApply_;
+    OptionalSeconds currentEtaSeconds_;
+    PlanMap uninstallPlans_;
+    Flag leftoverCancellation_;
+    PathSet deselectedLeftovers_;
+    bool reminderDismissed_ = false;
+};
+
+} // namespace sorvek

@@ -1,0 +1,327 @@
+#include "ViewModels/TrashOperations.h"
+
+#include "Platform/DirectoryRemover.h"
+#include "Platform/TrashDirectory.h"
+#include "Platform/UniqueFd.h"
+#include "Utilities/L10n.h"
+
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string_view>
+#include <unistd.h>
+
+namespace sorvek {
+
+namespace {
+
+// Errors that mean nothing stands at the path any more.
+bool isGone(int error) {
+    return error == ENOENT || error == ENOTDIR || error == ELOOP;
+}
+
+QString missingFromTrash() {
+    return L("项目已不在原废纸篓位置，可能已还原或移除；请在 Finder 中检查");
+}
+
+QString replacedInTrash() {
+    return L("废纸篓中的项目已被替换，未永久删除；请在 Finder 中检查");
+}
+
+// A deletion never enters another file system, so EXDEV means a mount in the way.
+QString deletionError(int error) {
+    if (error == EXDEV)
+        return L("这个项目中有另一个磁盘的挂载点，未永久删除。");
+    return TrashOperations::describeError(error);
+}
+
+int64_t currentSize(const FileIdentity& now) {
+    return now.allocatedSize.value_or(now.logicalSize.value_or(-1));
+}
+
+// The entry a snapshot names: its folder, opened once (never through a link), and its name.
+struct Entry {
+    UniqueFd folder;
+    std::string name;
+    int error = 0;
+};
+
+Entry openEntry(std::string_view path) {
+    Entry at;
+    while (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
+    size_t slash = path.rfind('/');
+    if (path.empty() || path.front() != '/' || slash == std::string_view::npos) {
+        at.error = EINVAL;
+        return at;
+    }
+    at.name = std::string(path.substr(slash + 1));
+    if (at.name.empty() || at.name == "." || at.name == "..") {
+        at.error = EINVAL;
+        return at;
+    }
+    std::string folder = slash == 0 ? std::string("/") : std::string(path.substr(0, slash));
+    at.folder.reset(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!at.folder)
+        at.error = errno;
+    return at;
+}
+
+// Device and inode agree with the snapshot; is it still the item the scan saw?
+IdentityCheck compareSameInode(const TrashRequest& snapshot, const FileIdentity& now) {
+    if (snapshot.scanStarted) {
+        // Born before the scan started: the inode was already this item's, so whatever changed
+        // since (an edit in place) changed this same item.
+        if (now.birthNs)
+            return FileIdentity::stampedBefore(*now.birthNs, *snapshot.scanStarted)
+                       ? IdentityCheck::unchanged
+                       : IdentityCheck::replaced;
+        // No birth time kept: an inode left untouched since before the scan is no reused one.
+        if (now.changeNs && FileIdentity::stampedBefore(*now.changeNs, *snapshot.scanStarted))
+            return IdentityCheck::unchanged;
+    }
+    // Nothing tells an edit in place from a reused inode: only an item that still has the
+    // scanned modification time (and, for a file, size) passes.
+    if (!snapshot.modificationDate || !now.modificationNs ||
+        *now.modificationNs != unixNanoseconds(*snapshot.modificationDate))
+        return IdentityCheck::replaced;
+    if (!now.isDirectory() && currentSize(now) != snapshot.size)
+        return IdentityCheck::replaced;
+    return IdentityCheck::unchanged;
+}
+
+// The scanned item (a file or folder, or what a scanned link pointed to) against `now`.
+IdentityCheck compareItem(const TrashRequest& snapshot, const FileIdentity& now, bool checkDevice) {
+    if (now.isDirectory() != snapshot.isDirectory)
+        return IdentityCheck::replaced;
+    if (checkDevice && snapshot.device && now.device != *snapshot.device)
+        return IdentityCheck::replaced;
+    if (snapshot.fileID != 0 && now.inode != 0) {
+        if (now.inode != snapshot.fileID)
+            return IdentityCheck::replaced;
+        return compareSameInode(snapshot, now);
+    }
+    // Without identifiers: folders pass, files keep size and (when both are known) date.
+    if (now.isDirectory())
+        return IdentityCheck::unchanged;
+    if (currentSize(now) != snapshot.size)
+        return IdentityCheck::replaced;
+    if (!now.modificationNs || !snapshot.modificationDate)
+        return IdentityCheck::unchanged;
+    return *now.modificationNs == unixNanoseconds(*snapshot.modificationDate)
+               ? IdentityCheck::unchanged
+               : IdentityCheck::replaced;
+}
+
+// A link made before the scan started. Links cannot change in place, so such a link is the
+// one that stood somewhere at scan time; a re-pointed link is a new one.
+bool linkPredatesScan(const TrashRequest& snapshot, const FileIdentity& link) {
+    return snapshot.scanStarted && link.birthNs &&
+           FileIdentity::stampedBefore(*link.birthNs, *snapshot.scanStarted);
+}
+
+std::optional<FileIdentity> targetIfLink(int folderFd, const std::string& name,
+                                         const std::optional<FileIdentity>& entry) {
+    if (!entry || !entry->isSymlink())
+        return std::nullopt;
+    return FileIdentity::target(folderFd, name.c_str());
+}
+
+} // namespace
+
+IdentityCheck TrashOperations::compare(const TrashRequest& snapshot,
+                                       const std::optional<FileIdentity>& entry,
+                                       const std::optional<FileIdentity>& linkTarget) {
+    if (!entry)
+        return IdentityCheck::missing;
+    if (entry->isSymlink() != snapshot.isSymlink)
+        return IdentityCheck::replaced;
+    if (!entry->isSymlink())
+        return compareItem(snapshot, *entry, true);
+    // Recorded as the link itself (an application's leftover is): the usual rules, on the link.
+    if (snapshot.fileID != 0 && entry->inode == snapshot.fileID &&
+        (!snapshot.device || *snapshot.device == entry->device))
+        return compareItem(snapshot, *entry, true);
+    // Recorded as its target, as a scan that follows links records it. The link itself first: one
+    // made since the scan started is another link.
+    if (snapshot.scanStarted && entry->birthNs && !linkPredatesScan(snapshot, *entry))
+        return IdentityCheck::replaced;
+    // Then what it points to, which the scan recorded. A file behind a link may lie on
+    // another device than the one recorded for the link's folder, so devices are not compared.
+    if (!linkTarget)
+        return IdentityCheck::replaced;
+    return compareItem(snapshot, *linkTarget, false);
+}
+
+IdentityCheck TrashOperations::verifyIdentity(const TrashRequest& request) {
+    Entry at = openEntry(request.url);
+    if (!at.folder)
+        return IdentityCheck::missing;
+    auto entry = FileIdentity::of(at.folder.get(), at.name.c_str());
+    return compare(request, entry, targetIfLink(at.folder.get(), at.name, entry));
+}
+
+TrashOutcome TrashOperations::trash(const TrashRequest& request) {
+    Entry at = openEntry(request.url);
+    if (!at.folder)
+        return isGone(at.error) ? TrashOutcome::makeMissing()
+                                : TrashOutcome::makeFailed(describeError(at.error));
+    int error = 0;
+    auto now = FileIdentity::of(at.folder.get(), at.name.c_str(), &error);
+    if (!now && !isGone(error))
+        return TrashOutcome::makeFailed(describeError(error));
+    switch (compare(request, now, targetIfLink(at.folder.get(), at.name, now))) {
+    case IdentityCheck::missing:
+        return TrashOutcome::makeMissing();
+    case IdentityCheck::replaced:
+        return TrashOutcome::makeReplaced();
+    case IdentityCheck::unchanged:
+        break;
+    }
+    // A mount point stays where it is (and no Trash is made inside the mounted file system).
+    auto folder = FileIdentity::ofDescriptor(at.folder.get(), &error);
+    if (!folder)
+        return TrashOutcome::makeFailed(describeError(error));
+    if (!folder->sameMount(*now))
+        return TrashOutcome::makeFailed(describeError(EBUSY));
+    if (folder->device != now->device)
+        return TrashOutcome::makeFailed(describeError(EXDEV));
+
+    auto trashDir = TrashDirectory::forItem(at.folder.get(), *now, &error);
+    if (!trashDir)
+        return TrashOutcome::makeFailed(describeError(error));
+    std::string original = TrashDirectory::pathOf(at.folder.get()).value_or(std::string());
+    if (original.empty() || original.back() != '/')
+        original.push_back('/');
+    original += at.name;
+
+    auto trashName = trashDir->moveIn(at.folder.get(), at.name, original, &error);
+    if (!trashName) {
+        if (isGone(error)) // vanished between the look and the move
+            return TrashOutcome::makeMissing();
+        if (error == EINVAL) // a folder cannot go into a Trash inside itself
+            return TrashOutcome::makeFailed(L("废纸篓位于这个文件夹之内，无法把它移到废纸篓。"));
+        return TrashOutcome::makeFailed(describeError(error));
+    }
+    // The name could have been pointed at another item between the look and the move: what
+    // arrived must be what was checked, or it goes back.
+    auto moved = FileIdentity::of(trashDir->filesFd(), trashName->c_str());
+    if (!moved || !moved->sameObject(*now)) {
+        if (trashDir->moveBack(*trashName, at.folder.get(), at.name, &error))
+            return TrashOutcome::makeReplaced();
+        return TrashOutcome::makeFailed(L("移动时这个位置上的项目被换成了别的项目，它已留在废纸篓"
+                                          "中；请在 Finder 中检查。"));
+    }
+    return TrashOutcome::makeTrashed(trashDir->filesPath() + "/" + *trashName);
+}
+
+PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashedItem& item) {
+    return permanentlyDelete(item.request);
+}
+
+PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& inTrash) {
+    std::string name;
+    int error = 0;
+    auto trashDir = TrashDirectory::holding(inTrash.url, &name, &error);
+    if (!trashDir) {
+        if (error == EINVAL)
+            return PermanentDeletionOutcome::makeFailed(L("这个项目不在废纸篓中，未永久删除。"));
+        return PermanentDeletionOutcome::makeFailed(isGone(error) ? missingFromTrash()
+                                                                  : deletionError(error));
+    }
+    const int files = trashDir->filesFd();
+    auto now = FileIdentity::of(files, name.c_str(), &error);
+    if (!now && !isGone(error))
+        return PermanentDeletionOutcome::makeFailed(deletionError(error));
+    // Inside the Trash a link made before the scan is ours as it stands: a relative link
+    // moved there may well point nowhere now.
+    IdentityCheck check =
+        now && now->isSymlink() && inTrash.isSymlink && linkPredatesScan(inTrash, *now)
+            ? IdentityCheck::unchanged
+            : compare(inTrash, now, targetIfLink(files, name, now));
+    switch (check) {
+    case IdentityCheck::missing:
+        return PermanentDeletionOutcome::makeFailed(missingFromTrash());
+    case IdentityCheck::replaced:
+        return PermanentDeletionOutcome::makeFailed(replacedInTrash());
+    case IdentityCheck::unchanged:
+        break;
+    }
+    const FileIdentity& filesId = trashDir->filesIdentity();
+    if (now->device != filesId.device || !now->sameMount(filesId))
+        return PermanentDeletionOutcome::makeFailed(deletionError(EXDEV));
+
+    if (now->isDirectory()) {
+        // Hold the checked folder open: its contents go through this descriptor.
+        UniqueFd folder(
+            ::openat(files, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!folder)
+            return PermanentDeletionOutcome::makeFailed(isGone(errno) ? missingFromTrash()
+                                                                      : deletionError(errno));
+        auto opened = FileIdentity::ofDescriptor(folder.get());
+        if (!opened || !opened->sameObject(*now))
+            return PermanentDeletionOutcome::makeFailed(replacedInTrash());
+        if (!DirectoryRemover::removeContents(folder.get(), *now, &error))
+            return PermanentDeletionOutcome::makeFailed(deletionError(error));
+        folder.reset();
+        auto last = FileIdentity::of(files, name.c_str());
+        if (!last || !last->sameObject(*now))
+            return PermanentDeletionOutcome::makeFailed(replacedInTrash());
+        if (::unlinkat(files, name.c_str(), AT_REMOVEDIR) != 0)
+            return PermanentDeletionOutcome::makeFailed(deletionError(errno));
+    } else {
+        // Set the entry aside under a name of our own and check it there: only the checked
+        // item can then be unlinked, whatever happens to its Trash name meanwhile.
+        std::string aside;
+        for (int attempt = 0; attempt < 16 && aside.empty(); ++attempt) {
+            std::string candidate =
+                ".sorvek-deleting-" +
+                QString::number(QRandomGenerator::system()->generate64(), 16).toStdString();
+            if (TrashDirectory::renameNoReplace(files, name.c_str(), files, candidate.c_str(),
+                                                true) == 0)
+                aside = candidate;
+            else if (errno != EEXIST)
+                return PermanentDeletionOutcome::makeFailed(isGone(errno) ? missingFromTrash()
+                                                                          : deletionError(errno));
+        }
+        if (aside.empty())
+            return PermanentDeletionOutcome::makeFailed(deletionError(EEXIST));
+        auto setAside = FileIdentity::of(files, aside.c_str());
+        if (!setAside || !setAside->sameObject(*now)) {
+            TrashDirectory::renameNoReplace(files, aside.c_str(), files, name.c_str(), true);
+            return PermanentDeletionOutcome::makeFailed(replacedInTrash());
+        }
+        if (::unlinkat(files, aside.c_str(), 0) != 0) {
+            int err = errno;
+            TrashDirectory::renameNoReplace(files, aside.c_str(), files, name.c_str(), true);
+            return PermanentDeletionOutcome::makeFailed(deletionError(err));
+        }
+    }
+    trashDir->dropInfo(name);
+    return PermanentDeletionOutcome::makeDeleted();
+}
+
+QString TrashOperations::describeError(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return L("没有权限移动或删除这个项目。");
+    case EROFS:
+        return L("这个项目所在的磁盘是只读的。");
+    case EXDEV:
+        return L("这个项目与它的废纸篓不在同一个磁盘上；移到那里需要复制，因此未移动。");
+    case EBUSY:
+        return L("这个项目正在使用中（例如是挂载点），或在操作时被改动。");
+    case ENOSPC:
+    case EDQUOT:
+        return L("磁盘空间不足。");
+    default:
+        break;
+    }
+    char buffer[256];
+    return QString::fromLocal8Bit(::strerror_r(error, buffer, sizeof buffer));
+}
+
+} // namespace sorvek

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Models/IdentityCheck.h"
+#include "Models/PermanentDeletionOutcome.h"
+#include "Models/TrashOutcome.h"
+#include "Models/TrashRequest.h"
+#include "Models/TrashedItem.h"
+#include "Platform/FileIdentity.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace sorvek {
+
+// The identity check and the two file operations built on it. They read and write no model
+// state and block on the file system, so they run on background threads only. None throws.
+class TrashOperations {
+public:
+    // Compares what stands at a path now (`entry`, nothing when it could not be read) with a
+    // snapshot. A link's snapshot describes either the link itself (its own inode) or, as a
+    // scan that follows links records it, its target: the entry must then still be a link,
+    // made before the scan started, that resolves (`linkTarget`) to the scanned item.
+    static IdentityCheck compare(const TrashRequest& snapshot,
+                                 const std::optional<FileIdentity>& entry,
+                                 const std::optional<FileIdentity>& linkTarget = std::nullopt);
+    // Looks at the snapshot's path afresh through its folder and compares.
+    static IdentityCheck verifyIdentity(const TrashRequest& request);
+    // Moves the item to its Trash when it still is the one the snapshot describes; moves at
+    // most this one item (a link as itself, never its target), and moves it back if another
+    // item was swapped in under its name.
+    static TrashOutcome trash(const TrashRequest& request);
+    // Deletes for good an item that a cleanup moved to the Trash (`inTrash.url` is its place
+    // there), after comparing it with its snapshot, together with its .trashinfo record. Acts
+    // only inside this user's Trash folders.
+    static PermanentDeletionOutcome permanentlyDelete(const TrashRequest& inTrash);
+    static PermanentDeletionOutcome permanentlyDelete(const TrashedItem& item);
+
+    // The reason shown for a refused move or removal.
+    static QString describeError(int error);
+};
+
+} // namespace sorvek

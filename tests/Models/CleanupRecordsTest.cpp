@@ -1,0 +1,141 @@
+#include "Models/CleanupResult.h"
+#include "Models/CleanupSuggestion.h"
+#include "Models/ViewMode.h"
+
+#include "support/SourceLanguage.h"
+
+#include <gtest/gtest.h>
+
+namespace sorvek {
+namespace {
+
+TrashedItem trashed(const char* name, int64_t size) {
+    TrashedItem item;
+    item.name = QString::fromUtf8(name);
+    item.request.url = std::string("/home/u/.local/share/Trash/files/") + name;
+    item.request.size = size;
+    return item;
+}
+
+CleanupResult receipt() {
+    CleanupResult result;
+    result.id = QUuid::createUuid();
+    result.trashedItems = {trashed("a", 100), trashed("b", 20), trashed("c", 3)};
+    result.failures = {{QUuid::createUuid(), "x", "/x", "gone"}};
+    result.untrackedTrashCount = 2;
+    return result;
+}
+
+std::vector<std::string> names(const std::vector<TrashedItem>& items) {
+    std::vector<std::string> out;
+    for (const auto& i : items)
+        out.push_back(i.name.toStdString());
+    return out;
+}
+
+TEST(CleanupResultTest, NoOutcomesKeepsEveryItemAsUnfinished) {
+    test::SourceLanguage texts;
+    CleanupResult r = receipt();
+    r.applyPermanentDeletion({});
+    EXPECT_TRUE(r.hasAttemptedPermanentDeletion);
+    EXPECT_EQ(names(r.trashedItems), (std::vector<std::string>{"a", "b", "c"}));
+    ASSERT_EQ(r.deletionFailures.size(), 3u);
+    for (const auto& f : r.deletionFailures)
+        EXPECT_EQ(f.reason, "操作未完成，请重试");
+    EXPECT_EQ(r.deletionFailures[1].path, "/home/u/.local/share/Trash/files/b");
+    EXPECT_EQ(r.permanentlyDeletedBytes, 0);
+    EXPECT_EQ(r.permanentlyDeletedCount, 0);
+}
+
+TEST(CleanupResultTest, AllDeletedEmptiesTheReceipt) {
+    CleanupResult r = receipt();
+    using O = PermanentDeletionOutcome;
+    r.applyPermanentDeletion(
+        {O::makeDeleted(), O::makeDeleted(), O::makeDeleted(), O::makeFailed("extra")});
+    EXPECT_TRUE(r.trashedItems.empty());
+    EXPECT_TRUE(r.deletionFailures.empty());
+    EXPECT_EQ(r.permanentlyDeletedBytes, 123);
+    EXPECT_EQ(r.permanentlyDeletedCount, 3);
+    // Untouched by deletion.
+    EXPECT_EQ(r.failures.size(), 1u);
+    EXPECT_EQ(r.untrackedTrashCount, 2);
+}
+
+TEST(CleanupResultTest, SecondAttemptReplacesFailuresAndAddsToTotals) {
+    test::SourceLanguage texts;
+    CleanupResult r = receipt();
+    using O = PermanentDeletionOutcome;
+    r.applyPermanentDeletion({O::makeFailed("restored"), O::makeDeleted()});
+    EXPECT_EQ(names(r.trashedItems), (std::vector<std::string>{"a", "c"}));
+    ASSERT_EQ(r.deletionFailures.size(), 2u);
+    EXPECT_EQ(r.deletionFailures[0].reason, "restored");
+    EXPECT_EQ(r.deletionFailures[0].name, "a");
+    EXPECT_EQ(r.deletionFailures[1].reason, "操作未完成，请重试");
+    EXPECT_EQ(r.permanentlyDeletedBytes, 20);
+
+    r.applyPermanentDeletion({O::makeDeleted(), O::makeFailed("denied")});
+    EXPECT_EQ(names(r.trashedItems), (std::vector<std::string>{"c"}));
+    ASSERT_EQ(r.deletionFailures.size(), 1u);
+    EXPECT_EQ(r.deletionFailures[0].reason, "denied");
+    EXPECT_EQ(r.permanentlyDeletedBytes, 120);
+    EXPECT_EQ(r.permanentlyDeletedCount, 2);
+}
+
+TEST(CleanupResultTest, OnlyOnePermanentDeletionRunsAtATime) {
+    CleanupResult r = receipt();
+    ASSERT_TRUE(r.beginPermanentDeletion());
+    EXPECT_TRUE(r.isPermanentDeletionRunning());
+    EXPECT_FALSE(r.beginPermanentDeletion()); // outcomes of the first still belong to these items
+    r.applyPermanentDeletion({PermanentDeletionOutcome::makeDeleted()});
+    EXPECT_FALSE(r.isPermanentDeletionRunning());
+    EXPECT_TRUE(r.beginPermanentDeletion());
+
+    CleanupResult done = receipt();
+    done.trashedItems.clear();
+    EXPECT_FALSE(done.beginPermanentDeletion());
+}
+
+TEST(CleanupSuggestionTest, IconPathsAreDistinctAndLimited) {
+    auto node = FileNode::make("/x", "x", true, 5);
+    auto item = [&](std::optional<std::string> icon) {
+        return CleanupItem{QUuid::createUuid(), node, "x", std::move(icon)};
+    };
+    CleanupSuggestion s;
+    s.items = {item("A"), item(std::nullopt), item("A"), item("B")};
+    EXPECT_EQ(s.iconPaths(5), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(s.totalSize(), 20);
+
+    s.items.clear();
+    for (const char* p : {"1", "2", "3", "4", "5", "6"})
+        s.items.push_back(item(p));
+    EXPECT_EQ(s.iconPaths(5), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    EXPECT_TRUE(s.iconPaths(0).empty());
+}
+
+TEST(CleanupRecordsTest, TierAndViewModeTexts) {
+    test::SourceLanguage texts;
+    EXPECT_EQ(CleanupTier(CleanupTier::safe).title(), "安全可删");
+    EXPECT_EQ(CleanupTier(CleanupTier::safe).note(), "已默认选中");
+    EXPECT_EQ(CleanupTier(CleanupTier::review).title(), "建议检查");
+    EXPECT_EQ(CleanupTier(CleanupTier::review).note(), "需手动确认");
+
+    struct Case {
+        ViewMode mode;
+        const char* raw;
+        const char* label;
+    } cases[] = {{ViewMode::dashboard, "dashboard", "概览"},
+                 {ViewMode::largest, "largest", "最大文件"},
+                 {ViewMode::cleanup, "cleanup", "清理建议"}};
+    auto all = ViewMode::allCases();
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(all[i], cases[i].mode);
+        EXPECT_EQ(cases[i].mode.rawValue(), cases[i].raw);
+        EXPECT_EQ(cases[i].mode.label(), cases[i].label);
+        EXPECT_EQ(ViewMode::fromRawValue(cases[i].raw), cases[i].mode);
+    }
+    EXPECT_FALSE(ViewMode::fromRawValue("Cleanup"));
+    EXPECT_FALSE(ViewMode::fromRawValue(""));
+}
+
+} // namespace
+} // namespace sorvek

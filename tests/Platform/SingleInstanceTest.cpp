@@ -1,0 +1,114 @@
+#include "Platform/SingleInstance.h"
+
+#include "support/TempDir.h"
+#include "support/UpdateTestKit.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace sorvek {
+namespace {
+
+TEST(SingleInstanceTest, AcceptsOnlyLocalAbsoluteExistingPaths) {
+    test::TempDir tmp;
+    tmp.makeDir("a folder");
+    const std::string file = tmp.writeFile("f.txt", "x");
+    const std::string folder = tmp / "a folder";
+    struct Case {
+        std::string argument;
+        std::optional<std::string> accepted;
+    } cases[] = {
+        {folder, folder},
+        {file, file}, // files are passed on; the scan flow deals with them
+        {"file://" + tmp.path() + "/a%20folder", folder},
+        {"file://localhost" + tmp.path() + "/a%20folder", folder},
+        {"file://elsewhere" + tmp.path(), std::nullopt},
+        {"https://example.com" + tmp.path(), std::nullopt},
+        {"a folder", std::nullopt},
+        {"./a folder", std::nullopt},
+        {tmp / "missing", std::nullopt},
+        {"", std::nullopt},
+        {"/" + std::string(5000, 'a'), std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SingleInstance::acceptedLocalPath(c.argument), c.accepted) << c.argument;
+}
+
+// The second process of the hand-over test; runs only when that test starts it.
+TEST(SingleInstanceChild, HandsOverToTheRunningInstance) {
+    const QByteArray socket = qgetenv("SORVEK_TEST_SOCKET");
+    if (socket.isEmpty())
+        GTEST_SKIP() << "started by SingleInstanceTest.HandsOverBetweenProcesses";
+    SingleInstance instance(socket.toStdString());
+    const QByteArray item = qgetenv("SORVEK_TEST_ITEM");
+    if (qgetenv("SORVEK_TEST_RAW") == "1") {
+        EXPECT_FALSE(instance.handOver(item.toStdString()));
+        return;
+    }
+    EXPECT_EQ(instance.start(item.toStdString()), SingleInstance::Role::handedOver);
+}
+
+int runChild(const std::string& socket, const std::string& item, bool raw) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("SORVEK_TEST_SOCKET", QString::fromStdString(socket));
+    env.insert("SORVEK_TEST_ITEM", QString::fromStdString(item));
+    env.insert("SORVEK_TEST_RAW", raw ? "1" : "0");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=SingleInstanceChild.HandsOverToTheRunningInstance"});
+    // The primary answers on this thread's event loop while the child waits.
+    if (!child.waitForStarted() ||
+        !test::waitUntil([&] { return child.state() == QProcess::NotRunning; }, 30000))
+        return -1;
+    if (child.exitCode() != 0)
+        ADD_FAILURE() << child.readAll().toStdString();
+    return child.exitCode();
+}
+
+TEST(SingleInstanceTest, HandsOverBetweenProcesses) {
+    test::TempDir tmp;
+    const std::string socket = tmp / "sorvek.socket";
+    SingleInstance primary(socket);
+    std::vector<std::string> received;
+    QObject::connect(&primary, &SingleInstance::itemReceived,
+                     [&](const std::string& path) { received.push_back(path); });
+    ASSERT_EQ(primary.start(std::nullopt), SingleInstance::Role::primary);
+
+    const std::string folder = tmp.makeDir("to scan");
+    EXPECT_EQ(runChild(socket, folder, false), 0);
+    EXPECT_EQ(received, std::vector<std::string>({folder}));
+
+    // The receiving side checks again: a path that does not exist is refused.
+    EXPECT_EQ(runChild(socket, tmp / "missing", true), 0);
+    EXPECT_EQ(runChild(socket, "relative", true), 0);
+    EXPECT_EQ(received.size(), 1u);
+
+    // Without an item a later start leaves the running instance alone.
+    SingleInstance later(socket);
+    EXPECT_EQ(later.start(std::nullopt), SingleInstance::Role::secondary);
+}
+
+TEST(SingleInstanceTest, ReplacesAStaleSocket) {
+    test::TempDir tmp;
+    const std::string socket = tmp / "sorvek.socket";
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", socket.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::close(fd); // the file stays, nobody listens
+
+    SingleInstance instance(socket);
+    EXPECT_EQ(instance.start(tmp / "missing"), SingleInstance::Role::primary);
+}
+
+} // namespace
+} // namespace sorvek

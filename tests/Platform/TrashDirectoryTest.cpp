@@ -1,0 +1,162 @@
+#include "Platform/TrashDirectory.h"
+#include "support/TrashFixture.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <regex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace sorvek;
+using namespace sorvek::test;
+
+TEST(TrashDirectory, PathsArePercentEncodedExceptSlashesAndUnreservedBytes) {
+    struct Case {
+        std::string path, encoded;
+    };
+    const Case cases[] = {
+        {"/home/u/report.pdf", "/home/u/report.pdf"},
+        {"/home/u/a b+c.txt", "/home/u/a%20b%2Bc.txt"},
+        {"/x/100%", "/x/100%25"},
+        {"/x/~keep-._", "/x/~keep-._"},
+        {"/x/\xE6\x96\x87", "/x/%E6%96%87"},          // UTF-8
+        {"/x/bad\xFF\n", "/x/bad%FF%0A"},             // not UTF-8, and a line feed
+        {"relative/name#1?", "relative/name%231%3F"}, // a top-directory record
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TrashDirectory::encodePath(c.path), c.encoded) << c.path;
+}
+
+TEST(TrashDirectory, InfoTextHasTheFormatsFields) {
+    const char* savedTz = std::getenv("TZ");
+    std::string saved = savedTz ? savedTz : "";
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    Date date = dateFromUnixNanoseconds(1'093'991'528'500'000'000); // 2004-08-31 22:32:08.5 UTC
+    std::string text = TrashDirectory::infoText("/home/u/a b", date);
+    if (savedTz)
+        ::setenv("TZ", saved.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+    EXPECT_EQ(text, "[Trash Info]\nPath=/home/u/a%20b\nDeletionDate=2004-08-31T22:32:08\n");
+}
+
+TEST(TrashDirectory, CandidateNamesNumberBeforeTheExtensionAndFitTheRecordName) {
+    struct Case {
+        std::string name;
+        int attempt;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"report.pdf", 1, "report.pdf"},
+        {"report.pdf", 2, "report 2.pdf"},
+        {".bashrc", 3, ".bashrc 3"},
+        {"archive.tar.gz", 2, "archive.tar 2.gz"},
+        {"no-extension", 12, "no-extension 12"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TrashDirectory::candidateName(c.name, c.attempt), c.expected);
+
+    // NAME.trashinfo must still be a valid file name, and a cut never splits a character.
+    std::string longName;
+    for (int i = 0; i < 100; ++i)
+        longName += "\xE6\x96\x87"; // 300 bytes
+    longName += ".txt";
+    for (int attempt : {1, 2, 1000}) {
+        std::string candidate = TrashDirectory::candidateName(longName, attempt);
+        EXPECT_LE(candidate.size() + 10, size_t(NAME_MAX));
+        EXPECT_TRUE(QString::fromUtf8(candidate.data(), qsizetype(candidate.size())).toUtf8() ==
+                    QByteArray::fromStdString(candidate))
+            << "cut inside a character at attempt " << attempt;
+        if (attempt > 1) {
+            EXPECT_TRUE(candidate.ends_with(" " + std::to_string(attempt) + ".txt"));
+        }
+    }
+}
+
+TEST(TrashDirectory, HomeTrashIsMadePrivateOnFirstUse) {
+    TempHome home;
+    std::string item = home.dir().writeFile("data/a.txt", "a");
+    UniqueFd parent(::open(home.data().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    auto id = identityOf(item);
+    ASSERT_TRUE(id);
+    int error = 0;
+    auto trash = TrashDirectory::forItem(parent.get(), *id, &error);
+    ASSERT_TRUE(trash) << error;
+    EXPECT_TRUE(trash->isHome());
+    EXPECT_EQ(trash->filesPath(), home.trash() + "/files");
+    for (const char* sub : {"", "/files", "/info"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat((home.trash() + sub).c_str(), &st), 0) << sub;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << sub;
+    }
+}
+
+TEST(TrashDirectory, OnlyEntriesDirectlyInThisUsersTrashFilesAreHeld) {
+    TempHome home;
+    std::string uid = std::to_string(::getuid());
+    std::string other = std::to_string(::getuid() + 1);
+    home.dir().writeFile("home/.local/share/Trash/files/x", "x");
+    home.dir().writeFile("home/.local/share/Trash/info/x.trashinfo", "");
+    // Look-alikes in a folder that is no mount point.
+    home.dir().writeFile("data/.Trash-" + uid + "/files/x", "x");
+    home.dir().writeFile("data/.Trash/" + uid + "/files/x", "x");
+
+    struct Case {
+        std::string path;
+        int error; // 0: held
+    };
+    const Case cases[] = {
+        {home.trash() + "/files/x", 0},
+        {home.trash() + "/files/x/", 0},
+        {home.trash() + "/files/missing", 0}, // held; the caller finds it missing
+        {home.trash() + "/info/x.trashinfo", EINVAL},
+        {home.trash() + "/files", EINVAL},
+        {home.trash() + "/files/..", EINVAL},
+        {home.trash() + "/files/x/inner", EINVAL},
+        {home.data() + "/.Trash-" + uid + "/files/x", EINVAL},
+        {home.data() + "/.Trash/" + uid + "/files/x", EINVAL},
+        {"/.Trash-" + other + "/files/x", EINVAL},
+        {"relative/Trash/files/x", EINVAL},
+        {"", EINVAL},
+    };
+    for (const auto& c : cases) {
+        std::string name;
+        int error = 0;
+        auto trash = TrashDirectory::holding(c.path, &name, &error);
+        EXPECT_EQ(bool(trash), c.error == 0) << c.path;
+        if (c.error) {
+            EXPECT_EQ(error, c.error) << c.path;
+        } else if (trash) {
+            EXPECT_EQ(trash->filesPath(), home.trash() + "/files") << c.path;
+        }
+    }
+}
+
+TEST(TrashDirectory, ShowOpensTheTrashViewElseTheFilesFolder) {
+    TempHome home;
+    for (bool desktopHasTrashView : {true, false}) {
+        std::vector<QUrl> opened;
+        bool shown = TrashDirectory::show([&](const QUrl& url) {
+            opened.push_back(url);
+            return desktopHasTrashView || url.scheme() == "file";
+        });
+        EXPECT_TRUE(shown);
+        ASSERT_FALSE(opened.empty());
+        EXPECT_EQ(opened.front(), QUrl("trash:///"));
+        if (desktopHasTrashView) {
+            EXPECT_EQ(opened.size(), 1u);
+        } else {
+            ASSERT_EQ(opened.size(), 2u);
+            EXPECT_EQ(opened[1].toLocalFile().toStdString(), home.trash() + "/files");
+            EXPECT_TRUE(exists(home.trash() + "/files"));
+        }
+    }
+}

@@ -1,0 +1,688 @@
+#include "ViewModels/TrashOperations.h"
+#include "Platform/TrashDirectory.h"
+#include "Utilities/L10n.h"
+#include "support/PrivateMounts.h"
+#include "support/TrashFixture.h"
+#include "support/Unprivileged.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace sorvek;
+using namespace sorvek::test;
+
+namespace {
+
+constexpr int64_t kSecond = 1'000'000'000;
+
+const char* name(IdentityCheck c) {
+    switch (c) {
+    case IdentityCheck::unchanged:
+        return "unchanged";
+    case IdentityCheck::missing:
+        return "missing";
+    case IdentityCheck::replaced:
+        return "replaced";
+    }
+    return "?";
+}
+
+const char* name(TrashOutcome::Kind k) {
+    switch (k) {
+    case TrashOutcome::trashed:
+        return "trashed";
+    case TrashOutcome::failed:
+        return "failed";
+    case TrashOutcome::missing:
+        return "missing";
+    case TrashOutcome::replaced:
+        return "replaced";
+    }
+    return "?";
+}
+
+std::string trashInfoOf(const TempHome& home, const std::string& trashName) {
+    return readAll(home.trash() + "/info/" + trashName + ".trashinfo");
+}
+
+std::string lastComponent(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
+// "Path=" of a record.
+std::string recordedPath(const std::string& info) {
+    size_t at = info.find("\nPath=");
+    if (at == std::string::npos)
+        return {};
+    at += 6;
+    return info.substr(at, info.find('\n', at) - at);
+}
+
+void write(const std::string& path, std::string_view contents, bool append = false) {
+    FILE* f = std::fopen(path.c_str(), append ? "ab" : "wb");
+    ASSERT_TRUE(f) << path;
+    std::fwrite(contents.data(), 1, contents.size(), f);
+    std::fclose(f);
+}
+
+} // namespace
+
+// The rules themselves, on made-up readings, including file systems without birth times.
+TEST(TrashOperations, IdentityRules) {
+    const Date start = dateFromUnixNanoseconds(1'700'000'000 * kSecond + 123'456'789);
+    const int64_t before = unixNanoseconds(start) - kSecond;
+    const int64_t after = unixNanoseconds(start) + 1000;
+
+    TrashRequest file;
+    file.url = "/x/f";
+    file.fileID = 42;
+    file.device = 7;
+    file.size = 8192;
+    file.modificationDate = dateFromUnixNanoseconds(before - kSecond);
+    file.scanStarted = start;
+
+    FileIdentity same;
+    same.kind = FileIdentity::Kind::file;
+    same.device = 7;
+    same.inode = 42;
+    same.allocatedSize = 8192;
+    same.modificationNs = before - kSecond;
+    same.changeNs = before - kSecond;
+    same.birthNs = before - 2 * kSecond;
+
+    auto with = [](FileIdentity id, const std::function<void(FileIdentity&)>& change) {
+        change(id);
+        return id;
+    };
+    auto request = [](TrashRequest r, const std::function<void(TrashRequest&)>& change) {
+        change(r);
+        return r;
+    };
+    auto edited = [&](FileIdentity& id) {
+        id.allocatedSize = 16384;
+        id.modificationNs = after;
+        id.changeNs = after;
+    };
+
+    // A scanned link: the snapshot describes its target; the entry is the link itself.
+    TrashRequest link = request(file, [](auto& r) { r.isSymlink = true; });
+    FileIdentity linkEntry = with(same, [](auto& id) {
+        id.kind = FileIdentity::Kind::symlink;
+        id.inode = 99;
+        id.allocatedSize = 0;
+    });
+
+    struct Case {
+        const char* what;
+        TrashRequest snapshot;
+        std::optional<FileIdentity> now;
+        IdentityCheck expected;
+        std::optional<FileIdentity> linkTarget = std::nullopt;
+    };
+    const Case cases[] = {
+        {"untouched", file, same, IdentityCheck::unchanged},
+        {"nothing there", file, std::nullopt, IdentityCheck::missing},
+        {"another inode", file, with(same, [](auto& id) { id.inode = 43; }),
+         IdentityCheck::replaced},
+        {"same inode on another device", file, with(same, [](auto& id) { id.device = 8; }),
+         IdentityCheck::replaced},
+        {"a folder now", file,
+         with(same, [](auto& id) { id.kind = FileIdentity::Kind::directory; }),
+         IdentityCheck::replaced},
+        {"a link now", file, with(same, [](auto& id) { id.kind = FileIdentity::Kind::symlink; }),
+         IdentityCheck::replaced},
+        {"no longer a link", link, same, IdentityCheck::replaced},
+        // Links: the link itself must predate the scan, and still lead to the scanned item.
+        {"link to the scanned item", link, linkEntry, IdentityCheck::unchanged, same},
+        {"link made after the scan started", link,
+         with(linkEntry, [&](auto& id) { id.birthNs = after; }), IdentityCheck::replaced, same},
+        {"link without birth time", link, with(linkEntry, [](auto& id) { id.birthNs.reset(); }),
+         IdentityCheck::unchanged, same},
+        {"dangling link", link, linkEntry, IdentityCheck::replaced, std::nullopt},
+        {"link to another item", link, linkEntry, IdentityCheck::replaced,
+         with(same, [](auto& id) { id.inode = 43; })},
+        {"link to a folder now", link, linkEntry, IdentityCheck::replaced,
+         with(same, [](auto& id) { id.kind = FileIdentity::Kind::directory; })},
+        {"link to a file on another device", link, linkEntry, IdentityCheck::unchanged,
+         with(same, [](auto& id) { id.device = 8; })},
+        // Recorded as the link itself (leftovers are): judged on its own inode.
+        {"link recorded as itself",
+         request(link,
+                 [](auto& r) {
+                     r.fileID = 99;
+                     r.size = 0;
+                 }),
+         linkEntry, IdentityCheck::unchanged, std::nullopt},
+        {"link recorded as itself, inode reused by a new link",
+         request(link,
+                 [](auto& r) {
+                     r.fileID = 99;
+                     r.size = 0;
+                 }),
+         with(linkEntry, [&](auto& id) { id.birthNs = after; }), IdentityCheck::replaced,
+         std::nullopt},
+        // Same inode: the birth time tells an edit in place from a reused inode.
+        {"edited in place", file, with(same, edited), IdentityCheck::unchanged},
+        {"inode reused after the scan started", file,
+         with(same, [&](auto& id) { id.birthNs = after; }), IdentityCheck::replaced},
+        {"born the instant the scan started", file,
+         with(same, [&](auto& id) { id.birthNs = unixNanoseconds(start); }),
+         IdentityCheck::replaced},
+        {"coarse birth stamp rounded below the start", file,
+         with(same,
+              [&](auto& id) { id.birthNs = (unixNanoseconds(start) / 10'000'000) * 10'000'000; }),
+         IdentityCheck::replaced},
+        // Without a birth time the change time can still vouch; otherwise only the scanned
+        // size and date pass.
+        {"no birth time, untouched since before the scan", file,
+         with(same, [](auto& id) { id.birthNs.reset(); }), IdentityCheck::unchanged},
+        {"no birth time, renamed since the scan", file,
+         with(same,
+              [&](auto& id) {
+                  id.birthNs.reset();
+                  id.changeNs = after;
+              }),
+         IdentityCheck::unchanged},
+        {"no birth time, edited since the scan", file,
+         with(same,
+              [&](auto& id) {
+                  edited(id);
+                  id.birthNs.reset();
+              }),
+         IdentityCheck::replaced},
+        {"no scan start, same size and date", request(file, [](auto& r) { r.scanStarted.reset(); }),
+         same, IdentityCheck::unchanged},
+        {"no scan start, edited", request(file, [](auto& r) { r.scanStarted.reset(); }),
+         with(same, edited), IdentityCheck::replaced},
+        {"no device recorded", request(file, [](auto& r) { r.device.reset(); }),
+         with(same, [](auto& id) { id.device = 9; }), IdentityCheck::unchanged},
+        // Without identifiers: folders pass, files keep size and date.
+        {"folder without identifiers",
+         request(file,
+                 [](auto& r) {
+                     r.fileID = 0;
+                     r.isDirectory = true;
+                 }),
+         with(same,
+              [&](auto& id) {
+                  id.kind = FileIdentity::Kind::directory;
+                  edited(id);
+              }),
+         IdentityCheck::unchanged},
+        {"file without identifiers, other size", request(file, [](auto& r) { r.fileID = 0; }),
+         with(same, [](auto& id) { id.allocatedSize = 4096; }), IdentityCheck::replaced},
+        {"file without identifiers, a second off", request(file, [](auto& r) { r.fileID = 0; }),
+         with(same, [](auto& id) { *id.modificationNs += kSecond; }), IdentityCheck::replaced},
+        {"file without identifiers, no current date", request(file, [](auto& r) { r.fileID = 0; }),
+         with(same, [](auto& id) { id.modificationNs.reset(); }), IdentityCheck::unchanged},
+        {"no sizes at all against -1",
+         request(file,
+                 [](auto& r) {
+                     r.fileID = 0;
+                     r.size = -1;
+                 }),
+         with(same,
+              [](auto& id) {
+                  id.allocatedSize.reset();
+                  id.logicalSize.reset();
+              }),
+         IdentityCheck::unchanged},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(name(TrashOperations::compare(c.snapshot, c.now, c.linkTarget)),
+                  std::string(name(c.expected)))
+            << c.what;
+}
+
+// The same rules on a real file system, through the move itself.
+TEST(TrashOperations, ItemsChangedSinceTheScan) {
+    TempHome home;
+    const bool birthTimes = identityOf(home.data())->birthNs.has_value();
+    auto file = [](const std::string& p) { write(p, "scanned"); };
+    auto folder = [](const std::string& p) {
+        ::mkdir(p.c_str(), 0755);
+        write(p + "/inside", "x");
+    };
+    auto link = [](const std::string& p) { ::symlink("target", p.c_str()); };
+    auto none = [](const std::string&) {};
+
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make, change;
+        IdentityCheck expected;
+    };
+    const Case cases[] = {
+        {"untouched file", file, none, IdentityCheck::unchanged},
+        {"deleted", file, [](auto& p) { ::unlink(p.c_str()); }, IdentityCheck::missing},
+        {"recreated with a new inode", file,
+         [](auto& p) {
+             ::rename(p.c_str(), (p + ".old").c_str()); // keeps the old inode taken
+             write(p, "scanned");
+         },
+         IdentityCheck::replaced},
+        {"edited in place", file, [](auto& p) { write(p, std::string(20000, 'x'), true); },
+         birthTimes ? IdentityCheck::unchanged : IdentityCheck::replaced},
+        {"a folder where a file was", file,
+         [](auto& p) {
+             ::unlink(p.c_str());
+             ::mkdir(p.c_str(), 0755);
+         },
+         IdentityCheck::replaced},
+        {"a file where a folder was", folder,
+         [](auto& p) {
+             ::unlink((p + "/inside").c_str());
+             ::rmdir(p.c_str());
+             write(p, "x");
+         },
+         IdentityCheck::replaced},
+        {"folder whose contents changed", folder, [](auto& p) { write(p + "/new", "n"); },
+         birthTimes ? IdentityCheck::unchanged : IdentityCheck::replaced},
+        {"untouched link", link, none, IdentityCheck::unchanged},
+        {"link re-pointed", link,
+         [](auto& p) {
+             ::symlink("elsewhere", (p + ".new").c_str());
+             ::rename((p + ".new").c_str(), p.c_str());
+         },
+         IdentityCheck::replaced},
+        {"link's target recreated", link,
+         [](auto& p) {
+             std::string target = p.substr(0, p.rfind('/')) + "/target";
+             ::rename(target.c_str(), (target + ".old").c_str());
+             write(target, "the link's target");
+         },
+         IdentityCheck::replaced},
+        {"a link where a file was", file,
+         [](auto& p) {
+             ::unlink(p.c_str());
+             ::symlink("target", p.c_str());
+         },
+         IdentityCheck::replaced},
+        {"a file where a link was", link,
+         [](auto& p) {
+             ::unlink(p.c_str());
+             write(p, "x");
+         },
+         IdentityCheck::replaced},
+        {"parent folder gone", file,
+         [](auto& p) {
+             std::string parent = p.substr(0, p.rfind('/'));
+             ::rename(parent.c_str(), (parent + "-moved").c_str());
+         },
+         IdentityCheck::missing},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string dir = home.dir().makeDir("data/case" + std::to_string(index++));
+        std::string item = dir + "/item";
+        write(dir + "/target", "the link's target");
+        c.make(item);
+        TrashRequest snapshot = snapshotOf(item, scanStartAfter({item}));
+        c.change(item);
+        auto before = identityOf(item);
+        std::vector<std::string> trashBefore = namesIn(home.trash() + "/files");
+
+        EXPECT_EQ(name(TrashOperations::verifyIdentity(snapshot)), std::string(name(c.expected)));
+        TrashOutcome outcome = TrashOperations::trash(snapshot);
+        if (c.expected == IdentityCheck::unchanged) {
+            ASSERT_EQ(name(outcome.kind), std::string("trashed"));
+            ASSERT_TRUE(outcome.url);
+            EXPECT_FALSE(exists(item));
+            auto moved = identityOf(*outcome.url);
+            ASSERT_TRUE(moved);
+            EXPECT_TRUE(moved->sameObject(*before));
+        } else {
+            EXPECT_EQ(name(outcome.kind),
+                      std::string(c.expected == IdentityCheck::missing ? "missing" : "replaced"));
+            // Nothing moved, nothing recorded; whatever stands there now stays.
+            EXPECT_EQ(namesIn(home.trash() + "/files"), trashBefore);
+            EXPECT_EQ(namesIn(home.trash() + "/info").size(), trashBefore.size());
+            if (before) {
+                auto after = identityOf(item);
+                ASSERT_TRUE(after);
+                EXPECT_TRUE(after->sameObject(*before));
+            }
+        }
+        if (exists(dir)) {
+            EXPECT_EQ(readAll(dir + "/target"), "the link's target");
+        }
+    }
+}
+
+TEST(TrashOperations, AReusedInodeIsReplaced) {
+    TempHome home;
+    std::string item = home.dir().writeFile("data/item", "first");
+    TrashRequest snapshot = snapshotOf(item, scanStartAfter({item}));
+    // ext4 hands out a freed inode again at once; other processes may take it first, so a
+    // few more new files are tried.
+    ::unlink(item.c_str());
+    bool reused = false;
+    for (int i = 0; i < 200 && !reused; ++i) {
+        std::string candidate = home.data() + "/candidate" + std::to_string(i);
+        write(candidate, "second");
+        reused = identityOf(candidate)->inode == snapshot.fileID;
+        if (reused)
+            ::rename(candidate.c_str(), item.c_str());
+    }
+    if (!reused)
+        GTEST_SKIP() << "this file system did not reuse the inode";
+    EXPECT_EQ(TrashOperations::verifyIdentity(snapshot), IdentityCheck::replaced);
+    EXPECT_EQ(TrashOperations::trash(snapshot).kind, TrashOutcome::replaced);
+    EXPECT_EQ(readAll(item), "second");
+}
+
+TEST(TrashOperations, AMovedItemIsRecordedWithItsOriginalPath) {
+    TempHome home;
+    std::string odd = "a b%\xFF\xE6\x96\x87.txt";
+    std::string item = home.dir().writeFile("data/sub folder/" + odd, "contents");
+    TrashRequest snapshot = snapshotOf(item, scanStartAfter({item}));
+    TrashOutcome outcome = TrashOperations::trash(snapshot);
+    ASSERT_EQ(outcome.kind, TrashOutcome::trashed);
+    ASSERT_TRUE(outcome.url);
+    EXPECT_EQ(*outcome.url, home.trash() + "/files/" + odd);
+    EXPECT_EQ(readAll(*outcome.url), "contents");
+    EXPECT_FALSE(exists(item));
+
+    std::string info = trashInfoOf(home, odd);
+    EXPECT_TRUE(info.starts_with("[Trash Info]\n"));
+    EXPECT_EQ(recordedPath(info), TrashDirectory::encodePath(item));
+    EXPECT_EQ(recordedPath(info).find(' '), std::string::npos);
+    EXPECT_NE(info.find("\nDeletionDate="), std::string::npos);
+
+    // Bytes that are no UTF-8 go out the same way they came in.
+    snapshot.url = *outcome.url;
+    EXPECT_TRUE(TrashOperations::permanentlyDelete(snapshot).isDeleted());
+    EXPECT_TRUE(namesIn(home.trash() + "/files").empty());
+    EXPECT_TRUE(namesIn(home.trash() + "/info").empty());
+}
+
+TEST(TrashOperations, NameCollisionsGetFreeNamesAndNeverReplaceAnything) {
+    TempHome home;
+    // An entry of files/ without a record (left by another program) also blocks its name.
+    home.dir().writeFile("home/.local/share/Trash/files/same 2.txt", "orphan");
+    std::vector<std::string> urls;
+    for (int i = 0; i < 3; ++i) {
+        std::string item =
+            home.dir().writeFile("data/d" + std::to_string(i) + "/same.txt", std::to_string(i));
+        TrashOutcome outcome = TrashOperations::trash(snapshotOf(item, scanStartAfter({item})));
+        ASSERT_EQ(outcome.kind, TrashOutcome::trashed);
+        urls.push_back(*outcome.url);
+        EXPECT_EQ(readAll(*outcome.url), std::to_string(i));
+        EXPECT_EQ(recordedPath(trashInfoOf(home, lastComponent(*outcome.url))),
+                  TrashDirectory::encodePath(item));
+    }
+    EXPECT_EQ(lastComponent(urls[0]), "same.txt");
+    EXPECT_EQ(lastComponent(urls[1]), "same 3.txt");
+    EXPECT_EQ(lastComponent(urls[2]), "same 4.txt");
+    EXPECT_EQ(readAll(home.trash() + "/files/same 2.txt"), "orphan");
+    EXPECT_EQ(namesIn(home.trash() + "/info"),
+              (std::vector<std::string>{"same 3.txt.trashinfo", "same 4.txt.trashinfo",
+                                        "same.txt.trashinfo"}));
+}
+
+TEST(TrashOperations, ALinkGoesToTheTrashAndIsDeletedAsItself) {
+    TempHome home;
+    std::string folder = home.dir().makeDir("data/real folder");
+    std::string precious = home.dir().writeFile("data/real folder/precious.txt", "precious");
+    // A scan that follows links records the target; an application's leftover the link itself.
+    auto asLeftover = [](const std::string& path, Date start) {
+        auto own = identityOf(path); // lstat, as an uninstall plan describes a leftover
+        TrashRequest r;
+        r.url = path;
+        r.isSymlink = true;
+        r.fileID = own->inode;
+        r.device = own->device;
+        r.size = *own->allocatedSize;
+        r.modificationDate = dateFromUnixNanoseconds(*own->modificationNs);
+        r.scanStarted = start;
+        return r;
+    };
+    struct Case {
+        const char* what;
+        std::string target; // as written into the link
+        std::string trashName;
+        bool leftover;
+    };
+    const Case cases[] = {
+        {"absolute link to a folder", folder, "shortcut", false},
+        // Moved into the Trash it points nowhere; it is still deleted as itself.
+        {"relative link to a file", "real folder/precious.txt", "relative", false},
+        {"link left over by an application", folder, "leftover", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string link = home.data() + "/" + c.trashName;
+        ASSERT_EQ(::symlink(c.target.c_str(), link.c_str()), 0);
+        Date start = scanStartAfter({link});
+        TrashRequest snapshot = c.leftover ? asLeftover(link, start) : snapshotOf(link, start);
+        ASSERT_TRUE(snapshot.isSymlink);
+
+        TrashOutcome moved = TrashOperations::trash(snapshot);
+        ASSERT_EQ(moved.kind, TrashOutcome::trashed);
+        EXPECT_FALSE(exists(link));
+        EXPECT_TRUE(identityOf(*moved.url)->isSymlink());
+        EXPECT_EQ(readAll(precious), "precious");
+
+        TrashRequest inTrash = snapshot;
+        inTrash.url = *moved.url;
+        PermanentDeletionOutcome deleted = TrashOperations::permanentlyDelete(inTrash);
+        EXPECT_TRUE(deleted.isDeleted()) << deleted.reason.toStdString();
+        EXPECT_FALSE(exists(*moved.url));
+        EXPECT_TRUE(namesIn(home.trash() + "/info").empty());
+        EXPECT_EQ(readAll(precious), "precious");
+        EXPECT_EQ(namesIn(folder), std::vector<std::string>{"precious.txt"});
+    }
+}
+
+TEST(TrashOperations, AFolderHoldingTheTrashCannotGoIntoIt) {
+    TempHome home;
+    std::string item = home.dir().writeFile("data/a.txt", "a");
+    ASSERT_EQ(TrashOperations::trash(snapshotOf(item, scanStartAfter({item}))).kind,
+              TrashOutcome::trashed); // the home Trash exists now
+    std::string local = home.home() + "/.local";
+    TrashOutcome outcome = TrashOperations::trash(snapshotOf(local, scanStartAfter({local})));
+    EXPECT_EQ(outcome.kind, TrashOutcome::failed);
+    EXPECT_EQ(outcome.reason, L("废纸篓位于这个文件夹之内，无法把它移到废纸篓。"));
+    EXPECT_TRUE(exists(home.trash() + "/files/a.txt"));
+    EXPECT_EQ(namesIn(home.trash() + "/info"), std::vector<std::string>{"a.txt.trashinfo"});
+}
+
+TEST(TrashOperations, AMoveOutOfAReadOnlyFolderFailsAndLeavesNoRecord) {
+    TempHome home;
+    std::string item = home.dir().writeFile("data/locked/a.txt", "a");
+    giveToNobody(home.dir(), home.home());
+    giveToNobody(home.dir(), home.data());
+    ::chmod((home.data() + "/locked").c_str(), 0555);
+    TrashRequest snapshot = snapshotOf(item, scanStartAfter({item}));
+
+    std::string whyNot;
+    auto answer = runUnprivileged(
+        [&] {
+            TrashOutcome outcome = TrashOperations::trash(snapshot);
+            return std::string(name(outcome.kind)) + "|" + outcome.reason.toStdString();
+        },
+        &whyNot);
+    if (!answer)
+        GTEST_SKIP() << whyNot;
+    EXPECT_EQ(*answer, "failed|" + L("没有权限移动或删除这个项目。").toStdString());
+    EXPECT_EQ(readAll(item), "a");
+    EXPECT_TRUE(namesIn(home.trash() + "/files").empty());
+    EXPECT_TRUE(namesIn(home.trash() + "/info").empty());
+}
+
+TEST(TrashOperations, PermanentDeletionRemovesExactlyTheGivenItems) {
+    TempHome home;
+    // Something the user trashed before, under the same name as one of ours.
+    home.dir().writeFile("home/.local/share/Trash/files/report.pdf", "older");
+    home.dir().writeFile("home/.local/share/Trash/info/report.pdf.trashinfo",
+                         "[Trash Info]\nPath=/elsewhere/report.pdf\n");
+
+    std::string file = home.dir().writeFile("data/report.pdf", "new report");
+    std::string folder = home.dir().makeDir("data/build");
+    home.dir().writeFile("data/build/obj/a.o", "a");
+    home.dir().writeFile("data/build/obj/b.o", "b");
+    std::string restored = home.dir().writeFile("data/restored.txt", "restore me");
+    std::string swapped = home.dir().writeFile("data/swapped.txt", "swap me");
+    std::string keepOut = home.dir().writeFile("data/untouched.txt", "not in the Trash");
+    Date start = scanStartAfter({file, folder, restored, swapped, keepOut});
+
+    std::vector<TrashRequest> inTrash;
+    for (const auto& path : {file, folder, restored, swapped}) {
+        TrashRequest r = snapshotOf(path, start);
+        TrashOutcome outcome = TrashOperations::trash(r);
+        ASSERT_EQ(outcome.kind, TrashOutcome::trashed) << path;
+        r.url = *outcome.url;
+        inTrash.push_back(r);
+    }
+    ASSERT_EQ(lastComponent(inTrash[0].url), "report 2.pdf");
+
+    // The user restores one item and replaces another inside the Trash meanwhile.
+    ASSERT_EQ(::rename(inTrash[2].url.c_str(), restored.c_str()), 0);
+    ::unlink((home.trash() + "/info/restored.txt.trashinfo").c_str());
+    ::unlink(inTrash[3].url.c_str());
+    write(inTrash[3].url, "a different file");
+
+    std::vector<PermanentDeletionOutcome> outcomes;
+    for (const auto& r : inTrash)
+        outcomes.push_back(TrashOperations::permanentlyDelete(r));
+    EXPECT_TRUE(outcomes[0].isDeleted()) << outcomes[0].reason.toStdString();
+    EXPECT_TRUE(outcomes[1].isDeleted()) << outcomes[1].reason.toStdString();
+    EXPECT_FALSE(outcomes[2].isDeleted());
+    EXPECT_EQ(outcomes[2].reason,
+              L("项目已不在原废纸篓位置，可能已还原或移除；请在 Finder 中检查"));
+    EXPECT_FALSE(outcomes[3].isDeleted());
+    EXPECT_EQ(outcomes[3].reason, L("废纸篓中的项目已被替换，未永久删除；请在 Finder 中检查"));
+
+    EXPECT_EQ(namesIn(home.trash() + "/files"),
+              (std::vector<std::string>{"report.pdf", "swapped.txt"}));
+    EXPECT_EQ(namesIn(home.trash() + "/info"),
+              (std::vector<std::string>{"report.pdf.trashinfo", "swapped.txt.trashinfo"}));
+    EXPECT_EQ(readAll(home.trash() + "/files/report.pdf"), "older");
+    EXPECT_EQ(readAll(inTrash[3].url), "a different file");
+    EXPECT_EQ(readAll(restored), "restore me");
+    EXPECT_EQ(readAll(keepOut), "not in the Trash");
+
+    // Deleting again finds nothing; a path outside every Trash is refused outright.
+    EXPECT_EQ(TrashOperations::permanentlyDelete(inTrash[0]).reason,
+              L("项目已不在原废纸篓位置，可能已还原或移除；请在 Finder 中检查"));
+    TrashRequest outside = snapshotOf(keepOut, start);
+    EXPECT_EQ(TrashOperations::permanentlyDelete(outside).reason,
+              L("这个项目不在废纸篓中，未永久删除。"));
+    EXPECT_TRUE(exists(keepOut));
+}
+
+TEST(TrashOperations, OtherMountsUseTheirTopDirectoryTrash) {
+    PrivateMounts ns;
+    if (!ns.ok())
+        GTEST_SKIP() << "no private mount namespace here (needs CAP_SYS_ADMIN)";
+    TempHome home;
+    std::string uid = std::to_string(::getuid());
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& top)> prepare;
+        std::string trashFolder; // relative to the top directory
+    };
+    const Case cases[] = {
+        {"own folder", [](auto&) {}, ".Trash-" + uid},
+        {"shared sticky folder",
+         [](const std::string& top) {
+             ::mkdir((top + "/.Trash").c_str(), 0777);
+             ::chmod((top + "/.Trash").c_str(), 01777);
+         },
+         ".Trash/" + uid},
+        {"shared folder without the sticky bit is not used",
+         [](const std::string& top) { ::mkdir((top + "/.Trash").c_str(), 0777); }, ".Trash-" + uid},
+        {"shared folder as a link is not used",
+         [](const std::string& top) {
+             ::mkdir((top + "/elsewhere").c_str(), 01777);
+             ::chmod((top + "/elsewhere").c_str(), 01777);
+             ::symlink("elsewhere", (top + "/.Trash").c_str());
+         },
+         ".Trash-" + uid},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string top = home.dir().makeDir("mnt" + std::to_string(index++));
+        ASSERT_TRUE(ns.mountTmpfs(top));
+        TrashOutcome outcome;
+        PermanentDeletionOutcome deleted;
+        std::string info, item = top + "/sub/file.txt";
+        ns.run([&] {
+            c.prepare(top);
+            ::mkdir((top + "/sub").c_str(), 0755);
+            write(item, "on tmpfs");
+            TrashRequest r = snapshotOf(item, scanStartAfter({item}));
+            outcome = TrashOperations::trash(r);
+            if (outcome.url) {
+                info = readAll(top + "/" + c.trashFolder + "/info/file.txt.trashinfo");
+                r.url = *outcome.url;
+                deleted = TrashOperations::permanentlyDelete(r);
+            }
+        });
+        ASSERT_EQ(name(outcome.kind), std::string("trashed")) << outcome.reason.toStdString();
+        EXPECT_EQ(*outcome.url, top + "/" + c.trashFolder + "/files/file.txt");
+        EXPECT_EQ(recordedPath(info), "sub/file.txt"); // relative to the top directory
+        EXPECT_TRUE(deleted.isDeleted()) << deleted.reason.toStdString();
+        EXPECT_TRUE(namesIn(home.home()).empty()) << "nothing went to the home Trash";
+        ns.unmount(top);
+    }
+}
+
+TEST(TrashOperations, AMoveThatWouldCrossDevicesFails) {
+    PrivateMounts ns;
+    if (!ns.ok())
+        GTEST_SKIP() << "no private mount namespace here (needs CAP_SYS_ADMIN)";
+    TempHome home;
+    std::string top = home.dir().makeDir("mnt");
+    ASSERT_TRUE(ns.mountTmpfs(top));
+    std::string uid = std::to_string(::getuid());
+    std::string trashFolder = top + "/.Trash-" + uid;
+    TrashOutcome outcome;
+    bool stillThere = false;
+    // The only Trash at hand lies on yet another file system.
+    ns.run([&] { ::mkdir(trashFolder.c_str(), 0700); });
+    ASSERT_TRUE(ns.mountTmpfs(trashFolder));
+    ns.run([&] {
+        std::string item = top + "/big.iso";
+        write(item, "data");
+        outcome = TrashOperations::trash(snapshotOf(item, scanStartAfter({item})));
+        stillThere = readAll(item) == "data";
+    });
+    EXPECT_EQ(outcome.kind, TrashOutcome::failed);
+    EXPECT_EQ(outcome.reason,
+              L("这个项目与它的废纸篓不在同一个磁盘上；移到那里需要复制，因此未移动。"));
+    EXPECT_TRUE(stillThere);
+    ns.unmount(trashFolder);
+    ns.unmount(top);
+}
+
+TEST(TrashOperations, NothingMovesOnAReadOnlyFileSystem) {
+    PrivateMounts ns;
+    if (!ns.ok())
+        GTEST_SKIP() << "no private mount namespace here (needs CAP_SYS_ADMIN)";
+    TempHome home;
+    std::string top = home.dir().makeDir("mnt");
+    ASSERT_TRUE(ns.mountTmpfs(top));
+    std::string item = top + "/photo.jpg";
+    TrashOutcome outcome;
+    bool stillThere = false, remounted = false;
+    ns.run([&] {
+        write(item, "data");
+        remounted = ::mount(nullptr, top.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+        outcome = TrashOperations::trash(snapshotOf(item, scanStartAfter({item})));
+        stillThere = readAll(item) == "data" && namesIn(top).size() == 1;
+    });
+    ns.unmount(top);
+    if (!remounted)
+        GTEST_SKIP() << "cannot remount read-only here";
+    EXPECT_EQ(outcome.kind, TrashOutcome::failed);
+    EXPECT_EQ(outcome.reason, L("这个项目所在的磁盘是只读的。"));
+    EXPECT_TRUE(stillThere);
+}

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "Models/TempLayout.h"
+#include "ViewModels/SorvekModel.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTest>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sorvek {
+
+// The model's private steps, for tests that drive them one by one.
+class SorvekModelTestAccess {
+public:
+    static void applyProgress(SorvekModel& m, ScanProgress p) { m.applyProgress(std::move(p)); }
+    static void resetRateAndEstimate(SorvekModel& m) { m.resetRateAndEstimate(); }
+    static void finishScan(SorvekModel& m, NodeRef root) { m.finishScan(std::move(root)); }
+    static QString resultDisplayName(const SorvekModel& m, const std::string& url,
+                                     const NodeRef& root) {
+        return m.resultDisplayName(url, root);
+    }
+};
+
+namespace test {
+
+// Records what the model asked and answers from a script.
+class ScriptedInteraction : public ModelInteraction {
+public:
+    std::vector<ModelAlert> alerts;
+    std::deque<int> answers; // button indexes, in order; the default button when empty
+    int beeps = 0;
+    std::vector<std::pair<QString, QString>> folderRequests; // prompt, message
+    std::optional<std::string> chosenFolder;
+    std::vector<std::string> revealed;
+    std::vector<std::string> opened;
+
+    int runAlert(const ModelAlert& alert) override {
+        alerts.push_back(alert);
+        if (answers.empty())
+            return 0;
+        int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void beep() override { ++beeps; }
+    std::optional<std::string> chooseFolder(const QString& prompt,
+                                            const QString& message) override {
+        folderRequests.emplace_back(prompt, message);
+        return chosenFolder;
+    }
+    void revealInFileManager(const std::string& path) override { revealed.push_back(path); }
+    void openFolder(const std::string& path) override { opened.push_back(path); }
+};
+
+// A preview window that only records.
+class RecordingPreview : public PreviewPresenter {
+public:
+    std::vector<std::string> shown;
+    int closes = 0;
+    std::function<void()> onReveal, onClose;
+
+    void show(const std::string& path, std::function<void()> reveal,
+              std::function<void()> close) override {
+        shown.push_back(path);
+        onReveal = std::move(reveal);
+        onClose = std::move(close);
+    }
+    void close() override { ++closes; }
+};
+
+// A monotonic clock that moves only when told.
+class ManualClock {
+public:
+    SorvekModel::MonotonicTime now() const { return now_; }
+    void advance(double seconds) {
+        now_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(seconds));
+    }
+
+private:
+    SorvekModel::MonotonicTime now_ = SorvekModel::MonotonicTime{} + std::chrono::hours(1);
+};
+
+// Processes events until `done` answers true; false when `ms` ran out first.
+inline bool waitUntil(const std::function<bool()>& done, int ms = 20000) {
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(2);
+    }
+    return true;
+}
+
+// A model under a temporary home, with a scripted user, a recording preview window and pools
+// of its own that are drained before the model goes.
+class ModelTest : public TempLayoutTest {
+protected:
+    void SetUp() override {
+        TempLayoutTest::SetUp();
+        interaction = std::make_shared<ScriptedInteraction>();
+        preview = std::make_shared<RecordingPreview>();
+        model = makeModel();
+    }
+
+    void TearDown() override {
+        if (model && model->currentCancellation())
+            model->currentCancellation()->cancel();
+        pools.waitForDone();
+        QCoreApplication::processEvents();
+        model.reset();
+        QCoreApplication::processEvents();
+        TempLayoutTest::TearDown();
+    }
+
+    std::unique_ptr<SorvekModel> makeModel(bool manualClock = false) {
+        ModelServices services;
+        services.interaction = interaction;
+        services.preview = preview;
+        services.pools = &pools;
+        if (manualClock)
+            services.monotonicNow = [this] { return clock.now(); };
+        return std::make_unique<SorvekModel>(std::move(services));
+    }
+
+    // A folder under the temporary home with files of real, allocated content.
+    std::string folderWithFiles(const std::string& relative, int files = 3) {
+        for (int i = 0; i < files; ++i)
+            tmp.writeFile(relative + "/file" + std::to_string(i) + ".txt",
+                          std::string(8192, char('a' + i)));
+        return tmp / relative;
+    }
+
+    bool scanToEnd(const std::string& path) {
+        model->startScan(path);
+        return waitUntil([&] { return model->phase() != SorvekModel::Phase::scanning; });
+    }
+
+    JobPools pools;
+    ManualClock clock;
+    std::shared_ptr<ScriptedInteraction> interaction;
+    std::shared_ptr<RecordingPreview> preview;
+    std::unique_ptr<SorvekModel> model;
+};
+
+} // namespace test
+} // namespace sorvek

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Utilities/L10n.h"
+
+namespace sorvek::test {
+
+// While alive, every text is its Simplified Chinese source text whatever the machine's
+// language, so tests can compare texts with their keys.
+class SourceLanguage {
+public:
+    SourceLanguage() { L10nOverride::set(QStringLiteral("zh-Hans")); }
+    ~SourceLanguage() { L10nOverride::followSystem(); }
+    SourceLanguage(const SourceLanguage&) = delete;
+    SourceLanguage& operator=(const SourceLanguage&) = delete;
+};
+
+} // namespace sorvek::test
