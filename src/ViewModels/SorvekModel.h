@@ -11,6 +11,7 @@
 #include "Models/LargeFileFilter.h"
 #include "Models/PermanentDeletionOutcome.h"
 #include "Models/RecentScan.h"
+#include "Models/ScanFrequency.h"
 #include "Models/ScanProgress.h"
 #include "Models/StorageCategory.h"
 #include "Models/TrashOutcome.h"
@@ -57,12 +58,12 @@ struct ModelServices {
     std::shared_ptr<ModelInteraction> interaction; // none: SilentModelInteraction
     std::shared_ptr<PreviewPresenter> preview;     // none: no preview window
     std::function<Date()> now;                     // dates of records; none: the system clock
-    // Runs `job` on the main thread once `delay` has passed; none: a single-shot timer.
-    std::function<void(std::chrono::milliseconds delay, std::function<void()> job)> runAfter;
-    std::function<MonotonicTime()> monotonicNow; // throttles, rates, estimates; none: steady
-    JobPools* pools = nullptr;                   // none: JobPools::shared()
+    std::function<MonotonicTime()> monotonicNow;   // throttles, rates, estimates; none: steady
+    JobPools* pools = nullptr;                     // none: JobPools::shared()
     // Local notifications (title, body); called from any thread. None: Notifier::post.
     std::function<void(const QString&, const QString&)> notify;
+    // Runs `job` on the main thread once `delay` has passed; none: a single-shot timer.
+    std::function<void(std::chrono::milliseconds delay, std::function<void()> job)> runAfter;
 };
 
 // The one state object of the application: the current scan, the result on screen, navigation,
@@ -427,13 +428,66 @@ public:
     // ---- Rescan reminder, breakdown, largest files, new-large-file alert, cleanup analysis and
     //      selection (SorvekModelDerived.cpp) -------------------------------------------------
 
+    // Rescan reminder. Due when the reminder is on, not dismissed in this run, and the later of
+    // the newest recent scan and the last cleanup is at least the scan frequency's interval old.
+    bool monthlyReminderDue() const;
+    // The banner's action: dismisses it, then rescans the newest recent scan or asks for a
+    // folder.
+    void scanForReminder();
+    // Seconds between reminders; nothing for manual.
+    static std::optional<int64_t> reminderInterval(ScanFrequency frequency);
+
+    // Category breakdown and largest files, computed in the background for the current root.
     void refreshCategoryBreakdown();
     void refreshLargestFiles();
+    static constexpr int largestFilesLimit = 100;
+    // The `limit` largest files under `under` that pass the filter, largest first; a package
+    // counts as one file and is never entered. Run as a tree reader. Empty when cancelled.
+    static NodeList largestFiles(const NodeRef& under, int limit, const LargeFileFilter& filter,
+                                 Date now, const std::function<bool()>& isCancelled);
+
+    // Large-file selection: ticked nodes by identity, kept across filter changes.
+    bool isLargeFileSelected(const NodeRef& node) const;
+    void toggleLargeFile(const NodeRef& node);
+    void selectVisibleLargeFiles();
+    void clearLargeFileSelection();
     void resetLargeFileSelection();
+
+    // The background half of the new-large-file alert: collects the files of at least
+    // `threshold` bytes (packages included) as a tree reader, replaces the root's baseline and
+    // posts one notification naming the new ones. Runs on the calling thread.
+    static void checkNewLargeFiles(const NodeRef& root, const std::string& rootPath,
+                                   int64_t threshold, const QString& thresholdText,
+                                   const std::function<void(const QString&, const QString&)>& post);
+    // Title and body of the notification for these new files; nothing when there are none.
+    static std::optional<std::pair<QString, QString>>
+    newLargeFilesNotification(const std::vector<std::string>& fresh, const QString& thresholdText);
+
+    // Cleanup analysis and uninstall plans (SorvekModelCleanupAnalysis.cpp).
     void analyzeCleanup();
-    // The leftovers of an application item's uninstall plan that the user has not unticked, in
-    // the plan's order; none for other items or while no plan is known.
+    // The plan found for an application item; nothing for other items, while discovery runs,
+    // or when the application leaves nothing behind.
+    std::optional<AppUninstallPlan> uninstallPlan(const CleanupItem& item) const;
+    void setCleanupScope(const NodeRef& node);
+    void openCleanup(const NodeRef& scopedTo);
+
+    // Cleanup selection and ignored items (SorvekModelCleanupAnalysis.cpp).
+    enum class SuggestionSelection { none, partial, all };
+    Q_ENUM(SuggestionSelection)
+
+    Suggestions safeSuggestions() const;
+    Suggestions reviewSuggestions() const;
+    SuggestionSelection selection(const CleanupSuggestion& suggestion) const;
+    // Suggestions with at least one selected item.
+    int selectedCleanupCount() const;
+    // Selected items with the selected leftovers of selected applications.
+    int64_t selectedCleanupBytes() const;
     std::vector<AppLeftover> selectedLeftovers(const CleanupItem& item) const;
+    void toggleCleanup(const CleanupSuggestion& suggestion);
+    void toggleItem(const CleanupItem& item);
+    void toggleLeftover(const AppLeftover& leftover);
+    // Stores the items' paths as ignored for good and analyses again without them.
+    void ignore(const std::vector<CleanupItem>& items);
 
     // ---- Trash snapshots, cleanup run, receipt, single moves, permanent deletion
     //      (SorvekModelTrash.cpp) -------------------------------------------------------------
@@ -503,6 +557,8 @@ signals:
     void cleanupScopeNodeChanged();
     void cleanupExclusionsChanged();
     void uninstallPlansChanged();
+    // A leftover was ticked or unticked (the set itself is internal).
+    void deselectedLeftoversChanged();
 
     void cleanupHistoryChanged();
     void lastCleanupResultChanged();
@@ -559,6 +615,7 @@ private:
     // ---- Derived-data internals (SorvekModelDerived.cpp) -------------------------------------
 
     void notifyNewLargeFiles(const NodeRef& root, const std::string& rootPath);
+    void discoverUninstallPlans(const Suggestions& suggestions, int token);
 
     // ---- Trash internals (SorvekModelTrash.cpp) ----------------------------------------------
 

@@ -1,10 +1,73 @@
 #include "ViewModels/SorvekModel.h"
 
-// Rescan reminder, category breakdown, largest files, new-large-file alert, cleanup analysis
-// and selection. For now only the paths without a tree and the resets; the walks come with
-// the derived-data work.
+#include "Models/LargeFileBaselineStore.h"
+#include "Models/Pref.h"
+#include "Platform/StandardPath.h"
+#include "Utilities/BoundedTop.h"
+#include "Utilities/Formatting.h"
+#include "Utilities/L10n.h"
+#include "Utilities/TreeAccess.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <unordered_set>
+
+// Rescan reminder, category breakdown, largest files with their selection, and the
+// new-large-file alert.
 
 namespace sorvek {
+
+namespace {
+
+std::string lastComponent(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+// ---- Rescan reminder --------------------------------------------------------------------------
+
+std::optional<int64_t> SorvekModel::reminderInterval(ScanFrequency frequency) {
+    switch (frequency) {
+    case ScanFrequency::manual:
+        return std::nullopt;
+    case ScanFrequency::daily:
+        return 86'400;
+    case ScanFrequency::weekly:
+        return 604'800;
+    case ScanFrequency::monthly:
+        return 2'592'000;
+    }
+    return std::nullopt;
+}
+
+bool SorvekModel::monthlyReminderDue() const {
+    if (!Pref::boolValue(Pref::monthlyScanReminder) || reminderDismissed_)
+        return false;
+    const std::optional<int64_t> interval = reminderInterval(Pref::currentScanFrequency());
+    if (!interval)
+        return false;
+    std::optional<Date> latest;
+    if (!recentScans_.empty())
+        latest = recentScans_.front().date;
+    if (const auto& cleaned = cleanupHistory_.lastCleanupDate)
+        latest = latest ? std::max(*latest, *cleaned) : *cleaned;
+    if (!latest)
+        return false;
+    return now() - *latest >= std::chrono::seconds(*interval);
+}
+
+void SorvekModel::scanForReminder() {
+    setReminderDismissed(true);
+    if (!recentScans_.empty())
+        startScan(recentScans_.front().path, false);
+    else
+        chooseFolder();
+}
+
+// ---- Category breakdown -----------------------------------------------------------------------
 
 void SorvekModel::refreshCategoryBreakdown() {
     if (!root_) {
@@ -13,17 +76,172 @@ void SorvekModel::refreshCategoryBreakdown() {
         setCategoryBreakdown({});
         return;
     }
+    const int token = ++breakdownToken_;
+    pools_->run(JobPools::Priority::utility,
+                [self = QPointer<SorvekModel>(this), root = root_, token] {
+                    CategoryAmounts result =
+                        TreeAccess::read([&] { return StorageCategory::breakdown(*root); });
+                    postToMain(self, [token, result = std::move(result)](SorvekModel& m) mutable {
+                        if (m.breakdownToken_ == token)
+                            m.setCategoryBreakdown(std::move(result));
+                    });
+                });
 }
+
+// ---- Largest files ----------------------------------------------------------------------------
 
 void SorvekModel::refreshLargestFiles() {
     if (largestCancellation_)
         largestCancellation_->cancel();
-    ++largestToken_;
+    const int token = ++largestToken_;
     if (!root_) {
         setLargestFiles({});
         setIsLoadingLargestFiles(false);
         return;
     }
+    Flag flag = CancellationFlag::make();
+    largestCancellation_ = flag;
+    setIsLoadingLargestFiles(true);
+    pools_->run(JobPools::Priority::utility,
+                [self = QPointer<SorvekModel>(this), root = root_, filter = largeFileFilter_, flag,
+                 token, clock = now_] {
+                    if (flag->isCancelled())
+                        return;
+                    const Date now = clock();
+                    NodeList result = TreeAccess::read([&] {
+                        return largestFiles(root, largestFilesLimit, filter, now,
+                                            [&flag] { return flag->isCancelled(); });
+                    });
+                    postToMain(self, [token, result = std::move(result)](SorvekModel& m) mutable {
+                        if (m.largestToken_ != token)
+                            return;
+                        m.setLargestFiles(std::move(result));
+                        m.setIsLoadingLargestFiles(false);
+                    });
+                });
+}
+
+SorvekModel::NodeList SorvekModel::largestFiles(const NodeRef& under, int limit,
+                                                const LargeFileFilter& filter, Date now,
+                                                const std::function<bool()>& isCancelled) {
+    if (limit < 1 || !under || isCancelled())
+        return {};
+
+    const int64_t minimum = filter.minimumSize.rawValue();
+    const bool datesMatter = filter.modified != LargeFileFilter::Modified::any;
+    const Date latestModification = now - std::chrono::days(filter.modified.rawValue());
+    const std::optional<StorageCategory> category = filter.category;
+
+    auto larger = [](const FileNode* a, const FileNode* b) { return a->size() > b->size(); };
+    BoundedTop<const FileNode*, decltype(larger)> top(limit, larger);
+    int64_t floor = 0;
+    uint64_t visited = 0;
+
+    // Depth first without recursion: one frame per open folder, its children in stored order.
+    struct Frame {
+        const FileNode* folder;
+        size_t next;
+        StorageCategory::FileContext context;
+    };
+    auto frameFor = [&](const FileNode* folder) {
+        Frame frame{folder, 0, {}};
+        if (category) {
+            std::string path = folder->path();
+            path += '/';
+            frame.context = StorageCategory::FileContext::make(path);
+        }
+        return frame;
+    };
+    std::vector<Frame> stack{frameFor(under.get())};
+
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        const auto children = frame.folder->children();
+        if (frame.next == children.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const FileNode* child = children[frame.next++];
+        if (++visited % 128 == 0 && isCancelled())
+            return {};
+        if (child->isAggregate())
+            continue;
+        const int64_t size = child->size();
+        const bool full = int64_t(top.size()) == limit;
+        if (child->isDirectory()) {
+            // A folder too small to matter is never entered; neither could it be kept as a
+            // package, so this test may come before asking whether it is one.
+            if (size < minimum || (full && floor >= size))
+                continue;
+            if (!child->isPackage()) {
+                stack.push_back(frameFor(child)); // invalidates `frame`
+                continue;
+            }
+        } else if ((full && size <= floor) || size < minimum) {
+            continue;
+        }
+        if (datesMatter) {
+            if (!child->hasModificationDate() || *child->modificationDate() > latestModification)
+                continue;
+        }
+        if (category && frame.context.category(*child) != *category)
+            continue;
+        top.insert(child);
+        if (int64_t(top.size()) == limit)
+            floor = (*top.lowest())->size();
+    }
+
+    if (isCancelled())
+        return {};
+    NodeList result;
+    result.reserve(top.size());
+    for (const FileNode* node : top.sorted())
+        result.push_back(refInTree(under, const_cast<FileNode*>(node)));
+    return result;
+}
+
+// ---- Large-file selection ---------------------------------------------------------------------
+
+bool SorvekModel::isLargeFileSelected(const NodeRef& node) const {
+    return std::any_of(selectedLargeFiles_.begin(), selectedLargeFiles_.end(),
+                       [&](const NodeRef& n) { return n.get() == node.get(); });
+}
+
+void SorvekModel::toggleLargeFile(const NodeRef& node) {
+    if (isCleaning_ || !node || node->isAggregate() || !root_ || node == root_ ||
+        !isAttached(node.get(), root_.get()))
+        return;
+    setSelection(node);
+    NodeList files = selectedLargeFiles_;
+    if (isLargeFileSelected(node))
+        std::erase_if(files, [&](const NodeRef& n) { return n.get() == node.get(); });
+    else
+        files.push_back(node);
+    setSelectedLargeFiles(std::move(files));
+}
+
+void SorvekModel::selectVisibleLargeFiles() {
+    if (isCleaning_ || isLoadingLargestFiles_)
+        return;
+    std::unordered_set<std::string> known;
+    for (const NodeRef& node : selectedLargeFiles_)
+        known.insert(standardizedPath(node->path()));
+    NodeList files = selectedLargeFiles_;
+    for (const NodeRef& node : largestFiles_) {
+        if (node->isAggregate() || !root_ || node == root_ || !isAttached(node.get(), root_.get()))
+            continue;
+        if (!known.insert(standardizedPath(node->path())).second)
+            continue;
+        files.push_back(node);
+    }
+    setSelectedLargeFiles(std::move(files));
+}
+
+void SorvekModel::clearLargeFileSelection() {
+    if (isCleaning_)
+        return;
+    setSelectedLargeFiles({});
+    setShowingSelectedLargeFiles(false);
 }
 
 void SorvekModel::resetLargeFileSelection() {
@@ -32,29 +250,60 @@ void SorvekModel::resetLargeFileSelection() {
     setLargeFileFilter(LargeFileFilter{});
 }
 
-void SorvekModel::analyzeCleanup() {
-    if (!root_) {
-        // An analysis or plan discovery of the previous tree must not land after this.
-        invalidateCleanupAnalysis();
-        setCleanupSuggestions({});
-        setSelectedItemIDs({});
+// ---- New-large-file alert ---------------------------------------------------------------------
+
+void SorvekModel::notifyNewLargeFiles(const NodeRef& root, const std::string& rootPath) {
+    if (!root || !Pref::boolValue(Pref::largeFileAlert))
         return;
-    }
+    const int64_t threshold = Pref::largeFileThresholdBytes();
+    // Formatted here, in the unit the user sees now.
+    QString thresholdText = Formatting::bytes(threshold);
+    pools_->run(
+        JobPools::Priority::utility,
+        [root, rootPath, threshold, thresholdText = std::move(thresholdText), post = notify_] {
+            checkNewLargeFiles(root, rootPath, threshold, thresholdText, post);
+        });
 }
 
-void SorvekModel::notifyNewLargeFiles(const NodeRef& root, const std::string& rootPath) {}
+void SorvekModel::checkNewLargeFiles(
+    const NodeRef& root, const std::string& rootPath, int64_t threshold,
+    const QString& thresholdText, const std::function<void(const QString&, const QString&)>& post) {
+    if (!root)
+        return;
+    std::vector<std::string> paths;
+    TreeAccess::read([&] {
+        // Every folder is entered, packages too; parents before children, siblings in order.
+        std::vector<const FileNode*> stack{root.get()};
+        while (!stack.empty()) {
+            const FileNode* node = stack.back();
+            stack.pop_back();
+            if (!node->isDirectory() && !node->isAggregate() && node->size() >= threshold)
+                paths.push_back(node->path());
+            const auto children = node->children();
+            for (size_t i = children.size(); i-- > 0;)
+                stack.push_back(children[i]);
+        }
+    });
+    // The store serialises its read-modify-write, so checks of two roots finishing together
+    // both keep their baselines.
+    const std::vector<std::string> fresh = LargeFileBaselineStore::newFiles(rootPath, paths);
+    if (auto notification = newLargeFilesNotification(fresh, thresholdText); notification && post)
+        post(notification->first, notification->second);
+}
 
-std::vector<AppLeftover> SorvekModel::selectedLeftovers(const CleanupItem& item) const {
-    std::vector<AppLeftover> chosen;
-    if (!item.node || !item.node->isApp())
-        return chosen;
-    auto plan = uninstallPlans_.find(item.node->path());
-    if (plan == uninstallPlans_.end())
-        return chosen;
-    for (const AppLeftover& leftover : plan->second.leftovers)
-        if (!deselectedLeftovers_.contains(leftover.url))
-            chosen.push_back(leftover);
-    return chosen;
+std::optional<std::pair<QString, QString>>
+SorvekModel::newLargeFilesNotification(const std::vector<std::string>& fresh,
+                                       const QString& thresholdText) {
+    if (fresh.empty())
+        return std::nullopt;
+    const auto n = static_cast<long long>(fresh.size());
+    QStringList names;
+    for (size_t i = 0; i < std::min<size_t>(fresh.size(), 3); ++i)
+        names.push_back(QString::fromUtf8(lastComponent(fresh[i])));
+    const QString title = L("发现新增大文件");
+    const QString body = Lf("%lld 个超过 %@ 的新文件：%@%@",
+                            {n, thresholdText, names.join(L("、")), n >= 4 ? L(" 等") : QString()});
+    return std::pair{title, body};
 }
 
 } // namespace sorvek

@@ -1,0 +1,235 @@
+#include "ViewModels/SorvekModel.h"
+
+#include "Cleanup/CleanupEngine.h"
+#include "Models/AppLeftovers.h"
+#include "Models/CleanupExclusionsStore.h"
+#include "Utilities/TreeAccess.h"
+
+#include <QFuture>
+
+#include <algorithm>
+
+// Cleanup analysis with the applications' uninstall plans, and the cleanup screen's selection
+// and ignore actions.
+
+namespace sorvek {
+
+// ---- Analysis ---------------------------------------------------------------------------------
+
+void SorvekModel::analyzeCleanup() {
+    if (!root_) {
+        // An analysis or plan discovery of the previous tree must not land after this.
+        invalidateCleanupAnalysis();
+        setCleanupSuggestions({});
+        setSelectedItemIDs({});
+        return;
+    }
+    const int token = ++cleanupToken_;
+    setIsAnalyzingCleanup(true);
+    // A scope that has left the tree falls back to the whole tree; it stays set.
+    NodeRef scope = root_;
+    if (cleanupScopeNode_ && cleanupScopeNode_ != root_ &&
+        isAttached(cleanupScopeNode_.get(), root_.get()))
+        scope = cleanupScopeNode_;
+    pools_->run(JobPools::Priority::userInitiated,
+                [self = QPointer<SorvekModel>(this), scope = std::move(scope),
+                 exclusions = cleanupExclusions_, token] {
+                    Suggestions suggestions =
+                        TreeAccess::read([&] { return CleanupEngine::analyze(scope, exclusions); });
+                    postToMain(self, [token, suggestions = std::move(suggestions)](SorvekModel& m) {
+                        // A newer analysis owns the suggestions and the busy flag.
+                        if (m.cleanupToken_ != token)
+                            return;
+                        m.setCleanupSuggestions(suggestions);
+                        UuidSet safe;
+                        for (const CleanupSuggestion& suggestion : suggestions) {
+                            if (suggestion.tier != CleanupTier::safe)
+                                continue;
+                            for (const CleanupItem& item : suggestion.items)
+                                safe.insert(item.id);
+                        }
+                        m.setSelectedItemIDs(std::move(safe));
+                        m.setIsAnalyzingCleanup(false);
+                        m.discoverUninstallPlans(suggestions, token);
+                    });
+                });
+}
+
+void SorvekModel::discoverUninstallPlans(const Suggestions& suggestions, int token) {
+    if (leftoverCancellation_)
+        leftoverCancellation_->cancel();
+
+    // Each suggested application once, in suggestion order.
+    std::vector<std::string> paths;
+    for (const CleanupSuggestion& suggestion : suggestions) {
+        for (const CleanupItem& item : suggestion.items) {
+            if (!item.node || !item.node->isApp())
+                continue;
+            std::string path = item.node->path();
+            if (std::find(paths.begin(), paths.end(), path) == paths.end())
+                paths.push_back(std::move(path));
+        }
+    }
+    if (paths.empty()) {
+        setUninstallPlans({});
+        leftoverCancellation_.reset();
+        return;
+    }
+
+    PlanMap kept;
+    for (const auto& [path, plan] : uninstallPlans_) {
+        if (std::find(paths.begin(), paths.end(), path) != paths.end())
+            kept.emplace(path, plan);
+    }
+    setUninstallPlans(std::move(kept));
+
+    Flag flag = CancellationFlag::make();
+    leftoverCancellation_ = flag;
+    for (const std::string& path : paths) {
+        if (uninstallPlans_.contains(path))
+            continue;
+        AppLeftovers::plan(path, [flag] {
+            return flag->isCancelled();
+        }).then(this, [this, token, path](AppUninstallPlan plan) {
+            // Plans of an analysis that has been superseded never land.
+            if (cleanupToken_ != token || plan.isEmpty())
+                return;
+            PlanMap plans = uninstallPlans_;
+            plans[path] = std::move(plan);
+            setUninstallPlans(std::move(plans));
+        });
+    }
+}
+
+std::optional<AppUninstallPlan> SorvekModel::uninstallPlan(const CleanupItem& item) const {
+    if (!item.node || !item.node->isApp())
+        return std::nullopt;
+    auto found = uninstallPlans_.find(item.node->path());
+    if (found == uninstallPlans_.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void SorvekModel::setCleanupScope(const NodeRef& node) {
+    setCleanupScopeNode(!node || node == root_ ? NodeRef() : node);
+    analyzeCleanup();
+}
+
+void SorvekModel::openCleanup(const NodeRef& scopedTo) {
+    if (isCleaning_)
+        return;
+    NodeRef target = !scopedTo || scopedTo == root_ ? NodeRef() : scopedTo;
+    if (target != cleanupScopeNode_) {
+        setCleanupScopeNode(std::move(target));
+        analyzeCleanup();
+    }
+    // The suggestions, not an earlier receipt.
+    setLastCleanupResult(std::nullopt);
+    setViewMode(ViewMode::cleanup);
+}
+
+// ---- Selection --------------------------------------------------------------------------------
+
+SorvekModel::Suggestions SorvekModel::safeSuggestions() const {
+    Suggestions out;
+    std::copy_if(cleanupSuggestions_.begin(), cleanupSuggestions_.end(), std::back_inserter(out),
+                 [](const CleanupSuggestion& s) { return s.tier == CleanupTier::safe; });
+    return out;
+}
+
+SorvekModel::Suggestions SorvekModel::reviewSuggestions() const {
+    Suggestions out;
+    std::copy_if(cleanupSuggestions_.begin(), cleanupSuggestions_.end(), std::back_inserter(out),
+                 [](const CleanupSuggestion& s) { return s.tier == CleanupTier::review; });
+    return out;
+}
+
+SorvekModel::SuggestionSelection SorvekModel::selection(const CleanupSuggestion& suggestion) const {
+    const size_t selected = std::count_if(
+        suggestion.items.begin(), suggestion.items.end(),
+        [this](const CleanupItem& item) { return selectedItemIDs_.contains(item.id); });
+    if (selected == 0)
+        return SuggestionSelection::none;
+    return selected == suggestion.items.size() ? SuggestionSelection::all
+                                               : SuggestionSelection::partial;
+}
+
+int SorvekModel::selectedCleanupCount() const {
+    return int(std::count_if(
+        cleanupSuggestions_.begin(), cleanupSuggestions_.end(),
+        [this](const CleanupSuggestion& s) { return selection(s) != SuggestionSelection::none; }));
+}
+
+int64_t SorvekModel::selectedCleanupBytes() const {
+    int64_t total = 0;
+    for (const CleanupSuggestion& suggestion : cleanupSuggestions_) {
+        for (const CleanupItem& item : suggestion.items) {
+            if (!selectedItemIDs_.contains(item.id))
+                continue;
+            total += item.node ? item.node->size() : 0;
+            for (const AppLeftover& leftover : selectedLeftovers(item))
+                total += leftover.size;
+        }
+    }
+    return total;
+}
+
+std::vector<AppLeftover> SorvekModel::selectedLeftovers(const CleanupItem& item) const {
+    std::vector<AppLeftover> out;
+    if (auto plan = uninstallPlan(item)) {
+        for (AppLeftover& leftover : plan->leftovers) {
+            if (!deselectedLeftovers_.contains(leftover.url))
+                out.push_back(std::move(leftover));
+        }
+    }
+    return out;
+}
+
+void SorvekModel::toggleCleanup(const CleanupSuggestion& suggestion) {
+    UuidSet ids = selectedItemIDs_;
+    const bool allSelected =
+        std::all_of(suggestion.items.begin(), suggestion.items.end(),
+                    [&](const CleanupItem& item) { return ids.contains(item.id); });
+    for (const CleanupItem& item : suggestion.items) {
+        if (allSelected)
+            ids.erase(item.id);
+        else
+            ids.insert(item.id);
+    }
+    setSelectedItemIDs(std::move(ids));
+}
+
+void SorvekModel::toggleItem(const CleanupItem& item) {
+    UuidSet ids = selectedItemIDs_;
+    if (!ids.erase(item.id))
+        ids.insert(item.id);
+    setSelectedItemIDs(std::move(ids));
+}
+
+void SorvekModel::toggleLeftover(const AppLeftover& leftover) {
+    if (!deselectedLeftovers_.erase(leftover.url))
+        deselectedLeftovers_.insert(leftover.url);
+    emit deselectedLeftoversChanged();
+}
+
+// ---- Ignored items ----------------------------------------------------------------------------
+
+void SorvekModel::ignore(const std::vector<CleanupItem>& items) {
+    if (items.empty())
+        return;
+    std::vector<std::string> paths;
+    paths.reserve(items.size());
+    for (const CleanupItem& item : items) {
+        if (item.node)
+            paths.push_back(item.node->path());
+    }
+    setCleanupExclusions(CleanupExclusionsStore::add(paths));
+    for (const CleanupItem& item : items) {
+        UuidSet ids = selectedItemIDs_;
+        ids.erase(item.id);
+        setSelectedItemIDs(std::move(ids));
+    }
+    analyzeCleanup();
+}
+
+} // namespace sorvek

@@ -1,0 +1,163 @@
+#pragma once
+
+// A model under a temporary home with its own job pools, a clock that moves only when told
+// and a notification recorder, and in-memory trees shaped like a scan's.
+#include "ViewModels/SorvekModel.h"
+
+#include "Models/FileTree.h"
+#include "Models/TempLayout.h"
+#include "support/ModelTestKit.h"
+#include "support/SourceLanguage.h"
+
+#include <QCoreApplication>
+#include <QSemaphore>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sorvek::derivedtest {
+
+constexpr int64_t kSecond = 1'000'000'000;
+constexpr int64_t kDay = 86'400 * kSecond;
+const Date kNow = dateFromUnixNanoseconds(1'750'000'000 * kSecond);
+
+inline Date ago(int64_t ns) {
+    return kNow - std::chrono::nanoseconds(ns);
+}
+
+// An in-memory tree shaped like a scan's (listed children, folder sizes totalled, children
+// largest first, equal sizes in the order added), with modification dates.
+class Tree {
+public:
+    explicit Tree(std::string_view rootPath = "/data/root")
+        : tree_(FileTree::create()), arena_(&tree_->newArena()) {
+        std::string_view name = rootPath.substr(rootPath.rfind('/') + 1);
+        root_ = tree_->makeAbsolute(*arena_, rootPath, name, true, 0, FileTree::kNoDate, 1);
+        order_.push_back(root_);
+    }
+    FileNode* root() const { return root_; }
+    FileNode* dir(FileNode* parent, std::string_view name) {
+        return add(parent, name, true, 0, {});
+    }
+    FileNode* file(FileNode* parent, std::string_view name, int64_t size,
+                   std::optional<Date> modified = std::nullopt) {
+        return add(parent, name, false, size, modified);
+    }
+    NodeRef finish() {
+        for (size_t i = order_.size(); i-- > 0;) {
+            FileNode* node = order_[i];
+            if (!node->isDirectory())
+                continue;
+            const auto& kids = children_[node];
+            FileNode** array = FileTree::allocateChildren(*arena_, kids.size());
+            int64_t sum = 0;
+            for (size_t k = 0; k < kids.size(); ++k) {
+                array[k] = kids[k];
+                sum += kids[k]->size();
+            }
+            node->setChildren(array, uint32_t(kids.size()));
+            node->setSize(sum);
+            node->sortChildrenBySize();
+        }
+        return ref(root_);
+    }
+    NodeRef ref(FileNode* node) const { return tree_->ref(node); }
+
+private:
+    FileNode* add(FileNode* parent, std::string_view name, bool isDir, int64_t size,
+                  std::optional<Date> modified) {
+        FileNode* node =
+            FileTree::makeChild(*arena_, parent, name, isDir, size,
+                                modified ? unixNanoseconds(*modified) : FileTree::kNoDate, ++id_);
+        children_[parent].push_back(node);
+        order_.push_back(node);
+        return node;
+    }
+    std::shared_ptr<FileTree> tree_;
+    FileTree::Arena* arena_;
+    FileNode* root_;
+    std::vector<FileNode*> order_;
+    std::map<FileNode*, std::vector<FileNode*>> children_;
+    uint64_t id_ = 1;
+};
+
+inline std::vector<std::string> names(const SorvekModel::NodeList& nodes) {
+    std::vector<std::string> out;
+    for (const NodeRef& n : nodes)
+        out.emplace_back(n->name());
+    return out;
+}
+
+using test::waitUntil;
+
+class DerivedModelTest : public test::TempLayoutTest {
+protected:
+    struct Posted {
+        QString title, body;
+    };
+
+    void SetUp() override {
+        TempLayoutTest::SetUp();
+        ModelServices services;
+        services.interaction = interaction;
+        services.now = [this] { return clock.load(); };
+        services.pools = &pools;
+        services.notify = [this](const QString& title, const QString& body) {
+            std::lock_guard lock(postedLock);
+            posted.push_back({title, body});
+        };
+        model = std::make_unique<SorvekModel>(services);
+    }
+
+    void TearDown() override {
+        if (model->currentCancellation())
+            model->currentCancellation()->cancel();
+        drain();
+        model.reset();
+        TempLayoutTest::TearDown();
+    }
+
+    // Lets every background job finish and every result it posted arrive.
+    void drain() {
+        pools.waitForDone();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    void install(const NodeRef& root) { model->setRoot(root); }
+
+    // Keeps the utility pool's one thread busy until the answer is released, so that jobs
+    // queued meanwhile start only then.
+    std::shared_ptr<QSemaphore> holdUtilityPool() {
+        pools.pool(JobPools::Priority::utility).setMaxThreadCount(1);
+        auto gate = std::make_shared<QSemaphore>(0);
+        auto started = std::make_shared<QSemaphore>(0);
+        pools.run(JobPools::Priority::utility, [gate, started] {
+            started->release();
+            gate->acquire();
+        });
+        started->acquire();
+        return gate;
+    }
+
+    std::vector<Posted> takePosted() {
+        std::lock_guard lock(postedLock);
+        return std::exchange(posted, {});
+    }
+
+    test::SourceLanguage texts;
+    std::shared_ptr<test::ScriptedInteraction> interaction =
+        std::make_shared<test::ScriptedInteraction>();
+    std::atomic<Date> clock{kNow};
+    JobPools pools;
+    std::mutex postedLock;
+    std::vector<Posted> posted;
+    std::unique_ptr<SorvekModel> model;
+};
+
+} // namespace sorvek::derivedtest

@@ -1,0 +1,343 @@
+// The cleanup analysis on a home folder on disk: suggestions, the preselection of the safe
+// tier, the applications' uninstall plans, the scope, the cleanup screen's selection and the
+// ignore action.
+#include "Cleanup/CleanupEngine.h"
+#include "Models/AppLeftovers.h"
+#include "Models/CleanupExclusionsStore.h"
+#include "Platform/AppMetadataProvider.h"
+#include "ViewModels/DerivedModelFixture.h"
+#include "support/DiskTreeFixture.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace sorvek {
+namespace {
+
+using namespace derivedtest;
+
+// Applications nobody ever opened, installed 100 days ago.
+class NeverOpened : public AppMetadataProvider {
+public:
+    LastUse lastUsed(const std::string&) const override { return LastUse::neverUsed(); }
+    std::optional<Date> dateAdded(const std::string&) const override {
+        return dateNow() - std::chrono::days(100);
+    }
+    std::optional<std::string> signingAuthority(const std::string&) const override { return {}; }
+    bool hasStoreReceipt(const std::string&) const override { return false; }
+};
+
+class CleanupAnalysisTest : public DerivedModelTest {
+protected:
+    void SetUp() override {
+        DerivedModelTest::SetUp();
+        AppMetadataProvider::setCurrent(std::make_shared<NeverOpened>());
+        // The temporary folder is the home: caches and logs of two applications, a bytecode
+        // cache, and two applications in the home's applications folder.
+        disk.file("Library/Caches/com.example.alpha/blob", 2000);
+        disk.file("Library/Caches/com.example.beta/blob", 1000);
+        disk.file("Library/Logs/app.log", 10);
+        disk.file("code/tool/__pycache__/m.pyc", 5);
+        disk.file("Applications/Foo.app/Contents/MacOS/foo", 500);
+        disk.file("Applications/Bar.app/Contents/MacOS/bar", 400);
+        // Foo leaves two folders behind; Bar nothing. They are not part of the scanned tree.
+        tmp.writeFile("Library/Application Support/Foo/state", std::string(8192, 'x'));
+        tmp.writeFile("Library/Logs/Foo/run.log", std::string(4096, 'y'));
+        root = disk.build();
+        install(root);
+        fooPath = tmp / "Applications/Foo.app";
+        barPath = tmp / "Applications/Bar.app";
+    }
+
+    void TearDown() override {
+        DerivedModelTest::TearDown();
+        AppMetadataProvider::setCurrent(nullptr);
+    }
+
+    // Analyses and waits until the result is in, and Foo's plan when Foo is suggested.
+    void analyze() {
+        model->analyzeCleanup();
+        ASSERT_TRUE(waitUntil([&] { return !model->isAnalyzingCleanup(); }));
+        if (item("Applications/Foo.app")) {
+            ASSERT_TRUE(waitUntil([&] { return model->uninstallPlans().contains(fooPath); }));
+        }
+    }
+
+    const CleanupSuggestion& suggestion(const char* title) const {
+        for (const CleanupSuggestion& s : model->cleanupSuggestions())
+            if (s.title == QString::fromUtf8(title))
+                return s;
+        ADD_FAILURE() << "no suggestion " << title;
+        static CleanupSuggestion none;
+        return none;
+    }
+
+    // The installed item for a path relative to the home.
+    std::optional<CleanupItem> item(std::string_view relative) const {
+        const std::string path = tmp / relative;
+        for (const CleanupSuggestion& s : model->cleanupSuggestions())
+            for (const CleanupItem& i : s.items)
+                if (i.node->path() == path)
+                    return i;
+        return std::nullopt;
+    }
+
+    std::vector<std::string> suggestedPaths() const {
+        std::vector<std::string> out;
+        for (const CleanupSuggestion& s : model->cleanupSuggestions())
+            for (const CleanupItem& i : s.items)
+                out.push_back(i.node->path().substr(tmp.path().size() + 1));
+        return out;
+    }
+
+    static constexpr const char* kCaches = "系统缓存与日志";
+    static constexpr const char* kBytecode = "Python 字节码缓存（__pycache__）";
+
+    test::DiskTreeFixture disk{tmp.path()};
+    NodeRef root;
+    std::string fooPath, barPath;
+};
+
+TEST_F(CleanupAnalysisTest, InstallsSuggestionsWithEverySafeItemSelected) {
+    QSignalSpy busy(model.get(), &SorvekModel::isAnalyzingCleanupChanged);
+    model->analyzeCleanup();
+    EXPECT_TRUE(model->isAnalyzingCleanup());
+    analyze();
+
+    // The engine's result, in its order: safe before review, then by size.
+    const auto direct = CleanupEngine::analyze(root, {});
+    ASSERT_EQ(model->cleanupSuggestions().size(), direct.size());
+    for (size_t i = 0; i < direct.size(); ++i)
+        EXPECT_EQ(model->cleanupSuggestions()[i].title, direct[i].title);
+    EXPECT_EQ(model->safeSuggestions().size(), 2u);
+    ASSERT_EQ(model->reviewSuggestions().size(), 1u);
+    EXPECT_EQ(suggestedPaths(),
+              (std::vector<std::string>{"Library/Caches/com.example.alpha",
+                                        "Library/Caches/com.example.beta", "Library/Logs/app.log",
+                                        "code/tool/__pycache__", "Applications/Foo.app",
+                                        "Applications/Bar.app"}));
+
+    SorvekModel::UuidSet safe;
+    for (const CleanupSuggestion& s : model->safeSuggestions())
+        for (const CleanupItem& i : s.items)
+            safe.insert(i.id);
+    EXPECT_EQ(model->selectedItemIDs(), safe);
+    EXPECT_EQ(model->selectedCleanupCount(), 2);
+    EXPECT_EQ(model->selectedCleanupBytes(), 2000 + 1000 + 10 + 5);
+
+    // Foo's plan lists its two leftovers; Bar leaves nothing, so it has none; other items are
+    // not applications.
+    std::optional<AppUninstallPlan> plan = model->uninstallPlan(*item("Applications/Foo.app"));
+    ASSERT_TRUE(plan);
+    ASSERT_EQ(plan->leftovers.size(), 2u);
+    EXPECT_EQ(plan->leftovers[0].url, tmp / "Library/Application Support/Foo");
+    EXPECT_EQ(plan->leftovers[1].url, tmp / "Library/Logs/Foo");
+    ASSERT_TRUE(waitUntil([&] { return AppLeftovers::cached(barPath).has_value(); }));
+    drain();
+    EXPECT_FALSE(model->uninstallPlan(*item("Applications/Bar.app")));
+    EXPECT_FALSE(model->uninstallPlans().contains(barPath));
+    EXPECT_FALSE(model->uninstallPlan(*item("Library/Logs/app.log")));
+    EXPECT_EQ(busy.count(), 2); // on once, off once
+
+    // A reanalysis selects the whole safe tier again, whatever was unticked.
+    model->toggleItem(*item("Library/Caches/com.example.beta"));
+    model->toggleCleanup(suggestion(kBytecode));
+    EXPECT_EQ(model->selectedItemIDs().size(), 2u);
+    analyze();
+    EXPECT_EQ(model->selectedItemIDs().size(), 4u);
+    EXPECT_TRUE(model->selectedItemIDs().contains(item("Library/Caches/com.example.beta")->id));
+}
+
+TEST_F(CleanupAnalysisTest, ASecondAnalysisSupersedesTheFirst) {
+    QSignalSpy installed(model.get(), &SorvekModel::cleanupSuggestionsChanged);
+    QSignalSpy busy(model.get(), &SorvekModel::isAnalyzingCleanupChanged);
+    model->analyzeCleanup();
+    pools.waitForDone(); // finished and posted, not yet delivered
+    model->setCleanupExclusions({tmp / "Library/Caches/com.example.alpha"});
+    model->analyzeCleanup();
+    drain();
+    ASSERT_TRUE(waitUntil([&] { return !model->isAnalyzingCleanup(); }));
+    drain();
+    EXPECT_EQ(installed.count(), 1);
+    EXPECT_EQ(busy.count(), 2);
+    EXPECT_FALSE(item("Library/Caches/com.example.alpha"));
+    EXPECT_TRUE(item("Library/Caches/com.example.beta"));
+}
+
+TEST_F(CleanupAnalysisTest, WithoutARootTheSuggestionsGoAndNothingLateLands) {
+    analyze();
+    model->analyzeCleanup();
+    pools.waitForDone(); // finished and posted, not yet delivered
+    install(nullptr);
+    model->analyzeCleanup();
+    EXPECT_TRUE(model->cleanupSuggestions().empty());
+    EXPECT_TRUE(model->selectedItemIDs().empty());
+    EXPECT_FALSE(model->isAnalyzingCleanup());
+    drain();
+    EXPECT_TRUE(model->cleanupSuggestions().empty());
+    EXPECT_TRUE(model->selectedItemIDs().empty());
+}
+
+TEST_F(CleanupAnalysisTest, PlansOfASupersededAnalysisNeverLand) {
+    // Foo's plan is cached, so its discovery answers at once; the analysis that started it has
+    // been superseded (by one that ignores Foo) by the time the answer arrives.
+    AppLeftovers::scan(fooPath);
+    std::vector<bool> fooPlanShown;
+    bool superseded = false;
+    QObject::connect(model.get(), &SorvekModel::uninstallPlansChanged, model.get(), [&] {
+        fooPlanShown.push_back(model->uninstallPlans().contains(fooPath));
+        if (!std::exchange(superseded, true)) {
+            model->setCleanupExclusions({fooPath});
+            model->analyzeCleanup();
+        }
+    });
+    model->analyzeCleanup();
+    ASSERT_TRUE(waitUntil([&] { return superseded && !model->isAnalyzingCleanup(); }));
+    drain();
+    EXPECT_FALSE(item("Applications/Foo.app"));
+    EXPECT_TRUE(model->uninstallPlans().empty());
+    for (bool shown : fooPlanShown)
+        EXPECT_FALSE(shown);
+}
+
+TEST_F(CleanupAnalysisTest, ScopeLimitsTheAnalysis) {
+    FileNode* library = nullptr;
+    for (FileNode* child : root->children())
+        if (child->name() == "Library")
+            library = child;
+    ASSERT_TRUE(library);
+    const NodeRef scope = refInTree(root, library);
+
+    model->setCleanupScope(scope);
+    EXPECT_EQ(model->cleanupScopeNode(), scope);
+    analyze();
+    EXPECT_EQ(suggestedPaths(), (std::vector<std::string>{"Library/Caches/com.example.alpha",
+                                                          "Library/Caches/com.example.beta",
+                                                          "Library/Logs/app.log"}));
+
+    // Opening the cleanup page on the same scope keeps the result but shows the suggestions.
+    model->setLastCleanupResult(CleanupResult{});
+    const int token = model->cleanupToken();
+    model->openCleanup(scope);
+    EXPECT_EQ(model->cleanupToken(), token);
+    EXPECT_FALSE(model->lastCleanupResult());
+    EXPECT_EQ(model->viewMode(), ViewMode::cleanup);
+
+    // A scope that left the tree: the whole tree is analysed, the scope stays.
+    library->removeFromParent();
+    analyze();
+    EXPECT_EQ(model->cleanupScopeNode(), scope);
+    EXPECT_EQ(suggestedPaths(),
+              (std::vector<std::string>{"code/tool/__pycache__", "Applications/Foo.app",
+                                        "Applications/Bar.app"}));
+
+    // The root is no scope; while cleaning the page does not open.
+    model->setCleanupScope(root);
+    EXPECT_FALSE(model->cleanupScopeNode());
+    drain();
+    model->setViewMode(ViewMode::dashboard);
+    model->setIsCleaning(true);
+    model->openCleanup(scope);
+    EXPECT_EQ(model->viewMode(), ViewMode::dashboard);
+    EXPECT_FALSE(model->cleanupScopeNode());
+    model->setIsCleaning(false);
+    model->openCleanup(root);
+    EXPECT_EQ(model->viewMode(), ViewMode::cleanup);
+    EXPECT_FALSE(model->cleanupScopeNode());
+}
+
+TEST_F(CleanupAnalysisTest, SuggestionCheckBoxes) {
+    analyze();
+    const CleanupSuggestion& caches = suggestion(kCaches);
+    ASSERT_EQ(caches.items.size(), 3u);
+    EXPECT_EQ(model->selection(caches), SorvekModel::SuggestionSelection::all);
+    model->toggleItem(caches.items[0]);
+    model->toggleItem(caches.items[1]);
+    EXPECT_EQ(model->selection(caches), SorvekModel::SuggestionSelection::partial);
+    EXPECT_EQ(model->selectedCleanupCount(), 2);
+    model->toggleCleanup(caches); // partly selected: all of it
+    EXPECT_EQ(model->selection(caches), SorvekModel::SuggestionSelection::all);
+    model->toggleCleanup(caches);
+    EXPECT_EQ(model->selection(caches), SorvekModel::SuggestionSelection::none);
+    EXPECT_EQ(model->selectedCleanupCount(), 1);
+    EXPECT_EQ(model->selectedCleanupBytes(), 5);
+
+    const CleanupSuggestion empty;
+    QSignalSpy changed(model.get(), &SorvekModel::selectedItemIDsChanged);
+    EXPECT_EQ(model->selection(empty), SorvekModel::SuggestionSelection::none);
+    model->toggleCleanup(empty);
+    EXPECT_EQ(changed.count(), 0);
+}
+
+TEST_F(CleanupAnalysisTest, LeftoversCountOnlyWithTheirApplicationAndStayUntickedByPath) {
+    analyze();
+    const CleanupItem foo = *item("Applications/Foo.app");
+    const AppUninstallPlan plan = *model->uninstallPlan(foo);
+    const int64_t safeBytes = 2000 + 1000 + 10 + 5;
+    const int64_t first = plan.leftovers[0].size, second = plan.leftovers[1].size;
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+
+    // Unselected application: its leftovers count for nothing.
+    EXPECT_EQ(model->selectedCleanupBytes(), safeBytes);
+    model->toggleItem(foo);
+    EXPECT_EQ(model->selectedCleanupBytes(), safeBytes + 500 + first + second);
+
+    QSignalSpy leftoversChanged(model.get(), &SorvekModel::deselectedLeftoversChanged);
+    model->toggleLeftover(plan.leftovers[1]);
+    EXPECT_EQ(leftoversChanged.count(), 1);
+    EXPECT_EQ(model->selectedCleanupBytes(), safeBytes + 500 + first);
+    ASSERT_EQ(model->selectedLeftovers(foo).size(), 1u);
+    EXPECT_EQ(model->selectedLeftovers(foo)[0].url, plan.leftovers[0].url);
+    model->toggleItem(foo);
+    EXPECT_EQ(model->selectedCleanupBytes(), safeBytes);
+
+    // Across a reanalysis the application is a new item, unselected again; the leftover stays
+    // unticked because it is known by its path.
+    analyze();
+    const CleanupItem again = *item("Applications/Foo.app");
+    EXPECT_NE(again.id, foo.id);
+    ASSERT_EQ(model->selectedLeftovers(again).size(), 1u);
+    EXPECT_EQ(model->selectedLeftovers(again)[0].url, plan.leftovers[0].url);
+    model->toggleLeftover(plan.leftovers[1]);
+    EXPECT_EQ(model->selectedLeftovers(again).size(), 2u);
+}
+
+TEST_F(CleanupAnalysisTest, IgnoreStoresThePathsAndAnalysesAgain) {
+    analyze();
+    const CleanupItem alpha = *item("Library/Caches/com.example.alpha");
+    const CleanupItem foo = *item("Applications/Foo.app");
+    model->toggleItem(*item("Library/Logs/app.log")); // unticked before the ignore
+    model->toggleItem(foo);
+
+    model->ignore({foo, alpha});
+    EXPECT_EQ(model->cleanupExclusions(),
+              (SorvekModel::PathSet{alpha.node->path(), foo.node->path()}));
+    EXPECT_FALSE(model->selectedItemIDs().contains(alpha.id));
+    EXPECT_FALSE(model->selectedItemIDs().contains(foo.id));
+    EXPECT_TRUE(model->isAnalyzingCleanup());
+    ASSERT_TRUE(waitUntil([&] { return !model->isAnalyzingCleanup(); }));
+    drain();
+    EXPECT_EQ(suggestedPaths(),
+              (std::vector<std::string>{"Library/Caches/com.example.beta", "Library/Logs/app.log",
+                                        "code/tool/__pycache__", "Applications/Bar.app"}));
+    EXPECT_EQ(model->selectedItemIDs().size(), 3u); // every safe item, the log included
+    EXPECT_TRUE(model->uninstallPlans().empty());
+
+    // The store keeps the paths, sorted.
+    CleanupExclusionsStore::flush();
+    const std::string expected = "[\"" + foo.node->path() + "\",\"" + alpha.node->path() + "\"]";
+    ASSERT_LT(foo.node->path(), alpha.node->path());
+    EXPECT_EQ(contents(dataFile("cleanup-exclusions.json")), expected);
+
+    // Nothing to ignore: no write, no analysis.
+    const int token = model->cleanupToken();
+    model->ignore({});
+    EXPECT_EQ(model->cleanupToken(), token);
+    CleanupExclusionsStore::flush();
+    EXPECT_EQ(contents(dataFile("cleanup-exclusions.json")), expected);
+}
+
+} // namespace
+} // namespace sorvek
