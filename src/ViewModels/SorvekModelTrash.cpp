@@ -65,10 +65,15 @@ bool sameItems(const std::vector<TrashedItem>& a, const std::vector<TrashedItem>
         });
 }
 
+bool isLink(const CleanupJob& job) {
+    return job.leftover ? job.leftover->isSymlink : job.item.node && job.item.node->isSymlink();
+}
+
 // Jobs whose path lies inside (or is) the path of another job: moving the outer one takes
 // them along, so they are left out and their bytes are not counted twice. At one path an item
-// goes before a leftover (an item also updates the tree), otherwise the earlier job goes.
-// Answers the kept jobs; `covered` gets each left-out item with the index of its kept job.
+// goes before a leftover (an item also updates the tree), otherwise the earlier job goes. A
+// link takes nothing along, so it holds no other job. Answers the kept jobs; `covered` gets
+// each left-out item with the index of its kept job.
 std::vector<CleanupJob> withoutNestedJobs(std::vector<CleanupJob> jobs,
                                           std::vector<std::pair<size_t, CleanupItem>>& covered) {
     std::vector<std::string> paths;
@@ -87,7 +92,8 @@ std::vector<CleanupJob> withoutNestedJobs(std::vector<CleanupJob> jobs,
         std::string_view up = paths[i];
         for (size_t slash; (slash = up.rfind('/')) != std::string_view::npos && slash > 0;) {
             up = up.substr(0, slash);
-            if (auto found = atPath.find(std::string(up)); found != atPath.end())
+            if (auto found = atPath.find(std::string(up));
+                found != atPath.end() && !isLink(jobs[found->second]))
                 outer[i] = found->second;
         }
     }
