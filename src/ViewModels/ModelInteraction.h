@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <optional>
 #include <string>
@@ -36,6 +37,9 @@ public:
     virtual void revealInFileManager(const std::string& path) = 0;
     // Opens a folder in the file manager.
     virtual void openFolder(const std::string& path) = 0;
+    // Opens a location the desktop knows by URL (the Trash view "trash:///"); false when
+    // nothing could open it.
+    virtual bool openUrl(const QUrl& url) { return false; }
 };
 
 // Answers every alert with its default button and does nothing else: for models without a

@@ -190,12 +190,15 @@ void SorvekModel::revealPathInFinder(const std::string& path) {
 }
 
 void SorvekModel::openTrash() {
-    // The home Trash of the freedesktop layout; its items are in "files".
+    // The home Trash of the freedesktop layout; its items are in "files". Nothing is created:
+    // without a Trash there is nothing to show.
     const std::string files = PlatformLayout::current()->xdgDataHome + "/Trash/files";
     struct stat st {};
     if (::stat(files.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return;
-    interaction_->openFolder(files);
+    // The desktop's own Trash view when it has one, else the folder itself.
+    if (!interaction_->openUrl(QUrl(QStringLiteral("trash:///"))))
+        interaction_->openFolder(files);
 }
 
 } // namespace sorvek

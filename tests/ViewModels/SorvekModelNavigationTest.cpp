@@ -322,6 +322,23 @@ TEST_F(SorvekModelNavigationTest, RevealPathsAndOpenTheTrash) {
     const std::string files = tmp.makeDir(".local/share/Trash/files");
     model->openTrash();
     EXPECT_EQ(interaction->opened, std::vector<std::string>{files});
+
+    // A desktop with a Trash view shows that instead of the bare folder.
+    struct TrashViewInteraction : ScriptedInteraction {
+        std::vector<QUrl> urls;
+        bool openUrl(const QUrl& url) override {
+            urls.push_back(url);
+            return true;
+        }
+    };
+    auto withView = std::make_shared<TrashViewInteraction>();
+    ModelServices services;
+    services.interaction = withView;
+    services.pools = &pools;
+    SorvekModel other(std::move(services));
+    other.openTrash();
+    EXPECT_EQ(withView->urls, std::vector<QUrl>{QUrl(QStringLiteral("trash:///"))});
+    EXPECT_TRUE(withView->opened.empty());
 }
 
 } // namespace
