@@ -358,8 +358,8 @@ TEST_F(UpdateInstallTest, AFolderThatCannotBeReplacedOffersTheDownloadPage) {
     EXPECT_EQ(bridge->alerts[0].title, "发现新版本 Sorvek 2.0.0");
     EXPECT_EQ(bridge->alerts[0].buttons, QStringList({"打开下载页", "稍后"}));
     EXPECT_EQ(bridge->alerts[0].message,
-              *blocker +
-                  "\n\n请先把 Sorvek 拖到「应用程序」文件夹再更新，或从下载页手动下载新版。");
+              *blocker + "\n\n" +
+                  L("请先把 Sorvek 拖到「应用程序」文件夹再更新，或从下载页手动下载新版。"));
     EXPECT_EQ(bridge->opened, std::vector<QUrl>({kDownloadPage}));
     EXPECT_EQ(server.requests().size(), 1u) << "nothing is downloaded";
 }

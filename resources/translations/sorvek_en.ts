@@ -65,35 +65,35 @@
     </message>
     <message>
         <source>应用程序</source>
-        <translation type="vanished">Applications</translation>
+        <translation>Applications</translation>
     </message>
     <message>
         <source>照片</source>
-        <translation type="vanished">Photos</translation>
+        <translation>Photos</translation>
     </message>
     <message>
         <source>视频</source>
-        <translation type="vanished">Videos</translation>
+        <translation>Videos</translation>
     </message>
     <message>
         <source>系统</source>
-        <translation type="vanished">System</translation>
+        <translation>System</translation>
     </message>
     <message>
         <source>文档</source>
-        <translation type="vanished">Documents</translation>
+        <translation>Documents</translation>
     </message>
     <message>
         <source>开发</source>
-        <translation type="vanished">Developer</translation>
+        <translation>Developer</translation>
     </message>
     <message>
         <source>压缩 / 镜像</source>
-        <translation type="vanished">Archives &amp; Disk Images</translation>
+        <translation>Archives &amp; Disk Images</translation>
     </message>
     <message>
         <source>其他</source>
-        <translation type="vanished">Other</translation>
+        <translation>Other</translation>
     </message>
     <message>
         <source>❌ 渲染失败</source>
@@ -113,291 +113,459 @@
     </message>
     <message>
         <source> 等</source>
-        <translation type="vanished"> and more</translation>
+        <translation> and more</translation>
     </message>
     <message>
         <source>%@ 模拟器缓存</source>
-        <translation type="vanished">%@ Simulator Caches</translation>
+        <translation>%@ Simulator Caches</translation>
     </message>
     <message>
         <source>%@（%@）模拟器缓存</source>
-        <translation type="vanished">%@ (%@) Simulator Caches</translation>
+        <translation>%@ (%@) Simulator Caches</translation>
     </message>
     <message>
         <source>·%lld 个近期活跃项目已自动排除</source>
-        <translation type="vanished"> · %lld recently active items excluded automatically</translation>
+        <translation> · %lld recently active items excluded automatically</translation>
     </message>
     <message>
         <source>、</source>
-        <translation type="vanished">, </translation>
+        <translation>, </translation>
     </message>
     <message>
         <source>创意软件</source>
-        <translation type="vanished">Creative</translation>
+        <translation>Creative</translation>
     </message>
     <message>
         <source>安全可删</source>
-        <translation type="vanished">Safe to Remove</translation>
+        <translation>Safe to Remove</translation>
     </message>
     <message>
         <source>已默认选中</source>
-        <translation type="vanished">Selected by default</translation>
+        <translation>Selected by default</translation>
     </message>
     <message>
         <source>建议检查</source>
-        <translation type="vanished">Review Suggested</translation>
+        <translation>Review Suggested</translation>
     </message>
     <message>
         <source>开发工具</source>
-        <translation type="vanished">Developer Tools</translation>
+        <translation>Developer Tools</translation>
     </message>
     <message>
         <source>操作未完成，请重试</source>
-        <translation type="vanished">The operation did not finish. Please try again.</translation>
+        <translation>The operation did not finish. Please try again.</translation>
     </message>
     <message>
         <source>概览</source>
-        <translation type="vanished">Overview</translation>
+        <translation>Overview</translation>
     </message>
     <message>
         <source>浏览器</source>
-        <translation type="vanished">Browsers</translation>
+        <translation>Browsers</translation>
     </message>
     <message>
         <source>清理建议</source>
-        <translation type="vanished">Cleanup Suggestions</translation>
+        <translation>Cleanup Suggestions</translation>
     </message>
     <message>
         <source>特权助手</source>
-        <translation type="vanished">Privileged Helper</translation>
+        <translation>Privileged Helper</translation>
     </message>
     <message>
         <source>登录代理</source>
-        <translation type="vanished">Login Agent</translation>
+        <translation>Login Agent</translation>
     </message>
     <message>
         <source>系统守护进程</source>
-        <translation type="vanished">System Daemon</translation>
+        <translation>System Daemon</translation>
     </message>
     <message>
         <source>通讯</source>
-        <translation type="vanished">Communication</translation>
+        <translation>Communication</translation>
     </message>
     <message>
         <source>需手动确认</source>
-        <translation type="vanished">Needs Manual Confirmation</translation>
+        <translation>Needs Manual Confirmation</translation>
     </message>
     <message>
         <source>Sorvek 反馈</source>
-        <translation type="vanished">Sorvek Feedback</translation>
+        <translation>Sorvek Feedback</translation>
     </message>
     <message>
         <source>好</source>
-        <translation type="vanished">OK</translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>已把支持邮箱 %@ 复制到剪贴板,可粘贴到浏览器或任意邮件 app 里使用。</source>
-        <translation type="vanished">The support address %@ has been copied to the clipboard. Paste it into your browser or any mail app.</translation>
+        <translation>The support address %@ has been copied to the clipboard. Paste it into your browser or any mail app.</translation>
     </message>
     <message>
         <source>没找到默认邮件客户端</source>
-        <translation type="vanished">No Default Mail App Found</translation>
+        <translation>No Default Mail App Found</translation>
     </message>
     <message>
         <source>请在下方描述你的反馈或问题(可中英文均可):</source>
-        <translation type="vanished">Please describe your feedback or problem below (Chinese or English):</translation>
+        <translation>Please describe your feedback or problem below (Chinese or English):</translation>
     </message>
     <message>
         <source>其他 (%lld 项)</source>
-        <translation type="vanished">Other (%lld items)</translation>
+        <translation>Other (%lld items)</translation>
     </message>
     <message>
         <source>%@ · 占 %@</source>
-        <translation type="vanished">%@ · %@ of total</translation>
+        <translation>%@ · %@ of total</translation>
     </message>
     <message>
         <source>较小项目已合并 · 点击展开列表</source>
-        <translation type="vanished">Smaller items merged · Click to show the list</translation>
+        <translation>Smaller items merged · Click to show the list</translation>
     </message>
     <message>
         <source>屏幕有点脏?</source>
-        <translation type="vanished">Screen a little dirty?</translation>
+        <translation>Screen a little dirty?</translation>
     </message>
     <message>
         <source>不限修改时间</source>
-        <translation type="vanished">Any Date</translation>
+        <translation>Any Date</translation>
     </message>
     <message>
         <source>不限大小</source>
-        <translation type="vanished">Any Size</translation>
+        <translation>Any Size</translation>
     </message>
     <message>
         <source>手动</source>
-        <translation type="vanished">Manually</translation>
+        <translation>Manually</translation>
     </message>
     <message>
         <source>打开上次位置</source>
-        <translation type="vanished">Open Last Location</translation>
+        <translation>Open Last Location</translation>
     </message>
     <message>
         <source>显示概览</source>
-        <translation type="vanished">Show Overview</translation>
+        <translation>Show Overview</translation>
     </message>
     <message>
         <source>每周一次</source>
-        <translation type="vanished">Weekly</translation>
+        <translation>Weekly</translation>
     </message>
     <message>
         <source>每天一次</source>
-        <translation type="vanished">Daily</translation>
+        <translation>Daily</translation>
     </message>
     <message>
         <source>每月一次</source>
-        <translation type="vanished">Monthly</translation>
+        <translation>Monthly</translation>
     </message>
     <message>
         <source>浅色</source>
-        <translation type="vanished">Light</translation>
+        <translation>Light</translation>
     </message>
     <message>
         <source>深色</source>
-        <translation type="vanished">Dark</translation>
+        <translation>Dark</translation>
     </message>
     <message>
         <source>自动扫描</source>
-        <translation type="vanished">Scan Automatically</translation>
+        <translation>Scan Automatically</translation>
     </message>
     <message>
         <source>至少 %@</source>
-        <translation type="vanished">At least %@</translation>
+        <translation>At least %@</translation>
     </message>
     <message>
         <source>超过 %lld 天未修改</source>
-        <translation type="vanished">Not modified for over %lld days</translation>
+        <translation>Not modified for over %lld days</translation>
     </message>
     <message>
         <source>跟随系统</source>
-        <translation type="vanished">Follow System</translation>
+        <translation>Follow System</translation>
     </message>
     <message>
         <source>包含改进与修复。</source>
-        <translation type="vanished">Includes improvements and fixes.</translation>
+        <translation>Includes improvements and fixes.</translation>
     </message>
     <message>
         <source>Sorvek 正从只读的磁盘映像（DMG）中运行。</source>
-        <translation type="vanished">Sorvek is running from a read-only location.</translation>
+        <translation>Sorvek is running from a read-only location.</translation>
     </message>
     <message>
         <source>没有权限写入 %@。</source>
-        <translation type="vanished">No permission to write to %@.</translation>
+        <translation>No permission to write to %@.</translation>
     </message>
     <message>
         <source>稍后</source>
-        <translation type="vanished">Later</translation>
+        <translation>Later</translation>
     </message>
     <message>
         <source>上次更新没有完成</source>
-        <translation type="vanished">The Last Update Did Not Finish</translation>
+        <translation>The Last Update Did Not Finish</translation>
     </message>
     <message>
         <source>Sorvek 无法替换自己所在位置的应用包（可能是从 DMG 直接运行，或没有写入权限）。请把 Sorvek 拖到「应用程序」文件夹后再试，或从下载页手动更新。</source>
-        <translation type="vanished">Sorvek cannot replace itself where it is installed (it may be running from a read-only location, or lack write permission). Move Sorvek to a folder you can write to and try again, or update manually from the download page.</translation>
+        <translation>Sorvek cannot replace itself where it is installed (it may be running from a read-only location, or lack write permission). Move Sorvek to a folder you can write to and try again, or update manually from the download page.</translation>
     </message>
     <message>
         <source>检查更新失败</source>
-        <translation type="vanished">Update Check Failed</translation>
+        <translation>Update Check Failed</translation>
     </message>
     <message>
         <source>暂时无法连接更新服务器，请稍后再试。</source>
-        <translation type="vanished">Cannot reach the update server right now. Please try again later.</translation>
+        <translation>Cannot reach the update server right now. Please try again later.</translation>
     </message>
     <message>
         <source>已是最新版本</source>
-        <translation type="vanished">You're Up to Date</translation>
+        <translation>You're Up to Date</translation>
     </message>
     <message>
         <source>Sorvek %@ 已是最新。</source>
-        <translation type="vanished">Sorvek %@ is the latest version.</translation>
+        <translation>Sorvek %@ is the latest version.</translation>
     </message>
     <message>
         <source>发现新版本 Sorvek %@</source>
-        <translation type="vanished">A New Version Is Available: Sorvek %@</translation>
+        <translation>A New Version Is Available: Sorvek %@</translation>
     </message>
     <message>
         <source>请先把 Sorvek 拖到「应用程序」文件夹再更新，或从下载页手动下载新版。</source>
-        <translation type="vanished">Move Sorvek to a folder you can write to before updating, or download the new version from the download page.</translation>
+        <translation>Move Sorvek to a folder you can write to before updating, or download the new version from the download page.</translation>
     </message>
     <message>
         <source>打开下载页</source>
-        <translation type="vanished">Open Download Page</translation>
+        <translation>Open Download Page</translation>
     </message>
     <message>
         <source>下载并安装</source>
-        <translation type="vanished">Download and Install</translation>
+        <translation>Download and Install</translation>
     </message>
     <message>
         <source>下载失败</source>
-        <translation type="vanished">Download Failed</translation>
+        <translation>Download Failed</translation>
     </message>
     <message>
         <source>无法下载更新包，已为你打开下载页。</source>
-        <translation type="vanished">The update could not be downloaded. The download page has been opened for you.</translation>
+        <translation>The update could not be downloaded. The download page has been opened for you.</translation>
     </message>
     <message>
         <source>更新包无效</source>
-        <translation type="vanished">Invalid Update</translation>
+        <translation>Invalid Update</translation>
     </message>
     <message>
         <source>无法读取更新包，已为你打开下载页。</source>
-        <translation type="vanished">The update could not be read. The download page has been opened for you.</translation>
+        <translation>The update could not be read. The download page has been opened for you.</translation>
     </message>
     <message>
         <source>更新被拒绝</source>
-        <translation type="vanished">Update Rejected</translation>
+        <translation>Update Rejected</translation>
     </message>
     <message>
         <source>下载的更新包签名不符（非预期开发者），已中止安装以保护你的安全。</source>
-        <translation type="vanished">The downloaded update is not signed by the expected developer. Installation was stopped to keep you safe.</translation>
+        <translation>The downloaded update is not signed by the expected developer. Installation was stopped to keep you safe.</translation>
     </message>
     <message>
         <source>更新包与公告的版本或应用身份不符，已中止安装。</source>
-        <translation type="vanished">The update does not match the announced version or application identity. Installation was stopped.</translation>
+        <translation>The update does not match the announced version or application identity. Installation was stopped.</translation>
     </message>
     <message>
         <source>安装失败</source>
-        <translation type="vanished">Installation Failed</translation>
+        <translation>Installation Failed</translation>
     </message>
     <message>
         <source>无法准备更新文件，已为你打开下载页。</source>
-        <translation type="vanished">The update files could not be prepared. The download page has been opened for you.</translation>
+        <translation>The update files could not be prepared. The download page has been opened for you.</translation>
     </message>
     <message>
         <source>无法完成替换，已为你打开下载页。</source>
-        <translation type="vanished">The replacement could not be completed. The download page has been opened for you.</translation>
+        <translation>The replacement could not be completed. The download page has been opened for you.</translation>
     </message>
     <message>
         <source>查看这 %lld 项</source>
-        <translation type="vanished">Show These %lld Items</translation>
+        <translation>Show These %lld Items</translation>
     </message>
     <message>
         <source>在 Finder 中打开此文件夹</source>
-        <translation type="vanished">Open This Folder in the File Manager</translation>
+        <translation>Open This Folder in the File Manager</translation>
     </message>
     <message>
         <source>快速预览</source>
-        <translation type="vanished">Quick Preview</translation>
+        <translation>Quick Preview</translation>
     </message>
     <message>
         <source>在 Finder 中显示</source>
-        <translation type="vanished">Show in File Manager</translation>
+        <translation>Show in File Manager</translation>
     </message>
     <message>
         <source>进入此文件夹</source>
-        <translation type="vanished">Go Into This Folder</translation>
+        <translation>Go Into This Folder</translation>
     </message>
     <message>
         <source>移到废纸篓</source>
-        <translation type="vanished">Move to Trash</translation>
+        <translation>Move to Trash</translation>
+    </message>
+    <message>
+        <source>== Sorvek 自检 ==</source>
+        <translation>== Sorvek Self-Test ==</translation>
+    </message>
+    <message>
+        <source>扫描：</source>
+        <translation>Scanning: </translation>
+    </message>
+    <message>
+        <source>（并发 %lld）</source>
+        <translation> (concurrency %lld)</translation>
+    </message>
+    <message>
+        <source>❌ 扫描失败或被取消</source>
+        <translation>❌ Scan failed or was canceled</translation>
+    </message>
+    <message>
+        <source>扫描完成：%@（约 %d 个文件，%.2fs）</source>
+        <translation>Scan finished: %@ (about %d files, %.2fs)</translation>
+    </message>
+    <message>
+        <source>顶层子项：</source>
+        <translation>Top-level items: </translation>
+    </message>
+    <message>
+        <source>布局完成：%d 个矩形（%.3fs）</source>
+        <translation>Layout finished: %d rectangles (%.3fs)</translation>
+    </message>
+    <message>
+        <source>❌ 几何校验失败：重叠 %d 处，越界 %d 处</source>
+        <translation>❌ Geometry check failed: %d overlaps, %d out of bounds</translation>
+    </message>
+    <message>
+        <source>   最大重叠：%.2f px，最大越界：%.2f px</source>
+        <translation>   Largest overlap: %.2f px, largest overflow: %.2f px</translation>
+    </message>
+    <message>
+        <source>✅ 几何校验通过：兄弟矩形不重叠、子矩形均在父矩形内</source>
+        <translation>✅ Geometry check passed: siblings do not overlap, children lie inside their parents</translation>
+    </message>
+    <message>
+        <source>== Sorvek 清理引擎自检 ==</source>
+        <translation>== Sorvek Cleanup Engine Self-Test ==</translation>
+    </message>
+    <message>
+        <source>❌ 扫描失败</source>
+        <translation>❌ Scan failed</translation>
+    </message>
+    <message>
+        <source>扫描完成：</source>
+        <translation>Scan finished: </translation>
+    </message>
+    <message>
+        <source>（未识别到可清理项）</source>
+        <translation>(nothing to clean up found)</translation>
+    </message>
+    <message>
+        <source>可释放：%@，共 %lld 条建议</source>
+        <translation>Can free: %@ in %lld suggestions</translation>
+    </message>
+    <message>
+        <source>🟢安全</source>
+        <translation>🟢 Safe</translation>
+    </message>
+    <message>
+        <source>🟠检查</source>
+        <translation>🟠 Review</translation>
+    </message>
+    <message>
+        <source>（%lld 项）</source>
+        <translation> (%lld items)</translation>
+    </message>
+    <message>
+        <source>主目录</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>下载</source>
+        <translation>Downloads</translation>
+    </message>
+    <message>
+        <source>图片</source>
+        <translation>Pictures</translation>
+    </message>
+    <message>
+        <source>操作失败</source>
+        <translation>Operation Failed</translation>
+    </message>
+    <message>
+        <source>发现新增大文件</source>
+        <translation>New Large Files Found</translation>
+    </message>
+    <message>
+        <source>%lld 个超过 %@ 的新文件：%@%@</source>
+        <translation>%lld new files over %@: %@%@</translation>
+    </message>
+    <message>
+        <source>正在扫描「%@」</source>
+        <translation>Scanning “%@”</translation>
+    </message>
+    <message>
+        <source>取消当前扫描并开始扫描「%@」？已扫描的进度会丢失。</source>
+        <translation>Cancel the current scan and start scanning “%@”? The progress so far will be lost.</translation>
+    </message>
+    <message>
+        <source>取消当前并开始</source>
+        <translation>Cancel and Start</translation>
+    </message>
+    <message>
+        <source>继续当前扫描</source>
+        <translation>Continue Current Scan</translation>
+    </message>
+    <message>
+        <source>扫描</source>
+        <translation>Scan</translation>
+    </message>
+    <message>
+        <source>选择要分析的文件夹或磁盘</source>
+        <translation>Choose a folder or disk to analyze</translation>
+    </message>
+    <message>
+        <source>非 Mac 卷</source>
+        <translation>Foreign volume</translation>
+    </message>
+    <message>
+        <source>项目已不在原废纸篓位置，可能已还原或移除；请在 Finder 中检查</source>
+        <translation>The item is no longer where it was in the Trash and may have been restored or removed; check in the file manager</translation>
+    </message>
+    <message>
+        <source>废纸篓中的项目已被替换，未永久删除；请在 Finder 中检查</source>
+        <translation>The item in the Trash was replaced and has not been deleted permanently; check in the file manager</translation>
+    </message>
+    <message>
+        <source>这个项目中有另一个磁盘的挂载点，未永久删除。</source>
+        <translation>This item contains the mount point of another disk and was not deleted permanently.</translation>
+    </message>
+    <message>
+        <source>废纸篓位于这个文件夹之内，无法把它移到废纸篓。</source>
+        <translation>The Trash is inside this folder, so the folder cannot be moved to the Trash.</translation>
+    </message>
+    <message>
+        <source>移动时这个位置上的项目被换成了别的项目，它已留在废纸篓中；请在 Finder 中检查。</source>
+        <translation>The item at this location was replaced by another during the move, so it was left in the Trash; check in the file manager.</translation>
+    </message>
+    <message>
+        <source>这个项目不在废纸篓中，未永久删除。</source>
+        <translation>This item is not in the Trash and was not deleted permanently.</translation>
+    </message>
+    <message>
+        <source>没有权限移动或删除这个项目。</source>
+        <translation>No permission to move or delete this item.</translation>
+    </message>
+    <message>
+        <source>这个项目所在的磁盘是只读的。</source>
+        <translation>The disk this item is on is read-only.</translation>
+    </message>
+    <message>
+        <source>这个项目与它的废纸篓不在同一个磁盘上；移到那里需要复制，因此未移动。</source>
+        <translation>This item is not on the same disk as its Trash; moving it there would mean copying it, so it was not moved.</translation>
+    </message>
+    <message>
+        <source>这个项目正在使用中（例如是挂载点），或在操作时被改动。</source>
+        <translation>This item is in use (a mount point, for example) or was changed during the operation.</translation>
+    </message>
+    <message>
+        <source>磁盘空间不足。</source>
+        <translation>Not enough disk space.</translation>
     </message>
 </context>
 </TS>

@@ -65,35 +65,35 @@
     </message>
     <message>
         <source>应用程序</source>
-        <translation type="vanished">應用程式</translation>
+        <translation>應用程式</translation>
     </message>
     <message>
         <source>照片</source>
-        <translation type="vanished">照片</translation>
+        <translation>照片</translation>
     </message>
     <message>
         <source>视频</source>
-        <translation type="vanished">影片</translation>
+        <translation>影片</translation>
     </message>
     <message>
         <source>系统</source>
-        <translation type="vanished">系統</translation>
+        <translation>系統</translation>
     </message>
     <message>
         <source>文档</source>
-        <translation type="vanished">文件</translation>
+        <translation>文件</translation>
     </message>
     <message>
         <source>开发</source>
-        <translation type="vanished">開發</translation>
+        <translation>開發</translation>
     </message>
     <message>
         <source>压缩 / 镜像</source>
-        <translation type="vanished">壓縮 / 映像檔</translation>
+        <translation>壓縮 / 映像檔</translation>
     </message>
     <message>
         <source>其他</source>
-        <translation type="vanished">其他</translation>
+        <translation>其他</translation>
     </message>
     <message>
         <source>❌ 渲染失败</source>
@@ -113,291 +113,459 @@
     </message>
     <message>
         <source> 等</source>
-        <translation type="vanished"> 等</translation>
+        <translation> 等</translation>
     </message>
     <message>
         <source>%@ 模拟器缓存</source>
-        <translation type="vanished">%@ 模擬器快取</translation>
+        <translation>%@ 模擬器快取</translation>
     </message>
     <message>
         <source>%@（%@）模拟器缓存</source>
-        <translation type="vanished">%@（%@）模擬器快取</translation>
+        <translation>%@（%@）模擬器快取</translation>
     </message>
     <message>
         <source>·%lld 个近期活跃项目已自动排除</source>
-        <translation type="vanished">·%lld 個近期活躍項目已自動排除</translation>
+        <translation>·%lld 個近期活躍項目已自動排除</translation>
     </message>
     <message>
         <source>、</source>
-        <translation type="vanished">、</translation>
+        <translation>、</translation>
     </message>
     <message>
         <source>创意软件</source>
-        <translation type="vanished">創意軟體</translation>
+        <translation>創意軟體</translation>
     </message>
     <message>
         <source>安全可删</source>
-        <translation type="vanished">安全可刪</translation>
+        <translation>安全可刪</translation>
     </message>
     <message>
         <source>已默认选中</source>
-        <translation type="vanished">已預設選取</translation>
+        <translation>已預設選取</translation>
     </message>
     <message>
         <source>建议检查</source>
-        <translation type="vanished">建議檢查</translation>
+        <translation>建議檢查</translation>
     </message>
     <message>
         <source>开发工具</source>
-        <translation type="vanished">開發工具</translation>
+        <translation>開發工具</translation>
     </message>
     <message>
         <source>操作未完成，请重试</source>
-        <translation type="vanished">操作未完成，請重試</translation>
+        <translation>操作未完成，請重試</translation>
     </message>
     <message>
         <source>概览</source>
-        <translation type="vanished">概覽</translation>
+        <translation>概覽</translation>
     </message>
     <message>
         <source>浏览器</source>
-        <translation type="vanished">瀏覽器</translation>
+        <translation>瀏覽器</translation>
     </message>
     <message>
         <source>清理建议</source>
-        <translation type="vanished">清理建議</translation>
+        <translation>清理建議</translation>
     </message>
     <message>
         <source>特权助手</source>
-        <translation type="vanished">特權輔助程式</translation>
+        <translation>特權輔助程式</translation>
     </message>
     <message>
         <source>登录代理</source>
-        <translation type="vanished">登入代理程式</translation>
+        <translation>登入代理程式</translation>
     </message>
     <message>
         <source>系统守护进程</source>
-        <translation type="vanished">系統常駐程式</translation>
+        <translation>系統常駐程式</translation>
     </message>
     <message>
         <source>通讯</source>
-        <translation type="vanished">通訊</translation>
+        <translation>通訊</translation>
     </message>
     <message>
         <source>需手动确认</source>
-        <translation type="vanished">需手動確認</translation>
+        <translation>需手動確認</translation>
     </message>
     <message>
         <source>Sorvek 反馈</source>
-        <translation type="vanished">Sorvek 意見回饋</translation>
+        <translation>Sorvek 意見回饋</translation>
     </message>
     <message>
         <source>好</source>
-        <translation type="vanished">好</translation>
+        <translation>好</translation>
     </message>
     <message>
         <source>已把支持邮箱 %@ 复制到剪贴板,可粘贴到浏览器或任意邮件 app 里使用。</source>
-        <translation type="vanished">已把支援信箱 %@ 拷貝到剪貼簿，可貼到瀏覽器或任何郵件 app 中使用。</translation>
+        <translation>已把支援信箱 %@ 複製到剪貼簿，可貼到瀏覽器或任何郵件 app 中使用。</translation>
     </message>
     <message>
         <source>没找到默认邮件客户端</source>
-        <translation type="vanished">找不到預設郵件用戶端</translation>
+        <translation>找不到預設郵件用戶端</translation>
     </message>
     <message>
         <source>请在下方描述你的反馈或问题(可中英文均可):</source>
-        <translation type="vanished">請在下方描述你的意見或問題（中英文皆可）：</translation>
+        <translation>請在下方描述你的意見或問題（中英文皆可）：</translation>
     </message>
     <message>
         <source>其他 (%lld 项)</source>
-        <translation type="vanished">其他 (%lld 項)</translation>
+        <translation>其他 (%lld 項)</translation>
     </message>
     <message>
         <source>%@ · 占 %@</source>
-        <translation type="vanished">%@ · 佔 %@</translation>
+        <translation>%@ · 佔 %@</translation>
     </message>
     <message>
         <source>较小项目已合并 · 点击展开列表</source>
-        <translation type="vanished">較小項目已合併 · 點擊展開列表</translation>
+        <translation>較小項目已合併 · 點擊展開列表</translation>
     </message>
     <message>
         <source>屏幕有点脏?</source>
-        <translation type="vanished">螢幕有點髒?</translation>
+        <translation>螢幕有點髒?</translation>
     </message>
     <message>
         <source>不限修改时间</source>
-        <translation type="vanished">不限修改時間</translation>
+        <translation>不限修改時間</translation>
     </message>
     <message>
         <source>不限大小</source>
-        <translation type="vanished">不限大小</translation>
+        <translation>不限大小</translation>
     </message>
     <message>
         <source>手动</source>
-        <translation type="vanished">手動</translation>
+        <translation>手動</translation>
     </message>
     <message>
         <source>打开上次位置</source>
-        <translation type="vanished">開啟上次位置</translation>
+        <translation>開啟上次位置</translation>
     </message>
     <message>
         <source>显示概览</source>
-        <translation type="vanished">顯示概覽</translation>
+        <translation>顯示概覽</translation>
     </message>
     <message>
         <source>每周一次</source>
-        <translation type="vanished">每週一次</translation>
+        <translation>每週一次</translation>
     </message>
     <message>
         <source>每天一次</source>
-        <translation type="vanished">每天一次</translation>
+        <translation>每天一次</translation>
     </message>
     <message>
         <source>每月一次</source>
-        <translation type="vanished">每月一次</translation>
+        <translation>每月一次</translation>
     </message>
     <message>
         <source>浅色</source>
-        <translation type="vanished">淺色</translation>
+        <translation>淺色</translation>
     </message>
     <message>
         <source>深色</source>
-        <translation type="vanished">深色</translation>
+        <translation>深色</translation>
     </message>
     <message>
         <source>自动扫描</source>
-        <translation type="vanished">自動掃描</translation>
+        <translation>自動掃描</translation>
     </message>
     <message>
         <source>至少 %@</source>
-        <translation type="vanished">至少 %@</translation>
+        <translation>至少 %@</translation>
     </message>
     <message>
         <source>超过 %lld 天未修改</source>
-        <translation type="vanished">超過 %lld 天未修改</translation>
+        <translation>超過 %lld 天未修改</translation>
     </message>
     <message>
         <source>跟随系统</source>
-        <translation type="vanished">跟隨系統</translation>
+        <translation>跟隨系統</translation>
     </message>
     <message>
         <source>包含改进与修复。</source>
-        <translation type="vanished">包含改進與修正。</translation>
+        <translation>包含改進與修正。</translation>
     </message>
     <message>
         <source>Sorvek 正从只读的磁盘映像（DMG）中运行。</source>
-        <translation type="vanished">Sorvek 正從唯讀的位置執行。</translation>
+        <translation>Sorvek 正從唯讀的位置執行。</translation>
     </message>
     <message>
         <source>没有权限写入 %@。</source>
-        <translation type="vanished">沒有權限寫入 %@。</translation>
+        <translation>沒有權限寫入 %@。</translation>
     </message>
     <message>
         <source>稍后</source>
-        <translation type="vanished">稍後</translation>
+        <translation>稍後</translation>
     </message>
     <message>
         <source>上次更新没有完成</source>
-        <translation type="vanished">上次更新沒有完成</translation>
+        <translation>上次更新沒有完成</translation>
     </message>
     <message>
         <source>Sorvek 无法替换自己所在位置的应用包（可能是从 DMG 直接运行，或没有写入权限）。请把 Sorvek 拖到「应用程序」文件夹后再试，或从下载页手动更新。</source>
-        <translation type="vanished">Sorvek 無法替換自己所在位置的應用程式（可能從唯讀位置執行，或沒有寫入權限）。請把 Sorvek 移到你可寫入的資料夾後再試，或從下載頁手動更新。</translation>
+        <translation>Sorvek 無法替換自己所在位置的應用程式（可能從唯讀位置執行，或沒有寫入權限）。請把 Sorvek 移到你可寫入的資料夾後再試，或從下載頁手動更新。</translation>
     </message>
     <message>
         <source>检查更新失败</source>
-        <translation type="vanished">檢查更新失敗</translation>
+        <translation>檢查更新失敗</translation>
     </message>
     <message>
         <source>暂时无法连接更新服务器，请稍后再试。</source>
-        <translation type="vanished">暫時無法連線更新伺服器，請稍後再試。</translation>
+        <translation>暫時無法連線更新伺服器，請稍後再試。</translation>
     </message>
     <message>
         <source>已是最新版本</source>
-        <translation type="vanished">已是最新版本</translation>
+        <translation>已是最新版本</translation>
     </message>
     <message>
         <source>Sorvek %@ 已是最新。</source>
-        <translation type="vanished">Sorvek %@ 已是最新。</translation>
+        <translation>Sorvek %@ 已是最新。</translation>
     </message>
     <message>
         <source>发现新版本 Sorvek %@</source>
-        <translation type="vanished">發現新版本 Sorvek %@</translation>
+        <translation>發現新版本 Sorvek %@</translation>
     </message>
     <message>
         <source>请先把 Sorvek 拖到「应用程序」文件夹再更新，或从下载页手动下载新版。</source>
-        <translation type="vanished">請先把 Sorvek 移到你可寫入的資料夾再更新，或從下載頁手動下載新版。</translation>
+        <translation>請先把 Sorvek 移到你可寫入的資料夾再更新，或從下載頁手動下載新版。</translation>
     </message>
     <message>
         <source>打开下载页</source>
-        <translation type="vanished">開啟下載頁</translation>
+        <translation>開啟下載頁</translation>
     </message>
     <message>
         <source>下载并安装</source>
-        <translation type="vanished">下載並安裝</translation>
+        <translation>下載並安裝</translation>
     </message>
     <message>
         <source>下载失败</source>
-        <translation type="vanished">下載失敗</translation>
+        <translation>下載失敗</translation>
     </message>
     <message>
         <source>无法下载更新包，已为你打开下载页。</source>
-        <translation type="vanished">無法下載更新套件，已為你開啟下載頁。</translation>
+        <translation>無法下載更新套件，已為你開啟下載頁。</translation>
     </message>
     <message>
         <source>更新包无效</source>
-        <translation type="vanished">更新套件無效</translation>
+        <translation>更新套件無效</translation>
     </message>
     <message>
         <source>无法读取更新包，已为你打开下载页。</source>
-        <translation type="vanished">無法讀取更新套件，已為你開啟下載頁。</translation>
+        <translation>無法讀取更新套件，已為你開啟下載頁。</translation>
     </message>
     <message>
         <source>更新被拒绝</source>
-        <translation type="vanished">更新被拒絕</translation>
+        <translation>更新被拒絕</translation>
     </message>
     <message>
         <source>下载的更新包签名不符（非预期开发者），已中止安装以保护你的安全。</source>
-        <translation type="vanished">下載的更新套件簽章不符（非預期開發者），已中止安裝以保護你的安全。</translation>
+        <translation>下載的更新套件簽章不符（非預期開發者），已中止安裝以保護你的安全。</translation>
     </message>
     <message>
         <source>更新包与公告的版本或应用身份不符，已中止安装。</source>
-        <translation type="vanished">更新套件與公告的版本或應用程式身分不符，已中止安裝。</translation>
+        <translation>更新套件與公告的版本或應用程式身分不符，已中止安裝。</translation>
     </message>
     <message>
         <source>安装失败</source>
-        <translation type="vanished">安裝失敗</translation>
+        <translation>安裝失敗</translation>
     </message>
     <message>
         <source>无法准备更新文件，已为你打开下载页。</source>
-        <translation type="vanished">無法準備更新檔案，已為你開啟下載頁。</translation>
+        <translation>無法準備更新檔案，已為你開啟下載頁。</translation>
     </message>
     <message>
         <source>无法完成替换，已为你打开下载页。</source>
-        <translation type="vanished">無法完成替換，已為你開啟下載頁。</translation>
+        <translation>無法完成替換，已為你開啟下載頁。</translation>
     </message>
     <message>
         <source>查看这 %lld 项</source>
-        <translation type="vanished">查看這 %lld 項</translation>
+        <translation>查看這 %lld 項</translation>
     </message>
     <message>
         <source>在 Finder 中打开此文件夹</source>
-        <translation type="vanished">在檔案管理員中開啟此資料夾</translation>
+        <translation>在檔案管理員中開啟此資料夾</translation>
     </message>
     <message>
         <source>快速预览</source>
-        <translation type="vanished">快速預覽</translation>
+        <translation>快速預覽</translation>
     </message>
     <message>
         <source>在 Finder 中显示</source>
-        <translation type="vanished">在檔案管理員中顯示</translation>
+        <translation>在檔案管理員中顯示</translation>
     </message>
     <message>
         <source>进入此文件夹</source>
-        <translation type="vanished">進入此資料夾</translation>
+        <translation>進入此資料夾</translation>
     </message>
     <message>
         <source>移到废纸篓</source>
-        <translation type="vanished">移到垃圾桶</translation>
+        <translation>移到垃圾桶</translation>
+    </message>
+    <message>
+        <source>== Sorvek 自检 ==</source>
+        <translation>== Sorvek 自我檢查 ==</translation>
+    </message>
+    <message>
+        <source>扫描：</source>
+        <translation>掃描：</translation>
+    </message>
+    <message>
+        <source>（并发 %lld）</source>
+        <translation>（並行 %lld）</translation>
+    </message>
+    <message>
+        <source>❌ 扫描失败或被取消</source>
+        <translation>❌ 掃描失敗或已取消</translation>
+    </message>
+    <message>
+        <source>扫描完成：%@（约 %d 个文件，%.2fs）</source>
+        <translation>掃描完成：%@（約 %d 個檔案，%.2fs）</translation>
+    </message>
+    <message>
+        <source>顶层子项：</source>
+        <translation>頂層子項目：</translation>
+    </message>
+    <message>
+        <source>布局完成：%d 个矩形（%.3fs）</source>
+        <translation>版面配置完成：%d 個矩形（%.3fs）</translation>
+    </message>
+    <message>
+        <source>❌ 几何校验失败：重叠 %d 处，越界 %d 处</source>
+        <translation>❌ 幾何檢查失敗：重疊 %d 處，超出邊界 %d 處</translation>
+    </message>
+    <message>
+        <source>   最大重叠：%.2f px，最大越界：%.2f px</source>
+        <translation>   最大重疊：%.2f px，最大超出：%.2f px</translation>
+    </message>
+    <message>
+        <source>✅ 几何校验通过：兄弟矩形不重叠、子矩形均在父矩形内</source>
+        <translation>✅ 幾何檢查通過：同層矩形互不重疊、子矩形皆在父矩形內</translation>
+    </message>
+    <message>
+        <source>== Sorvek 清理引擎自检 ==</source>
+        <translation>== Sorvek 清理引擎自我檢查 ==</translation>
+    </message>
+    <message>
+        <source>❌ 扫描失败</source>
+        <translation>❌ 掃描失敗</translation>
+    </message>
+    <message>
+        <source>扫描完成：</source>
+        <translation>掃描完成：</translation>
+    </message>
+    <message>
+        <source>（未识别到可清理项）</source>
+        <translation>（未發現可清理的項目）</translation>
+    </message>
+    <message>
+        <source>可释放：%@，共 %lld 条建议</source>
+        <translation>可釋放：%@，共 %lld 項建議</translation>
+    </message>
+    <message>
+        <source>🟢安全</source>
+        <translation>🟢安全</translation>
+    </message>
+    <message>
+        <source>🟠检查</source>
+        <translation>🟠檢查</translation>
+    </message>
+    <message>
+        <source>（%lld 项）</source>
+        <translation>（%lld 項）</translation>
+    </message>
+    <message>
+        <source>主目录</source>
+        <translation>家目錄</translation>
+    </message>
+    <message>
+        <source>下载</source>
+        <translation>下載</translation>
+    </message>
+    <message>
+        <source>图片</source>
+        <translation>圖片</translation>
+    </message>
+    <message>
+        <source>操作失败</source>
+        <translation>操作失敗</translation>
+    </message>
+    <message>
+        <source>发现新增大文件</source>
+        <translation>發現新的大型檔案</translation>
+    </message>
+    <message>
+        <source>%lld 个超过 %@ 的新文件：%@%@</source>
+        <translation>%lld 個超過 %@ 的新檔案：%@%@</translation>
+    </message>
+    <message>
+        <source>正在扫描「%@」</source>
+        <translation>正在掃描「%@」</translation>
+    </message>
+    <message>
+        <source>取消当前扫描并开始扫描「%@」？已扫描的进度会丢失。</source>
+        <translation>要取消目前的掃描並開始掃描「%@」嗎？已掃描的進度將會遺失。</translation>
+    </message>
+    <message>
+        <source>取消当前并开始</source>
+        <translation>取消目前並開始</translation>
+    </message>
+    <message>
+        <source>继续当前扫描</source>
+        <translation>繼續目前的掃描</translation>
+    </message>
+    <message>
+        <source>扫描</source>
+        <translation>掃描</translation>
+    </message>
+    <message>
+        <source>选择要分析的文件夹或磁盘</source>
+        <translation>選擇要分析的資料夾或磁碟</translation>
+    </message>
+    <message>
+        <source>非 Mac 卷</source>
+        <translation>非原生卷宗</translation>
+    </message>
+    <message>
+        <source>项目已不在原废纸篓位置，可能已还原或移除；请在 Finder 中检查</source>
+        <translation>項目已不在垃圾桶的原位置，可能已被還原或移除；請在檔案管理員中檢查</translation>
+    </message>
+    <message>
+        <source>废纸篓中的项目已被替换，未永久删除；请在 Finder 中检查</source>
+        <translation>垃圾桶中的項目已被替換，未永久刪除；請在檔案管理員中檢查</translation>
+    </message>
+    <message>
+        <source>这个项目中有另一个磁盘的挂载点，未永久删除。</source>
+        <translation>這個項目中有另一個磁碟的掛載點，未永久刪除。</translation>
+    </message>
+    <message>
+        <source>废纸篓位于这个文件夹之内，无法把它移到废纸篓。</source>
+        <translation>垃圾桶位於這個資料夾之內，無法把它移到垃圾桶。</translation>
+    </message>
+    <message>
+        <source>移动时这个位置上的项目被换成了别的项目，它已留在废纸篓中；请在 Finder 中检查。</source>
+        <translation>移動時這個位置上的項目被換成了別的項目，它已留在垃圾桶中；請在檔案管理員中檢查。</translation>
+    </message>
+    <message>
+        <source>这个项目不在废纸篓中，未永久删除。</source>
+        <translation>這個項目不在垃圾桶中，未永久刪除。</translation>
+    </message>
+    <message>
+        <source>没有权限移动或删除这个项目。</source>
+        <translation>沒有權限移動或刪除這個項目。</translation>
+    </message>
+    <message>
+        <source>这个项目所在的磁盘是只读的。</source>
+        <translation>這個項目所在的磁碟是唯讀的。</translation>
+    </message>
+    <message>
+        <source>这个项目与它的废纸篓不在同一个磁盘上；移到那里需要复制，因此未移动。</source>
+        <translation>這個項目與它的垃圾桶不在同一個磁碟上；移到那裡需要複製，因此未移動。</translation>
+    </message>
+    <message>
+        <source>这个项目正在使用中（例如是挂载点），或在操作时被改动。</source>
+        <translation>這個項目正在使用中（例如是掛載點），或在操作時被更動。</translation>
+    </message>
+    <message>
+        <source>磁盘空间不足。</source>
+        <translation>磁碟空間不足。</translation>
     </message>
 </context>
 </TS>

@@ -311,7 +311,8 @@ QString localizedString(const QString& key, const QString& language) {
 
 QString resolve(const QStringList& uiLanguages, const QStringList& availableLanguages) {
     QStringList candidates = availableLanguages;
-    candidates.push_back(QString::fromLatin1(kSourceLanguage));
+    if (!candidates.contains(QLatin1String(kSourceLanguage)))
+        candidates.push_back(QString::fromLatin1(kSourceLanguage));
     for (const QString& tag : uiLanguages) {
         const QLocale wanted(tag);
         if (wanted.language() == QLocale::C || wanted.language() == QLocale::AnyLanguage)

@@ -10,7 +10,8 @@
 namespace sorvek {
 
 // Every user-visible text, looked up by its Simplified Chinese source text. A missing
-// translation shows the key. Safe from any thread.
+// translation shows the key. Keys that name macOS things ("Finder", "废纸篓") are worded for
+// Linux by every catalogue, the Simplified Chinese one included. Safe from any thread.
 QString L(const char* key);
 QString L(const QString& key);
 
@@ -57,11 +58,12 @@ std::optional<QString> chosenLanguage(); // the catalogue in use when forced
 namespace AppLocale {
 // Where the catalogues live (":/i18n").
 QString path();
-// The languages we have catalogues for ("en", "zh-Hant"), ascending. The source language
-// (Simplified Chinese) needs none.
+// The languages we have catalogues for ("en", "zh-Hans", "zh-Hant"), ascending. The source
+// language's catalogue ("zh-Hans") holds only the Linux wording of keys naming macOS things.
 QStringList localizations();
 // The language used while following the system: the first of the user's languages
-// (LANGUAGE, LC_MESSAGES, LANG) that we have, else the source language "zh-Hans".
+// (LANGUAGE, LC_MESSAGES, LANG) that we have, else the source language "zh-Hans", whose
+// catalogue then answers too.
 QStringList preferredLocalizations();
 // Lookup following the system language, ignoring the override.
 QString localizedString(const QString& key);

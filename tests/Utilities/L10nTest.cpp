@@ -18,14 +18,26 @@ protected:
 };
 
 TEST_F(L10nTest, CataloguesAreBuiltIn) {
-    const QStringList languages = AppLocale::localizations();
-    EXPECT_TRUE(languages.contains("en") && languages.contains("zh-Hant"))
-        << languages.join(",").toStdString();
-    EXPECT_EQ(AppLocale::localizedString(QStringLiteral("刚刚"), QStringLiteral("en")), "just now");
-    EXPECT_EQ(AppLocale::localizedString(QStringLiteral("刚刚"), QStringLiteral("zh-Hant")),
-              QString::fromUtf8("剛剛"));
-    EXPECT_EQ(AppLocale::localizedString(QStringLiteral("刚刚"), QStringLiteral("fr")),
-              QString::fromUtf8("刚刚"));
+    EXPECT_EQ(AppLocale::localizations(), QStringList({"en", "zh-Hans", "zh-Hant"}));
+    struct Case {
+        const char* language;
+        const char* justNow;
+        const char* reveal;
+    } cases[] = {
+        {"en", "just now", "Show in File Manager"},
+        {"zh-Hant", "剛剛", "在檔案管理員中顯示"},
+        {"zh-Hans", "刚刚", "在文件管理器中显示"}, // only macOS things are reworded
+        {"fr", "刚刚", "在 Finder 中显示"},        // no catalogue: the keys
+    };
+    for (const auto& c : cases) {
+        const QString language = QString::fromUtf8(c.language);
+        EXPECT_EQ(AppLocale::localizedString(QStringLiteral("刚刚"), language),
+                  QString::fromUtf8(c.justNow))
+            << c.language;
+        EXPECT_EQ(AppLocale::localizedString(QStringLiteral("在 Finder 中显示"), language),
+                  QString::fromUtf8(c.reveal))
+            << c.language;
+    }
 }
 
 TEST_F(L10nTest, ForcingALanguageTriesTheIdThenLowerCaseThenItsLanguage) {
@@ -33,17 +45,21 @@ TEST_F(L10nTest, ForcingALanguageTriesTheIdThenLowerCaseThenItsLanguage) {
         const char* id;
         const char* chosen; // nullptr: no catalogue, every text is its key
         const char* text;
+        const char* reveal;
     } cases[] = {
-        {"en", "en", "just now"},       {"EN", "en", "just now"}, // lower-cased
-        {"en-GB", "en", "just now"},                              // the part before "-"
-        {"zh-Hant", "zh-Hant", "剛剛"},                           // the first candidate
-        {"zh-Hans", nullptr, "刚刚"}, // the source language needs no catalogue
-        {"zh-HK", nullptr, "刚刚"},   // zh-HK, zh-hk and zh are not shipped
-        {"--dark", nullptr, "刚刚"},    {"", nullptr, "刚刚"},
+        {"en", "en", "just now", "Show in File Manager"},
+        {"EN", "en", "just now", "Show in File Manager"},     // lower-cased
+        {"en-GB", "en", "just now", "Show in File Manager"},  // the part before "-"
+        {"zh-Hant", "zh-Hant", "剛剛", "在檔案管理員中顯示"}, // the first candidate
+        {"zh-Hans", "zh-Hans", "刚刚", "在文件管理器中显示"},
+        {"zh-HK", nullptr, "刚刚", "在 Finder 中显示"}, // zh-HK, zh-hk and zh are not shipped
+        {"--dark", nullptr, "刚刚", "在 Finder 中显示"},
+        {"", nullptr, "刚刚", "在 Finder 中显示"},
     };
     for (const auto& c : cases) {
         L10nOverride::set(QString::fromUtf8(c.id));
         EXPECT_EQ(L("刚刚"), QString::fromUtf8(c.text)) << c.id;
+        EXPECT_EQ(L("在 Finder 中显示"), QString::fromUtf8(c.reveal)) << c.id;
         EXPECT_EQ(L10nOverride::returnsKeyAsIs(), c.chosen == nullptr) << c.id;
         EXPECT_EQ(L10nOverride::chosenLanguage(),
                   c.chosen ? std::optional<QString>(QString::fromUtf8(c.chosen)) : std::nullopt)
@@ -65,6 +81,23 @@ TEST_F(L10nTest, FollowingTheSystemUsesItsLanguage) {
     EXPECT_EQ(L("刚刚"), AppLocale::localizedString(QStringLiteral("刚刚")));
     const QString system = AppLocale::preferredLocalizations().value(0);
     EXPECT_EQ(L("刚刚"), AppLocale::localizedString(QStringLiteral("刚刚"), system));
+    // Whatever the machine's language, the text is worded for Linux.
+    EXPECT_NE(L("在 Finder 中显示"), QString::fromUtf8("在 Finder 中显示")) << system.toStdString();
+}
+
+// Simplified Chinese, or a system language we have no catalogue for, resolves to the source
+// language, whose own catalogue words macOS things for Linux and leaves the rest as keys.
+TEST_F(L10nTest, FallbackToTheSourceLanguageUsesItsCatalogue) {
+    const QStringList have = AppLocale::localizations();
+    const QStringList sourceLanguage[] = {{"de-DE"}, {"C"}, {}, {"zh-CN"}, {"zh"}};
+    for (const QStringList& preferences : sourceLanguage) {
+        const QString language = AppLocale::resolve(preferences, have);
+        EXPECT_EQ(language, "zh-Hans") << preferences.join(",").toStdString();
+        EXPECT_EQ(AppLocale::localizedString(QStringLiteral("移到废纸篓"), language),
+                  QString::fromUtf8("移到回收站"));
+        EXPECT_EQ(AppLocale::localizedString(QStringLiteral("继续"), language),
+                  QString::fromUtf8("继续"));
+    }
 }
 
 TEST_F(L10nTest, SystemLanguageIsTheFirstPreferenceWeHave) {

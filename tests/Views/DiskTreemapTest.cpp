@@ -1,4 +1,5 @@
 #include "Views/DiskTreemap.h"
+#include "Utilities/L10n.h"
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -331,7 +332,7 @@ TEST_F(DiskTreemapTest, MenuDependsOnTheNode) {
         if (!items.empty() && items.back().action == A::trash) {
             EXPECT_TRUE(items.back().separatorBefore);
             EXPECT_TRUE(items.back().destructive);
-            EXPECT_EQ(items.back().title, QStringLiteral("移到废纸篓"));
+            EXPECT_EQ(items.back().title, L("移到废纸篓"));
         }
     }
     EXPECT_TRUE(map.contextMenuItems(nullptr).empty());
@@ -339,7 +340,7 @@ TEST_F(DiskTreemapTest, MenuDependsOnTheNode) {
     TreemapNode* aggregate = aggregateIn(root);
     const auto items = map.contextMenuItems(aggregate->file.get());
     EXPECT_EQ(items[0].title, QStringLiteral("查看这 5 项"));
-    EXPECT_EQ(items[1].title, QStringLiteral("在 Finder 中打开此文件夹"));
+    EXPECT_EQ(items[1].title, L("在 Finder 中打开此文件夹"));
     // Both pass the aggregate itself: its location is the folder of the folded items.
     Spies spies(map);
     map.performMenuAction(items[1].action, aggregate->file);

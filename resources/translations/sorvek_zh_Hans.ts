@@ -1,0 +1,555 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_Hans" sourcelanguage="zh_CN">
+<context>
+    <name>Sorvek</name>
+    <message>
+        <source>欢迎使用 Sorvek</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最大文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>看清磁盘空间，安心清理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>== Sorvek 自检 ==</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>扫描：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（并发 %lld）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>❌ 扫描失败或被取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>扫描完成：%@（约 %d 个文件，%.2fs）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>顶层子项：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>布局完成：%d 个矩形（%.3fs）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>❌ 几何校验失败：重叠 %d 处，越界 %d 处</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>   最大重叠：%.2f px，最大越界：%.2f px</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>✅ 几何校验通过：兄弟矩形不重叠、子矩形均在父矩形内</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>== Sorvek 清理引擎自检 ==</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>❌ 扫描失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>扫描完成：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（未识别到可清理项）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>可释放：%@，共 %lld 条建议</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>🟢安全</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>🟠检查</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（%lld 项）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>包含改进与修复。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sorvek 正从只读的磁盘映像（DMG）中运行。</source>
+        <translation>Sorvek 正从只读的位置运行。</translation>
+    </message>
+    <message>
+        <source>没有权限写入 %@。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>好</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>稍后</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上次更新没有完成</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sorvek 无法替换自己所在位置的应用包（可能是从 DMG 直接运行，或没有写入权限）。请把 Sorvek 拖到「应用程序」文件夹后再试，或从下载页手动更新。</source>
+        <translation>Sorvek 无法替换自己所在位置的程序（可能是从只读位置运行，或没有写入权限）。请把 Sorvek 移到你可写入的文件夹后再试，或从下载页手动更新。</translation>
+    </message>
+    <message>
+        <source>检查更新失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>暂时无法连接更新服务器，请稍后再试。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已是最新版本</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sorvek %@ 已是最新。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发现新版本 Sorvek %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请先把 Sorvek 拖到「应用程序」文件夹再更新，或从下载页手动下载新版。</source>
+        <translation>请先把 Sorvek 移到你可写入的文件夹再更新，或从下载页手动下载新版。</translation>
+    </message>
+    <message>
+        <source>打开下载页</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下载并安装</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下载失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法下载更新包，已为你打开下载页。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>更新包无效</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法读取更新包，已为你打开下载页。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>更新被拒绝</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下载的更新包签名不符（非预期开发者），已中止安装以保护你的安全。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>更新包与公告的版本或应用身份不符，已中止安装。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>安装失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法准备更新文件，已为你打开下载页。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法完成替换，已为你打开下载页。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>·%lld 个近期活跃项目已自动排除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> 等</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@（%@）模拟器缓存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@ 模拟器缓存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>其他 (%lld 项)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>跟随系统</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>浅色</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>深色</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>登录代理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统守护进程</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>特权助手</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开发工具</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>创意软件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通讯</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>浏览器</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作未完成，请重试</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>安全可删</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>建议检查</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已默认选中</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>需手动确认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>云同步</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不限大小</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>至少 %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不限修改时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超过 %lld 天未修改</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>显示概览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自动扫描</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开上次位置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主目录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>下载</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>图片</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应用程序</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>手动</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>每天一次</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>每周一次</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>每月一次</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>照片</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>视频</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文档</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开发</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>压缩 / 镜像</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请在下方描述你的反馈或问题(可中英文均可):</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sorvek 反馈</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没找到默认邮件客户端</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已把支持邮箱 %@ 复制到剪贴板,可粘贴到浏览器或任意邮件 app 里使用。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>概览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清理建议</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Windows 分区</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SMB 网络卷</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AFP 网络卷</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NFS 网络卷</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WebDAV 卷</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>刚刚</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%lld 分钟前</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%lld 小时前</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>昨天 %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%lld 天前</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>操作失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>发现新增大文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%lld 个超过 %@ 的新文件：%@%@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在扫描「%@」</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消当前扫描并开始扫描「%@」？已扫描的进度会丢失。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消当前并开始</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>继续当前扫描</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>扫描</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择要分析的文件夹或磁盘</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>非 Mac 卷</source>
+        <translation>非原生卷</translation>
+    </message>
+    <message>
+        <source>项目已不在原废纸篓位置，可能已还原或移除；请在 Finder 中检查</source>
+        <translation>项目已不在回收站的原位置，可能已还原或移除；请在文件管理器中检查</translation>
+    </message>
+    <message>
+        <source>废纸篓中的项目已被替换，未永久删除；请在 Finder 中检查</source>
+        <translation>回收站中的项目已被替换，未永久删除；请在文件管理器中检查</translation>
+    </message>
+    <message>
+        <source>这个项目中有另一个磁盘的挂载点，未永久删除。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>废纸篓位于这个文件夹之内，无法把它移到废纸篓。</source>
+        <translation>回收站位于这个文件夹之内，无法把它移到回收站。</translation>
+    </message>
+    <message>
+        <source>移动时这个位置上的项目被换成了别的项目，它已留在废纸篓中；请在 Finder 中检查。</source>
+        <translation>移动时这个位置上的项目被换成了别的项目，它已留在回收站中；请在文件管理器中检查。</translation>
+    </message>
+    <message>
+        <source>这个项目不在废纸篓中，未永久删除。</source>
+        <translation>这个项目不在回收站中，未永久删除。</translation>
+    </message>
+    <message>
+        <source>没有权限移动或删除这个项目。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>这个项目所在的磁盘是只读的。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>这个项目与它的废纸篓不在同一个磁盘上；移到那里需要复制，因此未移动。</source>
+        <translation>这个项目与它的回收站不在同一个磁盘上；移到那里需要复制，因此未移动。</translation>
+    </message>
+    <message>
+        <source>这个项目正在使用中（例如是挂载点），或在操作时被改动。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>磁盘空间不足。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查看这 %lld 项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>在 Finder 中打开此文件夹</source>
+        <translation>在文件管理器中打开此文件夹</translation>
+    </message>
+    <message>
+        <source>快速预览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>在 Finder 中显示</source>
+        <translation>在文件管理器中显示</translation>
+    </message>
+    <message>
+        <source>进入此文件夹</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>移到废纸篓</source>
+        <translation>移到回收站</translation>
+    </message>
+    <message>
+        <source>屏幕有点脏?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@ · 占 %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>较小项目已合并 · 点击展开列表</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>
