@@ -567,5 +567,185 @@
         <source>磁盘空间不足。</source>
         <translation>Not enough disk space.</translation>
     </message>
+    <message>
+        <source>DerivedData（Xcode 构建产物）</source>
+        <translation>DerivedData (Xcode Build Products)</translation>
+    </message>
+    <message>
+        <source>所有项目的中间编译产物，删除后下次构建会自动重新生成</source>
+        <translation>Intermediate build products of all projects; the next build regenerates them</translation>
+    </message>
+    <message>
+        <source>Xcode 设备支持与模拟器缓存</source>
+        <translation>Xcode Device Support and Simulator Caches</translation>
+    </message>
+    <message>
+        <source>旧设备调试支持与模拟器缓存，连接设备或启动模拟器时按需重建</source>
+        <translation>Debug support for old devices and simulator caches; rebuilt when a device connects or a simulator starts</translation>
+    </message>
+    <message>
+        <source>系统缓存与日志</source>
+        <translation>Caches and Logs</translation>
+    </message>
+    <message>
+        <source>~/Library/Caches 与 Logs 里的各应用缓存，按大小列出，应用会按需重建；重建代价高的项（Homebrew、pip、JetBrains 等）可单独取消勾选</source>
+        <translation>Application caches in ~/.cache and ~/Library/Caches and logs, largest first; applications rebuild them on demand. Untick the ones that are costly to rebuild (Homebrew, pip, JetBrains and the like)</translation>
+    </message>
+    <message>
+        <source>SwiftPM 构建产物（.build）</source>
+        <translation>SwiftPM Build Products (.build)</translation>
+    </message>
+    <message>
+        <source>Swift 包的构建缓存，下次构建会自动重新生成</source>
+        <translation>Build cache of Swift packages; the next build regenerates it</translation>
+    </message>
+    <message>
+        <source>Cargo 构建产物（target）</source>
+        <translation>Cargo Build Products (target)</translation>
+    </message>
+    <message>
+        <source>Rust 项目的构建缓存，下次 cargo build 会自动重新生成</source>
+        <translation>Build cache of Rust projects; the next cargo build regenerates it</translation>
+    </message>
+    <message>
+        <source>Maven 构建产物（target）</source>
+        <translation>Maven Build Products (target)</translation>
+    </message>
+    <message>
+        <source>Java 项目的构建输出，下次 mvn 构建会自动重新生成</source>
+        <translation>Build output of Java projects; the next mvn build regenerates it</translation>
+    </message>
+    <message>
+        <source>Gradle 构建产物（build）</source>
+        <translation>Gradle Build Products (build)</translation>
+    </message>
+    <message>
+        <source>Gradle 项目的构建输出，下次构建会自动重新生成</source>
+        <translation>Build output of Gradle projects; the next build regenerates it</translation>
+    </message>
+    <message>
+        <source>Python 字节码缓存（__pycache__）</source>
+        <translation>Python Bytecode Caches (__pycache__)</translation>
+    </message>
+    <message>
+        <source>Python 运行时自动生成的字节码缓存，删除后按需重建</source>
+        <translation>Bytecode caches Python writes on its own; rebuilt on demand</translation>
+    </message>
+    <message>
+        <source>node_modules（%lld 个项目）</source>
+        <translation>node_modules (%lld projects)</translation>
+    </message>
+    <message>
+        <source>依赖目录，可重新 npm / yarn install 还原</source>
+        <translation>Dependency folders; npm / yarn install restores them</translation>
+    </message>
+    <message>
+        <source>Pods（%lld 个项目）</source>
+        <translation>Pods (%lld projects)</translation>
+    </message>
+    <message>
+        <source>CocoaPods 依赖目录，可重新 pod install 还原</source>
+        <translation>CocoaPods dependency folders; pod install restores them</translation>
+    </message>
+    <message>
+        <source>Python 虚拟环境（%lld 个）</source>
+        <translation>Python Virtual Environments (%lld)</translation>
+    </message>
+    <message>
+        <source>Python 虚拟环境，重建后 pip install 即可还原</source>
+        <translation>Python virtual environments; recreate them and pip install to restore</translation>
+    </message>
+    <message>
+        <source>长期未使用的应用</source>
+        <translation>Apps Not Used for a Long Time</translation>
+    </message>
+    <message>
+        <source>%lld 个 app 超 %lld 天未打开：%@</source>
+        <translation>%lld apps not opened for over %lld days: %@</translation>
+    </message>
+    <message>
+        <source>从未打开过的应用</source>
+        <translation>Apps Never Opened</translation>
+    </message>
+    <message>
+        <source>%lld 个 app 安装超 %lld 天但 Spotlight 未见使用记录：%@</source>
+        <translation>%lld apps installed over %lld days ago with no record of use: %@</translation>
+    </message>
+    <message>
+        <source>有 %lld 项未能删除（可能无权限或正在使用）。</source>
+        <translation>%lld items could not be removed (no permission, or in use).</translation>
+    </message>
+    <message>
+        <source>自扫描后已被替换成别的文件或文件夹，未删除；请重新扫描后再清理</source>
+        <translation>Replaced by another file or folder since the scan and not removed; scan again before cleaning up</translation>
+    </message>
+    <message>
+        <source>%lld 项</source>
+        <translation>%lld items</translation>
+    </message>
+    <message>
+        <source>扫描根或聚合占位不可删除</source>
+        <translation>The scanned folder itself or a group of small items cannot be removed</translation>
+    </message>
+    <message>
+        <source>清理完成</source>
+        <translation>Cleanup Finished</translation>
+    </message>
+    <message>
+        <source>已移到废纸篓 %@ · 清空废纸篓后即可释放</source>
+        <translation>Moved %@ to the Trash · Empty the Trash to free the space</translation>
+    </message>
+    <message>
+        <source>%@ · %lld 个文件</source>
+        <translation>%@ · %lld files</translation>
+    </message>
+    <message>
+        <source>这是一个符号链接：只会移走链接本身，不动它指向的内容。</source>
+        <translation>This is a symbolic link: only the link itself is moved, not what it points to.</translation>
+    </message>
+    <message>
+        <source>可随时从废纸篓恢复。</source>
+        <translation>You can restore it from the Trash at any time.</translation>
+    </message>
+    <message>
+        <source>将「%@」移到废纸篓？</source>
+        <translation>Move “%@” to the Trash?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>无法移到废纸篓：%@</source>
+        <translation>Could not move to the Trash: %@</translation>
+    </message>
+    <message>
+        <source>该项目自扫描后已被替换成别的文件或目录，未删除。请重新扫描后再操作。</source>
+        <translation>This item was replaced by another file or folder since the scan and was not removed. Scan again and retry.</translation>
+    </message>
+    <message>
+        <source>将所选 %lld 项移到废纸篓？</source>
+        <translation>Move the %lld selected items to the Trash?</translation>
+    </message>
+    <message>
+        <source>共 %@。请检查以下全部项目，包含其他筛选条件下保留的选择。可随时从废纸篓恢复。</source>
+        <translation>%@ in total. Check all the items below, including selections kept under other filters. You can restore them from the Trash at any time.</translation>
+    </message>
+    <message>
+        <source>手动选择</source>
+        <translation>Manual Selection</translation>
+    </message>
+    <message>
+        <source>永久删除这 %lld 项？</source>
+        <translation>Delete These %lld Items Permanently?</translation>
+    </message>
+    <message>
+        <source>将从废纸篓中彻底删除本次移入的 %@，无法恢复。废纸篓里的其他内容不受影响。</source>
+        <translation>The %@ moved to the Trash by this cleanup will be deleted for good and cannot be recovered. Everything else in the Trash stays.</translation>
+    </message>
+    <message>
+        <source>永久删除</source>
+        <translation>Delete Permanently</translation>
+    </message>
 </context>
 </TS>

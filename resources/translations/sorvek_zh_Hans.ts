@@ -551,5 +551,185 @@
         <source>较小项目已合并 · 点击展开列表</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>DerivedData（Xcode 构建产物）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>所有项目的中间编译产物，删除后下次构建会自动重新生成</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Xcode 设备支持与模拟器缓存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>旧设备调试支持与模拟器缓存，连接设备或启动模拟器时按需重建</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统缓存与日志</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>~/Library/Caches 与 Logs 里的各应用缓存，按大小列出，应用会按需重建；重建代价高的项（Homebrew、pip、JetBrains 等）可单独取消勾选</source>
+        <translation>~/.cache、~/Library/Caches 与 Logs 里的各应用缓存，按大小列出，应用会按需重建；重建代价高的项（Homebrew、pip、JetBrains 等）可单独取消勾选</translation>
+    </message>
+    <message>
+        <source>SwiftPM 构建产物（.build）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Swift 包的构建缓存，下次构建会自动重新生成</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cargo 构建产物（target）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rust 项目的构建缓存，下次 cargo build 会自动重新生成</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maven 构建产物（target）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Java 项目的构建输出，下次 mvn 构建会自动重新生成</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gradle 构建产物（build）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gradle 项目的构建输出，下次构建会自动重新生成</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Python 字节码缓存（__pycache__）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Python 运行时自动生成的字节码缓存，删除后按需重建</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>node_modules（%lld 个项目）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>依赖目录，可重新 npm / yarn install 还原</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pods（%lld 个项目）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CocoaPods 依赖目录，可重新 pod install 还原</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Python 虚拟环境（%lld 个）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Python 虚拟环境，重建后 pip install 即可还原</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>长期未使用的应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%lld 个 app 超 %lld 天未打开：%@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>从未打开过的应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%lld 个 app 安装超 %lld 天但 Spotlight 未见使用记录：%@</source>
+        <translation>%lld 个应用安装超 %lld 天但没有使用记录：%@</translation>
+    </message>
+    <message>
+        <source>有 %lld 项未能删除（可能无权限或正在使用）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自扫描后已被替换成别的文件或文件夹，未删除；请重新扫描后再清理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%lld 项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>扫描根或聚合占位不可删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清理完成</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已移到废纸篓 %@ · 清空废纸篓后即可释放</source>
+        <translation>已移到回收站 %@ · 清空回收站后即可释放</translation>
+    </message>
+    <message>
+        <source>%@ · %lld 个文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>这是一个符号链接：只会移走链接本身，不动它指向的内容。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>可随时从废纸篓恢复。</source>
+        <translation>可随时从回收站恢复。</translation>
+    </message>
+    <message>
+        <source>将「%@」移到废纸篓？</source>
+        <translation>将「%@」移到回收站？</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法移到废纸篓：%@</source>
+        <translation>无法移到回收站：%@</translation>
+    </message>
+    <message>
+        <source>该项目自扫描后已被替换成别的文件或目录，未删除。请重新扫描后再操作。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>将所选 %lld 项移到废纸篓？</source>
+        <translation>将所选 %lld 项移到回收站？</translation>
+    </message>
+    <message>
+        <source>共 %@。请检查以下全部项目，包含其他筛选条件下保留的选择。可随时从废纸篓恢复。</source>
+        <translation>共 %@。请检查以下全部项目，包含其他筛选条件下保留的选择。可随时从回收站恢复。</translation>
+    </message>
+    <message>
+        <source>手动选择</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>永久删除这 %lld 项？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>将从废纸篓中彻底删除本次移入的 %@，无法恢复。废纸篓里的其他内容不受影响。</source>
+        <translation>将从回收站中彻底删除本次移入的 %@，无法恢复。回收站里的其他内容不受影响。</translation>
+    </message>
+    <message>
+        <source>永久删除</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

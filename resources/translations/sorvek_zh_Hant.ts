@@ -567,5 +567,185 @@
         <source>磁盘空间不足。</source>
         <translation>磁碟空間不足。</translation>
     </message>
+    <message>
+        <source>DerivedData（Xcode 构建产物）</source>
+        <translation>DerivedData（Xcode 建置產物）</translation>
+    </message>
+    <message>
+        <source>所有项目的中间编译产物，删除后下次构建会自动重新生成</source>
+        <translation>所有專案的中間編譯產物，刪除後下次建置會自動重新產生</translation>
+    </message>
+    <message>
+        <source>Xcode 设备支持与模拟器缓存</source>
+        <translation>Xcode 裝置支援與模擬器快取</translation>
+    </message>
+    <message>
+        <source>旧设备调试支持与模拟器缓存，连接设备或启动模拟器时按需重建</source>
+        <translation>舊裝置除錯支援與模擬器快取，連接裝置或啟動模擬器時按需重建</translation>
+    </message>
+    <message>
+        <source>系统缓存与日志</source>
+        <translation>快取與記錄檔</translation>
+    </message>
+    <message>
+        <source>~/Library/Caches 与 Logs 里的各应用缓存，按大小列出，应用会按需重建；重建代价高的项（Homebrew、pip、JetBrains 等）可单独取消勾选</source>
+        <translation>~/.cache、~/Library/Caches 與記錄檔中的各 App 快取，依大小列出，App 會按需重建；重建代價高的項目（Homebrew、pip、JetBrains 等）可個別取消勾選</translation>
+    </message>
+    <message>
+        <source>SwiftPM 构建产物（.build）</source>
+        <translation>SwiftPM 建置產物（.build）</translation>
+    </message>
+    <message>
+        <source>Swift 包的构建缓存，下次构建会自动重新生成</source>
+        <translation>Swift 套件的建置快取，下次建置會自動重新產生</translation>
+    </message>
+    <message>
+        <source>Cargo 构建产物（target）</source>
+        <translation>Cargo 建置產物（target）</translation>
+    </message>
+    <message>
+        <source>Rust 项目的构建缓存，下次 cargo build 会自动重新生成</source>
+        <translation>Rust 專案的建置快取，下次 cargo build 會自動重新產生</translation>
+    </message>
+    <message>
+        <source>Maven 构建产物（target）</source>
+        <translation>Maven 建置產物（target）</translation>
+    </message>
+    <message>
+        <source>Java 项目的构建输出，下次 mvn 构建会自动重新生成</source>
+        <translation>Java 專案的建置輸出，下次 mvn 建置會自動重新產生</translation>
+    </message>
+    <message>
+        <source>Gradle 构建产物（build）</source>
+        <translation>Gradle 建置產物（build）</translation>
+    </message>
+    <message>
+        <source>Gradle 项目的构建输出，下次构建会自动重新生成</source>
+        <translation>Gradle 專案的建置輸出，下次建置會自動重新產生</translation>
+    </message>
+    <message>
+        <source>Python 字节码缓存（__pycache__）</source>
+        <translation>Python 位元組碼快取（__pycache__）</translation>
+    </message>
+    <message>
+        <source>Python 运行时自动生成的字节码缓存，删除后按需重建</source>
+        <translation>Python 執行時自動產生的位元組碼快取，刪除後按需重建</translation>
+    </message>
+    <message>
+        <source>node_modules（%lld 个项目）</source>
+        <translation>node_modules（%lld 個專案）</translation>
+    </message>
+    <message>
+        <source>依赖目录，可重新 npm / yarn install 还原</source>
+        <translation>相依套件資料夾，可重新 npm / yarn install 還原</translation>
+    </message>
+    <message>
+        <source>Pods（%lld 个项目）</source>
+        <translation>Pods（%lld 個專案）</translation>
+    </message>
+    <message>
+        <source>CocoaPods 依赖目录，可重新 pod install 还原</source>
+        <translation>CocoaPods 相依套件資料夾，可重新 pod install 還原</translation>
+    </message>
+    <message>
+        <source>Python 虚拟环境（%lld 个）</source>
+        <translation>Python 虛擬環境（%lld 個）</translation>
+    </message>
+    <message>
+        <source>Python 虚拟环境，重建后 pip install 即可还原</source>
+        <translation>Python 虛擬環境，重建後 pip install 即可還原</translation>
+    </message>
+    <message>
+        <source>长期未使用的应用</source>
+        <translation>長期未使用的 App</translation>
+    </message>
+    <message>
+        <source>%lld 个 app 超 %lld 天未打开：%@</source>
+        <translation>%lld 個 App 超過 %lld 天未開啟：%@</translation>
+    </message>
+    <message>
+        <source>从未打开过的应用</source>
+        <translation>從未開啟過的 App</translation>
+    </message>
+    <message>
+        <source>%lld 个 app 安装超 %lld 天但 Spotlight 未见使用记录：%@</source>
+        <translation>%lld 個 App 安裝超過 %lld 天但沒有使用紀錄：%@</translation>
+    </message>
+    <message>
+        <source>有 %lld 项未能删除（可能无权限或正在使用）。</source>
+        <translation>有 %lld 項無法刪除（可能沒有權限或正在使用）。</translation>
+    </message>
+    <message>
+        <source>自扫描后已被替换成别的文件或文件夹，未删除；请重新扫描后再清理</source>
+        <translation>掃描後已被換成別的檔案或資料夾，未刪除；請重新掃描後再清理</translation>
+    </message>
+    <message>
+        <source>%lld 项</source>
+        <translation>%lld 項</translation>
+    </message>
+    <message>
+        <source>扫描根或聚合占位不可删除</source>
+        <translation>掃描的根資料夾或合併的小項目無法刪除</translation>
+    </message>
+    <message>
+        <source>清理完成</source>
+        <translation>清理完成</translation>
+    </message>
+    <message>
+        <source>已移到废纸篓 %@ · 清空废纸篓后即可释放</source>
+        <translation>已移到垃圾桶 %@ · 清空垃圾桶後即可釋放</translation>
+    </message>
+    <message>
+        <source>%@ · %lld 个文件</source>
+        <translation>%@ · %lld 個檔案</translation>
+    </message>
+    <message>
+        <source>这是一个符号链接：只会移走链接本身，不动它指向的内容。</source>
+        <translation>這是一個符號連結：只會移走連結本身，不會動到它指向的內容。</translation>
+    </message>
+    <message>
+        <source>可随时从废纸篓恢复。</source>
+        <translation>可隨時從垃圾桶還原。</translation>
+    </message>
+    <message>
+        <source>将「%@」移到废纸篓？</source>
+        <translation>將「%@」移到垃圾桶？</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>无法移到废纸篓：%@</source>
+        <translation>無法移到垃圾桶：%@</translation>
+    </message>
+    <message>
+        <source>该项目自扫描后已被替换成别的文件或目录，未删除。请重新扫描后再操作。</source>
+        <translation>此項目在掃描後已被換成別的檔案或資料夾，未刪除。請重新掃描後再操作。</translation>
+    </message>
+    <message>
+        <source>将所选 %lld 项移到废纸篓？</source>
+        <translation>將所選的 %lld 項移到垃圾桶？</translation>
+    </message>
+    <message>
+        <source>共 %@。请检查以下全部项目，包含其他筛选条件下保留的选择。可随时从废纸篓恢复。</source>
+        <translation>共 %@。請檢查以下所有項目，包含在其他篩選條件下保留的選擇。可隨時從垃圾桶還原。</translation>
+    </message>
+    <message>
+        <source>手动选择</source>
+        <translation>手動選擇</translation>
+    </message>
+    <message>
+        <source>永久删除这 %lld 项？</source>
+        <translation>永久刪除這 %lld 項？</translation>
+    </message>
+    <message>
+        <source>将从废纸篓中彻底删除本次移入的 %@，无法恢复。废纸篓里的其他内容不受影响。</source>
+        <translation>將從垃圾桶中徹底刪除本次移入的 %@，無法復原。垃圾桶裡的其他內容不受影響。</translation>
+    </message>
+    <message>
+        <source>永久删除</source>
+        <translation>永久刪除</translation>
+    </message>
 </context>
 </TS>

@@ -2,6 +2,8 @@
 
 #include "Utilities/Formatting.h"
 
+#include "support/SourceLanguage.h"
+
 #include <gtest/gtest.h>
 
 namespace sorvek {
@@ -39,6 +41,7 @@ TEST(LargeFileFilterTest, RawValuesAreExact) {
 }
 
 TEST(LargeFileFilterTest, LabelsNameEachChoice) {
+    test::SourceLanguage sourceLanguage;
     EXPECT_EQ(MinimumSize(MinimumSize::any).label(), "不限大小");
     EXPECT_TRUE(MinimumSize(MinimumSize::gb1).label().contains(Formatting::bytes(1'000'000'000)));
     EXPECT_EQ(Modified(Modified::any).label(), "不限修改时间");

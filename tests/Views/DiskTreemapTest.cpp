@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include "support/SourceLanguage.h"
+
 #include <gtest/gtest.h>
 
 namespace sorvek {
@@ -311,6 +313,7 @@ TEST_F(DiskTreemapTest, PreviewHoverShowsWhileThePointerIsOffTheMap) {
 }
 
 TEST_F(DiskTreemapTest, MenuDependsOnTheNode) {
+    test::SourceLanguage sourceLanguage;
     using A = DiskTreemap::MenuAction;
     struct Case {
         const char* name; // nullptr: the aggregate; "": the subject
@@ -389,6 +392,7 @@ TEST(TreemapHoverCardTest, PlacementNearTheEdges) {
 }
 
 TEST(TreemapHoverCardTest, ContentByKind) {
+    test::SourceLanguage sourceLanguage;
     NodeRef tree = mixedTree();
     DiskTreemap map(tree);
     map.resize(900, 600);

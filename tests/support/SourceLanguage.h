@@ -8,7 +8,7 @@ namespace sorvek::test {
 // language, so tests can compare texts with their keys.
 class SourceLanguage {
 public:
-    SourceLanguage() { L10nOverride::set(QStringLiteral("zh-Hans")); }
+    SourceLanguage() { L10nOverride::set(QStringLiteral("x-source")); } // no catalogue: keys as is
     ~SourceLanguage() { L10nOverride::followSystem(); }
     SourceLanguage(const SourceLanguage&) = delete;
     SourceLanguage& operator=(const SourceLanguage&) = delete;
