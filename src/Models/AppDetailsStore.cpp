@@ -2,6 +2,7 @@
 
 #include "Platform/AppBundle.h"
 #include "Platform/AppMetadataProvider.h"
+#include "Utilities/SharedCache.h"
 
 #include <QHash>
 #include <QPromise>
@@ -11,22 +12,15 @@
 
 #include <array>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <sys/stat.h>
-#include <unordered_map>
 
 namespace sorvek {
 
 namespace {
 
-struct Cache {
-    std::mutex lock;
-    std::unordered_map<std::string, AppDetails> entries;
-};
-
-Cache& cache() {
-    static Cache instance;
+SharedCache<std::string, AppDetails>& cache() {
+    static SharedCache<std::string, AppDetails> instance;
     return instance;
 }
 
@@ -106,11 +100,7 @@ QFuture<std::optional<AppDetails>> AppDetailsStore::details(const std::string& p
 }
 
 std::optional<AppDetails> AppDetailsStore::cached(const std::string& path) {
-    std::lock_guard guard(cache().lock);
-    auto it = cache().entries.find(path);
-    if (it == cache().entries.end())
-        return std::nullopt;
-    return it->second;
+    return cache().find(path);
 }
 
 std::optional<AppDetails> AppDetailsStore::load(const std::string& path) {
@@ -134,8 +124,7 @@ std::optional<AppDetails> AppDetailsStore::load(const std::string& path) {
     details.lastUsed = metadata->lastUsed(path).dateIfUsed();
     details.fromAppStore = metadata->hasStoreReceipt(path);
 
-    std::lock_guard guard(cache().lock);
-    cache().entries[path] = details;
+    cache().insert(path, details);
     return details;
 }
 

@@ -4,6 +4,7 @@
 #include "Platform/PlatformLayout.h"
 #include "Platform/PropertyList.h"
 #include "Utilities/L10n.h"
+#include "Utilities/SharedCache.h"
 
 #include <QPromise>
 #include <QTextBoundaryFinder>
@@ -12,23 +13,16 @@
 #include <algorithm>
 #include <dirent.h>
 #include <fcntl.h>
-#include <mutex>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_map>
 
 namespace sorvek {
 
 namespace {
 
-struct Cache {
-    std::mutex lock;
-    std::unordered_map<std::string, AppUninstallPlan> plans;
-};
-
-Cache& cache() {
-    static Cache instance;
+SharedCache<std::string, AppUninstallPlan>& cache() {
+    static SharedCache<std::string, AppUninstallPlan> instance;
     return instance;
 }
 
@@ -119,16 +113,11 @@ QFuture<AppUninstallPlan> AppLeftovers::plan(const std::string& bundlePath,
 }
 
 std::optional<AppUninstallPlan> AppLeftovers::cached(const std::string& bundlePath) {
-    std::lock_guard guard(cache().lock);
-    auto it = cache().plans.find(bundlePath);
-    if (it == cache().plans.end())
-        return std::nullopt;
-    return it->second;
+    return cache().find(bundlePath);
 }
 
 void AppLeftovers::invalidate(const std::string& bundlePath) {
-    std::lock_guard guard(cache().lock);
-    cache().plans.erase(bundlePath);
+    cache().erase(bundlePath);
 }
 
 AppUninstallPlan AppLeftovers::scan(const std::string& bundlePath) {
@@ -152,8 +141,7 @@ AppUninstallPlan AppLeftovers::scan(const std::string& bundlePath) {
                      [](const AppLeftover& a, const AppLeftover& b) { return a.size > b.size; });
     plan.backgroundItems = backgroundItems(bundleID, bundlePath, home);
 
-    std::lock_guard guard(cache().lock);
-    cache().plans[bundlePath] = plan;
+    cache().insert(bundlePath, plan);
     return plan;
 }
 
