@@ -2,10 +2,10 @@
 
 #include "Platform/AppBundle.h"
 #include "Platform/AppMetadataProvider.h"
+#include "Utilities/RunOnPool.h"
 #include "Utilities/SharedCache.h"
 
 #include <QHash>
-#include <QPromise>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 #include <QThreadPool>
@@ -88,15 +88,8 @@ const std::array<const char*, 5> kSigningPrefixes = {
 QFuture<std::optional<AppDetails>> AppDetailsStore::details(const std::string& path) {
     if (auto hit = cached(path))
         return QtFuture::makeReadyFuture(std::optional<AppDetails>(*hit));
-    auto promise = std::make_shared<QPromise<std::optional<AppDetails>>>();
-    QFuture<std::optional<AppDetails>> future = promise->future();
-    promise->start();
     // The load runs to its end even when nobody waits any more; its result is cached.
-    queue().start([promise, path] {
-        promise->addResult(load(path));
-        promise->finish();
-    });
-    return future;
+    return runOnPool(queue(), [path] { return load(path); });
 }
 
 std::optional<AppDetails> AppDetailsStore::cached(const std::string& path) {

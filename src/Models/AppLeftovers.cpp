@@ -4,9 +4,9 @@
 #include "Platform/PlatformLayout.h"
 #include "Platform/PropertyList.h"
 #include "Utilities/L10n.h"
+#include "Utilities/RunOnPool.h"
 #include "Utilities/SharedCache.h"
 
-#include <QPromise>
 #include <QTextBoundaryFinder>
 #include <QThreadPool>
 
@@ -101,15 +101,10 @@ QFuture<AppUninstallPlan> AppLeftovers::plan(const std::string& bundlePath,
                                              std::function<bool()> isStale) {
     if (auto hit = cached(bundlePath))
         return QtFuture::makeReadyFuture(*hit);
-    auto promise = std::make_shared<QPromise<AppUninstallPlan>>();
-    QFuture<AppUninstallPlan> future = promise->future();
-    promise->start();
-    queue().start([promise, bundlePath, isStale = std::move(isStale)] {
+    return runOnPool(queue(), [bundlePath, isStale = std::move(isStale)] {
         // Asked once, when the turn comes; a scan that has started runs to its end.
-        promise->addResult(isStale && isStale() ? AppUninstallPlan::empty() : scan(bundlePath));
-        promise->finish();
+        return isStale && isStale() ? AppUninstallPlan::empty() : scan(bundlePath);
     });
-    return future;
 }
 
 std::optional<AppUninstallPlan> AppLeftovers::cached(const std::string& bundlePath) {
