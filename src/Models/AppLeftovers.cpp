@@ -1,6 +1,7 @@
 #include "Models/AppLeftovers.h"
 
 #include "Platform/AppBundle.h"
+#include "Platform/DirectoryListing.h"
 #include "Platform/PlatformLayout.h"
 #include "Platform/PropertyList.h"
 #include "Utilities/L10n.h"
@@ -44,22 +45,6 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 bool endsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() &&
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-// A folder's entry names in a stable order; nothing when it cannot be listed.
-std::optional<std::vector<std::string>> listNames(const std::string& folder) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return std::nullopt;
-    std::vector<std::string> names;
-    while (dirent* entry = ::readdir(dir)) {
-        std::string_view name(entry->d_name);
-        if (name != "." && name != "..")
-            names.emplace_back(name);
-    }
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 std::string lastComponent(std::string_view path) {
@@ -194,7 +179,7 @@ std::vector<std::string> AppLeftovers::groupContainers(std::string_view bundleID
                                                        std::string_view library) {
     std::string folder = std::string(library) + "/Group Containers";
     std::vector<std::string> paths;
-    auto names = listNames(folder);
+    auto names = DirectoryListing::sortedNames(folder);
     if (!names)
         return paths;
     std::string exact = "group." + std::string(bundleID);
@@ -276,7 +261,7 @@ AppLeftovers::backgroundItems(const std::optional<std::string>& bundleID, std::s
         {layout->inSystem("/Library/LaunchDaemons"), Kind::daemon},
     };
     for (const auto& [folder, kind] : folders) {
-        auto names = listNames(folder);
+        auto names = DirectoryListing::sortedNames(folder);
         if (!names)
             continue;
         for (const std::string& name : *names) {
@@ -288,7 +273,7 @@ AppLeftovers::backgroundItems(const std::optional<std::string>& bundleID, std::s
         }
     }
     std::string helpers = layout->inSystem("/Library/PrivilegedHelperTools");
-    if (auto names = listNames(helpers)) {
+    if (auto names = DirectoryListing::sortedNames(helpers)) {
         for (const std::string& name : *names)
             if (startsWith(name, id))
                 items.push_back({helpers + "/" + name, Kind::privilegedHelper});
