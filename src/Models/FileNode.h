@@ -27,15 +27,25 @@ using NodeRef = std::shared_ptr<FileNode>;
 // scan) carry their own path. Names are the file system's raw bytes.
 class FileNode {
 public:
-    enum class Category : uint8_t { folder, image, video, audio, document, code, archive, app, other };
+    enum class Category : uint8_t {
+        folder,
+        image,
+        video,
+        audio,
+        document,
+        code,
+        archive,
+        app,
+        other
+    };
 
     FileNode(const FileNode&) = delete;
     FileNode& operator=(const FileNode&) = delete;
 
     // Absolute location: a root or a node made outside a folder listing. The children become
     // this node's children and this node becomes their parent.
-    static NodeRef make(std::string_view path, std::string_view name, bool isDirectory, int64_t size,
-                        const std::vector<NodeRef>& children = {},
+    static NodeRef make(std::string_view path, std::string_view name, bool isDirectory,
+                        int64_t size, const std::vector<NodeRef>& children = {},
                         std::optional<Date> modificationDate = std::nullopt, uint64_t fileID = 0);
 
     // Listed location: a child of `directory` (the folder record shared by its siblings), made
@@ -85,7 +95,9 @@ public:
     void setSize(int64_t size) { size_ = size; }
     void setIsSymlink(bool value) { setFlag(kSymlink, value); }
     void setParent(FileNode* parent) { up_ = parent, flags_ &= uint8_t(~kDetached); }
-    void setChildren(FileNode** children, uint32_t count) { children_ = children, childCount_ = count; }
+    void setChildren(FileNode** children, uint32_t count) {
+        children_ = children, childCount_ = count;
+    }
     // Largest first; equal sizes keep their order.
     void sortChildrenBySize();
     // Takes this node out of its parent's children, subtracts its size from every ancestor and
