@@ -166,13 +166,7 @@ std::optional<uint64_t> FileNode::device() const {
 }
 
 std::string FileNode::lowercaseExtension(std::string_view name) {
-    size_t lastDot = name.rfind('.');
-    if (lastDot == std::string_view::npos)
-        return {};
-    size_t firstNonDot = name.find_first_not_of('.');
-    if (firstNonDot == std::string_view::npos || firstNonDot >= lastDot)
-        return {};
-    std::string_view ext = name.substr(lastDot + 1);
+    std::string_view ext = extensionBytes(name);
     bool ascii =
         std::all_of(ext.begin(), ext.end(), [](char c) { return (unsigned char)c < 0x80; });
     if (ascii) {

@@ -85,6 +85,17 @@ public:
     // Device the node lives on, when the scan recorded it (the nearest absolute ancestor's).
     std::optional<uint64_t> device() const;
 
+    // The bytes after the name's last dot, as written; none when only dots come before it
+    // (".profile", "..").
+    static std::string_view extensionBytes(std::string_view name) {
+        size_t lastDot = name.rfind('.');
+        if (lastDot == std::string_view::npos)
+            return {};
+        size_t firstNonDot = name.find_first_not_of('.');
+        if (firstNonDot == std::string_view::npos || firstNonDot >= lastDot)
+            return {};
+        return name.substr(lastDot + 1);
+    }
     static std::string lowercaseExtension(std::string_view name);
     std::string extension() const; // lower-cased; from the stored path for absolute nodes
     bool isApp() const;

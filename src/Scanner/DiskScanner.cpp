@@ -43,13 +43,7 @@ int64_t mtimeOf(const struct stat& st) {
 // The lower-cased extension of a folder's name, ASCII only: the package extensions that decide
 // a folder's category are ASCII, so anything else can never match them.
 std::string_view asciiLowerExtension(std::string_view name, std::array<char, 16>& buf) {
-    size_t lastDot = name.rfind('.');
-    if (lastDot == std::string_view::npos)
-        return {};
-    size_t firstNonDot = name.find_first_not_of('.');
-    if (firstNonDot == std::string_view::npos || firstNonDot >= lastDot)
-        return {};
-    std::string_view ext = name.substr(lastDot + 1);
+    std::string_view ext = FileNode::extensionBytes(name);
     if (ext.size() > buf.size())
         return {};
     for (size_t i = 0; i < ext.size(); ++i) {
