@@ -1,5 +1,7 @@
 #include "Platform/StandardPath.h"
 
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace sorvek {
@@ -34,6 +36,14 @@ std::string standardizedPath(std::string_view path) {
     if (out.empty())
         return absolute ? "/" : ".";
     return out;
+}
+
+std::optional<std::string> canonicalPath(const std::string& path) {
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                         &std::free);
+    if (!resolved)
+        return std::nullopt;
+    return std::string(resolved.get());
 }
 
 } // namespace sorvek

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,5 +10,9 @@ namespace sorvek {
 // resolved): no empty, "." or ".." components and no trailing slash; "/" stays "/".
 // A relative path keeps its leading ".." components.
 std::string standardizedPath(std::string_view path);
+
+// The path with every link, "." and ".." resolved against the file system; nothing when some
+// component does not exist or cannot be looked up.
+std::optional<std::string> canonicalPath(const std::string& path);
 
 } // namespace sorvek
