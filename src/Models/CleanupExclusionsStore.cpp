@@ -48,12 +48,11 @@ void CleanupExclusionsStore::resetForTesting() {
 
 std::optional<CleanupExclusionsStore::Paths>
 CleanupExclusionsStore::decode(const QByteArray& json) {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
+    auto array = StateFile::jsonArray(json);
+    if (!array)
         return std::nullopt;
     Paths paths;
-    for (const QJsonValue& item : document.array()) {
+    for (const QJsonValue& item : *array) {
         auto path = StateFile::decodeString(item);
         if (!path)
             return std::nullopt;
