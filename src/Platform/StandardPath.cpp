@@ -6,8 +6,7 @@
 
 namespace sorvek {
 
-std::string standardizedPath(std::string_view path) {
-    const bool absolute = !path.empty() && path.front() == '/';
+std::vector<std::string_view> pathComponents(std::string_view path) {
     std::vector<std::string_view> parts;
     size_t start = 0;
     while (start <= path.size()) {
@@ -16,8 +15,16 @@ std::string standardizedPath(std::string_view path) {
             slash = path.size();
         std::string_view part = path.substr(start, slash - start);
         start = slash + 1;
-        if (part.empty() || part == ".")
-            continue;
+        if (!part.empty() && part != ".")
+            parts.push_back(part);
+    }
+    return parts;
+}
+
+std::string standardizedPath(std::string_view path) {
+    const bool absolute = !path.empty() && path.front() == '/';
+    std::vector<std::string_view> parts;
+    for (std::string_view part : pathComponents(path)) {
         if (part == "..") {
             if (!parts.empty() && parts.back() != "..")
                 parts.pop_back();

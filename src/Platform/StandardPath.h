@@ -3,8 +3,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sorvek {
+
+// The pieces of a path between its slashes, without empty ones and "."; ".." is kept for the
+// caller to judge.
+std::vector<std::string_view> pathComponents(std::string_view path);
 
 // An absolute path in its plain form, worked out from the text alone (links are not
 // resolved): no empty, "." or ".." components and no trailing slash; "/" stays "/".
