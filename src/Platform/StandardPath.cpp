@@ -1,5 +1,7 @@
 #include "Platform/StandardPath.h"
 
+#include "Utilities/TextSplit.h"
+
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -7,17 +9,8 @@
 namespace sorvek {
 
 std::vector<std::string_view> pathComponents(std::string_view path) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t slash = path.find('/', start);
-        if (slash == std::string_view::npos)
-            slash = path.size();
-        std::string_view part = path.substr(start, slash - start);
-        start = slash + 1;
-        if (!part.empty() && part != ".")
-            parts.push_back(part);
-    }
+    std::vector<std::string_view> parts = splitNonEmpty(path, '/');
+    std::erase(parts, ".");
     return parts;
 }
 
