@@ -68,14 +68,10 @@ LargeFileBaselineStore::decode(const QByteArray& json) {
     for (auto it = object->begin(); it != object->end(); ++it) {
         if (!it.value().isArray())
             return std::nullopt;
-        std::vector<std::string> paths;
-        for (const QJsonValue& item : it.value().toArray()) {
-            auto path = StateFile::decodeString(item);
-            if (!path)
-                return std::nullopt;
-            paths.push_back(std::move(*path));
-        }
-        baseline[it.key().toStdString()] = std::move(paths);
+        auto paths = StateFile::decodeStrings(it.value().toArray());
+        if (!paths)
+            return std::nullopt;
+        baseline[it.key().toStdString()] = std::move(*paths);
     }
     return baseline;
 }

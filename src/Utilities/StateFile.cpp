@@ -125,6 +125,18 @@ std::optional<std::string> decodeString(const QJsonValue& value) {
     return value.toString().toStdString();
 }
 
+std::optional<std::vector<std::string>> decodeStrings(const QJsonArray& array) {
+    std::vector<std::string> out;
+    out.reserve(size_t(array.size()));
+    for (const QJsonValue& item : array) {
+        auto text = decodeString(item);
+        if (!text)
+            return std::nullopt;
+        out.push_back(std::move(*text));
+    }
+    return out;
+}
+
 bool isValidUtf8(std::string_view bytes) {
     // RFC 3629: shortest forms only, no surrogates, nothing beyond U+10FFFF.
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());

@@ -51,6 +51,9 @@ std::optional<std::vector<T>> decodeObjects(const QJsonArray& array, Decode deco
     return out;
 }
 
+// Every element of `array` as text (UTF-8 bytes); nothing when one is not a string.
+std::optional<std::vector<std::string>> decodeStrings(const QJsonArray& array);
+
 // Dates count seconds from 2001-01-01 00:00:00 UTC as a floating-point JSON number.
 double encodeDate(Date date);
 // Any JSON number is a date; values beyond what a Date holds are pinned to its range.
