@@ -1,5 +1,6 @@
 // Search over a scanned-size tree: a common fragment across 1,000,000 nodes, and how soon a
 // cancelled search lets go.
+#include "BenchTree.h"
 #include "Models/CancellationFlag.h"
 #include "Models/FileTree.h"
 #include "Models/TreeSearch.h"
@@ -8,7 +9,6 @@
 
 #include <array>
 #include <chrono>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -25,44 +25,25 @@ constexpr std::array<std::string_view, 8> kExtensions = {".txt", ".jpg", ".js", 
                                                          ".md",  "",     ".zip", ".json"};
 
 struct Built {
-    std::shared_ptr<FileTree> tree;
     NodeRef root;
     size_t nodes = 0;
 };
 
-// Folders of 12 files and 3 subfolders, names from common stems, sizes varied.
+// Names from common stems, sizes varied.
 Built build(size_t target) {
     Built b;
-    b.tree = FileTree::create();
-    auto& arena = b.tree->newArena();
-    FileNode* root = b.tree->makeAbsolute(arena, "/bench", "bench", true, 0, 0, 1);
-    std::deque<FileNode*> work{root};
-    std::vector<FileNode*> kids;
-    uint64_t id = 2;
     b.nodes = 1;
-    std::string name;
-    while (!work.empty() && b.nodes < target) {
-        FileNode* dir = work.back();
-        work.pop_back();
-        kids.clear();
-        for (int i = 0; i < 15 && b.nodes < target; ++i) {
-            bool isDir = i < 3;
-            name = std::string(kStems[(id * 7) % kStems.size()]) + std::to_string(id % 9973);
-            if (!isDir)
-                name += kExtensions[id % kExtensions.size()];
-            int64_t size = isDir ? 0 : int64_t(512 * (1 + (id * 2654435761u) % 4096));
-            FileNode* n = FileTree::makeChild(arena, dir, name, isDir, size, 0, id++);
-            n->setParent(dir);
-            kids.push_back(n);
-            ++b.nodes;
-            if (isDir)
-                work.push_front(n);
-        }
-        FileNode** array = FileTree::allocateChildren(arena, kids.size());
-        std::copy(kids.begin(), kids.end(), array);
-        dir->setChildren(array, uint32_t(kids.size()));
-    }
-    b.root = b.tree->ref(root);
+    b.root = BenchTree::build(
+                 "/bench", "bench", [&] { return b.nodes < target; },
+                 [&](uint64_t id, bool isDir, BenchTree::Child& child) {
+                     child.name =
+                         std::string(kStems[(id * 7) % kStems.size()]) + std::to_string(id % 9973);
+                     if (!isDir)
+                         child.name += kExtensions[id % kExtensions.size()];
+                     child.size = isDir ? 0 : int64_t(512 * (1 + (id * 2654435761u) % 4096));
+                     ++b.nodes;
+                 })
+                 .root;
     return b;
 }
 

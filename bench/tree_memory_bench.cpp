@@ -1,10 +1,10 @@
 // Memory per node of a scanned tree, built with the scanner's allocation: one arena per
 // worker, nodes and names inline, one child array per folder.
+#include "BenchTree.h"
 #include "Models/FileTree.h"
 
 #include <benchmark/benchmark.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -18,38 +18,21 @@ struct Built {
     size_t nameBytes = 0;
 };
 
-// A home-folder-like shape: folders of 12 files and 3 subfolders, names of 6 to 24 bytes.
+// A home-folder-like shape: names of 6 to 24 bytes.
 Built build(size_t target) {
     Built b;
-    b.tree = FileTree::create();
-    auto& arena = b.tree->newArena();
-    FileNode* root = b.tree->makeAbsolute(arena, "/bench", "bench", true, 0, 0, 1);
-    std::deque<FileNode*> work{root};
-    std::vector<FileNode*> kids;
-    size_t id = 2;
     b.nodes = 1;
-    std::string name;
-    while (!work.empty() && b.nodes < target) {
-        FileNode* dir = work.back();
-        work.pop_back();
-        kids.clear();
-        for (int i = 0; i < 15 && b.nodes < target; ++i) {
-            bool isDir = i < 3;
-            name = (isDir ? "folder-" : "file-") + std::to_string(id % 100000) +
-                   std::string(id % 13, 'x') + (isDir ? "" : ".txt");
-            FileNode* n = FileTree::makeChild(arena, dir, name, isDir, isDir ? 0 : 4096,
-                                              1'700'000'000'000'000'000, id++);
-            n->setParent(dir);
-            kids.push_back(n);
-            b.nameBytes += name.size();
-            ++b.nodes;
-            if (isDir)
-                work.push_front(n);
-        }
-        FileNode** array = FileTree::allocateChildren(arena, kids.size());
-        std::copy(kids.begin(), kids.end(), array);
-        dir->setChildren(array, uint32_t(kids.size()));
-    }
+    b.tree = BenchTree::build(
+                 "/bench", "bench", [&] { return b.nodes < target; },
+                 [&](uint64_t id, bool isDir, BenchTree::Child& child) {
+                     child.name = (isDir ? "folder-" : "file-") + std::to_string(id % 100000) +
+                                  std::string(id % 13, 'x') + (isDir ? "" : ".txt");
+                     child.size = isDir ? 0 : 4096;
+                     child.mtime = 1'700'000'000'000'000'000;
+                     b.nameBytes += child.name.size();
+                     ++b.nodes;
+                 })
+                 .tree;
     return b;
 }
 

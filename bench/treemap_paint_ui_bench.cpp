@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <random>
 
 using namespace sorvek;
@@ -61,6 +62,15 @@ Counts count(const TreemapNode* root) {
     return c;
 }
 
+// The bench tree's map at the screen's size, light and shown.
+std::unique_ptr<DiskTreemap> shownMap() {
+    auto map = std::make_unique<DiskTreemap>(benchTree());
+    Appearance::force(map.get(), ColorScheme::light);
+    map->resize(kView);
+    map->show();
+    return map;
+}
+
 void sendMove(QWidget& w, QPointF at) {
     QMouseEvent e(QEvent::MouseMove, at, w.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                   Qt::NoModifier);
@@ -69,11 +79,8 @@ void sendMove(QWidget& w, QPointF at) {
 
 void FullStructurePaint(benchmark::State& state) {
     const qreal scale = qreal(state.range(0));
-    NodeRef tree = benchTree();
-    DiskTreemap map(tree);
-    Appearance::force(&map, ColorScheme::light);
-    map.resize(kView);
-    map.show();
+    auto shown = shownMap();
+    DiskTreemap& map = *shown;
     QImage img = map.renderStructure(scale); // the view keeps its drawing's buffer
     for (auto _ : state) {
         map.paintStructure(img);
@@ -86,11 +93,8 @@ void FullStructurePaint(benchmark::State& state) {
 
 void HoverRepaint(benchmark::State& state) {
     const qreal scale = qreal(state.range(0));
-    NodeRef tree = benchTree();
-    DiskTreemap map(tree);
-    Appearance::force(&map, ColorScheme::light);
-    map.resize(kView);
-    map.show();
+    auto shown = shownMap();
+    DiskTreemap& map = *shown;
     QImage target(kView * int(scale), QImage::Format_ARGB32_Premultiplied);
     target.setDevicePixelRatio(scale);
     map.render(&target); // paints and caches the structure

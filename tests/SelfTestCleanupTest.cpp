@@ -3,6 +3,7 @@
 #include "Cleanup/CleanupEngine.h"
 #include "Models/TempLayout.h"
 #include "Utilities/Formatting.h"
+#include "support/CapturedLines.h"
 #include "support/SourceLanguage.h"
 
 #include <gtest/gtest.h>
@@ -27,19 +28,7 @@ protected:
 
     // Runs the cleanup self-check and answers its exit status and its lines.
     static std::pair<int, std::vector<std::string>> run(const std::string& path) {
-        std::FILE* out = std::tmpfile();
-        int status = SelfTest::runCleanup(path, out);
-        std::rewind(out);
-        std::vector<std::string> lines;
-        char buf[4096];
-        while (std::fgets(buf, sizeof buf, out)) {
-            std::string line = buf;
-            if (!line.empty() && line.back() == '\n')
-                line.pop_back();
-            lines.push_back(line);
-        }
-        std::fclose(out);
-        return {status, lines};
+        return test::captureLines([&](std::FILE* out) { return SelfTest::runCleanup(path, out); });
     }
 
     int64_t write(const std::string& relative, size_t bytes) {

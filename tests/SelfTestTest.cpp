@@ -3,6 +3,7 @@
 #include "Layout/TreemapNode.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "support/CapturedLines.h"
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"
 
@@ -26,19 +27,8 @@ protected:
     // Runs the self-check and answers its exit status and its lines.
     static std::pair<int, std::vector<std::string>>
     run(const std::string& path, std::optional<int64_t> concurrency = {}, bool bulk = true) {
-        std::FILE* out = std::tmpfile();
-        int status = SelfTest::run(path, concurrency, bulk, out);
-        std::rewind(out);
-        std::vector<std::string> lines;
-        char buf[4096];
-        while (std::fgets(buf, sizeof buf, out)) {
-            std::string line = buf;
-            if (!line.empty() && line.back() == '\n')
-                line.pop_back();
-            lines.push_back(line);
-        }
-        std::fclose(out);
-        return {status, lines};
+        return test::captureLines(
+            [&](std::FILE* out) { return SelfTest::run(path, concurrency, bulk, out); });
     }
 };
 

@@ -3,6 +3,7 @@
 #include "Platform/ApplicationLookup.h"
 #include "Platform/PropertyList.h"
 #include "Utilities/L10n.h"
+#include "Utilities/TextSplit.h"
 
 #include <QDateTime>
 
@@ -15,20 +16,6 @@ namespace {
 
 bool startsWith(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
-
-std::vector<std::string_view> splitNonEmpty(std::string_view text, char separator) {
-    std::vector<std::string_view> pieces;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t at = text.find(separator, start);
-        if (at == std::string_view::npos)
-            at = text.size();
-        if (at > start)
-            pieces.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    return pieces;
 }
 
 // The path without its last component; "/" stays "/".

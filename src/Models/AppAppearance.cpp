@@ -1,39 +1,29 @@
 #include "Models/AppAppearance.h"
 
-#include "Utilities/L10n.h"
+#include "Models/RawValueTable.h"
 
 namespace sorvek {
 
+namespace {
+
+constexpr RawValueTable<AppAppearance::Value, 3> kTable({
+    {AppAppearance::system, "system", LKey("跟随系统")},
+    {AppAppearance::light, "light", LKey("浅色")},
+    {AppAppearance::dark, "dark", LKey("深色")},
+});
+
+} // namespace
+
 QString AppAppearance::rawValue() const {
-    switch (value_) {
-    case system:
-        return QStringLiteral("system");
-    case light:
-        return QStringLiteral("light");
-    case dark:
-        return QStringLiteral("dark");
-    }
-    return {};
+    return kTable.rawText(value_);
 }
 
 std::optional<AppAppearance> AppAppearance::fromRawValue(const QString& raw) {
-    for (AppAppearance c : allCases()) {
-        if (c.rawValue() == raw)
-            return c;
-    }
-    return std::nullopt;
+    return kTable.fromRaw(raw);
 }
 
 QString AppAppearance::label() const {
-    switch (value_) {
-    case system:
-        return L("跟随系统");
-    case light:
-        return L("浅色");
-    case dark:
-        return L("深色");
-    }
-    return {};
+    return kTable.label(value_);
 }
 
 } // namespace sorvek

@@ -2,31 +2,25 @@
 
 #include "Platform/AppBundle.h"
 #include "Platform/AppMetadataProvider.h"
+#include "Utilities/RunOnPool.h"
+#include "Utilities/SharedCache.h"
 
 #include <QHash>
-#include <QPromise>
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>
 #include <QThreadPool>
 
 #include <array>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <sys/stat.h>
-#include <unordered_map>
 
 namespace sorvek {
 
 namespace {
 
-struct Cache {
-    std::mutex lock;
-    std::unordered_map<std::string, AppDetails> entries;
-};
-
-Cache& cache() {
-    static Cache instance;
+SharedCache<std::string, AppDetails>& cache() {
+    static SharedCache<std::string, AppDetails> instance;
     return instance;
 }
 
@@ -94,23 +88,12 @@ const std::array<const char*, 5> kSigningPrefixes = {
 QFuture<std::optional<AppDetails>> AppDetailsStore::details(const std::string& path) {
     if (auto hit = cached(path))
         return QtFuture::makeReadyFuture(std::optional<AppDetails>(*hit));
-    auto promise = std::make_shared<QPromise<std::optional<AppDetails>>>();
-    QFuture<std::optional<AppDetails>> future = promise->future();
-    promise->start();
     // The load runs to its end even when nobody waits any more; its result is cached.
-    queue().start([promise, path] {
-        promise->addResult(load(path));
-        promise->finish();
-    });
-    return future;
+    return runOnPool(queue(), [path] { return load(path); });
 }
 
 std::optional<AppDetails> AppDetailsStore::cached(const std::string& path) {
-    std::lock_guard guard(cache().lock);
-    auto it = cache().entries.find(path);
-    if (it == cache().entries.end())
-        return std::nullopt;
-    return it->second;
+    return cache().find(path);
 }
 
 std::optional<AppDetails> AppDetailsStore::load(const std::string& path) {
@@ -134,8 +117,7 @@ std::optional<AppDetails> AppDetailsStore::load(const std::string& path) {
     details.lastUsed = metadata->lastUsed(path).dateIfUsed();
     details.fromAppStore = metadata->hasStoreReceipt(path);
 
-    std::lock_guard guard(cache().lock);
-    cache().entries[path] = details;
+    cache().insert(path, details);
     return details;
 }
 

@@ -1,29 +1,26 @@
 #include "Models/AppLanguage.h"
 
-#include "Utilities/L10n.h"
+#include "Models/RawValueTable.h"
 
 namespace sorvek {
 
+namespace {
+
+constexpr RawValueTable<AppLanguage::Value, 4> kTable({
+    {AppLanguage::system, "system"},
+    {AppLanguage::zhHans, "zh-Hans"},
+    {AppLanguage::zhHant, "zh-Hant"},
+    {AppLanguage::en, "en"},
+});
+
+} // namespace
+
 QString AppLanguage::rawValue() const {
-    switch (value_) {
-    case system:
-        return QStringLiteral("system");
-    case zhHans:
-        return QStringLiteral("zh-Hans");
-    case zhHant:
-        return QStringLiteral("zh-Hant");
-    case en:
-        return QStringLiteral("en");
-    }
-    return {};
+    return kTable.rawText(value_);
 }
 
 std::optional<AppLanguage> AppLanguage::fromRawValue(const QString& raw) {
-    for (AppLanguage c : allCases()) {
-        if (c.rawValue() == raw)
-            return c;
-    }
-    return std::nullopt;
+    return kTable.fromRaw(raw);
 }
 
 QString AppLanguage::label() const {

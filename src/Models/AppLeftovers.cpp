@@ -1,35 +1,30 @@
 #include "Models/AppLeftovers.h"
 
 #include "Platform/AppBundle.h"
+#include "Platform/DirectoryListing.h"
 #include "Platform/FileIdentity.h"
 #include "Platform/PlatformLayout.h"
 #include "Platform/PropertyList.h"
 #include "Utilities/L10n.h"
+#include "Utilities/RunOnPool.h"
+#include "Utilities/SharedCache.h"
 
-#include <QPromise>
 #include <QTextBoundaryFinder>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <dirent.h>
 #include <fcntl.h>
-#include <mutex>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_map>
 
 namespace sorvek {
 
 namespace {
 
-struct Cache {
-    std::mutex lock;
-    std::unordered_map<std::string, AppUninstallPlan> plans;
-};
-
-Cache& cache() {
-    static Cache instance;
+SharedCache<std::string, AppUninstallPlan>& cache() {
+    static SharedCache<std::string, AppUninstallPlan> instance;
     return instance;
 }
 
@@ -51,22 +46,6 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 bool endsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() &&
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-// A folder's entry names in a stable order; nothing when it cannot be listed.
-std::optional<std::vector<std::string>> listNames(const std::string& folder) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return std::nullopt;
-    std::vector<std::string> names;
-    while (dirent* entry = ::readdir(dir)) {
-        std::string_view name(entry->d_name);
-        if (name != "." && name != "..")
-            names.emplace_back(name);
-    }
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 std::string lastComponent(std::string_view path) {
@@ -108,28 +87,18 @@ QFuture<AppUninstallPlan> AppLeftovers::plan(const std::string& bundlePath,
                                              std::function<bool()> isStale) {
     if (auto hit = cached(bundlePath))
         return QtFuture::makeReadyFuture(*hit);
-    auto promise = std::make_shared<QPromise<AppUninstallPlan>>();
-    QFuture<AppUninstallPlan> future = promise->future();
-    promise->start();
-    queue().start([promise, bundlePath, isStale = std::move(isStale)] {
+    return runOnPool(queue(), [bundlePath, isStale = std::move(isStale)] {
         // Asked once, when the turn comes; a scan that has started runs to its end.
-        promise->addResult(isStale && isStale() ? AppUninstallPlan::empty() : scan(bundlePath));
-        promise->finish();
+        return isStale && isStale() ? AppUninstallPlan::empty() : scan(bundlePath);
     });
-    return future;
 }
 
 std::optional<AppUninstallPlan> AppLeftovers::cached(const std::string& bundlePath) {
-    std::lock_guard guard(cache().lock);
-    auto it = cache().plans.find(bundlePath);
-    if (it == cache().plans.end())
-        return std::nullopt;
-    return it->second;
+    return cache().find(bundlePath);
 }
 
 void AppLeftovers::invalidate(const std::string& bundlePath) {
-    std::lock_guard guard(cache().lock);
-    cache().plans.erase(bundlePath);
+    cache().erase(bundlePath);
 }
 
 AppUninstallPlan AppLeftovers::scan(const std::string& bundlePath) {
@@ -156,8 +125,7 @@ AppUninstallPlan AppLeftovers::scan(const std::string& bundlePath) {
                      [](const AppLeftover& a, const AppLeftover& b) { return a.size > b.size; });
     plan.backgroundItems = backgroundItems(bundleID, bundlePath, home);
 
-    std::lock_guard guard(cache().lock);
-    cache().plans[bundlePath] = plan;
+    cache().insert(bundlePath, plan);
     return plan;
 }
 
@@ -215,7 +183,7 @@ std::vector<std::string> AppLeftovers::groupContainers(std::string_view bundleID
                                                        std::string_view library) {
     std::string folder = std::string(library) + "/Group Containers";
     std::vector<std::string> paths;
-    auto names = listNames(folder);
+    auto names = DirectoryListing::sortedNames(folder);
     if (!names)
         return paths;
     std::string exact = "group." + std::string(bundleID);
@@ -297,7 +265,7 @@ AppLeftovers::backgroundItems(const std::optional<std::string>& bundleID, std::s
         {layout->inSystem("/Library/LaunchDaemons"), Kind::daemon},
     };
     for (const auto& [folder, kind] : folders) {
-        auto names = listNames(folder);
+        auto names = DirectoryListing::sortedNames(folder);
         if (!names)
             continue;
         for (const std::string& name : *names) {
@@ -309,7 +277,7 @@ AppLeftovers::backgroundItems(const std::optional<std::string>& bundleID, std::s
         }
     }
     std::string helpers = layout->inSystem("/Library/PrivilegedHelperTools");
-    if (auto names = listNames(helpers)) {
+    if (auto names = DirectoryListing::sortedNames(helpers)) {
         for (const std::string& name : *names)
             if (startsWith(name, id))
                 items.push_back({helpers + "/" + name, Kind::privilegedHelper});

@@ -2,6 +2,7 @@
 
 #include "Platform/AppBundle.h"
 #include "Platform/AppMetadataProvider.h"
+#include "Utilities/SharedCache.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,13 +13,8 @@ namespace sorvek {
 
 namespace {
 
-struct Cache {
-    std::mutex lock;
-    std::unordered_map<std::string, AppInfo> entries;
-};
-
-Cache& cache() {
-    static Cache instance;
+SharedCache<std::string, AppInfo>& cache() {
+    static SharedCache<std::string, AppInfo> instance;
     return instance;
 }
 
@@ -104,16 +100,10 @@ AppMetadata::infoMap(const std::vector<NodeRef>& nodes) {
         for (size_t i = next++; i < nodes.size(); i = next++) {
             const FileNode* node = nodes[i].get();
             std::string path = node->path();
-            std::optional<AppInfo> hit;
-            {
-                std::lock_guard guard(cache().lock);
-                if (auto it = cache().entries.find(path); it != cache().entries.end())
-                    hit = it->second;
-            }
+            std::optional<AppInfo> hit = cache().find(path);
             if (!hit) {
                 hit = info(path); // no lock held while reading the bundle
-                std::lock_guard guard(cache().lock);
-                cache().entries[path] = *hit;
+                cache().insert(path, *hit);
             }
             std::lock_guard guard(resultLock);
             result[node] = *hit;

@@ -1,46 +1,31 @@
 #include "Models/AppPurpose.h"
 
-#include "Utilities/L10n.h"
+#include "Models/RawValueTable.h"
 
 namespace sorvek {
 
+namespace {
+
+constexpr RawValueTable<AppPurpose::Value, 5> kTable({
+    {AppPurpose::developerTools, "developerTools", LKey("开发工具")},
+    {AppPurpose::creative, "creative", LKey("创意软件")},
+    {AppPurpose::communication, "communication", LKey("通讯")},
+    {AppPurpose::browser, "browser", LKey("浏览器")},
+    {AppPurpose::other, "other", LKey("其他")},
+});
+
+} // namespace
+
 std::string_view AppPurpose::rawValue() const {
-    switch (value_) {
-    case developerTools:
-        return "developerTools";
-    case creative:
-        return "creative";
-    case communication:
-        return "communication";
-    case browser:
-        return "browser";
-    case other:
-        return "other";
-    }
-    return "other";
+    return kTable.raw(value_);
 }
 
 std::optional<AppPurpose> AppPurpose::fromRawValue(std::string_view raw) {
-    for (AppPurpose purpose : allCases())
-        if (purpose.rawValue() == raw)
-            return purpose;
-    return std::nullopt;
+    return kTable.fromRaw(raw);
 }
 
 QString AppPurpose::label() const {
-    switch (value_) {
-    case developerTools:
-        return L("开发工具");
-    case creative:
-        return L("创意软件");
-    case communication:
-        return L("通讯");
-    case browser:
-        return L("浏览器");
-    case other:
-        return L("其他");
-    }
-    return {};
+    return kTable.label(value_);
 }
 
 } // namespace sorvek

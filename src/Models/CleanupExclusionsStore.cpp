@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <iterator>
+
 namespace sorvek {
 
 namespace {
@@ -48,18 +50,11 @@ void CleanupExclusionsStore::resetForTesting() {
 
 std::optional<CleanupExclusionsStore::Paths>
 CleanupExclusionsStore::decode(const QByteArray& json) {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
+    auto array = StateFile::jsonArray(json);
+    auto paths = array ? StateFile::decodeStrings(*array) : std::nullopt;
+    if (!paths)
         return std::nullopt;
-    Paths paths;
-    for (const QJsonValue& item : document.array()) {
-        auto path = StateFile::decodeString(item);
-        if (!path)
-            return std::nullopt;
-        paths.insert(std::move(*path));
-    }
-    return paths;
+    return Paths(std::make_move_iterator(paths->begin()), std::make_move_iterator(paths->end()));
 }
 
 std::optional<QByteArray> CleanupExclusionsStore::encode(const Paths& paths) {

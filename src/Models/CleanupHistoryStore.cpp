@@ -48,14 +48,12 @@ void CleanupHistoryStore::resetForTesting() {
 }
 
 std::optional<CleanupHistory> CleanupHistoryStore::decode(const QByteArray& json) {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    auto object = StateFile::jsonObject(json);
+    if (!object)
         return std::nullopt;
-    const QJsonObject object = document.object();
     CleanupHistory history;
     // Each key is optional and may be null; present with another type spoils the file.
-    const QJsonValue date = object.value(QLatin1String("lastCleanupDate"));
+    const QJsonValue date = object->value(QLatin1String("lastCleanupDate"));
     if (!date.isUndefined() && !date.isNull()) {
         history.lastCleanupDate = StateFile::decodeDate(date);
         if (!history.lastCleanupDate)
@@ -63,7 +61,7 @@ std::optional<CleanupHistory> CleanupHistoryStore::decode(const QByteArray& json
     }
     for (auto [key, field] : {std::pair{"totalFreedBytes", &history.totalFreedBytes},
                               std::pair{"cleanupCount", &history.cleanupCount}}) {
-        const QJsonValue value = object.value(QLatin1String(key));
+        const QJsonValue value = object->value(QLatin1String(key));
         if (value.isUndefined() || value.isNull())
             continue;
         auto number = StateFile::decodeInt64(value);

@@ -12,9 +12,13 @@ namespace {
 
 constexpr uint64_t kNoDevice = UINT64_MAX;
 
-int64_t toNs(std::optional<Date> d) { return d ? unixNanoseconds(*d) : FileTree::kNoDate; }
+int64_t toNs(std::optional<Date> d) {
+    return d ? unixNanoseconds(*d) : FileTree::kNoDate;
+}
 
-bool isAsciiLowerEqual(std::string_view ext, std::string_view word) { return ext == word; }
+bool isAsciiLowerEqual(std::string_view ext, std::string_view word) {
+    return ext == word;
+}
 
 template <size_t N>
 bool isOneOf(std::string_view ext, const std::array<std::string_view, N>& words) {
@@ -22,22 +26,21 @@ bool isOneOf(std::string_view ext, const std::array<std::string_view, N>& words)
 }
 
 constexpr std::array<std::string_view, 11> kPackageExtensions = {
-    "app", "appex", "framework", "bundle", "plugin", "kext", "photoslibrary", "photolibrary",
-    "fcpbundle", "tvlibrary", "aplibrary"};
+    "app",           "appex",        "framework", "bundle",    "plugin",   "kext",
+    "photoslibrary", "photolibrary", "fcpbundle", "tvlibrary", "aplibrary"};
 
-constexpr std::array<std::string_view, 10> kImage = {"png", "jpg",  "jpeg", "gif", "heic",
-                                                     "heif", "tiff", "bmp", "webp", "svg"};
-constexpr std::array<std::string_view, 10> kVideo = {"mp4", "mov", "avi", "mkv", "wmv",
+constexpr std::array<std::string_view, 10> kImage = {"png",  "jpg",  "jpeg", "gif",  "heic",
+                                                     "heif", "tiff", "bmp",  "webp", "svg"};
+constexpr std::array<std::string_view, 10> kVideo = {"mp4", "mov", "avi",  "mkv", "wmv",
                                                      "flv", "m4v", "webm", "mpg", "mpeg"};
-constexpr std::array<std::string_view, 8> kAudio = {"mp3", "wav",  "aac",  "flac",
+constexpr std::array<std::string_view, 8> kAudio = {"mp3", "wav", "aac",  "flac",
                                                     "m4a", "ogg", "aiff", "alac"};
-constexpr std::array<std::string_view, 14> kDocument = {"pdf", "doc", "docx", "xls",   "xlsx",
-                                                        "ppt", "pptx", "txt", "md",    "rtf",
-                                                        "pages", "numbers", "key", "csv"};
-constexpr std::array<std::string_view, 19> kCode = {"swift", "c",   "cpp", "h",    "m",
-                                                    "py",    "js",  "ts",  "java", "go",
-                                                    "rs",    "rb",  "json", "xml", "yaml",
-                                                    "yml",   "html", "css", "sh"};
+constexpr std::array<std::string_view, 14> kDocument = {"pdf",   "doc",     "docx", "xls", "xlsx",
+                                                        "ppt",   "pptx",    "txt",  "md",  "rtf",
+                                                        "pages", "numbers", "key",  "csv"};
+constexpr std::array<std::string_view, 19> kCode = {
+    "swift", "c",  "cpp",  "h",   "m",    "py",  "js",   "ts",  "java", "go",
+    "rs",    "rb", "json", "xml", "yaml", "yml", "html", "css", "sh"};
 constexpr std::array<std::string_view, 10> kArchive = {"zip", "tar", "gz",  "bz2", "7z",
                                                        "rar", "dmg", "pkg", "xz",  "zst"};
 
@@ -50,14 +53,14 @@ std::string_view lastComponent(std::string_view path) {
 
 } // namespace
 
-NodeRef FileNode::make(std::string_view path, std::string_view name, bool isDirectory,
-                       int64_t size, const std::vector<NodeRef>& children,
-                       std::optional<Date> modificationDate, uint64_t fileID) {
+NodeRef FileNode::make(std::string_view path, std::string_view name, bool isDirectory, int64_t size,
+                       const std::vector<NodeRef>& children, std::optional<Date> modificationDate,
+                       uint64_t fileID) {
     auto tree = FileTree::create();
     size_t need = sizeof(FileNode) + name.size() + path.size() + 64 + children.size() * 8;
     auto& arena = tree->newArena(need);
-    FileNode* node = tree->makeAbsolute(arena, path, name, isDirectory, size, toNs(modificationDate),
-                                        fileID, kNoDevice);
+    FileNode* node = tree->makeAbsolute(arena, path, name, isDirectory, size,
+                                        toNs(modificationDate), fileID, kNoDevice);
     if (!children.empty()) {
         FileNode** array = FileTree::allocateChildren(arena, children.size());
         for (size_t i = 0; i < children.size(); ++i) {
@@ -97,7 +100,9 @@ NodeRef FileNode::makeAggregate(const NodeRef& folder, std::string_view name, in
     return tree->ref(node);
 }
 
-QString FileNode::displayName() const { return QString::fromUtf8(nameBytes(), nameLen_); }
+QString FileNode::displayName() const {
+    return QString::fromUtf8(nameBytes(), nameLen_);
+}
 
 QString FileNode::displayPath() const {
     std::string p = path();
@@ -161,14 +166,9 @@ std::optional<uint64_t> FileNode::device() const {
 }
 
 std::string FileNode::lowercaseExtension(std::string_view name) {
-    size_t lastDot = name.rfind('.');
-    if (lastDot == std::string_view::npos)
-        return {};
-    size_t firstNonDot = name.find_first_not_of('.');
-    if (firstNonDot == std::string_view::npos || firstNonDot >= lastDot)
-        return {};
-    std::string_view ext = name.substr(lastDot + 1);
-    bool ascii = std::all_of(ext.begin(), ext.end(), [](char c) { return (unsigned char)c < 0x80; });
+    std::string_view ext = extensionBytes(name);
+    bool ascii =
+        std::all_of(ext.begin(), ext.end(), [](char c) { return (unsigned char)c < 0x80; });
     if (ascii) {
         std::string out(ext);
         for (char& c : out)
@@ -186,7 +186,9 @@ std::string FileNode::extension() const {
     return lowercaseExtension(name());
 }
 
-bool FileNode::isApp() const { return isDirectory() && extension() == "app"; }
+bool FileNode::isApp() const {
+    return isDirectory() && extension() == "app";
+}
 
 bool FileNode::isPackage() const {
     return isDirectory() && isOneOf(extension(), kPackageExtensions);
@@ -237,15 +239,24 @@ void FileNode::removeFromParent() {
 RgbColor categoryColor(FileNode::Category category) {
     using C = FileNode::Category;
     switch (category) {
-    case C::folder: return {0.40, 0.47, 0.62};
-    case C::image: return {0.42, 0.68, 0.55};
-    case C::video: return {0.78, 0.45, 0.45};
-    case C::audio: return {0.82, 0.62, 0.38};
-    case C::document: return {0.45, 0.58, 0.74};
-    case C::code: return {0.56, 0.50, 0.72};
-    case C::archive: return {0.66, 0.56, 0.46};
-    case C::app: return {0.40, 0.64, 0.70};
-    case C::other: return {0.55, 0.57, 0.60};
+    case C::folder:
+        return {0.40, 0.47, 0.62};
+    case C::image:
+        return {0.42, 0.68, 0.55};
+    case C::video:
+        return {0.78, 0.45, 0.45};
+    case C::audio:
+        return {0.82, 0.62, 0.38};
+    case C::document:
+        return {0.45, 0.58, 0.74};
+    case C::code:
+        return {0.56, 0.50, 0.72};
+    case C::archive:
+        return {0.66, 0.56, 0.46};
+    case C::app:
+        return {0.40, 0.64, 0.70};
+    case C::other:
+        return {0.55, 0.57, 0.60};
     }
     return {0.55, 0.57, 0.60};
 }

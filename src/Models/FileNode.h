@@ -27,15 +27,25 @@ using NodeRef = std::shared_ptr<FileNode>;
 // scan) carry their own path. Names are the file system's raw bytes.
 class FileNode {
 public:
-    enum class Category : uint8_t { folder, image, video, audio, document, code, archive, app, other };
+    enum class Category : uint8_t {
+        folder,
+        image,
+        video,
+        audio,
+        document,
+        code,
+        archive,
+        app,
+        other
+    };
 
     FileNode(const FileNode&) = delete;
     FileNode& operator=(const FileNode&) = delete;
 
     // Absolute location: a root or a node made outside a folder listing. The children become
     // this node's children and this node becomes their parent.
-    static NodeRef make(std::string_view path, std::string_view name, bool isDirectory, int64_t size,
-                        const std::vector<NodeRef>& children = {},
+    static NodeRef make(std::string_view path, std::string_view name, bool isDirectory,
+                        int64_t size, const std::vector<NodeRef>& children = {},
                         std::optional<Date> modificationDate = std::nullopt, uint64_t fileID = 0);
 
     // Listed location: a child of `directory` (the folder record shared by its siblings), made
@@ -75,6 +85,17 @@ public:
     // Device the node lives on, when the scan recorded it (the nearest absolute ancestor's).
     std::optional<uint64_t> device() const;
 
+    // The bytes after the name's last dot, as written; none when only dots come before it
+    // (".profile", "..").
+    static std::string_view extensionBytes(std::string_view name) {
+        size_t lastDot = name.rfind('.');
+        if (lastDot == std::string_view::npos)
+            return {};
+        size_t firstNonDot = name.find_first_not_of('.');
+        if (firstNonDot == std::string_view::npos || firstNonDot >= lastDot)
+            return {};
+        return name.substr(lastDot + 1);
+    }
     static std::string lowercaseExtension(std::string_view name);
     std::string extension() const; // lower-cased; from the stored path for absolute nodes
     bool isApp() const;
@@ -85,7 +106,9 @@ public:
     void setSize(int64_t size) { size_ = size; }
     void setIsSymlink(bool value) { setFlag(kSymlink, value); }
     void setParent(FileNode* parent) { up_ = parent, flags_ &= uint8_t(~kDetached); }
-    void setChildren(FileNode** children, uint32_t count) { children_ = children, childCount_ = count; }
+    void setChildren(FileNode** children, uint32_t count) {
+        children_ = children, childCount_ = count;
+    }
     // Largest first; equal sizes keep their order.
     void sortChildrenBySize();
     // Takes this node out of its parent's children, subtracts its size from every ancestor and

@@ -61,23 +61,17 @@ std::vector<std::string> LargeFileBaselineStore::newFiles(const std::string& roo
 
 std::optional<LargeFileBaselineStore::Baseline>
 LargeFileBaselineStore::decode(const QByteArray& json) {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    auto object = StateFile::jsonObject(json);
+    if (!object)
         return std::nullopt;
     Baseline baseline;
-    const QJsonObject object = document.object();
-    for (auto it = object.begin(); it != object.end(); ++it) {
+    for (auto it = object->begin(); it != object->end(); ++it) {
         if (!it.value().isArray())
             return std::nullopt;
-        std::vector<std::string> paths;
-        for (const QJsonValue& item : it.value().toArray()) {
-            auto path = StateFile::decodeString(item);
-            if (!path)
-                return std::nullopt;
-            paths.push_back(std::move(*path));
-        }
-        baseline[it.key().toStdString()] = std::move(paths);
+        auto paths = StateFile::decodeStrings(it.value().toArray());
+        if (!paths)
+            return std::nullopt;
+        baseline[it.key().toStdString()] = std::move(*paths);
     }
     return baseline;
 }

@@ -1,39 +1,29 @@
 #include "Models/LaunchBehavior.h"
 
-#include "Utilities/L10n.h"
+#include "Models/RawValueTable.h"
 
 namespace sorvek {
 
+namespace {
+
+constexpr RawValueTable<LaunchBehavior::Value, 3> kTable({
+    {LaunchBehavior::overview, "overview", LKey("显示概览")},
+    {LaunchBehavior::autoScan, "autoScan", LKey("自动扫描")},
+    {LaunchBehavior::lastLocation, "lastLocation", LKey("打开上次位置")},
+});
+
+} // namespace
+
 QString LaunchBehavior::rawValue() const {
-    switch (value_) {
-    case overview:
-        return QStringLiteral("overview");
-    case autoScan:
-        return QStringLiteral("autoScan");
-    case lastLocation:
-        return QStringLiteral("lastLocation");
-    }
-    return {};
+    return kTable.rawText(value_);
 }
 
 std::optional<LaunchBehavior> LaunchBehavior::fromRawValue(const QString& raw) {
-    for (LaunchBehavior c : allCases()) {
-        if (c.rawValue() == raw)
-            return c;
-    }
-    return std::nullopt;
+    return kTable.fromRaw(raw);
 }
 
 QString LaunchBehavior::label() const {
-    switch (value_) {
-    case overview:
-        return L("显示概览");
-    case autoScan:
-        return L("自动扫描");
-    case lastLocation:
-        return L("打开上次位置");
-    }
-    return {};
+    return kTable.label(value_);
 }
 
 } // namespace sorvek

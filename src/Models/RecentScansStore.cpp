@@ -60,26 +60,19 @@ void RecentScansStore::resetForTesting() {
 }
 
 std::optional<std::vector<RecentScan>> RecentScansStore::decode(const QByteArray& json) {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
+    auto array = StateFile::jsonArray(json);
+    if (!array)
         return std::nullopt;
-    std::vector<RecentScan> scans;
-    const QJsonArray array = document.array();
-    scans.reserve(size_t(array.size()));
-    for (const QJsonValue& item : array) {
-        if (!item.isObject())
-            return std::nullopt;
-        const QJsonObject object = item.toObject();
-        auto path = StateFile::decodeString(object.value(QLatin1String("path")));
-        const QJsonValue name = object.value(QLatin1String("name"));
-        auto size = StateFile::decodeInt64(object.value(QLatin1String("size")));
-        auto date = StateFile::decodeDate(object.value(QLatin1String("date")));
-        if (!path || !name.isString() || !size || !date)
-            return std::nullopt;
-        scans.push_back(RecentScan{std::move(*path), name.toString(), *size, *date});
-    }
-    return scans;
+    return StateFile::decodeObjects<RecentScan>(
+        *array, [](const QJsonObject& object) -> std::optional<RecentScan> {
+            auto path = StateFile::decodeString(object.value(QLatin1String("path")));
+            const QJsonValue name = object.value(QLatin1String("name"));
+            auto size = StateFile::decodeInt64(object.value(QLatin1String("size")));
+            auto date = StateFile::decodeDate(object.value(QLatin1String("date")));
+            if (!path || !name.isString() || !size || !date)
+                return std::nullopt;
+            return RecentScan{std::move(*path), name.toString(), *size, *date};
+        });
 }
 
 std::optional<QByteArray> RecentScansStore::encode(const std::vector<RecentScan>& scans) {

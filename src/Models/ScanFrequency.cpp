@@ -1,43 +1,30 @@
 #include "Models/ScanFrequency.h"
 
-#include "Utilities/L10n.h"
+#include "Models/RawValueTable.h"
 
 namespace sorvek {
 
+namespace {
+
+constexpr RawValueTable<ScanFrequency::Value, 4> kTable({
+    {ScanFrequency::manual, "manual", LKey("手动")},
+    {ScanFrequency::daily, "daily", LKey("每天一次")},
+    {ScanFrequency::weekly, "weekly", LKey("每周一次")},
+    {ScanFrequency::monthly, "monthly", LKey("每月一次")},
+});
+
+} // namespace
+
 QString ScanFrequency::rawValue() const {
-    switch (value_) {
-    case manual:
-        return QStringLiteral("manual");
-    case daily:
-        return QStringLiteral("daily");
-    case weekly:
-        return QStringLiteral("weekly");
-    case monthly:
-        return QStringLiteral("monthly");
-    }
-    return {};
+    return kTable.rawText(value_);
 }
 
 std::optional<ScanFrequency> ScanFrequency::fromRawValue(const QString& raw) {
-    for (ScanFrequency c : allCases()) {
-        if (c.rawValue() == raw)
-            return c;
-    }
-    return std::nullopt;
+    return kTable.fromRaw(raw);
 }
 
 QString ScanFrequency::label() const {
-    switch (value_) {
-    case manual:
-        return L("手动");
-    case daily:
-        return L("每天一次");
-    case weekly:
-        return L("每周一次");
-    case monthly:
-        return L("每月一次");
-    }
-    return {};
+    return kTable.label(value_);
 }
 
 } // namespace sorvek

@@ -1,23 +1,24 @@
 #include "Models/SizeUnit.h"
 
+#include "Models/RawValueTable.h"
+
 namespace sorvek {
 
+namespace {
+
+constexpr RawValueTable<SizeUnit::Value, 2> kTable({
+    {SizeUnit::decimal, "GB"},
+    {SizeUnit::binary, "GiB"},
+});
+
+} // namespace
+
 QString SizeUnit::rawValue() const {
-    switch (value_) {
-    case decimal:
-        return QStringLiteral("GB");
-    case binary:
-        return QStringLiteral("GiB");
-    }
-    return {};
+    return kTable.rawText(value_);
 }
 
 std::optional<SizeUnit> SizeUnit::fromRawValue(const QString& raw) {
-    for (SizeUnit c : allCases()) {
-        if (c.rawValue() == raw)
-            return c;
-    }
-    return std::nullopt;
+    return kTable.fromRaw(raw);
 }
 
 } // namespace sorvek

@@ -1,6 +1,6 @@
 #include "Models/StorageCategory.h"
 
-#include "Utilities/L10n.h"
+#include "Models/RawValueTable.h"
 
 #include <algorithm>
 #include <array>
@@ -123,57 +123,29 @@ std::string withSlash(std::string_view path) {
     return q;
 }
 
+constexpr RawValueTable<StorageCategory::Value, StorageCategory::count> kTable({
+    {StorageCategory::apps, "apps", LKey("应用程序")},
+    {StorageCategory::photos, "photos", LKey("照片")},
+    {StorageCategory::videos, "videos", LKey("视频")},
+    {StorageCategory::system, "system", LKey("系统")},
+    {StorageCategory::documents, "documents", LKey("文档")},
+    {StorageCategory::developer, "developer", LKey("开发")},
+    {StorageCategory::archives, "archives", LKey("压缩 / 镜像")},
+    {StorageCategory::other, "other", LKey("其他")},
+});
+
 } // namespace
 
 std::string_view StorageCategory::rawValue() const {
-    switch (value_) {
-    case apps:
-        return "apps";
-    case photos:
-        return "photos";
-    case videos:
-        return "videos";
-    case system:
-        return "system";
-    case documents:
-        return "documents";
-    case developer:
-        return "developer";
-    case archives:
-        return "archives";
-    case other:
-        return "other";
-    }
-    return "other";
+    return kTable.raw(value_);
 }
 
 std::optional<StorageCategory> StorageCategory::fromRawValue(std::string_view raw) {
-    for (auto c : allCases())
-        if (c.rawValue() == raw)
-            return c;
-    return std::nullopt;
+    return kTable.fromRaw(raw);
 }
 
 QString StorageCategory::label() const {
-    switch (value_) {
-    case apps:
-        return L("应用程序");
-    case photos:
-        return L("照片");
-    case videos:
-        return L("视频");
-    case system:
-        return L("系统");
-    case documents:
-        return L("文档");
-    case developer:
-        return L("开发");
-    case archives:
-        return L("压缩 / 镜像");
-    case other:
-        return L("其他");
-    }
-    return L("其他");
+    return kTable.label(value_);
 }
 
 RgbColor StorageCategory::color() const {

@@ -91,24 +91,17 @@ void UsageHistoryStore::flush() {
 }
 
 std::optional<std::vector<UsageSnapshot>> UsageHistoryStore::decode(const QByteArray& json) {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
+    auto array = StateFile::jsonArray(json);
+    if (!array)
         return std::nullopt;
-    std::vector<UsageSnapshot> snapshots;
-    const QJsonArray array = document.array();
-    snapshots.reserve(size_t(array.size()));
-    for (const QJsonValue& item : array) {
-        if (!item.isObject())
-            return std::nullopt;
-        const QJsonObject object = item.toObject();
-        auto date = StateFile::decodeDate(object.value(QLatin1String("date")));
-        auto used = StateFile::decodeInt64(object.value(QLatin1String("usedBytes")));
-        if (!date || !used)
-            return std::nullopt;
-        snapshots.push_back(UsageSnapshot{*date, *used});
-    }
-    return snapshots;
+    return StateFile::decodeObjects<UsageSnapshot>(
+        *array, [](const QJsonObject& object) -> std::optional<UsageSnapshot> {
+            auto date = StateFile::decodeDate(object.value(QLatin1String("date")));
+            auto used = StateFile::decodeInt64(object.value(QLatin1String("usedBytes")));
+            if (!date || !used)
+                return std::nullopt;
+            return UsageSnapshot{*date, *used};
+        });
 }
 
 std::optional<QByteArray> UsageHistoryStore::encode(const std::vector<UsageSnapshot>& snapshots) {

@@ -1,38 +1,29 @@
 #include "Models/ViewMode.h"
 
-#include "Utilities/L10n.h"
+#include "Models/RawValueTable.h"
 
 namespace sorvek {
 
+namespace {
+
+constexpr RawValueTable<ViewMode::Value, 3> kTable({
+    {ViewMode::dashboard, "dashboard", LKey("概览")},
+    {ViewMode::largest, "largest", LKey("最大文件")},
+    {ViewMode::cleanup, "cleanup", LKey("清理建议")},
+});
+
+} // namespace
+
 std::string_view ViewMode::rawValue() const {
-    switch (value_) {
-    case dashboard:
-        return "dashboard";
-    case largest:
-        return "largest";
-    case cleanup:
-        return "cleanup";
-    }
-    return "dashboard";
+    return kTable.raw(value_);
 }
 
 std::optional<ViewMode> ViewMode::fromRawValue(std::string_view raw) {
-    for (ViewMode mode : allCases())
-        if (mode.rawValue() == raw)
-            return mode;
-    return std::nullopt;
+    return kTable.fromRaw(raw);
 }
 
 QString ViewMode::label() const {
-    switch (value_) {
-    case dashboard:
-        return L("概览");
-    case largest:
-        return L("最大文件");
-    case cleanup:
-        return L("清理建议");
-    }
-    return {};
+    return kTable.label(value_);
 }
 
 } // namespace sorvek

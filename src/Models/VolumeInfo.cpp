@@ -11,9 +11,7 @@
 #include <QThread>
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
-#include <memory>
 #include <sys/stat.h>
 #include <tuple>
 #include <unordered_map>
@@ -79,14 +77,6 @@ std::vector<const MountEntry*> volumeMounts(const std::vector<MountEntry>& mount
         taken.push_back(m);
     }
     return taken;
-}
-
-std::optional<std::string> canonicalPath(const std::string& path) {
-    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
-                                                         &std::free);
-    if (!resolved)
-        return std::nullopt;
-    return std::string(resolved.get());
 }
 
 bool installMountObserver(BootVolumeCache& cache) {

@@ -1,11 +1,11 @@
 #include "Platform/AppFolder.h"
 
+#include "Platform/StandardPath.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <climits>
-#include <cstdlib>
 #include <mutex>
 
 namespace sorvek {
@@ -34,10 +34,7 @@ std::string baseName(const std::string& path) {
 }
 
 std::string selfExecutable() {
-    char buf[PATH_MAX];
-    if (char* p = ::realpath("/proc/self/exe", buf))
-        return p;
-    return {};
+    return canonicalPath("/proc/self/exe").value_or(std::string());
 }
 
 struct MainSlot {

@@ -3,11 +3,10 @@
 #include "Models/FileNode.h"
 #include "Platform/AppBundle.h"
 #include "Platform/DesktopEntry.h"
+#include "Platform/DirectoryListing.h"
 
 #include <QFile>
 
-#include <algorithm>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -15,19 +14,9 @@ namespace sorvek {
 
 namespace {
 
+// Empty when the folder cannot be listed.
 std::vector<std::string> sortedNames(const std::string& folder) {
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return names;
-    while (dirent* entry = ::readdir(dir)) {
-        std::string_view name(entry->d_name);
-        if (name != "." && name != "..")
-            names.emplace_back(name);
-    }
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
+    return DirectoryListing::sortedNames(folder).value_or(std::vector<std::string>());
 }
 
 bool isFolder(const std::string& path) {

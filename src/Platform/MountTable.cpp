@@ -1,5 +1,7 @@
 #include "Platform/MountTable.h"
 
+#include "Utilities/TextSplit.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -10,20 +12,6 @@
 namespace sorvek {
 
 namespace {
-
-std::vector<std::string_view> splitFields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    size_t start = 0;
-    while (start < line.size()) {
-        size_t space = line.find(' ', start);
-        if (space == std::string_view::npos)
-            space = line.size();
-        if (space > start)
-            fields.push_back(line.substr(start, space - start));
-        start = space + 1;
-    }
-    return fields;
-}
 
 template <typename T> bool parseNumber(std::string_view text, T& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -36,7 +24,7 @@ bool isOctal(char c) {
 
 std::optional<MountEntry> parseLine(std::string_view line) {
     // ID PARENT MAJ:MIN ROOT MOUNTPOINT OPTIONS [OPTIONAL...] - TYPE SOURCE SUPEROPTIONS
-    std::vector<std::string_view> f = splitFields(line);
+    std::vector<std::string_view> f = splitNonEmpty(line, ' ');
     if (f.size() < 9)
         return std::nullopt;
     size_t dash = 6;

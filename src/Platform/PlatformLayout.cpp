@@ -1,5 +1,7 @@
 #include "Platform/PlatformLayout.h"
 
+#include "Utilities/TextSplit.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <pwd.h>
@@ -57,16 +59,10 @@ PlatformLayout PlatformLayout::fromEnvironment() {
     l.xdgDataHome = xdg("XDG_DATA_HOME", l.xdgDataHome);
     l.xdgCacheHome = xdg("XDG_CACHE_HOME", l.xdgCacheHome);
     std::vector<std::string> dirs;
-    std::string list = env("XDG_DATA_DIRS");
-    for (size_t start = 0; start <= list.size();) {
-        size_t colon = list.find(':', start);
-        if (colon == std::string::npos)
-            colon = list.size();
-        std::string dir = list.substr(start, colon - start);
-        if (!dir.empty() && dir.front() == '/')
-            dirs.push_back(trimSlash(dir));
-        start = colon + 1;
-    }
+    const std::string list = env("XDG_DATA_DIRS");
+    for (std::string_view dir : splitNonEmpty(list, ':'))
+        if (dir.front() == '/')
+            dirs.push_back(trimSlash(std::string(dir)));
     if (!dirs.empty())
         l.xdgDataDirs = std::move(dirs);
     return l;
@@ -83,7 +79,9 @@ PlatformLayout PlatformLayout::underHome(std::string home, std::string root) {
     return l;
 }
 
-std::string PlatformLayout::inHome(std::string_view relative) const { return join(home, relative); }
+std::string PlatformLayout::inHome(std::string_view relative) const {
+    return join(home, relative);
+}
 
 std::string PlatformLayout::inSystem(std::string_view absolute) const {
     if (systemRoot == "/")
@@ -91,9 +89,13 @@ std::string PlatformLayout::inSystem(std::string_view absolute) const {
     return join(systemRoot, absolute);
 }
 
-std::string PlatformLayout::dataFolder() const { return join(xdgDataHome, "Sorvek"); }
+std::string PlatformLayout::dataFolder() const {
+    return join(xdgDataHome, "Sorvek");
+}
 
-std::string PlatformLayout::configFolder() const { return join(xdgConfigHome, "Sorvek"); }
+std::string PlatformLayout::configFolder() const {
+    return join(xdgConfigHome, "Sorvek");
+}
 
 std::vector<std::string> PlatformLayout::applicationEntryFolders() const {
     std::vector<std::string> out{join(xdgDataHome, "applications")};
@@ -102,7 +104,9 @@ std::vector<std::string> PlatformLayout::applicationEntryFolders() const {
     return out;
 }
 
-std::shared_ptr<const PlatformLayout> PlatformLayout::current() { return slot().load(); }
+std::shared_ptr<const PlatformLayout> PlatformLayout::current() {
+    return slot().load();
+}
 
 void PlatformLayout::setCurrent(PlatformLayout layout) {
     slot().store(std::make_shared<const PlatformLayout>(std::move(layout)));

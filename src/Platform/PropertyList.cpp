@@ -1,12 +1,12 @@
 #include "Platform/PropertyList.h"
 
+#include "Utilities/StateFile.h"
+
 #include <plist/plist.h>
 
-#include <cerrno>
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace sorvek {
 
@@ -27,30 +27,10 @@ std::optional<std::string> textOf(plist_t node) {
 } // namespace
 
 std::optional<PropertyList> PropertyList::readFile(const std::string& path, size_t maxBytes) {
-    // Non-blocking open so a FIFO planted under a plist's name cannot stall the caller.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
+    auto bytes = StateFile::read(path, int64_t(std::min<uint64_t>(maxBytes, INT64_MAX)));
+    if (!bytes)
         return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
-        uint64_t(st.st_size) > maxBytes) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    std::string bytes;
-    bytes.resize(size_t(st.st_size));
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += size_t(n);
-    }
-    ::close(fd);
-    bytes.resize(done);
-    return parse(bytes);
+    return parse(std::string_view(bytes->constData(), size_t(bytes->size())));
 }
 
 std::optional<PropertyList> PropertyList::parse(std::string_view bytes) {

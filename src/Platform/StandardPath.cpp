@@ -1,21 +1,23 @@
 #include "Platform/StandardPath.h"
 
+#include "Utilities/TextSplit.h"
+
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace sorvek {
 
+std::vector<std::string_view> pathComponents(std::string_view path) {
+    std::vector<std::string_view> parts = splitNonEmpty(path, '/');
+    std::erase(parts, ".");
+    return parts;
+}
+
 std::string standardizedPath(std::string_view path) {
     const bool absolute = !path.empty() && path.front() == '/';
     std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t slash = path.find('/', start);
-        if (slash == std::string_view::npos)
-            slash = path.size();
-        std::string_view part = path.substr(start, slash - start);
-        start = slash + 1;
-        if (part.empty() || part == ".")
-            continue;
+    for (std::string_view part : pathComponents(path)) {
         if (part == "..") {
             if (!parts.empty() && parts.back() != "..")
                 parts.pop_back();
@@ -34,6 +36,14 @@ std::string standardizedPath(std::string_view path) {
     if (out.empty())
         return absolute ? "/" : ".";
     return out;
+}
+
+std::optional<std::string> canonicalPath(const std::string& path) {
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                         &std::free);
+    if (!resolved)
+        return std::nullopt;
+    return std::string(resolved.get());
 }
 
 } // namespace sorvek

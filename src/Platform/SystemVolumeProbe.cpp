@@ -1,12 +1,11 @@
 #include "Platform/SystemVolumeProbe.h"
 
+#include "Platform/StandardPath.h"
+
 #include <array>
-#include <climits>
-#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits>
-#include <memory>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
@@ -15,14 +14,6 @@
 namespace sorvek {
 
 namespace {
-
-std::optional<std::string> canonical(const std::string& path) {
-    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
-                                                         &std::free);
-    if (!resolved)
-        return std::nullopt;
-    return std::string(resolved.get());
-}
 
 std::optional<std::string> firstLine(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -132,7 +123,7 @@ std::optional<std::string> SystemVolumeProbe::label(const MountEntry& mount) con
         return std::nullopt;
     std::optional<std::pair<unsigned, unsigned>> device = blockDevice(mount);
     std::optional<std::string> source =
-        mount.source.starts_with("/") ? canonical(inDev(mount.source)) : std::nullopt;
+        mount.source.starts_with("/") ? canonicalPath(inDev(mount.source)) : std::nullopt;
 
     std::optional<std::string> found;
     while (dirent* entry = ::readdir(dir)) {
@@ -143,7 +134,7 @@ std::optional<std::string> SystemVolumeProbe::label(const MountEntry& mount) con
         struct stat st {};
         bool sameDevice = device && ::stat(link.c_str(), &st) == 0 && S_ISBLK(st.st_mode) &&
                           major(st.st_rdev) == device->first && minor(st.st_rdev) == device->second;
-        bool samePath = !sameDevice && source && canonical(link) == source;
+        bool samePath = !sameDevice && source && canonicalPath(link) == source;
         if (sameDevice || samePath) {
             found = unescapeUdevName(name);
             break;
@@ -160,8 +151,8 @@ std::optional<bool> SystemVolumeProbe::isInternal(const MountEntry& mount) const
     if (!device)
         return std::nullopt;
     std::optional<std::string> node =
-        canonical(sysRoot_ + "/dev/block/" + std::to_string(device->first) + ":" +
-                  std::to_string(device->second));
+        canonicalPath(sysRoot_ + "/dev/block/" + std::to_string(device->first) + ":" +
+                      std::to_string(device->second));
     if (!node)
         return std::nullopt;
     if (node->find("/usb") != std::string::npos)

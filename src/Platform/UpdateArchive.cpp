@@ -1,5 +1,6 @@
 #include "Platform/UpdateArchive.h"
 
+#include "Platform/StandardPath.h"
 #include "Platform/UpdateFiles.h"
 
 #include <archive.h>
@@ -23,17 +24,10 @@ std::optional<std::vector<std::string>> components(const std::string& path) {
     if (path.empty() || path.front() == '/')
         return std::nullopt;
     std::vector<std::string> out;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t slash = path.find('/', start);
-        if (slash == std::string::npos)
-            slash = path.size();
-        std::string part = path.substr(start, slash - start);
+    for (std::string_view part : pathComponents(path)) {
         if (part == "..")
             return std::nullopt;
-        if (!part.empty() && part != ".")
-            out.push_back(std::move(part));
-        start = slash + 1;
+        out.emplace_back(part);
     }
     return out;
 }
@@ -101,15 +95,7 @@ bool UpdateArchive::linkStaysInside(const std::string& linkPath, const std::stri
         return false;
     std::vector<std::string> stack(where->begin(), where->end() - 1);
     bool descending = false;
-    size_t start = 0;
-    while (start <= target.size()) {
-        size_t slash = target.find('/', start);
-        if (slash == std::string::npos)
-            slash = target.size();
-        std::string part = target.substr(start, slash - start);
-        start = slash + 1;
-        if (part.empty() || part == ".")
-            continue;
+    for (std::string_view part : pathComponents(target)) {
         if (part == "..") {
             // After a descent ".." would climb out of whatever a link led to.
             if (descending)
@@ -119,7 +105,7 @@ bool UpdateArchive::linkStaysInside(const std::string& linkPath, const std::stri
                 return false;
         } else {
             descending = true;
-            stack.push_back(std::move(part));
+            stack.emplace_back(part);
         }
     }
     return true;

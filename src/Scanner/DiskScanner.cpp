@@ -1,5 +1,6 @@
 #include "Scanner/DiskScanner.h"
 
+#include "Platform/MountTable.h"
 #include "Utilities/Formatting.h"
 
 #include <dirent.h>
@@ -21,11 +22,6 @@ namespace {
 constexpr auto kReportInterval = std::chrono::milliseconds(80);
 constexpr unsigned kRootStatxMask = STATX_TYPE | STATX_INO | STATX_BLOCKS | STATX_MTIME;
 
-constexpr std::string_view kPseudoFileSystems[] = {
-    "proc",      "sysfs",   "devtmpfs",    "devpts",   "cgroup",     "cgroup2", "securityfs",
-    "debugfs",   "tracefs", "pstore",      "bpf",      "configfs",   "fusectl", "mqueue",
-    "hugetlbfs", "autofs",  "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs",    "selinuxfs"};
-
 bool isPermissionError(int error) {
     return error == EACCES || error == EPERM;
 }
@@ -43,13 +39,7 @@ int64_t mtimeOf(const struct stat& st) {
 // The lower-cased extension of a folder's name, ASCII only: the package extensions that decide
 // a folder's category are ASCII, so anything else can never match them.
 std::string_view asciiLowerExtension(std::string_view name, std::array<char, 16>& buf) {
-    size_t lastDot = name.rfind('.');
-    if (lastDot == std::string_view::npos)
-        return {};
-    size_t firstNonDot = name.find_first_not_of('.');
-    if (firstNonDot == std::string_view::npos || firstNonDot >= lastDot)
-        return {};
-    std::string_view ext = name.substr(lastDot + 1);
+    std::string_view ext = FileNode::extensionBytes(name);
     if (ext.size() > buf.size())
         return {};
     for (size_t i = 0; i < ext.size(); ++i) {
@@ -252,68 +242,14 @@ int DiskScanner::workerCount(std::optional<int> requested, int processors) {
 
 std::unordered_set<uint64_t> DiskScanner::pseudoFileSystemDevices(std::string_view mountinfo) {
     std::unordered_set<uint64_t> devices;
-    size_t at = 0;
-    while (at < mountinfo.size()) {
-        size_t end = mountinfo.find('\n', at);
-        if (end == std::string_view::npos)
-            end = mountinfo.size();
-        std::string_view line = mountinfo.substr(at, end - at);
-        at = end + 1;
-        // id parent major:minor root mount-point options [optional...] - fstype source options
-        std::vector<std::string_view> fields;
-        size_t p = 0;
-        while (p < line.size()) {
-            size_t q = line.find(' ', p);
-            if (q == std::string_view::npos)
-                q = line.size();
-            if (q > p)
-                fields.push_back(line.substr(p, q - p));
-            p = q + 1;
-        }
-        if (fields.size() < 8)
-            continue;
-        size_t dash = 6;
-        while (dash < fields.size() && fields[dash] != "-")
-            ++dash;
-        if (dash + 1 >= fields.size())
-            continue;
-        std::string_view type = fields[dash + 1];
-        if (std::find(std::begin(kPseudoFileSystems), std::end(kPseudoFileSystems), type) ==
-            std::end(kPseudoFileSystems))
-            continue;
-        std::string_view dev = fields[2];
-        size_t colon = dev.find(':');
-        if (colon == std::string_view::npos)
-            continue;
-        char* stop = nullptr;
-        std::string majorText(dev.substr(0, colon)), minorText(dev.substr(colon + 1));
-        unsigned long major = std::strtoul(majorText.c_str(), &stop, 10);
-        if (*stop)
-            continue;
-        unsigned long minor = std::strtoul(minorText.c_str(), &stop, 10);
-        if (*stop)
-            continue;
-        devices.insert(makedev(major, minor));
-    }
+    for (const MountEntry& mount : MountTable::parse(mountinfo))
+        if (MountTable::isPseudoFileSystem(mount.fsType))
+            devices.insert(makedev(mount.major, mount.minor));
     return devices;
 }
 
 std::unordered_set<uint64_t> DiskScanner::pseudoFileSystemDevices() {
-    int fd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    std::string text;
-    char buf[16384];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        text.append(buf, size_t(n));
-    }
-    ::close(fd);
-    return pseudoFileSystemDevices(text);
+    return pseudoFileSystemDevices(MountTable::readText().value_or(std::string()));
 }
 
 bool DiskScanner::isUnreadableByPOSIXMode(const std::string& path) {

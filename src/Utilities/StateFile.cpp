@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -70,6 +71,22 @@ bool writeAtomically(const std::string& path, const QByteArray& bytes) {
     return file.commit();
 }
 
+std::optional<QJsonArray> jsonArray(const QByteArray& json) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return std::nullopt;
+    return document.array();
+}
+
+std::optional<QJsonObject> jsonObject(const QByteArray& json) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
 double encodeDate(Date date) {
     return referenceSeconds(date);
 }
@@ -106,6 +123,18 @@ std::optional<std::string> decodeString(const QJsonValue& value) {
     if (!value.isString())
         return std::nullopt;
     return value.toString().toStdString();
+}
+
+std::optional<std::vector<std::string>> decodeStrings(const QJsonArray& array) {
+    std::vector<std::string> out;
+    out.reserve(size_t(array.size()));
+    for (const QJsonValue& item : array) {
+        auto text = decodeString(item);
+        if (!text)
+            return std::nullopt;
+        out.push_back(std::move(*text));
+    }
+    return out;
 }
 
 bool isValidUtf8(std::string_view bytes) {

@@ -3,6 +3,8 @@
 #include "Utilities/Date.h"
 
 #include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 
@@ -10,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sorvek::StateFile {
 
@@ -26,6 +29,30 @@ std::optional<QByteArray> read(const std::string& path, int64_t maxBytes = kMaxB
 // Replaces the file in one step (a reader never sees half a file), creating the folders
 // above it. False on any error; callers ignore it.
 bool writeAtomically(const std::string& path, const QByteArray& bytes);
+
+// The document's top-level array or object; nothing for malformed JSON or the other kind.
+std::optional<QJsonArray> jsonArray(const QByteArray& json);
+std::optional<QJsonObject> jsonObject(const QByteArray& json);
+
+// Every element of `array` through `decode` (QJsonObject -> std::optional<T>); nothing as soon
+// as one element is not an object or does not decode.
+template <typename T, typename Decode>
+std::optional<std::vector<T>> decodeObjects(const QJsonArray& array, Decode decode) {
+    std::vector<T> out;
+    out.reserve(size_t(array.size()));
+    for (const QJsonValue& item : array) {
+        if (!item.isObject())
+            return std::nullopt;
+        std::optional<T> value = decode(item.toObject());
+        if (!value)
+            return std::nullopt;
+        out.push_back(std::move(*value));
+    }
+    return out;
+}
+
+// Every element of `array` as text (UTF-8 bytes); nothing when one is not a string.
+std::optional<std::vector<std::string>> decodeStrings(const QJsonArray& array);
 
 // Dates count seconds from 2001-01-01 00:00:00 UTC as a floating-point JSON number.
 double encodeDate(Date date);

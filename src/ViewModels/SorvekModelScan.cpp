@@ -13,7 +13,6 @@
 #include <QFile>
 
 #include <algorithm>
-#include <cstdlib>
 #include <sys/stat.h>
 
 namespace sorvek {
@@ -27,14 +26,6 @@ double seconds(std::chrono::steady_clock::duration d) {
 bool isDirectory(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::optional<std::string> canonicalPath(const std::string& path) {
-    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
-                                                         &std::free);
-    if (!resolved)
-        return std::nullopt;
-    return std::string(resolved.get());
 }
 
 QString display(const std::string& bytes) {

@@ -25,6 +25,33 @@ namespace {
 
 constexpr int kCardFadeMilliseconds = 150;
 
+// Calls `visit` on each leaf below `node` in drawing order, without recursion.
+template <typename Visit> void forEachLeaf(TreemapNode* node, Visit visit) {
+    if (!node)
+        return;
+    std::vector<TreemapNode*> stack{node};
+    while (!stack.empty()) {
+        TreemapNode* n = stack.back();
+        stack.pop_back();
+        if (n->children.empty()) {
+            visit(n);
+            continue;
+        }
+        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
+            stack.push_back(it->get());
+    }
+}
+
+// Whole device pixels covering `size` logical pixels.
+QSize pixelSize(QSizeF size, qreal scale) {
+    return QSize(int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale)));
+}
+
+// A folder the map opens when chosen; packages act like files.
+bool isPlainFolder(const FileNode& node) {
+    return node.isDirectory() && !node.isPackage();
+}
+
 } // namespace
 
 DiskTreemap::DiskTreemap(NodeRef subject, QWidget* parent)
@@ -100,7 +127,8 @@ void DiskTreemap::setPreviewHover(const FileNode* id) {
 
 // Layout
 
-NodeRef DiskTreemap::fileAt(TreemapNode* node) const {
+NodeRef DiskTreemap::fileAt(QPointF point) const {
+    TreemapNode* node = hit(layoutRoot_.get(), point);
     return node ? node->file : NodeRef();
 }
 
@@ -115,9 +143,7 @@ void DiskTreemap::rebuild(QSizeF size) {
     }
     // A hover kept across a new layout may name a node that is gone (moved to the Trash):
     // ask the new layout what is under the pointer instead.
-    NodeRef under =
-        pointerInside_ && layoutRoot_ ? fileAt(hit(layoutRoot_.get(), hoverPoint_)) : NodeRef();
-    hovered_ = std::move(under);
+    hovered_ = pointerInside_ ? fileAt(hoverPoint_) : NodeRef();
     cardChanged(before);
     loadIcons();
     update();
@@ -149,37 +175,17 @@ TreemapNode* DiskTreemap::find(TreemapNode* node, const FileNode* id) {
 }
 
 void DiskTreemap::collectLeaves(TreemapNode* node, std::vector<TreemapNode*>& into) {
-    if (!node)
-        return;
-    std::vector<TreemapNode*> stack{node};
-    while (!stack.empty()) {
-        TreemapNode* n = stack.back();
-        stack.pop_back();
-        if (n->children.empty()) {
-            if (n->rect.width() >= 2 && n->rect.height() >= 2)
-                into.push_back(n);
-            continue;
-        }
-        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
-            stack.push_back(it->get());
-    }
+    forEachLeaf(node, [&](TreemapNode* leaf) {
+        if (leaf->rect.width() >= 2 && leaf->rect.height() >= 2)
+            into.push_back(leaf);
+    });
 }
 
 void DiskTreemap::collectIconPaths(TreemapNode* node, std::vector<std::string>& into) {
-    if (!node)
-        return;
-    std::vector<TreemapNode*> stack{node};
-    while (!stack.empty()) {
-        TreemapNode* n = stack.back();
-        stack.pop_back();
-        if (n->children.empty()) {
-            if (n->iconSide > 0 && n->file->isPackage())
-                into.push_back(n->file->path());
-            continue;
-        }
-        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
-            stack.push_back(it->get());
-    }
+    forEachLeaf(node, [&](TreemapNode* leaf) {
+        if (leaf->iconSide > 0 && leaf->file->isPackage())
+            into.push_back(leaf->file->path());
+    });
 }
 
 // Icons
@@ -263,7 +269,7 @@ void DiskTreemap::setHovered(NodeRef node) {
 
 void DiskTreemap::updateHover(QPointF point) {
     pointerInside_ = true;
-    NodeRef candidate = layoutRoot_ ? fileAt(hit(layoutRoot_.get(), point)) : NodeRef();
+    NodeRef candidate = fileAt(point);
     if (candidate.get() != hovered_.get()) {
         hoverPoint_ = point;
         setHovered(std::move(candidate));
@@ -292,7 +298,7 @@ std::vector<DiskTreemap::MenuItem> DiskTreemap::contextMenuItems(const FileNode*
                  MenuAction::expandAggregate},
                 {L("在 Finder 中打开此文件夹"), MenuAction::revealAggregateFolder}};
     std::vector<MenuItem> items;
-    const bool plainFolder = node->isDirectory() && !node->isPackage();
+    const bool plainFolder = isPlainFolder(*node);
     if (!plainFolder)
         items.push_back({L("快速预览"), MenuAction::preview});
     items.push_back({L("在 Finder 中显示"), MenuAction::reveal});
@@ -402,7 +408,7 @@ DiskTreemap::KeyResult DiskTreemap::enterSelection() {
         emit onExpandAggregate(n->file);
         return KeyResult::handled;
     }
-    if (n->file->isDirectory() && !n->file->isPackage()) {
+    if (isPlainFolder(*n->file)) {
         emit onEnter(n->file);
         return KeyResult::handled;
     }
@@ -413,7 +419,7 @@ DiskTreemap::KeyResult DiskTreemap::previewSelection() {
     if (!layoutRoot_ || !selectedID_)
         return KeyResult::ignored;
     TreemapNode* n = find(layoutRoot_.get(), selectedID_);
-    if (!n || n->file->isAggregate() || (n->file->isDirectory() && !n->file->isPackage()))
+    if (!n || n->file->isAggregate() || isPlainFolder(*n->file))
         return KeyResult::ignored;
     emit onPreview(n->file);
     return KeyResult::handled;
@@ -421,12 +427,12 @@ DiskTreemap::KeyResult DiskTreemap::previewSelection() {
 
 void DiskTreemap::click(QPointF point) {
     setFocus(Qt::MouseFocusReason);
-    NodeRef node = layoutRoot_ ? fileAt(hit(layoutRoot_.get(), point)) : NodeRef();
+    NodeRef node = fileAt(point);
     if (!node || node.get() == subject_.get())
         return;
     if (node->isAggregate())
         emit onExpandAggregate(node);
-    else if (node->isDirectory() && !node->isPackage())
+    else if (isPlainFolder(*node))
         emit onEnter(node);
     else
         emit onSelect(node);
@@ -545,8 +551,7 @@ ColorScheme DiskTreemap::colorScheme() const {
 }
 
 QImage DiskTreemap::renderStructure(qreal scale) const {
-    const QSize px(int(std::ceil(size_.width() * scale)), int(std::ceil(size_.height() * scale)));
-    QImage img(px, QImage::Format_ARGB32_Premultiplied);
+    QImage img(pixelSize(size_, scale), QImage::Format_ARGB32_Premultiplied);
     img.setDevicePixelRatio(scale);
     paintStructure(img);
     return img;
@@ -570,8 +575,7 @@ void DiskTreemap::ensureStructure(qreal scale) {
                                    colorScheme() == ColorScheme::dark, dimToken_, iconVersion_};
     if (structureKey_ && *structureKey_ == key && structureScale_ == scale && !structure_.isNull())
         return;
-    const QSize px(int(std::ceil(size_.width() * scale)), int(std::ceil(size_.height() * scale)));
-    if (structure_.size() == px && structureScale_ == scale)
+    if (structure_.size() == pixelSize(size_, scale) && structureScale_ == scale)
         paintStructure(structure_); // same size: paint over the old pixels, no new allocation
     else
         structure_ = renderStructure(scale);

@@ -128,7 +128,8 @@ private:
     void loadIconBatch(int generation, std::vector<std::string> paths, size_t start);
     void ensureStructure(qreal scale);
     void cardChanged(const std::optional<TreemapHoverCard>& before);
-    NodeRef fileAt(TreemapNode* node) const;
+    // The file drawn under the point; none outside the map or without a layout.
+    NodeRef fileAt(QPointF point) const;
 
     NodeRef subject_;
     std::optional<StorageCategory> activeCategory_;

@@ -1,14 +1,13 @@
 #include "Views/Shadow.h"
 
+#include "Utilities/SharedCache.h"
 #include "Views/Symbols.h"
 
-#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <cmath>
-#include <mutex>
 #include <vector>
 
 namespace sorvek {
@@ -48,13 +47,8 @@ void boxBlurAlpha(QImage& img, int radius) {
     }
 }
 
-struct Cache {
-    std::mutex mutex;
-    QHash<QString, QImage> images;
-};
-
-Cache& cache() {
-    static Cache c;
+SharedCache<QString, QImage>& cache() {
+    static SharedCache<QString, QImage> c(64);
     return c;
 }
 
@@ -79,11 +73,7 @@ void Shadow::paint(QPainter& painter, const QRectF& rect, qreal cornerRadius, co
                             .arg(radius)
                             .arg(color.rgba(), 8, 16)
                             .arg(scale);
-    QImage img;
-    {
-        std::lock_guard lock(cache().mutex);
-        img = cache().images.value(key);
-    }
+    QImage img = cache().find(key).value_or(QImage());
     if (img.isNull()) {
         QImage mask(px, QImage::Format_Alpha8);
         mask.fill(0);
@@ -106,10 +96,7 @@ void Shadow::paint(QPainter& painter, const QRectF& rect, qreal cornerRadius, co
             p.drawImage(0, 0, mask);
         }
         img.setDevicePixelRatio(scale);
-        std::lock_guard lock(cache().mutex);
-        if (cache().images.size() > 64)
-            cache().images.clear();
-        cache().images.insert(key, img);
+        cache().insert(key, img);
     }
     painter.drawImage(rect.topLeft() + offset - QPointF(margin, margin), img);
 }

@@ -1,11 +1,11 @@
 #include "Views/Symbols.h"
 
-#include <QHash>
+#include "Utilities/SharedCache.h"
+
 #include <QPainter>
 #include <QSvgRenderer>
 
 #include <cmath>
-#include <mutex>
 
 namespace sorvek {
 
@@ -33,17 +33,10 @@ constexpr Entry kSymbols[] = {
     {"viewfinder", "scan"},
 };
 
-struct Cache {
-    std::mutex mutex;
-    QHash<QString, QImage> images;
-};
-
-Cache& cache() {
-    static Cache c;
+SharedCache<QString, QImage>& cache() {
+    static SharedCache<QString, QImage> c(512);
     return c;
 }
-
-constexpr qsizetype kCacheLimit = 512;
 
 } // namespace
 
@@ -62,12 +55,8 @@ QImage Symbols::image(const QString& name, const QColor& color, qreal side, qrea
     const int pixels = qMax(1, int(std::ceil(side * dpr)));
     const QString key =
         QStringLiteral("%1|%2|%3").arg(name).arg(color.rgba(), 8, 16, QChar('0')).arg(pixels);
-    {
-        std::lock_guard lock(cache().mutex);
-        auto it = cache().images.constFind(key);
-        if (it != cache().images.constEnd())
-            return *it;
-    }
+    if (auto hit = cache().find(key))
+        return *hit;
 
     QImage img(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
@@ -82,10 +71,7 @@ QImage Symbols::image(const QString& name, const QColor& color, qreal side, qrea
     }
     img.setDevicePixelRatio(qreal(pixels) / side);
 
-    std::lock_guard lock(cache().mutex);
-    if (cache().images.size() >= kCacheLimit)
-        cache().images.clear();
-    cache().images.insert(key, img);
+    cache().insert(key, img);
     return img;
 }
 

@@ -8,12 +8,12 @@
 #include "Models/TempLayout.h"
 #include "support/ModelTestKit.h"
 #include "support/SourceLanguage.h"
+#include "support/TreeBuilder.h"
 
 #include <QCoreApplication>
 #include <QSemaphore>
 
 #include <atomic>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -30,60 +30,9 @@ inline Date ago(int64_t ns) {
     return kNow - std::chrono::nanoseconds(ns);
 }
 
-// An in-memory tree shaped like a scan's (listed children, folder sizes totalled, children
-// largest first, equal sizes in the order added), with modification dates.
-class Tree {
-public:
-    explicit Tree(std::string_view rootPath = "/data/root")
-        : tree_(FileTree::create()), arena_(&tree_->newArena()) {
-        std::string_view name = rootPath.substr(rootPath.rfind('/') + 1);
-        root_ = tree_->makeAbsolute(*arena_, rootPath, name, true, 0, FileTree::kNoDate, 1);
-        order_.push_back(root_);
-    }
-    FileNode* root() const { return root_; }
-    FileNode* dir(FileNode* parent, std::string_view name) {
-        return add(parent, name, true, 0, {});
-    }
-    FileNode* file(FileNode* parent, std::string_view name, int64_t size,
-                   std::optional<Date> modified = std::nullopt) {
-        return add(parent, name, false, size, modified);
-    }
-    NodeRef finish() {
-        for (size_t i = order_.size(); i-- > 0;) {
-            FileNode* node = order_[i];
-            if (!node->isDirectory())
-                continue;
-            const auto& kids = children_[node];
-            FileNode** array = FileTree::allocateChildren(*arena_, kids.size());
-            int64_t sum = 0;
-            for (size_t k = 0; k < kids.size(); ++k) {
-                array[k] = kids[k];
-                sum += kids[k]->size();
-            }
-            node->setChildren(array, uint32_t(kids.size()));
-            node->setSize(sum);
-            node->sortChildrenBySize();
-        }
-        return ref(root_);
-    }
-    NodeRef ref(FileNode* node) const { return tree_->ref(node); }
-
-private:
-    FileNode* add(FileNode* parent, std::string_view name, bool isDir, int64_t size,
-                  std::optional<Date> modified) {
-        FileNode* node =
-            FileTree::makeChild(*arena_, parent, name, isDir, size,
-                                modified ? unixNanoseconds(*modified) : FileTree::kNoDate, ++id_);
-        children_[parent].push_back(node);
-        order_.push_back(node);
-        return node;
-    }
-    std::shared_ptr<FileTree> tree_;
-    FileTree::Arena* arena_;
-    FileNode* root_;
-    std::vector<FileNode*> order_;
-    std::map<FileNode*, std::vector<FileNode*>> children_;
-    uint64_t id_ = 1;
+// The trees of these tests live under /data/root unless told otherwise.
+struct Tree : test::TreeBuilder {
+    explicit Tree(std::string_view rootPath = "/data/root") : TreeBuilder(rootPath) {}
 };
 
 inline std::vector<std::string> names(const SorvekModel::NodeList& nodes) {

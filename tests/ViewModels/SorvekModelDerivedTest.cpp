@@ -114,7 +114,7 @@ TEST_F(DerivedModelTest, TheBannersScanAction) {
 
 TEST_F(DerivedModelTest, BreakdownOfTheRoot) {
     Tree t;
-    FileNode* pics = t.dir(t.root(), "Pictures");
+    FileNode* pics = t.folder(t.root(), "Pictures");
     t.file(pics, "a.jpg", 3000);
     t.file(pics, "b.png", 1000);
     t.file(t.root(), "film.mp4", 5000);
@@ -173,11 +173,11 @@ TEST_F(DerivedModelTest, TheHundredLargestOfAHundredAndFiftyWithATieAtTheCut) {
     Tree t;
     // Folder a is larger, so it is walked first: its file of 1000 bytes takes the 100th place
     // and b's file of the same size stays out.
-    FileNode* a = t.dir(t.root(), "a");
+    FileNode* a = t.folder(t.root(), "a");
     for (int i = 0; i < 99; ++i)
         t.file(a, "a" + std::to_string(i), 2000 + i);
     t.file(a, "a-tie", 1000);
-    FileNode* b = t.dir(t.root(), "b");
+    FileNode* b = t.folder(t.root(), "b");
     t.file(b, "b-tie", 1000);
     for (int i = 0; i < 49; ++i)
         t.file(b, "b" + std::to_string(i), 10 + i);
@@ -196,11 +196,11 @@ TEST_F(DerivedModelTest, TheHundredLargestOfAHundredAndFiftyWithATieAtTheCut) {
     // Fewer candidates than the limit: all of them, largest first; equal sizes in walk order.
     EXPECT_EQ(names(walk(root, {}, 3)), (std::vector<std::string>{"a98", "a97", "a96"}));
     Tree small;
-    FileNode* x = small.dir(small.root(), "x");
+    FileNode* x = small.folder(small.root(), "x");
     small.file(x, "x1", 50);
     small.file(small.root(), "r1", 50);
     small.file(small.root(), "r2", 70);
-    FileNode* y = small.dir(small.root(), "y");
+    FileNode* y = small.folder(small.root(), "y");
     small.file(y, "y1", 50);
     small.file(y, "y2", 10);
     EXPECT_EQ(names(walk(small.finish())),
@@ -210,13 +210,13 @@ TEST_F(DerivedModelTest, TheHundredLargestOfAHundredAndFiftyWithATieAtTheCut) {
 
 TEST_F(DerivedModelTest, PackagesAreOneEntry) {
     Tree t("/data/Root.app");
-    FileNode* app = t.dir(t.root(), "Editor.app");
-    FileNode* contents = t.dir(app, "Contents");
+    FileNode* app = t.folder(t.root(), "Editor.app");
+    FileNode* contents = t.folder(app, "Contents");
     t.file(contents, "huge.bin", 9000);
-    FileNode* lib = t.dir(t.root(), "Photos.photoslibrary");
+    FileNode* lib = t.folder(t.root(), "Photos.photoslibrary");
     t.file(lib, "img.heic", 4000);
     t.file(t.root(), "plain.txt", 100);
-    FileNode* folder = t.dir(t.root(), "folder");
+    FileNode* folder = t.folder(t.root(), "folder");
     t.file(folder, "inner.txt", 50);
     NodeRef root = t.finish();
 
@@ -230,7 +230,7 @@ TEST_F(DerivedModelTest, SmallFoldersAreNeverEntered) {
     // Each folder's recorded size hides a larger file: had the walk entered it, that file would
     // be listed.
     Tree t;
-    FileNode* small = t.dir(t.root(), "small");
+    FileNode* small = t.folder(t.root(), "small");
     t.file(small, "hidden", 2'000'000'000);
     t.file(t.root(), "big", 1'500'000'000);
     NodeRef root = t.finish();
@@ -243,7 +243,7 @@ TEST_F(DerivedModelTest, SmallFoldersAreNeverEntered) {
     Tree u;
     u.file(u.root(), "f1", 500);
     u.file(u.root(), "f2", 400);
-    FileNode* low = u.dir(u.root(), "low");
+    FileNode* low = u.folder(u.root(), "low");
     FileNode* hidden = u.file(low, "hidden", 300);
     NodeRef other = u.finish();
     hidden->setSize(10'000);
@@ -255,9 +255,9 @@ TEST_F(DerivedModelTest, SmallFoldersAreNeverEntered) {
 
 TEST_F(DerivedModelTest, FiltersBySizeAgeAndCategory) {
     Tree t;
-    FileNode* apps = t.dir(t.root(), "Applications");
+    FileNode* apps = t.folder(t.root(), "Applications");
     t.file(apps, "tool.bin", 700, ago(400 * kDay));
-    FileNode* docs = t.dir(t.root(), "docs");
+    FileNode* docs = t.folder(t.root(), "docs");
     t.file(docs, "photo.jpg", 600, ago(30 * kDay));
     t.file(docs, "fresh.jpg", 500, ago(30 * kDay - 1));
     t.file(docs, "undated.jpg", 400);
@@ -303,7 +303,7 @@ TEST_F(DerivedModelTest, FiltersBySizeAgeAndCategory) {
 
 TEST_F(DerivedModelTest, ACancelledWalkAnswersNothing) {
     Tree t;
-    FileNode* d = t.dir(t.root(), "d");
+    FileNode* d = t.folder(t.root(), "d");
     for (int i = 0; i < 300; ++i)
         t.file(d, "f" + std::to_string(i), 1000 + i);
     NodeRef root = t.finish();
@@ -406,11 +406,11 @@ class LargeFileSelectionTest : public DerivedModelTest {
 protected:
     void SetUp() override {
         DerivedModelTest::SetUp();
-        FileNode* pics = t.dir(t.root(), "pics");
+        FileNode* pics = t.folder(t.root(), "pics");
         photo = t.file(pics, "photo.jpg", 3'000'000'000);
         t.file(pics, "small.jpg", 1000);
         film = t.file(t.root(), "film.mp4", 2'000'000'000);
-        FileNode* twice = t.dir(t.root(), "twice");
+        FileNode* twice = t.folder(t.root(), "twice");
         // Two nodes for one path: a scan never lists a name twice, but a selection must
         // still not take the same file twice.
         dupA = t.file(twice, "same.bin", 500);
@@ -544,18 +544,12 @@ protected:
     static NodeRef scanned(const std::string& rootPath,
                            const std::vector<std::pair<std::string, int64_t>>& files) {
         Tree t(rootPath);
-        std::map<std::pair<FileNode*, std::string>, FileNode*> folders;
         for (const auto& [relative, size] : files) {
-            FileNode* at = t.root();
-            std::string_view rest = relative;
-            for (size_t slash; (slash = rest.find('/')) != std::string_view::npos;) {
-                auto key = std::pair{at, std::string(rest.substr(0, slash))};
-                if (!folders.contains(key))
-                    folders[key] = t.dir(at, key.second);
-                at = folders[key];
-                rest.remove_prefix(slash + 1);
-            }
-            t.file(at, rest, size);
+            std::string_view path = relative;
+            size_t slash = path.rfind('/');
+            FileNode* at =
+                slash == std::string_view::npos ? t.root() : t.folders(path.substr(0, slash));
+            t.file(at, path.substr(slash + 1), size);
         }
         return t.finish();
     }

@@ -9,16 +9,17 @@ TreeBuilder::TreeBuilder(std::string_view rootPath, std::string_view rootName)
         rootName = rootPath == "/" || slash == std::string_view::npos ? rootPath
                                                                       : rootPath.substr(slash + 1);
     }
-    root_ = tree_->makeAbsolute(*arena_, rootPath, rootName, true, 0, FileTree::kNoDate, 0);
+    root_ = tree_->makeAbsolute(*arena_, rootPath, rootName, true, 0, FileTree::kNoDate, lastID_);
     index_[root_] = 0;
     created_.push_back(root_);
     children_.emplace_back();
 }
 
-FileNode* TreeBuilder::add(FileNode* parent, std::string_view name, bool isDirectory,
-                           int64_t size) {
+FileNode* TreeBuilder::add(FileNode* parent, std::string_view name, bool isDirectory, int64_t size,
+                           std::optional<Date> modified) {
     FileNode* node =
-        FileTree::makeChild(*arena_, parent, name, isDirectory, size, FileTree::kNoDate, 0);
+        FileTree::makeChild(*arena_, parent, name, isDirectory, size,
+                            modified ? unixNanoseconds(*modified) : FileTree::kNoDate, ++lastID_);
     children_[index_.at(parent)].push_back(node);
     index_[node] = created_.size();
     created_.push_back(node);
@@ -27,11 +28,12 @@ FileNode* TreeBuilder::add(FileNode* parent, std::string_view name, bool isDirec
 }
 
 FileNode* TreeBuilder::folder(FileNode* parent, std::string_view name) {
-    return add(parent, name, true, 0);
+    return add(parent, name, true, 0, std::nullopt);
 }
 
-FileNode* TreeBuilder::file(FileNode* parent, std::string_view name, int64_t size) {
-    return add(parent, name, false, size);
+FileNode* TreeBuilder::file(FileNode* parent, std::string_view name, int64_t size,
+                            std::optional<Date> modified) {
+    return add(parent, name, false, size, modified);
 }
 
 FileNode* TreeBuilder::folders(std::string_view relative, FileNode* from) {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QFuture>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+namespace sorvek {
+
+// Runs `work` on `pool` and hands its result over through the future. Attach the continuation
+// with QFuture::then(context, ...) to get it on the context's thread. The work runs to its end
+// even when nobody waits any more.
+template <typename Work>
+QFuture<std::invoke_result_t<Work&>> runOnPool(QThreadPool& pool, Work work) {
+    using Result = std::invoke_result_t<Work&>;
+    auto promise = std::make_shared<QPromise<Result>>();
+    QFuture<Result> future = promise->future();
+    promise->start();
+    pool.start([promise, work = std::move(work)]() mutable {
+        promise->addResult(work());
+        promise->finish();
+    });
+    return future;
+}
+
+} // namespace sorvek
