@@ -9,6 +9,7 @@
 #include "Platform/TrashDirectory.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "support/ModelTestKit.h"
 #include "support/TrashFixture.h"
 #include "support/TreeBuilder.h"
 #include "support/Unprivileged.h"
@@ -29,31 +30,7 @@ using namespace sorvek::test;
 
 namespace {
 
-// Records what the model asked and answers from a script (the default button when it runs out).
-class Interaction : public ModelInteraction {
-public:
-    std::vector<ModelAlert> alerts;
-    std::deque<int> answers;
-    int beeps = 0;
-    std::function<void()> whileAsking; // runs once, while the next alert is open
-
-    int runAlert(const ModelAlert& alert) override {
-        alerts.push_back(alert);
-        if (auto during = std::exchange(whileAsking, {}))
-            during();
-        if (answers.empty())
-            return 0;
-        int answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    void beep() override { ++beeps; }
-    std::optional<std::string> chooseFolder(const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    void revealInFileManager(const std::string&) override {}
-    void openFolder(const std::string&) override {}
-};
+using Interaction = ScriptedInteraction;
 
 // Timers that fire only when the test says so.
 struct Timers {

@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <functional>
+#include <utility>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,7 @@ public:
     std::vector<ModelAlert> alerts;
     std::deque<int> answers; // button indexes, in order; the default button when empty
     int beeps = 0;
+    std::function<void()> whileAsking; // runs once, while the next alert is open
     std::vector<std::pair<QString, QString>> folderRequests; // prompt, message
     std::optional<std::string> chosenFolder;
     std::vector<std::string> revealed;
@@ -43,6 +45,8 @@ public:
 
     int runAlert(const ModelAlert& alert) override {
         alerts.push_back(alert);
+        if (auto during = std::exchange(whileAsking, {}))
+            during();
         if (answers.empty())
             return 0;
         int answer = answers.front();
