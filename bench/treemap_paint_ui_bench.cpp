@@ -1,8 +1,8 @@
 // Treemap painting at the result screen's size (1180 × 860): a full paint of the structure
 // with about 5,000 laid-out rectangles, and the repaint that follows a hover change (cached
 // structure, outlines and hover card). Targets: under 40 ms and under 4 ms.
-#include "Views/Appearance.h"
-#include "Views/DiskTreemap.h"
+#include "Views/Kit/Appearance.h"
+#include "Views/Kit/DiskTreemap.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,5 +1,5 @@
 #include "CommandLine.h"
-#include "RenderTest.h"
+#include "RenderTest/RenderTest.h"
 #include "SelfTest.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
@@ -40,6 +40,56 @@ int printLocalisationDiagnostics(int& argc, char** argv) {
     return 0;
 }
 
+// The render and smoke modes: they run against private XDG folders, never the user's.
+int runDeveloperMode(const CommandLine& cl) {
+    if (!RenderTest::isolateUserFolders())
+        return RenderTest::notBuilt();
+    const QString out = QString::fromLocal8Bit(cl.output.data(), qsizetype(cl.output.size()));
+    using M = CommandLine::Mode;
+    switch (cl.mode) {
+    case M::renderNewScan:
+        return RenderTest::runNewScan(out, cl.dark);
+    case M::renderScanning:
+        return RenderTest::runScanning(out, cl.dark);
+    case M::renderCleanup:
+        return RenderTest::runCleanup(out, cl.dark);
+    case M::renderSuccess:
+        return RenderTest::runSuccess(out, cl.dark);
+    case M::renderSettings:
+        return RenderTest::runSettings(out);
+    case M::renderReminder:
+        return RenderTest::runReminder(out);
+    case M::previewSmoke:
+        return RenderTest::runPreviewSmoke(cl.paths);
+    case M::renderScreenWipe:
+        return RenderTest::runScreenWipe(out, cl.progress);
+    case M::screenWipeSmoke:
+        return RenderTest::runScreenWipeSmoke();
+    case M::renderOnboarding:
+        return RenderTest::runOnboarding(cl.step, cl.dark, out);
+    case M::renderDarkSuccess:
+        return RenderTest::runDarkCleanupResult(out);
+    case M::renderTooltip:
+        return RenderTest::runTreemapTooltip(out);
+    case M::renderDashboardScan:
+        return RenderTest::runDashboardScan(cl.path, out);
+    case M::renderDashboard:
+        return RenderTest::runDashboard(out, cl.dark);
+    case M::renderCapacityGap:
+        return RenderTest::runCapacityGap(out, cl.expanded, cl.dark);
+    case M::renderSearch:
+        return RenderTest::runSearchPanel(out, cl.dark);
+    case M::renderBrowser:
+        return RenderTest::runBrowser(out);
+    case M::renderIncomplete:
+        return RenderTest::runIncompleteBanner(out, cl.protectedOnly, cl.dark);
+    case M::renderMenuBar:
+        return RenderTest::runMenuBar(out, cl.dark);
+    default:
+        return RenderTest::notBuilt();
+    }
+}
+
 int run(int& argc, char** argv) {
     const CommandLine cl =
         CommandLine::parse(std::vector<std::string>(argv, argv + argc), currentDirectory());
@@ -52,10 +102,6 @@ int run(int& argc, char** argv) {
     }
 
     switch (cl.mode) {
-    case CommandLine::Mode::renderTooltip:
-        return RenderTest::runTreemapTooltip(QString::fromStdString(cl.output));
-    case CommandLine::Mode::i18nCheck:
-        return printLocalisationDiagnostics(argc, argv);
     case CommandLine::Mode::selfTest: {
         QCoreApplication app(argc, argv);
         return SelfTest::run(cl.path, cl.concurrency, cl.usesBulkMetadata);
@@ -64,13 +110,14 @@ int run(int& argc, char** argv) {
         QCoreApplication app(argc, argv);
         return SelfTest::runCleanup(cl.path);
     }
-    default:
-        // The remaining modes (cleanup self-check, renders and smoke tests) start the
-        // application until they are built.
+    case CommandLine::Mode::i18nCheck:
+        return printLocalisationDiagnostics(argc, argv);
+    case CommandLine::Mode::application:
         return startApplication(argc, argv);
+    default:
+        return runDeveloperMode(cl);
     }
 }
-
 } // namespace
 } // namespace sorvek
 

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Models/AppAppearance.h"
+#include "Views/Kit/ColorScheme.h"
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace sorvek {
+
+// Decides, at paint time, whether a widget draws light or dark. In order: a scheme forced on
+// the widget or one of its ancestors (renders, previews), then what the appearance preference
+// asks for, then the system's own scheme.
+class Appearance {
+public:
+    // What the appearance preference asks for: nothing follows the system. The preferences
+    // layer installs its reader here; without one the system decides.
+    using PreferenceHook = std::function<std::optional<ColorScheme>()>;
+    static void setPreferenceHook(PreferenceHook hook);
+    static std::optional<ColorScheme> preferred();
+    // The scheme an appearance choice asks for; nothing for `system`.
+    static std::optional<ColorScheme> schemeFor(AppAppearance appearance);
+
+    // Forces a scheme on a widget and everything inside it; nothing removes the override.
+    static void force(QWidget* widget, std::optional<ColorScheme> scheme);
+    static std::optional<ColorScheme> forced(const QWidget* widget);
+
+    static ColorScheme system();
+    static ColorScheme resolve(const QWidget* widget);
+    static bool isDark(const QWidget* widget) { return resolve(widget) == ColorScheme::dark; }
+
+    // Repaints every top-level window, for a change of the preference.
+    static void refreshAll();
+};
+
+} // namespace sorvek

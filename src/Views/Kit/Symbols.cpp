@@ -1,0 +1,97 @@
+#include "Views/Kit/Symbols.h"
+
+#include "Utilities/SharedCache.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <cmath>
+
+namespace sorvek {
+
+namespace {
+
+// Symbol names of the interface and the icon drawn for each. Add a row and its SVG under
+// resources/icons/ to introduce a symbol.
+struct Entry {
+    const char* name;
+    const char* file;
+};
+constexpr Entry kSymbols[] = {
+    {"folder.fill", "folder-fill"},
+    {"app.fill", "app-window-fill"},
+    {"ellipsis.circle.fill", "dots-three-circle-fill"},
+    {"square.grid.2x2.fill", "squares-four-fill"},
+    {"photo.fill", "image-fill"},
+    {"film.fill", "film-strip-fill"},
+    {"gearshape.fill", "gear-fill"},
+    {"doc.fill", "file-fill"},
+    {"hammer.fill", "hammer-fill"},
+    {"doc.zipper", "file-zip"},
+    {"shippingbox.fill", "package-fill"},
+    {"sparkles", "sparkle-fill"},
+    {"viewfinder", "scan"},
+};
+
+SharedCache<QString, QImage>& cache() {
+    static SharedCache<QString, QImage> c(512);
+    return c;
+}
+
+} // namespace
+
+QString Symbols::resourcePath(const QString& name) {
+    for (const Entry& e : kSymbols)
+        if (name == QLatin1String(e.name))
+            return QStringLiteral(":/icons/%1.svg").arg(QLatin1String(e.file));
+    return {};
+}
+
+QImage Symbols::image(const QString& name, const QColor& color, qreal side, qreal dpr) {
+    const QString path = resourcePath(name);
+    if (path.isEmpty() || side <= 0)
+        return {};
+    dpr = dpr > 0 ? dpr : 1;
+    const int pixels = qMax(1, int(std::ceil(side * dpr)));
+    const QString key =
+        QStringLiteral("%1|%2|%3").arg(name).arg(color.rgba(), 8, 16, QChar('0')).arg(pixels);
+    if (auto hit = cache().find(key))
+        return *hit;
+
+    QImage img(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+        QSvgRenderer renderer(path);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&p, QRectF(0, 0, pixels, pixels));
+        // Keep the shape's coverage, take the colour.
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(img.rect(), color);
+    }
+    img.setDevicePixelRatio(qreal(pixels) / side);
+
+    cache().insert(key, img);
+    return img;
+}
+
+qreal Symbols::deviceScale(const QPainter& painter) {
+    const QTransform t = painter.deviceTransform();
+    const qreal scale = std::sqrt(t.m11() * t.m11() + t.m12() * t.m12());
+    qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    return qMax<qreal>(1.0, qMax(scale, dpr));
+}
+
+void Symbols::paint(QPainter& painter, const QRectF& rect, const QString& name, const QColor& color,
+                    qreal side) {
+    const QImage img = image(name, color, side, deviceScale(painter));
+    if (img.isNull())
+        return;
+    const QRectF target(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(target, img);
+    painter.restore();
+}
+
+} // namespace sorvek

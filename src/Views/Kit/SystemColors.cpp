@@ -1,0 +1,40 @@
+#include "Views/Kit/SystemColors.h"
+
+#include "Views/Kit/Palette.h"
+
+namespace sorvek {
+
+namespace {
+
+QColor withAlpha(QColor c, qreal alpha) {
+    c.setAlphaF(float(alpha));
+    return c;
+}
+
+bool dark(ColorScheme s) {
+    return s == ColorScheme::dark;
+}
+
+} // namespace
+
+QColor SystemColors::label(ColorScheme s) {
+    return dark(s) ? withAlpha(Qt::white, 0.85) : withAlpha(Qt::black, 0.85);
+}
+
+QColor SystemColors::secondaryLabel(ColorScheme s) {
+    return dark(s) ? withAlpha(Qt::white, 0.55) : withAlpha(Qt::black, 0.5);
+}
+
+QColor SystemColors::tertiaryLabel(ColorScheme s) {
+    return dark(s) ? withAlpha(Qt::white, 0.25) : withAlpha(Qt::black, 0.26);
+}
+
+QColor SystemColors::accent(ColorScheme s) {
+    return Palette::accent.resolve(s);
+}
+
+QColor SystemColors::material(ColorScheme s) {
+    return dark(s) ? QColor(0x2A, 0x33, 0x37, 248) : QColor(0xFC, 0xFC, 0xFC, 250);
+}
+
+} // namespace sorvek

@@ -1,0 +1,93 @@
+#include "Views/Kit/Palette.h"
+#include "Views/Kit/Appearance.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace sorvek {
+namespace {
+
+QString hex(const QColor& c) {
+    return c.name(QColor::HexArgb);
+}
+
+TEST(PaletteTest, LightAndDarkValues) {
+    struct Case {
+        const char* name;
+        AdaptiveColor color;
+        const char* light;
+        const char* dark;
+    } cases[] = {
+        {"panel", Palette::panel, "#fff6f8f8", "#ff151c20"},
+        {"sidebar", Palette::sidebar, "#ffedf2f1", "#ff192328"},
+        {"card", Palette::card, "#ffffffff", "#ff202c31"},
+        {"accent", Palette::accent, "#ff126b62", "#ff6bd5bf"},
+        {"accentWash", Palette::accentWash, "#ffe5f2ed", "#ff203b36"},
+        {"border", Palette::border, "#ffdce5e2", "#ff36464c"},
+        {"ink", Palette::ink, "#ff1f3538", "#ffe6f0ed"},
+        {"success", Palette::success, "#ff25754f", "#ff7dd5a1"},
+        {"caution", Palette::caution, "#ff966218", "#ffeac17c"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hex(c.color.resolve(ColorScheme::light)), c.light) << c.name;
+        EXPECT_EQ(hex(c.color.resolve(ColorScheme::dark)), c.dark) << c.name;
+    }
+}
+
+TEST(PaletteTest, AccentFillIsOneColourInBothSchemes) {
+    const QColor fill = Palette::accentFill();
+    EXPECT_NEAR(fill.redF(), 0.07, 1e-4);
+    EXPECT_NEAR(fill.greenF(), 0.40, 1e-4);
+    EXPECT_NEAR(fill.blueF(), 0.37, 1e-4);
+    EXPECT_EQ(fill.alpha(), 255);
+    EXPECT_EQ(hex(fill), "#ff12665e");
+}
+
+class AppearanceTest : public ::testing::Test {
+protected:
+    void TearDown() override { Appearance::setPreferenceHook(nullptr); }
+};
+
+TEST_F(AppearanceTest, ForcedSchemeWinsInsideItsSubtree) {
+    QWidget window;
+    auto* pane = new QWidget(&window);
+    auto* inner = new QWidget(pane);
+    auto* leaf = new QWidget(inner);
+
+    Appearance::force(&window, ColorScheme::light);
+    Appearance::force(pane, ColorScheme::dark);
+    Appearance::force(inner, ColorScheme::light);
+    EXPECT_EQ(Appearance::resolve(&window), ColorScheme::light);
+    EXPECT_EQ(Appearance::resolve(pane), ColorScheme::dark);
+    EXPECT_EQ(Appearance::resolve(leaf), ColorScheme::light);
+    EXPECT_EQ(hex(Palette::panel.resolve(pane)), "#ff151c20");
+    EXPECT_EQ(hex(Palette::panel.resolve(leaf)), "#fff6f8f8");
+
+    // A forced scheme beats the preference; without one the preference decides.
+    Appearance::setPreferenceHook([] { return ColorScheme::dark; });
+    EXPECT_EQ(Appearance::resolve(leaf), ColorScheme::light);
+    Appearance::force(&window, std::nullopt);
+    Appearance::force(pane, std::nullopt);
+    Appearance::force(inner, std::nullopt);
+    EXPECT_EQ(Appearance::resolve(leaf), ColorScheme::dark);
+}
+
+TEST_F(AppearanceTest, AppearanceChoiceMapsToASchemeOrTheSystem) {
+    EXPECT_EQ(Appearance::schemeFor(AppAppearance::light), ColorScheme::light);
+    EXPECT_EQ(Appearance::schemeFor(AppAppearance::dark), ColorScheme::dark);
+    EXPECT_EQ(Appearance::schemeFor(AppAppearance::system), std::nullopt);
+}
+
+TEST_F(AppearanceTest, PreferenceIsReadAtPaintTime) {
+    QWidget w;
+    std::optional<ColorScheme> preference;
+    Appearance::setPreferenceHook([&] { return preference; });
+    EXPECT_EQ(Appearance::resolve(&w), Appearance::system());
+    preference = ColorScheme::dark;
+    EXPECT_EQ(hex(Palette::ink.resolve(&w)), "#ffe6f0ed");
+    preference = ColorScheme::light;
+    EXPECT_EQ(hex(Palette::ink.resolve(&w)), "#ff1f3538");
+}
+
+} // namespace
+} // namespace sorvek
