@@ -31,6 +31,16 @@ constexpr Entry kSymbols[] = {
     {"shippingbox.fill", "package-fill"},
     {"sparkles", "sparkle-fill"},
     {"viewfinder", "scan"},
+    {"internaldrive", "hard-drive"},
+    {"externaldrive", "hard-drives"},
+    {"dot.radiowaves.left.and.right", "broadcast"},
+    {"macwindow", "app-window"},
+    {"gearshape", "gear"},
+    {"rectangle.portrait.and.arrow.right", "sign-out"},
+    {"wrench.and.screwdriver", "wrench"},
+    {"checkmark.circle.fill", "check-circle-fill"},
+    {"exclamationmark.triangle.fill", "warning-fill"},
+    {"chart.pie.fill", "chart-pie-slice-fill"},
 };
 
 SharedCache<QString, QImage>& cache() {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLayout;
+class QVBoxLayout;
+
+namespace sorvek {
+
+// One settings row: the label, right-aligned in a 100-wide column (it wraps there rather
+// than pushing the content aside), then the content column, 6 between its items.
+class LabeledRow : public QWidget {
+public:
+    static constexpr int kLabelWidth = 100;
+
+    explicit LabeledRow(const QString& label, QWidget* parent = nullptr);
+
+    void addWidget(QWidget* widget);
+    void addLayout(QLayout* layout);
+    QLabel* label() const { return label_; }
+    QVBoxLayout* content() const { return content_; }
+
+private:
+    QLabel* label_;
+    QVBoxLayout* content_;
+};
+
+} // namespace sorvek
