@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <chrono>
+#include <cstdint>
 #include <optional>
 
 class QMenu;

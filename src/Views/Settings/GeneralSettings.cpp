@@ -63,12 +63,12 @@ GeneralSettings::GeneralSettings(SorvekModel&, QWidget* parent, Handlers handler
     for (SizeUnit u : SizeUnit::allCases())
         sizeUnit_->addItem(u.rawValue(), u.rawValue());
 
-    addRow(L("外观"))->addWidget(appearance_);
+    addRow(L("外观"))->addWidget(appearance_, Qt::AlignLeft);
     LabeledRow* languageRow = addRow(L("语言"));
-    languageRow->addWidget(language_);
+    languageRow->addWidget(language_, Qt::AlignLeft);
     languageRow->addWidget(note(L("立即生效;部分系统菜单(如「关于」「服务」)需重启 app 后才换语言")));
     LabeledRow* unitRow = addRow(L("存储单位"));
-    unitRow->addWidget(sizeUnit_);
+    unitRow->addWidget(sizeUnit_, Qt::AlignLeft);
     sizeUnitNote_ = note(sizeUnitNoteText(shownSizeUnit_));
     unitRow->addWidget(sizeUnitNote_);
     addDivider();

@@ -24,12 +24,11 @@ LabeledRow::LabeledRow(const QString& label, QWidget* parent)
     row->addWidget(label_, 0, Qt::AlignTop);
     content_->setSpacing(6);
     content_->setContentsMargins(0, 0, 0, 0);
-    content_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     row->addLayout(content_, 1);
 }
 
-void LabeledRow::addWidget(QWidget* widget) {
-    content_->addWidget(widget);
+void LabeledRow::addWidget(QWidget* widget, Qt::Alignment alignment) {
+    content_->addWidget(widget, 0, alignment);
 }
 
 void LabeledRow::addLayout(QLayout* layout) {

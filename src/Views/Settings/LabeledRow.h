@@ -16,7 +16,8 @@ public:
 
     explicit LabeledRow(const QString& label, QWidget* parent = nullptr);
 
-    void addWidget(QWidget* widget);
+    // Controls of their own size (pickers) pass Qt::AlignLeft; the rest take the full width.
+    void addWidget(QWidget* widget, Qt::Alignment alignment = {});
     void addLayout(QLayout* layout);
     QLabel* label() const { return label_; }
     QVBoxLayout* content() const { return content_; }

@@ -111,7 +111,6 @@ MenuBarPopover::MenuBarPopover(Inputs inputs, QWidget* parent)
     setAutoFillBackground(true);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
-    layout_->setSizeConstraint(QLayout::SetFixedSize);
     rebuild();
 }
 
@@ -166,8 +165,11 @@ void MenuBarPopover::changeEvent(QEvent* event) {
 
 void MenuBarPopover::rebuild() {
     while (QLayoutItem* item = layout_->takeAt(0)) {
-        if (QWidget* w = item->widget())
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->setParent(nullptr);
             w->deleteLater();
+        }
         delete item;
     }
 
@@ -336,6 +338,12 @@ void MenuBarPopover::rebuild() {
     fl->addStretch(1);
     layout_->addWidget(footer);
     layout_->activate();
+    setFixedHeight(layout_->sizeHint().height());
+    updateGeometry();
+}
+
+QSize MenuBarPopover::sizeHint() const {
+    return {kWidth, layout_->sizeHint().height()};
 }
 
 } // namespace sorvek

@@ -53,6 +53,8 @@ public:
     static QColor amber();
     static QColor greenBackground(bool dark);
 
+    QSize sizeHint() const override;
+
 protected:
     void changeEvent(QEvent* event) override;
 

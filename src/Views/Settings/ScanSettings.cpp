@@ -39,7 +39,7 @@ ScanSettings::ScanSettings(QWidget* parent)
     for (ScanFrequency f : ScanFrequency::allCases())
         interval_->addItem(f.label(), f.rawValue());
 
-    addRow(L("启动时"))->addWidget(launch_);
+    addRow(L("启动时"))->addWidget(launch_, Qt::AlignLeft);
 
     LabeledRow* locationRow = addRow(L("默认位置"));
     auto* line = new QHBoxLayout(locationRow_);

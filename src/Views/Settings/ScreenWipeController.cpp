@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace sorvek {
 
 namespace {
@@ -86,6 +88,7 @@ void ScreenWipeController::show() {
         auto* cover = new ScreenWipeOverlay(state_);
         cover->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         cover->setAttribute(Qt::WA_DeleteOnClose, false);
+        cover->setProperty("sorvekCover", true);
         cover->setAutoFillBackground(true);
         QPalette palette = cover->palette();
         palette.setColor(QPalette::Window, Qt::black);

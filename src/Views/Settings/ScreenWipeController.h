@@ -3,9 +3,12 @@
 #include "Views/Settings/HoldToExit.h"
 
 #include <QObject>
+#include <QStringList>
+#include <QVariantMap>
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>

@@ -5,11 +5,13 @@
 #include "Views/Kit/SystemFont.h"
 #include "Views/Settings/ScreenWipeState.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sorvek {

@@ -23,7 +23,6 @@ SettingsTab::SettingsTab(QWidget* parent) : QWidget(parent) {
     rows_ = new QVBoxLayout(body);
     rows_->setContentsMargins(20, 20, 20, 20);
     rows_->setSpacing(16);
-    rows_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     column->addWidget(body);
     column->addStretch(1);
     column->addWidget(new SettingsFooter);

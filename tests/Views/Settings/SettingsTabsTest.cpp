@@ -127,7 +127,7 @@ TEST_F(SettingsTabsTest, RestoringAnIgnoredPathWithoutAScanRunsNoAnalysis) {
     CleanupExclusionsStore::add({"/home/a/node_modules", "/home/b/cache"});
     model->setCleanupExclusions({"/home/a/node_modules", "/home/b/cache"});
     CleanupSettings cleanup(*model);
-    ASSERT_NE(qobject_cast<IgnoredPathsRows*>(cleanup.ignoredContent()), nullptr);
+    ASSERT_NE(dynamic_cast<IgnoredPathsRows*>(cleanup.ignoredContent()), nullptr);
     const int token = model->cleanupToken();
 
     cleanup.restore("/home/a/node_modules");
