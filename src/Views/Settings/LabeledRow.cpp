@@ -28,6 +28,9 @@ LabeledRow::LabeledRow(const QString& label, QWidget* parent)
 }
 
 void LabeledRow::addWidget(QWidget* widget, Qt::Alignment alignment) {
+    // A wrapping text measures its height at the column's real width, so no slack is left.
+    if (auto* text = qobject_cast<QLabel*>(widget); text && text->wordWrap())
+        text->setFixedWidth(kContentWidth);
     content_->addWidget(widget, 0, alignment);
 }
 

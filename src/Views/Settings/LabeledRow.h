@@ -13,6 +13,8 @@ namespace sorvek {
 class LabeledRow : public QWidget {
 public:
     static constexpr int kLabelWidth = 100;
+    // What is left of a tab for the content: 540 less the insets, the label and the gap.
+    static constexpr int kContentWidth = 540 - 2 * 20 - kLabelWidth - 16;
 
     explicit LabeledRow(const QString& label, QWidget* parent = nullptr);
 

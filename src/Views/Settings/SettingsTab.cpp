@@ -54,12 +54,15 @@ void SettingsTab::setAvailable(QWidget* widget, bool available) {
     if (!widget)
         return;
     widget->setEnabled(available);
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
-    if (!effect) {
-        effect = new QGraphicsOpacityEffect(widget);
-        widget->setGraphicsEffect(effect);
+    // Only while dimmed: an effect redirects the widget's painting, which costs for nothing
+    // at full opacity.
+    if (available) {
+        widget->setGraphicsEffect(nullptr);
+        return;
     }
-    effect->setOpacity(available ? 1.0 : 0.5);
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(0.5);
+    widget->setGraphicsEffect(effect);
 }
 
 bool SettingsTab::isAvailable(const QWidget* widget) {
