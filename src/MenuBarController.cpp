@@ -220,17 +220,18 @@ void MenuBarController::placePopover() {
 void MenuBarController::refreshTitle() {
     if (!statusItem_)
         return;
-    const auto boot = model_.volumeTotalBytes() >= 1 ? std::nullopt : VolumeInfo::cachedBootVolume();
+    const auto boot =
+        model_.volumeTotalBytes() >= 1 ? std::nullopt : VolumeInfo::cachedBootVolume();
     const auto fraction = usedFraction(model_.volumeUsedBytes(), model_.volumeTotalBytes(), boot);
     statusItem_->setIcon(pieIcon(fraction));
-    const QString percent =
-        percentText(model_.volumeUsedBytes(), model_.volumeTotalBytes(), boot);
+    const QString percent = percentText(model_.volumeUsedBytes(), model_.volumeTotalBytes(), boot);
     statusItem_->setToolTip(percent.isEmpty() ? L("磁盘使用率")
                                               : L("磁盘使用率") + QStringLiteral(" ") + percent);
 }
 
 QString MenuBarController::bootVolumePercent() const {
-    const auto boot = model_.volumeTotalBytes() >= 1 ? std::nullopt : VolumeInfo::cachedBootVolume();
+    const auto boot =
+        model_.volumeTotalBytes() >= 1 ? std::nullopt : VolumeInfo::cachedBootVolume();
     return percentText(model_.volumeUsedBytes(), model_.volumeTotalBytes(), boot);
 }
 

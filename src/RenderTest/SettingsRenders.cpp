@@ -145,8 +145,8 @@ private:
     }
 
     void step4() {
-        RenderTest::printLine(QStringLiteral(
-            "4  再次进入（窗口不复用；2.1.2 的崩溃就在这条重复开关的路径上）"));
+        RenderTest::printLine(
+            QStringLiteral("4  再次进入（窗口不复用；2.1.2 的崩溃就在这条重复开关的路径上）"));
         ScreenWipeController::shared().show();
         after(150, [this] {
             ScreenWipeController::shared().safetyExit(

@@ -54,10 +54,12 @@ AdvancedSettings::AdvancedSettings(SorvekModel& model, QWidget* parent)
     buttons->addWidget(recheck);
     buttons->addStretch(1);
     access->addLayout(buttons);
-    access->addWidget(note(
-        bundled
-            ? L("Sorvek 不会自动出现在列表里：在「完整磁盘访问权限」点 ＋ 选择 Sorvek（或把它从 Finder 拖进去），再打开开关。授权后可统计系统文件夹与其他用户数据；未授权时这些区域会被跳过")
-            : L("当前以命令行方式运行，无法授予完整磁盘访问——请先用 scripts/bundle.sh 打包成 Sorvek.app 再授权")));
+    access->addWidget(note(bundled ? L("Sorvek 不会自动出现在列表里：在「完整磁盘访问权限」点 ＋ "
+                                       "选择 Sorvek（或把它从 Finder "
+                                       "拖进去），再打开开关。授权后可统计系统文件夹与其他用户数据"
+                                       "；未授权时这些区域会被跳过")
+                                   : L("当前以命令行方式运行，无法授予完整磁盘访问——请先用 "
+                                       "scripts/bundle.sh 打包成 Sorvek.app 再授权")));
     addDivider();
 
     LabeledRow* recent = addRow(L("最近"));
@@ -121,7 +123,8 @@ void AdvancedSettings::confirmReset() {
     ModelAlert alert;
     alert.style = ModelAlert::Style::warning;
     alert.title = L("恢复所有默认设置？");
-    alert.message = L("外观、语言、扫描与清理规则、通知等都会回到默认值。最近列表与已忽略路径不受影响。");
+    alert.message =
+        L("外观、语言、扫描与清理规则、通知等都会回到默认值。最近列表与已忽略路径不受影响。");
     alert.buttons = {L("恢复默认"), L("取消")};
     if (model_.interaction().runAlert(alert) == 0)
         Pref::resetAll();

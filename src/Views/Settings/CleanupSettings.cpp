@@ -35,7 +35,8 @@ CleanupSettings::CleanupSettings(SorvekModel& model, QWidget* parent)
       thresholdText_(new QLabel) {
     LabeledRow* active = addRow(L("活跃项目"));
     active->addWidget(excludeActiveGit_);
-    active->addWidget(note(L("node_modules / Pods / 虚拟环境；按所在 Git 仓库最近一次活动时间判断")));
+    active->addWidget(
+        note(L("node_modules / Pods / 虚拟环境；按所在 Git 仓库最近一次活动时间判断")));
     addRow(L("活跃判定"))->addWidget(activeDays_);
     addRow(L("未用应用"))->addWidget(unusedDays_);
     addDivider();
@@ -124,8 +125,7 @@ void CleanupSettings::rebuildIgnored() {
         // Ascending string order (the set's own order).
         const std::vector<std::string> paths(set.begin(), set.end());
         ignored_ = new IgnoredPathsRows(
-            paths, [this](const std::string& path) { restore(path); },
-            [this] { restoreAll(); });
+            paths, [this](const std::string& path) { restore(path); }, [this] { restoreAll(); });
     }
     ignoredRow_->addWidget(ignored_);
 }

@@ -53,7 +53,7 @@ GeneralSettings::GeneralSettings(SorvekModel&, QWidget* parent, Handlers handler
     : SettingsTab(parent), handlers_(std::move(handlers)), appearance_(picker()),
       language_(picker()), sizeUnit_(picker()), sizeUnitNote_(nullptr),
       launchAtLogin_(new PrefToggle(L("登录时自动启动 Sorvek"))),
-      showInMenuBar_(new PrefToggle(L("显示磁盘使用率"))), finderEnabled_(new QLabel),
+      showInMenuBar_(new PrefToggle(L("显示磁盘使用率"))), finderEnabled_(new QWidget),
       shownSizeUnit_(Pref::currentSizeUnit()), shownLanguage_(Pref::currentAppLanguage()),
       shownLaunchAtLogin_(boolPref(Pref::launchAtLogin, false)) {
     for (AppAppearance a : AppAppearance::allCases())
@@ -66,7 +66,8 @@ GeneralSettings::GeneralSettings(SorvekModel&, QWidget* parent, Handlers handler
     addRow(L("外观"))->addWidget(appearance_, Qt::AlignLeft);
     LabeledRow* languageRow = addRow(L("语言"));
     languageRow->addWidget(language_, Qt::AlignLeft);
-    languageRow->addWidget(note(L("立即生效;部分系统菜单(如「关于」「服务」)需重启 app 后才换语言")));
+    languageRow->addWidget(
+        note(L("立即生效;部分系统菜单(如「关于」「服务」)需重启 app 后才换语言")));
     LabeledRow* unitRow = addRow(L("存储单位"));
     unitRow->addWidget(sizeUnit_, Qt::AlignLeft);
     sizeUnitNote_ = note(sizeUnitNoteText(shownSizeUnit_));
@@ -79,15 +80,32 @@ GeneralSettings::GeneralSettings(SorvekModel&, QWidget* parent, Handlers handler
     LabeledRow* finderRow = addRow(L("Finder 菜单"));
     auto* finderLine = new QHBoxLayout;
     finderLine->setSpacing(8);
-    finderEnabled_->setTextFormat(Qt::PlainText);
-    finderEnabled_->setFont(font(12));
+    {
+        // The "enabled" label: the check symbol and the word, in the success colour.
+        const QColor green = Palette::success.resolve(this);
+        auto* line = new QHBoxLayout(finderEnabled_);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(4);
+        auto* icon = new QLabel;
+        icon->setPixmap(QPixmap::fromImage(Symbols::image(QStringLiteral("checkmark.circle.fill"),
+                                                          green, Symbols::sideForFontSize(12), 2)));
+        auto* word = new QLabel(L("已启用"));
+        word->setFont(font(12));
+        QPalette p = word->palette();
+        p.setColor(QPalette::WindowText, green);
+        word->setPalette(p);
+        line->addWidget(icon);
+        line->addWidget(word);
+    }
     finderLine->addWidget(finderEnabled_);
     auto* openSettings = new QPushButton(L("打开系统设置…"));
     openSettings->setFont(font(11));
     finderLine->addWidget(openSettings);
     finderLine->addStretch(1);
     finderRow->addLayout(finderLine);
-    finderRow->addWidget(note(L("在 Finder 里右键文件夹 →「服务」→「用 Sorvek 分析」。macOS 默认不勾选第三方服务，需在「键盘 → 键盘快捷键 → 服务 → 文件和文件夹」里手动打开。")));
+    finderRow->addWidget(note(
+        L("在 Finder 里右键文件夹 →「服务」→「用 Sorvek 分析」。macOS "
+          "默认不勾选第三方服务，需在「键盘 → 键盘快捷键 → 服务 → 文件和文件夹」里手动打开。")));
 
     connect(appearance_, &QComboBox::currentIndexChanged, this, [this] {
         if (auto v = AppAppearance::fromRawValue(appearance_->currentData().toString()))
@@ -123,13 +141,6 @@ void GeneralSettings::reload() {
 
     const bool finderOn = FinderService::isEnabled().value_or(false);
     finderEnabled_->setVisible(finderOn);
-    if (finderOn) {
-        const QColor green = Palette::success.resolve(this);
-        finderEnabled_->setText(QStringLiteral("✓ ") + L("已启用"));
-        QPalette p = finderEnabled_->palette();
-        p.setColor(QPalette::WindowText, green);
-        finderEnabled_->setPalette(p);
-    }
 
     // The handlers, for values that changed since last shown.
     if (unit != shownSizeUnit_) {

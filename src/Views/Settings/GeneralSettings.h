@@ -50,7 +50,7 @@ private:
     QLabel* sizeUnitNote_;
     PrefToggle* launchAtLogin_;
     PrefToggle* showInMenuBar_;
-    QLabel* finderEnabled_;
+    QWidget* finderEnabled_;
     SizeUnit shownSizeUnit_;
     AppLanguage shownLanguage_;
     bool shownLaunchAtLogin_ = false;

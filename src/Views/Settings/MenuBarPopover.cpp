@@ -37,8 +37,7 @@ QLabel* symbol(const QString& name, const QColor& color, qreal side, qreal frame
     auto* label = new QLabel;
     label->setPixmap(QPixmap::fromImage(Symbols::image(name, color, side, 2)));
     label->setAlignment(Qt::AlignCenter);
-    label->setFixedSize(int(std::ceil(frameWidth > 0 ? frameWidth : side)),
-                        int(std::ceil(side)));
+    label->setFixedSize(int(std::ceil(frameWidth > 0 ? frameWidth : side)), int(std::ceil(side)));
     return label;
 }
 
@@ -48,9 +47,7 @@ public:
     Divider(QColor color) : color_(color) { setFixedHeight(1); }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter(this).fillRect(rect(), color_);
-    }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), color_); }
 
 private:
     QColor color_;
@@ -183,7 +180,9 @@ void MenuBarPopover::rebuild() {
     pal.setColor(QPalette::Window, Palette::card.resolve(scheme));
     setPalette(pal);
 
-    auto divider = [&](qreal opacity) { return new Divider(withAlpha(Palette::border.resolve(scheme), opacity)); };
+    auto divider = [&](qreal opacity) {
+        return new Divider(withAlpha(Palette::border.resolve(scheme), opacity));
+    };
     const Inputs& in = inputs_;
 
     // Header.
@@ -201,7 +200,7 @@ void MenuBarPopover::rebuild() {
     name->setToolTip(in.volumeName.toHtmlEscaped());
     titles->addWidget(name);
     titles->addWidget(text(Lf("已用 %@ · 可用 %@", {Formatting::bytes(in.usedBytes),
-                                                   Formatting::bytes(in.availableBytes)}),
+                                                    Formatting::bytes(in.availableBytes)}),
                            11.5, secondary));
     hl->addLayout(titles, 1);
     layout_->addWidget(header);
@@ -214,9 +213,9 @@ void MenuBarPopover::rebuild() {
     sl->setSpacing(9);
     auto* figures = new QHBoxLayout;
     figures->setSpacing(1);
-    figures->addWidget(text(Lf("%lld", {percentage(in.usedBytes, in.availableBytes)}), 30,
-                            primary, QFont::Bold),
-                       0, Qt::AlignBottom);
+    figures->addWidget(
+        text(Lf("%lld", {percentage(in.usedBytes, in.availableBytes)}), 30, primary, QFont::Bold),
+        0, Qt::AlignBottom);
     auto* percentSign = text(QStringLiteral("%"), 17, secondary, QFont::DemiBold);
     percentSign->setContentsMargins(0, 0, 0, 4);
     figures->addWidget(percentSign, 0, Qt::AlignBottom);
@@ -250,9 +249,9 @@ void MenuBarPopover::rebuild() {
             auto* row = new QHBoxLayout;
             row->setSpacing(9);
             const RgbColor c = amount.category.color();
-            row->addWidget(new Swatch(QColor::fromRgbF(float(c.red), float(c.green),
-                                                       float(c.blue))),
-                           0, Qt::AlignVCenter);
+            row->addWidget(
+                new Swatch(QColor::fromRgbF(float(c.red), float(c.green), float(c.blue))), 0,
+                Qt::AlignVCenter);
             row->addWidget(text(amount.category.label(), 13, primary), 0, Qt::AlignVCenter);
             row->addStretch(1);
             row->addSpacing(8);
@@ -274,12 +273,12 @@ void MenuBarPopover::rebuild() {
         auto* cl = new QHBoxLayout(hook);
         cl->setContentsMargins(16, 12, 16, 12);
         cl->setSpacing(11);
-        cl->addWidget(symbol(QStringLiteral("sparkles"), green(), Symbols::sideForFontSize(16)),
-                      0, Qt::AlignVCenter);
+        cl->addWidget(symbol(QStringLiteral("sparkles"), green(), Symbols::sideForFontSize(16)), 0,
+                      Qt::AlignVCenter);
         auto* lines = new QVBoxLayout;
         lines->setSpacing(2);
-        lines->addWidget(text(Lf("可释放 %@", {Formatting::bytes(in.cleanableBytes)}), 14,
-                              primary, QFont::DemiBold));
+        lines->addWidget(text(Lf("可释放 %@", {Formatting::bytes(in.cleanableBytes)}), 14, primary,
+                              QFont::DemiBold));
         lines->addWidget(text(Lf("%lld 项安全建议待清理", {in.cleanableCount}), 11.5, secondary));
         cl->addLayout(lines, 1);
         cl->addSpacing(8);

@@ -30,8 +30,8 @@ QComboBox* picker() {
 } // namespace
 
 ScanSettings::ScanSettings(QWidget* parent)
-    : SettingsTab(parent), launch_(picker()), location_(new QLineEdit),
-      locationRow_(new QWidget), battery_(new PrefToggle(L("使用电池时不自动扫描"))),
+    : SettingsTab(parent), launch_(picker()), location_(new QLineEdit), locationRow_(new QWidget),
+      battery_(new PrefToggle(L("使用电池时不自动扫描"))),
       reminder_(new PrefToggle(L("到期未扫描时在起始页提醒重新扫描"))), intervalRow_(new QWidget),
       interval_(picker()) {
     for (LaunchBehavior b : LaunchBehavior::allCases())

@@ -199,8 +199,7 @@ void ScreenWipeController::observeSafetyExits() {
     observers_.push_back(
         connect(app, &QGuiApplication::primaryScreenChanged, this, screensChanged));
     for (QScreen* screen : QGuiApplication::screens())
-        observers_.push_back(
-            connect(screen, &QScreen::geometryChanged, this, screensChanged));
+        observers_.push_back(connect(screen, &QScreen::geometryChanged, this, screensChanged));
     observers_.push_back(connect(app, &QCoreApplication::aboutToQuit, this,
                                  [] { shared().safetyExit(SafetyEvent::willTerminate); }));
     for (const QPointer<QWidget>& w : windows_)
@@ -220,8 +219,7 @@ void ScreenWipeController::observeSafetyExits() {
         system.connect(QStringLiteral("org.freedesktop.login1"),
                        QStringLiteral("/org/freedesktop/login1"),
                        QStringLiteral("org.freedesktop.login1.Manager"),
-                       QStringLiteral("PrepareForSleep"), this,
-                       SLOT(onPrepareForSleep(bool)));
+                       QStringLiteral("PrepareForSleep"), this, SLOT(onPrepareForSleep(bool)));
         const QByteArray session = qgetenv("XDG_SESSION_ID");
         if (!session.isEmpty())
             system.connect(QStringLiteral("org.freedesktop.login1"), sessionObjectPath(session),

@@ -3,9 +3,9 @@
 #include "Views/Settings/HoldToExit.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QVariantMap>
-#include <QPointer>
 #include <QWidget>
 
 #include <chrono>

@@ -88,8 +88,8 @@ void ScreenWipeOverlay::paintEvent(QPaintEvent*) {
     if (progress > 0) {
         const QRectF ring(centre.x() - kRingSide / 2, centre.y() - kRingSide / 2, kRingSide,
                           kRingSide);
-        const QRectF inset = ring.adjusted(kRingWidth / 2, kRingWidth / 2, -kRingWidth / 2,
-                                           -kRingWidth / 2);
+        const QRectF inset =
+            ring.adjusted(kRingWidth / 2, kRingWidth / 2, -kRingWidth / 2, -kRingWidth / 2);
         p.setPen(QPen(white(0.12), kRingWidth));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(inset);

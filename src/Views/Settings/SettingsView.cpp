@@ -4,8 +4,8 @@
 #include "Models/Preferences.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
-#include "Views/Kit/SystemColors.h"
 #include "Views/Kit/Symbols.h"
+#include "Views/Kit/SystemColors.h"
 #include "Views/Settings/AdvancedSettings.h"
 #include "Views/Settings/CleanupSettings.h"
 #include "Views/Settings/GeneralSettings.h"
@@ -56,9 +56,9 @@ void SettingsView::build() {
 void SettingsView::fitToCurrentTab() {
     for (int i = 0; i < tabs_->count(); ++i) {
         QWidget* page = tabs_->widget(i);
-        page->setSizePolicy(QSizePolicy::Preferred,
-                            i == tabs_->currentIndex() ? QSizePolicy::Preferred
-                                                       : QSizePolicy::Ignored);
+        page->setSizePolicy(QSizePolicy::Preferred, i == tabs_->currentIndex()
+                                                        ? QSizePolicy::Preferred
+                                                        : QSizePolicy::Ignored);
     }
     tabs_->updateGeometry();
     if (QWidget* w = window(); w && w != this)

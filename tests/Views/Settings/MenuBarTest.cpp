@@ -25,10 +25,7 @@ TEST(MenuBarPopover, PercentageRoundsHalvesAwayFromZeroAndNeverDividesByZero) {
     } cases[] = {
         {504, 496, 50}, // 50.4 %
         {505, 495, 51}, // 50.5 %
-        {0, 0, 0},
-        {0, 100, 0},
-        {100, 0, 100},
-        {322'800'000'000, 189'200'000'000, 63},
+        {0, 0, 0},      {0, 100, 0}, {100, 0, 100}, {322'800'000'000, 189'200'000'000, 63},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MenuBarPopover::percentage(c.used, c.available), c.percent)

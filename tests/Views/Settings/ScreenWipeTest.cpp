@@ -40,8 +40,8 @@ protected:
 
     // Delivered the way the platform delivers input: through the application's filters.
     static bool send(QEvent&& event) {
-        QWidget* target = controller().windows().empty() ? nullptr
-                                                         : controller().windows().front().data();
+        QWidget* target =
+            controller().windows().empty() ? nullptr : controller().windows().front().data();
         return QCoreApplication::sendEvent(target, &event) && event.isAccepted();
     }
     static QKeyEvent key(QEvent::Type type, int k, bool autoRepeat = false) {
@@ -59,7 +59,11 @@ protected:
 TEST(ScreenWipeOverlay, DrawsTheProgressClampedAndNaNAsZero) {
     const struct {
         double given, drawn;
-    } cases[] = {{0, 0}, {0.5, 0.5}, {1, 1}, {-0.3, 0}, {1.7, 1},
+    } cases[] = {{0, 0},
+                 {0.5, 0.5},
+                 {1, 1},
+                 {-0.3, 0},
+                 {1.7, 1},
                  {std::numeric_limits<double>::quiet_NaN(), 0},
                  {std::numeric_limits<double>::infinity(), 1}};
     for (const auto& c : cases)
@@ -158,16 +162,16 @@ TEST_F(ScreenWipeTest, SwallowsAndCountsTheCoveredInputOnly) {
          [] { return send(mouse(QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton)); },
          true},
         {"move", [] { return send(mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton)); }, true},
-        {"left drag",
-         [] { return send(mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton)); }, true},
+        {"left drag", [] { return send(mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton)); },
+         true},
         {"scroll",
          [] {
              return send(QWheelEvent(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120),
                                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false));
          },
          true},
-        {"right drag",
-         [] { return send(mouse(QEvent::MouseMove, Qt::NoButton, Qt::RightButton)); }, false},
+        {"right drag", [] { return send(mouse(QEvent::MouseMove, Qt::NoButton, Qt::RightButton)); },
+         false},
         {"middle up",
          [] { return send(mouse(QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton)); },
          false},

@@ -100,8 +100,7 @@ TEST_F(SettingsTabsTest, CancellingTheResetChangesNothingAndAResetShowsTheDefaul
     interaction->answers = {1}; // 取消
     advanced.confirmReset();
     ASSERT_EQ(interaction->alerts.size(), 1u);
-    EXPECT_EQ(interaction->alerts[0].buttons,
-              (QStringList{L("恢复默认"), L("取消")}));
+    EXPECT_EQ(interaction->alerts[0].buttons, (QStringList{L("恢复默认"), L("取消")}));
     EXPECT_EQ(Pref::integerValue(Pref::activeRepoDays), 14);
     EXPECT_EQ(cleanup.activeDaysStepper()->value(), 14);
     EXPECT_EQ(Pref::currentSizeUnit(), SizeUnit::binary);
