@@ -34,6 +34,25 @@ QString sessionObjectPath(const QByteArray& id) {
     return path;
 }
 
+bool isModifierKey(int key) {
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 ScreenWipeController& ScreenWipeController::shared() {
@@ -277,6 +296,8 @@ bool ScreenWipeController::handle(QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         auto* key = static_cast<QKeyEvent*>(event);
+        if (isModifierKey(key->key()))
+            return false; // modifiers alone are not covered input
         state_->setActivity(state_->activity() + 1);
         if (key->key() == Qt::Key_Escape) {
             if (event->type() == QEvent::KeyPress)

@@ -172,6 +172,7 @@ TEST_F(ScreenWipeTest, SwallowsAndCountsTheCoveredInputOnly) {
          true},
         {"right drag", [] { return send(mouse(QEvent::MouseMove, Qt::NoButton, Qt::RightButton)); },
          false},
+        {"shift alone", [] { return send(key(QEvent::KeyPress, Qt::Key_Shift)); }, false},
         {"middle up",
          [] { return send(mouse(QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton)); },
          false},
