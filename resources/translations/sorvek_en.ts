@@ -747,5 +747,9 @@
         <source>永久删除</source>
         <translation>Delete Permanently</translation>
     </message>
+    <message>
+        <source>网络卷</source>
+        <translation>Network volume</translation>
+    </message>
 </context>
 </TS>

@@ -731,5 +731,9 @@
         <source>永久删除</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>网络卷</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

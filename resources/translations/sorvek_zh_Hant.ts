@@ -747,5 +747,9 @@
         <source>永久删除</source>
         <translation>永久刪除</translation>
     </message>
+    <message>
+        <source>网络卷</source>
+        <translation>網路卷</translation>
+    </message>
 </context>
 </TS>
