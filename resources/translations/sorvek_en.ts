@@ -1094,8 +1094,6 @@
     <message>
         <source>高级</source>
         <translation>Advanced</translation>
-        <source>网络卷</source>
-        <translation>Network volume</translation>
     </message>
     <message>
         <source>Xcode iOS 模拟器废弃运行时</source>
@@ -1255,7 +1253,7 @@
     </message>
     <message>
         <source>已忽略</source>
-        <translation type="vanished">Ignored</translation>
+        <translation>Ignored</translation>
     </message>
     <message>
         <source>%lld 个路径不再提示</source>
@@ -1347,7 +1345,7 @@
     </message>
     <message>
         <source>已启用</source>
-        <translation type="vanished">On</translation>
+        <translation>On</translation>
     </message>
     <message>
         <source>启用</source>
@@ -1471,11 +1469,11 @@
     </message>
     <message>
         <source>全部恢复</source>
-        <translation type="vanished">Restore All</translation>
+        <translation>Restore All</translation>
     </message>
     <message>
         <source>恢复</source>
-        <translation type="vanished">Restore</translation>
+        <translation>Restore</translation>
     </message>
     <message>
         <source>忽略此项（不再提示）</source>
@@ -1544,6 +1542,10 @@
     <message>
         <source>共 %lld 次清理</source>
         <translation type="vanished">%lld cleanups</translation>
+    </message>
+    <message>
+        <source>网络卷</source>
+        <translation>Network volume</translation>
     </message>
 </context>
 </TS>

@@ -1078,8 +1078,6 @@
     <message>
         <source>高级</source>
         <translation type="unfinished"></translation>
-        <source>网络卷</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Xcode iOS 模拟器废弃运行时</source>
@@ -1239,7 +1237,7 @@
     </message>
     <message>
         <source>已忽略</source>
-        <translation type="vanished"></translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%lld 个路径不再提示</source>
@@ -1331,7 +1329,7 @@
     </message>
     <message>
         <source>已启用</source>
-        <translation type="vanished"></translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>启用</source>
@@ -1455,11 +1453,11 @@
     </message>
     <message>
         <source>全部恢复</source>
-        <translation type="vanished"></translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>恢复</source>
-        <translation type="vanished"></translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>忽略此项（不再提示）</source>
@@ -1528,6 +1526,10 @@
     <message>
         <source>共 %lld 次清理</source>
         <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>网络卷</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -1094,8 +1094,6 @@
     <message>
         <source>高级</source>
         <translation>進階</translation>
-        <source>网络卷</source>
-        <translation>網路卷</translation>
     </message>
     <message>
         <source>Xcode iOS 模拟器废弃运行时</source>
@@ -1255,7 +1253,7 @@
     </message>
     <message>
         <source>已忽略</source>
-        <translation type="vanished">已忽略</translation>
+        <translation>已忽略</translation>
     </message>
     <message>
         <source>%lld 个路径不再提示</source>
@@ -1347,7 +1345,7 @@
     </message>
     <message>
         <source>已启用</source>
-        <translation type="vanished">已啟用</translation>
+        <translation>已啟用</translation>
     </message>
     <message>
         <source>启用</source>
@@ -1471,11 +1469,11 @@
     </message>
     <message>
         <source>全部恢复</source>
-        <translation type="vanished">全部還原</translation>
+        <translation>全部還原</translation>
     </message>
     <message>
         <source>恢复</source>
-        <translation type="vanished">還原</translation>
+        <translation>還原</translation>
     </message>
     <message>
         <source>忽略此项（不再提示）</source>
@@ -1544,6 +1542,10 @@
     <message>
         <source>共 %lld 次清理</source>
         <translation type="vanished">共 %lld 次清理</translation>
+    </message>
+    <message>
+        <source>网络卷</source>
+        <translation>網路卷</translation>
     </message>
 </context>
 </TS>
