@@ -533,7 +533,7 @@
     </message>
     <message>
         <source>这个项目中有另一个磁盘的挂载点，未永久删除。</source>
-        <translation>這個項目中有另一個磁碟的掛載點，未永久刪除。</translation>
+        <translation type="vanished">這個項目中有另一個磁碟的掛載點，未永久刪除。</translation>
     </message>
     <message>
         <source>废纸篓位于这个文件夹之内，无法把它移到废纸篓。</source>
@@ -746,6 +746,14 @@
     <message>
         <source>永久删除</source>
         <translation>永久刪除</translation>
+    </message>
+    <message>
+        <source>这个项目中有挂载点，未永久删除。</source>
+        <translation>這個項目中有掛載點，未永久刪除。</translation>
+    </message>
+    <message>
+        <source>这个文件夹中有挂载点，未移到废纸篓。</source>
+        <translation>這個資料夾中有掛載點，未移到垃圾桶。</translation>
     </message>
 </context>
 </TS>

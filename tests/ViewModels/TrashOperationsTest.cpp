@@ -472,6 +472,7 @@ TEST(TrashOperations, ALinkGoesToTheTrashAndIsDeletedAsItself) {
 
         TrashRequest inTrash = snapshot;
         inTrash.url = *moved.url;
+        inTrash.arrived = moved.arrived;
         PermanentDeletionOutcome deleted = TrashOperations::permanentlyDelete(inTrash);
         EXPECT_TRUE(deleted.isDeleted()) << deleted.reason.toStdString();
         EXPECT_FALSE(exists(*moved.url));
@@ -539,6 +540,7 @@ TEST(TrashOperations, PermanentDeletionRemovesExactlyTheGivenItems) {
         TrashOutcome outcome = TrashOperations::trash(r);
         ASSERT_EQ(outcome.kind, TrashOutcome::trashed) << path;
         r.url = *outcome.url;
+        r.arrived = outcome.arrived;
         inTrash.push_back(r);
     }
     ASSERT_EQ(lastComponent(inTrash[0].url), "report 2.pdf");
@@ -624,6 +626,7 @@ TEST(TrashOperations, OtherMountsUseTheirTopDirectoryTrash) {
             if (outcome.url) {
                 info = readAll(top + "/" + c.trashFolder + "/info/file.txt.trashinfo");
                 r.url = *outcome.url;
+                r.arrived = outcome.arrived;
                 deleted = TrashOperations::permanentlyDelete(r);
             }
         });
@@ -724,6 +727,7 @@ TEST(TrashOperations, AMountInsideAFolderKeepsItsSourceSafe) {
     ASSERT_EQ(name(moved.kind), std::string("trashed")) << moved.reason.toStdString();
     TrashRequest inTrash = snapshot;
     inTrash.url = *moved.url;
+    inTrash.arrived = moved.arrived;
     ASSERT_TRUE(ns.bindMount(source, inTrash.url + "/sub/mnt"));
     PermanentDeletionOutcome deleted;
     bool mountedKept = false;
@@ -758,6 +762,7 @@ TEST(TrashOperations, ANameTheCutWouldEmptyStillGoesToTheTrash) {
 
     TrashRequest inTrash = snapshot;
     inTrash.url = *moved.url;
+    inTrash.arrived = moved.arrived;
     PermanentDeletionOutcome deleted = TrashOperations::permanentlyDelete(inTrash);
     EXPECT_TRUE(deleted.isDeleted()) << deleted.reason.toStdString();
     EXPECT_TRUE(namesIn(home.trash() + "/files").empty());

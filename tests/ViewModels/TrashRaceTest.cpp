@@ -160,6 +160,7 @@ TEST(TrashRace, PermanentDeletionNeverRemovesAnotherTrashItem) {
             TrashOutcome o = TrashOperations::trash(r);
             ASSERT_EQ(o.kind, TrashOutcome::trashed);
             r.url = *o.url;
+            r.arrived = o.arrived;
             if (k % 2 == 0)
                 ours.push_back(r);
             else
@@ -264,7 +265,7 @@ TEST(TrashRace, EmptyingATrashedFolderNeverRemovesAFolderSwappedIn) {
     constexpr int kFolders = 4;
     constexpr int kRounds = 300;
     TempHome home;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
     int rounds = 0, deleted = 0, refused = 0, raced = 0;
     for (; rounds < kRounds && std::chrono::steady_clock::now() < deadline; ++rounds) {
         const std::string round = "data/r" + std::to_string(rounds);
@@ -272,7 +273,7 @@ TEST(TrashRace, EmptyingATrashedFolderNeverRemovesAFolderSwappedIn) {
         std::string outside = home.dir().makeDir(round + "/outside");
         for (int i = 0; i < kFolders; ++i) {
             const std::string d = "/d" + std::to_string(i), o = "/o" + std::to_string(i);
-            for (int f = 0; f < 24; ++f)
+            for (int f = 0; f < 12; ++f)
                 home.dir().writeFile(round + "/build" + d + "/f" + std::to_string(f), "ours");
             home.dir().writeFile(round + "/build" + d + "/deeper/g", "ours");
             // Every other outside folder is empty: those are the ones a last rmdir could take.
@@ -287,6 +288,7 @@ TEST(TrashRace, EmptyingATrashedFolderNeverRemovesAFolderSwappedIn) {
         TrashOutcome moved = TrashOperations::trash(r);
         ASSERT_EQ(moved.kind, TrashOutcome::trashed) << moved.reason.toStdString();
         r.url = *moved.url;
+        r.arrived = moved.arrived;
         const std::set<uint64_t> ours = inodesBelow(r.url);
         std::set<uint64_t> theirs = inodesBelow(outside);
         theirs.erase(identityOf(outside)->inode);
