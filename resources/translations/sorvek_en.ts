@@ -1547,5 +1547,13 @@
         <source>网络卷</source>
         <translation>Network volume</translation>
     </message>
+    <message>
+        <source>这个项目中有挂载点，未永久删除。</source>
+        <translation>This item contains a mount point and was not deleted permanently.</translation>
+    </message>
+    <message>
+        <source>这个文件夹中有挂载点，未移到废纸篓。</source>
+        <translation>This folder contains a mount point and was not moved to the Trash.</translation>
+    </message>
 </context>
 </TS>

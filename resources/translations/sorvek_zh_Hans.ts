@@ -1531,5 +1531,13 @@
         <source>网络卷</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>这个项目中有挂载点，未永久删除。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>这个文件夹中有挂载点，未移到废纸篓。</source>
+        <translation>这个文件夹中有挂载点，未移到回收站。</translation>
+    </message>
 </context>
 </TS>

@@ -1547,5 +1547,13 @@
         <source>网络卷</source>
         <translation>網路卷</translation>
     </message>
+    <message>
+        <source>这个项目中有挂载点，未永久删除。</source>
+        <translation>這個項目中有掛載點，未永久刪除。</translation>
+    </message>
+    <message>
+        <source>这个文件夹中有挂载点，未移到废纸篓。</source>
+        <translation>這個資料夾中有掛載點，未移到垃圾桶。</translation>
+    </message>
 </context>
 </TS>
