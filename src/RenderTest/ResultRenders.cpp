@@ -14,6 +14,7 @@
 #include "Views/Result/ResultScreen.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QVBoxLayout>
 

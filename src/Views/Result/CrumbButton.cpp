@@ -13,7 +13,7 @@ CrumbButton::CrumbButton(const QString& name, bool isCurrent, QWidget* parent)
     setFont(SystemFont::make(14, isCurrent ? QFont::DemiBold : QFont::Normal));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
-    setToolTip(name.toHtmlEscaped());
+    setToolTip(ResultLook::tooltip(name));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 

@@ -104,10 +104,10 @@ void FoldedItemsList::mouseMoveEvent(QMouseEvent* event) {
     }
     const auto [part, at] = partAt(event->position().toPoint());
     if (part == Part::reveal)
-        QToolTip::showText(event->globalPosition().toPoint(), L("在 Finder 中显示").toHtmlEscaped(),
+        QToolTip::showText(event->globalPosition().toPoint(), ResultLook::tooltip(L("在 Finder 中显示")),
                            viewport());
     else if (part == Part::trash)
-        QToolTip::showText(event->globalPosition().toPoint(), L("移到废纸篓").toHtmlEscaped(),
+        QToolTip::showText(event->globalPosition().toPoint(), ResultLook::tooltip(L("移到废纸篓")),
                            viewport());
     else
         QToolTip::hideText();

@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <array>
 
 namespace sorvek {
 
@@ -132,7 +133,8 @@ SubcategoryAmount ResultController::purposeGroup(AppPurpose purpose, int64_t byt
                                      {"globe", 0.30, 0.55, 0.85},
                                      {"app.fill", 0.55, 0.57, 0.60}};
     const Look& look = looks[size_t(AppPurpose::Value(purpose))];
-    return {QString::fromLatin1(purpose.rawValue()), purpose.label(),
+    const std::string_view raw = purpose.rawValue();
+    return {QString::fromLatin1(raw.data(), qsizetype(raw.size())), purpose.label(),
             ResultLook::rgb(look.r, look.g, look.b), QString::fromLatin1(look.symbol), bytes};
 }
 
@@ -245,8 +247,7 @@ void ResultController::recompute() {
     const int version = model_.treeVersion();
     const bool atRoot = isRoot();
     // The stored ignored paths apply below the root too.
-    const std::set<std::string> exclusions(model_.cleanupExclusions().begin(),
-                                           model_.cleanupExclusions().end());
+    const std::set<std::string> exclusions = model_.cleanupExclusions();
     QPointer<ResultController> self(this);
     auto job = [self, s, version, atRoot, exclusions] {
         Recomputed result;

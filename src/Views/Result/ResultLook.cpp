@@ -92,6 +92,10 @@ std::optional<std::string> ResultLook::iconPath(const FileNode& node) {
     return node.path();
 }
 
+QString ResultLook::tooltip(const QString& text) {
+    return QStringLiteral("<qt>") + text.toHtmlEscaped() + QStringLiteral("</qt>");
+}
+
 QColor ResultLook::withAlpha(QColor color, qreal alpha) {
     color.setAlphaF(float(color.alphaF() * alpha));
     return color;

@@ -6,6 +6,9 @@
 #include <QColor>
 #include <QString>
 
+#include <optional>
+#include <string>
+
 class QWidget;
 
 namespace sorvek {
@@ -29,6 +32,10 @@ public:
     static QString kindLabel(const FileNode& node);
     // A package's icon path, none for anything else (aggregates included).
     static std::optional<std::string> iconPath(const FileNode& node);
+
+    // A tooltip that shows `text` as written: escaped and marked as rich text, so neither tags
+    // nor entities in a file name are interpreted.
+    static QString tooltip(const QString& text);
 
     static QColor tone(Tone tone, ColorScheme scheme);
     static QColor tone(Tone tone, const QWidget* widget);

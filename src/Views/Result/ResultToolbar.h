@@ -11,6 +11,7 @@ class QHBoxLayout;
 
 namespace sorvek {
 
+class CrumbRow;
 class DetailChip;
 class ResultLabel;
 class ResultSearchField;
@@ -38,7 +39,7 @@ public:
     ResultSearchField* searchField() const { return search_; }
     DetailChip* detailChip() const { return detail_; }
     ResultLabel* trailingLabel() const { return trailing_; }
-    QWidget* crumbRow() const { return crumbRow_; }
+    CrumbRow* crumbRow() const { return crumbRow_; }
 
 signals:
     void goBack();
@@ -54,13 +55,10 @@ private:
     void rebuildCrumbs(const std::vector<PathCrumb>& crumbs);
 
     SymbolButton* up_;
-    QWidget* crumbRow_;
-    QHBoxLayout* crumbLayout_;
+    CrumbRow* crumbRow_;
     DetailChip* detail_;
     ResultLabel* trailing_;
     ResultSearchField* search_;
-    std::vector<std::pair<const FileNode*, QString>> shownCrumbs_;
-    std::vector<PathCrumb> crumbs_;
 };
 
 } // namespace sorvek

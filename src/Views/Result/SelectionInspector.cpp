@@ -148,7 +148,7 @@ void SelectionInspector::rebuild() {
         auto* v = new ResultLabel(value, 11.5);
         v->setMonospacedDigits(true);
         v->setElide(Qt::ElideRight);
-        v->setToolTip(value.toHtmlEscaped());
+        v->setToolTip(ResultLook::tooltip(value));
         row->addWidget(l);
         row->addWidget(v, 1);
         factsColumn->addLayout(row);
@@ -165,7 +165,7 @@ void SelectionInspector::rebuild() {
     mono.setStyleHint(QFont::Monospace);
     path->setFont(mono);
     path->setElide(Qt::ElideMiddle);
-    path->setToolTip(Formatting::tildePath(node.path()).toHtmlEscaped());
+    path->setToolTip(ResultLook::tooltip(Formatting::tildePath(node.path())));
     column->addWidget(path);
 
     auto* bar = new QHBoxLayout;
@@ -173,7 +173,7 @@ void SelectionInspector::rebuild() {
     reveal_ = new SymbolButton(QStringLiteral("arrow.up.forward.app"), 11, ResultLook::Tone::primary);
     reveal_->setTitle(QStringLiteral("Finder"));
     reveal_->setBordered(true);
-    reveal_->setToolTip(L("在 Finder 中显示").toHtmlEscaped());
+    reveal_->setToolTip(ResultLook::tooltip(L("在 Finder 中显示")));
     bar->addWidget(reveal_);
     connect(reveal_, &QAbstractButton::clicked, this, &SelectionInspector::reveal);
     if (node.isDirectory() && !node.isPackage()) {
@@ -186,7 +186,7 @@ void SelectionInspector::rebuild() {
     } else {
         preview_ = new SymbolButton(QStringLiteral("eye"), 11, ResultLook::Tone::primary);
         preview_->setBordered(true);
-        preview_->setToolTip(L("快速预览（空格）").toHtmlEscaped());
+        preview_->setToolTip(ResultLook::tooltip(L("快速预览（空格）")));
         bar->addWidget(preview_);
         connect(preview_, &QAbstractButton::clicked, this, &SelectionInspector::preview);
     }
@@ -195,7 +195,7 @@ void SelectionInspector::rebuild() {
     trash_->setCustomColor(QColor(0xD9, 0x3A, 0x30));
     trash_->setBordered(true);
     trash_->setEnabled(canTrash_);
-    trash_->setToolTip(L("移到废纸篓 (⌘⌫)").toHtmlEscaped());
+    trash_->setToolTip(ResultLook::tooltip(L("移到废纸篓 (⌘⌫)")));
     bar->addWidget(trash_);
     connect(trash_, &QAbstractButton::clicked, this, &SelectionInspector::trash);
     column->addLayout(bar);

@@ -4,6 +4,9 @@
 
 #include <QAbstractButton>
 
+#include <optional>
+#include <utility>
+
 namespace sorvek {
 
 // A plain button of the result screen: a symbol, optionally followed by a title, in one tone.

@@ -31,14 +31,18 @@ NodeRef filesFolder(int count) {
     return folderWith("/d", std::move(children));
 }
 
+// Stores of the models below read and write private folders.
+struct Isolated {
+    Isolated() { RenderTest::isolateUserFolders(); }
+};
+
 // A model showing `root`, with the recomputation's background half held back until run().
-struct Fixture {
+struct Fixture : Isolated {
     SorvekModel model;
     ResultController controller{model};
     std::vector<std::function<void()>> jobs;
 
     explicit Fixture(const NodeRef& root) {
-        RenderTest::isolateUserFolders();
         controller.setJobRunnerForTesting([this](std::function<void()> j) {
             jobs.push_back(std::move(j));
         });
