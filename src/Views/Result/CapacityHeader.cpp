@@ -51,7 +51,6 @@ public:
         const QString figures =
             Formatting::bytes(info->bytes) + QStringLiteral(" · ") + Formatting::percent(info->fraction);
         QFont small = SystemFont::make(11);
-        small.setFeature(QFont::Tag("tnum"), 1);
         const qreal figuresWidth = QFontMetricsF(small).horizontalAdvance(figures);
         p.setFont(small);
         p.setPen(ResultLook::tone(ResultLook::Tone::secondary, scheme));

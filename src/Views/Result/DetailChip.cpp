@@ -10,7 +10,6 @@ namespace sorvek {
 
 DetailChip::DetailChip(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {
     QFont f = SystemFont::make(12, QFont::Medium);
-    f.setFeature(QFont::Tag("tnum"), 1);
     setFont(f);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

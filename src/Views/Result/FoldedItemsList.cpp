@@ -134,7 +134,6 @@ void FoldedItemsList::paintEvent(QPaintEvent*) {
     const QFont nameFont = SystemFont::make(12.5, QFont::Medium);
     const QFont dateFont = SystemFont::make(10.5);
     QFont sizeFont = SystemFont::make(12);
-    sizeFont.setFeature(QFont::Tag("tnum"), 1);
     const QColor secondary = ResultLook::tone(ResultLook::Tone::secondary, scheme);
     for (int i = first; i < last; ++i) {
         const FileNode& node = *items_[size_t(i)];

@@ -38,10 +38,9 @@ void ResultLabel::setElide(std::optional<Qt::TextElideMode> mode) {
     update();
 }
 
-void ResultLabel::setMonospacedDigits(bool on) {
-    QFont f = font();
-    f.setFeature(QFont::Tag("tnum"), on ? 1 : 0);
-    setFont(f);
+void ResultLabel::setMonospacedDigits(bool) {
+    // The interface fonts draw figures of equal width already; Qt 6.4 cannot ask for the
+    // OpenType feature explicitly.
 }
 
 QColor ResultLabel::resolvedColor() const {

@@ -3,6 +3,7 @@
 #include "Models/FileNode.h"
 #include "Models/SearchHit.h"
 #include "Models/StorageCategory.h"
+#include "Views/Result/FoldedItemsSheet.h"
 #include "Views/Result/PathCrumb.h"
 #include "Views/Result/SubcategoryAmount.h"
 
@@ -16,7 +17,6 @@
 
 namespace sorvek {
 
-class FoldedItemsSheet;
 class MainPane;
 class ResultSidebar;
 class ResultToolbar;
