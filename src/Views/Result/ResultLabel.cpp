@@ -52,33 +52,35 @@ QSize ResultLabel::minimumSizeHint() const {
     if (!elide_)
         return QLabel::minimumSizeHint();
     const QFontMetrics fm(font());
-    return QSize(fm.horizontalAdvance(QStringLiteral("…")) + 2, fm.height());
+    const QMargins m = contentsMargins();
+    return QSize(fm.horizontalAdvance(QStringLiteral("…")) + 2 + m.left() + m.right(),
+                 fm.height() + m.top() + m.bottom());
 }
 
 QSize ResultLabel::sizeHint() const {
     if (!elide_)
         return QLabel::sizeHint();
     const QFontMetrics fm(font());
-    return QSize(fm.horizontalAdvance(text()) + 1, fm.height());
+    const QMargins m = contentsMargins();
+    return QSize(fm.horizontalAdvance(text()) + 1 + m.left() + m.right(),
+                 fm.height() + m.top() + m.bottom());
 }
 
-void ResultLabel::paintEvent(QPaintEvent* event) {
-    const QColor color = resolvedColor();
-    if (!elide_) {
-        QPalette pal = palette();
-        pal.setColor(QPalette::WindowText, color);
-        pal.setColor(QPalette::Text, color);
-        if (pal != palette())
-            setPalette(pal);
-        QLabel::paintEvent(event);
-        return;
-    }
+void ResultLabel::paintEvent(QPaintEvent*) {
+    // Drawn here rather than by QLabel: the tone is resolved for the scheme at every paint,
+    // which a palette set while painting would only reach on the next one.
     QPainter p(this);
     p.setFont(font());
-    p.setPen(color);
-    const QFontMetrics fm(font());
-    const QString shown = fm.elidedText(text(), *elide_, width());
-    p.drawText(rect(), int(alignment() & ~Qt::AlignJustify) | Qt::TextSingleLine, shown);
+    p.setPen(resolvedColor());
+    const QRect r = contentsRect();
+    const int align = int(alignment());
+    if (wordWrap() && !elide_) {
+        p.drawText(r, align | Qt::TextWordWrap, text());
+        return;
+    }
+    const QString shown =
+        elide_ ? QFontMetrics(font()).elidedText(text(), *elide_, r.width()) : text();
+    p.drawText(r, align | Qt::TextSingleLine, shown);
 }
 
 } // namespace sorvek
