@@ -105,8 +105,12 @@ Figures typeAndMeasure(ResultView& view, SorvekModel& model, const QString& text
     // Quick typing (every key cancels the search before it), a pause that lets the last one
     // finish, then deleting back to empty one key at a time, slowly enough for every search.
     for (QChar c : text) {
-        key(entry, c.isDigit() || c == QLatin1Char('_') ? 0 : Qt::Key_A + (c.toLower().unicode() - 'a'),
-            QString(c));
+        int code = Qt::Key_Underscore;
+        if (c.isDigit())
+            code = Qt::Key_0 + (c.unicode() - '0');
+        else if (c.isLetter())
+            code = Qt::Key_A + (c.toLower().unicode() - 'a');
+        key(entry, code, QString(c));
         wait(60);
     }
     for (int i = 0; i < 1000 && view.controller()->isSearching(); ++i)
@@ -151,6 +155,32 @@ int main(int argc, char** argv) {
     view.show();
     wait(500);
 
+    // PHASES=1: one query's steps timed apart (model, screen rebuild, paint before and after
+    // its hits), instead of the typing runs.
+    if (qEnvironmentVariableIsSet("PHASES")) {
+        QElapsedTimer t;
+        t.start();
+        model.setSearchText(QStringLiteral("mov"));
+        std::printf("setSearchText %.1f ms\n", t.nsecsElapsed() / 1e6);
+        t.restart();
+        view.refresh();
+        std::printf("refresh %.1f ms\n", t.nsecsElapsed() / 1e6);
+        t.restart();
+        view.repaint();
+        std::printf("repaint %.1f ms\n", t.nsecsElapsed() / 1e6);
+        for (int i = 0; i < 1000 && view.controller()->isSearching(); ++i)
+            wait(10);
+        t.restart();
+        view.refresh();
+        std::printf("refresh with hits %.1f ms\n", t.nsecsElapsed() / 1e6);
+        t.restart();
+        view.repaint();
+        std::printf("repaint with hits %.1f ms\n", t.nsecsElapsed() / 1e6);
+        t.restart();
+        view.repaint();
+        std::printf("repaint again %.1f ms\n", t.nsecsElapsed() / 1e6);
+        return 0;
+    }
     std::printf("%d nodes, event-loop tick %d ms\n", kNodes, kTickMs);
     std::printf("%-4s %-10s %8s %8s %6s %7s %5s\n", "run", "typed", "max ms", "p99 ms", ">50ms",
                 "ticks", "hits");

@@ -2,7 +2,6 @@
 
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
-#include "Views/Kit/Shadow.h"
 #include "Views/Kit/SystemColors.h"
 #include "Views/Result/ResultDivider.h"
 #include "Views/Result/ResultLabel.h"
@@ -89,7 +88,16 @@ void SearchResultsPanel::paintEvent(QPaintEvent*) {
     const ColorScheme scheme = Appearance::resolve(this);
     const QRectF card = QRectF(rect()).adjusted(kShadowMargin, kShadowMargin, -kShadowMargin,
                                                 -kShadowMargin);
-    Shadow::paint(p, card, 10, QColor(0, 0, 0, int(0.2 * 255)), 12, QPointF(0, 4));
+    // A stack of faint rounded rectangles instead of a blurred mask: the panel changes height
+    // with every query, and blurring a new mask each time would stall typing.
+    constexpr int kLayers = 8;
+    for (int i = kLayers; i >= 1; --i) {
+        const qreal spread = 12.0 * i / kLayers;
+        QPainterPath layer;
+        layer.addRoundedRect(card.translated(0, 4).adjusted(-spread, -spread, spread, spread),
+                             10 + spread, 10 + spread);
+        p.fillPath(layer, QColor(0, 0, 0, int(0.2 * 255 / kLayers * 0.9)));
+    }
     QPainterPath path;
     path.addRoundedRect(card, 10, 10);
     p.fillPath(path, SystemColors::material(scheme));
