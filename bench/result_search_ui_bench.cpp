@@ -14,9 +14,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <algorithm>
@@ -44,7 +44,7 @@ void key(QWidget* target, int code, const QString& text) {
     QCoreApplication::sendEvent(target, &release);
 }
 
-const char* const kWords[] = {"report", "movie", "node", "module", "photo", "backup",
+const char* const kWords[] = {"report", "movie", "node",  "module", "photo",  "backup",
                               "cache",  "build", "notes", "draft",  "mobile", "model"};
 
 BenchTree makeTree(int rootChildren) {
@@ -131,7 +131,8 @@ Figures typeAndMeasure(ResultView& view, SorvekModel& model, const QString& text
         std::sort(stalls.begin(), stalls.end());
         f.maxStallMs = stalls.back();
         f.p99StallMs = stalls[size_t(double(stalls.size() - 1) * 0.99)];
-        f.over50 = int(std::count_if(stalls.begin(), stalls.end(), [](double s) { return s > 50; }));
+        f.over50 =
+            int(std::count_if(stalls.begin(), stalls.end(), [](double s) { return s > 50; }));
     }
     return f;
 }
@@ -191,12 +192,11 @@ int main(int argc, char** argv) {
         for (const QString& text : typed) {
             const Figures f = typeAndMeasure(view, model, text);
             worst = std::max(worst, f.maxStallMs);
-            std::printf("%-4d %-10s %8.1f %8.1f %6d %7zu %5zu\n", run,
-                        text.toUtf8().constData(), f.maxStallMs, f.p99StallMs, f.over50, f.ticks,
-                        f.hits);
+            std::printf("%-4d %-10s %8.1f %8.1f %6d %7zu %5zu\n", run, text.toUtf8().constData(),
+                        f.maxStallMs, f.p99StallMs, f.over50, f.ticks, f.hits);
         }
-    std::printf("worst main-thread stall while typing: %.1f ms (target: at most 50 ms) %s\n",
-                worst, worst <= 50 ? "PASS" : "FAIL");
+    std::printf("worst main-thread stall while typing: %.1f ms (target: at most 50 ms) %s\n", worst,
+                worst <= 50 ? "PASS" : "FAIL");
     JobPools::shared().waitForDone();
     return worst <= 50 ? 0 : 1;
 }

@@ -118,7 +118,8 @@ int RenderTest::runDashboard(const QString& output, bool dark) {
 int RenderTest::runDashboardScan(const std::string& path, const QString& output) {
     if (!ensureApplication())
         return notBuilt();
-    const QString shown = QDir::cleanPath(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
+    const QString shown =
+        QDir::cleanPath(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
     printLine(QStringLiteral("扫描并渲染仪表盘：") + shown + QStringLiteral(" → ") + output);
     DiskScanner scanner(std::nullopt, false, false, {}, {}, true);
     const NodeRef root = scanner.scan(QFile::encodeName(shown).toStdString());
@@ -155,7 +156,8 @@ int RenderTest::runCapacityGap(const QString& output, bool expanded, bool dark) 
     printLine(QStringLiteral("实测 ") + Formatting::bytes(1'820'000'000'000) +
               QStringLiteral(" · 系统报告已用 ") + Formatting::bytes(1'220'000'000'000) +
               QStringLiteral(" · 差额 ") + Formatting::bytes(600'000'000'000) +
-              QStringLiteral("，说明") + (expanded ? QStringLiteral("展开") : QStringLiteral("收起")));
+              QStringLiteral("，说明") +
+              (expanded ? QStringLiteral("展开") : QStringLiteral("收起")));
     ResultScreen::Inputs in = rootScreen(root, QStringLiteral("Macintosh HD"));
     in.isVolume = true;
     in.usedBytes = 1'820'000'000'000;
@@ -163,10 +165,10 @@ int RenderTest::runCapacityGap(const QString& output, bool expanded, bool dark) 
     in.systemUsedBytes = 1'220'000'000'000;
     in.systemAvailableBytes = 780'000'000'000;
     in.explainExpanded = expanded;
-    in.breakdown = {amount(StorageCategory::other, 442),    amount(StorageCategory::system, 427),
-                    amount(StorageCategory::photos, 355),   amount(StorageCategory::developer, 183),
-                    amount(StorageCategory::apps, 169),     amount(StorageCategory::archives, 113),
-                    amount(StorageCategory::videos, 82),    amount(StorageCategory::documents, 51)};
+    in.breakdown = {amount(StorageCategory::other, 442),  amount(StorageCategory::system, 427),
+                    amount(StorageCategory::photos, 355), amount(StorageCategory::developer, 183),
+                    amount(StorageCategory::apps, 169),   amount(StorageCategory::archives, 113),
+                    amount(StorageCategory::videos, 82),  amount(StorageCategory::documents, 51)};
     return renderScreen(std::move(in), dark ? ColorScheme::dark : ColorScheme::light, output);
 }
 
@@ -204,11 +206,11 @@ int RenderTest::runBrowser(const QString& output) {
         int days;
     };
     static constexpr Row rows[] = {
-        {"Xcode", 18.4, 0},         {"Adobe Photoshop", 14.2, 1}, {"Final Cut Pro", 12.8, 3},
-        {"Android Studio", 9.2, 2}, {"Logic Pro", 8.1, 5},        {"DaVinci Resolve", 6.4, 47},
-        {"Docker", 5.8, 1},         {"IntelliJ IDEA", 4.6, 4},    {"WeChat", 2.4, 0},
+        {"Xcode", 18.4, 0},         {"Adobe Photoshop", 14.2, 1},   {"Final Cut Pro", 12.8, 3},
+        {"Android Studio", 9.2, 2}, {"Logic Pro", 8.1, 5},          {"DaVinci Resolve", 6.4, 47},
+        {"Docker", 5.8, 1},         {"IntelliJ IDEA", 4.6, 4},      {"WeChat", 2.4, 0},
         {"Sketch", 1.2, 8},         {"Visual Studio Code", 0.8, 0}, {"Slack", 0.6, 1},
-        {"Google Chrome", 0.5, 0},  {"GarageBand", 1.5, 62},      {"iMovie", 0.7, 95}};
+        {"Google Chrome", 0.5, 0},  {"GarageBand", 1.5, 62},        {"iMovie", 0.7, 95}};
 
     std::vector<NodeRef> apps;
     std::vector<AppInfo> infos;
@@ -235,8 +237,7 @@ int RenderTest::runBrowser(const QString& output) {
     std::unordered_map<const FileNode*, AppInfo> facts;
     for (size_t i = 0; i < apps.size(); ++i)
         facts[apps[i].get()] = infos[i];
-    std::vector<SubcategoryAmount> groups =
-        ResultController::purposeGroups(*shownFolder, facts);
+    std::vector<SubcategoryAmount> groups = ResultController::purposeGroups(*shownFolder, facts);
 
     std::vector<NodeRef> stale;
     for (size_t i = 0; i < apps.size(); ++i)

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 
 namespace sorvek {
 namespace {
@@ -52,7 +52,8 @@ TEST(ResultRendersTest, ScreensAreWrittenAtTheirSizeInTheirScheme) {
         const QImage image(out);
         ASSERT_EQ(image.size(), QSize(2360, 1720)) << m.file;
         // The main pane's background at the bottom right corner.
-        const QColor panel = Palette::panel.resolve(m.dark ? ColorScheme::dark : ColorScheme::light);
+        const QColor panel =
+            Palette::panel.resolve(m.dark ? ColorScheme::dark : ColorScheme::light);
         EXPECT_EQ(image.pixelColor(2355, 1715).name(), panel.name()) << m.file;
     }
 }
@@ -102,8 +103,8 @@ TEST(ResultRendersTest, CapacityGapLineNamesTheExplanationState) {
     test::TempDir dir;
     for (bool expanded : {false, true}) {
         testing::internal::CaptureStdout();
-        EXPECT_EQ(RenderTest::runCapacityGap(QString::fromStdString(dir / "g.png"), expanded, false),
-                  0);
+        EXPECT_EQ(
+            RenderTest::runCapacityGap(QString::fromStdString(dir / "g.png"), expanded, false), 0);
         const auto printed = lines(testing::internal::GetCapturedStdout());
         ASSERT_FALSE(printed.empty());
         const std::string tail = expanded ? "，说明展开" : "，说明收起";

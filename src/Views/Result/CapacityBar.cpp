@@ -110,8 +110,9 @@ void CapacityBar::paintEvent(QPaintEvent*) {
         x += w + 1.5;
     }
     if (inputs_.volumeRoot && inputs_.availableBytes > 0 && x < r.width())
-        p.fillRect(QRectF(x, 0, r.width() - x, r.height()),
-                   ResultLook::withAlpha(ResultLook::tone(ResultLook::Tone::secondary, this), 0.18));
+        p.fillRect(
+            QRectF(x, 0, r.width() - x, r.height()),
+            ResultLook::withAlpha(ResultLook::tone(ResultLook::Tone::secondary, this), 0.18));
 }
 
 } // namespace sorvek

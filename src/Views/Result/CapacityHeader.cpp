@@ -40,16 +40,16 @@ public:
         QPainterPath path;
         path.addRoundedRect(card, 7, 7);
         p.fillPath(path, SystemColors::material(scheme));
-        p.setPen(QPen(ResultLook::withAlpha(ResultLook::tone(ResultLook::Tone::secondary, scheme),
-                                            0.25),
-                      0.5));
+        p.setPen(
+            QPen(ResultLook::withAlpha(ResultLook::tone(ResultLook::Tone::secondary, scheme), 0.25),
+                 0.5));
         p.drawPath(path.translated(0, 0));
         const QRectF inner = card.adjusted(10, 6, -10, -6);
         QPainterPath swatch;
         swatch.addRoundedRect(QRectF(inner.left(), inner.center().y() - 5, 10, 10), 2.5, 2.5);
         p.fillPath(swatch, info->color);
-        const QString figures =
-            Formatting::bytes(info->bytes) + QStringLiteral(" · ") + Formatting::percent(info->fraction);
+        const QString figures = Formatting::bytes(info->bytes) + QStringLiteral(" · ") +
+                                Formatting::percent(info->fraction);
         QFont small = SystemFont::make(11);
         const qreal figuresWidth = QFontMetricsF(small).horizontalAdvance(figures);
         p.setFont(small);
@@ -75,8 +75,9 @@ QWidget* explainRow(const QString& title, const QString& body) {
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(6);
     h->setAlignment(Qt::AlignTop);
-    h->addWidget(new ResultLabel(QStringLiteral("·"), 12, QFont::Normal, ResultLook::Tone::tertiary),
-                 0, Qt::AlignTop);
+    h->addWidget(
+        new ResultLabel(QStringLiteral("·"), 12, QFont::Normal, ResultLook::Tone::tertiary), 0,
+        Qt::AlignTop);
     auto* v = new QVBoxLayout;
     v->setSpacing(1);
     v->addWidget(new ResultLabel(title, 12, QFont::DemiBold, ResultLook::Tone::secondary));
@@ -162,9 +163,16 @@ CapacityHeader::CapacityHeader(const Inputs& inputs, QWidget* parent)
     auto* rows = new QVBoxLayout(explanation_);
     rows->setContentsMargins(17, 0, 0, 0);
     rows->setSpacing(5);
-    rows->addWidget(explainRow(L("可清除空间"), L("系统把缓存、可再下载的内容算作「可用」,所以报告的已用偏小;但这些文件此刻真实占着磁盘,遍历时一定会扫到。")));
-    rows->addWidget(explainRow(L("写时复制副本"), L("APFS 的 clone 共享同一份物理块,但每份都有独立的文件记录,按各自的占用累加会重复计一次。虚拟机镜像、模拟器、游戏更新用得最多。")));
-    rows->addWidget(explainRow(L("已跳过的文件夹"), L("被跳过的云同步文件夹不计入实测占用,会让这个数字偏小。")));
+    rows->addWidget(
+        explainRow(L("可清除空间"), L("系统把缓存、可再下载的内容算作「可用」,所以报告的已用偏小;"
+                                      "但这些文件此刻真实占着磁盘,遍历时一定会扫到。")));
+    rows->addWidget(
+        explainRow(L("写时复制副本"),
+                   L("APFS 的 clone "
+                     "共享同一份物理块,但每份都有独立的文件记录,"
+                     "按各自的占用累加会重复计一次。虚拟机镜像、模拟器、游戏更新用得最多。")));
+    rows->addWidget(explainRow(L("已跳过的文件夹"),
+                               L("被跳过的云同步文件夹不计入实测占用,会让这个数字偏小。")));
     cmp->addWidget(explanation_);
     card->addWidget(comparison_);
 
@@ -216,9 +224,9 @@ void CapacityHeader::sync() {
     bar_->setInputs({inputs_.breakdown, inputs_.usedBytes, inputs_.availableBytes, volumeRoot,
                      comparisonShown(), inputs_.activeCategory});
     comparison_->setVisible(comparisonShown());
-    systemLine_->setText(Lf("系统报告已用 %@ · 可用 %@",
-                            {Formatting::bytes(inputs_.systemUsedBytes),
-                             Formatting::bytes(inputs_.systemAvailableBytes)}));
+    systemLine_->setText(
+        Lf("系统报告已用 %@ · 可用 %@", {Formatting::bytes(inputs_.systemUsedBytes),
+                                         Formatting::bytes(inputs_.systemAvailableBytes)}));
     toggle_->setText(expanded() ? L("收起") : L("为什么不一样?"));
     toggle_->updateGeometry();
     explanation_->setVisible(comparisonShown() && expanded());

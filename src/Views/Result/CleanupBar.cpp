@@ -63,8 +63,8 @@ CleanupBar::CleanupBar(std::vector<QString> names, std::vector<std::string> icon
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(new ResultLabel(headline(names), 13, QFont::DemiBold));
-    auto* second = new ResultLabel(detail(names, bytes), 12, QFont::Normal,
-                                   ResultLook::Tone::secondary);
+    auto* second =
+        new ResultLabel(detail(names, bytes), 12, QFont::Normal, ResultLook::Tone::secondary);
     second->setElide(Qt::ElideRight);
     texts->addWidget(second);
     row->addLayout(texts, 1);

@@ -25,15 +25,14 @@ QSize CrumbButton::sizeHint() const {
 QSize CrumbButton::minimumSizeHint() const {
     // A deep path shrinks its crumbs instead of widening the window.
     const QFontMetrics fm(font());
-    return {std::min(sizeHint().width(), fm.horizontalAdvance(QStringLiteral("W…"))),
-            fm.height()};
+    return {std::min(sizeHint().width(), fm.horizontalAdvance(QStringLiteral("W…"))), fm.height()};
 }
 
 void CrumbButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setFont(font());
-    QColor c = ResultLook::tone(current_ ? ResultLook::Tone::primary : ResultLook::Tone::secondary,
-                                this);
+    QColor c =
+        ResultLook::tone(current_ ? ResultLook::Tone::primary : ResultLook::Tone::secondary, this);
     if (isDown())
         c = ResultLook::withAlpha(c, 0.7);
     p.setPen(c);

@@ -104,8 +104,8 @@ void FoldedItemsList::mouseMoveEvent(QMouseEvent* event) {
     }
     const auto [part, at] = partAt(event->position().toPoint());
     if (part == Part::reveal)
-        QToolTip::showText(event->globalPosition().toPoint(), ResultLook::tooltip(L("在 Finder 中显示")),
-                           viewport());
+        QToolTip::showText(event->globalPosition().toPoint(),
+                           ResultLook::tooltip(L("在 Finder 中显示")), viewport());
     else if (part == Part::trash)
         QToolTip::showText(event->globalPosition().toPoint(), ResultLook::tooltip(L("移到废纸篓")),
                            viewport());
@@ -140,8 +140,8 @@ void FoldedItemsList::paintEvent(QPaintEvent*) {
         const QRectF row(0, i * kRowHeight - offset, viewport()->width(), kRowHeight);
         const bool hovering = i == hovered_;
         if (hovering)
-            p.fillRect(row, ResultLook::withAlpha(ResultLook::tone(ResultLook::Tone::accent, scheme),
-                                                  0.08));
+            p.fillRect(row, ResultLook::withAlpha(
+                                ResultLook::tone(ResultLook::Tone::accent, scheme), 0.08));
         const QRectF inner = row.adjusted(16, 7, -16, -7);
         QImage icon;
         if (auto path = ResultLook::iconPath(node)) {
@@ -167,10 +167,11 @@ void FoldedItemsList::paintEvent(QPaintEvent*) {
                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
             p.setFont(dateFont);
             p.setPen(ResultLook::tone(ResultLook::Tone::tertiary, scheme));
-            p.drawText(QRectF(text.left(), text.top() + 18, text.width(), 14),
-                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                       QFontMetricsF(dateFont).elidedText(
-                           Lf("修改于 %@", {Formatting::date(*date)}), Qt::ElideRight, text.width()));
+            p.drawText(
+                QRectF(text.left(), text.top() + 18, text.width(), 14),
+                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                QFontMetricsF(dateFont).elidedText(Lf("修改于 %@", {Formatting::date(*date)}),
+                                                   Qt::ElideRight, text.width()));
         } else {
             p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
         }

@@ -24,15 +24,15 @@ LegendRow::LegendRow(CategoryAmount item, bool active, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8 + 11 + 9, 5, 8, 5);
     row->setSpacing(9);
-    auto* name = new ResultLabel(item.category.label(), 12.5,
-                                 active ? QFont::DemiBold : QFont::Normal,
-                                 active ? ResultLook::Tone::white : ResultLook::Tone::primary, this);
+    auto* name =
+        new ResultLabel(item.category.label(), 12.5, active ? QFont::DemiBold : QFont::Normal,
+                        active ? ResultLook::Tone::white : ResultLook::Tone::primary, this);
     name->setElide(Qt::ElideRight);
     row->addWidget(name, 1);
     row->addSpacing(6);
-    auto* bytes = new ResultLabel(Formatting::bytes(item.bytes), 11.5, QFont::Normal,
-                                  active ? ResultLook::Tone::white : ResultLook::Tone::secondary,
-                                  this);
+    auto* bytes =
+        new ResultLabel(Formatting::bytes(item.bytes), 11.5, QFont::Normal,
+                        active ? ResultLook::Tone::white : ResultLook::Tone::secondary, this);
     bytes->setMonospacedDigits(true);
     if (active)
         bytes->setOpacity(0.85);
@@ -61,7 +61,8 @@ void LegendRow::paintEvent(QPaintEvent*) {
     if (active_)
         background = colorOf(item_.category);
     else if (hovering_)
-        background = ResultLook::withAlpha(ResultLook::tone(ResultLook::Tone::secondary, this), 0.12);
+        background =
+            ResultLook::withAlpha(ResultLook::tone(ResultLook::Tone::secondary, this), 0.12);
     if (background.alpha() > 0) {
         QPainterPath path;
         path.addRoundedRect(r, 6, 6);

@@ -21,16 +21,15 @@ NavRow::NavRow(NodeRef node, bool selected, double fraction, QWidget* parent)
     const QColor tint = selected ? QColor(Qt::white) : ResultLook::tint(*node_);
     row->addWidget(new FileIconView(ResultLook::iconPath(*node_), symbol(*node_), tint, 16, 0.81,
                                     false, this));
-    auto* name = new ResultLabel(node_->displayName(), 12.5,
-                                 selected ? QFont::DemiBold : QFont::Normal,
-                                 selected ? ResultLook::Tone::white : ResultLook::Tone::primary,
-                                 this);
+    auto* name =
+        new ResultLabel(node_->displayName(), 12.5, selected ? QFont::DemiBold : QFont::Normal,
+                        selected ? ResultLook::Tone::white : ResultLook::Tone::primary, this);
     name->setElide(Qt::ElideRight);
     row->addWidget(name, 1);
     row->addSpacing(6);
-    auto* size = new ResultLabel(Formatting::bytes(node_->size()), 11, QFont::Normal,
-                                 selected ? ResultLook::Tone::white : ResultLook::Tone::secondary,
-                                 this);
+    auto* size =
+        new ResultLabel(Formatting::bytes(node_->size()), 11, QFont::Normal,
+                        selected ? ResultLook::Tone::white : ResultLook::Tone::secondary, this);
     size->setMonospacedDigits(true);
     if (selected)
         size->setOpacity(0.85);
@@ -74,7 +73,8 @@ void NavRow::paintEvent(QPaintEvent*) {
     if (selected_)
         background = ResultLook::tone(ResultLook::Tone::accent, this);
     else if (hovering_)
-        background = ResultLook::withAlpha(ResultLook::tone(ResultLook::Tone::secondary, this), 0.12);
+        background =
+            ResultLook::withAlpha(ResultLook::tone(ResultLook::Tone::secondary, this), 0.12);
     if (background.alpha() > 0) {
         QPainterPath path;
         path.addRoundedRect(r, 6, 6);

@@ -36,8 +36,7 @@ private:
     const PurposeBar* owner_;
 };
 
-PurposeBar::PurposeBar(std::vector<SubcategoryAmount> subcategories, int64_t total,
-                       QWidget* parent)
+PurposeBar::PurposeBar(std::vector<SubcategoryAmount> subcategories, int64_t total, QWidget* parent)
     : QWidget(parent), subcategories_(std::move(subcategories)), total_(total) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

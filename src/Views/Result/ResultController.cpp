@@ -165,13 +165,14 @@ std::vector<SubcategoryAmount> ResultController::purposeSubcategories() const {
     return purposeGroups(*s, appInfoCache_);
 }
 
-std::vector<NodeRef> ResultController::staleFrom(const std::vector<CleanupSuggestion>& suggestions) {
+std::vector<NodeRef>
+ResultController::staleFrom(const std::vector<CleanupSuggestion>& suggestions) {
     for (const CleanupSuggestion& suggestion : suggestions) {
         if (suggestion.items.empty())
             continue;
-        const bool allApps = std::all_of(
-            suggestion.items.begin(), suggestion.items.end(),
-            [](const CleanupItem& item) { return item.node && item.node->isApp(); });
+        const bool allApps =
+            std::all_of(suggestion.items.begin(), suggestion.items.end(),
+                        [](const CleanupItem& item) { return item.node && item.node->isApp(); });
         if (!allApps)
             continue;
         std::vector<NodeRef> nodes;
@@ -320,15 +321,15 @@ void ResultController::startSearch() {
     if (!s)
         return;
     const quint64 token = searchToken_;
-    searchFlag_ = TreeSearch::run(model_.searchText(), s, this,
-                                  [this, token](std::vector<SearchHit> hits) {
-                                      if (token != searchToken_)
-                                          return;
-                                      searchFlag_.reset();
-                                      searchHits_ = std::move(hits);
-                                      isSearching_ = false;
-                                      notify();
-                                  });
+    searchFlag_ =
+        TreeSearch::run(model_.searchText(), s, this, [this, token](std::vector<SearchHit> hits) {
+            if (token != searchToken_)
+                return;
+            searchFlag_.reset();
+            searchHits_ = std::move(hits);
+            isSearching_ = false;
+            notify();
+        });
 }
 
 void ResultController::notify() {

@@ -19,22 +19,33 @@ namespace sorvek {
 namespace {
 
 ResultToolbar::Inputs toolbarInputs(const ResultScreen::Inputs& in) {
-    return {in.crumbs, in.canGoBack, in.searchText, in.searchFocusRequest,
-            ResultScreen::detail(in), ResultScreen::trailingInfo(in)};
+    return {in.crumbs,
+            in.canGoBack,
+            in.searchText,
+            in.searchFocusRequest,
+            ResultScreen::detail(in),
+            ResultScreen::trailingInfo(in)};
 }
 
 ResultSidebar::Inputs sidebarInputs(const ResultScreen::Inputs& in) {
     // The shown folder itself is never offered as the selection.
     NodeRef selection = in.selection.get() == in.subject.get() ? nullptr : in.selection;
-    return {in.navItems, in.breakdown, in.activeCategory, selection,
+    return {in.navItems, in.breakdown,         in.activeCategory, selection,
             in.subject,  in.canTrashSelection, in.scrolls};
 }
 
 MainPane::Inputs paneInputs(const ResultScreen::Inputs& in) {
     MainPane::Inputs out;
-    out.header = {in.usedBytes,      in.availableBytes,       in.isVolume,
-                  in.isRoot,         in.fractionOfRoot,       in.systemUsedBytes,
-                  in.systemAvailableBytes, in.breakdown, in.activeCategory, in.explainExpanded};
+    out.header = {in.usedBytes,
+                  in.availableBytes,
+                  in.isVolume,
+                  in.isRoot,
+                  in.fractionOfRoot,
+                  in.systemUsedBytes,
+                  in.systemAvailableBytes,
+                  in.breakdown,
+                  in.activeCategory,
+                  in.explainExpanded};
     out.purposeSubcategories = in.purposeSubcategories;
     out.treemapSubject = in.subject;
     out.version = in.version;
@@ -122,7 +133,8 @@ ResultScreen::~ResultScreen() = default;
 std::optional<QString> ResultScreen::detail(const Inputs& in) {
     if (in.isRoot)
         return std::nullopt;
-    return Lf("%@ · 占总 %@", {Formatting::bytes(in.usedBytes), Formatting::percent(in.fractionOfRoot)});
+    return Lf("%@ · 占总 %@",
+              {Formatting::bytes(in.usedBytes), Formatting::percent(in.fractionOfRoot)});
 }
 
 QString ResultScreen::trailingInfo(const Inputs& in) {
@@ -131,8 +143,8 @@ QString ResultScreen::trailingInfo(const Inputs& in) {
 
 void ResultScreen::setInputs(Inputs inputs) {
     // A sheet listing nodes of another folder or of an older tree must not outlive them.
-    const bool treeChanged = inputs.subject.get() != inputs_.subject.get() ||
-                             inputs.version != inputs_.version;
+    const bool treeChanged =
+        inputs.subject.get() != inputs_.subject.get() || inputs.version != inputs_.version;
     inputs_ = std::move(inputs);
     if (treeChanged)
         closeFolded();

@@ -20,8 +20,8 @@ ResultSearchField::ResultSearchField(const QString& text, int focusRequest, QWid
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(9, 6, 9, 6);
     row->setSpacing(6);
-    row->addWidget(new SymbolIcon(QStringLiteral("magnifyingglass"), 12,
-                                  ResultLook::Tone::secondary, this));
+    row->addWidget(
+        new SymbolIcon(QStringLiteral("magnifyingglass"), 12, ResultLook::Tone::secondary, this));
     entry_ = new QLineEdit(this);
     entry_->setFrame(false);
     entry_->setFont(SystemFont::make(13));
@@ -31,8 +31,8 @@ ResultSearchField::ResultSearchField(const QString& text, int focusRequest, QWid
     entry_->setText(text);
     entry_->installEventFilter(this);
     row->addWidget(entry_, 1);
-    clear_ = new SymbolButton(QStringLiteral("xmark.circle.fill"), 11,
-                              ResultLook::Tone::secondary, this);
+    clear_ = new SymbolButton(QStringLiteral("xmark.circle.fill"), 11, ResultLook::Tone::secondary,
+                              this);
     row->addWidget(clear_);
     syncClear();
 
@@ -113,8 +113,8 @@ void ResultSearchField::paintEvent(QPaintEvent*) {
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
     p.fillPath(path, Palette::card.resolve(scheme));
-    p.setPen(QPen(ResultLook::withAlpha(ResultLook::tone(ResultLook::Tone::secondary, scheme), 0.2),
-                  1));
+    p.setPen(
+        QPen(ResultLook::withAlpha(ResultLook::tone(ResultLook::Tone::secondary, scheme), 0.2), 1));
     p.drawPath(path);
     QPalette pal = entry_->palette();
     const QColor text = ResultLook::tone(ResultLook::Tone::primary, scheme);

@@ -43,19 +43,18 @@ std::vector<double> ResultSidebar::fractions(const std::vector<NodeRef>& items) 
 }
 
 void ResultSidebar::setInputs(const Inputs& inputs) {
-    const bool sectionsChanged = !sections_ || inputs.navItems != inputs_.navItems ||
-                                 inputs.breakdown != inputs_.breakdown ||
-                                 inputs.activeCategory != inputs_.activeCategory ||
-                                 inputs.selection.get() != inputs_.selection.get() ||
-                                 inputs.scrolls != inputs_.scrolls;
+    const bool sectionsChanged =
+        !sections_ || inputs.navItems != inputs_.navItems ||
+        inputs.breakdown != inputs_.breakdown || inputs.activeCategory != inputs_.activeCategory ||
+        inputs.selection.get() != inputs_.selection.get() || inputs.scrolls != inputs_.scrolls;
     inputs_ = inputs;
     if (sectionsChanged)
         rebuildSections();
 
     if (inputs_.selection) {
         if (!inspector_) {
-            inspector_ = new SelectionInspector(inputs_.selection, inputs_.subject,
-                                                inputs_.canTrash, this);
+            inspector_ =
+                new SelectionInspector(inputs_.selection, inputs_.subject, inputs_.canTrash, this);
             column_->addWidget(divider_);
             column_->addWidget(inspector_);
             connect(inspector_, &SelectionInspector::preview, this,

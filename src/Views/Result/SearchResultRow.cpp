@@ -65,8 +65,8 @@ void SearchResultRow::paintEvent(QPaintEvent*) {
     if (opacity <= 0)
         return;
     QPainter p(this);
-    p.fillRect(rect(), ResultLook::withAlpha(ResultLook::tone(ResultLook::Tone::accent, this),
-                                             opacity));
+    p.fillRect(rect(),
+               ResultLook::withAlpha(ResultLook::tone(ResultLook::Tone::accent, this), opacity));
 }
 
 } // namespace sorvek

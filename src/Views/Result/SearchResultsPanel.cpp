@@ -30,7 +30,8 @@ void SearchResultsPanel::setInputs(const Inputs& inputs) {
     };
     const bool same = built_ && ids(inputs.hits) == ids(inputs_.hits) &&
                       inputs.isSearching == inputs_.isSearching &&
-                      inputs.maxRows == inputs_.maxRows && inputs.highlighted == inputs_.highlighted;
+                      inputs.maxRows == inputs_.maxRows &&
+                      inputs.highlighted == inputs_.highlighted;
     inputs_ = inputs;
     if (!same)
         rebuild();
@@ -86,8 +87,8 @@ void SearchResultsPanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const ColorScheme scheme = Appearance::resolve(this);
-    const QRectF card = QRectF(rect()).adjusted(kShadowMargin, kShadowMargin, -kShadowMargin,
-                                                -kShadowMargin);
+    const QRectF card =
+        QRectF(rect()).adjusted(kShadowMargin, kShadowMargin, -kShadowMargin, -kShadowMargin);
     // A stack of faint rounded rectangles instead of a blurred mask: the panel changes height
     // with every query, and blurring a new mask each time would stall typing.
     constexpr int kLayers = 8;
@@ -101,8 +102,8 @@ void SearchResultsPanel::paintEvent(QPaintEvent*) {
     QPainterPath path;
     path.addRoundedRect(card, 10, 10);
     p.fillPath(path, SystemColors::material(scheme));
-    p.setPen(QPen(ResultLook::withAlpha(ResultLook::tone(ResultLook::Tone::secondary, scheme), 0.25),
-                  0.5));
+    p.setPen(QPen(
+        ResultLook::withAlpha(ResultLook::tone(ResultLook::Tone::secondary, scheme), 0.25), 0.5));
     p.drawPath(path);
 }
 

@@ -71,8 +71,8 @@ QString SelectionInspector::sizeText() const {
     QString text = Formatting::bytes(node_->size());
     if (subject_ && subject_->size() >= 1 && subject_.get() != node_.get())
         text += QStringLiteral(" · ") +
-                Lf("占本层 %@", {Formatting::percent(double(node_->size()) /
-                                                      double(subject_->size()))});
+                Lf("占本层 %@",
+                   {Formatting::percent(double(node_->size()) / double(subject_->size()))});
     return text;
 }
 
@@ -157,9 +157,8 @@ void SelectionInspector::rebuild() {
 
     if (node.isAggregate())
         return;
-    auto* path =
-        new ResultLabel(Formatting::tildePath(node.path()), 10.5, QFont::Normal,
-                        ResultLook::Tone::tertiary);
+    auto* path = new ResultLabel(Formatting::tildePath(node.path()), 10.5, QFont::Normal,
+                                 ResultLook::Tone::tertiary);
     QFont mono = path->font();
     mono.setFamily(QStringLiteral("monospace"));
     mono.setStyleHint(QFont::Monospace);
@@ -170,7 +169,8 @@ void SelectionInspector::rebuild() {
 
     auto* bar = new QHBoxLayout;
     bar->setSpacing(6);
-    reveal_ = new SymbolButton(QStringLiteral("arrow.up.forward.app"), 11, ResultLook::Tone::primary);
+    reveal_ =
+        new SymbolButton(QStringLiteral("arrow.up.forward.app"), 11, ResultLook::Tone::primary);
     reveal_->setTitle(QStringLiteral("Finder"));
     reveal_->setBordered(true);
     reveal_->setToolTip(ResultLook::tooltip(L("在 Finder 中显示")));

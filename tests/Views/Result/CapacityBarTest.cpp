@@ -42,8 +42,10 @@ TEST(CapacityBarTest, HitTestWalksTheSegmentsThenTheFreeSpace) {
         EXPECT_EQ(info->bytes, c.bytes) << c.x;
     }
     EXPECT_DOUBLE_EQ(CapacityBar::barInfo(volumeRoot(), 10, 1000, Qt::gray)->fraction, 0.3);
-    EXPECT_EQ(CapacityBar::barInfo(volumeRoot(), 500, 1000, Qt::gray)->label, QStringLiteral("可用"));
-    EXPECT_EQ(CapacityBar::barInfo(volumeRoot(5), 500, 1000, Qt::gray)->label, QStringLiteral("剩余"));
+    EXPECT_EQ(CapacityBar::barInfo(volumeRoot(), 500, 1000, Qt::gray)->label,
+              QStringLiteral("可用"));
+    EXPECT_EQ(CapacityBar::barInfo(volumeRoot(5), 500, 1000, Qt::gray)->label,
+              QStringLiteral("剩余"));
     EXPECT_FALSE(CapacityBar::barInfo(volumeRoot(), -1, 1000, Qt::gray));
     EXPECT_FALSE(CapacityBar::barInfo(volumeRoot(), 10, 0, Qt::gray));
 
@@ -76,10 +78,10 @@ TEST(CapacityBarTest, ClicksToggleTheCategoryAndClearOnFreeSpace) {
 }
 
 TEST(CapacityBarTest, TooltipStaysInsideTheBar) {
-    EXPECT_EQ(CapacityBar::tooltipX(5, 1000), 0);      // leading end
-    EXPECT_EQ(CapacityBar::tooltipX(500, 1000), 390);  // centred on the pointer
-    EXPECT_EQ(CapacityBar::tooltipX(995, 1000), 780);  // ends at the bar's end
-    EXPECT_EQ(CapacityBar::tooltipX(100, 150), 0);     // narrower than the card
+    EXPECT_EQ(CapacityBar::tooltipX(5, 1000), 0);     // leading end
+    EXPECT_EQ(CapacityBar::tooltipX(500, 1000), 390); // centred on the pointer
+    EXPECT_EQ(CapacityBar::tooltipX(995, 1000), 780); // ends at the bar's end
+    EXPECT_EQ(CapacityBar::tooltipX(100, 150), 0);    // narrower than the card
 }
 
 TEST(CapacityBarTest, HeaderShowsTheComparisonOnlyAtAVolumeRootThatMeasuredMore) {

@@ -10,8 +10,8 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
-#include <QSignalSpy>
 #include <QPromise>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -92,9 +92,10 @@ TEST(SelectionInspectorTest, ShareActionsAndKinds) {
 
 TEST(FoldedItemsSheetTest, FilterKeepsInOrderMatchesAndABlankFilterMatchesNothing) {
     test::SourceLanguage source;
-    const std::vector<NodeRef> items = {FileNode::make("/f/a_big_case.txt", "a_big_case.txt", false, 30),
-                                        FileNode::make("/f/cab.txt", "cab.txt", false, 20),
-                                        FileNode::make("/f/abc.log", "abc.log", false, 10)};
+    const std::vector<NodeRef> items = {
+        FileNode::make("/f/a_big_case.txt", "a_big_case.txt", false, 30),
+        FileNode::make("/f/cab.txt", "cab.txt", false, 20),
+        FileNode::make("/f/abc.log", "abc.log", false, 10)};
     auto names = [](const std::vector<NodeRef>& nodes) {
         std::vector<std::string> out;
         for (const NodeRef& n : nodes)
@@ -149,7 +150,7 @@ TEST(FoldedItemsSheetTest, RowButtonsActOnlyOnTheirOwnAction) {
 
 TEST(ResultSidebarTest, BarsLegendAndRows) {
     EXPECT_DOUBLE_EQ(NavRow::barWidth(1.0, false, 200), 200);
-    EXPECT_DOUBLE_EQ(NavRow::barWidth(0.01, false, 200), 0); // the test is greater than 1 %
+    EXPECT_DOUBLE_EQ(NavRow::barWidth(0.01, false, 200), 0);  // the test is greater than 1 %
     EXPECT_DOUBLE_EQ(NavRow::barWidth(0.015, false, 200), 4); // at least 4 wide
     EXPECT_DOUBLE_EQ(NavRow::barWidth(1.0, true, 200), 0);    // selected: no bar
 

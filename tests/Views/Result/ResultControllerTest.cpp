@@ -43,9 +43,8 @@ struct Fixture : Isolated {
     std::vector<std::function<void()>> jobs;
 
     explicit Fixture(const NodeRef& root) {
-        controller.setJobRunnerForTesting([this](std::function<void()> j) {
-            jobs.push_back(std::move(j));
-        });
+        controller.setJobRunnerForTesting(
+            [this](std::function<void()> j) { jobs.push_back(std::move(j)); });
         model.setRoot(root);
     }
     void runJobs() {
@@ -100,10 +99,9 @@ TEST(ResultControllerTest, PurposeGroupsNeedThreeApplications) {
 }
 
 TEST(ResultControllerTest, EqualPurposeTotalsKeepThePurposeOrder) {
-    const NodeRef folder = folderWith(
-        "/C", {FileNode::make("/C/a.app", "a.app", true, 10),
-               FileNode::make("/C/b.app", "b.app", true, 10),
-               FileNode::make("/C/c.app", "c.app", true, 10)});
+    const NodeRef folder = folderWith("/C", {FileNode::make("/C/a.app", "a.app", true, 10),
+                                             FileNode::make("/C/b.app", "b.app", true, 10),
+                                             FileNode::make("/C/c.app", "c.app", true, 10)});
     std::unordered_map<const FileNode*, AppInfo> facts{
         {folder->children()[0], {AppPurpose::other, std::nullopt}},
         {folder->children()[1], {AppPurpose::browser, std::nullopt}},
@@ -128,7 +126,7 @@ TEST(ResultControllerTest, ARecomputationForAnEarlierFolderIsDropped) {
     ASSERT_EQ(f.jobs.size(), 1u);
     auto movies = std::move(f.jobs);
     f.jobs.clear();
-    EXPECT_FALSE(f.controller.activeCategory()); // a new folder clears the highlight
+    EXPECT_FALSE(f.controller.activeCategory());            // a new folder clears the highlight
     f.model.setFocus(refInTree(root, root->children()[1])); // the docs folder
     auto docs = std::move(f.jobs);
     f.jobs.clear();
@@ -219,7 +217,8 @@ TEST(ResultControllerTest, WithoutARootEverythingIsEmpty) {
 TEST(ResultControllerTest, NamesCrumbsAndStaleApplications) {
     EXPECT_EQ(ResultController::withoutAppSuffix(QStringLiteral("My.app Tool.app")),
               QStringLiteral("My Tool"));
-    const NodeRef root = folderWith("/", {folderWith("/Apps", {FileNode::make("/Apps/x", "x", false, 1)})});
+    const NodeRef root =
+        folderWith("/", {folderWith("/Apps", {FileNode::make("/Apps/x", "x", false, 1)})});
     Fixture f(root);
     f.model.setIsVolumeScan(true);
     f.model.setVolumeName(QStringLiteral("Disk"));

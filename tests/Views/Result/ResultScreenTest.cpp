@@ -19,8 +19,7 @@ NodeRef folderOf(int files, std::string_view path = "/s") {
     std::vector<NodeRef> children;
     for (int i = 0; i < files; ++i) {
         const std::string name = "f" + std::to_string(i) + ".txt";
-        children.push_back(
-            FileNode::make(std::string(path) + "/" + name, name, false, 1000 - i));
+        children.push_back(FileNode::make(std::string(path) + "/" + name, name, false, 1000 - i));
     }
     int64_t total = 0;
     for (const auto& c : children)

@@ -1,6 +1,6 @@
+#include "Views/Result/ResultToolbar.h"
 #include "Views/Result/CrumbButton.h"
 #include "Views/Result/CrumbRow.h"
-#include "Views/Result/ResultToolbar.h"
 #include "Views/Result/DetailChip.h"
 #include "Views/Result/SymbolButton.h"
 #include "Views/Result/SymbolIcon.h"
@@ -16,8 +16,8 @@ std::vector<PathCrumb> deepPath(int depth) {
     std::vector<PathCrumb> crumbs;
     NodeRef node = FileNode::make("/", "", true, 0);
     for (int i = 0; i < depth; ++i)
-        crumbs.push_back({node, QStringLiteral("a rather long folder name %1").arg(i), 0,
-                          i == depth - 1});
+        crumbs.push_back(
+            {node, QStringLiteral("a rather long folder name %1").arg(i), 0, i == depth - 1});
     return crumbs;
 }
 
