@@ -805,7 +805,7 @@
     </message>
     <message>
         <source>收起</source>
-        <translation>Hide</translation>
+        <translation>Show Less</translation>
     </message>
     <message>
         <source>为什么不一样?</source>
@@ -934,8 +934,6 @@
     <message>
         <source>移到废纸篓 (⌘⌫)</source>
         <translation>Move to Trash (Delete)</translation>
-        <source>网络卷</source>
-        <translation>Network volume</translation>
     </message>
     <message>
         <source>Xcode iOS 模拟器废弃运行时</source>
@@ -1206,10 +1204,6 @@
         <translation type="vanished">Show Trash</translation>
     </message>
     <message>
-        <source>完成</source>
-        <translation type="vanished">Done</translation>
-    </message>
-    <message>
         <source>本次移入的项目已永久删除；可用空间以系统报告为准</source>
         <translation type="vanished">This cleanup’s items are deleted for good; the free space is what the system reports</translation>
     </message>
@@ -1252,10 +1246,6 @@
     <message>
         <source>%lld 项 · %@ · %@</source>
         <translation type="vanished">%lld · %@ · %@</translation>
-    </message>
-    <message>
-        <source>收起</source>
-        <translation type="vanished">Show Less</translation>
     </message>
     <message>
         <source>查看全部 →</source>
@@ -1326,10 +1316,6 @@
         <translation type="vanished">Last opened %@</translation>
     </message>
     <message>
-        <source>无打开记录</source>
-        <translation type="vanished">Never opened</translation>
-    </message>
-    <message>
         <source>App Store 可重装</source>
         <translation type="vanished">Reinstallable from the App Store</translation>
     </message>
@@ -1384,6 +1370,10 @@
     <message>
         <source>共 %lld 次清理</source>
         <translation type="vanished">%lld cleanups</translation>
+    </message>
+    <message>
+        <source>网络卷</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

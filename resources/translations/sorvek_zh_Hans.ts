@@ -918,8 +918,6 @@
     <message>
         <source>移到废纸篓 (⌘⌫)</source>
         <translation>移到回收站 (Delete)</translation>
-        <source>网络卷</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Xcode iOS 模拟器废弃运行时</source>
@@ -1190,10 +1188,6 @@
         <translation type="vanished">查看回收站</translation>
     </message>
     <message>
-        <source>完成</source>
-        <translation type="vanished"></translation>
-    </message>
-    <message>
         <source>本次移入的项目已永久删除；可用空间以系统报告为准</source>
         <translation type="vanished"></translation>
     </message>
@@ -1235,10 +1229,6 @@
     </message>
     <message>
         <source>%lld 项 · %@ · %@</source>
-        <translation type="vanished"></translation>
-    </message>
-    <message>
-        <source>收起</source>
         <translation type="vanished"></translation>
     </message>
     <message>
@@ -1310,10 +1300,6 @@
         <translation type="vanished"></translation>
     </message>
     <message>
-        <source>无打开记录</source>
-        <translation type="vanished"></translation>
-    </message>
-    <message>
         <source>App Store 可重装</source>
         <translation type="vanished"></translation>
     </message>
@@ -1368,6 +1354,10 @@
     <message>
         <source>共 %lld 次清理</source>
         <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>网络卷</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

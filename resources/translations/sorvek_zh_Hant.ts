@@ -934,8 +934,6 @@
     <message>
         <source>移到废纸篓 (⌘⌫)</source>
         <translation>移到垃圾桶 (Delete)</translation>
-        <source>网络卷</source>
-        <translation>網路卷</translation>
     </message>
     <message>
         <source>Xcode iOS 模拟器废弃运行时</source>
@@ -1206,10 +1204,6 @@
         <translation type="vanished">查看垃圾桶</translation>
     </message>
     <message>
-        <source>完成</source>
-        <translation type="vanished">完成</translation>
-    </message>
-    <message>
         <source>本次移入的项目已永久删除；可用空间以系统报告为准</source>
         <translation type="vanished">本次移入的項目已永久刪除；可用空間以系統回報為準</translation>
     </message>
@@ -1252,10 +1246,6 @@
     <message>
         <source>%lld 项 · %@ · %@</source>
         <translation type="vanished">%lld 項 · %@ · %@</translation>
-    </message>
-    <message>
-        <source>收起</source>
-        <translation type="vanished">收起</translation>
     </message>
     <message>
         <source>查看全部 →</source>
@@ -1326,10 +1316,6 @@
         <translation type="vanished">上次開啟 %@</translation>
     </message>
     <message>
-        <source>无打开记录</source>
-        <translation type="vanished">無開啟記錄</translation>
-    </message>
-    <message>
         <source>App Store 可重装</source>
         <translation type="vanished">可從 App Store 重新安裝</translation>
     </message>
@@ -1384,6 +1370,10 @@
     <message>
         <source>共 %lld 次清理</source>
         <translation type="vanished">共 %lld 次清理</translation>
+    </message>
+    <message>
+        <source>网络卷</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>
