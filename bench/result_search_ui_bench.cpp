@@ -161,7 +161,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsSet("PHASES")) {
         QElapsedTimer t;
         t.start();
-        model.setSearchText(QStringLiteral("mov"));
+        model.setSearchText(qEnvironmentVariable("PHASES") == QStringLiteral("1")
+                                ? QStringLiteral("mov")
+                                : qEnvironmentVariable("PHASES"));
         std::printf("setSearchText %.1f ms\n", t.nsecsElapsed() / 1e6);
         t.restart();
         view.refresh();
@@ -173,7 +175,8 @@ int main(int argc, char** argv) {
             wait(10);
         t.restart();
         view.refresh();
-        std::printf("refresh with hits %.1f ms\n", t.nsecsElapsed() / 1e6);
+        std::printf("refresh with %zu hits %.1f ms\n", view.controller()->searchHits().size(),
+                    t.nsecsElapsed() / 1e6);
         t.restart();
         view.repaint();
         std::printf("repaint with hits %.1f ms\n", t.nsecsElapsed() / 1e6);
