@@ -1252,10 +1252,6 @@
         <translation type="vanished">全部</translation>
     </message>
     <message>
-        <source>已忽略</source>
-        <translation>已忽略</translation>
-    </message>
-    <message>
         <source>%lld 个路径不再提示</source>
         <translation type="vanished">%lld 個路徑不再提示</translation>
     </message>
@@ -1344,10 +1340,6 @@
         <translation type="vanished">啟用每月提醒，滿一個月後開啟 Sorvek 時會提示你重新掃描</translation>
     </message>
     <message>
-        <source>已启用</source>
-        <translation>已啟用</translation>
-    </message>
-    <message>
         <source>启用</source>
         <translation type="vanished">啟用</translation>
     </message>
@@ -1365,7 +1357,7 @@
     </message>
     <message>
         <source>完成</source>
-        <translation type="vanished">完成</translation>
+        <translation>完成</translation>
     </message>
     <message>
         <source>本次移入的项目已永久删除；可用空间以系统报告为准</source>
@@ -1413,7 +1405,7 @@
     </message>
     <message>
         <source>收起</source>
-        <translation type="vanished">收起</translation>
+        <translation>收起</translation>
     </message>
     <message>
         <source>查看全部 →</source>
@@ -1468,14 +1460,6 @@
         <translation type="vanished">已忽略的路徑</translation>
     </message>
     <message>
-        <source>全部恢复</source>
-        <translation>全部還原</translation>
-    </message>
-    <message>
-        <source>恢复</source>
-        <translation>還原</translation>
-    </message>
-    <message>
         <source>忽略此项（不再提示）</source>
         <translation type="vanished">忽略此項（不再提示）</translation>
     </message>
@@ -1485,7 +1469,7 @@
     </message>
     <message>
         <source>无打开记录</source>
-        <translation type="vanished">無開啟記錄</translation>
+        <translation>無開啟記錄</translation>
     </message>
     <message>
         <source>App Store 可重装</source>
@@ -1554,6 +1538,182 @@
     <message>
         <source>这个文件夹中有挂载点，未移到废纸篓。</source>
         <translation>這個資料夾中有掛載點，未移到垃圾桶。</translation>
+    </message>
+    <message>
+        <source>剩余</source>
+        <translation>剩餘</translation>
+    </message>
+    <message>
+        <source>可用</source>
+        <translation>可用</translation>
+    </message>
+    <message>
+        <source>空间概览</source>
+        <translation>空間概覽</translation>
+    </message>
+    <message>
+        <source>可清除空间</source>
+        <translation>可清除空間</translation>
+    </message>
+    <message>
+        <source>系统把缓存、可再下载的内容算作「可用」,所以报告的已用偏小;但这些文件此刻真实占着磁盘,遍历时一定会扫到。</source>
+        <translation>系統把快取、可再下載的內容算作「可用」,所以報告的已用偏小;但這些檔案此刻真實佔著磁碟,遍歷時一定會掃到。</translation>
+    </message>
+    <message>
+        <source>写时复制副本</source>
+        <translation>寫入時複製副本</translation>
+    </message>
+    <message>
+        <source>APFS 的 clone 共享同一份物理块,但每份都有独立的文件记录,按各自的占用累加会重复计一次。虚拟机镜像、模拟器、游戏更新用得最多。</source>
+        <translation>寫入時複製(Btrfs、XFS 等的 reflink)的副本共用同一份實體區塊,但每份都有獨立的檔案記錄,按各自的佔用累加會重複計一次。虛擬機映像、容器、遊戲更新用得最多。</translation>
+    </message>
+    <message>
+        <source>已跳过的文件夹</source>
+        <translation>已略過的資料夾</translation>
+    </message>
+    <message>
+        <source>被跳过的云同步文件夹不计入实测占用,会让这个数字偏小。</source>
+        <translation>被略過的雲端同步資料夾不計入實測佔用,會讓這個數字偏小。</translation>
+    </message>
+    <message>
+        <source>实测占用</source>
+        <translation>實測佔用</translation>
+    </message>
+    <message>
+        <source>已用 · %@ 可用</source>
+        <translation>已用 · %@ 可用</translation>
+    </message>
+    <message>
+        <source>本文件夹占用</source>
+        <translation>本資料夾佔用</translation>
+    </message>
+    <message>
+        <source>本文件夹 · 占总 %@</source>
+        <translation>本資料夾 · 佔總 %@</translation>
+    </message>
+    <message>
+        <source>系统报告已用 %@ · 可用 %@</source>
+        <translation>系統報告已用 %@ · 可用 %@</translation>
+    </message>
+    <message>
+        <source>为什么不一样?</source>
+        <translation>為什麼不一樣?</translation>
+    </message>
+    <message>
+        <source>去清理</source>
+        <translation>去清理</translation>
+    </message>
+    <message>
+        <source>检测到 %lld 个长期未打开的 app</source>
+        <translation>偵測到 %lld 個長期未開啟的 app</translation>
+    </message>
+    <message>
+        <source>共占 %@ · %@</source>
+        <translation>共佔 %@ · %@</translation>
+    </message>
+    <message>
+        <source>修改于 %@</source>
+        <translation>修改於 %@</translation>
+    </message>
+    <message>
+        <source>没有匹配的项目</source>
+        <translation>沒有符合的項目</translation>
+    </message>
+    <message>
+        <source>「%@」中未在树图铺开的项目</source>
+        <translation>「%@」中未在樹狀圖鋪開的項目</translation>
+    </message>
+    <message>
+        <source>%lld 项 · 共 %@ · 按大小排序</source>
+        <translation>%lld 項 · 共 %@ · 按大小排序</translation>
+    </message>
+    <message>
+        <source>此文件夹没有可显示的内容</source>
+        <translation>此資料夾沒有可顯示的內容</translation>
+    </message>
+    <message>
+        <source>应用或包</source>
+        <translation>應用程式或套件</translation>
+    </message>
+    <message>
+        <source>文件夹</source>
+        <translation>資料夾</translation>
+    </message>
+    <message>
+        <source>%@ · 占总 %@</source>
+        <translation>%@ · 佔總 %@</translation>
+    </message>
+    <message>
+        <source>%lld 个项目</source>
+        <translation>%lld 個項目</translation>
+    </message>
+    <message>
+        <source>搜索 (⌘F)</source>
+        <translation>搜尋 (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>本层子项</source>
+        <translation>本層子項</translation>
+    </message>
+    <message>
+        <source>分类</source>
+        <translation>分類</translation>
+    </message>
+    <message>
+        <source>上一级 (⌘↑)</source>
+        <translation>上一層 (Alt+↑)</translation>
+    </message>
+    <message>
+        <source>正在搜索…</source>
+        <translation>正在搜尋…</translation>
+    </message>
+    <message>
+        <source>还有 %lld 个匹配项，输入更多字符可收窄</source>
+        <translation>還有 %lld 個符合項目，輸入更多字元可縮小範圍</translation>
+    </message>
+    <message>
+        <source>占本层 %@</source>
+        <translation>佔本層 %@</translation>
+    </message>
+    <message>
+        <source>大小</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>开发商</source>
+        <translation>開發者</translation>
+    </message>
+    <message>
+        <source>版本</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>%@ · App Store</source>
+        <translation>%@ · App Store</translation>
+    </message>
+    <message>
+        <source>上次打开</source>
+        <translation>上次開啟</translation>
+    </message>
+    <message>
+        <source>修改时间</source>
+        <translation>修改時間</translation>
+    </message>
+    <message>
+        <source>选中项</source>
+        <translation>選取項目</translation>
+    </message>
+    <message>
+        <source>进入</source>
+        <translation>進入</translation>
+    </message>
+    <message>
+        <source>快速预览（空格）</source>
+        <translation>快速預覽（空白鍵）</translation>
+    </message>
+    <message>
+        <source>移到废纸篓 (⌘⌫)</source>
+        <translation>移到垃圾桶 (Delete)</translation>
     </message>
 </context>
 </TS>
