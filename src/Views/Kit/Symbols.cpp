@@ -31,6 +31,11 @@ constexpr Entry kSymbols[] = {
     {"shippingbox.fill", "package-fill"},
     {"sparkles", "sparkle-fill"},
     {"viewfinder", "scan"},
+    {"chart.bar.xaxis", "chart-bar"},
+    {"doc.text.magnifyingglass", "file-magnifying-glass"},
+    {"eye", "eye"},
+    {"scope", "crosshair"},
+    {"doc", "file"},
 };
 
 SharedCache<QString, QImage>& cache() {
