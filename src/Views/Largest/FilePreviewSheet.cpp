@@ -143,6 +143,12 @@ void FilePreviewSheet::refreshColors() {
 
 void FilePreviewSheet::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // Colours of child labels follow the scheme this page is drawn in (a forced or changed
+    // appearance sends no event of its own).
+    if (const ColorScheme scheme = Appearance::resolve(this); scheme != paintedScheme_) {
+        paintedScheme_ = scheme;
+        refreshColors();
+    }
     painter.fillRect(rect(), Palette::card.resolve(Appearance::resolve(this)));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Views/Kit/ColorScheme.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -55,6 +57,7 @@ private:
     QPushButton* close_ = nullptr;
     QWidget* divider_ = nullptr;
     NativeFilePreview* preview_ = nullptr;
+    ColorScheme paintedScheme_ = ColorScheme::light;
 };
 
 } // namespace sorvek

@@ -82,11 +82,9 @@ LargeFileRow::LargeFileRow(NodeRef node, State state, Actions actions, QWidget* 
     check_->setAccessibleName(Lf("选择 %@", {node_->displayName()}));
     row->addWidget(check_);
 
-    rank_ = new QLabel(this);
+    rank_ = new QWidget(this);
     rank_->setFixedWidth(24);
-    rank_->setAlignment(Qt::AlignCenter);
-    QFont rankFont = SystemFont::make(11);
-    rank_->setFont(rankFont);
+    rank_->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(rank_);
 
     icon_ = new FileIconView(node_->isPackage() ? std::optional(node_->path()) : std::nullopt,
@@ -109,12 +107,9 @@ LargeFileRow::LargeFileRow(NodeRef node, State state, Actions actions, QWidget* 
     nameBlock_->setMinimumWidth(40);
     row->addWidget(nameBlock_, 1);
 
-    date_ = new QLabel(this);
-    date_->setTextFormat(Qt::PlainText);
-    date_->setFont(SystemFont::make(11));
-    date_->setAlignment(Qt::AlignCenter);
+    date_ = new QWidget(this);
     date_->setFixedWidth(90);
-    date_->setText(dateText());
+    date_->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(date_);
 
     sizeCell_ = new QWidget(this);
@@ -178,7 +173,6 @@ void LargeFileRow::setState(const State& state) {
 }
 
 void LargeFileRow::applyState() {
-    rank_->setText(QString::number(state_.rank));
     check_->setChecked(state_.selected);
     check_->setEnabled(!state_.disabled && state_.canTrash);
     update();
@@ -277,11 +271,6 @@ void LargeFileRow::refreshColors() {
     const QColor secondary = SystemColors::secondaryLabel(scheme);
     name_->setColor(Palette::ink.resolve(scheme));
     folder_->setColor(secondary);
-    for (QLabel* label : {rank_, date_}) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, secondary);
-        label->setPalette(palette);
-    }
     previewButton_->setIcon(symbolIcon(QStringLiteral("eye"), secondary));
     locateButton_->setIcon(symbolIcon(QStringLiteral("scope"), secondary));
 }
@@ -307,6 +296,18 @@ void LargeFileRow::paintEvent(QPaintEvent*) {
         marker.addRoundedRect(QRectF(0, 9, 3, std::max(height() - 18, 0)), 2, 2);
         painter.fillPath(marker, Palette::accent.resolve(scheme));
     }
+
+    if (scheme != paintedScheme_) {
+        paintedScheme_ = scheme;
+        refreshColors();
+    }
+    // Rank and date; a long date breaks after the day rather than being cut.
+    const QColor secondary = SystemColors::secondaryLabel(scheme);
+    painter.setPen(secondary);
+    painter.setFont(SystemFont::make(11));
+    painter.drawText(rank_->geometry(), Qt::AlignCenter, QString::number(state_.rank));
+    painter.drawText(QRectF(date_->geometry()).adjusted(0, -6, 0, 6),
+                     Qt::AlignCenter | Qt::TextWordWrap, dateText());
 
     // Size and its bar, trailing-aligned in the size column.
     const QRectF cell = sizeCell_->geometry();

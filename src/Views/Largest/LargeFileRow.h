@@ -2,6 +2,7 @@
 
 #include "Models/FileNode.h"
 #include "Models/StorageCategory.h"
+#include "Views/Kit/ColorScheme.h"
 
 #include <QWidget>
 
@@ -85,16 +86,17 @@ private:
     State state_;
     Actions actions_;
     StorageCategory category_;
+    ColorScheme paintedScheme_ = ColorScheme::light;
     bool hovering_ = false;
     qreal hoverLevel_ = 0; // 0 … 1, animated
     QVariantAnimation* hoverAnimation_ = nullptr;
     QCheckBox* check_ = nullptr;
-    QLabel* rank_ = nullptr;
+    QWidget* rank_ = nullptr;
     FileIconView* icon_ = nullptr;
     QWidget* nameBlock_ = nullptr;
     MiddleElidedLabel* name_ = nullptr;
     MiddleElidedLabel* folder_ = nullptr;
-    QLabel* date_ = nullptr;
+    QWidget* date_ = nullptr;
     QWidget* sizeCell_ = nullptr;
     QToolButton* previewButton_ = nullptr;
     QToolButton* locateButton_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include "Models/FileNode.h"
 
+#include "Views/Kit/ColorScheme.h"
+
 #include <QWidget>
 
 #include <vector>
@@ -114,6 +116,7 @@ private:
     QLabel* keepNote_ = nullptr;
     SorvekButton* trash_ = nullptr;
     QString statusSymbolName_;
+    ColorScheme paintedScheme_ = ColorScheme::light;
 };
 
 } // namespace sorvek

@@ -201,6 +201,12 @@ void NativeFilePreview::refreshColors() {
 
 void NativeFilePreview::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    // Colours of child labels follow the scheme this page is drawn in (a forced or changed
+    // appearance sends no event of its own).
+    if (const ColorScheme scheme = Appearance::resolve(this); scheme != paintedScheme_) {
+        paintedScheme_ = scheme;
+        refreshColors();
+    }
     const ColorScheme scheme = Appearance::resolve(this);
     painter.fillRect(rect(), Palette::panel.resolve(scheme));
     if (!content_ || content_->kind != PreviewContent::Kind::image || content_->image.isNull())

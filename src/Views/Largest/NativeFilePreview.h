@@ -2,6 +2,8 @@
 
 #include "Views/Largest/PreviewLoader.h"
 
+#include "Views/Kit/ColorScheme.h"
+
 #include <QWidget>
 
 #include <optional>
@@ -59,6 +61,7 @@ private:
     QLabel* cardKind_ = nullptr;
     QLabel* cardDetail_ = nullptr;
     QLabel* cardNote_ = nullptr;
+    ColorScheme paintedScheme_ = ColorScheme::light;
 };
 
 } // namespace sorvek
