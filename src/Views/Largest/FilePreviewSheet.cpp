@@ -44,6 +44,7 @@ FilePreviewSheet::FilePreviewSheet(std::string path, std::function<void()> onRev
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(16, 16, 16, 16);
+    header->setSpacing(8);
     icon_ = new FileIconView(path_, QStringLiteral("doc"), QColor(0x8A, 0x93, 0x96), 28, 0.72,
                              false, this);
     header->addWidget(icon_);

@@ -107,6 +107,15 @@ TEST_F(LargestFilesViewTest, ListHeaderAndSummary) {
     largesttest::expectPng(*view, QSize(900, 620), QStringLiteral("page-dark"), ColorScheme::dark);
 }
 
+TEST_F(LargestFilesViewTest, RendersInEnglish) {
+    L10nOverride::set(QStringLiteral("en"));
+    model->toggleLargeFile(nth(1));
+    auto view = makeView();
+    EXPECT_EQ(view->titleText(), QStringLiteral("Largest Files"));
+    largesttest::expectPng(*view, QSize(900, 620), QStringLiteral("page-en"));
+    L10nOverride::followSystem();
+}
+
 TEST_F(LargestFilesViewTest, FilterMatchingNothingOffersToClearIt) {
     auto view = makeView();
     LargeFileFilter filter;

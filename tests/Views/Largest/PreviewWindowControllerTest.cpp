@@ -110,6 +110,21 @@ TEST_F(PreviewWindowControllerTest, HeaderShowsTildePathWithFullPathTooltip) {
     EXPECT_EQ(sheet->shownFolder(), QStringLiteral("~/Documents/report.txt"));
 }
 
+TEST_F(PreviewWindowControllerTest, SheetRendersHeaderAndPreview) {
+    QImage image(QSize(360, 240), QImage::Format_RGB32);
+    image.fill(QColor(0x26, 0x46, 0x53));
+    const std::string photo = files / "photo.png";
+    ASSERT_TRUE(image.save(QString::fromStdString(photo)));
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        FilePreviewSheet sheet(photo, [] {}, [] {});
+        ASSERT_TRUE(test::waitUntil([&] { return !sheet.preview()->isLoading(); }));
+        largesttest::expectPng(sheet, QSize(760, 600),
+                               scheme == ColorScheme::dark ? QStringLiteral("sheet-dark")
+                                                           : QStringLiteral("sheet-light"),
+                               scheme);
+    }
+}
+
 TEST_F(PreviewWindowControllerTest, DrivesTheModel) {
     JobPools pools;
     ModelServices services;
