@@ -38,7 +38,8 @@ int RenderTest::runPreviewSmoke(const std::vector<std::string>& paths) {
     if (!QCoreApplication::instance()) {
         // A live window needs a display; without one the run still exercises the window code.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
-            qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "sorvek";
@@ -50,7 +51,8 @@ int RenderTest::runPreviewSmoke(const std::vector<std::string>& paths) {
 
     PreviewWindowController& controller = PreviewWindowController::shared();
     auto open = [&controller](const std::string& path, std::function<void()> onClose) {
-        controller.show(path, [] {}, std::move(onClose));
+        controller.show(
+            path, [] {}, std::move(onClose));
     };
     auto closeWindow = [&controller] {
         QWidget* window = controller.window();

@@ -58,8 +58,8 @@ std::vector<qreal> FileCompositionStrip::segmentWidths(const std::vector<Amount>
     for (const Amount& a : amounts)
         sum += a.bytes;
     const double total = double(std::max<int64_t>(sum, 1));
-    const qreal room =
-        std::max<qreal>(width - kGap * qreal(std::max<ptrdiff_t>(ptrdiff_t(amounts.size()) - 1, 0)), 0);
+    const qreal room = std::max<qreal>(
+        width - kGap * qreal(std::max<ptrdiff_t>(ptrdiff_t(amounts.size()) - 1, 0)), 0);
     std::vector<qreal> out;
     out.reserve(amounts.size());
     for (const Amount& a : amounts)
@@ -83,8 +83,8 @@ QString FileCompositionStrip::toolTipAt(QPointF position) const {
     for (size_t i = 0; i < rects.size(); ++i)
         if (rects[i].width() > 0 && position.x() >= rects[i].left() &&
             position.x() < rects[i].right())
-            return Lf("%@ · %@", {amounts_[i].category.label(),
-                                  Formatting::bytes(amounts_[i].bytes)});
+            return Lf("%@ · %@",
+                      {amounts_[i].category.label(), Formatting::bytes(amounts_[i].bytes)});
     return {};
 }
 

@@ -21,8 +21,7 @@ LargeFileList::LargeFileList(bool scrolls, Callbacks callbacks, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
     viewport()->setAttribute(Qt::WA_TranslucentBackground);
-    setSizePolicy(QSizePolicy::Expanding,
-                  scrolls_ ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Expanding, scrolls_ ? QSizePolicy::Expanding : QSizePolicy::Fixed);
 }
 
 void LargeFileList::setFiles(std::vector<NodeRef> files) {
@@ -139,9 +138,8 @@ bool LargeFileList::viewportEvent(QEvent* event) {
 
 bool LargeFileList::listsSelection() const {
     const NodeRef selected = callbacks_.selection ? callbacks_.selection() : NodeRef();
-    return selected &&
-           std::any_of(files_.begin(), files_.end(),
-                       [&](const NodeRef& file) { return file == selected; });
+    return selected && std::any_of(files_.begin(), files_.end(),
+                                   [&](const NodeRef& file) { return file == selected; });
 }
 
 void LargeFileList::keyPressEvent(QKeyEvent* event) {

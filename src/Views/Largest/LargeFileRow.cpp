@@ -87,9 +87,9 @@ LargeFileRow::LargeFileRow(NodeRef node, State state, Actions actions, QWidget* 
     rank_->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(rank_);
 
-    icon_ = new FileIconView(node_->isPackage() ? std::optional(node_->path()) : std::nullopt,
-                             fallbackSymbol(category_), categoryColor(category_), 32, 0.78, true,
-                             this);
+    icon_ =
+        new FileIconView(node_->isPackage() ? std::optional(node_->path()) : std::nullopt,
+                         fallbackSymbol(category_), categoryColor(category_), 32, 0.78, true, this);
     row->addWidget(icon_);
 
     nameBlock_ = new QWidget(this);

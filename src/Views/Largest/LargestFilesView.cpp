@@ -398,9 +398,9 @@ void LargestFilesView::writeFilterFromPickers() {
     const int category = categoryPicker_->currentData().toInt();
     if (category >= 0 && category < int(StorageCategory::count))
         filter.category = StorageCategory::allCases()[size_t(category)];
-    filter.minimumSize = LargeFileFilter::MinimumSize::fromRawValue(
-                             sizePicker_->currentData().toLongLong())
-                             .value_or(LargeFileFilter::MinimumSize::any);
+    filter.minimumSize =
+        LargeFileFilter::MinimumSize::fromRawValue(sizePicker_->currentData().toLongLong())
+            .value_or(LargeFileFilter::MinimumSize::any);
     filter.modified =
         LargeFileFilter::Modified::fromRawValue(modifiedPicker_->currentData().toLongLong())
             .value_or(LargeFileFilter::Modified::any);
@@ -415,10 +415,9 @@ void LargestFilesView::refresh() {
 
     // Header.
     title_->setText(selectedOnly ? L("已选项目") : L("最大文件"));
-    subtitle_->setText(selectedOnly
-                           ? Lf("范围：%@", {model_.scanTargetName()})
-                           : Lf("范围：%@ · 符合条件的最大 %lld 项",
-                                {model_.scanTargetName(), kListedLimit}));
+    subtitle_->setText(selectedOnly ? Lf("范围：%@", {model_.scanTargetName()})
+                                    : Lf("范围：%@ · 符合条件的最大 %lld 项",
+                                         {model_.scanTargetName(), kListedLimit}));
     int64_t total = 0;
     for (const NodeRef& f : files)
         total += f->size();

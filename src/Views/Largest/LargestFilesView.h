@@ -46,7 +46,7 @@ public:
     QString totalValueText() const;
     QString totalUnitText() const;
     QString countText() const;
-    QString statusText() const;    // empty while the list shows
+    QString statusText() const; // empty while the list shows
     bool statusHasSpinner() const;
     QPushButton* clearFilterButton() const { return clearFilter_; }
     QPushButton* resetFilterButton() const { return resetFilter_; }
@@ -55,7 +55,7 @@ public:
     QPushButton* clearSelectionButton() const { return clearSelection_; }
     SorvekButton* trashButton() const { return trash_; }
     QWidget* filterBar() const { return filterBar_; }
-    QString progressText() const;   // empty unless a cleanup runs
+    QString progressText() const; // empty unless a cleanup runs
     QString summaryText() const;
     QComboBox* categoryPicker() const { return categoryPicker_; }
     QComboBox* sizePicker() const { return sizePicker_; }

@@ -76,8 +76,8 @@ NativeFilePreview::NativeFilePreview(std::string path, QWidget* parent)
     column->setContentsMargins(32, 32, 32, 32);
     column->setSpacing(8);
     column->addStretch(1);
-    cardIcon_ = new FileIconView(std::nullopt, QStringLiteral("doc"), QColor(0x8A, 0x93, 0x96), 64, 0.62, false,
-                                 card_);
+    cardIcon_ = new FileIconView(std::nullopt, QStringLiteral("doc"), QColor(0x8A, 0x93, 0x96), 64,
+                                 0.62, false, card_);
     column->addWidget(cardIcon_, 0, Qt::AlignHCenter);
     column->addSpacing(6);
     cardName_ = new MiddleElidedLabel(SystemFont::make(15, QFont::DemiBold), card_);
@@ -164,7 +164,7 @@ void NativeFilePreview::apply(PreviewContent content) {
 
 QString NativeFilePreview::textShown() const {
     return content_ && content_->kind == PreviewContent::Kind::text ? text_->toPlainText()
-                                                                   : QString();
+                                                                    : QString();
 }
 
 QString NativeFilePreview::cardNote() const {

@@ -18,8 +18,7 @@ namespace sorvek {
 namespace {
 
 Date modificationDate(const struct stat& st) {
-    return dateFromUnixNanoseconds(int64_t(st.st_mtim.tv_sec) * 1'000'000'000 +
-                                   st.st_mtim.tv_nsec);
+    return dateFromUnixNanoseconds(int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec);
 }
 
 std::string lastComponent(const std::string& path) {
@@ -27,8 +26,7 @@ std::string lastComponent(const std::string& path) {
     while (trimmed.size() > 1 && trimmed.back() == '/')
         trimmed.pop_back();
     const size_t slash = trimmed.rfind('/');
-    return slash == std::string::npos || trimmed.size() == 1 ? trimmed
-                                                             : trimmed.substr(slash + 1);
+    return slash == std::string::npos || trimmed.size() == 1 ? trimmed : trimmed.substr(slash + 1);
 }
 
 // Reads up to `limit` bytes from the start of an open file; retries short reads and EINTR.
@@ -107,8 +105,8 @@ bool decodeImage(int fd, int64_t size, PreviewContent& out) {
     const QSize full = reader.size();
     if (full.isValid() && (full.width() > PreviewLoader::kImageMaxSide ||
                            full.height() > PreviewLoader::kImageMaxSide))
-        reader.setScaledSize(full.scaled(PreviewLoader::kImageMaxSide,
-                                         PreviewLoader::kImageMaxSide, Qt::KeepAspectRatio));
+        reader.setScaledSize(full.scaled(PreviewLoader::kImageMaxSide, PreviewLoader::kImageMaxSide,
+                                         Qt::KeepAspectRatio));
     QImage image = reader.read();
     if (image.isNull())
         return false;
@@ -157,10 +155,9 @@ PreviewContent PreviewLoader::load(const std::string& path) {
                                : byName.first();
     out.kindText = mime.comment();
 
-    const bool isImage =
-        QImageReader::supportedMimeTypes().contains(mime.name().toLatin1()) ||
-        (mime.name().startsWith(QLatin1String("image/")) &&
-         !QImageReader::imageFormatsForMimeType(mime.name().toLatin1()).isEmpty());
+    const bool isImage = QImageReader::supportedMimeTypes().contains(mime.name().toLatin1()) ||
+                         (mime.name().startsWith(QLatin1String("image/")) &&
+                          !QImageReader::imageFormatsForMimeType(mime.name().toLatin1()).isEmpty());
     const bool isText = !isImage && mime.inherits(QStringLiteral("text/plain"));
     if (!isImage && !isText)
         return out;

@@ -19,14 +19,14 @@ struct PreviewContent {
     Kind kind = Kind::generic;
     std::string path;
     QString name;
-    QString kindText;              // the MIME type's description ("PNG image", "folder" …)
-    std::optional<int64_t> size;   // bytes, regular files only
-    std::optional<Date> modified;  // absent when lstat failed
-    std::optional<int64_t> items;  // folders: entries directly inside, up to kItemCountLimit
-    QImage image;                  // image: decoded, at most kImageMaxSide on its longer side
-    QString text;                  // text: the first kTextLimit bytes, decoded as UTF-8
-    bool textTruncated = false;    // text: the file is longer than what was read
-    int64_t bytesRead = 0;         // how much of the file was read
+    QString kindText;             // the MIME type's description ("PNG image", "folder" …)
+    std::optional<int64_t> size;  // bytes, regular files only
+    std::optional<Date> modified; // absent when lstat failed
+    std::optional<int64_t> items; // folders: entries directly inside, up to kItemCountLimit
+    QImage image;                 // image: decoded, at most kImageMaxSide on its longer side
+    QString text;                 // text: the first kTextLimit bytes, decoded as UTF-8
+    bool textTruncated = false;   // text: the file is longer than what was read
+    int64_t bytesRead = 0;        // how much of the file was read
 };
 
 // Decides and loads a preview from lstat and the name's MIME type only. Opens regular files

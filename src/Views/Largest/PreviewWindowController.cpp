@@ -48,7 +48,8 @@ void PreviewWindowController::show(const std::string& path, std::function<void()
     window->setObjectName(QString::fromLatin1(kGeometryName));
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* sheet = new FilePreviewSheet(path, std::move(onReveal), std::move(closeFromSheet), window);
+    auto* sheet =
+        new FilePreviewSheet(path, std::move(onReveal), std::move(closeFromSheet), window);
     layout->addWidget(sheet);
     window->setMinimumSize(640, 480);
     window->resize(760, 600);

@@ -13,7 +13,6 @@
 
 namespace sorvek {
 
-
 // The one preview window of the process. Main thread only. Opening another item while the
 // window is shown swaps its content in place; closing it in any way calls the last `onClose`
 // once, and a close() made from inside that callback does nothing. The window's geometry is

@@ -24,8 +24,7 @@ TEST(FileCompositionStripTest, GroupsByCategoryLargestFirstAndTiesInFixedOrder) 
     // Equal totals (documents, videos, archives) in every input order give one order.
     std::vector<NodeRef> files = {file("a.zip", 5), file("b.mov", 5), file("c.pdf", 3),
                                   file("d.pdf", 2), file("e.png", 9)};
-    const std::vector<StorageCategory> expected = {StorageCategory::photos,
-                                                   StorageCategory::videos,
+    const std::vector<StorageCategory> expected = {StorageCategory::photos, StorageCategory::videos,
                                                    StorageCategory::documents,
                                                    StorageCategory::archives};
     for (int turn = 0; turn < 5; ++turn) {
@@ -47,7 +46,9 @@ TEST(FileCompositionStripTest, SegmentWidthsAtTheEdges) {
         {"empty list", {}, 300, {}},
         {"all zero", {{StorageCategory::videos, 0}, {StorageCategory::other, 0}}, 300, {0, 0}},
         {"one category fills", {{StorageCategory::videos, 42}}, 300, {300}},
-        {"gaps come off first", {{StorageCategory::videos, 3}, {StorageCategory::other, 1}}, 103,
+        {"gaps come off first",
+         {{StorageCategory::videos, 3}, {StorageCategory::other, 1}},
+         103,
          {75, 25}},
         {"ten points, five categories",
          {{StorageCategory::videos, 5},
@@ -77,7 +78,8 @@ TEST(FileCompositionStripTest, PackagesAndTooltips) {
     strip.resize(203, 5);
     strip.setFiles({app, bundle});
     EXPECT_TRUE(strip.toolTipAt({10, 2}).contains(StorageCategory(StorageCategory::apps).label()));
-    EXPECT_TRUE(strip.toolTipAt({199, 2}).contains(StorageCategory(StorageCategory::other).label()));
+    EXPECT_TRUE(
+        strip.toolTipAt({199, 2}).contains(StorageCategory(StorageCategory::other).label()));
     EXPECT_TRUE(strip.toolTipAt({141, 2}).isEmpty()); // the gap
 }
 
@@ -90,8 +92,9 @@ TEST(FileCompositionStripTest, DrawsEmptyZeroAndNarrowStrips) {
     const Case cases[] = {
         {"strip-empty", {}, 300},
         {"strip-all-zero", {file("a.mov", 0), file("b.pdf", 0)}, 300},
-        {"strip-10px", {file("a.mov", 5), file("b.png", 4), file("c.pdf", 3), file("d.zip", 2),
-                        file("e.bin", 1)}, 10},
+        {"strip-10px",
+         {file("a.mov", 5), file("b.png", 4), file("c.pdf", 3), file("d.zip", 2), file("e.bin", 1)},
+         10},
         {"strip-mixed", {file("a.mov", 5), file("b.png", 4), file("c.pdf", 3)}, 300},
     };
     for (const Case& c : cases) {

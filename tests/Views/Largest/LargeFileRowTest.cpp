@@ -1,8 +1,8 @@
 #include "Views/Largest/LargeFileRow.h"
 
 #include "LargestTestKit.h"
-#include "Views/Kit/FileIconView.h"
 #include "Utilities/L10n.h"
+#include "Views/Kit/FileIconView.h"
 #include "Views/Kit/Motion.h"
 #include "Views/Kit/Palette.h"
 
@@ -35,9 +35,9 @@ NodeRef movie(std::optional<Date> date = dateFromUnixNanoseconds(1'700'000'000'0
 std::vector<QString> entries(QMenu& menu) {
     std::vector<QString> out;
     for (QAction* a : menu.actions())
-        out.push_back(a->isSeparator() ? QStringLiteral("|")
-                                       : (a->isEnabled() ? QString() : QStringLiteral("-")) +
-                                             a->text());
+        out.push_back(a->isSeparator()
+                          ? QStringLiteral("|")
+                          : (a->isEnabled() ? QString() : QStringLiteral("-")) + a->text());
     return out;
 }
 
@@ -66,11 +66,10 @@ TEST(LargeFileRowTest, DisabledOrUntrashableOffersNoTickAndNoTrash) {
         LargeFileRow row(movie(), state, record(calls));
         EXPECT_FALSE(row.checkBox()->isEnabled());
         std::unique_ptr<QMenu> menu(row.makeContextMenu(nullptr));
-        EXPECT_EQ(entries(*menu),
-                  (std::vector<QString>{L("快速预览"), QStringLiteral("-") + L("加入选择"),
-                                        L("在树图中定位"), L("在 Finder 中显示"),
-                                        QStringLiteral("|"),
-                                        QStringLiteral("-") + L("移到废纸篓")}));
+        EXPECT_EQ(entries(*menu), (std::vector<QString>{
+                                      L("快速预览"), QStringLiteral("-") + L("加入选择"),
+                                      L("在树图中定位"), L("在 Finder 中显示"), QStringLiteral("|"),
+                                      QStringLiteral("-") + L("移到废纸篓")}));
         // What stays allowed still works.
         for (QAction* a : menu->actions())
             if (a->isEnabled())

@@ -26,16 +26,19 @@ protected:
         test::TreeBuilder tree("/data/root");
         FileNode* movies = tree.folder(tree.root(), "Movies");
         FileNode* docs = tree.folder(tree.root(), "Docs");
-        const std::pair<const char*, int64_t> files[] = {
-            {"trip.mov", 900 * kMB}, {"wedding.mov", 700 * kMB}, {"thesis.pdf", 300 * kMB},
-            {"notes.txt", 120 * kMB}, {"scan.png", 80 * kMB}};
+        const std::pair<const char*, int64_t> files[] = {{"trip.mov", 900 * kMB},
+                                                         {"wedding.mov", 700 * kMB},
+                                                         {"thesis.pdf", 300 * kMB},
+                                                         {"notes.txt", 120 * kMB},
+                                                         {"scan.png", 80 * kMB}};
         for (const auto& [name, size] : files)
             tree.file(std::string_view(name).ends_with(".mov") ? movies : docs, name, size);
         root = tree.finish();
         model->setRoot(root);
         model->setPhase(SorvekModel::Phase::loaded);
         model->setViewMode(ViewMode::largest);
-        model->setLargestFiles(SorvekModel::largestFiles(root, 100, {}, dateNow(), [] { return false; }));
+        model->setLargestFiles(
+            SorvekModel::largestFiles(root, 100, {}, dateNow(), [] { return false; }));
     }
 
     std::unique_ptr<LargestFilesView> makeView(bool scrolls = false) {
@@ -163,8 +166,8 @@ TEST_F(LargestFilesViewTest, ArrowKeysStopAtTheEndsAndStayHandled) {
     };
     // From no selection: Down selects the first, then moves; Up at the top stays.
     model->setSelection(nullptr);
-    for (const Step& s : {Step{Qt::Key_Down, 0}, Step{Qt::Key_Down, 1}, Step{Qt::Key_Up, 0},
-                          Step{Qt::Key_Up, 0}}) {
+    for (const Step& s :
+         {Step{Qt::Key_Down, 0}, Step{Qt::Key_Down, 1}, Step{Qt::Key_Up, 0}, Step{Qt::Key_Up, 0}}) {
         EXPECT_TRUE(press(*view, s.key));
         EXPECT_EQ(model->selection(), nth(s.expected));
     }
@@ -202,8 +205,8 @@ TEST_F(LargestFilesViewTest, AllZeroSizesGiveEmptyBars) {
     tree.file(tree.root(), "b.bin", 0);
     NodeRef zero = tree.finish();
     model->setRoot(zero);
-    model->setLargestFiles({refInTree(zero, zero->children()[0]),
-                            refInTree(zero, zero->children()[1])});
+    model->setLargestFiles(
+        {refInTree(zero, zero->children()[0]), refInTree(zero, zero->children()[1])});
     auto view = makeView();
     for (LargeFileRow* row : view->list()->rows())
         EXPECT_DOUBLE_EQ(row->state().fraction, 0.0);

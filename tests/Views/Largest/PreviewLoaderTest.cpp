@@ -1,8 +1,8 @@
 #include "Views/Largest/PreviewLoader.h"
 
 #include "LargestTestKit.h"
-#include "Views/Largest/NativeFilePreview.h"
 #include "Utilities/L10n.h"
+#include "Views/Largest/NativeFilePreview.h"
 #include "support/TempDir.h"
 
 #include <QImage>
@@ -91,8 +91,8 @@ TEST(PreviewLoaderTest, SpecialFilesMissingOnesAndFoldersGetCards) {
     std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", socketPath.c_str());
     ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
 
-    for (const std::string& path : {fifo, link, socketPath, std::string("/dev/null"),
-                                    dir / "missing.txt"}) {
+    for (const std::string& path :
+         {fifo, link, socketPath, std::string("/dev/null"), dir / "missing.txt"}) {
         const PreviewContent c = PreviewLoader::load(path);
         EXPECT_EQ(c.kind, Kind::generic) << path;
         EXPECT_EQ(c.bytesRead, 0) << path;

@@ -47,17 +47,17 @@ TEST_F(PreviewWindowControllerTest, EveryWayOfClosingCallsOnCloseOnce) {
         {"close box", [](PreviewWindowController& c) { c.window()->close(); }},
         {"close button", [](PreviewWindowController& c) { c.sheet()->closeButton()->click(); }},
         {"Escape",
-         [](PreviewWindowController& c) {
-             QTest::keyClick(c.sheet()->preview(), Qt::Key_Escape);
-         }},
+         [](PreviewWindowController& c) { QTest::keyClick(c.sheet()->preview(), Qt::Key_Escape); }},
         {"close()", [](PreviewWindowController& c) { c.close(); }},
     };
     for (const Way& way : ways) {
         int calls = 0;
-        controller.show(a, [] {}, [&] {
-            ++calls;
-            controller.close(); // as the model does when it clears its preview: nothing more
-        });
+        controller.show(
+            a, [] {},
+            [&] {
+                ++calls;
+                controller.close(); // as the model does when it clears its preview: nothing more
+            });
         ASSERT_TRUE(controller.window()) << way.name;
         way.close(controller);
         EXPECT_EQ(calls, 1) << way.name;
@@ -69,10 +69,12 @@ TEST_F(PreviewWindowControllerTest, EveryWayOfClosingCallsOnCloseOnce) {
 
 TEST_F(PreviewWindowControllerTest, SecondItemReusesTheOpenWindow) {
     int firstCalls = 0, secondCalls = 0, reveals = 0;
-    controller.show(a, [] {}, [&] { ++firstCalls; });
+    controller.show(
+        a, [] {}, [&] { ++firstCalls; });
     QWidget* window = controller.window();
     window->setGeometry(QRect(40, 50, 700, 520));
-    controller.show(b, [&] { ++reveals; }, [&] { ++secondCalls; });
+    controller.show(
+        b, [&] { ++reveals; }, [&] { ++secondCalls; });
     EXPECT_EQ(controller.window(), window);
     EXPECT_EQ(window->geometry(), QRect(40, 50, 700, 520));
     EXPECT_EQ(controller.sheet()->path(), b);
@@ -90,7 +92,8 @@ TEST_F(PreviewWindowControllerTest, SavedFrameWinsOverCentring) {
     main.show();
     QApplication::setActiveWindow(&main);
     ASSERT_FALSE(WindowGeometry::has(QString::fromLatin1(PreviewWindowController::kGeometryName)));
-    controller.show(a, [] {}, [] {});
+    controller.show(
+        a, [] {}, [] {});
     const QPoint offset =
         controller.window()->frameGeometry().center() - main.frameGeometry().center();
     EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y(); // rounding
@@ -98,13 +101,15 @@ TEST_F(PreviewWindowControllerTest, SavedFrameWinsOverCentring) {
     controller.close();
     EXPECT_TRUE(WindowGeometry::has(QString::fromLatin1(PreviewWindowController::kGeometryName)));
 
-    controller.show(b, [] {}, [] {});
+    controller.show(
+        b, [] {}, [] {});
     EXPECT_EQ(controller.window()->geometry(), QRect(60, 70, 680, 500));
 }
 
 TEST_F(PreviewWindowControllerTest, HeaderShowsTildePathWithFullPathTooltip) {
     const std::string path = PlatformLayout::current()->home + "/Documents/report.txt";
-    controller.show(path, [] {}, [] {});
+    controller.show(
+        path, [] {}, [] {});
     FilePreviewSheet* sheet = controller.sheet();
     EXPECT_EQ(sheet->shownName(), QStringLiteral("report.txt"));
     EXPECT_EQ(sheet->shownFolder(), QStringLiteral("~/Documents/report.txt"));
@@ -116,7 +121,8 @@ TEST_F(PreviewWindowControllerTest, SheetRendersHeaderAndPreview) {
     const std::string photo = files / "photo.png";
     ASSERT_TRUE(image.save(QString::fromStdString(photo)));
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
-        FilePreviewSheet sheet(photo, [] {}, [] {});
+        FilePreviewSheet sheet(
+            photo, [] {}, [] {});
         ASSERT_TRUE(test::waitUntil([&] { return !sheet.preview()->isLoading(); }));
         largesttest::expectPng(sheet, QSize(760, 600),
                                scheme == ColorScheme::dark ? QStringLiteral("sheet-dark")
