@@ -878,8 +878,6 @@
     <message>
         <source>无法预览</source>
         <translation>No preview available</translation>
-        <source>网络卷</source>
-        <translation>Network volume</translation>
     </message>
     <message>
         <source>Xcode iOS 模拟器废弃运行时</source>
@@ -1118,10 +1116,6 @@
         <translation type="vanished">Delete These Items for Good…</translation>
     </message>
     <message>
-        <source>正在处理 %lld / %lld</source>
-        <translation type="vanished">Working %lld / %lld</translation>
-    </message>
-    <message>
         <source>下个月这些文件可能又会堆起来</source>
         <translation type="vanished">These files may pile up again next month</translation>
     </message>
@@ -1172,10 +1166,6 @@
     <message>
         <source>· 占当前已用 %@</source>
         <translation type="vanished">· %@ of the space used</translation>
-    </message>
-    <message>
-        <source>范围：%@</source>
-        <translation type="vanished">Scope: %@</translation>
     </message>
     <message>
         <source>正在分析可清理项…</source>
@@ -1328,6 +1318,10 @@
     <message>
         <source>共 %lld 次清理</source>
         <translation type="vanished">%lld cleanups</translation>
+    </message>
+    <message>
+        <source>网络卷</source>
+        <translation>Network volume</translation>
     </message>
 </context>
 </TS>

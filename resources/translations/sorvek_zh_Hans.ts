@@ -862,8 +862,6 @@
     <message>
         <source>无法预览</source>
         <translation type="unfinished"></translation>
-        <source>网络卷</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Xcode iOS 模拟器废弃运行时</source>
@@ -1102,10 +1100,6 @@
         <translation type="vanished"></translation>
     </message>
     <message>
-        <source>正在处理 %lld / %lld</source>
-        <translation type="vanished"></translation>
-    </message>
-    <message>
         <source>下个月这些文件可能又会堆起来</source>
         <translation type="vanished"></translation>
     </message>
@@ -1155,10 +1149,6 @@
     </message>
     <message>
         <source>· 占当前已用 %@</source>
-        <translation type="vanished"></translation>
-    </message>
-    <message>
-        <source>范围：%@</source>
         <translation type="vanished"></translation>
     </message>
     <message>
@@ -1312,6 +1302,10 @@
     <message>
         <source>共 %lld 次清理</source>
         <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>网络卷</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -878,8 +878,6 @@
     <message>
         <source>无法预览</source>
         <translation>無法預覽</translation>
-        <source>网络卷</source>
-        <translation>網路卷</translation>
     </message>
     <message>
         <source>Xcode iOS 模拟器废弃运行时</source>
@@ -1118,10 +1116,6 @@
         <translation type="vanished">永久刪除這些項目…</translation>
     </message>
     <message>
-        <source>正在处理 %lld / %lld</source>
-        <translation type="vanished">正在處理 %lld / %lld</translation>
-    </message>
-    <message>
         <source>下个月这些文件可能又会堆起来</source>
         <translation type="vanished">下個月這些檔案可能又會堆積起來</translation>
     </message>
@@ -1172,10 +1166,6 @@
     <message>
         <source>· 占当前已用 %@</source>
         <translation type="vanished">· 佔目前已用 %@</translation>
-    </message>
-    <message>
-        <source>范围：%@</source>
-        <translation type="vanished">範圍：%@</translation>
     </message>
     <message>
         <source>正在分析可清理项…</source>
@@ -1328,6 +1318,10 @@
     <message>
         <source>共 %lld 次清理</source>
         <translation type="vanished">共 %lld 次清理</translation>
+    </message>
+    <message>
+        <source>网络卷</source>
+        <translation>網路卷</translation>
     </message>
 </context>
 </TS>
