@@ -1329,7 +1329,7 @@
     </message>
     <message>
         <source>正在处理 %lld / %lld</source>
-        <translation type="vanished">Working %lld / %lld</translation>
+        <translation>Processing %lld / %lld</translation>
     </message>
     <message>
         <source>下个月这些文件可能又会堆起来</source>
@@ -1381,7 +1381,7 @@
     </message>
     <message>
         <source>范围：%@</source>
-        <translation type="vanished">Scope: %@</translation>
+        <translation>Scope: %@</translation>
     </message>
     <message>
         <source>正在分析可清理项…</source>
@@ -1714,6 +1714,114 @@
     <message>
         <source>移到废纸篓 (⌘⌫)</source>
         <translation>Move to Trash (Delete)</translation>
+    </message>
+    <message>
+        <source>%@ · %@</source>
+        <translation>%@ · %@</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>选择 %@</source>
+        <translation>Select %@</translation>
+    </message>
+    <message>
+        <source>在树图中定位</source>
+        <translation>Locate in Treemap</translation>
+    </message>
+    <message>
+        <source>取消选择</source>
+        <translation>Deselect</translation>
+    </message>
+    <message>
+        <source>加入选择</source>
+        <translation>Add to Selection</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>全部类型</source>
+        <translation>All Types</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>重置筛选</source>
+        <translation>Reset Filters</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>清除筛选</source>
+        <translation>Clear Filters</translation>
+    </message>
+    <message>
+        <source>全选当前结果</source>
+        <translation>Select All Results</translation>
+    </message>
+    <message>
+        <source>清空选择</source>
+        <translation>Clear Selection</translation>
+    </message>
+    <message>
+        <source>切换筛选会保留选择</source>
+        <translation>Changing filters keeps the selection</translation>
+    </message>
+    <message>
+        <source>移到废纸篓…</source>
+        <translation>Move to Trash…</translation>
+    </message>
+    <message>
+        <source>已选项目</source>
+        <translation>Selected Items</translation>
+    </message>
+    <message>
+        <source>范围：%@ · 符合条件的最大 %lld 项</source>
+        <translation>Scope: %@ · the %lld largest matching items</translation>
+    </message>
+    <message>
+        <source>正在统计…</source>
+        <translation>Counting…</translation>
+    </message>
+    <message>
+        <source>当前列表 · %lld 项</source>
+        <translation>Current list · %lld items</translation>
+    </message>
+    <message>
+        <source>尚未选择项目</source>
+        <translation>No items selected yet</translation>
+    </message>
+    <message>
+        <source>没有符合条件的文件</source>
+        <translation>No files match the filters</translation>
+    </message>
+    <message>
+        <source>没有可显示的文件</source>
+        <translation>No files to show</translation>
+    </message>
+    <message>
+        <source>返回结果</source>
+        <translation>Back to Results</translation>
+    </message>
+    <message>
+        <source>查看已选</source>
+        <translation>View Selected</translation>
+    </message>
+    <message>
+        <source>已选 %lld 项 · %@</source>
+        <translation>%lld selected · %@</translation>
+    </message>
+    <message>
+        <source>无法预览</source>
+        <translation>No preview available</translation>
     </message>
 </context>
 </TS>

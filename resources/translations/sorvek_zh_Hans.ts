@@ -1313,7 +1313,7 @@
     </message>
     <message>
         <source>正在处理 %lld / %lld</source>
-        <translation type="vanished"></translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>下个月这些文件可能又会堆起来</source>
@@ -1365,7 +1365,7 @@
     </message>
     <message>
         <source>范围：%@</source>
-        <translation type="vanished"></translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>正在分析可清理项…</source>
@@ -1698,6 +1698,114 @@
     <message>
         <source>移到废纸篓 (⌘⌫)</source>
         <translation>移到回收站 (Delete)</translation>
+    </message>
+    <message>
+        <source>%@ · %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择 %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>在树图中定位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消选择</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加入选择</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全部类型</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重置筛选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清除筛选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全选当前结果</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清空选择</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>切换筛选会保留选择</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>移到废纸篓…</source>
+        <translation>移到回收站…</translation>
+    </message>
+    <message>
+        <source>已选项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>范围：%@ · 符合条件的最大 %lld 项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在统计…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>当前列表 · %lld 项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>尚未选择项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有符合条件的文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有可显示的文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>返回结果</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查看已选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已选 %lld 项 · %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法预览</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -1329,7 +1329,7 @@
     </message>
     <message>
         <source>正在处理 %lld / %lld</source>
-        <translation type="vanished">正在處理 %lld / %lld</translation>
+        <translation>正在處理 %lld / %lld</translation>
     </message>
     <message>
         <source>下个月这些文件可能又会堆起来</source>
@@ -1381,7 +1381,7 @@
     </message>
     <message>
         <source>范围：%@</source>
-        <translation type="vanished">範圍：%@</translation>
+        <translation>範圍：%@</translation>
     </message>
     <message>
         <source>正在分析可清理项…</source>
@@ -1714,6 +1714,114 @@
     <message>
         <source>移到废纸篓 (⌘⌫)</source>
         <translation>移到垃圾桶 (Delete)</translation>
+    </message>
+    <message>
+        <source>%@ · %@</source>
+        <translation>%@ · %@</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>选择 %@</source>
+        <translation>選擇 %@</translation>
+    </message>
+    <message>
+        <source>在树图中定位</source>
+        <translation>在樹狀圖中定位</translation>
+    </message>
+    <message>
+        <source>取消选择</source>
+        <translation>取消選擇</translation>
+    </message>
+    <message>
+        <source>加入选择</source>
+        <translation>加入選擇</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>類型</translation>
+    </message>
+    <message>
+        <source>全部类型</source>
+        <translation>全部類型</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <source>重置筛选</source>
+        <translation>重設篩選</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>檔案</translation>
+    </message>
+    <message>
+        <source>清除筛选</source>
+        <translation>清除篩選</translation>
+    </message>
+    <message>
+        <source>全选当前结果</source>
+        <translation>全選目前結果</translation>
+    </message>
+    <message>
+        <source>清空选择</source>
+        <translation>清空選擇</translation>
+    </message>
+    <message>
+        <source>切换筛选会保留选择</source>
+        <translation>切換篩選會保留選擇</translation>
+    </message>
+    <message>
+        <source>移到废纸篓…</source>
+        <translation>移到垃圾桶…</translation>
+    </message>
+    <message>
+        <source>已选项目</source>
+        <translation>已選項目</translation>
+    </message>
+    <message>
+        <source>范围：%@ · 符合条件的最大 %lld 项</source>
+        <translation>範圍：%@ · 符合條件的最大 %lld 項</translation>
+    </message>
+    <message>
+        <source>正在统计…</source>
+        <translation>正在統計…</translation>
+    </message>
+    <message>
+        <source>当前列表 · %lld 项</source>
+        <translation>目前列表 · %lld 項</translation>
+    </message>
+    <message>
+        <source>尚未选择项目</source>
+        <translation>尚未選擇項目</translation>
+    </message>
+    <message>
+        <source>没有符合条件的文件</source>
+        <translation>沒有符合條件的檔案</translation>
+    </message>
+    <message>
+        <source>没有可显示的文件</source>
+        <translation>沒有可顯示的檔案</translation>
+    </message>
+    <message>
+        <source>返回结果</source>
+        <translation>返回結果</translation>
+    </message>
+    <message>
+        <source>查看已选</source>
+        <translation>查看已選</translation>
+    </message>
+    <message>
+        <source>已选 %lld 项 · %@</source>
+        <translation>已選 %lld 項 · %@</translation>
+    </message>
+    <message>
+        <source>无法预览</source>
+        <translation>無法預覽</translation>
     </message>
 </context>
 </TS>

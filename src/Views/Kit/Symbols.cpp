@@ -59,6 +59,9 @@ constexpr Entry kSymbols[] = {
     {"paintbrush.fill", "paint-brush-fill"},
     {"message.fill", "chat-circle-fill"},
     {"globe", "globe"},
+    {"chart.bar.xaxis", "chart-bar"},
+    {"doc.text.magnifyingglass", "file-magnifying-glass"},
+    {"scope", "crosshair"},
 };
 
 SharedCache<QString, QImage>& cache() {
