@@ -747,5 +747,9 @@
         <source>永久删除</source>
         <translation>Delete Permanently</translation>
     </message>
+    <message>
+        <source>不是普通文件</source>
+        <translation>not a regular file</translation>
+    </message>
 </context>
 </TS>

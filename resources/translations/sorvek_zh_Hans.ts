@@ -731,5 +731,9 @@
         <source>永久删除</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>不是普通文件</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

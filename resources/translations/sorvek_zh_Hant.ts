@@ -747,5 +747,9 @@
         <source>永久删除</source>
         <translation>永久刪除</translation>
     </message>
+    <message>
+        <source>不是普通文件</source>
+        <translation>不是一般檔案</translation>
+    </message>
 </context>
 </TS>
