@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <tuple>
 
@@ -82,6 +83,13 @@ void remove(const std::string& base) {
     ::rmdir(base.c_str());
 }
 
+// Time on any processor, so a loaded machine can be told apart from a slow scan.
+double processCpuSeconds() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -111,14 +119,17 @@ int main(int argc, char** argv) {
         int64_t counted = 0;
         scanner.onProgress = [&](ScanProgress p) { counted = p.files; };
         auto started = std::chrono::steady_clock::now();
+        double cpuStarted = processCpuSeconds();
         NodeRef root = scanner.scan(path);
         double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        double cpu = processCpuSeconds() - cpuStarted;
         bool whole = root && counted == files;
         bool met = whole && seconds < 2.0;
         allMet = allMet && met;
-        std::printf("%-5s %d levels, 1 worker, limit 256: %.3f s (target < 2 s), %lld files %s\n",
-                    name, levels, seconds, (long long)counted,
+        std::printf("%-5s %d levels, 1 worker, limit 256: %.3f s (target < 2 s; %.3f s of CPU), "
+                    "%lld files %s\n",
+                    name, levels, seconds, cpu, (long long)counted,
                     met ? "ok" : (whole ? "SLOW" : "INCOMPLETE"));
     }
     remove(comb);

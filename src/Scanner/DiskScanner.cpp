@@ -573,8 +573,9 @@ int DiskScanner::walkToParent(Worker& w, const WorkItem& item, bool fromRoot, bo
                               int& error) {
     FileNode* target = item.dir->parent();
     uint32_t targetDepth = item.depth - 1;
+    // On a tie the cursor's way is taken: it lies where the work is.
     if (!fromRoot &&
-        (!w.cursor || (w.cursorDepth > targetDepth && w.cursorDepth - targetDepth >= targetDepth)))
+        (!w.cursor || (w.cursorDepth > targetDepth && w.cursorDepth - targetDepth > targetDepth)))
         fromRoot = true;
     FileNode* at = fromRoot ? rootNode_ : w.cursorNode;
     uint32_t depth = fromRoot ? 0 : w.cursorDepth;

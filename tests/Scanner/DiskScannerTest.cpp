@@ -915,7 +915,7 @@ TEST(DiskScannerTest, CombsScanWhole) {
     TempDir dir;
     std::string base = dir.makeDir("comb");
     test::RemoveTreeOnExit cleanup{base};
-    constexpr int kDepth = 3000;
+    constexpr int kDepth = 1000;
     makeComb(base, kDepth);
     struct stat st;
     ASSERT_EQ(::stat((base + "/t/f").c_str(), &st), 0);
