@@ -5,6 +5,8 @@
 //   chain: one folder per level, one file at the bottom.
 //
 //   deep_tree_bench [LEVELS [FOLDER]]     (FOLDER defaults to /dev/shm, else /tmp)
+//
+// `du -s` is timed on each tree as well, as a measure of the machine's pace at the time.
 #include "Scanner/DiskScanner.h"
 
 #include <fcntl.h>
@@ -131,6 +133,14 @@ int main(int argc, char** argv) {
                     "%lld files %s\n",
                     name, levels, seconds, cpu, (long long)counted,
                     met ? "ok" : (whole ? "SLOW" : "INCOMPLETE"));
+        // The machine's own pace on the same tree, for comparison on a loaded machine.
+        started = std::chrono::steady_clock::now();
+        std::string du = "du -s " + path + " > /dev/null 2>&1";
+        int status = std::system(du.c_str());
+        std::printf("      du -s on the same tree: %.3f s%s\n",
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
+                        .count(),
+                    status == 0 ? "" : " (failed)");
     }
     remove(comb);
     remove(chain);
