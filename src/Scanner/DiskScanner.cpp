@@ -649,11 +649,13 @@ int DiskScanner::walkToParent(Worker& w, const WorkItem& item, bool fromRoot, bo
     return fd;
 }
 
-int DiskScanner::openFolder(Worker& w, const WorkItem& item, int& error, bool& isProtected) {
+int DiskScanner::openFolder(Worker& w, const WorkItem& item, int& error, bool& isProtected,
+                            int& walkedParent) {
     FileNode* dir = item.dir;
     int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (dir->isSymlink() ? 0 : O_NOFOLLOW);
     error = 0;
     isProtected = false;
+    walkedParent = -1;
     if (item.parent)
         return openChild(w, item.parent->fd, dir, item.dev, flags, error, isProtected);
     if (item.depth == 0) {
@@ -676,7 +678,9 @@ int DiskScanner::openFolder(Worker& w, const WorkItem& item, int& error, bool& i
             return -1;
         }
         int fd = openChild(w, parentFd, dir, item.dev, flags, error, isProtected);
-        if (owned)
+        if (owned && fd >= 0)
+            walkedParent = parentFd; // the caller may keep it for the siblings
+        else if (owned)
             ::close(parentFd);
         return fd;
     }
@@ -689,13 +693,19 @@ void DiskScanner::scanFolder(Worker& w, const WorkItem& item) {
     int fd = -1;
     int error = 0;
     bool isProtected = false;
+    int walkedParent = -1;
     for (int attempt = 0;; ++attempt) {
-        fd = openFolder(w, item, error, isProtected);
+        fd = openFolder(w, item, error, isProtected, walkedParent);
         if (fd >= 0 || !isDescriptorShortage(error) || !relieveDescriptorShortage(w, attempt))
             break;
     }
-    releaseHandle(item.parent);
+    // The parent's descriptor is kept through the listing: a folder without subfolders hands it
+    // on as the cursor, its siblings are reopened from there.
+    DirHandle* parent = item.parent;
+    if (walkedParent >= 0)
+        parent = new DirHandle{walkedParent, 1, false};
     if (fd < 0) {
+        releaseHandle(parent);
         // Running out of descriptors says nothing about the folder: the scan cannot complete.
         if (isDescriptorShortage(error))
             failScan();
@@ -716,6 +726,7 @@ void DiskScanner::scanFolder(Worker& w, const WorkItem& item) {
         }
         if (!listed && isDescriptorShortage(error)) {
             ::close(fd);
+            releaseHandle(parent);
             failScan();
             return;
         }
@@ -733,8 +744,19 @@ void DiskScanner::scanFolder(Worker& w, const WorkItem& item) {
     // either way it stays this worker's cursor until the next folder.
     if (!listed) {
         ::close(fd);
+        releaseHandle(parent);
         return;
     }
+    if (w.subfolders.empty() && item.depth > 0 && (parent || w.cursorNode == dir->parent())) {
+        ::close(fd);
+        if (parent) {
+            FileNode* up = dir->parent();
+            setCursor(w, parent, up, item.depth - 1,
+                      dir->isAbsolute() ? up->device().value_or(0) : item.dev);
+        }
+        return;
+    }
+    releaseHandle(parent);
     bool keep = !w.subfolders.empty() &&
                 openHandles_.fetch_add(1, std::memory_order_relaxed) < handleBudget_.load();
     if (!w.subfolders.empty() && !keep)

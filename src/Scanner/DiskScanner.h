@@ -127,7 +127,8 @@ private:
 
     void workerLoop();
     void scanFolder(Worker& w, const WorkItem& item);
-    int openFolder(Worker& w, const WorkItem& item, int& error, bool& isProtected);
+    int openFolder(Worker& w, const WorkItem& item, int& error, bool& isProtected,
+                   int& walkedParent);
     int openChild(Worker& w, int parentFd, const FileNode* node, uint64_t dev, int flags,
                   int& error, bool& isProtected);
     int walkToParent(Worker& w, const WorkItem& item, bool fromRoot, bool& owned, int& error);
