@@ -630,12 +630,12 @@ int DiskScanner::walkToParent(Worker& w, const WorkItem& item, bool fromRoot, bo
         return next >= 0;
     };
     for (uint32_t i = 0; i < climbs; ++i) {
-        FileNode* up = at->parent();
-        uint64_t upDev = at->isAbsolute() ? up->device().value_or(dev) : dev;
-        if (!step(::openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC), up, upDev))
+        FileNode* above = at->parent();
+        uint64_t aboveDev = at->isAbsolute() ? above->device().value_or(dev) : dev;
+        if (!step(::openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC), above, aboveDev))
             return -1;
-        at = up;
-        dev = upDev;
+        at = above;
+        dev = aboveDev;
     }
     for (size_t i = descent.size(); i-- > 0;) {
         FileNode* node = descent[i];
