@@ -137,10 +137,10 @@ int main(int argc, char** argv) {
         started = std::chrono::steady_clock::now();
         std::string du = "du -s " + path + " > /dev/null 2>&1";
         int status = std::system(du.c_str());
-        std::printf("      du -s on the same tree: %.3f s%s\n",
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
-                        .count(),
-                    status == 0 ? "" : " (failed)");
+        std::printf(
+            "      du -s on the same tree: %.3f s%s\n",
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(),
+            status == 0 ? "" : " (failed)");
     }
     remove(comb);
     remove(chain);
