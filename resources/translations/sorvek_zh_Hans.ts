@@ -481,7 +481,7 @@
     </message>
     <message>
         <source>这个项目中有另一个磁盘的挂载点，未永久删除。</source>
-        <translation type="vanished"></translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>废纸篓位于这个文件夹之内，无法把它移到废纸篓。</source>
@@ -1805,6 +1805,10 @@
     </message>
     <message>
         <source>无法预览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不是普通文件</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
