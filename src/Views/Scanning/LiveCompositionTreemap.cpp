@@ -4,6 +4,7 @@
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/Motion.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/SystemColors.h"
 #include "Views/Kit/SystemFont.h"
@@ -12,6 +13,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVariantAnimation>
 
 #include <algorithm>
 
@@ -19,11 +21,32 @@ namespace sorvek {
 
 LiveCompositionTreemap::LiveCompositionTreemap(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
+    animation_ = new QVariantAnimation(this);
+    animation_->setStartValue(0.0);
+    animation_->setEndValue(1.0);
+    animation_->setDuration(500);
+    animation_->setEasingCurve(QEasingCurve::OutCubic);
+    connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        progress_ = v.toReal();
+        update();
+    });
+}
+
+bool LiveCompositionTreemap::isAnimating() const {
+    return animation_->state() == QAbstractAnimation::Running;
 }
 
 void LiveCompositionTreemap::setItems(std::vector<CategoryAmount> items) {
     if (items == items_)
         return;
+    const bool countChanged = items.size() != items_.size();
+    if (countChanged && isVisible() && !Motion::reduceMotion() && !items_.empty()) {
+        // Eased from the tiles as they stand now, mid-way included.
+        from_ = tiles(items_, QSizeF(size()));
+        progress_ = 0;
+        animation_->stop();
+        animation_->start();
+    }
     items_ = std::move(items);
     update();
 }
@@ -91,7 +114,22 @@ void LiveCompositionTreemap::paintEvent(QPaintEvent*) {
         p.drawText(QRect(0, 0, width(), lineHeight), Qt::AlignHCenter | Qt::AlignTop, L("识别中…"));
         return;
     }
-    for (const Tile& tile : tiles(items_, QSizeF(size())))
+    std::vector<Tile> shown = tiles(items_, QSizeF(size()));
+    if (isAnimating()) {
+        // Each tile moves from where its category was; a new one grows from its centre.
+        for (Tile& tile : shown) {
+            QRectF start(tile.rect.center(), QSizeF(0, 0));
+            for (const Tile& old : from_)
+                if (old.category == tile.category)
+                    start = old.rect;
+            const QRectF end = tile.rect;
+            auto mix = [this](qreal a, qreal b) { return a + (b - a) * progress_; };
+            tile.rect =
+                QRectF(QPointF(mix(start.left(), end.left()), mix(start.top(), end.top())),
+                       QPointF(mix(start.right(), end.right()), mix(start.bottom(), end.bottom())));
+        }
+    }
+    for (const Tile& tile : shown)
         draw(p, tile, scheme == ColorScheme::dark);
 }
 

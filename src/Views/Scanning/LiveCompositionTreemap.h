@@ -8,6 +8,7 @@
 #include <vector>
 
 class QPainter;
+class QVariantAnimation;
 
 namespace sorvek {
 
@@ -50,6 +51,9 @@ public:
     static bool paintsTile(QSizeF size) { return size.width() >= 2 && size.height() >= 2; }
     static Labels labelsFor(QSizeF size);
 
+    // Whether a change of the number of categories is being eased in.
+    bool isAnimating() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -57,6 +61,10 @@ private:
     void draw(QPainter& painter, const Tile& tile, bool dark) const;
 
     std::vector<CategoryAmount> items_;
+    // The tiles as drawn when the number of categories last changed, and the easing from them.
+    std::vector<Tile> from_;
+    qreal progress_ = 1;
+    QVariantAnimation* animation_;
 };
 
 } // namespace sorvek

@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QShortcut>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sorvek {

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 class QGridLayout;
 
 namespace sorvek {

@@ -3,6 +3,8 @@
 #include "Models/Pref.h"
 #include "Models/RecentScansStore.h"
 #include "Views/Kit/PlainButton.h"
+#include "Views/Kit/SorvekButton.h"
+#include "Views/Kit/ToneLabel.h"
 #include "Views/Start/FinderTip.h"
 #include "Views/Start/QuickAccessSection.h"
 #include "Views/Start/QuickCard.h"
@@ -16,7 +18,7 @@
 #include <QLayout>
 #include <QTest>
 
-#include <filesystem>
+#include <cstdlib>
 
 namespace sorvek {
 namespace {
