@@ -67,8 +67,7 @@ int renderStartPage(SorvekModel& model, bool dark, const QString& output) {
     auto* layout = new QVBoxLayout(&frame);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* content = new NewScanContent(model);
-    layout->addWidget(content, 0, Qt::AlignTop);
-    layout->addStretch(1);
+    layout->addWidget(content, 1);
     awaitRecentRows(*content);
     return RenderTest::render(frame, QSize(920, 1000), output);
 }

@@ -129,7 +129,8 @@ QWidget* ScanMain::makePathCard() {
     pathRow->setSpacing(0);
     path_ = new ToneLabel(QString(), TextStyle::monospaced(12), ToneLabel::label());
     path_->setElideMode(Qt::ElideMiddle);
-    path_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // As wide as the path up to the row's width, so the cursor follows the text.
+    path_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     pathRow->addWidget(path_, 0);
     pathRow->addWidget(new BlinkingCursor, 0, Qt::AlignVCenter);
     pathRow->addStretch(1);
@@ -243,11 +244,8 @@ void ScanMain::refresh() {
         depth_->show();
     }
     const QString path = Formatting::tildePath(progress.path);
-    if (path_->text() != path) {
+    if (path_->text() != path)
         path_->setText(path);
-        // Takes what the path needs, up to the row: the cursor follows the text.
-        path_->setMaximumWidth(path_->fontMetrics().horizontalAdvance(path) + 2);
-    }
 
     compositionNote_->setVisible(model_.isVolumeScan());
     const std::vector<CategoryAmount> categories = model_.scannedCategories();

@@ -97,7 +97,6 @@ QWidget* NewScanContent::makeHero() {
     headline_ =
         new ToneLabel(L("看清空间，留给重要的文件。"), headlineFont, ToneLabel::of(Palette::ink));
     headline_->setWordWrap(true);
-    headline_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::MinimumExpanding);
     texts->addWidget(headline_);
     auto* sub = new ToneLabel(L("从占用到清理，每一步都心中有数。"), TextStyle::body(),
                               ToneLabel::secondary());

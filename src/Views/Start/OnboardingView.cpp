@@ -51,7 +51,13 @@ OnboardingView::OnboardingView(std::function<void()> onFinish, int initialStep, 
     stepHost_->setMaximumWidth(480 + 80);
     stepLayout_ = new QVBoxLayout(stepHost_);
     stepLayout_->setContentsMargins(40, 0, 40, 0);
-    column->addWidget(stepHost_, 0, Qt::AlignHCenter);
+    // Centred by stretches, not by alignment: an aligned item would lose its height for width
+    // and cut wrapped lines.
+    auto* centre = new QHBoxLayout;
+    centre->addStretch(1);
+    centre->addWidget(stepHost_, 100);
+    centre->addStretch(1);
+    column->addLayout(centre);
     column->addSpacing(24);
     column->addStretch(1);
 

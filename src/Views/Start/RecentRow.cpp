@@ -67,36 +67,39 @@ RecentRow::RecentRow(const RecentEntry& entry, Date now, QWidget* parent)
         new ToneLabel(Formatting::bytes(entry.size), TextStyle::caption(), ToneLabel::secondary()));
     auto* when = new ToneLabel(Formatting::relativeTime(entry.date, now), TextStyle::caption(),
                                ToneLabel::tertiary());
-    when->setFixedWidth(76);
+    when->setMinimumWidth(76);
     when->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(when);
 
     // The status tag, in a 92 px frame aligned right.
     auto* tagFrame = new QWidget;
-    tagFrame->setFixedWidth(92);
+    tagFrame->setMinimumWidth(92);
     auto* tagLayout = new QHBoxLayout(tagFrame);
     tagLayout->setContentsMargins(0, 0, 0, 0);
     tagLayout->addStretch(1);
     status_ = new RoundedSurface(9, {});
+    status_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* statusRow = new QHBoxLayout(status_);
     statusRow->setSpacing(4);
     statusSymbol_ = new SymbolView(QStringLiteral("bolt.fill"), 11, ToneLabel::accent());
     statusLabel_ = new ToneLabel(QString(), TextStyle::caption(), ToneLabel::secondary());
     statusRow->addWidget(statusSymbol_);
     statusRow->addWidget(statusLabel_);
-    tagLayout->addWidget(status_);
+    tagLayout->addWidget(status_, 0, Qt::AlignVCenter);
     row->addWidget(tagFrame);
 
-    if (entry.fromRecentList) {
-        remove_ = new PlainButton(QString(), SystemFont::make(12), ToneLabel::secondary());
-        remove_->setSymbol(QStringLiteral("xmark.circle.fill"), 12);
-        remove_->setToolTip(L("从最近列表移除").toHtmlEscaped());
-        remove_->setContentOpacity(0);
-        connect(remove_, &QAbstractButton::clicked, this, &RecentRow::removeRequested);
-        row->addWidget(remove_);
-    } else {
-        // Keeps the columns of every row in line.
-        row->addSpacing(int(12 * 1.2) + 2);
+    remove_ = new PlainButton(QString(), SystemFont::make(12), ToneLabel::secondary());
+    remove_->setSymbol(QStringLiteral("xmark.circle.fill"), 12);
+    remove_->setToolTip(L("从最近列表移除").toHtmlEscaped());
+    remove_->setContentOpacity(0);
+    connect(remove_, &QAbstractButton::clicked, this, &RecentRow::removeRequested);
+    row->addWidget(remove_);
+    if (!entry.fromRecentList) {
+        // Only the cache holds it: nothing to remove. The place stays so the columns line up.
+        QSizePolicy keep = remove_->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        remove_->setSizePolicy(keep);
+        remove_->hide();
     }
     refresh();
 }
@@ -158,6 +161,10 @@ void RecentRow::refresh() {
         setGraphicsEffect(fade);
     }
     update();
+}
+
+PlainButton* RecentRow::removeButton() const {
+    return remove_->isHidden() ? nullptr : remove_;
 }
 
 void RecentRow::open() {

@@ -29,7 +29,7 @@ public:
     bool isHovering() const { return hovering_; }
     QString statusText() const;
     // Nothing for rows only the cache holds: there is no recent scan to remove.
-    PlainButton* removeButton() const { return remove_; }
+    PlainButton* removeButton() const;
 
     // Runs the row's action as a click does.
     void open();
