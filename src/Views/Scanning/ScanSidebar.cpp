@@ -108,9 +108,10 @@ void ScanSidebar::refresh() {
         r.swatch->setFixedSize(10, 10);
         line->addWidget(r.swatch);
         r.label = new ToneLabel(QString(), TextStyle::callout(), ToneLabel::label());
-        line->addWidget(r.label);
-        line->addStretch(1);
-        line->addSpacing(6);
+        r.label->setElideMode(Qt::ElideRight);
+        r.label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        line->addWidget(r.label, 1);
+        line->addSpacing(6 - line->spacing() > 0 ? 6 - line->spacing() : 0);
         r.bytes = new ToneLabel(QString(), TextStyle::digits(10), ToneLabel::secondary());
         line->addWidget(r.bytes);
         categories_->addWidget(r.row);
@@ -130,6 +131,7 @@ void ScanSidebar::refresh() {
                 QColor::fromRgbF(float(rgb.red), float(rgb.green), float(rgb.blue));
             static_cast<RoundedSurface*>(r.swatch)->setFill(ToneLabel::fixed(color));
             r.label->setText(c.category.label());
+            r.label->setToolTip(c.category.label().toHtmlEscaped());
         }
         const QString bytes = Formatting::bytes(c.bytes);
         if (r.bytes->text() != bytes)

@@ -4,8 +4,10 @@
 #include "Models/RecentScansStore.h"
 #include "Views/Kit/PlainButton.h"
 #include "Views/Kit/SorvekButton.h"
+#include "Views/Kit/SorvekMark.h"
 #include "Views/Kit/ToneLabel.h"
 #include "Views/Start/FinderTip.h"
+#include "Views/Start/NewScanView.h"
 #include "Views/Start/QuickAccessSection.h"
 #include "Views/Start/QuickCard.h"
 #include "Views/Start/RecentRow.h"
@@ -16,6 +18,7 @@
 
 #include <QGridLayout>
 #include <QLayout>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cstdlib>
@@ -216,6 +219,15 @@ TEST_F(NewScanContentTest, NarrowColumnWrapsTheHeadlineInsteadOfCuttingIt) {
     const int left = content.column()->x();
     const int right = content.width() - content.column()->geometry().right() - 1;
     EXPECT_LE(std::abs(left - right), 1);
+}
+
+TEST_F(NewScanContentTest, ViewScrollsTheContentAndPassesOnTheMarksWipeRequest) {
+    NewScanView view(*model);
+    ASSERT_NE(view.content(), nullptr);
+    EXPECT_EQ(view.widget(), view.content());
+    QSignalSpy wipes(&view, &NewScanView::wipeRequested);
+    emit view.content()->mark()->wipeRequested();
+    EXPECT_EQ(wipes.count(), 1);
 }
 
 } // namespace
