@@ -749,7 +749,7 @@
     </message>
     <message>
         <source>识别中…</source>
-        <translation type="unfinished"></translation>
+        <translation>Identifying…</translation>
     </message>
     <message>
         <source>已扫描文件</source>
@@ -1036,8 +1036,6 @@ and counts the folders it may not read as protected. Nothing to switch on here.<
     <message>
         <source>忽略</source>
         <translation>Dismiss</translation>
-        <source>网络卷</source>
-        <translation>Network volume</translation>
     </message>
     <message>
         <source>Xcode iOS 模拟器废弃运行时</source>
@@ -1486,6 +1484,10 @@ and counts the folders it may not read as protected. Nothing to switch on here.<
     <message>
         <source>共 %lld 次清理</source>
         <translation type="vanished">%lld cleanups</translation>
+    </message>
+    <message>
+        <source>网络卷</source>
+        <translation>Network volume</translation>
     </message>
 </context>
 </TS>

@@ -1020,8 +1020,6 @@
     <message>
         <source>忽略</source>
         <translation type="unfinished"></translation>
-        <source>网络卷</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Xcode iOS 模拟器废弃运行时</source>
@@ -1470,6 +1468,10 @@
     <message>
         <source>共 %lld 次清理</source>
         <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>网络卷</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -749,7 +749,7 @@
     </message>
     <message>
         <source>识别中…</source>
-        <translation type="unfinished"></translation>
+        <translation>識別中…</translation>
     </message>
     <message>
         <source>已扫描文件</source>
@@ -1036,8 +1036,6 @@
     <message>
         <source>忽略</source>
         <translation>忽略</translation>
-        <source>网络卷</source>
-        <translation>網路卷</translation>
     </message>
     <message>
         <source>Xcode iOS 模拟器废弃运行时</source>
@@ -1486,6 +1484,10 @@
     <message>
         <source>共 %lld 次清理</source>
         <translation type="vanished">共 %lld 次清理</translation>
+    </message>
+    <message>
+        <source>网络卷</source>
+        <translation>網路卷</translation>
     </message>
 </context>
 </TS>
