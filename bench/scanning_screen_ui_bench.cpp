@@ -43,6 +43,7 @@ qint64 threadCpuNs() {
 
 struct RunFigures {
     double maxBusyMs = 0; // the longest stretch of the main thread's own work between two ticks
+    double maxBusyScanningMs = 0; // the same while the phase is still scanning
     double scanSeconds = 0;
     double cpuShare = 0; // of one core, while the scan ran
     int64_t files = 0;
@@ -67,6 +68,8 @@ RunFigures measure(SorvekModel& model, ScanningScreen& screen, const std::string
         const qint64 cpu = threadCpuNs();
         stalls.push_back(std::max(0.0, double(now - last) / 1e6 - kTickMs));
         f.maxBusyMs = std::max(f.maxBusyMs, double(cpu - lastCpu) / 1e6);
+        if (model.phase() == SorvekModel::Phase::scanning)
+            f.maxBusyScanningMs = std::max(f.maxBusyScanningMs, double(cpu - lastCpu) / 1e6);
         last = now;
         lastCpu = cpu;
     });
@@ -166,8 +169,8 @@ int main(int argc, char** argv) {
     std::printf("corpus %s, platform %s, event-loop tick %d ms\n", corpus.c_str(),
                 qPrintable(QApplication::platformName()), kTickMs);
     measurePaint(model, screen);
-    std::printf("%-4s %10s %8s %8s %8s %6s %9s %6s %9s %9s\n", "run", "files", "scan s", "max ms",
-                "p99 ms", ">50ms", "busy ms", "cpu %", "updates", "redraws");
+    std::printf("%-4s %10s %8s %8s %8s %6s %9s %7s %6s %9s %9s\n", "run", "files", "scan s",
+                "max ms", "p99 ms", ">50ms", "busy ms", "(scan)", "cpu %", "updates", "redraws");
     double worst = 0, worstBusy = 0;
     bool followed = true;
     for (int run = 1; run <= runs; ++run) {
@@ -179,9 +182,10 @@ int main(int argc, char** argv) {
         worst = std::max(worst, f.maxStallMs);
         // Every batch of model changes is drawn once; none is skipped.
         followed = followed && f.screenRefreshes >= f.progressUpdates / 2 && f.screenRefreshes > 0;
-        std::printf("%-4d %10lld %8.2f %8.1f %8.1f %6d %9.1f %6.1f %9d %9d\n", run,
+        std::printf("%-4d %10lld %8.2f %8.1f %8.1f %6d %9.1f %7.1f %6.1f %9d %9d\n", run,
                     (long long)f.files, f.scanSeconds, f.maxStallMs, f.p99StallMs, f.stallsOver50,
-                    f.maxBusyMs, f.cpuShare * 100, f.progressUpdates, f.screenRefreshes);
+                    f.maxBusyMs, f.maxBusyScanningMs, f.cpuShare * 100, f.progressUpdates,
+                    f.screenRefreshes);
         worstBusy = std::max(worstBusy, f.maxBusyMs);
     }
     std::printf("worst main-thread stall: %.1f ms (target: at most 50 ms) %s\n", worst,
