@@ -62,6 +62,23 @@ constexpr Entry kSymbols[] = {
     {"chart.bar.xaxis", "chart-bar"},
     {"doc.text.magnifyingglass", "file-magnifying-glass"},
     {"scope", "crosshair"},
+    // Start page, scanning screen and onboarding.
+    {"arrow.down.doc.fill", "file-arrow-down-fill"},
+    {"folder.badge.plus", "folder-plus"},
+    {"arrow.up.right", "arrow-up-right"},
+    {"bolt.fill", "lightning-fill"},
+    {"arrow.clockwise", "arrow-clockwise"},
+    {"clock.badge", "clock-countdown"},
+    {"xmark", "x"},
+    {"lightbulb", "lightbulb"},
+    {"rectangle.split.3x3.fill", "grid-nine-fill"},
+    {"arrow.uturn.backward.circle.fill", "arrow-counter-clockwise"},
+    {"externaldrive.badge.person.crop", "hard-drives-fill"},
+    {"externaldrive.badge.minus", "eject"},
+    {"slider.horizontal.3", "sliders-horizontal"},
+    {"house.fill", "house-fill"},
+    {"arrow.down.circle.fill", "arrow-circle-down-fill"},
+    {"photo.fill.on.rectangle.fill", "images-fill"},
 };
 
 SharedCache<QString, QImage>& cache() {
