@@ -37,6 +37,7 @@ struct State {
     QImage fileIcon;
     QHash<QString, QImage> byIconName; // theme icons already rasterised
     std::shared_ptr<const IconTheme> theme; // the desktop's theme, named on the main thread
+    std::atomic<bool> prepared{false};
 };
 
 State& state() {
@@ -120,7 +121,7 @@ void deliver(QPointer<QObject> guard, bool hasContext, std::function<void()> fn)
 } // namespace
 
 void FileIcons::prepare() {
-    static std::atomic<bool> done{false};
+    std::atomic<bool>& done = state().prepared;
     if (done.load() || !onMainThread() ||
         !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
@@ -316,6 +317,9 @@ void FileIcons::clearForTesting() {
     std::lock_guard lock(state().lock);
     state().cache.clear();
     state().order.clear();
+    std::lock_guard base(state().baseLock);
+    state().byIconName.clear();
+    state().prepared = false; // the next view captures the theme in force then
 }
 
 } // namespace sorvek
