@@ -15,7 +15,9 @@ struct ModelAlert {
     Style style = Style::warning;
     QString title;         // the alert's message text
     QString message;       // informative text; may be empty
-    QStringList buttons;   // first is the default; empty: the platform's single default button
+    QStringList buttons;   // empty: the platform's single default button
+    int defaultButton = 0; // the button Return answers
+    int cancelButton = -1; // the button Esc answers; -1: the last button
     QString accessoryText; // when not empty: a read-only scrolling list under the message
 
     bool operator==(const ModelAlert&) const = default;

@@ -606,6 +606,9 @@ void SorvekModel::permanentlyDeleteTrashedItems() {
     alert.message = Lf("将从废纸篓中彻底删除本次移入的 %@，无法恢复。废纸篓里的其他内容不受影响。",
                        {Formatting::bytes(total)});
     alert.buttons = {L("永久删除"), L("取消")};
+    // Nothing is destroyed by Return: Cancel is the default, and Esc answers it too.
+    alert.defaultButton = 1;
+    alert.cancelButton = 1;
     if (interaction_->runAlert(alert) != 0)
         return;
     // The answer covers exactly the listed items of this receipt.
