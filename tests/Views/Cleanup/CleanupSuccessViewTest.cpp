@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,9 @@ TEST_F(CleanupSuccessViewTest, TheReceiptsStates) {
     EXPECT_EQ(view.deletionProgress(), QStringLiteral("正在处理 1 / 2"));
     EXPECT_EQ(view.deleteButton(), nullptr);
     EXPECT_FALSE(view.doneButton()->isEnabled());
+    QTest::keyClick(&view, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(model->lastCleanupResult()); // Return does nothing while deleting
     model->setIsCleaning(false);
 
     // Some left: one item failed.
