@@ -8,15 +8,14 @@
 #include "Views/Cleanup/LinkButton.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/RoundedBox.h"
+#include "Views/Kit/SorvekButton.h"
 #include "Views/Kit/SymbolGlyph.h"
 #include "Views/Kit/SystemFont.h"
 #include "Views/Kit/ToneLabel.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -84,6 +83,21 @@ protected:
 
 private:
     bool selected_;
+};
+
+// The popover's window: the scheme's card colour with a hairline, whatever the desktop's
+// palette says.
+class PopoverFrame : public QWidget {
+public:
+    explicit PopoverFrame(QWidget* parent) : QWidget(parent, Qt::Popup) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Palette::card.resolve(this));
+        p.setPen(Palette::border.resolve(this));
+        p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
 };
 
 QWidget* stack(QWidget* parent, int spacing, QVBoxLayout** out) {
@@ -196,18 +210,18 @@ QWidget* CleanupSidebar::buildScope() {
     scopeButton_ = nullptr;
     const NodeRef& focus = model_.focus();
     if (active) {
-        scopeButton_ = new QPushButton(L("改为整个扫描"), section);
+        scopeButton_ = new SorvekButton(L("改为整个扫描"), false, section);
         connect(scopeButton_, &QAbstractButton::clicked, this,
                 [this] { model_.setCleanupScope(nullptr); });
     } else if (focus && focus != model_.root()) {
         QString focusName = focus->displayName();
-        scopeButton_ = new QPushButton(Lf("只看「%@」", {focusName}), section);
+        scopeButton_ = new SorvekButton(Lf("只看「%@」", {focusName}), false, section);
         scopeButton_->setToolTip(L("只分析结果页当前所在的文件夹").toHtmlEscaped());
         connect(scopeButton_, &QAbstractButton::clicked, this,
                 [this, focus] { model_.setCleanupScope(focus); });
     }
     if (scopeButton_) {
-        scopeButton_->setFont(SystemFont::make(11));
+        scopeButton_->setMaximumWidth(188);
         v->addWidget(scopeButton_, 0, Qt::AlignLeft);
     }
     return section;
@@ -330,9 +344,8 @@ void CleanupSidebar::restoreAll() {
 
 void CleanupSidebar::showIgnored() {
     if (!popover_) {
-        auto* frame = new QFrame(this, Qt::Popup);
+        auto* frame = new PopoverFrame(this);
         frame->setAttribute(Qt::WA_DeleteOnClose);
-        frame->setFrameShape(QFrame::StyledPanel);
         auto* v = new QVBoxLayout(frame);
         v->setContentsMargins(0, 0, 0, 0);
         popover_ = frame;

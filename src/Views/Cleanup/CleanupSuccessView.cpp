@@ -25,7 +25,6 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -334,10 +333,10 @@ QWidget* CleanupSuccessView::buildReleaseCard(const CleanupResult& result, QWidg
     p->addWidget(progressLabel_);
     h->addWidget(progress_);
 
-    auto* button = new QPushButton(
-        result.hasAttemptedPermanentDeletion ? L("重试未完成项目…") : L("永久删除这些项目…"), card);
+    auto* button = new SorvekButton(result.hasAttemptedPermanentDeletion ? L("重试未完成项目…")
+                                                                         : L("永久删除这些项目…"),
+                                    false, card);
     button->setObjectName(QStringLiteral("deleteButton"));
-    button->setAutoDefault(false);
     button->setEnabled(!result.trashedItems.empty());
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(button, &QAbstractButton::clicked, this, [this] {
@@ -379,10 +378,9 @@ QWidget* CleanupSuccessView::buildReminderCard(QWidget* parent) {
     h->addLayout(texts, 1);
     h->addSpacing(8);
     const bool on = Pref::boolValue(Pref::monthlyScanReminder);
-    auto* button = new QPushButton(on ? L("已启用") : L("启用"), card);
+    auto* button = new SorvekButton(on ? L("已启用") : L("启用"), false, card);
     button->setObjectName(QStringLiteral("reminderButton"));
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    button->setAutoDefault(false);
     button->setEnabled(!on);
     connect(button, &QAbstractButton::clicked, this, [button] {
         // Only ever on from here; the settings turn it off.
@@ -425,8 +423,7 @@ QWidget* CleanupSuccessView::buildActionBar(QWidget* parent) {
     label->addWidget(actionText_);
     h->addLayout(label);
     h->addStretch(1);
-    auto* trash = new QPushButton(L("查看废纸篓"), bar);
-    trash->setAutoDefault(false);
+    auto* trash = new SorvekButton(L("查看废纸篓"), false, bar);
     connect(trash, &QAbstractButton::clicked, this, [this] { model_.openTrash(); });
     trashButton_ = trash;
     h->addWidget(trash);

@@ -153,6 +153,13 @@ void CleanupView::queueRebuild() {
     rebuildQueued_ = true;
     QTimer::singleShot(0, this, [this] {
         rebuildQueued_ = false;
+        if (builtScheme_ != int(Appearance::resolve(this))) {
+            // The header's badge holds a resolved colour.
+            QWidget* fresh = buildHeader(content_);
+            contentLayout_->replaceWidget(header_, fresh);
+            header_->deleteLater();
+            header_ = fresh;
+        }
         rebuildBody();
         refreshHeader();
         refreshActionBar();

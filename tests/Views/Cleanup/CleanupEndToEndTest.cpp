@@ -32,6 +32,11 @@ TEST_F(CleanupEndToEndTest, TickConfirmMoveThenDeleteExactlyThoseForGood) {
     tmp.writeFile(".local/share/Trash/files/mine.txt", "the user's own");
     tmp.writeFile(".local/share/Trash/info/mine.txt.trashinfo", "[Trash Info]\nPath=/x/mine.txt\n");
 
+    // The scan must start after the fixture's last change, or its items count as newer ones.
+    scanStartAfter({tmp / "Library/Caches/com.example.alpha",
+                    tmp / "Library/Caches/com.example.alpha/blob",
+                    tmp / "Library/Caches/com.example.beta",
+                    tmp / "Library/Caches/com.example.beta/blob", tmp / "Library/Caches"});
     ASSERT_TRUE(scanToEnd(tmp.path()));
     model->openCleanup(nullptr);
     ASSERT_TRUE(waitUntil([&] { return !model->isAnalyzingCleanup(); }));
@@ -56,7 +61,13 @@ TEST_F(CleanupEndToEndTest, TickConfirmMoveThenDeleteExactlyThoseForGood) {
     interaction->answers = {0};
     page.moveButton()->click();
     ASSERT_TRUE(waitUntil([&] { return !interaction->alerts.empty(); }));
-    ASSERT_TRUE(waitUntil([&] { return !model->isCleaning() && model->lastCleanupResult(); }));
+    ASSERT_TRUE(waitUntil([&] { return !model->isCleaning() && model->lastCleanupResult(); })) <<
+        [&] {
+            std::string out;
+            for (const ModelAlert& a : interaction->alerts)
+                out += a.title.toStdString() + " / " + a.message.toStdString() + "\n";
+            return out;
+        }() << model->isCleaning() << " " << model->selectedItemIDs().size();
     EXPECT_FALSE(exists(ticked[0]));
     EXPECT_FALSE(exists(ticked[1]));
 
