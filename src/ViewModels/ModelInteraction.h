@@ -48,7 +48,7 @@ public:
 // user (render modes, benchmarks).
 class SilentModelInteraction : public ModelInteraction {
 public:
-    int runAlert(const ModelAlert&) override { return 0; }
+    int runAlert(const ModelAlert& alert) override { return alert.defaultButton; }
     void beep() override {}
     std::optional<std::string> chooseFolder(const QString&, const QString&) override {
         return std::nullopt;
