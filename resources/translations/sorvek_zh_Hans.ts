@@ -481,7 +481,7 @@
     </message>
     <message>
         <source>这个项目中有另一个磁盘的挂载点，未永久删除。</source>
-        <translation type="unfinished"></translation>
+        <translation type="vanished"></translation>
     </message>
     <message>
         <source>废纸篓位于这个文件夹之内，无法把它移到废纸篓。</source>
@@ -732,6 +732,354 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>打开 Sorvek</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>退出 Sorvek</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>磁盘使用率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>磁盘访问</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重新检查</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sorvek 不会自动出现在列表里：在「完整磁盘访问权限」点 ＋ 选择 Sorvek（或把它从 Finder 拖进去），再打开开关。授权后可统计系统文件夹与其他用户数据；未授权时这些区域会被跳过</source>
+        <translation>Linux 没有单独的磁盘访问权限：凡是文件权限允许读取的文件夹都会被统计；无权读取的文件夹会记为受保护。</translation>
+    </message>
+    <message>
+        <source>当前以命令行方式运行，无法授予完整磁盘访问——请先用 scripts/bundle.sh 打包成 Sorvek.app 再授权</source>
+        <translation>Linux 没有单独的磁盘访问权限：凡是文件权限允许读取的文件夹都会被统计；无权读取的文件夹会记为受保护。</translation>
+    </message>
+    <message>
+        <source>最近</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清除最近列表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清空起始页的「最近」列表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>配置文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复默认</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复默认设置…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>所有 tab 的设置回到默认值；最近列表与已忽略路径不受影响</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已授予完整磁盘访问</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未授予完整磁盘访问</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复所有默认设置？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>外观、语言、扫描与清理规则、通知等都会回到默认值。最近列表与已忽略路径不受影响。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自动排除近期活跃项目的依赖目录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%lld 天内有活动视为活跃</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超过 %lld 天未打开列入建议检查</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清理结束后发送系统通知</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>扫描后发现新增大文件时通知我</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>活跃项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>node_modules / Pods / 虚拟环境；按所在 Git 仓库最近一次活动时间判断</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>活跃判定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未用应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已忽略</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>大文件提醒</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>在清理页对某项点「忽略」后会记在这里，不再进入建议</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>二进制(2³⁰ 字节为 1 GiB),数字略小但更精确</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>十进制(10⁹ 字节为 1 GB),与 Finder 一致</source>
+        <translation>十进制(10⁹ 字节为 1 GB),与多数文件管理器一致</translation>
+    </message>
+    <message>
+        <source>登录时自动启动 Sorvek</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>显示磁盘使用率</source>
+        <translation>在系统托盘显示磁盘使用率</translation>
+    </message>
+    <message>
+        <source>外观</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>立即生效;部分系统菜单(如「关于」「服务」)需重启 app 后才换语言</source>
+        <translation>立即生效;部分菜单需重启 app 后才换语言</translation>
+    </message>
+    <message>
+        <source>存储单位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>登录项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>菜单栏</source>
+        <translation>系统托盘</translation>
+    </message>
+    <message>
+        <source>关掉后关闭主窗口即退出 Sorvek</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finder 菜单</source>
+        <translation>文件管理器菜单</translation>
+    </message>
+    <message>
+        <source>打开系统设置…</source>
+        <translation>打开应用程序文件夹…</translation>
+    </message>
+    <message>
+        <source>在 Finder 里右键文件夹 →「服务」→「用 Sorvek 分析」。macOS 默认不勾选第三方服务，需在「键盘 → 键盘快捷键 → 服务 → 文件和文件夹」里手动打开。</source>
+        <translation>在文件管理器里右键文件夹 →「打开方式」→「Sorvek」。</translation>
+    </message>
+    <message>
+        <source>已启用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全部恢复</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>磁盘</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>尚未扫描</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上次扫描 %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已用 %@ · 可用 %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%lld</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本周</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>占用最多</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>可释放 %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%lld 项安全建议待清理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查看 →</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>立即扫描</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>⌘,</source>
+        <translation>Ctrl+,</translation>
+    </message>
+    <message>
+        <source>⌘Q</source>
+        <translation>Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>使用电池时不自动扫描</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>到期未扫描时在起始页提醒重新扫描</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>启动时</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>默认位置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>「启动时：自动扫描」扫描的位置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>省电</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>定期提醒</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>间隔</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>隐藏文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>扫描时跳过隐藏文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>勾选后忽略 . 开头的文件与文件夹，更快但不完整</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>符号链接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>跟随符号链接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>默认关闭，避免环路与重复统计</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>跳过 Windows 分区与网络卷</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NTFS（Boot Camp 等）/ SMB / AFP / NFS 读取很慢；直接扫描该卷本身仍正常</source>
+        <translation>NTFS / SMB / AFP / NFS 读取很慢；直接扫描该卷本身仍正常</translation>
+    </message>
+    <message>
+        <source>跳过云同步文件夹</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OneDrive / Dropbox / iCloud 云盘 等;每个文件要走云端 IPC,冷扫很慢</source>
+        <translation>OneDrive / Dropbox 等;每个文件都可能经过同步服务,冷扫很慢</translation>
+    </message>
+    <message>
+        <source>松开取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按住 Esc 退出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>擦屏幕吧，按键和点击都不会生效</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>所有更改自动保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>高级</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Xcode iOS 模拟器废弃运行时</source>
         <translation type="unfinished"></translation>
     </message>
@@ -888,10 +1236,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>已忽略</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%lld 个路径不再提示</source>
         <translation type="unfinished"></translation>
     </message>
@@ -977,10 +1321,6 @@
     </message>
     <message>
         <source>启用每月提醒，满一个月后打开 Sorvek 时会提示你重新扫描</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>已启用</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1104,14 +1444,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>全部恢复</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>恢复</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>忽略此项（不再提示）</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1178,6 +1510,194 @@
     <message>
         <source>共 %lld 次清理</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>网络卷</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>这个项目中有挂载点，未永久删除。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>这个文件夹中有挂载点，未移到废纸篓。</source>
+        <translation>这个文件夹中有挂载点，未移到回收站。</translation>
+    </message>
+    <message>
+        <source>剩余</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>可用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>空间概览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>可清除空间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统把缓存、可再下载的内容算作「可用」,所以报告的已用偏小;但这些文件此刻真实占着磁盘,遍历时一定会扫到。</source>
+        <translation>系统把缓存、可再下载的内容算作「可用」,所以报告的已用偏小;但这些文件此刻真实占着磁盘,遍历时一定会扫到。</translation>
+    </message>
+    <message>
+        <source>写时复制副本</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>APFS 的 clone 共享同一份物理块,但每份都有独立的文件记录,按各自的占用累加会重复计一次。虚拟机镜像、模拟器、游戏更新用得最多。</source>
+        <translation>写时复制(Btrfs、XFS 等的 reflink)的副本共享同一份物理块,但每份都有独立的文件记录,按各自的占用累加会重复计一次。虚拟机镜像、容器、游戏更新用得最多。</translation>
+    </message>
+    <message>
+        <source>已跳过的文件夹</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>被跳过的云同步文件夹不计入实测占用,会让这个数字偏小。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>实测占用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已用 · %@ 可用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本文件夹占用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本文件夹 · 占总 %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统报告已用 %@ · 可用 %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>为什么不一样?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>去清理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>检测到 %lld 个长期未打开的 app</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>共占 %@ · %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改于 %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有匹配的项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>「%@」中未在树图铺开的项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%lld 项 · 共 %@ · 按大小排序</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>此文件夹没有可显示的内容</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应用或包</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件夹</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@ · 占总 %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%lld 个项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>搜索 (⌘F)</source>
+        <translation>搜索 (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>本层子项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>分类</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上一级 (⌘↑)</source>
+        <translation>上一级 (Alt+↑)</translation>
+    </message>
+    <message>
+        <source>正在搜索…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>还有 %lld 个匹配项，输入更多字符可收窄</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>占本层 %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>大小</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开发商</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>版本</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@ · App Store</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上次打开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选中项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>进入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>快速预览（空格）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>移到废纸篓 (⌘⌫)</source>
+        <translation>移到回收站 (Delete)</translation>
     </message>
 </context>
 </TS>

@@ -533,7 +533,7 @@
     </message>
     <message>
         <source>这个项目中有另一个磁盘的挂载点，未永久删除。</source>
-        <translation>這個項目中有另一個磁碟的掛載點，未永久刪除。</translation>
+        <translation type="vanished">這個項目中有另一個磁碟的掛載點，未永久刪除。</translation>
     </message>
     <message>
         <source>废纸篓位于这个文件夹之内，无法把它移到废纸篓。</source>
@@ -748,6 +748,354 @@
         <translation>永久刪除</translation>
     </message>
     <message>
+        <source>打开 Sorvek</source>
+        <translation>打開 Sorvek</translation>
+    </message>
+    <message>
+        <source>退出 Sorvek</source>
+        <translation>結束 Sorvek</translation>
+    </message>
+    <message>
+        <source>磁盘使用率</source>
+        <translation>磁碟使用率</translation>
+    </message>
+    <message>
+        <source>磁盘访问</source>
+        <translation>磁碟存取</translation>
+    </message>
+    <message>
+        <source>重新检查</source>
+        <translation>重新檢查</translation>
+    </message>
+    <message>
+        <source>Sorvek 不会自动出现在列表里：在「完整磁盘访问权限」点 ＋ 选择 Sorvek（或把它从 Finder 拖进去），再打开开关。授权后可统计系统文件夹与其他用户数据；未授权时这些区域会被跳过</source>
+        <translation>Linux 沒有單獨的磁碟存取權限：凡是檔案權限允許讀取的資料夾都會被統計；無權讀取的資料夾會記為受保護。</translation>
+    </message>
+    <message>
+        <source>当前以命令行方式运行，无法授予完整磁盘访问——请先用 scripts/bundle.sh 打包成 Sorvek.app 再授权</source>
+        <translation>Linux 沒有單獨的磁碟存取權限：凡是檔案權限允許讀取的資料夾都會被統計；無權讀取的資料夾會記為受保護。</translation>
+    </message>
+    <message>
+        <source>最近</source>
+        <translation>最近</translation>
+    </message>
+    <message>
+        <source>清除最近列表</source>
+        <translation>清除最近列表</translation>
+    </message>
+    <message>
+        <source>清空起始页的「最近」列表</source>
+        <translation>清空起始頁的「最近」列表</translation>
+    </message>
+    <message>
+        <source>配置文件</source>
+        <translation>設定檔</translation>
+    </message>
+    <message>
+        <source>恢复默认</source>
+        <translation>恢復預設</translation>
+    </message>
+    <message>
+        <source>恢复默认设置…</source>
+        <translation>恢復預設設定…</translation>
+    </message>
+    <message>
+        <source>所有 tab 的设置回到默认值；最近列表与已忽略路径不受影响</source>
+        <translation>所有分頁的設定回到預設值；最近列表與已忽略路徑不受影響</translation>
+    </message>
+    <message>
+        <source>已授予完整磁盘访问</source>
+        <translation>已授予完整磁碟存取</translation>
+    </message>
+    <message>
+        <source>未授予完整磁盘访问</source>
+        <translation>未授予完整磁碟存取</translation>
+    </message>
+    <message>
+        <source>恢复所有默认设置？</source>
+        <translation>恢復所有預設設定？</translation>
+    </message>
+    <message>
+        <source>外观、语言、扫描与清理规则、通知等都会回到默认值。最近列表与已忽略路径不受影响。</source>
+        <translation>外觀、語言、掃描與清理規則、通知等都會回到預設值。最近列表與已忽略路徑不受影響。</translation>
+    </message>
+    <message>
+        <source>自动排除近期活跃项目的依赖目录</source>
+        <translation>自動排除近期活躍專案的相依目錄</translation>
+    </message>
+    <message>
+        <source>%lld 天内有活动视为活跃</source>
+        <translation>%lld 天內有活動視為活躍</translation>
+    </message>
+    <message>
+        <source>超过 %lld 天未打开列入建议检查</source>
+        <translation>超過 %lld 天未開啟列入建議檢查</translation>
+    </message>
+    <message>
+        <source>清理结束后发送系统通知</source>
+        <translation>清理結束後傳送系統通知</translation>
+    </message>
+    <message>
+        <source>扫描后发现新增大文件时通知我</source>
+        <translation>掃描後發現新增大檔案時通知我</translation>
+    </message>
+    <message>
+        <source>活跃项目</source>
+        <translation>活躍專案</translation>
+    </message>
+    <message>
+        <source>node_modules / Pods / 虚拟环境；按所在 Git 仓库最近一次活动时间判断</source>
+        <translation>node_modules / Pods / 虛擬環境；按所在 Git 儲存庫最近一次活動時間判斷</translation>
+    </message>
+    <message>
+        <source>活跃判定</source>
+        <translation>活躍判定</translation>
+    </message>
+    <message>
+        <source>未用应用</source>
+        <translation>未用應用程式</translation>
+    </message>
+    <message>
+        <source>已忽略</source>
+        <translation>已忽略</translation>
+    </message>
+    <message>
+        <source>大文件提醒</source>
+        <translation>大檔案提醒</translation>
+    </message>
+    <message>
+        <source>在清理页对某项点「忽略」后会记在这里，不再进入建议</source>
+        <translation>在清理頁對某項點「忽略」後會記在這裡，不再進入建議</translation>
+    </message>
+    <message>
+        <source>二进制(2³⁰ 字节为 1 GiB),数字略小但更精确</source>
+        <translation>二進位(2³⁰ 位元組為 1 GiB),數字略小但更精確</translation>
+    </message>
+    <message>
+        <source>十进制(10⁹ 字节为 1 GB),与 Finder 一致</source>
+        <translation>十進位(10⁹ 位元組為 1 GB),與多數檔案管理器一致</translation>
+    </message>
+    <message>
+        <source>登录时自动启动 Sorvek</source>
+        <translation>登入時自動啟動 Sorvek</translation>
+    </message>
+    <message>
+        <source>显示磁盘使用率</source>
+        <translation>在系統匣顯示磁碟使用率</translation>
+    </message>
+    <message>
+        <source>外观</source>
+        <translation>外觀</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>語言</translation>
+    </message>
+    <message>
+        <source>立即生效;部分系统菜单(如「关于」「服务」)需重启 app 后才换语言</source>
+        <translation>立即生效；部分選單需重新啟動 app 後才換語言</translation>
+    </message>
+    <message>
+        <source>存储单位</source>
+        <translation>儲存單位</translation>
+    </message>
+    <message>
+        <source>登录项</source>
+        <translation>登入項目</translation>
+    </message>
+    <message>
+        <source>菜单栏</source>
+        <translation>系統匣</translation>
+    </message>
+    <message>
+        <source>关掉后关闭主窗口即退出 Sorvek</source>
+        <translation>關閉後關閉主視窗即結束 Sorvek</translation>
+    </message>
+    <message>
+        <source>Finder 菜单</source>
+        <translation>檔案管理器選單</translation>
+    </message>
+    <message>
+        <source>打开系统设置…</source>
+        <translation>打開應用程式資料夾…</translation>
+    </message>
+    <message>
+        <source>在 Finder 里右键文件夹 →「服务」→「用 Sorvek 分析」。macOS 默认不勾选第三方服务，需在「键盘 → 键盘快捷键 → 服务 → 文件和文件夹」里手动打开。</source>
+        <translation>在檔案管理器裡右鍵資料夾 →「開啟方式」→「Sorvek」。</translation>
+    </message>
+    <message>
+        <source>已启用</source>
+        <translation>已啟用</translation>
+    </message>
+    <message>
+        <source>全部恢复</source>
+        <translation>全部恢復</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>恢復</translation>
+    </message>
+    <message>
+        <source>磁盘</source>
+        <translation>磁碟</translation>
+    </message>
+    <message>
+        <source>尚未扫描</source>
+        <translation>尚未掃描</translation>
+    </message>
+    <message>
+        <source>上次扫描 %@</source>
+        <translation>上次掃描 %@</translation>
+    </message>
+    <message>
+        <source>已用 %@ · 可用 %@</source>
+        <translation>已用 %@ · 可用 %@</translation>
+    </message>
+    <message>
+        <source>%lld</source>
+        <translation>%lld</translation>
+    </message>
+    <message>
+        <source>本周</source>
+        <translation>本週</translation>
+    </message>
+    <message>
+        <source>占用最多</source>
+        <translation>佔用最多</translation>
+    </message>
+    <message>
+        <source>可释放 %@</source>
+        <translation>可釋放 %@</translation>
+    </message>
+    <message>
+        <source>%lld 项安全建议待清理</source>
+        <translation>%lld 項安全建議待清理</translation>
+    </message>
+    <message>
+        <source>查看 →</source>
+        <translation>查看 →</translation>
+    </message>
+    <message>
+        <source>立即扫描</source>
+        <translation>立即掃描</translation>
+    </message>
+    <message>
+        <source>设置…</source>
+        <translation>設定…</translation>
+    </message>
+    <message>
+        <source>⌘,</source>
+        <translation>Ctrl+,</translation>
+    </message>
+    <message>
+        <source>⌘Q</source>
+        <translation>Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>使用电池时不自动扫描</source>
+        <translation>使用電池時不自動掃描</translation>
+    </message>
+    <message>
+        <source>到期未扫描时在起始页提醒重新扫描</source>
+        <translation>到期未掃描時在起始頁提醒重新掃描</translation>
+    </message>
+    <message>
+        <source>启动时</source>
+        <translation>啟動時</translation>
+    </message>
+    <message>
+        <source>默认位置</source>
+        <translation>預設位置</translation>
+    </message>
+    <message>
+        <source>选择…</source>
+        <translation>選擇…</translation>
+    </message>
+    <message>
+        <source>「启动时：自动扫描」扫描的位置</source>
+        <translation>「啟動時：自動掃描」掃描的位置</translation>
+    </message>
+    <message>
+        <source>省电</source>
+        <translation>省電</translation>
+    </message>
+    <message>
+        <source>定期提醒</source>
+        <translation>定期提醒</translation>
+    </message>
+    <message>
+        <source>间隔</source>
+        <translation>間隔</translation>
+    </message>
+    <message>
+        <source>隐藏文件</source>
+        <translation>隱藏檔案</translation>
+    </message>
+    <message>
+        <source>扫描时跳过隐藏文件</source>
+        <translation>掃描時略過隱藏檔案</translation>
+    </message>
+    <message>
+        <source>勾选后忽略 . 开头的文件与文件夹，更快但不完整</source>
+        <translation>勾選後忽略 . 開頭的檔案與資料夾，更快但不完整</translation>
+    </message>
+    <message>
+        <source>符号链接</source>
+        <translation>符號連結</translation>
+    </message>
+    <message>
+        <source>跟随符号链接</source>
+        <translation>跟隨符號連結</translation>
+    </message>
+    <message>
+        <source>默认关闭，避免环路与重复统计</source>
+        <translation>預設關閉，避免迴圈與重複統計</translation>
+    </message>
+    <message>
+        <source>跳过 Windows 分区与网络卷</source>
+        <translation>略過 Windows 分割區與網路卷宗</translation>
+    </message>
+    <message>
+        <source>NTFS（Boot Camp 等）/ SMB / AFP / NFS 读取很慢；直接扫描该卷本身仍正常</source>
+        <translation>NTFS / SMB / AFP / NFS 讀取很慢；直接掃描該卷宗本身仍正常</translation>
+    </message>
+    <message>
+        <source>跳过云同步文件夹</source>
+        <translation>略過雲端同步資料夾</translation>
+    </message>
+    <message>
+        <source>OneDrive / Dropbox / iCloud 云盘 等;每个文件要走云端 IPC,冷扫很慢</source>
+        <translation>OneDrive / Dropbox 等；每個檔案都可能經過同步服務，冷掃描很慢</translation>
+    </message>
+    <message>
+        <source>松开取消</source>
+        <translation>鬆開取消</translation>
+    </message>
+    <message>
+        <source>按住 Esc 退出</source>
+        <translation>按住 Esc 結束</translation>
+    </message>
+    <message>
+        <source>擦屏幕吧，按键和点击都不会生效</source>
+        <translation>擦螢幕吧，按鍵和點擊都不會生效</translation>
+    </message>
+    <message>
+        <source>所有更改自动保存</source>
+        <translation>所有變更自動儲存</translation>
+    </message>
+    <message>
+        <source>通用</source>
+        <translation>一般</translation>
+    </message>
+    <message>
+        <source>清理</source>
+        <translation>清理</translation>
+    </message>
+    <message>
+        <source>高级</source>
+        <translation>進階</translation>
+    </message>
+    <message>
         <source>Xcode iOS 模拟器废弃运行时</source>
         <translation>Xcode iOS 模擬器廢棄執行環境</translation>
     </message>
@@ -904,10 +1252,6 @@
         <translation>全部</translation>
     </message>
     <message>
-        <source>已忽略</source>
-        <translation>已忽略</translation>
-    </message>
-    <message>
         <source>%lld 个路径不再提示</source>
         <translation>%lld 個路徑不再提示</translation>
     </message>
@@ -994,10 +1338,6 @@
     <message>
         <source>启用每月提醒，满一个月后打开 Sorvek 时会提示你重新扫描</source>
         <translation>啟用每月提醒，滿一個月後開啟 Sorvek 時會提示你重新掃描</translation>
-    </message>
-    <message>
-        <source>已启用</source>
-        <translation>已啟用</translation>
     </message>
     <message>
         <source>启用</source>
@@ -1120,14 +1460,6 @@
         <translation>已忽略的路徑</translation>
     </message>
     <message>
-        <source>全部恢复</source>
-        <translation>全部還原</translation>
-    </message>
-    <message>
-        <source>恢复</source>
-        <translation>還原</translation>
-    </message>
-    <message>
         <source>忽略此项（不再提示）</source>
         <translation>忽略此項（不再提示）</translation>
     </message>
@@ -1194,6 +1526,194 @@
     <message>
         <source>共 %lld 次清理</source>
         <translation>共 %lld 次清理</translation>
+    </message>
+    <message>
+        <source>网络卷</source>
+        <translation>網路卷</translation>
+    </message>
+    <message>
+        <source>这个项目中有挂载点，未永久删除。</source>
+        <translation>這個項目中有掛載點，未永久刪除。</translation>
+    </message>
+    <message>
+        <source>这个文件夹中有挂载点，未移到废纸篓。</source>
+        <translation>這個資料夾中有掛載點，未移到垃圾桶。</translation>
+    </message>
+    <message>
+        <source>剩余</source>
+        <translation>剩餘</translation>
+    </message>
+    <message>
+        <source>可用</source>
+        <translation>可用</translation>
+    </message>
+    <message>
+        <source>空间概览</source>
+        <translation>空間概覽</translation>
+    </message>
+    <message>
+        <source>可清除空间</source>
+        <translation>可清除空間</translation>
+    </message>
+    <message>
+        <source>系统把缓存、可再下载的内容算作「可用」,所以报告的已用偏小;但这些文件此刻真实占着磁盘,遍历时一定会扫到。</source>
+        <translation>系統把快取、可再下載的內容算作「可用」,所以報告的已用偏小;但這些檔案此刻真實佔著磁碟,遍歷時一定會掃到。</translation>
+    </message>
+    <message>
+        <source>写时复制副本</source>
+        <translation>寫入時複製副本</translation>
+    </message>
+    <message>
+        <source>APFS 的 clone 共享同一份物理块,但每份都有独立的文件记录,按各自的占用累加会重复计一次。虚拟机镜像、模拟器、游戏更新用得最多。</source>
+        <translation>寫入時複製(Btrfs、XFS 等的 reflink)的副本共用同一份實體區塊,但每份都有獨立的檔案記錄,按各自的佔用累加會重複計一次。虛擬機映像、容器、遊戲更新用得最多。</translation>
+    </message>
+    <message>
+        <source>已跳过的文件夹</source>
+        <translation>已略過的資料夾</translation>
+    </message>
+    <message>
+        <source>被跳过的云同步文件夹不计入实测占用,会让这个数字偏小。</source>
+        <translation>被略過的雲端同步資料夾不計入實測佔用,會讓這個數字偏小。</translation>
+    </message>
+    <message>
+        <source>实测占用</source>
+        <translation>實測佔用</translation>
+    </message>
+    <message>
+        <source>已用 · %@ 可用</source>
+        <translation>已用 · %@ 可用</translation>
+    </message>
+    <message>
+        <source>本文件夹占用</source>
+        <translation>本資料夾佔用</translation>
+    </message>
+    <message>
+        <source>本文件夹 · 占总 %@</source>
+        <translation>本資料夾 · 佔總 %@</translation>
+    </message>
+    <message>
+        <source>系统报告已用 %@ · 可用 %@</source>
+        <translation>系統報告已用 %@ · 可用 %@</translation>
+    </message>
+    <message>
+        <source>为什么不一样?</source>
+        <translation>為什麼不一樣?</translation>
+    </message>
+    <message>
+        <source>去清理</source>
+        <translation>去清理</translation>
+    </message>
+    <message>
+        <source>检测到 %lld 个长期未打开的 app</source>
+        <translation>偵測到 %lld 個長期未開啟的 app</translation>
+    </message>
+    <message>
+        <source>共占 %@ · %@</source>
+        <translation>共佔 %@ · %@</translation>
+    </message>
+    <message>
+        <source>修改于 %@</source>
+        <translation>修改於 %@</translation>
+    </message>
+    <message>
+        <source>没有匹配的项目</source>
+        <translation>沒有符合的項目</translation>
+    </message>
+    <message>
+        <source>「%@」中未在树图铺开的项目</source>
+        <translation>「%@」中未在樹狀圖鋪開的項目</translation>
+    </message>
+    <message>
+        <source>%lld 项 · 共 %@ · 按大小排序</source>
+        <translation>%lld 項 · 共 %@ · 按大小排序</translation>
+    </message>
+    <message>
+        <source>此文件夹没有可显示的内容</source>
+        <translation>此資料夾沒有可顯示的內容</translation>
+    </message>
+    <message>
+        <source>应用或包</source>
+        <translation>應用程式或套件</translation>
+    </message>
+    <message>
+        <source>文件夹</source>
+        <translation>資料夾</translation>
+    </message>
+    <message>
+        <source>%@ · 占总 %@</source>
+        <translation>%@ · 佔總 %@</translation>
+    </message>
+    <message>
+        <source>%lld 个项目</source>
+        <translation>%lld 個項目</translation>
+    </message>
+    <message>
+        <source>搜索 (⌘F)</source>
+        <translation>搜尋 (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>本层子项</source>
+        <translation>本層子項</translation>
+    </message>
+    <message>
+        <source>分类</source>
+        <translation>分類</translation>
+    </message>
+    <message>
+        <source>上一级 (⌘↑)</source>
+        <translation>上一層 (Alt+↑)</translation>
+    </message>
+    <message>
+        <source>正在搜索…</source>
+        <translation>正在搜尋…</translation>
+    </message>
+    <message>
+        <source>还有 %lld 个匹配项，输入更多字符可收窄</source>
+        <translation>還有 %lld 個符合項目，輸入更多字元可縮小範圍</translation>
+    </message>
+    <message>
+        <source>占本层 %@</source>
+        <translation>佔本層 %@</translation>
+    </message>
+    <message>
+        <source>大小</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>开发商</source>
+        <translation>開發者</translation>
+    </message>
+    <message>
+        <source>版本</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>%@ · App Store</source>
+        <translation>%@ · App Store</translation>
+    </message>
+    <message>
+        <source>上次打开</source>
+        <translation>上次開啟</translation>
+    </message>
+    <message>
+        <source>修改时间</source>
+        <translation>修改時間</translation>
+    </message>
+    <message>
+        <source>选中项</source>
+        <translation>選取項目</translation>
+    </message>
+    <message>
+        <source>进入</source>
+        <translation>進入</translation>
+    </message>
+    <message>
+        <source>快速预览（空格）</source>
+        <translation>快速預覽（空白鍵）</translation>
+    </message>
+    <message>
+        <source>移到废纸篓 (⌘⌫)</source>
+        <translation>移到垃圾桶 (Delete)</translation>
     </message>
 </context>
 </TS>

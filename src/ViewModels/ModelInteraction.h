@@ -44,11 +44,18 @@ public:
     virtual bool openUrl(const QUrl& url) { return false; }
 };
 
-// Answers every alert with its default button and does nothing else: for models without a
-// user (render modes, benchmarks).
+// Declines every alert (nothing is moved, deleted or interrupted without a visible question)
+// and does nothing else: for models without a user (render modes, benchmarks).
 class SilentModelInteraction : public ModelInteraction {
 public:
-    int runAlert(const ModelAlert& alert) override { return alert.defaultButton; }
+    int runAlert(const ModelAlert& alert) override { return declined(alert); }
+    // The answer that changes nothing (Cancel, or "keep going"): the cancel button, else the
+    // last one.
+    static int declined(const ModelAlert& alert) {
+        if (alert.cancelButton >= 0)
+            return alert.cancelButton;
+        return alert.buttons.isEmpty() ? 0 : int(alert.buttons.size()) - 1;
+    }
     void beep() override {}
     std::optional<std::string> chooseFolder(const QString&, const QString&) override {
         return std::nullopt;
