@@ -5,6 +5,7 @@
 #include "Views/Cleanup/LinkButton.h"
 #include "Views/Kit/Divider.h"
 #include "Views/Kit/ToneLabel.h"
+#include "Views/Result/ResultLook.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -53,7 +54,7 @@ IgnoredPathsList::IgnoredPathsList(std::vector<std::string> paths,
             new ToneLabel(Formatting::tildePath(path), 11, QFont::Normal, Tone::primary(), inner);
         text->setFont(mono);
         text->setElideMiddle(true);
-        text->setToolTip(QString::fromStdString(path).toHtmlEscaped());
+        text->setToolTip(ResultLook::tooltip(QString::fromStdString(path)));
         line->addWidget(text, 1);
         line->addSpacing(8);
         auto* restore = new LinkButton(L("恢复"), 11, inner);

@@ -9,6 +9,7 @@
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/SymbolGlyph.h"
 #include "Views/Kit/ToneLabel.h"
+#include "Views/Result/ResultLook.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -84,6 +85,7 @@ void ItemRow::buildMainRow() {
     row->addWidget(icon_);
 
     nameColumn_ = new QWidget(mainRow_);
+    nameColumn_->setObjectName(QStringLiteral("nameColumn"));
     auto* column = new QVBoxLayout(nameColumn_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(1);
@@ -139,7 +141,7 @@ void ItemRow::refreshMainRow() {
     name_->setText(item_.displayName);
     subtitle_->setText(subtitle());
     const QString tilde = item_.node ? Formatting::tildePath(item_.node->path()) : QString();
-    nameColumn_->setToolTip(tilde.toHtmlEscaped());
+    nameColumn_->setToolTip(ResultLook::tooltip(tilde));
     size_->setText(Formatting::bytes(item_.node ? item_.node->size() : 0));
 }
 
@@ -333,7 +335,7 @@ void ItemRow::rebuildUninstallBlock() {
 QWidget* ItemRow::makeLeftoverRow(const AppLeftover& leftover) {
     auto* line = new QWidget(uninstallBlock_);
     line->setCursor(Qt::PointingHandCursor);
-    line->setToolTip(QString::fromStdString(leftover.url).toHtmlEscaped());
+    line->setToolTip(ResultLook::tooltip(QString::fromStdString(leftover.url)));
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPromise>
 #include <QTest>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,12 @@ TEST(ItemRowTest, HoverActionsAndClicks) {
     EXPECT_EQ(ignores, 1);
     row.setHovering(false);
     EXPECT_FALSE(row.ignoreButton()->isVisible());
+
+    // A path from the disk shows as written in its tooltip, never as markup.
+    ItemRow odd(itemAt("/data/<b>A&B</b>"), false, std::nullopt, {});
+    QTextDocument doc;
+    doc.setHtml(odd.mainRow()->findChild<QWidget*>(QStringLiteral("nameColumn"))->toolTip());
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("/data/<b>A&B</b>"));
 
     // The context menu always offers both.
     QMenu* menu = row.makeContextMenu(&row);
