@@ -1189,143 +1189,143 @@
     </message>
     <message>
         <source>移除前（扫描实测）</source>
-        <translation type="vanished">Before (measured by the scan)</translation>
+        <translation>Before (measured by the scan)</translation>
     </message>
     <message>
         <source>移除后（估算）</source>
-        <translation type="vanished">After (estimated)</translation>
+        <translation>After (estimated)</translation>
     </message>
     <message>
         <source> · %@</source>
-        <translation type="vanished"> · %@</translation>
+        <translation> · %@</translation>
     </message>
     <message>
         <source>取消勾选这条建议</source>
-        <translation type="vanished">Untick this suggestion</translation>
+        <translation>Untick this suggestion</translation>
     </message>
     <message>
         <source>勾选这条建议</source>
-        <translation type="vanished">Tick this suggestion</translation>
+        <translation>Tick this suggestion</translation>
     </message>
     <message>
         <source>收起明细</source>
-        <translation type="vanished">Hide the items</translation>
+        <translation>Hide the items</translation>
     </message>
     <message>
         <source>展开明细，逐条查看 / 单独勾选</source>
-        <translation type="vanished">Show the items to review or tick them one by one</translation>
+        <translation>Show the items to review or tick them one by one</translation>
     </message>
     <message>
         <source>取消全选</source>
-        <translation type="vanished">Deselect All</translation>
+        <translation>Deselect All</translation>
     </message>
     <message>
         <source>全选</source>
-        <translation type="vanished">Select All</translation>
+        <translation>Select All</translation>
     </message>
     <message>
         <source>忽略这条建议（不再提示）</source>
-        <translation type="vanished">Ignore This Suggestion (Don’t Suggest Again)</translation>
+        <translation>Ignore This Suggestion (Don’t Suggest Again)</translation>
     </message>
     <message>
         <source>范围</source>
-        <translation type="vanished">Scope</translation>
+        <translation>Scope</translation>
     </message>
     <message>
         <source>改为整个扫描</source>
-        <translation type="vanished">Whole Scan</translation>
+        <translation>Whole Scan</translation>
     </message>
     <message>
         <source>只看「%@」</source>
-        <translation type="vanished">Only “%@”</translation>
+        <translation>Only “%@”</translation>
     </message>
     <message>
         <source>只分析结果页当前所在的文件夹</source>
-        <translation type="vanished">Analyse only the folder open on the result screen</translation>
+        <translation>Analyse only the folder open on the result screen</translation>
     </message>
     <message>
         <source>显示</source>
-        <translation type="vanished">Show</translation>
+        <translation>Show</translation>
     </message>
     <message>
         <source>全部</source>
-        <translation type="vanished">All</translation>
+        <translation>All</translation>
     </message>
     <message>
         <source>%lld 个路径不再提示</source>
-        <translation type="vanished">%lld paths not suggested again</translation>
+        <translation>%lld paths not suggested again</translation>
     </message>
     <message>
         <source>管理…</source>
-        <translation type="vanished">Manage…</translation>
+        <translation>Manage…</translation>
     </message>
     <message>
         <source>为什么安全？</source>
-        <translation type="vanished">Why is it safe?</translation>
+        <translation>Why is it safe?</translation>
     </message>
     <message>
         <source>「安全可删」均为缓存或构建产物，删除后系统或下次构建会自动重建；所有项目先移到废纸篓，可随时还原。</source>
-        <translation type="vanished">“Safe to remove” items are caches or build products that the system or the next build recreates; everything goes to the Trash first and can be restored at any time.</translation>
+        <translation>“Safe to remove” items are caches or build products that the system or the next build recreates; everything goes to the Trash first and can be restored at any time.</translation>
     </message>
     <message>
         <source>清理历史</source>
-        <translation type="vanished">Cleanup History</translation>
+        <translation>Cleanup History</translation>
     </message>
     <message>
         <source>上次清理 %@</source>
-        <translation type="vanished">Last cleanup %@</translation>
+        <translation>Last cleanup %@</translation>
     </message>
     <message>
         <source>尚无清理记录</source>
-        <translation type="vanished">No cleanups yet</translation>
+        <translation>No cleanups yet</translation>
     </message>
     <message>
         <source>累计移到废纸篓 %@</source>
-        <translation type="vanished">%@ moved to the Trash in all</translation>
+        <translation>%@ moved to the Trash in all</translation>
     </message>
     <message>
         <source>部分完成 · 请检查未完成的项目</source>
-        <translation type="vanished">Partly done · Check the unfinished items</translation>
+        <translation>Partly done · Check the unfinished items</translation>
     </message>
     <message>
         <source>已永久删除</source>
-        <translation type="vanished">Deleted for good</translation>
+        <translation>Deleted for good</translation>
     </message>
     <message>
         <source>已移到废纸篓</source>
-        <translation type="vanished">Moved to Trash</translation>
+        <translation>Moved to Trash</translation>
     </message>
     <message>
         <source>本次共移入 %@ · 已永久删除 %lld 项</source>
-        <translation type="vanished">%@ moved this time · %lld items deleted for good</translation>
+        <translation>%@ moved this time · %lld items deleted for good</translation>
     </message>
     <message>
         <source>%lld 个项目 · 用时 %lld 秒 · 移走 %@ 个文件</source>
-        <translation type="vanished">%lld items · %lld s · %@ files moved</translation>
+        <translation>%lld items · %lld s · %@ files moved</translation>
     </message>
     <message>
         <source>文件还在废纸篓里，磁盘空间尚未释放</source>
-        <translation type="vanished">The files are still in the Trash; the space is not free yet</translation>
+        <translation>The files are still in the Trash; the space is not free yet</translation>
     </message>
     <message>
         <source>尚有 %lld 项未完成 · %@</source>
-        <translation type="vanished">%lld items left · %@</translation>
+        <translation>%lld items left · %@</translation>
     </message>
     <message>
         <source>检查无误后可以在这里永久删除本次移入的项目（不动废纸篓里的其他内容），或稍后在 Finder 清空废纸篓。</source>
-        <translation type="vanished">Once you have checked them, delete this cleanup’s items for good here (the rest of the Trash stays), or empty the Trash later in the file manager.</translation>
+        <translation>Once you have checked them, delete this cleanup’s items for good here (the rest of the Trash stays), or empty the Trash later in the file manager.</translation>
     </message>
     <message>
         <source>另有 %lld 项无法定位到废纸篓，请在 Finder 中检查</source>
-        <translation type="vanished">%lld more items could not be found in the Trash; check in the file manager</translation>
+        <translation>%lld more items could not be found in the Trash; check in the file manager</translation>
     </message>
     <message>
         <source>重试未完成项目…</source>
-        <translation type="vanished">Retry the Remaining Items…</translation>
+        <translation>Retry the Remaining Items…</translation>
     </message>
     <message>
         <source>永久删除这些项目…</source>
-        <translation type="vanished">Delete These Items for Good…</translation>
+        <translation>Delete These Items for Good…</translation>
     </message>
     <message>
         <source>正在处理 %lld / %lld</source>
@@ -1333,27 +1333,27 @@
     </message>
     <message>
         <source>下个月这些文件可能又会堆起来</source>
-        <translation type="vanished">These files may pile up again next month</translation>
+        <translation>These files may pile up again next month</translation>
     </message>
     <message>
         <source>启用每月提醒，满一个月后打开 Sorvek 时会提示你重新扫描</source>
-        <translation type="vanished">Turn on the monthly reminder and Sorvek asks you to scan again when a month has passed</translation>
+        <translation>Turn on the monthly reminder and Sorvek asks you to scan again when a month has passed</translation>
     </message>
     <message>
         <source>启用</source>
-        <translation type="vanished">Turn On</translation>
+        <translation>Turn On</translation>
     </message>
     <message>
         <source>磁盘清干净了，屏幕呢？</source>
-        <translation type="vanished">The disk is clean. And the screen?</translation>
+        <translation>The disk is clean. And the screen?</translation>
     </message>
     <message>
         <source>擦擦屏幕</source>
-        <translation type="vanished">Wipe the screen</translation>
+        <translation>Wipe the screen</translation>
     </message>
     <message>
         <source>查看废纸篓</source>
-        <translation type="vanished">Show Trash</translation>
+        <translation>Show Trash</translation>
     </message>
     <message>
         <source>完成</source>
@@ -1361,23 +1361,23 @@
     </message>
     <message>
         <source>本次移入的项目已永久删除；可用空间以系统报告为准</source>
-        <translation type="vanished">This cleanup’s items are deleted for good; the free space is what the system reports</translation>
+        <translation>This cleanup’s items are deleted for good; the free space is what the system reports</translation>
     </message>
     <message>
         <source>未永久删除的项目仍可在废纸篓中检查</source>
-        <translation type="vanished">Items not deleted for good can still be checked in the Trash</translation>
+        <translation>Items not deleted for good can still be checked in the Trash</translation>
     </message>
     <message>
         <source>可释放空间</source>
-        <translation type="vanished">Space to free</translation>
+        <translation>Space to free</translation>
     </message>
     <message>
         <source>· %lld 条建议</source>
-        <translation type="vanished">· %lld suggestions</translation>
+        <translation>· %lld suggestions</translation>
     </message>
     <message>
         <source>· 占当前已用 %@</source>
-        <translation type="vanished">· %@ of the space used</translation>
+        <translation>· %@ of the space used</translation>
     </message>
     <message>
         <source>范围：%@</source>
@@ -1385,23 +1385,23 @@
     </message>
     <message>
         <source>正在分析可清理项…</source>
-        <translation type="vanished">Looking for things to clean up…</translation>
+        <translation>Looking for things to clean up…</translation>
     </message>
     <message>
         <source>没有发现可清理项</source>
-        <translation type="vanished">Nothing to clean up</translation>
+        <translation>Nothing to clean up</translation>
     </message>
     <message>
         <source>当前范围内未识别到可安全清理的内容。</source>
-        <translation type="vanished">Nothing in this scope can be cleaned up safely.</translation>
+        <translation>Nothing in this scope can be cleaned up safely.</translation>
     </message>
     <message>
         <source>已忽略 %lld 个路径，可在边栏「已忽略」里恢复。</source>
-        <translation type="vanished">%lld paths are ignored; restore them under “Ignored” in the sidebar.</translation>
+        <translation>%lld paths are ignored; restore them under “Ignored” in the sidebar.</translation>
     </message>
     <message>
         <source>%lld 项 · %@ · %@</source>
-        <translation type="vanished">%lld · %@ · %@</translation>
+        <translation>%lld · %@ · %@</translation>
     </message>
     <message>
         <source>收起</source>
@@ -1409,63 +1409,63 @@
     </message>
     <message>
         <source>查看全部 →</source>
-        <translation type="vanished">Show All →</translation>
+        <translation>Show All →</translation>
     </message>
     <message>
         <source>+ %lld 项更多 · 共 %@</source>
-        <translation type="vanished">+ %lld more · %@</translation>
+        <translation>+ %lld more · %@</translation>
     </message>
     <message>
         <source>只移到废纸篓，随时可恢复</source>
-        <translation type="vanished">Only moved to the Trash, restorable at any time</translation>
+        <translation>Only moved to the Trash, restorable at any time</translation>
     </message>
     <message>
         <source>已选 %lld 类</source>
-        <translation type="vanished">%lld kinds selected</translation>
+        <translation>%lld kinds selected</translation>
     </message>
     <message>
         <source>正在移到废纸篓 %lld / %lld</source>
-        <translation type="vanished">Moving to Trash %lld / %lld</translation>
+        <translation>Moving to Trash %lld / %lld</translation>
     </message>
     <message>
         <source>移到废纸篓（%@）</source>
-        <translation type="vanished">Move to Trash (%@)</translation>
+        <translation>Move to Trash (%@)</translation>
     </message>
     <message>
         <source>将选中项移到废纸篓？</source>
-        <translation type="vanished">Move the selected items to the Trash?</translation>
+        <translation>Move the selected items to the Trash?</translation>
     </message>
     <message>
         <source>将把已选 %lld 类、共 %@ 的内容移到废纸篓，可随时从废纸篓恢复。</source>
-        <translation type="vanished">%lld selected kinds, %@ in all, will be moved to the Trash; you can restore them from the Trash at any time.</translation>
+        <translation>%lld selected kinds, %@ in all, will be moved to the Trash; you can restore them from the Trash at any time.</translation>
     </message>
     <message>
         <source>清理明细</source>
-        <translation type="vanished">What was cleaned</translation>
+        <translation>What was cleaned</translation>
     </message>
     <message>
         <source>从上到下，按移入废纸篓的大小排序</source>
-        <translation type="vanished">Largest first, by the size moved to the Trash</translation>
+        <translation>Largest first, by the size moved to the Trash</translation>
     </message>
     <message>
         <source>+ %lld 项小项（%@）</source>
-        <translation type="vanished">+ %lld small groups (%@)</translation>
+        <translation>+ %lld small groups (%@)</translation>
     </message>
     <message>
         <source>%lld 项未能删除</source>
-        <translation type="vanished">%lld items could not be removed</translation>
+        <translation>%lld items could not be removed</translation>
     </message>
     <message>
         <source>已忽略的路径</source>
-        <translation type="vanished">Ignored Paths</translation>
+        <translation>Ignored Paths</translation>
     </message>
     <message>
         <source>忽略此项（不再提示）</source>
-        <translation type="vanished">Ignore (Don’t Suggest Again)</translation>
+        <translation>Ignore (Don’t Suggest Again)</translation>
     </message>
     <message>
         <source>上次打开 %@</source>
-        <translation type="vanished">Last opened %@</translation>
+        <translation>Last opened %@</translation>
     </message>
     <message>
         <source>无打开记录</source>
@@ -1473,59 +1473,59 @@
     </message>
     <message>
         <source>App Store 可重装</source>
-        <translation type="vanished">Reinstallable from the App Store</translation>
+        <translation>Reinstallable from the App Store</translation>
     </message>
     <message>
         <source>%@需手动处理：%@</source>
-        <translation type="vanished">%@ to remove by hand: %@</translation>
+        <translation>%@ to remove by hand: %@</translation>
     </message>
     <message>
         <source>一并卸载支持文件 %lld 项 · %@</source>
-        <translation type="vanished">Also remove %lld support files · %@</translation>
+        <translation>Also remove %lld support files · %@</translation>
     </message>
     <message>
         <source>· 已保留 %lld 项</source>
-        <translation type="vanished">· %lld kept</translation>
+        <translation>· %lld kept</translation>
     </message>
     <message>
         <source>本次清理</source>
-        <translation type="vanished">This Cleanup</translation>
+        <translation>This Cleanup</translation>
     </message>
     <message>
         <source>%lld 项 · 用时 %lld 秒</source>
-        <translation type="vanished">%lld items · %lld s</translation>
+        <translation>%lld items · %lld s</translation>
     </message>
     <message>
         <source>磁盘状态</source>
-        <translation type="vanished">Disk</translation>
+        <translation>Disk</translation>
     </message>
     <message>
         <source>本次扫描</source>
-        <translation type="vanished">This scan</translation>
+        <translation>This scan</translation>
     </message>
     <message>
         <source>本目录移除后约 %@</source>
-        <translation type="vanished">About %@ left in this folder</translation>
+        <translation>About %@ left in this folder</translation>
     </message>
     <message>
         <source>系统报告可用 %@ / 共 %@</source>
-        <translation type="vanished">System reports %@ free of %@</translation>
+        <translation>System reports %@ free of %@</translation>
     </message>
     <message>
         <source>可用空间以系统报告为准</source>
-        <translation type="vanished">Free space as the system reports it</translation>
+        <translation>Free space as the system reports it</translation>
     </message>
     <message>
         <source>累计成就</source>
-        <translation type="vanished">All Time</translation>
+        <translation>All Time</translation>
     </message>
     <message>
         <source>已清理 %@</source>
-        <translation type="vanished">%@ cleaned</translation>
+        <translation>%@ cleaned</translation>
     </message>
     <message>
         <source>共 %lld 次清理</source>
-        <translation type="vanished">%lld cleanups</translation>
+        <translation>%lld cleanups</translation>
     </message>
     <message>
         <source>网络卷</source>

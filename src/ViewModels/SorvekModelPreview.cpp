@@ -73,14 +73,10 @@ void SorvekModel::applyPreviewScan() {
     p.largestFileName = "Docker.raw";
     p.largestFileSize = 12'800'000'000;
     p.categoryBytes = {
-        {StorageCategory::apps, 128'000'000'000},
-        {StorageCategory::photos, 84'000'000'000},
-        {StorageCategory::videos, 56'000'000'000},
-        {StorageCategory::system, 38'000'000'000},
-        {StorageCategory::documents, 8'000'000'000},
-        {StorageCategory::developer, 42'000'000'000},
-        {StorageCategory::archives, 12'000'000'000},
-        {StorageCategory::other, 19'000'000'000},
+        {StorageCategory::apps, 128'000'000'000},    {StorageCategory::photos, 84'000'000'000},
+        {StorageCategory::videos, 56'000'000'000},   {StorageCategory::system, 38'000'000'000},
+        {StorageCategory::documents, 8'000'000'000}, {StorageCategory::developer, 42'000'000'000},
+        {StorageCategory::archives, 12'000'000'000}, {StorageCategory::other, 19'000'000'000},
     };
     using std::chrono::seconds;
     p.discoveries = {
@@ -105,30 +101,40 @@ void SorvekModel::applyPreviewCleanup() {
 
     using T = CleanupTier;
     Suggestions list;
-    list.push_back(singleSuggestion(LKey("Xcode iOS 模拟器废弃运行时"), LKey("6 个 iOS 14–16 旧模拟器·当前项目仅使用 iOS 17/18"), "iphone",
-                                    T::safe, 8'400'000'000));
-    list.push_back(singleSuggestion(LKey("DerivedData（Xcode 构建产物）"), LKey("所有项目的中间编译产物·删除后下次构建会自动重新生成"),
+    list.push_back(singleSuggestion(LKey("Xcode iOS 模拟器废弃运行时"),
+                                    LKey("6 个 iOS 14–16 旧模拟器·当前项目仅使用 iOS 17/18"),
+                                    "iphone", T::safe, 8'400'000'000));
+    list.push_back(singleSuggestion(LKey("DerivedData（Xcode 构建产物）"),
+                                    LKey("所有项目的中间编译产物·删除后下次构建会自动重新生成"),
                                     "hammer.fill", T::safe, 6'200'000'000));
-    list.push_back(singleSuggestion(LKey("系统缓存与日志"), LKey("~/Library/Caches 与 Logs 中超 30 天未访问的项目"),
+    list.push_back(singleSuggestion(LKey("系统缓存与日志"),
+                                    LKey("~/Library/Caches 与 Logs 中超 30 天未访问的项目"),
                                     "tray.full.fill", T::safe, 4'000'000'000));
-    list.push_back(singleSuggestion(LKey("Homebrew 下载缓存"), LKey("已安装包的下载缓存，可重新下载"),
-                                    "shippingbox.fill", T::safe, 2'000'000'000));
+    list.push_back(singleSuggestion(LKey("Homebrew 下载缓存"),
+                                    LKey("已安装包的下载缓存，可重新下载"), "shippingbox.fill",
+                                    T::safe, 2'000'000'000));
     list.push_back(singleSuggestion(LKey("npm / yarn 缓存"), LKey("包管理器缓存，安装时按需重建"),
                                     "shippingbox.fill", T::safe, 1'600'000'000));
-    list.push_back(singleSuggestion(LKey("旧 iOS 设备支持"), LKey("已不连接设备的调试符号"), "iphone",
-                                    T::safe, 1'200'000'000));
-    list.push_back(singleSuggestion(LKey("QuickLook 缩略图缓存"), LKey("预览缩略图缓存，访问时重建"),
-                                    "photo.fill", T::safe, 800'000'000));
-    list.push_back(appSuggestion(LKey("长期未使用的应用"), LKey("3 个 app 超 90 天未打开·DaVinci Resolve、GarageBand、iMovie"),
-        "clock.badge.xmark",
+    list.push_back(singleSuggestion(LKey("旧 iOS 设备支持"), LKey("已不连接设备的调试符号"),
+                                    "iphone", T::safe, 1'200'000'000));
+    list.push_back(singleSuggestion(LKey("QuickLook 缩略图缓存"),
+                                    LKey("预览缩略图缓存，访问时重建"), "photo.fill", T::safe,
+                                    800'000'000));
+    list.push_back(appSuggestion(
+        LKey("长期未使用的应用"),
+        LKey("3 个 app 超 90 天未打开·DaVinci Resolve、GarageBand、iMovie"), "clock.badge.xmark",
         {QStringLiteral("DaVinci Resolve"), QStringLiteral("GarageBand"), QStringLiteral("iMovie")},
         {5.4, 2.1, 1.1}));
-    list.push_back(singleSuggestion(LKey("node_modules（5 个项目）"), LKey("2 个超 90 天无 git commit·harbor-notes-v5 近期活跃，已自动排除"),
-                                    "shippingbox", T::review, 4'800'000'000));
-    list.push_back(singleSuggestion(LKey("大型旧下载文件"), LKey("~/Downloads 中超 90 天未访问、大于 500 MB 的文件"),
+    list.push_back(
+        singleSuggestion(LKey("node_modules（5 个项目）"),
+                         LKey("2 个超 90 天无 git commit·harbor-notes-v5 近期活跃，已自动排除"),
+                         "shippingbox", T::review, 4'800'000'000));
+    list.push_back(singleSuggestion(LKey("大型旧下载文件"),
+                                    LKey("~/Downloads 中超 90 天未访问、大于 500 MB 的文件"),
                                     "arrow.down.circle.fill", T::review, 2'600'000'000));
-    list.push_back(singleSuggestion(LKey("Docker 磁盘镜像"), LKey("Docker.raw 可在 Docker 设置中回收"),
-                                    "cube.box.fill", T::review, 2'300'000'000));
+    list.push_back(singleSuggestion(LKey("Docker 磁盘镜像"),
+                                    LKey("Docker.raw 可在 Docker 设置中回收"), "cube.box.fill",
+                                    T::review, 2'300'000'000));
     setCleanupSuggestions(std::move(list));
 
     UuidSet selected;

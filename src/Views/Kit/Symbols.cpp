@@ -79,6 +79,25 @@ constexpr Entry kSymbols[] = {
     {"house.fill", "house-fill"},
     {"arrow.down.circle.fill", "arrow-circle-down-fill"},
     {"photo.fill.on.rectangle.fill", "images-fill"},
+    // Cleanup screens.
+    {"leaf.arrow.triangle.circlepath", "recycle"},
+    {"checkmark.seal.fill", "seal-check-fill"},
+    {"checkmark.shield.fill", "shield-check-fill"},
+    {"checkmark.shield", "shield-check"},
+    {"eye.fill", "eye-fill"},
+    {"eye.slash", "eye-slash"},
+    {"square", "square"},
+    {"minus.square.fill", "minus-square-fill"},
+    {"checkmark.square.fill", "check-square-fill"},
+    {"arrow.turn.down.right", "arrow-elbow-down-right"},
+    {"iphone", "device-mobile-fill"},
+    {"tray.full.fill", "tray-fill"},
+    {"clock.badge.xmark", "clock-countdown-fill"},
+    {"shippingbox", "package"},
+    {"cube.box.fill", "cube-fill"},
+    {"checkmark", "check-bold"},
+    {"exclamationmark", "exclamation-mark-bold"},
+    {"calendar.badge.clock", "calendar-check"},
 };
 
 SharedCache<QString, QImage>& cache() {

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "Models/AppUninstallPlan.h"
+#include "Models/CleanupSuggestion.h"
+#include "ViewModels/SorvekModel.h"
+#include "Views/Kit/AdaptiveColor.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QAbstractButton;
+class QMenu;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace sorvek {
+
+class GlyphButton;
+class ItemRow;
+class SymbolGlyph;
+class RoleLabel;
+
+// One cleanup suggestion: a header with a three-state check box, badge, title, detail, icons,
+// size and item count; expanded, its items largest first. Holds no model: everything goes
+// through the callbacks.
+class CleanupCard : public QWidget {
+    Q_OBJECT
+
+public:
+    using Selection = SorvekModel::SuggestionSelection;
+    struct Callbacks {
+        std::function<bool(const CleanupItem&)> isItemSelected;
+        std::function<void()> toggleSuggestion;
+        std::function<void(const CleanupItem&)> toggleItem;
+        std::function<std::optional<AppUninstallPlan>(const CleanupItem&)> uninstallPlan;
+        std::function<bool(const AppLeftover&)> isLeftoverSelected;
+        std::function<void(const AppLeftover&)> toggleLeftover;
+        std::function<void(const NodeRef&)> onReveal;
+        std::function<void(const std::vector<CleanupItem>&)> onIgnoreItems;
+    };
+
+    // Longer lists scroll in a box of this height when the card scrolls.
+    static constexpr int scrollBoxHeight = 300;
+    static constexpr size_t inlineItemLimit = 10;
+
+    CleanupCard(CleanupSuggestion suggestion, AdaptiveColor accent, Selection selection,
+                Callbacks callbacks, bool scrolls, QWidget* parent = nullptr);
+
+    const CleanupSuggestion& suggestion() const { return suggestion_; }
+    Selection selection() const { return selection_; }
+    // New selection figures from the model: check box, outline, item and leftover lines.
+    void setSelection(Selection selection);
+    void refreshItems();
+    // New plans: the item lines are built again.
+    void refreshPlans();
+
+    bool isExpanded() const { return expanded_; }
+    void setExpanded(bool expanded);
+    bool isHovering() const { return hovering_; }
+
+    QAbstractButton* checkBox() const;
+    QWidget* summaryArea() const { return summary_; }
+    // The item lines, largest first; lines of a scroll box only once built.
+    std::vector<ItemRow*> rows() const;
+    // The box the lines scroll in; null when they sit in the card.
+    QScrollArea* itemScrollArea() const { return scrollArea_; }
+    // The card's context menu, parented to `parent`.
+    QMenu* makeContextMenu(QWidget* parent);
+    // The items in the order the card shows them.
+    static std::vector<CleanupItem> sortedItems(const CleanupSuggestion& suggestion);
+
+signals:
+    void expandedChanged(bool expanded);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void refreshHeader();
+    void buildItemBlock();
+    void addRows(size_t upTo);
+    ItemRow* makeRow(const CleanupItem& item, QWidget* parent);
+
+    CleanupSuggestion suggestion_;
+    AdaptiveColor accent_;
+    Selection selection_;
+    Callbacks callbacks_;
+    bool scrolls_;
+    bool expanded_ = false;
+    bool hovering_ = false;
+
+    QWidget* header_ = nullptr;
+    GlyphButton* check_ = nullptr;
+    QWidget* summary_ = nullptr;
+    SymbolGlyph* chevron_ = nullptr;
+    QWidget* itemBlock_ = nullptr;
+    QScrollArea* scrollArea_ = nullptr;
+    QVBoxLayout* scrollLayout_ = nullptr;
+    std::vector<CleanupItem> sorted_;
+    std::vector<ItemRow*> rows_;
+};
+
+} // namespace sorvek

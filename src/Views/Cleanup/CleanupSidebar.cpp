@@ -1,0 +1,403 @@
+#include "Views/Cleanup/CleanupSidebar.h"
+
+#include "Models/CleanupExclusionsStore.h"
+#include "Utilities/Formatting.h"
+#include "Utilities/L10n.h"
+#include "ViewModels/SorvekModel.h"
+#include "Views/Cleanup/IgnoredPathsList.h"
+#include "Views/Cleanup/LinkButton.h"
+#include "Views/Kit/Palette.h"
+#include "Views/Kit/RoundedBox.h"
+#include "Views/Kit/SorvekButton.h"
+#include "Views/Kit/SymbolGlyph.h"
+#include "Views/Kit/SystemFont.h"
+#include "Views/Kit/RoleLabel.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace sorvek {
+
+namespace {
+
+int64_t itemBytes(const SorvekModel::Suggestions& list) {
+    int64_t total = 0;
+    for (const CleanupSuggestion& s : list)
+        total += s.totalSize();
+    return total;
+}
+
+RoleLabel* sectionTitle(const QString& title, QWidget* parent) {
+    return new RoleLabel(title.toUpper(), 10, QFont::DemiBold, Tone::tertiary(), parent);
+}
+
+// One tier filter: dot, title, size over count, on a wash while selected.
+class FilterRow : public QAbstractButton {
+public:
+    FilterRow(const QString& title, int count, int64_t bytes, Tone dot, bool selected,
+              QWidget* parent)
+        : QAbstractButton(parent), selected_(selected) {
+        setCursor(Qt::PointingHandCursor);
+        setText(title);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(8, 5, 8, 5);
+        row->setSpacing(8);
+        auto* dotWidget = new RoundedBox(dot, 4, std::nullopt, this);
+        dotWidget->setFixedSize(8, 8);
+        row->addWidget(dotWidget);
+        row->addWidget(new RoleLabel(title, 12, QFont::Normal, Tone::primary(), this));
+        row->addStretch(1);
+        row->addSpacing(6);
+        auto* figures = new QVBoxLayout;
+        figures->setSpacing(0);
+        auto* size =
+            new RoleLabel(Formatting::bytes(bytes), 10, QFont::Normal, Tone::primary(), this);
+        size->setObjectName(QStringLiteral("filterBytes"));
+        size->setAlignment(Qt::AlignRight);
+        auto* number =
+            new RoleLabel(Lf("%lld 项", {count}), 10, QFont::Normal, Tone::secondary(), this);
+        number->setObjectName(QStringLiteral("filterCount"));
+        number->setAlignment(Qt::AlignRight);
+        figures->addWidget(size);
+        figures->addWidget(number);
+        row->addLayout(figures);
+        for (QWidget* child : findChildren<QWidget*>())
+            child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    bool isSelectedRow() const { return selected_; }
+    QSize sizeHint() const override { return layout()->sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!selected_)
+            return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()), 7, 7);
+        p.fillPath(path, Tone::accent(0.14).resolve(this));
+    }
+
+private:
+    bool selected_;
+};
+
+// The popover's window: the scheme's card colour with a hairline, whatever the desktop's
+// palette says.
+class PopoverFrame : public QWidget {
+public:
+    explicit PopoverFrame(QWidget* parent) : QWidget(parent, Qt::Popup) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), Palette::card.resolve(this));
+        p.setPen(Palette::border.resolve(this));
+        p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+};
+
+QWidget* stack(QWidget* parent, int spacing, QVBoxLayout** out) {
+    auto* w = new QWidget(parent);
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(spacing);
+    *out = v;
+    return w;
+}
+
+} // namespace
+
+CleanupSidebar::CleanupSidebar(SorvekModel& model, AdaptiveColor safeColor,
+                               AdaptiveColor reviewColor, QWidget* parent)
+    : QWidget(parent), model_(model), safeColor_(safeColor), reviewColor_(reviewColor) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    refresh();
+
+    auto later = [this] {
+        // Several model changes in a row rebuild once.
+        if (refreshQueued_)
+            return;
+        refreshQueued_ = true;
+        QTimer::singleShot(0, this, [this] {
+            refreshQueued_ = false;
+            refresh();
+        });
+    };
+    for (auto signal : {&SorvekModel::cleanupScopeNodeChanged, &SorvekModel::rootChanged,
+                        &SorvekModel::focusChanged, &SorvekModel::cleanupSuggestionsChanged,
+                        &SorvekModel::cleanupExclusionsChanged, &SorvekModel::cleanupHistoryChanged,
+                        &SorvekModel::treeVersionChanged, &SorvekModel::scanRootURLChanged,
+                        &SorvekModel::volumeNameChanged})
+        connect(&model_, signal, this, later);
+}
+
+void CleanupSidebar::setOnTierFilter(std::function<void(TierFilter)> onChange) {
+    onTierFilter_ = std::move(onChange);
+}
+
+void CleanupSidebar::setTierFilter(TierFilter filter) {
+    if (tierFilter_ == filter)
+        return;
+    tierFilter_ = filter;
+    refresh();
+}
+
+QAbstractButton* CleanupSidebar::filterButton(TierFilter tier) const {
+    return filterButtons_[!tier ? 0 : (*tier == CleanupTier::safe ? 1 : 2)];
+}
+
+bool CleanupSidebar::isScopeActive(const SorvekModel& model) {
+    const NodeRef& scope = model.cleanupScopeNode();
+    const NodeRef& root = model.root();
+    if (!scope || !root || scope == root)
+        return false;
+    for (const FileNode* at = scope.get(); at; at = at->parent())
+        if (at == root.get())
+            return true;
+    return false;
+}
+
+QString CleanupSidebar::scopeName(const SorvekModel& model) {
+    if (!isScopeActive(model))
+        return model.scanTargetName();
+    const QString name = model.cleanupScopeNode()->displayName();
+    return name.isEmpty() ? QStringLiteral("/") : name;
+}
+
+void CleanupSidebar::refresh() {
+    if (content_) {
+        content_->hide();
+        content_->deleteLater();
+    }
+    content_ = new QWidget(this);
+    auto* v = new QVBoxLayout(content_);
+    v->setContentsMargins(14, 14, 14, 14);
+    v->setSpacing(20);
+    v->addWidget(buildScope());
+    v->addWidget(buildFilter());
+    ignoredSection_ = buildIgnored();
+    if (ignoredSection_)
+        v->addWidget(ignoredSection_);
+    v->addWidget(buildSafetyNote());
+    v->addStretch(1);
+    v->addWidget(buildHistory());
+    static_cast<QVBoxLayout*>(layout())->addWidget(content_);
+    content_->show();
+    refreshPopover();
+}
+
+QWidget* CleanupSidebar::buildScope() {
+    QVBoxLayout* v;
+    QWidget* section = stack(content_, 8, &v);
+    v->addWidget(sectionTitle(L("范围"), section));
+    const bool active = isScopeActive(model_);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->addWidget(
+        new SymbolGlyph(active ? QStringLiteral("folder") : QStringLiteral("internaldrive"), 12,
+                        Tone::accent(), section));
+    auto* name = new RoleLabel(scopeName(model_), 12, QFont::Medium, Tone::primary(), section);
+    name->setObjectName(QStringLiteral("scopeName"));
+    name->setElideMiddle(true);
+    row->addWidget(name, 1);
+    v->addLayout(row);
+
+    scopeButton_ = nullptr;
+    const NodeRef& focus = model_.focus();
+    if (active) {
+        scopeButton_ = new SorvekButton(L("改为整个扫描"), false, section);
+        connect(scopeButton_, &QAbstractButton::clicked, this,
+                [this] { model_.setCleanupScope(nullptr); });
+    } else if (focus && focus != model_.root()) {
+        QString focusName = focus->displayName();
+        scopeButton_ = new SorvekButton(Lf("只看「%@」", {focusName}), false, section);
+        scopeButton_->setToolTip(L("只分析结果页当前所在的文件夹").toHtmlEscaped());
+        connect(scopeButton_, &QAbstractButton::clicked, this,
+                [this, focus] { model_.setCleanupScope(focus); });
+    }
+    if (scopeButton_) {
+        scopeButton_->setMaximumWidth(188);
+        v->addWidget(scopeButton_, 0, Qt::AlignLeft);
+    }
+    return section;
+}
+
+QWidget* CleanupSidebar::buildFilter() {
+    QVBoxLayout* v;
+    QWidget* section = stack(content_, 6, &v);
+    v->addWidget(sectionTitle(L("显示"), section));
+    const auto all = model_.cleanupSuggestions();
+    const auto safe = model_.safeSuggestions();
+    const auto review = model_.reviewSuggestions();
+    struct Row {
+        TierFilter tier;
+        QString title;
+        int count;
+        int64_t bytes;
+        Tone dot;
+    };
+    const Row rows[] = {
+        {std::nullopt, L("全部"), int(all.size()), itemBytes(all), Tone::secondary()},
+        {CleanupTier::safe, CleanupTier(CleanupTier::safe).title(), int(safe.size()),
+         itemBytes(safe), Tone::of(safeColor_)},
+        {CleanupTier::review, CleanupTier(CleanupTier::review).title(), int(review.size()),
+         itemBytes(review), Tone::of(reviewColor_)},
+    };
+    int index = 0;
+    for (const Row& r : rows) {
+        auto* button =
+            new FilterRow(r.title, r.count, r.bytes, r.dot, tierFilter_ == r.tier, section);
+        connect(button, &QAbstractButton::clicked, this, [this, tier = r.tier] {
+            if (onTierFilter_)
+                onTierFilter_(tier);
+            else
+                setTierFilter(tier);
+        });
+        filterButtons_[index++] = button;
+        v->addWidget(button);
+    }
+    return section;
+}
+
+QWidget* CleanupSidebar::buildIgnored() {
+    manageButton_ = nullptr;
+    const auto& paths = model_.cleanupExclusions();
+    if (paths.empty())
+        return nullptr;
+    QVBoxLayout* v;
+    QWidget* section = stack(content_, 6, &v);
+    v->addWidget(sectionTitle(L("已忽略"), section));
+    auto* row = new QHBoxLayout;
+    auto* count = new RoleLabel(Lf("%lld 个路径不再提示", {paths.size()}), 10, QFont::Normal,
+                                Tone::secondary(), section);
+    count->setObjectName(QStringLiteral("ignoredCount"));
+    row->addWidget(count);
+    row->addStretch(1);
+    auto* manage = new LinkButton(L("管理…"), 10, section);
+    manageButton_ = manage;
+    connect(manage, &QAbstractButton::clicked, this, [this] { showIgnored(); });
+    row->addWidget(manage);
+    v->addLayout(row);
+    return section;
+}
+
+QWidget* CleanupSidebar::buildSafetyNote() {
+    auto* box = new RoundedBox(Tone::of(Palette::card), 9, std::nullopt, content_);
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(10, 10, 10, 10);
+    v->setSpacing(6);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(5);
+    head->addWidget(
+        new SymbolGlyph(QStringLiteral("checkmark.shield"), 11, Tone::of(safeColor_), box));
+    head->addWidget(new RoleLabel(L("为什么安全？"), 10, QFont::DemiBold, Tone::secondary(), box));
+    head->addStretch(1);
+    v->addLayout(head);
+    auto* text = new RoleLabel(L("「安全可删」均为缓存或构建产物，删除后系统或下次构建会自动重建；"
+                                 "所有项目先移到废纸篓，可随时还原。"),
+                               10, QFont::Normal, Tone::secondary(), box);
+    text->setWordWrap(true);
+    v->addWidget(text);
+    return box;
+}
+
+QWidget* CleanupSidebar::buildHistory() {
+    QVBoxLayout* v;
+    QWidget* section = stack(content_, 4, &v);
+    v->addWidget(sectionTitle(L("清理历史"), section));
+    const CleanupHistory& history = model_.cleanupHistory();
+    const QString last =
+        history.lastCleanupDate
+            ? Lf("上次清理 %@", {Formatting::relativeTime(*history.lastCleanupDate, model_.now())})
+            : L("尚无清理记录");
+    auto* lastLabel = new RoleLabel(last, 10, QFont::Normal, Tone::secondary(), section);
+    lastLabel->setObjectName(QStringLiteral("historyLast"));
+    v->addWidget(lastLabel);
+    auto* total =
+        new RoleLabel(Lf("累计移到废纸篓 %@", {Formatting::bytes(history.totalFreedBytes)}), 10,
+                      QFont::Normal, Tone::secondary(), section);
+    total->setObjectName(QStringLiteral("historyTotal"));
+    v->addWidget(total);
+    return section;
+}
+
+void CleanupSidebar::restore(const std::string& path) {
+    auto paths = CleanupExclusionsStore::remove(path);
+    model_.setCleanupExclusions(SorvekModel::PathSet(paths.begin(), paths.end()));
+    if (model_.root())
+        model_.analyzeCleanup();
+}
+
+void CleanupSidebar::restoreAll() {
+    CleanupExclusionsStore::removeAll();
+    model_.setCleanupExclusions({});
+    if (model_.root())
+        model_.analyzeCleanup();
+    if (popover_)
+        popover_->close();
+}
+
+void CleanupSidebar::showIgnored() {
+    if (!popover_) {
+        auto* frame = new PopoverFrame(this);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        auto* v = new QVBoxLayout(frame);
+        v->setContentsMargins(0, 0, 0, 0);
+        popover_ = frame;
+    }
+    refreshPopover();
+    if (!popover_)
+        return;
+    // Beside the button, on its trailing side.
+    QWidget* anchor = manageButton_ ? manageButton_ : this;
+    popover_->adjustSize();
+    const QPoint at = anchor->mapToGlobal(QPoint(anchor->width() + 6, -popover_->height() / 2));
+    popover_->move(at);
+    popover_->show();
+}
+
+bool CleanupSidebar::isShowingIgnored() const {
+    return popover_ && popover_->isVisible();
+}
+
+IgnoredPathsList* CleanupSidebar::ignoredList() const {
+    return popover_ ? popover_->findChild<IgnoredPathsList*>() : nullptr;
+}
+
+void CleanupSidebar::refreshPopover() {
+    if (!popover_)
+        return;
+    const auto& set = model_.cleanupExclusions();
+    if (set.empty()) {
+        // The section and its button are gone: so is the popover.
+        popover_->close();
+        return;
+    }
+    if (IgnoredPathsList* old = popover_->findChild<IgnoredPathsList*>()) {
+        if (old->paths() == std::vector<std::string>(set.begin(), set.end()))
+            return;
+        old->hide();
+        old->deleteLater();
+    }
+    auto* list = new IgnoredPathsList(
+        std::vector<std::string>(set.begin(), set.end()),
+        [this](const std::string& path) {
+            // Rebuilding the list from inside its own button's click: later.
+            QTimer::singleShot(0, this, [this, path] { restore(path); });
+        },
+        [this] { QTimer::singleShot(0, this, [this] { restoreAll(); }); }, popover_);
+    popover_->layout()->addWidget(list);
+    popover_->adjustSize();
+}
+
+void CleanupSidebar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Palette::sidebar.resolve(this));
+}
+
+} // namespace sorvek

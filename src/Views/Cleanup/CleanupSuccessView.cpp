@@ -1,0 +1,511 @@
+#include "Views/Cleanup/CleanupSuccessView.h"
+
+#include "Models/Pref.h"
+#include "Models/Preferences.h"
+#include "Utilities/Formatting.h"
+#include "Utilities/L10n.h"
+#include "ViewModels/SorvekModel.h"
+#include "Views/Cleanup/BeforeAfterBars.h"
+#include "Views/Cleanup/DetailsReceipt.h"
+#include "Views/Cleanup/FailuresList.h"
+#include "Views/Cleanup/LinkButton.h"
+#include "Views/Cleanup/Spinner.h"
+#include "Views/Cleanup/SuccessSidebar.h"
+#include "Views/Kit/Appearance.h"
+#include "Views/Kit/Divider.h"
+#include "Views/Kit/Palette.h"
+#include "Views/Kit/RoundedBox.h"
+#include "Views/Kit/SorvekButton.h"
+#include "Views/Kit/SymbolGlyph.h"
+#include "Views/Kit/Symbols.h"
+#include "Views/Kit/SystemFont.h"
+#include "Views/Kit/RoleLabel.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace sorvek {
+
+namespace {
+
+// The headline badge: a ring, a disc and the symbol, all in the tint.
+class HeroBadge : public QWidget {
+public:
+    HeroBadge(AdaptiveColor tint, QString symbol, QWidget* parent)
+        : QWidget(parent), tint_(tint), symbol_(std::move(symbol)) {
+        setFixedSize(76, 80);
+        setObjectName(QStringLiteral("heroBadge"));
+        setProperty("symbol", symbol_);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QColor tint = tint_.resolve(this);
+        QColor ring = tint;
+        ring.setAlphaF(0.22f);
+        p.setPen(QPen(ring, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(0.5, 0.5, 75, 75));
+        QColor disc = tint;
+        disc.setAlphaF(0.13f);
+        p.setPen(Qt::NoPen);
+        p.setBrush(disc);
+        p.drawEllipse(QRectF(8, 8, 60, 60));
+        Symbols::paint(p, QRectF(0, 0, 76, 76), symbol_, tint, Symbols::sideForFontSize(20));
+    }
+
+private:
+    AdaptiveColor tint_;
+    QString symbol_;
+};
+
+class BarBackground : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QColor c = Appearance::isDark(this) ? QColor(0x1C, 0x25, 0x29, 240)
+                                            : QColor(0xFB, 0xFC, 0xFC, 240);
+        p.fillRect(rect(), c);
+    }
+};
+
+// The receipt column: centred content at most 720 wide.
+QWidget* centred(QWidget* inner, QWidget* parent) {
+    auto* w = new QWidget(parent);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addStretch(1);
+    inner->setParent(w);
+    inner->setMaximumWidth(720);
+    inner->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    h->addWidget(inner, 100);
+    h->addStretch(1);
+    return w;
+}
+
+QString named(const QWidget* root, const char* name) {
+    if (!root)
+        return {};
+    auto* label = root->findChild<RoleLabel*>(QLatin1String(name));
+    return label && !label->isHidden() ? label->text() : QString();
+}
+
+} // namespace
+
+bool CleanupSuccessView::isAllClear(const CleanupResult& r) {
+    return r.failures.empty() && r.deletionFailures.empty() && r.untrackedTrashCount == 0;
+}
+
+bool CleanupSuccessView::isFullyDeleted(const CleanupResult& r) {
+    return SuccessSidebar::isFullyDeleted(r);
+}
+
+CleanupSuccessView::CleanupSuccessView(SorvekModel& model, bool scrolls, QWidget* parent)
+    : QWidget(parent), model_(model), scrolls_(scrolls) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setFocusPolicy(Qt::StrongFocus);
+    rebuild();
+
+    auto later = [this] { queueRebuild(); };
+    for (auto signal : {&SorvekModel::lastCleanupResultChanged, &SorvekModel::cleanupHistoryChanged,
+                        &SorvekModel::volumeNameChanged, &SorvekModel::isCleaningChanged})
+        connect(&model_, signal, this, later);
+    auto progress = [this] { refreshProgress(); };
+    for (auto signal : {&SorvekModel::cleaningDoneChanged, &SorvekModel::cleaningTotalChanged})
+        connect(&model_, signal, this, progress);
+    connect(Preferences::instance(), &Preferences::changed, this, [this](const QString& key) {
+        if (key == Pref::monthlyScanReminder)
+            queueRebuild();
+    });
+}
+
+void CleanupSuccessView::queueRebuild() {
+    if (rebuildQueued_)
+        return;
+    rebuildQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        rebuildQueued_ = false;
+        rebuild();
+    });
+}
+
+void CleanupSuccessView::rebuild() {
+    builtScheme_ = int(Appearance::resolve(this));
+    int keptScroll = scrollArea_ ? scrollArea_->verticalScrollBar()->value() : 0;
+    if (body_) {
+        body_->hide();
+        body_->deleteLater();
+    }
+    body_ = nullptr;
+    scrollArea_ = nullptr;
+    content_ = nullptr;
+    deletionCard_ = nullptr;
+    progress_ = nullptr;
+    progressLabel_ = nullptr;
+    deleteButton_ = nullptr;
+    actionText_ = nullptr;
+    trashButton_ = nullptr;
+    doneButton_ = nullptr;
+
+    const auto& receipt = model_.lastCleanupResult();
+    if (!receipt) {
+        shownID_.reset();
+        return;
+    }
+    const CleanupResult& result = *receipt;
+    // A different receipt, or the first deletion attempt on this one, starts at the top.
+    if (shownID_ != result.id || (shownAttempted_ != result.hasAttemptedPermanentDeletion))
+        keptScroll = 0;
+    shownID_ = result.id;
+    shownAttempted_ = result.hasAttemptedPermanentDeletion;
+
+    body_ = new QWidget(this);
+    auto* row = new QHBoxLayout(body_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* sidebar = new SuccessSidebar(result, model_.cleanupHistory(), model_.volumeName(),
+                                       Palette::success, body_);
+    sidebar->setFixedWidth(204);
+    row->addWidget(sidebar);
+    row->addWidget(new Divider(Qt::Vertical, 1, body_));
+
+    auto* column = new QWidget(body_);
+    auto* v = new QVBoxLayout(column);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    content_ = buildContent(result, column);
+    if (scrolls_) {
+        scrollArea_ = new QScrollArea(column);
+        scrollArea_->setFrameShape(QFrame::NoFrame);
+        scrollArea_->setWidgetResizable(true);
+        scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scrollArea_->viewport()->setAutoFillBackground(false);
+        scrollArea_->setWidget(centred(content_, nullptr));
+        v->addWidget(scrollArea_, 1);
+    } else {
+        v->addWidget(centred(content_, column), 0, Qt::AlignTop);
+        v->addStretch(1);
+    }
+    v->addWidget(buildActionBar(column));
+    row->addWidget(column, 1);
+    static_cast<QHBoxLayout*>(layout())->addWidget(body_);
+    body_->show();
+    refreshProgress();
+    if (scrollArea_) {
+        scrollArea_->widget()->adjustSize();
+        scrollArea_->verticalScrollBar()->setValue(keptScroll);
+    }
+}
+
+QWidget* CleanupSuccessView::buildContent(const CleanupResult& result, QWidget* parent) {
+    auto* w = new QWidget(parent);
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(24, 24, 24, 24);
+    v->setSpacing(22);
+    v->addWidget(buildHero(result, w));
+    if (!isFullyDeleted(result))
+        v->addWidget(buildReleaseCard(result, w));
+    v->addWidget(new BeforeAfterBars(result, Palette::success, w));
+    v->addWidget(new DetailsReceipt(result, Palette::success, 5, w));
+    std::vector<CleanupFailure> failures = result.failures;
+    failures.insert(failures.end(), result.deletionFailures.begin(), result.deletionFailures.end());
+    if (!failures.empty())
+        v->addWidget(new FailuresList(std::move(failures), w));
+    v->addWidget(buildReminderCard(w));
+    v->addWidget(buildScreenWipe(w), 0, Qt::AlignHCenter);
+    return w;
+}
+
+QWidget* CleanupSuccessView::buildHero(const CleanupResult& result, QWidget* parent) {
+    const bool clear = isAllClear(result);
+    const AdaptiveColor tint = clear ? Palette::success : Palette::caution;
+    const int64_t amount =
+        result.hasAttemptedPermanentDeletion ? result.permanentlyDeletedBytes : result.trashedBytes;
+    const auto [value, unit] = Formatting::splitValueUnit(Formatting::bytes(amount));
+
+    auto* w = new QWidget(parent);
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(7);
+    v->addWidget(
+        new HeroBadge(tint, clear ? QStringLiteral("checkmark") : QStringLiteral("exclamationmark"),
+                      w),
+        0, Qt::AlignHCenter);
+    auto* title = new RoleLabel(clear ? L("清理完成") : L("部分完成 · 请检查未完成的项目"), 12,
+                                QFont::Normal, Tone::secondary(), w);
+    title->setObjectName(QStringLiteral("heroTitle"));
+    v->addWidget(title, 0, Qt::AlignHCenter);
+
+    auto* line = new QHBoxLayout;
+    line->setSpacing(8);
+    line->addStretch(1);
+    auto* label =
+        new RoleLabel(result.hasAttemptedPermanentDeletion ? L("已永久删除") : L("已移到废纸篓"),
+                      30, QFont::Bold, Tone::primary(), w);
+    label->setObjectName(QStringLiteral("heroLabel"));
+    line->addWidget(label, 0, Qt::AlignBaseline);
+    auto* valueLabel = new RoleLabel(value, 38, QFont::Bold, Tone::primary(), w);
+    valueLabel->setObjectName(QStringLiteral("heroValue"));
+    line->addWidget(valueLabel, 0, Qt::AlignBaseline);
+    line->addSpacing(-5);
+    auto* unitLabel = new RoleLabel(unit, 22, QFont::DemiBold, Tone::secondary(), w);
+    unitLabel->setObjectName(QStringLiteral("heroUnit"));
+    line->addWidget(unitLabel, 0, Qt::AlignBaseline);
+    line->addStretch(1);
+    v->addLayout(line);
+
+    if (result.hasAttemptedPermanentDeletion) {
+        auto* deleted = new RoleLabel(
+            Lf("本次共移入 %@ · 已永久删除 %lld 项",
+               {Formatting::bytes(result.trashedBytes), result.permanentlyDeletedCount}),
+            12, QFont::Normal, Tone::secondary(), w);
+        deleted->setObjectName(QStringLiteral("heroDeleted"));
+        v->addWidget(deleted, 0, Qt::AlignHCenter);
+    }
+    auto* stats =
+        new RoleLabel(Lf("%lld 个项目 · 用时 %lld 秒 · 移走 %@ 个文件",
+                         {result.itemCount, SuccessSidebar::roundedSeconds(result.duration),
+                          QLocale().toString(qlonglong(result.fileCount))}),
+                      12, QFont::Normal, Tone::secondary(), w);
+    stats->setObjectName(QStringLiteral("heroStats"));
+    v->addWidget(stats, 0, Qt::AlignHCenter);
+    return w;
+}
+
+QWidget* CleanupSuccessView::buildReleaseCard(const CleanupResult& result, QWidget* parent) {
+    auto* card = new RoundedBox(Tone::accent(0.1), 10, std::nullopt, parent);
+    card->setObjectName(QStringLiteral("deletionCard"));
+    deletionCard_ = card;
+    auto* h = new QHBoxLayout(card);
+    h->setContentsMargins(14, 12, 14, 12);
+    h->setSpacing(12);
+    h->addWidget(new SymbolGlyph(QStringLiteral("info.circle"), 18, Tone::accent(), card), 0,
+                 Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    QString title = L("文件还在废纸篓里，磁盘空间尚未释放");
+    if (result.hasAttemptedPermanentDeletion) {
+        int64_t left = 0;
+        for (const TrashedItem& item : result.trashedItems)
+            left += item.request.size;
+        title =
+            Lf("尚有 %lld 项未完成 · %@", {result.trashedItems.size(), Formatting::bytes(left)});
+    }
+    auto* titleLabel = new RoleLabel(title, 13, QFont::Medium, Tone::primary(), card);
+    titleLabel->setObjectName(QStringLiteral("deletionTitle"));
+    texts->addWidget(titleLabel);
+    auto* hint = new RoleLabel(L("检查无误后可以在这里永久删除本次移入的项目（不动废纸篓里的其他内"
+                                 "容），或稍后在 Finder 清空废纸篓。"),
+                               12, QFont::Normal, Tone::secondary(), card);
+    hint->setWordWrap(true);
+    texts->addWidget(hint);
+    if (result.untrackedTrashCount > 0) {
+        auto* untracked = new RoleLabel(
+            Lf("另有 %lld 项无法定位到废纸篓，请在 Finder 中检查", {result.untrackedTrashCount}),
+            10, QFont::Normal, Tone::secondary(), card);
+        untracked->setObjectName(QStringLiteral("untracked"));
+        untracked->setWordWrap(true);
+        texts->addWidget(untracked);
+    }
+    h->addLayout(texts, 1);
+    h->addSpacing(8);
+
+    progress_ = new QWidget(card);
+    auto* p = new QHBoxLayout(progress_);
+    p->setContentsMargins(0, 0, 0, 0);
+    p->setSpacing(6);
+    p->addWidget(new Spinner(12, progress_));
+    progressLabel_ = new RoleLabel(QString(), 10, QFont::Normal, Tone::primary(), progress_);
+    progressLabel_->setObjectName(QStringLiteral("deletionProgress"));
+    p->addWidget(progressLabel_);
+    h->addWidget(progress_);
+
+    auto* button = new SorvekButton(result.hasAttemptedPermanentDeletion ? L("重试未完成项目…")
+                                                                         : L("永久删除这些项目…"),
+                                    false, card);
+    button->setObjectName(QStringLiteral("deleteButton"));
+    button->setEnabled(!result.trashedItems.empty());
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(button, &QAbstractButton::clicked, this, [this] {
+        // The model asks first; the question is modal, so after the click.
+        QTimer::singleShot(0, this, [this] { model_.permanentlyDeleteTrashedItems(); });
+    });
+    deleteButton_ = button;
+    h->addWidget(button);
+    return card;
+}
+
+void CleanupSuccessView::refreshProgress() {
+    const bool cleaning = model_.isCleaning();
+    if (progress_) {
+        progress_->setVisible(cleaning);
+        progressLabel_->setText(
+            Lf("正在处理 %lld / %lld", {model_.cleaningDone(), model_.cleaningTotal()}));
+    }
+    if (deleteButton_)
+        deleteButton_->setVisible(!cleaning);
+    if (doneButton_)
+        doneButton_->setEnabled(!cleaning);
+}
+
+QWidget* CleanupSuccessView::buildReminderCard(QWidget* parent) {
+    auto* card = new RoundedBox(Tone::accent(0.12), 10, std::nullopt, parent);
+    auto* h = new QHBoxLayout(card);
+    h->setContentsMargins(14, 12, 14, 12);
+    h->setSpacing(12);
+    h->addWidget(new SymbolGlyph(QStringLiteral("calendar.badge.clock"), 18, Tone::accent(), card));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(
+        new RoleLabel(L("下个月这些文件可能又会堆起来"), 13, QFont::Medium, Tone::primary(), card));
+    auto* detail = new RoleLabel(L("启用每月提醒，满一个月后打开 Sorvek 时会提示你重新扫描"), 12,
+                                 QFont::Normal, Tone::secondary(), card);
+    detail->setWordWrap(true);
+    texts->addWidget(detail);
+    h->addLayout(texts, 1);
+    h->addSpacing(8);
+    const bool on = Pref::boolValue(Pref::monthlyScanReminder);
+    auto* button = new SorvekButton(on ? L("已启用") : L("启用"), false, card);
+    button->setObjectName(QStringLiteral("reminderButton"));
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    button->setEnabled(!on);
+    connect(button, &QAbstractButton::clicked, this, [button] {
+        // Only ever on from here; the settings turn it off.
+        Pref::setBool(Pref::monthlyScanReminder, true);
+        button->setText(L("已启用"));
+        button->setEnabled(false);
+    });
+    h->addWidget(button);
+    return card;
+}
+
+QWidget* CleanupSuccessView::buildScreenWipe(QWidget* parent) {
+    auto* w = new QWidget(parent);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(6);
+    h->addWidget(new SymbolGlyph(QStringLiteral("sparkles"), 11, Tone::tertiary(), w));
+    h->addWidget(
+        new RoleLabel(L("磁盘清干净了，屏幕呢？"), 11, QFont::Normal, Tone::tertiary(), w));
+    auto* link = new LinkButton(L("擦擦屏幕"), 11, w);
+    link->setObjectName(QStringLiteral("screenWipe"));
+    connect(link, &QAbstractButton::clicked, this, [this] { emit screenWipeRequested(); });
+    h->addWidget(link);
+    return w;
+}
+
+QWidget* CleanupSuccessView::buildActionBar(QWidget* parent) {
+    auto* bar = new BarBackground(parent);
+    auto* v = new QVBoxLayout(bar);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    v->addWidget(new Divider(Qt::Horizontal, 1, bar));
+    auto* h = new QHBoxLayout;
+    h->setContentsMargins(20, 12, 20, 12);
+    h->setSpacing(12);
+    auto* label = new QHBoxLayout;
+    label->setSpacing(4);
+    label->addWidget(new SymbolGlyph(QStringLiteral("trash"), 11, Tone::secondary(), bar));
+    actionText_ = new RoleLabel(QString(), 11, QFont::Normal, Tone::secondary(), bar);
+    label->addWidget(actionText_);
+    h->addLayout(label);
+    h->addStretch(1);
+    auto* trash = new SorvekButton(L("查看废纸篓"), false, bar);
+    connect(trash, &QAbstractButton::clicked, this, [this] { model_.openTrash(); });
+    trashButton_ = trash;
+    h->addWidget(trash);
+    doneButton_ = new SorvekButton(L("完成"), true, bar);
+    connect(doneButton_, &QAbstractButton::clicked, this,
+            [this] { QTimer::singleShot(0, this, [this] { model_.dismissCleanupResult(); }); });
+    h->addWidget(doneButton_);
+    v->addLayout(h);
+    refreshActionBar();
+    return bar;
+}
+
+void CleanupSuccessView::refreshActionBar() {
+    if (!actionText_)
+        return;
+    const auto& receipt = model_.lastCleanupResult();
+    actionText_->setText(receipt && isFullyDeleted(*receipt)
+                             ? L("本次移入的项目已永久删除；可用空间以系统报告为准")
+                             : L("未永久删除的项目仍可在废纸篓中检查"));
+}
+
+void CleanupSuccessView::keyPressEvent(QKeyEvent* event) {
+    // Return is "完成", unless a deletion runs.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && doneButton_) {
+        if (doneButton_->isEnabled())
+            doneButton_->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QString CleanupSuccessView::heroTitle() const {
+    return named(content_, "heroTitle");
+}
+QString CleanupSuccessView::heroLabel() const {
+    return named(content_, "heroLabel");
+}
+QString CleanupSuccessView::heroAmount() const {
+    return named(content_, "heroValue") + QLatin1Char(' ') + named(content_, "heroUnit");
+}
+QString CleanupSuccessView::heroDeletedLine() const {
+    return named(content_, "heroDeleted");
+}
+QString CleanupSuccessView::heroStatsLine() const {
+    return named(content_, "heroStats");
+}
+QString CleanupSuccessView::badgeSymbol() const {
+    auto* badge = content_ ? content_->findChild<QWidget*>(QStringLiteral("heroBadge")) : nullptr;
+    return badge ? badge->property("symbol").toString() : QString();
+}
+QWidget* CleanupSuccessView::deletionCard() const {
+    return deletionCard_;
+}
+QString CleanupSuccessView::deletionTitle() const {
+    return named(deletionCard_, "deletionTitle");
+}
+QString CleanupSuccessView::deletionProgress() const {
+    return progress_ && !progress_->isHidden() ? progressLabel_->text() : QString();
+}
+QString CleanupSuccessView::untrackedLine() const {
+    return named(deletionCard_, "untracked");
+}
+QAbstractButton* CleanupSuccessView::deleteButton() const {
+    return deleteButton_ && !deleteButton_->isHidden() ? deleteButton_ : nullptr;
+}
+QAbstractButton* CleanupSuccessView::reminderButton() const {
+    return content_ ? content_->findChild<QAbstractButton*>(QStringLiteral("reminderButton"))
+                    : nullptr;
+}
+QAbstractButton* CleanupSuccessView::screenWipeButton() const {
+    return content_ ? content_->findChild<QAbstractButton*>(QStringLiteral("screenWipe")) : nullptr;
+}
+QString CleanupSuccessView::actionBarText() const {
+    return actionText_ ? actionText_->text() : QString();
+}
+
+void CleanupSuccessView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Palette::panel.resolve(this));
+    if (builtScheme_ != int(Appearance::resolve(this)))
+        queueRebuild();
+}
+
+} // namespace sorvek

@@ -1,0 +1,531 @@
+#include "Views/Cleanup/CleanupView.h"
+
+#include "Utilities/Formatting.h"
+#include "Utilities/L10n.h"
+#include "ViewModels/SorvekModel.h"
+#include "Views/Cleanup/CleanupCard.h"
+#include "Views/Cleanup/CleanupSidebar.h"
+#include "Views/Cleanup/Spinner.h"
+#include "Views/Kit/Appearance.h"
+#include "Views/Kit/Divider.h"
+#include "Views/Kit/Palette.h"
+#include "Views/Kit/RoundedBox.h"
+#include "Views/Kit/SorvekButton.h"
+#include "Views/Kit/SorvekIconBadge.h"
+#include "Views/Kit/SymbolGlyph.h"
+#include "Views/Kit/SystemFont.h"
+#include "Views/Kit/RoleLabel.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace sorvek {
+
+namespace {
+
+int tierIndex(CleanupTier tier) {
+    return tier == CleanupTier::safe ? 0 : 1;
+}
+
+// A plain text button: no frame, the label in a tone.
+class TextButton : public QAbstractButton {
+public:
+    TextButton(const QString& text, qreal pixelSize, Tone tone, QWidget* parent)
+        : QAbstractButton(parent), tone_(tone) {
+        setText(text);
+        setFont(SystemFont::make(pixelSize));
+        setCursor(Qt::PointingHandCursor);
+    }
+    QSize sizeHint() const override {
+        return {fontMetrics().horizontalAdvance(text()) + 2, fontMetrics().height() + 2};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QColor c = tone_.resolve(this);
+        if (isDown())
+            c.setAlphaF(c.alphaF() * 0.7);
+        p.setPen(c);
+        p.setFont(font());
+        p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+    }
+
+private:
+    Tone tone_;
+};
+
+// The bar material under the action bar.
+class BarBackground : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QColor c = Appearance::isDark(this) ? QColor(0x1C, 0x25, 0x29, 240)
+                                            : QColor(0xFB, 0xFC, 0xFC, 240);
+        p.fillRect(rect(), c);
+    }
+};
+
+} // namespace
+
+CleanupView::CleanupView(SorvekModel& model, bool scrolls, QWidget* parent)
+    : QWidget(parent), model_(model), scrolls_(scrolls), safeColor_(Palette::success),
+      reviewColor_(Palette::caution) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    sidebar_ = new CleanupSidebar(model_, Palette::success, Palette::caution, this);
+    sidebar_->setFixedWidth(216);
+    sidebar_->setOnTierFilter([this](TierFilter filter) { setTierFilter(filter); });
+    row->addWidget(sidebar_);
+    row->addWidget(new Divider(Qt::Vertical, 1, this));
+
+    auto* column = new QWidget(this);
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(0);
+
+    content_ = new QWidget;
+    contentLayout_ = new QVBoxLayout(content_);
+    contentLayout_->setContentsMargins(22, 22, 22, 22);
+    contentLayout_->setSpacing(22);
+    contentLayout_->setAlignment(Qt::AlignTop);
+    header_ = buildHeader(content_);
+    contentLayout_->addWidget(header_);
+
+    if (scrolls_) {
+        scrollArea_ = new QScrollArea(column);
+        scrollArea_->setFrameShape(QFrame::NoFrame);
+        scrollArea_->setWidgetResizable(true);
+        scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scrollArea_->viewport()->setAutoFillBackground(false);
+        scrollArea_->setWidget(content_);
+        columnLayout->addWidget(scrollArea_, 1);
+    } else {
+        content_->setParent(column);
+        columnLayout->addWidget(content_, 1, Qt::AlignTop);
+        columnLayout->addStretch(0);
+    }
+    columnLayout->addWidget(buildActionBar(column));
+    row->addWidget(column, 1);
+
+    rebuildBody();
+    refreshHeader();
+    refreshActionBar();
+
+    auto rebuild = [this] { queueRebuild(); };
+    for (auto signal :
+         {&SorvekModel::cleanupSuggestionsChanged, &SorvekModel::isAnalyzingCleanupChanged,
+          &SorvekModel::cleanupExclusionsChanged, &SorvekModel::uninstallPlansChanged})
+        connect(&model_, signal, this, rebuild);
+    auto header = [this] { refreshHeader(); };
+    for (auto signal : {&SorvekModel::rootChanged, &SorvekModel::cleanupScopeNodeChanged,
+                        &SorvekModel::treeVersionChanged, &SorvekModel::scanRootURLChanged,
+                        &SorvekModel::volumeNameChanged})
+        connect(&model_, signal, this, header);
+    auto selection = [this] { refreshSelection(); };
+    for (auto signal :
+         {&SorvekModel::selectedItemIDsChanged, &SorvekModel::deselectedLeftoversChanged})
+        connect(&model_, signal, this, selection);
+    auto bar = [this] { refreshActionBar(); };
+    for (auto signal : {&SorvekModel::isCleaningChanged, &SorvekModel::cleaningDoneChanged,
+                        &SorvekModel::cleaningTotalChanged})
+        connect(&model_, signal, this, bar);
+}
+
+int64_t CleanupView::totalBytes(const std::vector<CleanupSuggestion>& suggestions) {
+    int64_t total = 0;
+    for (const CleanupSuggestion& s : suggestions)
+        total += s.totalSize();
+    return total;
+}
+
+void CleanupView::queueRebuild() {
+    if (rebuildQueued_)
+        return;
+    rebuildQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        rebuildQueued_ = false;
+        if (builtScheme_ != int(Appearance::resolve(this))) {
+            // The header's badge holds a resolved colour.
+            QWidget* fresh = buildHeader(content_);
+            contentLayout_->replaceWidget(header_, fresh);
+            header_->deleteLater();
+            header_ = fresh;
+        }
+        rebuildBody();
+        refreshHeader();
+        refreshActionBar();
+    });
+}
+
+QWidget* CleanupView::buildHeader(QWidget* parent) {
+    auto* box =
+        new RoundedBox(Tone::of(Palette::accentWash), 16, Tone::of(Palette::accent, 0.14), parent);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(20, 20, 20, 20);
+    row->setSpacing(18);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(8);
+
+    auto* caption = new QHBoxLayout;
+    caption->setSpacing(4);
+    caption->addWidget(
+        new SymbolGlyph(QStringLiteral("sparkles"), 11, Tone::of(Palette::accent), box));
+    caption->addWidget(
+        new RoleLabel(L("可释放空间"), 11, QFont::DemiBold, Tone::of(Palette::accent), box));
+    caption->addStretch(1);
+    column->addLayout(caption);
+
+    auto* figures = new QHBoxLayout;
+    figures->setSpacing(6);
+    value_ = new RoleLabel(QString(), 38, QFont::Bold, Tone::of(Palette::ink), box);
+    unit_ = new RoleLabel(QString(), 18, QFont::Medium, Tone::secondary(), box);
+    summary_ = new RoleLabel(QString(), 11, QFont::Normal, Tone::secondary(), box);
+    figures->addWidget(value_, 0, Qt::AlignBaseline);
+    figures->addWidget(unit_, 0, Qt::AlignBaseline);
+    figures->addWidget(summary_, 0, Qt::AlignBaseline);
+    figures->addStretch(1);
+    column->addLayout(figures);
+
+    auto* scopeRow = new QHBoxLayout;
+    scopeRow->setSpacing(4);
+    scopeRow->addWidget(new SymbolGlyph(QStringLiteral("folder"), 11, Tone::secondary(), box));
+    scope_ = new RoleLabel(QString(), 11, QFont::Normal, Tone::secondary(), box);
+    scope_->setElideMiddle(true);
+    scopeRow->addWidget(scope_, 1);
+    column->addLayout(scopeRow);
+
+    row->addLayout(column, 1);
+    row->addWidget(new SorvekIconBadge(QStringLiteral("leaf.arrow.triangle.circlepath"),
+                                       Palette::accent.resolve(parent), 58, box));
+    return box;
+}
+
+void CleanupView::refreshHeader() {
+    const auto& list = model_.cleanupSuggestions();
+    const int64_t total = totalBytes(list);
+    const auto [value, unit] = Formatting::splitValueUnit(Formatting::bytes(total));
+    value_->setText(value);
+    unit_->setText(unit);
+    QString summary = Lf("· %lld 条建议", {list.size()});
+    if (model_.root() && model_.root()->size() > 0)
+        summary += QLatin1Char(' ') +
+                   Lf("· 占当前已用 %@",
+                      {Formatting::percent(double(total) / double(model_.root()->size()))});
+    summary_->setText(summary);
+    scope_->setText(Lf("范围：%@", {CleanupSidebar::scopeName(model_)}));
+}
+
+QString CleanupView::summaryText() const {
+    return summary_->text();
+}
+
+QString CleanupView::scopeText() const {
+    return scope_->text();
+}
+
+void CleanupView::rebuildBody() {
+    builtScheme_ = int(Appearance::resolve(this));
+    if (body_) {
+        body_->hide();
+        body_->deleteLater();
+    }
+    cards_.clear();
+    emptyBlock_ = nullptr;
+    for (int i = 0; i < 2; ++i)
+        sections_[i] = nullptr, toggles_[i] = nullptr, hiddenLines_[i] = nullptr;
+
+    body_ = new QWidget(content_);
+    auto* v = new QVBoxLayout(body_);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(22);
+    if (model_.cleanupSuggestions().empty()) {
+        emptyBlock_ = buildEmpty(body_);
+        v->addWidget(emptyBlock_);
+    } else {
+        if (tierFilter_ != CleanupTier::review)
+            if (QWidget* s = buildSection(CleanupTier::safe, body_))
+                v->addWidget(s);
+        if (tierFilter_ != CleanupTier::safe)
+            if (QWidget* s = buildSection(CleanupTier::review, body_))
+                v->addWidget(s);
+    }
+    contentLayout_->addWidget(body_);
+    body_->show();
+}
+
+QWidget* CleanupView::buildEmpty(QWidget* parent) {
+    auto* block = new QWidget(parent);
+    auto* v = new QVBoxLayout(block);
+    v->setContentsMargins(0, 40, 0, 40);
+    if (model_.isAnalyzingCleanup()) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(10);
+        row->addStretch(1);
+        row->addWidget(new Spinner(14, block));
+        auto* text =
+            new RoleLabel(L("正在分析可清理项…"), 13, QFont::Normal, Tone::secondary(), block);
+        text->setObjectName(QStringLiteral("analyzing"));
+        row->addWidget(text);
+        row->addStretch(1);
+        v->addLayout(row);
+        return block;
+    }
+    v->setSpacing(10);
+    auto* icon =
+        new SymbolGlyph(QStringLiteral("checkmark.seal.fill"), 40, Tone::of(safeColor_), block);
+    v->addWidget(icon, 0, Qt::AlignHCenter);
+    auto* title = new RoleLabel(L("没有发现可清理项"), 15, QFont::Normal, Tone::primary(), block);
+    title->setObjectName(QStringLiteral("emptyTitle"));
+    v->addWidget(title, 0, Qt::AlignHCenter);
+    v->addWidget(new RoleLabel(L("当前范围内未识别到可安全清理的内容。"), 12, QFont::Normal,
+                               Tone::secondary(), block),
+                 0, Qt::AlignHCenter);
+    const size_t ignored = model_.cleanupExclusions().size();
+    if (ignored > 0) {
+        auto* note = new RoleLabel(Lf("已忽略 %lld 个路径，可在边栏「已忽略」里恢复。", {ignored}),
+                                   10, QFont::Normal, Tone::tertiary(), block);
+        note->setObjectName(QStringLiteral("emptyIgnored"));
+        v->addWidget(note, 0, Qt::AlignHCenter);
+    }
+    return block;
+}
+
+QWidget* CleanupView::buildSection(CleanupTier tier, QWidget* parent) {
+    const auto list =
+        tier == CleanupTier::safe ? model_.safeSuggestions() : model_.reviewSuggestions();
+    if (list.empty())
+        return nullptr;
+    const int index = tierIndex(tier);
+    const bool expanded = isExpanded(tier);
+    const AdaptiveColor color = tier == CleanupTier::safe ? safeColor_ : reviewColor_;
+    const size_t count = list.size();
+    const int64_t total = totalBytes(list);
+    const size_t visible = expanded || count <= collapsedCardCount ? count : collapsedCardCount;
+    int64_t visibleBytes = 0;
+    for (size_t i = 0; i < visible; ++i)
+        visibleBytes += list[i].totalSize();
+
+    auto* section = new QWidget(parent);
+    auto* v = new QVBoxLayout(section);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(10);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(7);
+    header->addWidget(new SymbolGlyph(tier == CleanupTier::safe
+                                          ? QStringLiteral("checkmark.shield.fill")
+                                          : QStringLiteral("eye.fill"),
+                                      13, Tone::of(color), section));
+    header->addWidget(new RoleLabel(tier.title(), 13, QFont::DemiBold, Tone::primary(), section));
+    header->addWidget(
+        new RoleLabel(Lf("%lld 项 · %@ · %@", {count, Formatting::bytes(total), tier.note()}), 12,
+                      QFont::Normal, Tone::secondary(), section));
+    header->addStretch(1);
+    if (count > collapsedCardCount) {
+        auto* toggle = new TextButton(expanded ? L("收起") : L("查看全部 →"), 12,
+                                      Tone::of(Palette::accent), section);
+        connect(toggle, &QAbstractButton::clicked, this,
+                [this, tier] { setExpanded(tier, !isExpanded(tier)); });
+        toggles_[index] = toggle;
+        header->addWidget(toggle);
+    }
+    v->addLayout(header);
+
+    for (size_t i = 0; i < visible; ++i)
+        v->addWidget(makeCard(list[i], color, section));
+
+    const size_t hidden = count - visible;
+    if (hidden >= 1) {
+        auto* line = new TextButton(
+            Lf("+ %lld 项更多 · 共 %@", {hidden, Formatting::bytes(total - visibleBytes)}), 12,
+            Tone::secondary(), section);
+        connect(line, &QAbstractButton::clicked, this, [this, tier] { setExpanded(tier, true); });
+        hiddenLines_[index] = line;
+        v->addSpacing(4);
+        v->addWidget(line, 0, Qt::AlignHCenter);
+        v->addSpacing(4);
+    }
+    sections_[index] = section;
+    return section;
+}
+
+CleanupCard* CleanupView::makeCard(const CleanupSuggestion& suggestion, AdaptiveColor accent,
+                                   QWidget* parent) {
+    CleanupCard::Callbacks c;
+    c.isItemSelected = [this](const CleanupItem& item) {
+        return model_.selectedItemIDs().contains(item.id);
+    };
+    const QUuid id = suggestion.id;
+    c.toggleSuggestion = [this, id] {
+        for (const CleanupSuggestion& s : model_.cleanupSuggestions())
+            if (s.id == id) {
+                model_.toggleCleanup(s);
+                return;
+            }
+    };
+    c.toggleItem = [this](const CleanupItem& item) { model_.toggleItem(item); };
+    c.uninstallPlan = [this](const CleanupItem& item) { return model_.uninstallPlan(item); };
+    c.isLeftoverSelected = [this](const AppLeftover& leftover) {
+        return !model_.deselectedLeftovers().contains(leftover.url);
+    };
+    c.toggleLeftover = [this](const AppLeftover& leftover) { model_.toggleLeftover(leftover); };
+    c.onReveal = [this](const NodeRef& node) { model_.revealInFinder(node); };
+    c.onIgnoreItems = [this](const std::vector<CleanupItem>& items) {
+        // The ignore rebuilds the page: not from inside the clicked row.
+        QTimer::singleShot(0, this, [this, items] { model_.ignore(items); });
+    };
+    auto* card = new CleanupCard(suggestion, accent, model_.selection(suggestion), std::move(c),
+                                 scrolls_, parent);
+    if (expandedCards_.value(id, false))
+        card->setExpanded(true);
+    connect(card, &CleanupCard::expandedChanged, this,
+            [this, id](bool expanded) { expandedCards_[id] = expanded; });
+    cards_.push_back(card);
+    return card;
+}
+
+bool CleanupView::isExpanded(CleanupTier tier) const {
+    return tier == CleanupTier::safe ? expandedSafe_ : expandedReview_;
+}
+
+void CleanupView::setExpanded(CleanupTier tier, bool expanded) {
+    bool& flag = tier == CleanupTier::safe ? expandedSafe_ : expandedReview_;
+    if (flag == expanded)
+        return;
+    flag = expanded;
+    rebuildBody();
+}
+
+void CleanupView::setTierFilter(TierFilter filter) {
+    tierFilter_ = filter;
+    sidebar_->setTierFilter(filter);
+    rebuildBody();
+}
+
+std::vector<CleanupCard*> CleanupView::cards() const {
+    return cards_;
+}
+
+std::vector<CleanupCard*> CleanupView::cards(CleanupTier tier) const {
+    std::vector<CleanupCard*> out;
+    for (CleanupCard* card : cards_)
+        if (card->suggestion().tier == tier)
+            out.push_back(card);
+    return out;
+}
+
+QWidget* CleanupView::section(CleanupTier tier) const {
+    return sections_[tierIndex(tier)];
+}
+
+QAbstractButton* CleanupView::sectionToggle(CleanupTier tier) const {
+    return toggles_[tierIndex(tier)];
+}
+
+QAbstractButton* CleanupView::hiddenLine(CleanupTier tier) const {
+    return hiddenLines_[tierIndex(tier)];
+}
+
+void CleanupView::refreshSelection() {
+    for (CleanupCard* card : cards_)
+        card->setSelection(model_.selection(card->suggestion()));
+    refreshActionBar();
+}
+
+QWidget* CleanupView::buildActionBar(QWidget* parent) {
+    auto* bar = new BarBackground(parent);
+    auto* v = new QVBoxLayout(bar);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    v->addWidget(new Divider(Qt::Horizontal, 1, bar));
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(20, 12, 20, 12);
+    row->setSpacing(14);
+    auto* figures = new QVBoxLayout;
+    figures->setSpacing(1);
+    selectedCount_ = new RoleLabel(QString(), 10, QFont::Normal, Tone::secondary(), bar);
+    selectedBytes_ = new RoleLabel(QString(), 15, QFont::DemiBold, Tone::accent(), bar);
+    figures->addWidget(selectedCount_);
+    figures->addWidget(selectedBytes_);
+    row->addLayout(figures);
+    row->addStretch(1);
+
+    progress_ = new QWidget(bar);
+    auto* progressRow = new QHBoxLayout(progress_);
+    progressRow->setContentsMargins(0, 0, 0, 0);
+    progressRow->setSpacing(6);
+    progressRow->addWidget(new Spinner(12, progress_));
+    progressLabel_ = new RoleLabel(QString(), 11, QFont::Normal, Tone::secondary(), progress_);
+    progressRow->addWidget(progressLabel_);
+    row->addWidget(progress_);
+    note_ = new RoleLabel(L("只移到废纸篓，随时可恢复"), 11, QFont::Normal, Tone::secondary(), bar);
+    row->addWidget(note_);
+
+    moveButton_ = new SorvekButton(QString(), true, bar);
+    connect(moveButton_, &QAbstractButton::clicked, this, [this] {
+        // After the click has finished: the question is modal.
+        QTimer::singleShot(0, this, [this] { confirmCleanup(); });
+    });
+    row->addWidget(moveButton_);
+    v->addLayout(row);
+    return bar;
+}
+
+void CleanupView::refreshActionBar() {
+    const QString bytes = Formatting::bytes(model_.selectedCleanupBytes());
+    selectedCount_->setText(Lf("已选 %lld 类", {model_.selectedCleanupCount()}));
+    selectedBytes_->setText(bytes);
+    const bool cleaning = model_.isCleaning();
+    progress_->setVisible(cleaning);
+    note_->setVisible(!cleaning);
+    progressLabel_->setText(
+        Lf("正在移到废纸篓 %lld / %lld", {model_.cleaningDone(), model_.cleaningTotal()}));
+    moveButton_->setText(Lf("移到废纸篓（%@）", {bytes}));
+    moveButton_->setEnabled(!model_.selectedItemIDs().empty() && !cleaning);
+    moveButton_->updateGeometry();
+}
+
+QString CleanupView::selectionCountText() const {
+    return selectedCount_->text();
+}
+
+QString CleanupView::progressText() const {
+    return progress_->isVisibleTo(const_cast<CleanupView*>(this)) ? progressLabel_->text()
+                                                                  : note_->text();
+}
+
+void CleanupView::confirmCleanup() {
+    if (model_.selectedItemIDs().empty() || model_.isCleaning())
+        return;
+    const QString bytes = Formatting::bytes(model_.selectedCleanupBytes());
+    ModelAlert alert;
+    alert.style = ModelAlert::Style::warning;
+    alert.title = L("将选中项移到废纸篓？");
+    alert.message = Lf("将把已选 %lld 类、共 %@ 的内容移到废纸篓，可随时从废纸篓恢复。",
+                       {model_.selectedCleanupCount(), bytes});
+    alert.buttons = {Lf("移到废纸篓（%@）", {bytes}), L("取消")};
+    // Return never moves anything: Cancel is the default, and Esc answers it too.
+    alert.defaultButton = 1;
+    alert.cancelButton = 1;
+    if (model_.interaction().runAlert(alert) == 0)
+        model_.performCleanup();
+}
+
+void CleanupView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Palette::panel.resolve(this));
+    // Badges hold resolved colours: a changed scheme builds them again.
+    if (builtScheme_ != int(Appearance::resolve(this)))
+        queueRebuild();
+}
+
+} // namespace sorvek

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "Models/CleanupSuggestion.h"
+#include "Models/CleanupTier.h"
+#include "Views/Kit/AdaptiveColor.h"
+
+#include <QHash>
+#include <QUuid>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QAbstractButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace sorvek {
+
+class CleanupCard;
+class CleanupSidebar;
+class SorvekModel;
+class RoleLabel;
+
+// The cleanup suggestions page: sidebar, value header, the two tiers of cards and the action
+// bar that moves the selection to the Trash after asking.
+class CleanupView : public QWidget {
+    Q_OBJECT
+
+public:
+    using TierFilter = std::optional<CleanupTier>;
+
+    // At most this many cards of a tier show until the tier is expanded.
+    static constexpr size_t collapsedCardCount = 3;
+
+    CleanupView(SorvekModel& model, bool scrolls, QWidget* parent = nullptr);
+
+    TierFilter tierFilter() const { return tierFilter_; }
+    void setTierFilter(TierFilter filter);
+    bool isExpanded(CleanupTier tier) const;
+    void setExpanded(CleanupTier tier, bool expanded);
+
+    // The move button's action: asks (Cancel is the default, Esc cancels), then cleans.
+    void confirmCleanup();
+
+    // The sum of every suggested item's size, of both tiers, selected or not.
+    static int64_t totalBytes(const std::vector<CleanupSuggestion>& suggestions);
+
+    // What the tests look at.
+    CleanupSidebar* sidebar() const { return sidebar_; }
+    std::vector<CleanupCard*> cards() const;
+    std::vector<CleanupCard*> cards(CleanupTier tier) const;
+    // The section of a tier; null when it shows nothing.
+    QWidget* section(CleanupTier tier) const;
+    QAbstractButton* sectionToggle(CleanupTier tier) const;
+    QAbstractButton* hiddenLine(CleanupTier tier) const;
+    QAbstractButton* moveButton() const { return moveButton_; }
+    QString summaryText() const;
+    QString scopeText() const;
+    QString selectionCountText() const;
+    QString progressText() const;
+    QWidget* emptyBlock() const { return emptyBlock_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void rebuildBody();
+    void refreshHeader();
+    void refreshSelection();
+    void refreshActionBar();
+    void queueRebuild();
+    QWidget* buildHeader(QWidget* parent);
+    QWidget* buildEmpty(QWidget* parent);
+    QWidget* buildSection(CleanupTier tier, QWidget* parent);
+    QWidget* buildActionBar(QWidget* parent);
+    CleanupCard* makeCard(const CleanupSuggestion& suggestion, AdaptiveColor accent,
+                          QWidget* parent);
+
+    SorvekModel& model_;
+    bool scrolls_;
+    bool expandedSafe_ = false;
+    bool expandedReview_ = false;
+    TierFilter tierFilter_;
+    AdaptiveColor safeColor_;
+    AdaptiveColor reviewColor_;
+    // Cards keep their expansion while the page lives, by suggestion id.
+    QHash<QUuid, bool> expandedCards_;
+    bool rebuildQueued_ = false;
+    int builtScheme_ = -1;
+
+    CleanupSidebar* sidebar_ = nullptr;
+    QScrollArea* scrollArea_ = nullptr;
+    QWidget* content_ = nullptr;
+    QVBoxLayout* contentLayout_ = nullptr;
+    QWidget* header_ = nullptr;
+    RoleLabel* value_ = nullptr;
+    RoleLabel* unit_ = nullptr;
+    RoleLabel* summary_ = nullptr;
+    RoleLabel* scope_ = nullptr;
+    QWidget* body_ = nullptr;
+    QWidget* emptyBlock_ = nullptr;
+    QWidget* sections_[2] = {};
+    QAbstractButton* toggles_[2] = {};
+    QAbstractButton* hiddenLines_[2] = {};
+    std::vector<CleanupCard*> cards_;
+    RoleLabel* selectedCount_ = nullptr;
+    RoleLabel* selectedBytes_ = nullptr;
+    QWidget* progress_ = nullptr;
+    RoleLabel* progressLabel_ = nullptr;
+    RoleLabel* note_ = nullptr;
+    QAbstractButton* moveButton_ = nullptr;
+};
+
+} // namespace sorvek

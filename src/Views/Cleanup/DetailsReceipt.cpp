@@ -1,0 +1,85 @@
+#include "Views/Cleanup/DetailsReceipt.h"
+
+#include "Utilities/Formatting.h"
+#include "Utilities/L10n.h"
+#include "Views/Kit/Divider.h"
+#include "Views/Kit/Palette.h"
+#include "Views/Kit/RoundedBox.h"
+#include "Views/Kit/SymbolGlyph.h"
+#include "Views/Kit/RoleLabel.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace sorvek {
+
+namespace {
+
+QWidget* row(bool checkmark, const QString& title, int64_t bytes, bool muted, AdaptiveColor green,
+             QWidget* parent) {
+    auto* w = muted ? new RoundedBox(Tone::secondary(0.06), 0, std::nullopt, parent)
+                    : new QWidget(parent);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(14, 11, 14, 11);
+    h->setSpacing(12);
+    auto* mark = new QWidget(w);
+    mark->setFixedWidth(20);
+    if (checkmark) {
+        auto* m = new QHBoxLayout(mark);
+        m->setContentsMargins(0, 0, 0, 0);
+        m->addWidget(new SymbolGlyph(QStringLiteral("checkmark"), 13, Tone::of(green), mark), 0,
+                     Qt::AlignCenter);
+    }
+    h->addWidget(mark);
+    auto* text = new RoleLabel(title, 13.5, QFont::Normal, Tone::primary(), w);
+    text->setElideMiddle(true);
+    h->addWidget(text, 1);
+    h->addSpacing(10);
+    h->addWidget(new RoleLabel(Formatting::bytes(bytes), 13, QFont::Medium,
+                               muted ? Tone::secondary() : Tone::primary(), w));
+    return w;
+}
+
+} // namespace
+
+DetailsReceipt::DetailsReceipt(const CleanupResult& result, AdaptiveColor green, int visibleCount,
+                               QWidget* parent)
+    : QWidget(parent) {
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(9);
+    auto* header = new QHBoxLayout;
+    header->addWidget(new RoleLabel(L("清理明细"), 15, QFont::DemiBold, Tone::primary(), this));
+    header->addStretch(1);
+    header->addWidget(new RoleLabel(L("从上到下，按移入废纸篓的大小排序"), 12, QFont::Normal,
+                                    Tone::secondary(), this));
+    v->addLayout(header);
+
+    auto* list = new RoundedBox(Tone::of(Palette::card), 11, Tone::secondary(0.14), this);
+    auto* rows = new QVBoxLayout(list);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    const size_t visible = std::min(result.details.size(), size_t(std::max(visibleCount, 0)));
+    const bool hasRest = result.details.size() > visible;
+    for (size_t i = 0; i < visible; ++i) {
+        const auto& d = result.details[i];
+        rows->addWidget(row(true, d.title, d.bytes, false, green, list));
+        ++rowCount_;
+        if (i + 1 < visible || hasRest) {
+            rows->addWidget(new Divider(Qt::Horizontal, 1, list));
+            ++dividerCount_;
+        }
+    }
+    if (hasRest) {
+        QStringList titles;
+        for (size_t i = visible; i < result.details.size(); ++i) {
+            titles << result.details[i].title;
+            foldedBytes_ += result.details[i].bytes;
+        }
+        foldedTitle_ = Lf("+ %lld 项小项（%@）", {titles.size(), titles.join(L("、"))});
+        rows->addWidget(row(false, foldedTitle_, foldedBytes_, true, green, list));
+    }
+    v->addWidget(list);
+}
+
+} // namespace sorvek

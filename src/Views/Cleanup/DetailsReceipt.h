@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Models/CleanupResult.h"
+#include "Views/Kit/AdaptiveColor.h"
+
+#include <QWidget>
+
+namespace sorvek {
+
+// What was moved per group, in the receipt's order; groups past `visibleCount` fold into one
+// muted row.
+class DetailsReceipt : public QWidget {
+    Q_OBJECT
+
+public:
+    DetailsReceipt(const CleanupResult& result, AdaptiveColor green, int visibleCount,
+                   QWidget* parent = nullptr);
+
+    int rowCount() const { return rowCount_; }
+    int dividerCount() const { return dividerCount_; }
+    bool hasFoldedRow() const { return !foldedTitle_.isEmpty(); }
+    const QString& foldedTitle() const { return foldedTitle_; }
+    int64_t foldedBytes() const { return foldedBytes_; }
+
+private:
+    int rowCount_ = 0;
+    int dividerCount_ = 0;
+    QString foldedTitle_;
+    int64_t foldedBytes_ = 0;
+};
+
+} // namespace sorvek

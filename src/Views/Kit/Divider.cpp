@@ -1,0 +1,25 @@
+#include "Views/Kit/Divider.h"
+
+#include "Views/Kit/Appearance.h"
+
+#include <QPainter>
+
+namespace sorvek {
+
+Divider::Divider(Qt::Orientation orientation, qreal opacity, QWidget* parent)
+    : QWidget(parent), opacity_(opacity) {
+    if (orientation == Qt::Horizontal)
+        setFixedHeight(1);
+    else
+        setFixedWidth(1);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Divider::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    QColor c = Appearance::isDark(this) ? QColor(255, 255, 255, 30) : QColor(0, 0, 0, 26);
+    c.setAlphaF(c.alphaF() * opacity_);
+    p.fillRect(rect(), c);
+}
+
+} // namespace sorvek

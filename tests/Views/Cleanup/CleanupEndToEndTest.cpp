@@ -1,0 +1,103 @@
+// From a scanned home to the Trash and out of it again, through the two cleanup screens.
+#include "Platform/PlatformLayout.h"
+#include "Views/Cleanup/CleanupCard.h"
+#include "Views/Cleanup/CleanupSuccessView.h"
+#include "Views/Cleanup/CleanupView.h"
+#include "support/ModelTestKit.h"
+#include "support/SourceLanguage.h"
+#include "support/TrashFixture.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+namespace sorvek::test {
+namespace {
+
+class CleanupEndToEndTest : public ModelTest {
+protected:
+    SourceLanguage source;
+
+    std::string trashFiles() const {
+        return PlatformLayout::current()->xdgDataHome + "/Trash/files";
+    }
+};
+
+TEST_F(CleanupEndToEndTest, TickConfirmMoveThenDeleteExactlyThoseForGood) {
+    // Two applications' caches (safe) and something of the user's own already in the Trash.
+    tmp.writeFile("Library/Caches/com.example.alpha/blob", std::string(40000, 'a'));
+    tmp.writeFile("Library/Caches/com.example.beta/blob", std::string(20000, 'b'));
+    tmp.writeFile("Documents/keep.txt", std::string(5000, 'k'));
+    tmp.writeFile(".local/share/Trash/files/mine.txt", "the user's own");
+    tmp.writeFile(".local/share/Trash/info/mine.txt.trashinfo", "[Trash Info]\nPath=/x/mine.txt\n");
+
+    // The scan must start after the fixture's last change, or its items count as newer ones.
+    scanStartAfter({tmp / "Library/Caches/com.example.alpha",
+                    tmp / "Library/Caches/com.example.alpha/blob",
+                    tmp / "Library/Caches/com.example.beta",
+                    tmp / "Library/Caches/com.example.beta/blob", tmp / "Library/Caches"});
+    ASSERT_TRUE(scanToEnd(tmp.path()));
+    model->openCleanup(nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !model->isAnalyzingCleanup(); }));
+    ASSERT_FALSE(model->cleanupSuggestions().empty());
+
+    CleanupView page(*model, true);
+    // Start from nothing ticked, then tick the caches' card.
+    model->setSelectedItemIDs({});
+    CleanupCard* caches = nullptr;
+    for (CleanupCard* card : page.cards())
+        if (card->suggestion().title == QStringLiteral("系统缓存与日志"))
+            caches = card;
+    ASSERT_NE(caches, nullptr);
+    caches->checkBox()->click();
+    EXPECT_EQ(caches->selection(), SorvekModel::SuggestionSelection::all);
+    std::vector<std::string> ticked;
+    for (const CleanupItem& item : caches->suggestion().items)
+        ticked.push_back(item.node->path());
+    ASSERT_EQ(ticked.size(), 2u);
+
+    // Confirm the move.
+    interaction->answers = {0};
+    page.moveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !interaction->alerts.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !model->isCleaning() && model->lastCleanupResult(); })) <<
+        [&] {
+            std::string out;
+            for (const ModelAlert& a : interaction->alerts)
+                out += a.title.toStdString() + " / " + a.message.toStdString() + "\n";
+            return out;
+        }() << model->isCleaning() << " " << model->selectedItemIDs().size();
+    EXPECT_FALSE(exists(ticked[0]));
+    EXPECT_FALSE(exists(ticked[1]));
+
+    // The receipt lists the moved items.
+    CleanupSuccessView receipt(*model, true);
+    const CleanupResult moved = *model->lastCleanupResult();
+    ASSERT_EQ(moved.trashedItems.size(), 2u);
+    EXPECT_EQ(moved.itemCount, 2);
+    EXPECT_EQ(receipt.heroLabel(), QStringLiteral("已移到废纸篓"));
+    EXPECT_EQ(receipt.heroTitle(), QStringLiteral("清理完成"));
+    for (const TrashedItem& item : moved.trashedItems)
+        EXPECT_TRUE(exists(item.request.url)) << item.request.url;
+
+    // Delete them for good: exactly those leave the Trash.
+    interaction->answers = {0};
+    ASSERT_TRUE(receipt.deleteButton());
+    receipt.deleteButton()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        return model->lastCleanupResult() &&
+               model->lastCleanupResult()->hasAttemptedPermanentDeletion && !model->isCleaning();
+    }));
+    for (const TrashedItem& item : moved.trashedItems)
+        EXPECT_FALSE(exists(item.request.url)) << item.request.url;
+    EXPECT_EQ(namesIn(trashFiles()), std::vector<std::string>{"mine.txt"});
+    EXPECT_EQ(readAll(trashFiles() + "/mine.txt"), "the user's own");
+    EXPECT_TRUE(exists(tmp / "Documents/keep.txt"));
+    ASSERT_TRUE(waitUntil([&] { return receipt.heroLabel() == QStringLiteral("已永久删除"); }));
+    EXPECT_EQ(receipt.deletionCard(), nullptr);
+    EXPECT_EQ(model->lastCleanupResult()->permanentlyDeletedCount, 2);
+}
+
+} // namespace
+} // namespace sorvek::test

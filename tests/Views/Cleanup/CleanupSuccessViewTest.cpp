@@ -1,0 +1,250 @@
+#include "Views/Cleanup/CleanupSuccessView.h"
+
+#include "Models/Pref.h"
+#include "Utilities/Formatting.h"
+#include "Views/Cleanup/BeforeAfterBars.h"
+#include "Views/Cleanup/DetailsReceipt.h"
+#include "Views/Cleanup/FailuresList.h"
+#include "Views/Cleanup/SuccessSidebar.h"
+#include "Views/Kit/Palette.h"
+#include "support/ModelTestKit.h"
+#include "support/SourceLanguage.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace sorvek::test {
+namespace {
+
+constexpr int64_t GB = 1'000'000'000;
+
+TrashedItem trashed(const char* name, int64_t size) {
+    TrashedItem item;
+    item.name = QString::fromUtf8(name);
+    item.request.url = std::string("/home/u/.local/share/Trash/files/") + name;
+    item.request.size = size;
+    return item;
+}
+
+CleanupResult receipt() {
+    CleanupResult r;
+    r.id = QUuid::createUuid();
+    r.trashedBytes = 3000;
+    r.fileCount = 12345;
+    r.itemCount = 2;
+    r.duration = 2.5;
+    r.details = {{QStringLiteral("缓存"), 2000}, {QStringLiteral("日志"), 1000}};
+    r.usedBefore = 10 * GB;
+    r.usedAfter = 2 * GB;
+    r.trashedItems = {trashed("a", 2000), trashed("b", 1000)};
+    return r;
+}
+
+class CleanupSuccessViewTest : public ModelTest {
+protected:
+    SourceLanguage source;
+
+    void set(const CleanupResult& r) {
+        model->setLastCleanupResult(r);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(CleanupSuccessViewTest, TheReceiptsStates) {
+    CleanupSuccessView view(*model, true);
+    EXPECT_EQ(view.doneButton(), nullptr); // no receipt, nothing shown
+
+    // Moved, not yet deleted.
+    CleanupResult r = receipt();
+    set(r);
+    EXPECT_EQ(view.badgeSymbol(), QStringLiteral("checkmark"));
+    EXPECT_EQ(view.heroTitle(), QStringLiteral("清理完成"));
+    EXPECT_EQ(view.heroLabel(), QStringLiteral("已移到废纸篓"));
+    const auto [value, unit] = Formatting::splitValueUnit(Formatting::bytes(3000));
+    EXPECT_EQ(view.heroAmount(), value + QLatin1Char(' ') + unit);
+    EXPECT_EQ(
+        view.heroStatsLine(),
+        QStringLiteral("2 个项目 · 用时 3 秒 · 移走 %1 个文件").arg(QLocale().toString(12345)));
+    EXPECT_TRUE(view.heroDeletedLine().isEmpty());
+    EXPECT_EQ(view.deletionTitle(), QStringLiteral("文件还在废纸篓里，磁盘空间尚未释放"));
+    ASSERT_TRUE(view.deleteButton());
+    EXPECT_EQ(view.deleteButton()->text(), QStringLiteral("永久删除这些项目…"));
+    EXPECT_TRUE(view.deleteButton()->isEnabled());
+    EXPECT_EQ(view.actionBarText(), QStringLiteral("未永久删除的项目仍可在废纸篓中检查"));
+    EXPECT_TRUE(view.doneButton()->isEnabled());
+
+    // Deleting: progress instead of the button, and no way out.
+    model->setIsCleaning(true);
+    model->setCleaningTotal(2);
+    model->setCleaningDone(1);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.deletionProgress(), QStringLiteral("正在处理 1 / 2"));
+    EXPECT_EQ(view.deleteButton(), nullptr);
+    EXPECT_FALSE(view.doneButton()->isEnabled());
+    QTest::keyClick(&view, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(model->lastCleanupResult()); // Return does nothing while deleting
+    model->setIsCleaning(false);
+
+    // Some left: one item failed.
+    r.hasAttemptedPermanentDeletion = true;
+    r.permanentlyDeletedBytes = 2000;
+    r.permanentlyDeletedCount = 1;
+    r.trashedItems = {trashed("b", 1000)};
+    r.deletionFailures = {
+        {QUuid::createUuid(), QStringLiteral("b"), "/t/b", QStringLiteral("gone")}};
+    set(r);
+    EXPECT_EQ(view.badgeSymbol(), QStringLiteral("exclamationmark"));
+    EXPECT_EQ(view.heroTitle(), QStringLiteral("部分完成 · 请检查未完成的项目"));
+    EXPECT_EQ(view.heroLabel(), QStringLiteral("已永久删除"));
+    EXPECT_EQ(view.heroDeletedLine(),
+              QStringLiteral("本次共移入 %1 · 已永久删除 1 项").arg(Formatting::bytes(3000)));
+    EXPECT_EQ(view.deletionTitle(),
+              QStringLiteral("尚有 1 项未完成 · %1").arg(Formatting::bytes(1000)));
+    ASSERT_TRUE(view.deleteButton());
+    EXPECT_EQ(view.deleteButton()->text(), QStringLiteral("重试未完成项目…"));
+    EXPECT_TRUE(view.findChild<FailuresList*>());
+    EXPECT_EQ(view.actionBarText(), QStringLiteral("未永久删除的项目仍可在废纸篓中检查"));
+
+    // All deleted: the card goes, the headline shows what was deleted for good.
+    r.permanentlyDeletedBytes = 3000;
+    r.permanentlyDeletedCount = 2;
+    r.trashedItems.clear();
+    r.deletionFailures.clear();
+    set(r);
+    EXPECT_EQ(view.deletionCard(), nullptr);
+    EXPECT_EQ(view.heroTitle(), QStringLiteral("清理完成"));
+    EXPECT_EQ(view.actionBarText(),
+              QStringLiteral("本次移入的项目已永久删除；可用空间以系统报告为准"));
+    EXPECT_FALSE(view.findChild<FailuresList*>());
+
+    // None located: the card stays with a resting button and the extra line.
+    CleanupResult lost = receipt();
+    lost.trashedItems.clear();
+    lost.untrackedTrashCount = 2;
+    set(lost);
+    EXPECT_EQ(view.heroTitle(), QStringLiteral("部分完成 · 请检查未完成的项目"));
+    ASSERT_NE(view.deletionCard(), nullptr);
+    EXPECT_EQ(view.untrackedLine(),
+              QStringLiteral("另有 2 项无法定位到废纸篓，请在 Finder 中检查"));
+    ASSERT_TRUE(view.deleteButton());
+    EXPECT_FALSE(view.deleteButton()->isEnabled());
+}
+
+TEST_F(CleanupSuccessViewTest, PermanentDeletionIsAskedForWithCancelAsTheDefault) {
+    CleanupSuccessView view(*model, true);
+    set(receipt());
+    interaction->answers = {1};
+    view.deleteButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !interaction->alerts.empty(); }));
+    EXPECT_EQ(interaction->alerts[0].defaultButton, 1);
+    EXPECT_EQ(interaction->alerts[0].cancelButton, 1);
+    EXPECT_FALSE(model->isCleaning());
+    EXPECT_FALSE(model->lastCleanupResult()->hasAttemptedPermanentDeletion);
+}
+
+TEST_F(CleanupSuccessViewTest, ReminderScreenWipeAndDone) {
+    Pref::registerDefaults();
+    CleanupSuccessView view(*model, true);
+    model->setViewMode(ViewMode::cleanup);
+    set(receipt());
+    ASSERT_TRUE(view.reminderButton());
+    EXPECT_EQ(view.reminderButton()->text(), QStringLiteral("启用"));
+    view.reminderButton()->click();
+    EXPECT_TRUE(Pref::boolValue(Pref::monthlyScanReminder));
+    EXPECT_EQ(view.reminderButton()->text(), QStringLiteral("已启用"));
+    EXPECT_FALSE(view.reminderButton()->isEnabled());
+
+    QSignalSpy wipe(&view, &CleanupSuccessView::screenWipeRequested);
+    view.screenWipeButton()->click();
+    EXPECT_EQ(wipe.count(), 1);
+
+    view.doneButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !model->lastCleanupResult(); }));
+    EXPECT_EQ(model->viewMode(), ViewMode::dashboard);
+}
+
+TEST(DetailsReceiptTest, FiveGroupsShowAndTheRestFold) {
+    SourceLanguage source;
+    CleanupResult r;
+    for (int i = 0; i < 5; ++i)
+        r.details.push_back({QStringLiteral("g%1").arg(i), 100 - i});
+    DetailsReceipt five(r, Palette::success, 5);
+    EXPECT_EQ(five.rowCount(), 5);
+    EXPECT_EQ(five.dividerCount(), 4);
+    EXPECT_FALSE(five.hasFoldedRow());
+
+    r.details.push_back({QStringLiteral("small"), 7});
+    r.details.push_back({QStringLiteral("tiny"), 3});
+    DetailsReceipt seven(r, Palette::success, 5);
+    EXPECT_EQ(seven.rowCount(), 5);
+    EXPECT_EQ(seven.dividerCount(), 5);
+    EXPECT_EQ(seven.foldedTitle(), QStringLiteral("+ 2 项小项（small、tiny）"));
+    EXPECT_EQ(seven.foldedBytes(), 10);
+
+    DetailsReceipt none(CleanupResult{}, Palette::success, 5);
+    EXPECT_EQ(none.rowCount(), 0);
+    EXPECT_FALSE(none.hasFoldedRow());
+}
+
+TEST(BeforeAfterBarsTest, BarsScaleToTheVolumeOrToTheFolder) {
+    SourceLanguage source;
+    CleanupResult volume;
+    volume.isVolume = true;
+    volume.totalCapacity = 500 * GB;
+    volume.usedBefore = 400 * GB;
+    volume.usedAfter = 380 * GB;
+    BeforeAfterBars bars(volume, Palette::success);
+    EXPECT_DOUBLE_EQ(bars.drawnWidth(0), 0.8);
+    EXPECT_DOUBLE_EQ(bars.drawnWidth(1), 0.76);
+    EXPECT_EQ(bars.figureText(0), Formatting::bytes(400 * GB) + QStringLiteral(" · 80%"));
+    EXPECT_EQ(bars.figureText(1), Formatting::bytes(380 * GB) + QStringLiteral(" · 76%"));
+
+    struct Case {
+        int64_t before, after;
+        double beforeWidth, afterWidth;
+    };
+    // Folder scans: no share, scaled to the before value, never below 2 %.
+    for (Case c :
+         {Case{10 * GB, 2 * GB, 1.0, 0.2}, Case{10 * GB, 0, 1.0, 0.02}, Case{0, 0, 0.02, 0.02}}) {
+        CleanupResult folder;
+        folder.usedBefore = c.before;
+        folder.usedAfter = c.after;
+        BeforeAfterBars b(folder, Palette::success);
+        EXPECT_DOUBLE_EQ(b.drawnWidth(0), c.beforeWidth);
+        EXPECT_DOUBLE_EQ(b.drawnWidth(1), c.afterWidth);
+        EXPECT_EQ(b.figureText(1), Formatting::bytes(c.after));
+    }
+}
+
+TEST(SuccessSidebarTest, DiskStatusAndTotals) {
+    SourceLanguage source;
+    CleanupResult r;
+    r.duration = 2.4;
+    r.usedAfter = 5 * GB;
+    SuccessSidebar folder(r, CleanupHistory{}, QString(), Palette::success);
+    const QStringList texts = folder.texts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("0 项 · 用时 2 秒")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("本次扫描")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("本目录移除后约 %1").arg(Formatting::bytes(5 * GB))));
+    EXPECT_TRUE(texts.contains(QStringLiteral("已清理 %1").arg(Formatting::bytes(0))));
+    EXPECT_TRUE(texts.contains(QStringLiteral("共 0 次清理")));
+    EXPECT_EQ(SuccessSidebar::roundedSeconds(2.5), 3);
+
+    r.totalCapacity = 500 * GB;
+    r.isVolume = true;
+    r.systemAvailableAfter = 120 * GB;
+    SuccessSidebar volume(r, CleanupHistory{std::nullopt, 7 * GB, 3}, QStringLiteral("Disk"),
+                          Palette::success);
+    EXPECT_TRUE(volume.texts().contains(QStringLiteral("可用空间以系统报告为准")));
+    EXPECT_TRUE(volume.texts().contains(QStringLiteral("共 3 次清理")));
+}
+
+} // namespace
+} // namespace sorvek::test

@@ -1,0 +1,261 @@
+#include "Views/Cleanup/CleanupView.h"
+
+#include "Models/CleanupExclusionsStore.h"
+#include "Utilities/Formatting.h"
+#include "Views/Cleanup/CleanupCard.h"
+#include "Views/Cleanup/CleanupSidebar.h"
+#include "Views/Cleanup/GlyphButton.h"
+#include "Views/Cleanup/IgnoredPathsList.h"
+#include "Views/Cleanup/ItemRow.h"
+#include "support/ModelTestKit.h"
+#include "support/SourceLanguage.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+namespace sorvek::test {
+namespace {
+
+CleanupSuggestion make(const char* title, CleanupTier tier, std::vector<int64_t> sizes) {
+    CleanupSuggestion s{
+        QUuid::createUuid(), QString::fromUtf8(title), {}, QStringLiteral("doc"), tier, {}};
+    int i = 0;
+    for (int64_t size : sizes) {
+        const std::string name = std::string(title) + std::to_string(i++);
+        s.items.push_back({QUuid::createUuid(), FileNode::make("/data/" + name, name, true, size),
+                           QString::fromStdString(name), std::nullopt});
+    }
+    return s;
+}
+
+class CleanupViewTest : public ModelTest {
+protected:
+    SourceLanguage source;
+
+    void settle() {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(CleanupViewTest, ATierShowsThreeCardsAndFoldsTheRest) {
+    model->setCleanupSuggestions({make("a", CleanupTier::safe, {400}),
+                                  make("b", CleanupTier::safe, {300}),
+                                  make("c", CleanupTier::safe, {200})});
+    CleanupView view(*model, true);
+    EXPECT_EQ(view.cards(CleanupTier::safe).size(), 3u);
+    EXPECT_EQ(view.sectionToggle(CleanupTier::safe), nullptr);
+    EXPECT_EQ(view.hiddenLine(CleanupTier::safe), nullptr);
+    EXPECT_EQ(view.section(CleanupTier::review), nullptr); // an empty tier shows nothing
+
+    auto four = model->cleanupSuggestions();
+    four.push_back(make("d", CleanupTier::safe, {50, 70}));
+    model->setCleanupSuggestions(four);
+    settle();
+    EXPECT_EQ(view.cards(CleanupTier::safe).size(), 3u);
+    ASSERT_NE(view.hiddenLine(CleanupTier::safe), nullptr);
+    EXPECT_EQ(view.hiddenLine(CleanupTier::safe)->text(),
+              QStringLiteral("+ 1 项更多 · 共 ") + Formatting::bytes(120));
+    ASSERT_NE(view.sectionToggle(CleanupTier::safe), nullptr);
+    EXPECT_EQ(view.sectionToggle(CleanupTier::safe)->text(), QStringLiteral("查看全部 →"));
+
+    view.hiddenLine(CleanupTier::safe)->click();
+    EXPECT_EQ(view.cards(CleanupTier::safe).size(), 4u);
+    EXPECT_EQ(view.hiddenLine(CleanupTier::safe), nullptr);
+    EXPECT_EQ(view.sectionToggle(CleanupTier::safe)->text(), QStringLiteral("收起"));
+    view.sectionToggle(CleanupTier::safe)->click();
+    EXPECT_EQ(view.cards(CleanupTier::safe).size(), 3u);
+
+    // The flag outlives a shrinking list: with three left all show and no button.
+    view.setExpanded(CleanupTier::safe, true);
+    four.pop_back();
+    model->setCleanupSuggestions(four);
+    settle();
+    EXPECT_EQ(view.cards(CleanupTier::safe).size(), 3u);
+    EXPECT_EQ(view.sectionToggle(CleanupTier::safe), nullptr);
+    EXPECT_TRUE(view.isExpanded(CleanupTier::safe));
+}
+
+TEST_F(CleanupViewTest, TheTierFilterHidesWholeSections) {
+    model->setCleanupSuggestions(
+        {make("s1", CleanupTier::safe, {10}), make("s2", CleanupTier::safe, {20}),
+         make("r1", CleanupTier::review, {1}), make("r2", CleanupTier::review, {2}),
+         make("r3", CleanupTier::review, {3})});
+    CleanupView view(*model, true);
+    ASSERT_NE(view.section(CleanupTier::safe), nullptr);
+    ASSERT_NE(view.section(CleanupTier::review), nullptr);
+
+    // The sidebar's rows count suggestions, not items, and set the page's filter.
+    auto count = [&](CleanupSidebar::TierFilter tier) {
+        return view.sidebar()
+            ->filterButton(tier)
+            ->findChild<QWidget*>(QStringLiteral("filterCount"))
+            ->property("text")
+            .toString();
+    };
+    EXPECT_EQ(count(std::nullopt), QStringLiteral("5 项"));
+    EXPECT_EQ(count(CleanupTier::safe), QStringLiteral("2 项"));
+    EXPECT_EQ(count(CleanupTier::review), QStringLiteral("3 项"));
+    view.sidebar()->filterButton(CleanupTier::review)->click();
+    EXPECT_EQ(view.tierFilter(), CleanupTier::review);
+    EXPECT_EQ(view.section(CleanupTier::safe), nullptr);
+    EXPECT_EQ(view.cards().size(), 3u);
+
+    // The action bar still counts what the filter hides.
+    EXPECT_EQ(view.selectionCountText(), QStringLiteral("已选 0 类"));
+    model->toggleCleanup(model->cleanupSuggestions()[0]);
+    EXPECT_EQ(view.selectionCountText(), QStringLiteral("已选 1 类"));
+
+    // A filter on an empty tier: the header alone, no section, no empty block.
+    model->setCleanupSuggestions({make("r1", CleanupTier::review, {1})});
+    view.setTierFilter(CleanupTier::safe);
+    settle();
+    EXPECT_EQ(view.section(CleanupTier::safe), nullptr);
+    EXPECT_EQ(view.section(CleanupTier::review), nullptr);
+    EXPECT_EQ(view.emptyBlock(), nullptr);
+}
+
+TEST_F(CleanupViewTest, APartialCheckSelectsAllThenNone) {
+    model->setCleanupSuggestions({make("s", CleanupTier::review, {10, 20, 30})});
+    const CleanupSuggestion s = model->cleanupSuggestions()[0];
+    model->toggleItem(s.items[1]);
+    CleanupView view(*model, true);
+    CleanupCard* card = view.cards()[0];
+    EXPECT_EQ(card->selection(), SorvekModel::SuggestionSelection::partial);
+    EXPECT_EQ(qobject_cast<GlyphButton*>(card->checkBox())->symbol(),
+              QStringLiteral("minus.square.fill"));
+
+    card->checkBox()->click();
+    EXPECT_EQ(model->selectedItemIDs().size(), 3u);
+    EXPECT_EQ(card->selection(), SorvekModel::SuggestionSelection::all);
+    EXPECT_EQ(qobject_cast<GlyphButton*>(card->checkBox())->symbol(),
+              QStringLiteral("checkmark.square.fill"));
+    card->checkBox()->click();
+    EXPECT_TRUE(model->selectedItemIDs().empty());
+    EXPECT_FALSE(view.moveButton()->isEnabled());
+
+    // The item lines follow the model too.
+    card->setExpanded(true);
+    ASSERT_EQ(card->rows().size(), 3u);
+    EXPECT_EQ(card->rows()[0]->item().id, s.items[2].id); // largest first
+    model->toggleItem(s.items[2]);
+    EXPECT_TRUE(card->rows()[0]->isSelected());
+    EXPECT_FALSE(card->rows()[1]->isSelected());
+}
+
+TEST_F(CleanupViewTest, TheMoveIsAskedForWithCancelAsTheDefault) {
+    model->setCleanupSuggestions({make("s", CleanupTier::safe, {1000})});
+    model->toggleCleanup(model->cleanupSuggestions()[0]);
+    CleanupView view(*model, true);
+    EXPECT_TRUE(view.moveButton()->isEnabled());
+    EXPECT_EQ(view.moveButton()->text(),
+              QStringLiteral("移到废纸篓（%1）").arg(Formatting::bytes(1000)));
+
+    interaction->answers = {1};
+    view.confirmCleanup();
+    ASSERT_EQ(interaction->alerts.size(), 1u);
+    const ModelAlert& ask = interaction->alerts[0];
+    EXPECT_EQ(ask.title, QStringLiteral("将选中项移到废纸篓？"));
+    EXPECT_EQ(ask.message,
+              QStringLiteral("将把已选 1 类、共 %1 的内容移到废纸篓，可随时从废纸篓恢复。")
+                  .arg(Formatting::bytes(1000)));
+    ASSERT_EQ(ask.buttons.size(), 2);
+    EXPECT_EQ(ask.buttons[1], QStringLiteral("取消"));
+    // Return and Esc both answer Cancel.
+    EXPECT_EQ(ask.defaultButton, 1);
+    EXPECT_EQ(ask.cancelButton, 1);
+    EXPECT_FALSE(model->isCleaning());
+
+    // While a run goes on the bar shows its progress and the button rests.
+    model->setIsCleaning(true);
+    model->setCleaningTotal(4);
+    model->setCleaningDone(1);
+    EXPECT_FALSE(view.moveButton()->isEnabled());
+    EXPECT_EQ(view.progressText(), QStringLiteral("正在移到废纸篓 1 / 4"));
+    model->setIsCleaning(false);
+    EXPECT_EQ(view.progressText(), QStringLiteral("只移到废纸篓，随时可恢复"));
+}
+
+TEST_F(CleanupViewTest, EmptyAndBusyStatesAndTheHeader) {
+    CleanupView view(*model, true);
+    ASSERT_NE(view.emptyBlock(), nullptr);
+    EXPECT_TRUE(view.emptyBlock()->findChild<QWidget*>(QStringLiteral("emptyTitle")));
+    EXPECT_FALSE(view.emptyBlock()->findChild<QWidget*>(QStringLiteral("emptyIgnored")));
+    EXPECT_EQ(view.summaryText(), QStringLiteral("· 0 条建议"));
+
+    model->setCleanupExclusions({"/a", "/b"});
+    settle();
+    auto* note = view.emptyBlock()->findChild<QWidget*>(QStringLiteral("emptyIgnored"));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->property("text").toString(),
+              QStringLiteral("已忽略 2 个路径，可在边栏「已忽略」里恢复。"));
+
+    model->setIsAnalyzingCleanup(true);
+    settle();
+    EXPECT_TRUE(view.emptyBlock()->findChild<QWidget*>(QStringLiteral("analyzing")));
+    EXPECT_FALSE(view.emptyBlock()->findChild<QWidget*>(QStringLiteral("emptyTitle")));
+
+    // With a root the summary adds the share of the used space; the scope is the scan's.
+    NodeRef root = FileNode::make("/data", "data", true, 4000);
+    model->setRoot(root);
+    model->setCleanupSuggestions({make("s", CleanupTier::safe, {1000})});
+    settle();
+    EXPECT_EQ(view.summaryText(),
+              QStringLiteral("· 1 条建议 · 占当前已用 ") + Formatting::percent(0.25));
+    EXPECT_EQ(view.scopeText(), QStringLiteral("范围：") + model->scanTargetName());
+    // A scope that is not in the tree counts as none.
+    model->setCleanupScopeNode(FileNode::make("/elsewhere", "elsewhere", true, 1));
+    EXPECT_EQ(view.scopeText(), QStringLiteral("范围：") + model->scanTargetName());
+}
+
+class CleanupSidebarTest : public ModelTest {
+protected:
+    SourceLanguage source;
+};
+
+TEST_F(CleanupSidebarTest, RestoringRewritesTheFileAndAnalysesOnlyWithATree) {
+    CleanupExclusionsStore::add({"/data/keep", "/data/old", "/data/zeta"});
+    model->setCleanupExclusions({"/data/keep", "/data/old", "/data/zeta"});
+    CleanupView view(*model, true);
+    CleanupSidebar* sidebar = view.sidebar();
+    ASSERT_NE(sidebar->ignoredSection(), nullptr);
+    sidebar->showIgnored();
+    ASSERT_TRUE(sidebar->isShowingIgnored());
+    ASSERT_TRUE(sidebar->ignoredList());
+    EXPECT_EQ(sidebar->ignoredList()->paths(),
+              (std::vector<std::string>{"/data/keep", "/data/old", "/data/zeta"}));
+
+    // No tree: the store and the model change, no analysis starts.
+    const int token = model->cleanupToken();
+    sidebar->ignoredList()->restoreButtons()[1]->click();
+    ASSERT_TRUE(waitUntil([&] { return model->cleanupExclusions().size() == 2; }));
+    EXPECT_EQ(model->cleanupToken(), token);
+    EXPECT_FALSE(model->isAnalyzingCleanup());
+    EXPECT_TRUE(sidebar->isShowingIgnored()); // stays open
+    CleanupExclusionsStore::flush();
+    EXPECT_EQ(contents(dataFile("cleanup-exclusions.json")).value_or(""),
+              std::string(R"(["/data/keep","/data/zeta"])"));
+
+    // With a tree, restoring analyses again.
+    const std::string folder = folderWithFiles("tree");
+    ASSERT_TRUE(scanToEnd(folder));
+    ASSERT_TRUE(waitUntil([&] { return !model->isAnalyzingCleanup(); }));
+    const int scanned = model->cleanupToken();
+    sidebar->restore("/data/keep");
+    EXPECT_EQ(model->cleanupToken(), scanned + 1);
+    EXPECT_EQ(model->cleanupExclusions(), SorvekModel::PathSet{"/data/zeta"});
+
+    // Restoring all empties the set and the file, closes the popover and hides the section.
+    sidebar->restoreAll();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(model->cleanupExclusions().empty());
+    EXPECT_FALSE(sidebar->isShowingIgnored());
+    ASSERT_TRUE(waitUntil([&] { return sidebar->ignoredSection() == nullptr; }));
+    CleanupExclusionsStore::flush();
+    EXPECT_EQ(contents(dataFile("cleanup-exclusions.json")).value_or(""), std::string("[]"));
+}
+
+} // namespace
+} // namespace sorvek::test
