@@ -5,7 +5,7 @@
 #include "Models/Preferences.h"
 #include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
-#include "Views/Settings/IgnoredPathsRows.h"
+#include "Views/Cleanup/IgnoredPathsList.h"
 #include "Views/Settings/LabeledRow.h"
 #include "Views/Settings/PrefToggle.h"
 #include "Views/Settings/SettingsNote.h"
@@ -124,7 +124,7 @@ void CleanupSettings::rebuildIgnored() {
     } else {
         // Ascending string order (the set's own order).
         const std::vector<std::string> paths(set.begin(), set.end());
-        ignored_ = new IgnoredPathsRows(
+        ignored_ = new IgnoredPathsList(
             paths, [this](const std::string& path) { restore(path); }, [this] { restoreAll(); });
     }
     ignoredRow_->addWidget(ignored_);

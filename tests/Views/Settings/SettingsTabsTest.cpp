@@ -6,7 +6,7 @@
 #include "Views/Settings/AdvancedSettings.h"
 #include "Views/Settings/CleanupSettings.h"
 #include "Views/Settings/GeneralSettings.h"
-#include "Views/Settings/IgnoredPathsRows.h"
+#include "Views/Cleanup/IgnoredPathsList.h"
 #include "Views/Settings/PrefToggle.h"
 #include "Views/Settings/ScanSettings.h"
 #include "Views/Settings/SettingsStepper.h"
@@ -126,7 +126,7 @@ TEST_F(SettingsTabsTest, RestoringAnIgnoredPathWithoutAScanRunsNoAnalysis) {
     CleanupExclusionsStore::add({"/home/a/node_modules", "/home/b/cache"});
     model->setCleanupExclusions({"/home/a/node_modules", "/home/b/cache"});
     CleanupSettings cleanup(*model);
-    ASSERT_NE(dynamic_cast<IgnoredPathsRows*>(cleanup.ignoredContent()), nullptr);
+    ASSERT_NE(dynamic_cast<IgnoredPathsList*>(cleanup.ignoredContent()), nullptr);
     const int token = model->cleanupToken();
 
     cleanup.restore("/home/a/node_modules");
