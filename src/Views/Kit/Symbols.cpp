@@ -31,6 +31,18 @@ constexpr Entry kSymbols[] = {
     {"shippingbox.fill", "package-fill"},
     {"sparkles", "sparkle-fill"},
     {"viewfinder", "scan"},
+    {"trash", "trash"},
+    {"xmark", "x"},
+    {"lock.doc", "file-lock"},
+    {"tray", "tray"},
+    {"info.circle", "info"},
+    {"exclamationmark.triangle", "warning"},
+    {"plus", "plus"},
+    {"arrow.clockwise", "arrow-clockwise"},
+    {"square.grid.2x2", "squares-four"},
+    {"list.number", "list-numbers"},
+    {"internaldrive", "hard-drive"},
+    {"folder", "folder"},
 };
 
 SharedCache<QString, QImage>& cache() {
