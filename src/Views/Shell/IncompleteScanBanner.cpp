@@ -91,11 +91,14 @@ IncompleteScanBanner::IncompleteScanBanner(SorvekModel& model, QWidget* parent, 
     for (QPushButton* b : {access_, rescan_})
         b->setFont(SystemFont::make(11));
     view_->setFont(SystemFont::make(12));
+    // A borderless text button: as wide as its title.
+    view_->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0 2px; }"));
+    view_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     row->addWidget(icon_);
-    row->addWidget(headline_, 1);
+    row->addWidget(headline_);
     row->addWidget(view_);
-    row->addStretch(0);
+    row->addStretch(1);
     row->addWidget(access_);
     row->addWidget(rescan_);
 
