@@ -130,7 +130,8 @@ ContentView::ContentView(SorvekModel& model, QWidget* parent, bool firstTask)
     holderLayout->setContentsMargins(0, 0, 0, 0);
     column_->addWidget(pageHolder_, 1);
     divider_ = new QFrame(this);
-    divider_->setFrameShape(QFrame::HLine);
+    divider_->setFrameShape(QFrame::NoFrame);
+    divider_->setAutoFillBackground(true);
     divider_->setFixedHeight(1);
     column_->addWidget(divider_);
     statusBar_ = new StatusBar(model_, this);
@@ -237,13 +238,28 @@ void ContentView::refreshToolbar() {
 
     const ColorScheme scheme = Appearance::resolve(this);
     const QColor ink = SystemColors::label(scheme);
+    const QColor accent = Palette::accent.resolve(scheme);
     newScan_->setIcon(QIcon(ShellStyle::symbol(QStringLiteral("plus"), ink, 16, this)));
     rescan_->setIcon(QIcon(ShellStyle::symbol(QStringLiteral("arrow.clockwise"), ink, 16, this)));
     for (QToolButton* b : modes_) {
-        const QColor tint = b->isChecked() ? Palette::accent.resolve(scheme) : ink;
+        const QColor tint = b->isChecked() ? accent : ink;
         b->setIcon(QIcon(ShellStyle::symbol(b->property("symbol").toString(), tint, 16, this)));
-        ShellStyle::setTextColor(b, tint);
     }
+    QColor hover = ink;
+    hover.setAlphaF(0.08f);
+    toolbar_->setStyleSheet(
+        QStringLiteral(
+            "QToolButton { border: none; border-radius: 6px; padding: 4px 9px; color: %1; }"
+            "QToolButton:hover { background: %2; }"
+            "QToolButton:checked { background: %3; color: %4; }"
+            "QToolButton:disabled { color: %5; }")
+            .arg(ink.name(QColor::HexArgb), hover.name(QColor::HexArgb),
+                 Palette::accentWash.resolve(scheme).name(QColor::HexArgb),
+                 accent.name(QColor::HexArgb),
+                 SystemColors::tertiaryLabel(scheme).name(QColor::HexArgb)));
+    QPalette line = divider_->palette();
+    line.setColor(QPalette::Window, SystemColors::tertiaryLabel(scheme));
+    divider_->setPalette(line);
 }
 
 void ContentView::refreshBanner() {

@@ -57,7 +57,7 @@ EmptyResultView::EmptyResultView(SorvekModel& model, QWidget* parent, AccessProb
     explanation_->setTextFormat(Qt::PlainText);
     explanation_->setWordWrap(true);
     explanation_->setAlignment(Qt::AlignCenter);
-    explanation_->setMaximumWidth(420);
+    explanation_->setFixedWidth(420);
     explanation_->setFont(SystemFont::make(13));
     access_ = new QPushButton(L("打开「完全磁盘访问」设置"), this);
     back_ = new QPushButton(L("回到起始页"), this);
@@ -95,6 +95,8 @@ void EmptyResultView::refresh() {
     icon_->setPixmap(ShellStyle::symbol(iconName_, SystemColors::secondaryLabel(scheme), 48, this));
     ShellStyle::setTextColor(title_, SystemColors::label(scheme));
     explanation_->setText(explanation(c, hasFullDiskAccess_));
+    // Wrapped at its fixed width: tall enough for every line.
+    explanation_->setMinimumHeight(explanation_->heightForWidth(explanation_->width()));
     ShellStyle::setTextColor(explanation_, SystemColors::secondaryLabel(scheme));
     access_->setVisible(IncompleteScanBanner::accessMissing(c, hasFullDiskAccess_));
 }
