@@ -6,6 +6,7 @@
 #include "Views/Shell/ContentView.h"
 #include "Views/Shell/ShellActions.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMenuBar>
 
@@ -49,6 +50,12 @@ void MainWindow::applyAppearance() {
     pal.setColor(QPalette::Highlight, Palette::accent.resolve(scheme));
     pal.setColor(QPalette::Link, Palette::accent.resolve(scheme));
     setPalette(pal);
+    // The window's pieces pick their colours again (they do on a style change), as after a
+    // change of the desktop's palette.
+    for (QWidget* w : findChildren<QWidget*>()) {
+        QEvent change(QEvent::StyleChange);
+        QCoreApplication::sendEvent(w, &change);
+    }
     update();
 }
 

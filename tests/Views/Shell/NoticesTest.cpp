@@ -151,6 +151,16 @@ TEST_F(NoticeViewTest, BannerShowsItsButtonsByAccessAndRootAndRefreshesAccessPer
     const std::string folder = folderWithFiles("x");
     model->setScanRootURL(folder);
     EXPECT_TRUE(banner.rescanEnabled());
+
+    // The samples popup: title, one line a sample, the remainder.
+    p.unreadableSamples = {"/a", "/b"};
+    model->setProgress(p);
+    banner.show();
+    EXPECT_FALSE(banner.showingSamples());
+    banner.setShowingSamples(true);
+    EXPECT_TRUE(banner.showingSamples());
+    EXPECT_FALSE(banner.samplesPopup()->findChildren<QWidget*>().isEmpty());
+    banner.setShowingSamples(false);
     EXPECT_FALSE(banner.showingSamples());
 }
 

@@ -1,4 +1,5 @@
 #include "Views/Shell/ShellActions.h"
+#include "Models/Pref.h"
 #include "Utilities/L10n.h"
 #include "Views/Shell/AlertDialog.h"
 #include "support/ModelTestKit.h"
@@ -135,6 +136,42 @@ TEST(AlertDialogTest, ReturnAndEscPickTheSafeButtonOfADestructiveQuestion) {
     AlertDialog again(AlertDialog::Style::warning, QStringLiteral("t"), {}, buttons, {});
     QTimer::singleShot(0, &again, [&] { again.button(0)->click(); });
     EXPECT_EQ(again.run(), 0);
+}
+
+} // namespace
+} // namespace sorvek::test
+
+#include "Views/Shell/ContentView.h"
+#include "Views/Shell/MainWindow.h"
+
+namespace sorvek::test {
+namespace {
+
+class MainWindowTest : public ModelTest {};
+
+TEST_F(MainWindowTest, LanguageRebuildMakesNewContentAndKeepsTheResult) {
+    Pref::registerDefaults();
+    Pref::setBool(Pref::hasCompletedOnboarding, true);
+    folderWithFiles("docs");
+    ASSERT_TRUE(scanToEnd(tmp / "docs"));
+    ShellActions actions(*model, {});
+    MainWindow window(*model, actions);
+    EXPECT_GE(window.minimumWidth(), 900);
+    EXPECT_GE(window.minimumHeight(), 600);
+    QPointer<ContentView> before = window.content();
+    ASSERT_EQ(before->currentRoute(), ContentView::Route::result);
+    QStringList menus;
+    for (QAction* m : window.menuBar()->actions())
+        menus << m->text();
+    EXPECT_EQ(menus.size(), 4);
+
+    window.rebuild();
+    EXPECT_NE(window.content(), before.data());
+    EXPECT_EQ(window.content()->currentRoute(), ContentView::Route::result);
+    EXPECT_EQ(model->phase(), Phase::loaded);
+    EXPECT_EQ(window.menuBar()->actions().size(), 4);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(before);
 }
 
 } // namespace
