@@ -12,8 +12,8 @@
 #   -i ROUNDS   interleaved rounds (default 5): each round runs every tool once, so load from
 #               elsewhere on the machine hits all tools alike; the median per-round ratio is shown
 #
-# The corpus and timing tools come from ../shared/bench (from the repository's root), or from
-# the folder named by SHARED_BENCH.
+# The corpus generator and the side-by-side timing are the project's own, in bench/corpus/
+# (make-corpus.sh, run-baseline.sh; see bench/corpus/README.md).
 #
 # Tools timed: du -s, gdu -n -p -c, the scanner with the machine's cores (bulk reading), with
 # one worker, and with the fallback listing. Then a few cancelled scans for the cancel latency.
@@ -33,8 +33,7 @@ while getopts "c:n:r:w:o:i:h" opt; do
     esac
 done
 
-SHARED=${SHARED_BENCH:-../shared/bench}
-[ -x "$SHARED/run-baseline.sh" ] || { echo "no $SHARED/run-baseline.sh: set SHARED_BENCH" >&2; exit 2; }
+TOOLS=bench/corpus
 for need in hyperfine gdu python3; do
     command -v "$need" >/dev/null || { echo "missing $need: run scripts/setup" >&2; exit 2; }
 done
@@ -46,11 +45,11 @@ DRIVER=$PWD/build/bench/scan_total
 
 if [ ! -d "$CORPUS" ] || [ -z "$(ls -A "$CORPUS" 2>/dev/null)" ]; then
     echo "== making the corpus in $CORPUS ($FILES files)" >&2
-    "$SHARED/make-corpus.sh" "$CORPUS" "$FILES" >&2
+    "$TOOLS/make-corpus.sh" "$CORPUS" "$FILES" >&2
 fi
 
 mkdir -p "$OUT"
-"$SHARED/run-baseline.sh" -r "$RUNS" -w "$WARMUP" -o "$OUT" -s du,gdu,sorvek,sorvek-1,sorvek-fallback \
+"$TOOLS/run-baseline.sh" -r "$RUNS" -w "$WARMUP" -o "$OUT" -s du,gdu,sorvek,sorvek-1,sorvek-fallback \
     -t "sorvek=$DRIVER --quiet {dir}" \
     -t "sorvek-1=$DRIVER --quiet -j 1 {dir}" \
     -t "sorvek-fallback=$DRIVER --quiet --fallback {dir}" \

@@ -66,10 +66,6 @@ public:
 
     const std::string* at(size_t i) const { return i < all_.size() ? &all_[i] : nullptr; }
 
-    std::string nextAny(size_t flag, const std::string& fallback) const {
-        const std::string* next = at(flag + 1);
-        return next ? *next : fallback;
-    }
     std::string nextUnlessOption(size_t flag, const std::string& fallback) const {
         const std::string* next = at(flag + 1);
         return next && !isOption(*next) ? *next : fallback;
@@ -87,6 +83,18 @@ private:
 };
 
 } // namespace
+
+QStringList CommandLine::launchArguments(const QStringList& arguments) {
+    QStringList out;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        if (i > 0 && arguments[i] == QLatin1String("--locale")) {
+            ++i; // and its value, whatever it is
+            continue;
+        }
+        out.push_back(arguments[i]);
+    }
+    return out;
+}
 
 const char* CommandLine::flag(Mode mode) {
     for (const auto& m : kModes)
@@ -157,13 +165,15 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments,
 
     switch (cl.mode) {
     case Mode::selfTest:
-        cl.path = args.nextAny(i, currentDirectory);
-        if (const std::string* n = args.at(i + 2))
-            cl.concurrency = wholeNumber(*n);
+        cl.path = args.nextUnlessOption(i, currentDirectory);
+        // The count follows a folder given on the command line, never an option.
+        if (const std::string* p = args.at(i + 1); p && !isOption(*p))
+            if (const std::string* n = args.at(i + 2); n && !isOption(*n))
+                cl.concurrency = wholeNumber(*n);
         cl.usesBulkMetadata = !args.has("--foundation-metadata");
         break;
     case Mode::cleanupScan:
-        cl.path = args.nextAny(i, currentDirectory);
+        cl.path = args.nextUnlessOption(i, currentDirectory);
         break;
     case Mode::renderNewScan:
         cl.output = args.nextUnlessOption(i, "newscan.png");
@@ -182,10 +192,10 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments,
         cl.dark = darkFlag;
         break;
     case Mode::renderSettings:
-        cl.output = args.nextAny(i, "settings.png");
+        cl.output = args.nextUnlessOption(i, "settings.png");
         break;
     case Mode::renderReminder:
-        cl.output = args.nextAny(i, "reminder.png");
+        cl.output = args.nextUnlessOption(i, "reminder.png");
         break;
     case Mode::previewSmoke:
         cl.paths = args.laterNonOptions(i);
@@ -200,7 +210,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments,
     case Mode::screenWipeSmoke:
         break;
     case Mode::renderOnboarding: {
-        if (const std::string* n = args.at(i + 1))
+        if (const std::string* n = args.at(i + 1); n && !isOption(*n))
             cl.step = wholeNumber(*n).value_or(0);
         const std::string* out = args.at(i + 2);
         cl.output = out && !isOption(*out) ? *out : "onboarding.png";
@@ -208,16 +218,16 @@ CommandLine CommandLine::parse(const std::vector<std::string>& arguments,
         break;
     }
     case Mode::renderDarkSuccess:
-        cl.output = args.nextAny(i, "dark-success.png");
+        cl.output = args.nextUnlessOption(i, "dark-success.png");
         cl.dark = true;
         break;
     case Mode::renderTooltip:
-        cl.output = args.nextAny(i, "tooltip.png");
+        cl.output = args.nextUnlessOption(i, "tooltip.png");
         break;
     case Mode::renderDashboardScan: {
-        cl.path = args.nextAny(i, currentDirectory);
+        cl.path = args.nextUnlessOption(i, currentDirectory);
         const std::string* out = args.at(i + 2);
-        cl.output = out ? *out : "dashboard-real.png";
+        cl.output = out && !isOption(*out) ? *out : "dashboard-real.png";
         break;
     }
     case Mode::renderDashboard:

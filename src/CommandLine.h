@@ -66,6 +66,9 @@ struct CommandLine {
     static CommandLine parse(const std::vector<std::string>& arguments,
                              const std::string& currentDirectory);
     static const char* flag(Mode mode);
+    // The arguments of a normal launch (program path first) without "--locale" and its value,
+    // so that a locale's name is never taken for a folder to scan.
+    static QStringList launchArguments(const QStringList& arguments);
 
     // An optional sign and decimal digits, nothing else, within 64 bits.
     static std::optional<int64_t> wholeNumber(std::string_view text);

@@ -1,5 +1,6 @@
 #include "Notifier.h"
 
+#include "BuildSettings.h"
 #include "Platform/AppFolder.h"
 #include "Platform/DesktopNotifications.h"
 
@@ -7,11 +8,16 @@ namespace sorvek {
 
 namespace {
 
+// The freedesktop notification service needs no installed bundle: an ordinary build names
+// itself with the identifier it was built with.
 std::optional<QString> identifier() {
     std::optional<AppFolder> bundle = AppFolder::main();
-    if (!bundle || !bundle->identifier || bundle->identifier->isEmpty())
+    if (bundle && bundle->identifier && !bundle->identifier->isEmpty())
+        return bundle->identifier;
+    const QString built = QString::fromUtf8(BuildSettings::bundleId);
+    if (built.isEmpty())
         return std::nullopt;
-    return bundle->identifier;
+    return built;
 }
 
 } // namespace

@@ -159,7 +159,7 @@ QString UpdateChecker::currentVersion() {
     std::optional<AppFolder> bundle = AppFolder::main();
     if (bundle && bundle->version)
         return *bundle->version;
-    return QStringLiteral("0.0.0");
+    return QString::fromUtf8(BuildSettings::version);
 }
 
 bool UpdateChecker::isNewer(const QString& version, const QString& than) {

@@ -109,8 +109,14 @@ TEST(CommandLineTest, ModesAndTheirArguments) {
         {{"--render-menubar", "m.png"}, render(Mode::renderMenuBar, "m.png")},
         {{"--render-incomplete", "--protected-only", "--dark"},
          withFlags(render(Mode::renderIncomplete, "incomplete.png", true), false, true)},
-        // Renders that take the next argument whatever it is.
-        {{"--render-settings", "--dark"}, render(Mode::renderSettings, "--dark")},
+        // An option is never taken for an output, a folder or a count.
+        {{"--render-settings", "--dark"}, render(Mode::renderSettings, "settings.png")},
+        {{"--render-tooltip", "--dark"}, render(Mode::renderTooltip, "tooltip.png")},
+        {{"--render-tooltip", "--locale", "en"},
+         withLocale(render(Mode::renderTooltip, "tooltip.png"), "en")},
+        {{"--render-dark-success", "--locale", "en"},
+         withLocale(render(Mode::renderDarkSuccess, "dark-success.png", true), "en")},
+        {{"--render-onboarding", "--5", "--x"}, onboarding(0, "onboarding.png")},
         {{"--render-settings"}, render(Mode::renderSettings, "settings.png")},
         {{"--render-reminder", "r.png", "--dark"}, render(Mode::renderReminder, "r.png")},
         {{"--render-tooltip"}, render(Mode::renderTooltip, "tooltip.png")},
@@ -138,17 +144,22 @@ TEST(CommandLineTest, ModesAndTheirArguments) {
         {{"--selftest"}, selfTest(kCwd, std::nullopt, true)},
         {{"--selftest", "/data", "8"}, selfTest("/data", 8, true)},
         {{"--selftest", "/data", "eight"}, selfTest("/data", std::nullopt, true)},
-        {{"--selftest", "--foundation-metadata"},
-         selfTest("--foundation-metadata", std::nullopt, false)},
+        {{"--selftest", "--foundation-metadata"}, selfTest(kCwd, std::nullopt, false)},
+        {{"--selftest", "--dark", "8"}, selfTest(kCwd, std::nullopt, true)},
+        {{"--selftest", "/data", "--8"}, selfTest("/data", std::nullopt, true)},
         {{"--foundation-metadata", "--selftest", "/data", "-4"}, selfTest("/data", -4, false)},
         {{"--selftest", "--locale", "en"},
-         withLocale(selfTest("--locale", std::nullopt, true), "en")},
+         withLocale(selfTest(kCwd, std::nullopt, true), "en")},
+        {{"--cleanup-scan", "--locale", "en"},
+         withLocale(scanMode(Mode::cleanupScan, kCwd), "en")},
         {{"--cleanup-scan"}, scanMode(Mode::cleanupScan, kCwd)},
         {{"--cleanup-scan", "/d"}, scanMode(Mode::cleanupScan, "/d")},
         {{"--render-dashboard-real"},
          scanMode(Mode::renderDashboardScan, kCwd, "dashboard-real.png")},
         {{"--render-dashboard-real", "/d", "--x"},
-         scanMode(Mode::renderDashboardScan, "/d", "--x")},
+         scanMode(Mode::renderDashboardScan, "/d", "dashboard-real.png")},
+        {{"--render-dashboard-real", "--dark", "out.png"},
+         scanMode(Mode::renderDashboardScan, kCwd, "out.png")},
         // Preview smoke: every later non-option, possibly too few.
         {{"--smoke-preview"}, preview({})},
         {{"--smoke-preview", "a.txt"}, preview({"a.txt"})},
@@ -167,6 +178,20 @@ TEST(CommandLineTest, ModesAndTheirArguments) {
             args += a + " ";
         EXPECT_EQ(parse(c.args), c.expected) << args;
     }
+}
+
+TEST(CommandLineTest, LaunchArgumentsLeaveOutTheLocaleAndItsValue) {
+    struct Case {
+        QStringList in, out;
+    } cases[] = {
+        {{"sorvek", "--locale", "en"}, {"sorvek"}},
+        {{"sorvek", "--locale", "en", "/data"}, {"sorvek", "/data"}},
+        {{"sorvek", "/data", "--locale"}, {"sorvek", "/data"}},
+        {{"sorvek", "en", "--dark"}, {"sorvek", "en", "--dark"}},
+        {{"--locale", "x"}, {"--locale", "x"}}, // the program's own path is never dropped
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CommandLine::launchArguments(c.in), c.out) << c.in.join(' ').toStdString();
 }
 
 TEST(CommandLineTest, WholeNumbers) {

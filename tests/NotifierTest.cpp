@@ -1,4 +1,6 @@
 #include "Notifier.h"
+#include "BuildSettings.h"
+#include "UpdateChecker.h"
 
 #include "Platform/AppFolder.h"
 
@@ -142,12 +144,19 @@ TEST_F(NotifierTest, PostsFromAnyThread) {
     EXPECT_EQ(waitForNotifications(1).size(), 1u);
 }
 
-TEST_F(NotifierTest, NothingWithoutIdentifierBusOrServer) {
-    AppFolder::setMain(std::nullopt);
-    EXPECT_FALSE(Notifier::post(client(), "t", "b"));
-    EXPECT_FALSE(Notifier::requestAuthorizationIfNeeded(true, true));
+TEST_F(NotifierTest, AnOrdinaryBuildNotifiesUnderItsBuiltIdentifier) {
+    AppFolder::setMain(std::nullopt); // not run from an application folder
+    EXPECT_TRUE(Notifier::requestAuthorizationIfNeeded(true, false));
+    EXPECT_TRUE(Notifier::post(client(), "清理完成", "b"));
+    auto received = waitForNotifications(1);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].hints.value("desktop-entry").toString(),
+              QString::fromUtf8(BuildSettings::bundleId));
+    EXPECT_EQ(UpdateChecker::currentVersion(), QString::fromUtf8(BuildSettings::version));
+    EXPECT_NE(UpdateChecker::currentVersion(), "0.0.0");
+}
 
-    AppFolder::setMain(AppFolder{"/opt/Sorvek", QString("app.sorvek.Sorvek"), {}, {}});
+TEST_F(NotifierTest, NothingWithoutBusOrServer) {
     EXPECT_TRUE(Notifier::requestAuthorizationIfNeeded(false, true));
     EXPECT_FALSE(Notifier::requestAuthorizationIfNeeded(false, false));
     EXPECT_FALSE(Notifier::post(QDBusConnection("not-connected"), "t", "b"));

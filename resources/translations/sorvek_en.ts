@@ -922,6 +922,456 @@
     <message>
         <source>关闭</source>
         <translation>Close</translation>
+        <source>网络卷</source>
+        <translation>Network volume</translation>
+    </message>
+    <message>
+        <source>Xcode iOS 模拟器废弃运行时</source>
+        <translation>Unused Xcode iOS simulator runtimes</translation>
+    </message>
+    <message>
+        <source>6 个 iOS 14–16 旧模拟器·当前项目仅使用 iOS 17/18</source>
+        <translation>6 old iOS 14–16 simulators · current projects use only iOS 17/18</translation>
+    </message>
+    <message>
+        <source>所有项目的中间编译产物·删除后下次构建会自动重新生成</source>
+        <translation>Intermediate build products of every project · rebuilt by the next build</translation>
+    </message>
+    <message>
+        <source>~/Library/Caches 与 Logs 中超 30 天未访问的项目</source>
+        <translation>Items in ~/Library/Caches and Logs not accessed for over 30 days</translation>
+    </message>
+    <message>
+        <source>Homebrew 下载缓存</source>
+        <translation>Homebrew download cache</translation>
+    </message>
+    <message>
+        <source>已安装包的下载缓存，可重新下载</source>
+        <translation>Downloads of installed packages; they can be downloaded again</translation>
+    </message>
+    <message>
+        <source>npm / yarn 缓存</source>
+        <translation>npm / yarn cache</translation>
+    </message>
+    <message>
+        <source>包管理器缓存，安装时按需重建</source>
+        <translation>Package manager cache, rebuilt on install as needed</translation>
+    </message>
+    <message>
+        <source>旧 iOS 设备支持</source>
+        <translation>Old iOS device support</translation>
+    </message>
+    <message>
+        <source>已不连接设备的调试符号</source>
+        <translation>Debug symbols of devices no longer connected</translation>
+    </message>
+    <message>
+        <source>QuickLook 缩略图缓存</source>
+        <translation>QuickLook thumbnail cache</translation>
+    </message>
+    <message>
+        <source>预览缩略图缓存，访问时重建</source>
+        <translation>Preview thumbnails, rebuilt when viewed</translation>
+    </message>
+    <message>
+        <source>3 个 app 超 90 天未打开·DaVinci Resolve、GarageBand、iMovie</source>
+        <translation>3 apps not opened for over 90 days · DaVinci Resolve, GarageBand, iMovie</translation>
+    </message>
+    <message>
+        <source>node_modules（5 个项目）</source>
+        <translation>node_modules (5 projects)</translation>
+    </message>
+    <message>
+        <source>2 个超 90 天无 git commit·harbor-notes-v5 近期活跃，已自动排除</source>
+        <translation>2 without a git commit for over 90 days · harbor-notes-v5 is active and was left out</translation>
+    </message>
+    <message>
+        <source>大型旧下载文件</source>
+        <translation>Large old downloads</translation>
+    </message>
+    <message>
+        <source>~/Downloads 中超 90 天未访问、大于 500 MB 的文件</source>
+        <translation>Files in ~/Downloads over 500 MB, not accessed for over 90 days</translation>
+    </message>
+    <message>
+        <source>Docker 磁盘镜像</source>
+        <translation>Docker disk image</translation>
+    </message>
+    <message>
+        <source>Docker.raw 可在 Docker 设置中回收</source>
+        <translation>Docker.raw can be reclaimed in the Docker settings</translation>
+    </message>
+    <message>
+        <source>npm 全局缓存</source>
+        <translation>npm global cache</translation>
+    </message>
+    <message>
+        <source>浏览器缓存（Safari + Chrome）</source>
+        <translation>Browser caches (Safari + Chrome)</translation>
+    </message>
+    <message>
+        <source>应用日志</source>
+        <translation>App logs</translation>
+    </message>
+    <message>
+        <source>旧安装包</source>
+        <translation>Old installers</translation>
+    </message>
+    <message>
+        <source>移除前（扫描实测）</source>
+        <translation type="vanished">Before (measured by the scan)</translation>
+    </message>
+    <message>
+        <source>移除后（估算）</source>
+        <translation type="vanished">After (estimated)</translation>
+    </message>
+    <message>
+        <source> · %@</source>
+        <translation type="vanished"> · %@</translation>
+    </message>
+    <message>
+        <source>取消勾选这条建议</source>
+        <translation type="vanished">Untick this suggestion</translation>
+    </message>
+    <message>
+        <source>勾选这条建议</source>
+        <translation type="vanished">Tick this suggestion</translation>
+    </message>
+    <message>
+        <source>收起明细</source>
+        <translation type="vanished">Hide the items</translation>
+    </message>
+    <message>
+        <source>展开明细，逐条查看 / 单独勾选</source>
+        <translation type="vanished">Show the items to review or tick them one by one</translation>
+    </message>
+    <message>
+        <source>取消全选</source>
+        <translation type="vanished">Deselect All</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation type="vanished">Select All</translation>
+    </message>
+    <message>
+        <source>忽略这条建议（不再提示）</source>
+        <translation type="vanished">Ignore This Suggestion (Don’t Suggest Again)</translation>
+    </message>
+    <message>
+        <source>范围</source>
+        <translation type="vanished">Scope</translation>
+    </message>
+    <message>
+        <source>改为整个扫描</source>
+        <translation type="vanished">Whole Scan</translation>
+    </message>
+    <message>
+        <source>只看「%@」</source>
+        <translation type="vanished">Only “%@”</translation>
+    </message>
+    <message>
+        <source>只分析结果页当前所在的文件夹</source>
+        <translation type="vanished">Analyse only the folder open on the result screen</translation>
+    </message>
+    <message>
+        <source>显示</source>
+        <translation type="vanished">Show</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation type="vanished">All</translation>
+    </message>
+    <message>
+        <source>已忽略</source>
+        <translation type="vanished">Ignored</translation>
+    </message>
+    <message>
+        <source>%lld 个路径不再提示</source>
+        <translation type="vanished">%lld paths not suggested again</translation>
+    </message>
+    <message>
+        <source>管理…</source>
+        <translation type="vanished">Manage…</translation>
+    </message>
+    <message>
+        <source>为什么安全？</source>
+        <translation type="vanished">Why is it safe?</translation>
+    </message>
+    <message>
+        <source>「安全可删」均为缓存或构建产物，删除后系统或下次构建会自动重建；所有项目先移到废纸篓，可随时还原。</source>
+        <translation type="vanished">“Safe to remove” items are caches or build products that the system or the next build recreates; everything goes to the Trash first and can be restored at any time.</translation>
+    </message>
+    <message>
+        <source>清理历史</source>
+        <translation type="vanished">Cleanup History</translation>
+    </message>
+    <message>
+        <source>上次清理 %@</source>
+        <translation type="vanished">Last cleanup %@</translation>
+    </message>
+    <message>
+        <source>尚无清理记录</source>
+        <translation type="vanished">No cleanups yet</translation>
+    </message>
+    <message>
+        <source>累计移到废纸篓 %@</source>
+        <translation type="vanished">%@ moved to the Trash in all</translation>
+    </message>
+    <message>
+        <source>部分完成 · 请检查未完成的项目</source>
+        <translation type="vanished">Partly done · Check the unfinished items</translation>
+    </message>
+    <message>
+        <source>已永久删除</source>
+        <translation type="vanished">Deleted for good</translation>
+    </message>
+    <message>
+        <source>已移到废纸篓</source>
+        <translation type="vanished">Moved to Trash</translation>
+    </message>
+    <message>
+        <source>本次共移入 %@ · 已永久删除 %lld 项</source>
+        <translation type="vanished">%@ moved this time · %lld items deleted for good</translation>
+    </message>
+    <message>
+        <source>%lld 个项目 · 用时 %lld 秒 · 移走 %@ 个文件</source>
+        <translation type="vanished">%lld items · %lld s · %@ files moved</translation>
+    </message>
+    <message>
+        <source>文件还在废纸篓里，磁盘空间尚未释放</source>
+        <translation type="vanished">The files are still in the Trash; the space is not free yet</translation>
+    </message>
+    <message>
+        <source>尚有 %lld 项未完成 · %@</source>
+        <translation type="vanished">%lld items left · %@</translation>
+    </message>
+    <message>
+        <source>检查无误后可以在这里永久删除本次移入的项目（不动废纸篓里的其他内容），或稍后在 Finder 清空废纸篓。</source>
+        <translation type="vanished">Once you have checked them, delete this cleanup’s items for good here (the rest of the Trash stays), or empty the Trash later in the file manager.</translation>
+    </message>
+    <message>
+        <source>另有 %lld 项无法定位到废纸篓，请在 Finder 中检查</source>
+        <translation type="vanished">%lld more items could not be found in the Trash; check in the file manager</translation>
+    </message>
+    <message>
+        <source>重试未完成项目…</source>
+        <translation type="vanished">Retry the Remaining Items…</translation>
+    </message>
+    <message>
+        <source>永久删除这些项目…</source>
+        <translation type="vanished">Delete These Items for Good…</translation>
+    </message>
+    <message>
+        <source>正在处理 %lld / %lld</source>
+        <translation type="vanished">Working %lld / %lld</translation>
+    </message>
+    <message>
+        <source>下个月这些文件可能又会堆起来</source>
+        <translation type="vanished">These files may pile up again next month</translation>
+    </message>
+    <message>
+        <source>启用每月提醒，满一个月后打开 Sorvek 时会提示你重新扫描</source>
+        <translation type="vanished">Turn on the monthly reminder and Sorvek asks you to scan again when a month has passed</translation>
+    </message>
+    <message>
+        <source>已启用</source>
+        <translation type="vanished">On</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation type="vanished">Turn On</translation>
+    </message>
+    <message>
+        <source>磁盘清干净了，屏幕呢？</source>
+        <translation type="vanished">The disk is clean. And the screen?</translation>
+    </message>
+    <message>
+        <source>擦擦屏幕</source>
+        <translation type="vanished">Wipe the screen</translation>
+    </message>
+    <message>
+        <source>查看废纸篓</source>
+        <translation type="vanished">Show Trash</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation type="vanished">Done</translation>
+    </message>
+    <message>
+        <source>本次移入的项目已永久删除；可用空间以系统报告为准</source>
+        <translation type="vanished">This cleanup’s items are deleted for good; the free space is what the system reports</translation>
+    </message>
+    <message>
+        <source>未永久删除的项目仍可在废纸篓中检查</source>
+        <translation type="vanished">Items not deleted for good can still be checked in the Trash</translation>
+    </message>
+    <message>
+        <source>可释放空间</source>
+        <translation type="vanished">Space to free</translation>
+    </message>
+    <message>
+        <source>· %lld 条建议</source>
+        <translation type="vanished">· %lld suggestions</translation>
+    </message>
+    <message>
+        <source>· 占当前已用 %@</source>
+        <translation type="vanished">· %@ of the space used</translation>
+    </message>
+    <message>
+        <source>范围：%@</source>
+        <translation type="vanished">Scope: %@</translation>
+    </message>
+    <message>
+        <source>正在分析可清理项…</source>
+        <translation type="vanished">Looking for things to clean up…</translation>
+    </message>
+    <message>
+        <source>没有发现可清理项</source>
+        <translation type="vanished">Nothing to clean up</translation>
+    </message>
+    <message>
+        <source>当前范围内未识别到可安全清理的内容。</source>
+        <translation type="vanished">Nothing in this scope can be cleaned up safely.</translation>
+    </message>
+    <message>
+        <source>已忽略 %lld 个路径，可在边栏「已忽略」里恢复。</source>
+        <translation type="vanished">%lld paths are ignored; restore them under “Ignored” in the sidebar.</translation>
+    </message>
+    <message>
+        <source>%lld 项 · %@ · %@</source>
+        <translation type="vanished">%lld · %@ · %@</translation>
+    </message>
+    <message>
+        <source>收起</source>
+        <translation type="vanished">Show Less</translation>
+    </message>
+    <message>
+        <source>查看全部 →</source>
+        <translation type="vanished">Show All →</translation>
+    </message>
+    <message>
+        <source>+ %lld 项更多 · 共 %@</source>
+        <translation type="vanished">+ %lld more · %@</translation>
+    </message>
+    <message>
+        <source>只移到废纸篓，随时可恢复</source>
+        <translation type="vanished">Only moved to the Trash, restorable at any time</translation>
+    </message>
+    <message>
+        <source>已选 %lld 类</source>
+        <translation type="vanished">%lld kinds selected</translation>
+    </message>
+    <message>
+        <source>正在移到废纸篓 %lld / %lld</source>
+        <translation type="vanished">Moving to Trash %lld / %lld</translation>
+    </message>
+    <message>
+        <source>移到废纸篓（%@）</source>
+        <translation type="vanished">Move to Trash (%@)</translation>
+    </message>
+    <message>
+        <source>将选中项移到废纸篓？</source>
+        <translation type="vanished">Move the selected items to the Trash?</translation>
+    </message>
+    <message>
+        <source>将把已选 %lld 类、共 %@ 的内容移到废纸篓，可随时从废纸篓恢复。</source>
+        <translation type="vanished">%lld selected kinds, %@ in all, will be moved to the Trash; you can restore them from the Trash at any time.</translation>
+    </message>
+    <message>
+        <source>清理明细</source>
+        <translation type="vanished">What was cleaned</translation>
+    </message>
+    <message>
+        <source>从上到下，按移入废纸篓的大小排序</source>
+        <translation type="vanished">Largest first, by the size moved to the Trash</translation>
+    </message>
+    <message>
+        <source>+ %lld 项小项（%@）</source>
+        <translation type="vanished">+ %lld small groups (%@)</translation>
+    </message>
+    <message>
+        <source>%lld 项未能删除</source>
+        <translation type="vanished">%lld items could not be removed</translation>
+    </message>
+    <message>
+        <source>已忽略的路径</source>
+        <translation type="vanished">Ignored Paths</translation>
+    </message>
+    <message>
+        <source>全部恢复</source>
+        <translation type="vanished">Restore All</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation type="vanished">Restore</translation>
+    </message>
+    <message>
+        <source>忽略此项（不再提示）</source>
+        <translation type="vanished">Ignore (Don’t Suggest Again)</translation>
+    </message>
+    <message>
+        <source>上次打开 %@</source>
+        <translation type="vanished">Last opened %@</translation>
+    </message>
+    <message>
+        <source>无打开记录</source>
+        <translation type="vanished">Never opened</translation>
+    </message>
+    <message>
+        <source>App Store 可重装</source>
+        <translation type="vanished">Reinstallable from the App Store</translation>
+    </message>
+    <message>
+        <source>%@需手动处理：%@</source>
+        <translation type="vanished">%@ to remove by hand: %@</translation>
+    </message>
+    <message>
+        <source>一并卸载支持文件 %lld 项 · %@</source>
+        <translation type="vanished">Also remove %lld support files · %@</translation>
+    </message>
+    <message>
+        <source>· 已保留 %lld 项</source>
+        <translation type="vanished">· %lld kept</translation>
+    </message>
+    <message>
+        <source>本次清理</source>
+        <translation type="vanished">This Cleanup</translation>
+    </message>
+    <message>
+        <source>%lld 项 · 用时 %lld 秒</source>
+        <translation type="vanished">%lld items · %lld s</translation>
+    </message>
+    <message>
+        <source>磁盘状态</source>
+        <translation type="vanished">Disk</translation>
+    </message>
+    <message>
+        <source>本次扫描</source>
+        <translation type="vanished">This scan</translation>
+    </message>
+    <message>
+        <source>本目录移除后约 %@</source>
+        <translation type="vanished">About %@ left in this folder</translation>
+    </message>
+    <message>
+        <source>系统报告可用 %@ / 共 %@</source>
+        <translation type="vanished">System reports %@ free of %@</translation>
+    </message>
+    <message>
+        <source>可用空间以系统报告为准</source>
+        <translation type="vanished">Free space as the system reports it</translation>
+    </message>
+    <message>
+        <source>累计成就</source>
+        <translation type="vanished">All Time</translation>
+    </message>
+    <message>
+        <source>已清理 %@</source>
+        <translation type="vanished">%@ cleaned</translation>
+    </message>
+    <message>
+        <source>共 %lld 次清理</source>
+        <translation type="vanished">%lld cleanups</translation>
     </message>
 </context>
 </TS>

@@ -906,6 +906,456 @@
     <message>
         <source>关闭</source>
         <translation type="unfinished"></translation>
+        <source>网络卷</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Xcode iOS 模拟器废弃运行时</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>6 个 iOS 14–16 旧模拟器·当前项目仅使用 iOS 17/18</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>所有项目的中间编译产物·删除后下次构建会自动重新生成</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>~/Library/Caches 与 Logs 中超 30 天未访问的项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Homebrew 下载缓存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已安装包的下载缓存，可重新下载</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>npm / yarn 缓存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>包管理器缓存，安装时按需重建</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>旧 iOS 设备支持</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已不连接设备的调试符号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QuickLook 缩略图缓存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>预览缩略图缓存，访问时重建</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3 个 app 超 90 天未打开·DaVinci Resolve、GarageBand、iMovie</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>node_modules（5 个项目）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2 个超 90 天无 git commit·harbor-notes-v5 近期活跃，已自动排除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>大型旧下载文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>~/Downloads 中超 90 天未访问、大于 500 MB 的文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Docker 磁盘镜像</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Docker.raw 可在 Docker 设置中回收</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>npm 全局缓存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>浏览器缓存（Safari + Chrome）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应用日志</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>旧安装包</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>移除前（扫描实测）</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>移除后（估算）</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source> · %@</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>取消勾选这条建议</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>勾选这条建议</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>收起明细</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>展开明细，逐条查看 / 单独勾选</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>取消全选</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>忽略这条建议（不再提示）</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>范围</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>改为整个扫描</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>只看「%@」</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>只分析结果页当前所在的文件夹</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>显示</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>已忽略</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>%lld 个路径不再提示</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>管理…</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>为什么安全？</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>「安全可删」均为缓存或构建产物，删除后系统或下次构建会自动重建；所有项目先移到废纸篓，可随时还原。</source>
+        <translation type="vanished">「安全可删」均为缓存或构建产物，删除后系统或下次构建会自动重建；所有项目先移到回收站，可随时还原。</translation>
+    </message>
+    <message>
+        <source>清理历史</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>上次清理 %@</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>尚无清理记录</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>累计移到废纸篓 %@</source>
+        <translation type="vanished">累计移到回收站 %@</translation>
+    </message>
+    <message>
+        <source>部分完成 · 请检查未完成的项目</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>已永久删除</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>已移到废纸篓</source>
+        <translation type="vanished">已移到回收站</translation>
+    </message>
+    <message>
+        <source>本次共移入 %@ · 已永久删除 %lld 项</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>%lld 个项目 · 用时 %lld 秒 · 移走 %@ 个文件</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>文件还在废纸篓里，磁盘空间尚未释放</source>
+        <translation type="vanished">文件还在回收站里，磁盘空间尚未释放</translation>
+    </message>
+    <message>
+        <source>尚有 %lld 项未完成 · %@</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>检查无误后可以在这里永久删除本次移入的项目（不动废纸篓里的其他内容），或稍后在 Finder 清空废纸篓。</source>
+        <translation type="vanished">检查无误后可以在这里永久删除本次移入的项目（不动回收站里的其他内容），或稍后在文件管理器中清空回收站。</translation>
+    </message>
+    <message>
+        <source>另有 %lld 项无法定位到废纸篓，请在 Finder 中检查</source>
+        <translation type="vanished">另有 %lld 项无法定位到回收站，请在文件管理器中检查</translation>
+    </message>
+    <message>
+        <source>重试未完成项目…</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>永久删除这些项目…</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>正在处理 %lld / %lld</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>下个月这些文件可能又会堆起来</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>启用每月提醒，满一个月后打开 Sorvek 时会提示你重新扫描</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>已启用</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>磁盘清干净了，屏幕呢？</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>擦擦屏幕</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>查看废纸篓</source>
+        <translation type="vanished">查看回收站</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>本次移入的项目已永久删除；可用空间以系统报告为准</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>未永久删除的项目仍可在废纸篓中检查</source>
+        <translation type="vanished">未永久删除的项目仍可在回收站中检查</translation>
+    </message>
+    <message>
+        <source>可释放空间</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>· %lld 条建议</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>· 占当前已用 %@</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>范围：%@</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>正在分析可清理项…</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>没有发现可清理项</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>当前范围内未识别到可安全清理的内容。</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>已忽略 %lld 个路径，可在边栏「已忽略」里恢复。</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>%lld 项 · %@ · %@</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>收起</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>查看全部 →</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>+ %lld 项更多 · 共 %@</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>只移到废纸篓，随时可恢复</source>
+        <translation type="vanished">只移到回收站，随时可恢复</translation>
+    </message>
+    <message>
+        <source>已选 %lld 类</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>正在移到废纸篓 %lld / %lld</source>
+        <translation type="vanished">正在移到回收站 %lld / %lld</translation>
+    </message>
+    <message>
+        <source>移到废纸篓（%@）</source>
+        <translation type="vanished">移到回收站（%@）</translation>
+    </message>
+    <message>
+        <source>将选中项移到废纸篓？</source>
+        <translation type="vanished">将选中项移到回收站？</translation>
+    </message>
+    <message>
+        <source>将把已选 %lld 类、共 %@ 的内容移到废纸篓，可随时从废纸篓恢复。</source>
+        <translation type="vanished">将把已选 %lld 类、共 %@ 的内容移到回收站，可随时从回收站恢复。</translation>
+    </message>
+    <message>
+        <source>清理明细</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>从上到下，按移入废纸篓的大小排序</source>
+        <translation type="vanished">从上到下，按移入回收站的大小排序</translation>
+    </message>
+    <message>
+        <source>+ %lld 项小项（%@）</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>%lld 项未能删除</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>已忽略的路径</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>全部恢复</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>忽略此项（不再提示）</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>上次打开 %@</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>无打开记录</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>App Store 可重装</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>%@需手动处理：%@</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>一并卸载支持文件 %lld 项 · %@</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>· 已保留 %lld 项</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>本次清理</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>%lld 项 · 用时 %lld 秒</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>磁盘状态</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>本次扫描</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>本目录移除后约 %@</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>系统报告可用 %@ / 共 %@</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>可用空间以系统报告为准</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>累计成就</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>已清理 %@</source>
+        <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>共 %lld 次清理</source>
+        <translation type="vanished"></translation>
     </message>
 </context>
 </TS>

@@ -922,6 +922,456 @@
     <message>
         <source>关闭</source>
         <translation>關閉</translation>
+        <source>网络卷</source>
+        <translation>網路卷</translation>
+    </message>
+    <message>
+        <source>Xcode iOS 模拟器废弃运行时</source>
+        <translation>Xcode iOS 模擬器廢棄執行環境</translation>
+    </message>
+    <message>
+        <source>6 个 iOS 14–16 旧模拟器·当前项目仅使用 iOS 17/18</source>
+        <translation>6 個 iOS 14–16 舊模擬器·目前專案僅使用 iOS 17/18</translation>
+    </message>
+    <message>
+        <source>所有项目的中间编译产物·删除后下次构建会自动重新生成</source>
+        <translation>所有專案的中間編譯產物·刪除後下次建置會自動重新產生</translation>
+    </message>
+    <message>
+        <source>~/Library/Caches 与 Logs 中超 30 天未访问的项目</source>
+        <translation>~/Library/Caches 與 Logs 中超過 30 天未存取的項目</translation>
+    </message>
+    <message>
+        <source>Homebrew 下载缓存</source>
+        <translation>Homebrew 下載快取</translation>
+    </message>
+    <message>
+        <source>已安装包的下载缓存，可重新下载</source>
+        <translation>已安裝套件的下載快取，可重新下載</translation>
+    </message>
+    <message>
+        <source>npm / yarn 缓存</source>
+        <translation>npm / yarn 快取</translation>
+    </message>
+    <message>
+        <source>包管理器缓存，安装时按需重建</source>
+        <translation>套件管理器快取，安裝時依需要重建</translation>
+    </message>
+    <message>
+        <source>旧 iOS 设备支持</source>
+        <translation>舊 iOS 裝置支援</translation>
+    </message>
+    <message>
+        <source>已不连接设备的调试符号</source>
+        <translation>已不再連接之裝置的除錯符號</translation>
+    </message>
+    <message>
+        <source>QuickLook 缩略图缓存</source>
+        <translation>QuickLook 縮圖快取</translation>
+    </message>
+    <message>
+        <source>预览缩略图缓存，访问时重建</source>
+        <translation>預覽縮圖快取，存取時重建</translation>
+    </message>
+    <message>
+        <source>3 个 app 超 90 天未打开·DaVinci Resolve、GarageBand、iMovie</source>
+        <translation>3 個 app 超過 90 天未開啟·DaVinci Resolve、GarageBand、iMovie</translation>
+    </message>
+    <message>
+        <source>node_modules（5 个项目）</source>
+        <translation>node_modules（5 個專案）</translation>
+    </message>
+    <message>
+        <source>2 个超 90 天无 git commit·harbor-notes-v5 近期活跃，已自动排除</source>
+        <translation>2 個超過 90 天無 git commit·harbor-notes-v5 近期活躍，已自動排除</translation>
+    </message>
+    <message>
+        <source>大型旧下载文件</source>
+        <translation>大型舊下載檔案</translation>
+    </message>
+    <message>
+        <source>~/Downloads 中超 90 天未访问、大于 500 MB 的文件</source>
+        <translation>~/Downloads 中超過 90 天未存取、大於 500 MB 的檔案</translation>
+    </message>
+    <message>
+        <source>Docker 磁盘镜像</source>
+        <translation>Docker 磁碟映像</translation>
+    </message>
+    <message>
+        <source>Docker.raw 可在 Docker 设置中回收</source>
+        <translation>Docker.raw 可在 Docker 設定中回收</translation>
+    </message>
+    <message>
+        <source>npm 全局缓存</source>
+        <translation>npm 全域快取</translation>
+    </message>
+    <message>
+        <source>浏览器缓存（Safari + Chrome）</source>
+        <translation>瀏覽器快取（Safari + Chrome）</translation>
+    </message>
+    <message>
+        <source>应用日志</source>
+        <translation>App 日誌</translation>
+    </message>
+    <message>
+        <source>旧安装包</source>
+        <translation>舊安裝套件</translation>
+    </message>
+    <message>
+        <source>移除前（扫描实测）</source>
+        <translation type="vanished">移除前（掃描實測）</translation>
+    </message>
+    <message>
+        <source>移除后（估算）</source>
+        <translation type="vanished">移除後（估算）</translation>
+    </message>
+    <message>
+        <source> · %@</source>
+        <translation type="vanished"> · %@</translation>
+    </message>
+    <message>
+        <source>取消勾选这条建议</source>
+        <translation type="vanished">取消勾選這條建議</translation>
+    </message>
+    <message>
+        <source>勾选这条建议</source>
+        <translation type="vanished">勾選這條建議</translation>
+    </message>
+    <message>
+        <source>收起明细</source>
+        <translation type="vanished">收起明細</translation>
+    </message>
+    <message>
+        <source>展开明细，逐条查看 / 单独勾选</source>
+        <translation type="vanished">展開明細，逐條檢視 / 個別勾選</translation>
+    </message>
+    <message>
+        <source>取消全选</source>
+        <translation type="vanished">取消全選</translation>
+    </message>
+    <message>
+        <source>全选</source>
+        <translation type="vanished">全選</translation>
+    </message>
+    <message>
+        <source>忽略这条建议（不再提示）</source>
+        <translation type="vanished">忽略這條建議（不再提示）</translation>
+    </message>
+    <message>
+        <source>范围</source>
+        <translation type="vanished">範圍</translation>
+    </message>
+    <message>
+        <source>改为整个扫描</source>
+        <translation type="vanished">改為整個掃描</translation>
+    </message>
+    <message>
+        <source>只看「%@」</source>
+        <translation type="vanished">只看「%@」</translation>
+    </message>
+    <message>
+        <source>只分析结果页当前所在的文件夹</source>
+        <translation type="vanished">只分析結果頁目前所在的資料夾</translation>
+    </message>
+    <message>
+        <source>显示</source>
+        <translation type="vanished">顯示</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation type="vanished">全部</translation>
+    </message>
+    <message>
+        <source>已忽略</source>
+        <translation type="vanished">已忽略</translation>
+    </message>
+    <message>
+        <source>%lld 个路径不再提示</source>
+        <translation type="vanished">%lld 個路徑不再提示</translation>
+    </message>
+    <message>
+        <source>管理…</source>
+        <translation type="vanished">管理…</translation>
+    </message>
+    <message>
+        <source>为什么安全？</source>
+        <translation type="vanished">為什麼安全？</translation>
+    </message>
+    <message>
+        <source>「安全可删」均为缓存或构建产物，删除后系统或下次构建会自动重建；所有项目先移到废纸篓，可随时还原。</source>
+        <translation type="vanished">「安全可刪」均為快取或建置產物，刪除後系統或下次建置會自動重建；所有項目會先移到垃圾桶，可隨時還原。</translation>
+    </message>
+    <message>
+        <source>清理历史</source>
+        <translation type="vanished">清理記錄</translation>
+    </message>
+    <message>
+        <source>上次清理 %@</source>
+        <translation type="vanished">上次清理 %@</translation>
+    </message>
+    <message>
+        <source>尚无清理记录</source>
+        <translation type="vanished">尚無清理記錄</translation>
+    </message>
+    <message>
+        <source>累计移到废纸篓 %@</source>
+        <translation type="vanished">累計移到垃圾桶 %@</translation>
+    </message>
+    <message>
+        <source>部分完成 · 请检查未完成的项目</source>
+        <translation type="vanished">部分完成 · 請檢查未完成的項目</translation>
+    </message>
+    <message>
+        <source>已永久删除</source>
+        <translation type="vanished">已永久刪除</translation>
+    </message>
+    <message>
+        <source>已移到废纸篓</source>
+        <translation type="vanished">已移到垃圾桶</translation>
+    </message>
+    <message>
+        <source>本次共移入 %@ · 已永久删除 %lld 项</source>
+        <translation type="vanished">本次共移入 %@ · 已永久刪除 %lld 項</translation>
+    </message>
+    <message>
+        <source>%lld 个项目 · 用时 %lld 秒 · 移走 %@ 个文件</source>
+        <translation type="vanished">%lld 個項目 · 用時 %lld 秒 · 移走 %@ 個檔案</translation>
+    </message>
+    <message>
+        <source>文件还在废纸篓里，磁盘空间尚未释放</source>
+        <translation type="vanished">檔案還在垃圾桶裡，磁碟空間尚未釋放</translation>
+    </message>
+    <message>
+        <source>尚有 %lld 项未完成 · %@</source>
+        <translation type="vanished">尚有 %lld 項未完成 · %@</translation>
+    </message>
+    <message>
+        <source>检查无误后可以在这里永久删除本次移入的项目（不动废纸篓里的其他内容），或稍后在 Finder 清空废纸篓。</source>
+        <translation type="vanished">檢查無誤後可以在這裡永久刪除本次移入的項目（不動垃圾桶裡的其他內容），或稍後在檔案管理員中清空垃圾桶。</translation>
+    </message>
+    <message>
+        <source>另有 %lld 项无法定位到废纸篓，请在 Finder 中检查</source>
+        <translation type="vanished">另有 %lld 項無法在垃圾桶中找到，請在檔案管理員中檢查</translation>
+    </message>
+    <message>
+        <source>重试未完成项目…</source>
+        <translation type="vanished">重試未完成的項目…</translation>
+    </message>
+    <message>
+        <source>永久删除这些项目…</source>
+        <translation type="vanished">永久刪除這些項目…</translation>
+    </message>
+    <message>
+        <source>正在处理 %lld / %lld</source>
+        <translation type="vanished">正在處理 %lld / %lld</translation>
+    </message>
+    <message>
+        <source>下个月这些文件可能又会堆起来</source>
+        <translation type="vanished">下個月這些檔案可能又會堆積起來</translation>
+    </message>
+    <message>
+        <source>启用每月提醒，满一个月后打开 Sorvek 时会提示你重新扫描</source>
+        <translation type="vanished">啟用每月提醒，滿一個月後開啟 Sorvek 時會提示你重新掃描</translation>
+    </message>
+    <message>
+        <source>已启用</source>
+        <translation type="vanished">已啟用</translation>
+    </message>
+    <message>
+        <source>启用</source>
+        <translation type="vanished">啟用</translation>
+    </message>
+    <message>
+        <source>磁盘清干净了，屏幕呢？</source>
+        <translation type="vanished">磁碟清乾淨了，螢幕呢？</translation>
+    </message>
+    <message>
+        <source>擦擦屏幕</source>
+        <translation type="vanished">擦擦螢幕</translation>
+    </message>
+    <message>
+        <source>查看废纸篓</source>
+        <translation type="vanished">查看垃圾桶</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation type="vanished">完成</translation>
+    </message>
+    <message>
+        <source>本次移入的项目已永久删除；可用空间以系统报告为准</source>
+        <translation type="vanished">本次移入的項目已永久刪除；可用空間以系統回報為準</translation>
+    </message>
+    <message>
+        <source>未永久删除的项目仍可在废纸篓中检查</source>
+        <translation type="vanished">未永久刪除的項目仍可在垃圾桶中檢查</translation>
+    </message>
+    <message>
+        <source>可释放空间</source>
+        <translation type="vanished">可釋放空間</translation>
+    </message>
+    <message>
+        <source>· %lld 条建议</source>
+        <translation type="vanished">· %lld 條建議</translation>
+    </message>
+    <message>
+        <source>· 占当前已用 %@</source>
+        <translation type="vanished">· 佔目前已用 %@</translation>
+    </message>
+    <message>
+        <source>范围：%@</source>
+        <translation type="vanished">範圍：%@</translation>
+    </message>
+    <message>
+        <source>正在分析可清理项…</source>
+        <translation type="vanished">正在分析可清理的項目…</translation>
+    </message>
+    <message>
+        <source>没有发现可清理项</source>
+        <translation type="vanished">沒有發現可清理的項目</translation>
+    </message>
+    <message>
+        <source>当前范围内未识别到可安全清理的内容。</source>
+        <translation type="vanished">目前範圍內未找到可安全清理的內容。</translation>
+    </message>
+    <message>
+        <source>已忽略 %lld 个路径，可在边栏「已忽略」里恢复。</source>
+        <translation type="vanished">已忽略 %lld 個路徑，可在側邊欄「已忽略」中還原。</translation>
+    </message>
+    <message>
+        <source>%lld 项 · %@ · %@</source>
+        <translation type="vanished">%lld 項 · %@ · %@</translation>
+    </message>
+    <message>
+        <source>收起</source>
+        <translation type="vanished">收起</translation>
+    </message>
+    <message>
+        <source>查看全部 →</source>
+        <translation type="vanished">查看全部 →</translation>
+    </message>
+    <message>
+        <source>+ %lld 项更多 · 共 %@</source>
+        <translation type="vanished">+ %lld 項更多 · 共 %@</translation>
+    </message>
+    <message>
+        <source>只移到废纸篓，随时可恢复</source>
+        <translation type="vanished">只移到垃圾桶，隨時可還原</translation>
+    </message>
+    <message>
+        <source>已选 %lld 类</source>
+        <translation type="vanished">已選 %lld 類</translation>
+    </message>
+    <message>
+        <source>正在移到废纸篓 %lld / %lld</source>
+        <translation type="vanished">正在移到垃圾桶 %lld / %lld</translation>
+    </message>
+    <message>
+        <source>移到废纸篓（%@）</source>
+        <translation type="vanished">移到垃圾桶（%@）</translation>
+    </message>
+    <message>
+        <source>将选中项移到废纸篓？</source>
+        <translation type="vanished">將選取的項目移到垃圾桶？</translation>
+    </message>
+    <message>
+        <source>将把已选 %lld 类、共 %@ 的内容移到废纸篓，可随时从废纸篓恢复。</source>
+        <translation type="vanished">將把已選的 %lld 類、共 %@ 的內容移到垃圾桶，可隨時從垃圾桶還原。</translation>
+    </message>
+    <message>
+        <source>清理明细</source>
+        <translation type="vanished">清理明細</translation>
+    </message>
+    <message>
+        <source>从上到下，按移入废纸篓的大小排序</source>
+        <translation type="vanished">由上到下，依移入垃圾桶的大小排序</translation>
+    </message>
+    <message>
+        <source>+ %lld 项小项（%@）</source>
+        <translation type="vanished">+ %lld 項小項（%@）</translation>
+    </message>
+    <message>
+        <source>%lld 项未能删除</source>
+        <translation type="vanished">%lld 項未能刪除</translation>
+    </message>
+    <message>
+        <source>已忽略的路径</source>
+        <translation type="vanished">已忽略的路徑</translation>
+    </message>
+    <message>
+        <source>全部恢复</source>
+        <translation type="vanished">全部還原</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation type="vanished">還原</translation>
+    </message>
+    <message>
+        <source>忽略此项（不再提示）</source>
+        <translation type="vanished">忽略此項（不再提示）</translation>
+    </message>
+    <message>
+        <source>上次打开 %@</source>
+        <translation type="vanished">上次開啟 %@</translation>
+    </message>
+    <message>
+        <source>无打开记录</source>
+        <translation type="vanished">無開啟記錄</translation>
+    </message>
+    <message>
+        <source>App Store 可重装</source>
+        <translation type="vanished">可從 App Store 重新安裝</translation>
+    </message>
+    <message>
+        <source>%@需手动处理：%@</source>
+        <translation type="vanished">%@需手動處理：%@</translation>
+    </message>
+    <message>
+        <source>一并卸载支持文件 %lld 项 · %@</source>
+        <translation type="vanished">一併移除支援檔案 %lld 項 · %@</translation>
+    </message>
+    <message>
+        <source>· 已保留 %lld 项</source>
+        <translation type="vanished">· 已保留 %lld 項</translation>
+    </message>
+    <message>
+        <source>本次清理</source>
+        <translation type="vanished">本次清理</translation>
+    </message>
+    <message>
+        <source>%lld 项 · 用时 %lld 秒</source>
+        <translation type="vanished">%lld 項 · 用時 %lld 秒</translation>
+    </message>
+    <message>
+        <source>磁盘状态</source>
+        <translation type="vanished">磁碟狀態</translation>
+    </message>
+    <message>
+        <source>本次扫描</source>
+        <translation type="vanished">本次掃描</translation>
+    </message>
+    <message>
+        <source>本目录移除后约 %@</source>
+        <translation type="vanished">本資料夾移除後約 %@</translation>
+    </message>
+    <message>
+        <source>系统报告可用 %@ / 共 %@</source>
+        <translation type="vanished">系統回報可用 %@ / 共 %@</translation>
+    </message>
+    <message>
+        <source>可用空间以系统报告为准</source>
+        <translation type="vanished">可用空間以系統回報為準</translation>
+    </message>
+    <message>
+        <source>累计成就</source>
+        <translation type="vanished">累計成就</translation>
+    </message>
+    <message>
+        <source>已清理 %@</source>
+        <translation type="vanished">已清理 %@</translation>
+    </message>
+    <message>
+        <source>共 %lld 次清理</source>
+        <translation type="vanished">共 %lld 次清理</translation>
     </message>
 </context>
 </TS>

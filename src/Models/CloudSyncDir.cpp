@@ -1,5 +1,6 @@
 #include "Models/CloudSyncDir.h"
 
+#include "Platform/MountTable.h"
 #include "Platform/PlatformLayout.h"
 #include "Platform/StandardPath.h"
 #include "Utilities/L10n.h"
@@ -46,9 +47,42 @@ std::string parentPath(const std::string& path) {
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
+// The real folders (not links, not hidden) directly in `folder`, sorted: the directory's own
+// order is arbitrary, and a sorted list keeps the skipped list stable.
+std::vector<std::string> folderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return names;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (name.empty() || name.front() == '.')
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISDIR(st.st_mode))
+            continue;
+        names.emplace_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 } // namespace
 
 QString CloudSyncDir::providerLabel(std::string_view folderName) {
+    // Linux sync clients keep their folder in the home folder under their own name.
+    static constexpr std::pair<std::string_view, const char*> linuxClients[] = {
+        {"Nextcloud", "Nextcloud"}, {"ownCloud", "ownCloud"},   {"pCloud", "pCloud"},
+        {"MEGA", "MEGA"},           {"Insync", "Insync"},       {"Yandex.Disk", "Yandex.Disk"},
+        {"Seafile", "Seafile"},
+    };
+    if (folderName == "Sync") // Syncthing's default folder
+        return QStringLiteral("Syncthing");
+    for (const auto& [prefix, label] : linuxClients)
+        if (folderName.starts_with(prefix))
+            return QString::fromLatin1(label);
     if (folderName.starts_with("OneDrive"))
         return QStringLiteral("OneDrive");
     if (folderName.starts_with("Dropbox"))
@@ -61,30 +95,62 @@ QString CloudSyncDir::providerLabel(std::string_view folderName) {
 }
 
 std::vector<CloudSyncDir> CloudSyncDir::all() {
-    const std::string folder = PlatformLayout::current()->inHome("Library/CloudStorage");
+    return all(MountTable::read());
+}
+
+std::vector<CloudSyncDir> CloudSyncDir::all(const std::vector<MountEntry>& mounts) {
+    const PlatformLayout& layout = *PlatformLayout::current();
     std::vector<CloudSyncDir> dirs;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return dirs;
-    std::vector<std::string> names;
-    while (dirent* entry = ::readdir(dir)) {
-        std::string_view name = entry->d_name;
-        if (name.empty() || name.front() == '.')
+    auto add = [&](const std::string& path, std::string_view name, QString label) {
+        for (const CloudSyncDir& d : dirs)
+            if (d.path == path)
+                return;
+        dirs.push_back({path, path, QString::fromUtf8(name.data(), qsizetype(name.size())),
+                        std::move(label)});
+    };
+
+    const std::string storage = layout.inHome("Library/CloudStorage");
+    for (const std::string& name : folderNames(storage))
+        add(standardizedPath(storage + "/" + name), name, providerLabel(name));
+
+    // The folders Linux sync clients keep in the home folder, by their usual names.
+    const std::string home = standardizedPath(layout.inHome(""));
+    for (const std::string& name : folderNames(home))
+        if (isSyncClientFolder(name))
+            add(standardizedPath(home + "/" + name), name, providerLabel(name));
+
+    // Cloud drives mounted through FUSE below the home folder.
+    for (const MountEntry& m : mounts) {
+        const std::string point = standardizedPath(m.mountPoint);
+        if (point == home || !MountTable::isAtOrBelow(point, home))
             continue;
+        std::optional<QString> label = fuseCloudLabel(m.fsType);
         struct stat st {};
-        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISDIR(st.st_mode))
-            continue;
-        names.emplace_back(name);
-    }
-    ::closedir(dir);
-    // The directory's own order is arbitrary; a sorted list keeps the skipped list stable.
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
-        std::string path = standardizedPath(folder + "/" + name);
-        dirs.push_back({path, path, QString::fromUtf8(name), providerLabel(name)});
+        if (label && ::lstat(point.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            add(point, std::string_view(point).substr(point.rfind('/') + 1), *label);
     }
     return dirs;
+}
+
+bool CloudSyncDir::isSyncClientFolder(std::string_view name) {
+    static constexpr std::string_view exact[] = {
+        "Dropbox", "Nextcloud", "ownCloud", "OneDrive", "pCloudDrive", "MEGA", "MEGAsync",
+        "Sync",    "Insync",    "Yandex.Disk", "Seafile", "Google Drive", "Box Sync"};
+    for (std::string_view e : exact)
+        if (name == e)
+            return true;
+    // "Dropbox (Team)", "OneDrive - Company"
+    return name.starts_with("Dropbox (") || name.starts_with("OneDrive - ");
+}
+
+std::optional<QString> CloudSyncDir::fuseCloudLabel(std::string_view fsType) {
+    if (fsType == "fuse.rclone" || fsType == "rclone")
+        return QStringLiteral("rclone");
+    if (fsType == "fuse.gvfsd-fuse" || fsType == "fuse.google-drive-ocamlfuse")
+        return QStringLiteral("Google Drive");
+    if (fsType == "fuse.onedriver")
+        return QStringLiteral("OneDrive");
+    return std::nullopt;
 }
 
 std::vector<CloudSyncDir> CloudSyncDir::under(const std::string& scanRoot) {

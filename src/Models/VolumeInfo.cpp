@@ -1,6 +1,7 @@
 #include "Models/VolumeInfo.h"
 
 #include "Models/BootVolumeCache.h"
+#include "Platform/MountTable.h"
 #include "Platform/MountWatcher.h"
 #include "Platform/StandardPath.h"
 #include "Platform/SystemVolumeProbe.h"
@@ -113,8 +114,12 @@ std::optional<VolumeInfo::ForeignKind> VolumeInfo::foreignKind(std::string_view 
         return ForeignKind::afp;
     if (t == "nfs" || t == "nfs4")
         return ForeignKind::nfs;
-    if (t == "webdav" || t == "davfs")
+    if (t == "webdav" || t == "davfs" || t == "fuse.davfs")
         return ForeignKind::webdav;
+    if (t == "fuse.smbnetfs")
+        return ForeignKind::smb;
+    if (MountTable::isNetworkFileSystem(t))
+        return ForeignKind::network;
     return std::nullopt;
 }
 
@@ -135,6 +140,8 @@ std::optional<QString> VolumeInfo::foreignKindLabel() const {
         return L("NFS 网络卷");
     case ForeignKind::webdav:
         return L("WebDAV 卷");
+    case ForeignKind::network:
+        return L("网络卷");
     }
     return std::nullopt;
 }

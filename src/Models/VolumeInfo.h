@@ -29,7 +29,8 @@ struct VolumeInfo {
 
     // File systems that are slow to read or not this system's own: network shares and
     // Windows partitions.
-    enum class ForeignKind { windows, smb, afp, nfs, webdav };
+    // network: any other file system reached over a network (SSHFS, rclone, gvfs, Ceph …).
+    enum class ForeignKind { windows, smb, afp, nfs, webdav, network };
     static std::optional<ForeignKind> foreignKind(std::string_view fileSystemType);
     // The localised name of a foreign kind; nothing for a native file system or no type.
     std::optional<QString> foreignKindLabel() const;

@@ -138,11 +138,26 @@ const MountEntry* MountTable::containing(const std::vector<MountEntry>& mounts,
 }
 
 bool MountTable::isPseudoFileSystem(std::string_view fsType) {
-    static constexpr std::array<std::string_view, 21> pseudo{
-        "proc",      "sysfs",   "devtmpfs",    "devpts",   "cgroup",     "cgroup2", "securityfs",
-        "debugfs",   "tracefs", "pstore",      "bpf",      "configfs",   "fusectl", "mqueue",
-        "hugetlbfs", "autofs",  "binfmt_misc", "efivarfs", "rpc_pipefs", "nsfs",    "selinuxfs"};
+    // The document portal re-exposes files that live elsewhere: counting it would count them
+    // twice.
+    static constexpr std::array<std::string_view, 22> pseudo{
+        "proc",      "sysfs",      "devtmpfs",    "devpts",      "cgroup",     "cgroup2",
+        "securityfs", "debugfs",   "tracefs",     "pstore",      "bpf",        "configfs",
+        "fusectl",   "mqueue",     "hugetlbfs",   "autofs",      "binfmt_misc", "efivarfs",
+        "rpc_pipefs", "nsfs",      "selinuxfs",   "fuse.portal"};
     return std::find(pseudo.begin(), pseudo.end(), fsType) != pseudo.end();
+}
+
+bool MountTable::isNetworkFileSystem(std::string_view fsType) {
+    static constexpr std::array<std::string_view, 34> network{
+        "nfs",          "nfs4",           "cifs",          "smb3",          "smbfs",
+        "afpfs",        "davfs",          "webdav",        "fuse.davfs",    "9p",
+        "ceph",         "fuse.ceph",      "ceph-fuse",     "glusterfs",     "fuse.glusterfs",
+        "lustre",       "afs",            "openafs",       "ncpfs",         "coda",
+        "fuse.sshfs",   "sshfs",          "fuse.rclone",   "rclone",        "fuse.gvfsd-fuse",
+        "fuse.s3fs",    "s3fs",           "fuse.gcsfuse",  "fuse.goofys",   "fuse.juicefs",
+        "fuse.curlftpfs", "fuse.smbnetfs", "fuse.onedriver", "fuse.google-drive-ocamlfuse"};
+    return std::find(network.begin(), network.end(), fsType) != network.end();
 }
 
 } // namespace sorvek

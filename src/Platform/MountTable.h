@@ -45,6 +45,9 @@ public:
 
     // Kernel interfaces that hold no user data (proc, sysfs, cgroup ...).
     static bool isPseudoFileSystem(std::string_view fsType);
+    // File systems reached over a network or from a remote service (NFS, SMB, SSHFS, rclone,
+    // gvfs, Ceph …), by their type in the mount table.
+    static bool isNetworkFileSystem(std::string_view fsType);
     // `path` is `folder` or lies below it (both absolute and standardized).
     static bool isAtOrBelow(std::string_view path, std::string_view folder);
 };

@@ -37,16 +37,6 @@ int64_t bytesOf(uint64_t blocks, uint64_t blockSize) {
     return int64_t(blocks * blockSize);
 }
 
-// File systems reached over the network are never internal.
-bool isNetworkFileSystem(const MountEntry& mount) {
-    static constexpr std::array<std::string_view, 9> network{
-        "nfs", "nfs4", "cifs", "smb3", "smbfs", "afpfs", "davfs", "webdav", "fuse.sshfs"};
-    for (std::string_view t : network)
-        if (mount.fsType == t)
-            return true;
-    return false;
-}
-
 } // namespace
 
 SystemVolumeProbe::SystemVolumeProbe(std::string devRoot, std::string sysRoot)
@@ -145,7 +135,7 @@ std::optional<std::string> SystemVolumeProbe::label(const MountEntry& mount) con
 }
 
 std::optional<bool> SystemVolumeProbe::isInternal(const MountEntry& mount) const {
-    if (isNetworkFileSystem(mount))
+    if (MountTable::isNetworkFileSystem(mount.fsType))
         return false;
     std::optional<std::pair<unsigned, unsigned>> device = blockDevice(mount);
     if (!device)

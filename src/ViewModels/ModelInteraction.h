@@ -15,7 +15,9 @@ struct ModelAlert {
     Style style = Style::warning;
     QString title;         // the alert's message text
     QString message;       // informative text; may be empty
-    QStringList buttons;   // first is the default; empty: the platform's single default button
+    QStringList buttons;   // empty: the platform's single default button
+    int defaultButton = 0; // the button Return answers
+    int cancelButton = -1; // the button Esc answers; -1: the last button
     QString accessoryText; // when not empty: a read-only scrolling list under the message
 
     bool operator==(const ModelAlert&) const = default;
@@ -42,11 +44,18 @@ public:
     virtual bool openUrl(const QUrl& url) { return false; }
 };
 
-// Answers every alert with its default button and does nothing else: for models without a
-// user (render modes, benchmarks).
+// Declines every alert (nothing is moved, deleted or interrupted without a visible question)
+// and does nothing else: for models without a user (render modes, benchmarks).
 class SilentModelInteraction : public ModelInteraction {
 public:
-    int runAlert(const ModelAlert&) override { return 0; }
+    int runAlert(const ModelAlert& alert) override { return declined(alert); }
+    // The answer that changes nothing (Cancel, or "keep going"): the cancel button, else the
+    // last one.
+    static int declined(const ModelAlert& alert) {
+        if (alert.cancelButton >= 0)
+            return alert.cancelButton;
+        return alert.buttons.isEmpty() ? 0 : int(alert.buttons.size()) - 1;
+    }
     void beep() override {}
     std::optional<std::string> chooseFolder(const QString&, const QString&) override {
         return std::nullopt;

@@ -513,6 +513,16 @@ public:
     void permanentlyDeleteTrashedItems();
     void dismissCleanupResult();
 
+    // ---- Sample states for the developer renders (SorvekModelPreview.cpp) ---------------------
+
+    // Put a fresh model into a fixed state to be drawn once. They only assign properties: no
+    // job, token, file, preference or store is touched, and root stays empty.
+    void applyPreviewScan();
+    void applyPreviewCleanup();
+    void applyPreviewCleanupResult();
+    // A scan that left 492 folders unreadable; with `protectedOnly` all are system-protected.
+    void applyPreviewIncompleteScan(bool protectedOnly);
+
     // When the scan that built `root` (or the running scan) started, by the clock the file
     // system stamps new items with (FileIdentity::clockNow()). Taken before the scanner starts,
     // kept with the cached result and restored with it. Snapshots carry it: an item born later

@@ -1,5 +1,7 @@
 #include "ViewModels/SorvekModel.h"
 
+#include "CommandLine.h"
+
 #include "Models/CloudSyncDir.h"
 #include "Models/PowerSource.h"
 #include "Models/Pref.h"
@@ -168,6 +170,9 @@ bool SorvekModel::confirmInterruptingScan(const QString& current, const QString&
     alert.title = Lf("正在扫描「%@」", {current});
     alert.message = Lf("取消当前扫描并开始扫描「%@」？已扫描的进度会丢失。", {next});
     alert.buttons = {L("取消当前并开始"), L("继续当前扫描")};
+    // Return and an interaction that cannot ask both change nothing.
+    alert.defaultButton = 1;
+    alert.cancelButton = 1;
     return interaction_->runAlert(alert) == 0;
 }
 
@@ -195,7 +200,7 @@ void SorvekModel::startScanDropped(const std::string& path) {
 }
 
 void SorvekModel::handleLaunchArguments() {
-    handleLaunchArguments(QCoreApplication::arguments());
+    handleLaunchArguments(CommandLine::launchArguments(QCoreApplication::arguments()));
 }
 
 void SorvekModel::handleLaunchArguments(const QStringList& arguments) {

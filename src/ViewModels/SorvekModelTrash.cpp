@@ -485,6 +485,9 @@ bool SorvekModel::confirmTrash(const NodeRef& node) {
     alert.title = Lf("将「%@」移到废纸篓？", {node->displayName()});
     alert.message = lines.join(QLatin1Char('\n'));
     alert.buttons = {L("移到废纸篓"), L("取消")};
+    // Return and an interaction that cannot ask both change nothing.
+    alert.defaultButton = 1;
+    alert.cancelButton = 1;
     return interaction_->runAlert(alert) == 0;
 }
 
@@ -570,6 +573,9 @@ void SorvekModel::moveSelectedLargeFilesToTrash() {
            {Formatting::bytes(total)});
     alert.accessoryText = entries.join(QStringLiteral("\n\n"));
     alert.buttons = {L("移到废纸篓"), L("取消")};
+    // Return and an interaction that cannot ask both change nothing.
+    alert.defaultButton = 1;
+    alert.cancelButton = 1;
     if (interaction_->runAlert(alert) != 0)
         return;
     // The answer covers exactly the listed items in the tree they were listed from.
@@ -606,6 +612,9 @@ void SorvekModel::permanentlyDeleteTrashedItems() {
     alert.message = Lf("将从废纸篓中彻底删除本次移入的 %@，无法恢复。废纸篓里的其他内容不受影响。",
                        {Formatting::bytes(total)});
     alert.buttons = {L("永久删除"), L("取消")};
+    // Return and an interaction that cannot ask both change nothing.
+    alert.defaultButton = 1;
+    alert.cancelButton = 1;
     if (interaction_->runAlert(alert) != 0)
         return;
     // The answer covers exactly the listed items of this receipt.

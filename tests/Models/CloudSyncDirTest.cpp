@@ -60,6 +60,11 @@ TEST(CloudSyncDirLabel, FirstMatchingPrefixCaseSensitive) {
         {"dropbox", L("云同步")},
         {"Acme-Cloud", L("云同步")},
         {"My Dropbox", L("云同步")},
+        {"Nextcloud", "Nextcloud"},
+        {"pCloudDrive", "pCloud"},
+        {"MEGAsync", "MEGA"},
+        {"Sync", "Syncthing"},
+        {"Syncing", L("云同步")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CloudSyncDir::providerLabel(c.name), c.label) << c.name;
@@ -138,4 +143,40 @@ TEST_F(CloudSyncDirTest, VolumeRootTakesTheFoldersOnItsDevice) {
     });
     EXPECT_EQ(onVolume, Names{"Dropbox"});
     EXPECT_EQ(onPlainFolder, Names{});
+}
+
+TEST_F(CloudSyncDirTest, FindsLinuxSyncClientFoldersAndCloudMountsInTheHomeFolder) {
+    cloud("OneDrive-Personal");
+    dir.makeDir("home/Dropbox");
+    dir.makeDir("home/Nextcloud");
+    dir.makeDir("home/Sync");
+    dir.makeDir("home/Documents");
+    dir.writeFile("home/MEGA", "a file, not a folder");
+    const std::string elsewhere = dir.makeDir("elsewhere");
+    ASSERT_EQ(::symlink(elsewhere.c_str(), (home + "/pCloudDrive").c_str()), 0);
+    dir.makeDir("home/mnt/drive");
+    dir.makeDir("home/mnt/disk");
+
+    auto mount = [](std::string point, std::string type) {
+        MountEntry m;
+        m.mountPoint = std::move(point);
+        m.fsType = std::move(type);
+        return m;
+    };
+    const std::vector<MountEntry> mounts = {
+        mount(home + "/mnt/drive", "fuse.rclone"),
+        mount(home + "/mnt/disk", "ext4"),
+        mount(elsewhere, "fuse.rclone"),
+        mount(home + "/mnt/gone", "fuse.rclone"), // no folder there any more
+    };
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const CloudSyncDir& d : CloudSyncDir::all(mounts))
+        found.emplace_back(d.path.substr(home.size()), d.kindLabel.toStdString());
+    EXPECT_EQ(found, (std::vector<std::pair<std::string, std::string>>{
+                         {"/Library/CloudStorage/OneDrive-Personal", "OneDrive"},
+                         {"/Dropbox", "Dropbox"},
+                         {"/Nextcloud", "Nextcloud"},
+                         {"/Sync", "Syncthing"},
+                         {"/mnt/drive", "rclone"},
+                     }));
 }

@@ -195,7 +195,15 @@ TEST(VolumeInfo, ForeignKinds) {
         {"vfat", std::nullopt},
         {"exfat", std::nullopt},
         {"msdos", std::nullopt},
-        {"fuse.sshfs", std::nullopt},
+        {"fuse.sshfs", L("网络卷")},
+        {"fuse.rclone", L("网络卷")},
+        {"fuse.gvfsd-fuse", L("网络卷")},
+        {"9p", L("网络卷")},
+        {"ceph", L("网络卷")},
+        {"fuse.s3fs", L("网络卷")},
+        {"fuse.smbnetfs", smb},
+        {"fuse.portal", std::nullopt}, // skipped as a pseudo file system instead
+        {"fuse.mergerfs", std::nullopt},
         {"nfsd", std::nullopt},
         {std::nullopt, std::nullopt},
     };

@@ -112,3 +112,25 @@ TEST(MountTable, ReadsATableFile) {
     EXPECT_EQ(mounts.back().mountPoint, "/mnt/m1999");
     EXPECT_TRUE(MountTable::read(dir / "missing").empty());
 }
+
+namespace sorvek {
+namespace {
+
+TEST(MountTableKinds, PseudoAndNetworkFileSystems) {
+    struct Case {
+        const char* type;
+        bool pseudo, network;
+    } cases[] = {
+        {"proc", true, false},        {"fuse.portal", true, false}, {"ext4", false, false},
+        {"fuse.mergerfs", false, false}, {"nfs4", false, true},     {"fuse.sshfs", false, true},
+        {"fuse.rclone", false, true}, {"fuse.gvfsd-fuse", false, true}, {"9p", false, true},
+        {"ceph", false, true},        {"glusterfs", false, true},   {"fuse.s3fs", false, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MountTable::isPseudoFileSystem(c.type), c.pseudo) << c.type;
+        EXPECT_EQ(MountTable::isNetworkFileSystem(c.type), c.network) << c.type;
+    }
+}
+
+} // namespace
+} // namespace sorvek

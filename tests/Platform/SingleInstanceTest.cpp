@@ -1,5 +1,6 @@
 #include "Platform/SingleInstance.h"
 
+#include "support/ChildRole.h"
 #include "support/TempDir.h"
 #include "support/UpdateTestKit.h"
 
@@ -7,6 +8,8 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -40,19 +43,25 @@ TEST(SingleInstanceTest, AcceptsOnlyLocalAbsoluteExistingPaths) {
         EXPECT_EQ(SingleInstance::acceptedLocalPath(c.argument), c.accepted) << c.argument;
 }
 
-// The second process of the hand-over test; runs only when that test starts it.
-TEST(SingleInstanceChild, HandsOverToTheRunningInstance) {
+// The second process of the hand-over test: hands its item to the socket's instance.
+int handOverChild() {
     const QByteArray socket = qgetenv("SORVEK_TEST_SOCKET");
-    if (socket.isEmpty())
-        GTEST_SKIP() << "started by SingleInstanceTest.HandsOverBetweenProcesses";
     SingleInstance instance(socket.toStdString());
     const QByteArray item = qgetenv("SORVEK_TEST_ITEM");
     if (qgetenv("SORVEK_TEST_RAW") == "1") {
-        EXPECT_FALSE(instance.handOver(item.toStdString()));
-        return;
+        if (instance.handOver(item.toStdString())) {
+            std::fprintf(stderr, "a raw hand-over was accepted\n");
+            return 1;
+        }
+        return 0;
     }
-    EXPECT_EQ(instance.start(item.toStdString()), SingleInstance::Role::handedOver);
+    if (instance.start(item.toStdString()) != SingleInstance::Role::handedOver) {
+        std::fprintf(stderr, "the item was not handed over\n");
+        return 1;
+    }
+    return 0;
 }
+const bool handOverRole = test::registerChildRole("single-instance-hand-over", &handOverChild);
 
 int runChild(const std::string& socket, const std::string& item, bool raw) {
     QProcess child;
@@ -63,7 +72,7 @@ int runChild(const std::string& socket, const std::string& item, bool raw) {
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=SingleInstanceChild.HandsOverToTheRunningInstance"});
+                {QString::fromStdString(test::childRoleArgument("single-instance-hand-over"))});
     // The primary answers on this thread's event loop while the child waits.
     if (!child.waitForStarted() ||
         !test::waitUntil([&] { return child.state() == QProcess::NotRunning; }, 30000))

@@ -552,6 +552,46 @@ TEST_F(SorvekModelTrashTest, ASingleMoveAsksMovesAndShowsANoticeForFiveSeconds) 
     EXPECT_EQ(interaction->beeps, 0);
 }
 
+// A model nobody can see must never confirm on the user's behalf.
+TEST_F(SorvekModelTrashTest, AModelWithoutAnInteractionDeclinesEveryMove) {
+    ModelServices services;
+    services.pools = &pools;
+    model = std::make_unique<SorvekModel>(std::move(services));
+    const std::string single = file("single.txt");
+    const std::string ticked = file("ticked.txt");
+    scanData();
+
+    model->moveToTrash(node("single.txt"));
+    model->setSelectedLargeFiles({node("ticked.txt")});
+    model->moveSelectedLargeFilesToTrash();
+    pools.waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(model->isCleaning());
+    EXPECT_TRUE(exists(single));
+    EXPECT_TRUE(exists(ticked));
+    EXPECT_FALSE(exists(trashFiles()));
+}
+
+TEST(SilentModelInteraction, AnswersTheButtonThatChangesNothing) {
+    struct Case {
+        QStringList buttons;
+        int cancelButton;
+        int answer;
+    } cases[] = {
+        {{"移到废纸篓", "取消"}, 1, 1},
+        {{"取消当前并开始", "继续当前扫描"}, 1, 1},
+        {{"甲", "乙", "丙"}, -1, 2}, // unmarked: the last one
+        {{"好"}, -1, 0},
+        {{}, -1, 0},
+    };
+    for (const Case& c : cases) {
+        ModelAlert alert;
+        alert.buttons = c.buttons;
+        alert.cancelButton = c.cancelButton;
+        EXPECT_EQ(SilentModelInteraction().runAlert(alert), c.answer) << c.buttons.join(',').toStdString();
+    }
+}
+
 TEST_F(SorvekModelTrashTest, ASingleMoveIsRefusedOrReportedWhenItCannotBeTrusted) {
     std::string swapped = file("swapped.txt", 10000, 's');
     std::string gone = file("gone.txt");

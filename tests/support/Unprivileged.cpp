@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <gtest/gtest.h>
 
 namespace sorvek::test {
 
@@ -25,7 +26,8 @@ void writeAll(int fd, const std::string& text) {
     }
 }
 
-// Child protocol: the first byte says whether the body ran ('+') or why not ('-' and a reason).
+// Child protocol: the first byte says whether the body ran ('+'), could not be set up ('-' and
+// a reason), or failed in the code under test ('!' and what it threw).
 std::optional<std::string> fork(const std::function<std::string()>& body, bool dropPrivileges,
                                 std::string* whyNot) {
     int fds[2];
@@ -56,7 +58,9 @@ std::optional<std::string> fork(const std::function<std::string()>& body, bool d
         try {
             out = "+" + body();
         } catch (const std::exception& e) {
-            out = std::string("-exception in child: ") + e.what();
+            out = std::string("!exception in child: ") + e.what();
+        } catch (...) {
+            out = "!unknown exception in child";
         }
         writeAll(fds[1], out);
         ::_exit(0);
@@ -76,9 +80,25 @@ std::optional<std::string> fork(const std::function<std::string()>& body, bool d
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (text.empty() || text[0] != '+') {
+    const bool exitedCleanly = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!text.empty() && text[0] == '-' && exitedCleanly) {
+        // The machine cannot set the case up: the caller skips.
         if (whyNot)
-            *whyNot = text.empty() ? "the child process died" : text.substr(1);
+            *whyNot = text.substr(1);
+        return std::nullopt;
+    }
+    if (text.empty() || text[0] != '+' || !exitedCleanly) {
+        // The code under test crashed or threw: that is a failure, never a skip.
+        std::string why = !text.empty() && text[0] == '!' ? text.substr(1)
+                          : WIFSIGNALED(status)
+                              ? "the child process died of signal " +
+                                    std::to_string(WTERMSIG(status)) + " (" +
+                                    strsignal(WTERMSIG(status)) + ")"
+                              : "the child process ended with status " +
+                                    std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        ADD_FAILURE() << why;
+        if (whyNot)
+            *whyNot = why;
         return std::nullopt;
     }
     return text.substr(1);

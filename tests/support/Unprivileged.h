@@ -7,7 +7,8 @@
 namespace sorvek::test {
 
 // Runs `body` in a forked child process and answers the text it returned, or nothing when the
-// child failed (`whyNot` then says why). Use it for what must not touch this process (mount
+// child could not be set up (`whyNot` then says why: skip) or when the body crashed or threw
+// (that is recorded as a failure of the calling test, and `whyNot` says how it failed). Use it for what must not touch this process (mount
 // namespaces, user switches). The body must not use gtest assertions: it reports through the
 // text it returns, and the caller checks that.
 std::optional<std::string> runInChild(const std::function<std::string()>& body,

@@ -1,21 +1,25 @@
 #include "Views/Kit/FileIcons.h"
 
+#include "Platform/IconTheme.h"
 #include "Views/Kit/Symbols.h"
 
 #include <QApplication>
 #include <QFileIconProvider>
 #include <QHash>
+#include <QFile>
 #include <QIcon>
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QPointer>
 #include <QThread>
+#include <QSvgRenderer>
 #include <QThreadPool>
 
 #include <sys/stat.h>
 
 #include <atomic>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -32,6 +36,7 @@ struct State {
     QImage folderIcon; // from the desktop style, captured on the main thread
     QImage fileIcon;
     QHash<QString, QImage> byIconName; // theme icons already rasterised
+    std::shared_ptr<const IconTheme> theme; // the desktop's theme, named on the main thread
 };
 
 State& state() {
@@ -67,6 +72,32 @@ QImage imageOfIcon(const QIcon& icon) {
     return img;
 }
 
+// Reads a theme icon's image file: the worker only reads and scales files, it never asks the
+// toolkit's icon loader (which belongs to the GUI thread).
+QImage imageOfFile(const std::string& file) {
+    constexpr qint64 kFileLimit = 4 << 20;
+    const QString name = QFile::decodeName(file.c_str());
+    QFile f(name);
+    if (file.empty() || f.size() > kFileLimit || !f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = f.read(kFileLimit);
+    if (name.endsWith(QLatin1String(".svg"))) {
+        QSvgRenderer svg(bytes);
+        if (!svg.isValid())
+            return {};
+        QImage img(FileIcons::kPixelSide, FileIcons::kPixelSide,
+                   QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        svg.render(&p, QRectF(img.rect()));
+        return img;
+    }
+    QImage img = QImage::fromData(bytes);
+    if (img.isNull() || img.width() > 4096 || img.height() > 4096)
+        return {};
+    return img;
+}
+
 QImage symbolImage(const QString& symbol) {
     return Symbols::image(symbol, QColor(0x8A, 0x95, 0x9E), FileIcons::kLogicalSide, 2.0);
 }
@@ -96,9 +127,20 @@ void FileIcons::prepare() {
     QFileIconProvider provider;
     QImage folder = rasterize(imageOfIcon(provider.icon(QFileIconProvider::Folder)));
     QImage file = rasterize(imageOfIcon(provider.icon(QFileIconProvider::File)));
+    std::vector<std::string> folders;
+    for (const QString& path : QIcon::themeSearchPaths())
+        if (!path.startsWith(u':')) // resources hold no desktop theme
+            folders.push_back(QFile::encodeName(path).toStdString());
+    folders.push_back("/usr/share/pixmaps");
+    QString name = QIcon::themeName();
+    if (name.isEmpty())
+        name = QIcon::fallbackThemeName();
+    auto theme = std::make_shared<const IconTheme>(std::move(folders),
+                                                   QFile::encodeName(name).toStdString());
     std::lock_guard lock(state().baseLock);
     state().folderIcon = folder;
     state().fileIcon = file;
+    state().theme = std::move(theme);
     done = true;
 }
 
@@ -179,11 +221,16 @@ QImage FileIcons::lookUp(const std::string& path) {
         if (it != s.byIconName.constEnd())
             return *it;
     }
+    std::shared_ptr<const IconTheme> theme;
+    {
+        std::lock_guard lock(s.baseLock);
+        theme = s.theme;
+    }
     QImage img;
-    if (!iconName.isEmpty() && QIcon::hasThemeIcon(iconName))
-        img = rasterize(imageOfIcon(QIcon::fromTheme(iconName)));
-    if (img.isNull() && !generic.isEmpty() && QIcon::hasThemeIcon(generic))
-        img = rasterize(imageOfIcon(QIcon::fromTheme(generic)));
+    if (theme && !iconName.isEmpty())
+        img = rasterize(imageOfFile(theme->find(iconName.toStdString(), kPixelSide)));
+    if (theme && img.isNull() && !generic.isEmpty())
+        img = rasterize(imageOfFile(theme->find(generic.toStdString(), kPixelSide)));
     if (img.isNull()) {
         std::lock_guard lock(s.baseLock);
         img = isDir ? s.folderIcon : s.fileIcon;

@@ -3,6 +3,8 @@
 #include "Views/Kit/FileIconView.h"
 #include "support/TempDir.h"
 
+#include <QDeadlineTimer>
+#include <QIcon>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -108,6 +110,36 @@ TEST_F(FileIconsTest, StripShowsTheFirstIconsItHas) {
     FileIcons::loadAndCache(four);
     AppIconStrip cachedStrip({one, three, four}, 20, 3);
     EXPECT_EQ(cachedStrip.icons().size(), 3u);
+}
+
+} // namespace
+} // namespace sorvek
+
+namespace sorvek {
+namespace {
+
+// Theme icons come from the theme's files, read on the icon queue.
+TEST(FileIconsTheme, AThemeIconIsReadFromItsFileOnTheQueue) {
+    test::TempDir icons;
+    icons.writeFile("Probe/index.theme",
+                    "[Icon Theme]\nDirectories=32x32/mimetypes\n[32x32/mimetypes]\nSize=32\n");
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    icons.makeDir("Probe/32x32/mimetypes");
+    ASSERT_TRUE(red.save(QString::fromStdString(icons / "Probe/32x32/mimetypes/text-plain.png")));
+    QIcon::setThemeSearchPaths({QString::fromStdString(icons.path())});
+    QIcon::setThemeName(QStringLiteral("Probe"));
+    FileIcons::clearForTesting();
+
+    test::TempDir dir;
+    const std::string path = dir.writeFile("notes.txt", "x");
+    QImage got;
+    FileIcons::icon(path, nullptr, [&](LoadedIcon icon) { got = icon.image; });
+    for (QDeadlineTimer deadline(5000); got.isNull() && !deadline.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_FALSE(got.isNull());
+    EXPECT_EQ(got.size(), QSize(96, 96));
+    EXPECT_EQ(got.pixelColor(48, 48), QColor(Qt::red));
 }
 
 } // namespace

@@ -1,0 +1,42 @@
+#include "support/ChildRole.h"
+
+#include <cstdio>
+#include <map>
+
+namespace sorvek::test {
+
+namespace {
+
+constexpr char kPrefix[] = "--child-role=";
+
+std::map<std::string, ChildRoleFunction>& roles() {
+    static std::map<std::string, ChildRoleFunction> all;
+    return all;
+}
+
+} // namespace
+
+bool registerChildRole(const std::string& name, ChildRoleFunction role) {
+    return roles().emplace(name, role).second;
+}
+
+std::string childRoleArgument(const std::string& name) {
+    return kPrefix + name;
+}
+
+int runChildRole(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.rfind(kPrefix, 0) != 0)
+            continue;
+        auto it = roles().find(argument.substr(sizeof kPrefix - 1));
+        if (it == roles().end()) {
+            std::fprintf(stderr, "no child role %s\n", argument.c_str());
+            return 2;
+        }
+        return it->second();
+    }
+    return -1;
+}
+
+} // namespace sorvek::test

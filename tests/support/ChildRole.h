@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace sorvek::test {
+
+// A role a test can start its own test program in, as a second process:
+// `<test program> --child-role=NAME`. The role runs instead of the tests and its answer is the
+// process's exit status; it is not a test, so it is never listed, run or skipped as one.
+using ChildRoleFunction = int (*)();
+
+// Call from a static initialiser in the test file that uses the role.
+bool registerChildRole(const std::string& name, ChildRoleFunction role);
+
+// The exit status of the role the command line asks for, or -1 when it asks for none.
+int runChildRole(int argc, char** argv);
+
+// The argument that starts `name`.
+std::string childRoleArgument(const std::string& name);
+
+} // namespace sorvek::test
