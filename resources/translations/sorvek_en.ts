@@ -901,7 +901,7 @@
     </message>
     <message>
         <source>显示</source>
-        <translation>View</translation>
+        <translation type="vanished">View</translation>
     </message>
     <message>
         <source>帮助</source>
@@ -922,8 +922,6 @@
     <message>
         <source>关闭</source>
         <translation>Close</translation>
-        <source>网络卷</source>
-        <translation>Network volume</translation>
     </message>
     <message>
         <source>Xcode iOS 模拟器废弃运行时</source>
@@ -1372,6 +1370,10 @@
     <message>
         <source>共 %lld 次清理</source>
         <translation type="vanished">%lld cleanups</translation>
+    </message>
+    <message>
+        <source>网络卷</source>
+        <translation>Network volume</translation>
     </message>
 </context>
 </TS>

@@ -885,7 +885,7 @@
     </message>
     <message>
         <source>显示</source>
-        <translation type="unfinished"></translation>
+        <translation type="vanished"></translation>
     </message>
     <message>
         <source>帮助</source>
@@ -905,8 +905,6 @@
     </message>
     <message>
         <source>关闭</source>
-        <translation type="unfinished"></translation>
-        <source>网络卷</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1356,6 +1354,10 @@
     <message>
         <source>共 %lld 次清理</source>
         <translation type="vanished"></translation>
+    </message>
+    <message>
+        <source>网络卷</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

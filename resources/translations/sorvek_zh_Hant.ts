@@ -901,7 +901,7 @@
     </message>
     <message>
         <source>显示</source>
-        <translation>顯示</translation>
+        <translation type="vanished">顯示</translation>
     </message>
     <message>
         <source>帮助</source>
@@ -922,8 +922,6 @@
     <message>
         <source>关闭</source>
         <translation>關閉</translation>
-        <source>网络卷</source>
-        <translation>網路卷</translation>
     </message>
     <message>
         <source>Xcode iOS 模拟器废弃运行时</source>
@@ -1372,6 +1370,10 @@
     <message>
         <source>共 %lld 次清理</source>
         <translation type="vanished">共 %lld 次清理</translation>
+    </message>
+    <message>
+        <source>网络卷</source>
+        <translation>網路卷</translation>
     </message>
 </context>
 </TS>

@@ -13,27 +13,17 @@
 
 namespace sorvek {
 
-int AlertDialog::cancelIndex(const QStringList& buttons) {
-    const qsizetype at = buttons.indexOf(L("取消"));
-    if (at >= 0)
-        return int(at);
-    return buttons.isEmpty() ? 0 : int(buttons.size()) - 1;
-}
-
-int AlertDialog::defaultIndex(Style style, const QStringList& buttons) {
-    if (style != Style::informational && buttons.size() > 1 && buttons.contains(L("取消")))
-        return cancelIndex(buttons);
-    return 0;
-}
-
 AlertDialog::AlertDialog(Style style, const QString& title, const QString& message,
-                         QStringList buttons, const QString& scrollingText, QWidget* parent)
+                         QStringList buttons, const QString& scrollingText, QWidget* parent,
+                         int defaultButton, int cancelButton)
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("Sorvek"));
     setModal(true);
     if (buttons.isEmpty())
         buttons << L("好");
-    cancel_ = cancelIndex(buttons);
+    const int last = int(buttons.size()) - 1;
+    cancel_ = cancelButton >= 0 && cancelButton <= last ? cancelButton : last;
+    const int preferred = defaultButton >= 0 && defaultButton <= last ? defaultButton : 0;
 
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(20, 20, 20, 16);
@@ -73,7 +63,6 @@ AlertDialog::AlertDialog(Style style, const QString& title, const QString& messa
     }
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    const int preferred = defaultIndex(style, buttons);
     // Left to right with the first (or default) button rightmost, as desktop dialogs place it.
     for (int i = int(buttons.size()) - 1; i >= 0; --i) {
         auto* b = new QPushButton(buttons[i], this);
@@ -107,9 +96,10 @@ int AlertDialog::run() {
 }
 
 int AlertDialog::run(Style style, const QString& title, const QString& message,
-                     const QStringList& buttons, const QString& scrollingText, QWidget* parent) {
+                     const QStringList& buttons, const QString& scrollingText, QWidget* parent,
+                     int defaultButton, int cancelButton) {
     AlertDialog dialog(style, title, message, buttons, scrollingText,
-                       parent ? parent : QApplication::activeWindow());
+                       parent ? parent : QApplication::activeWindow(), defaultButton, cancelButton);
     return dialog.run();
 }
 

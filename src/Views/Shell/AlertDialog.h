@@ -10,19 +10,14 @@ namespace sorvek {
 
 // A modal alert of the window: a title, a message, an optional read-only scrolling text
 // (release notes, lists of items) and its buttons. Every text is plain text. Return picks the
-// default button and Esc or closing the window the cancel button: for a question that can
-// move, delete or interrupt something (a warning or critical alert with a cancel button), the
-// default is the cancel button too.
+// default button, Esc or closing the window the cancel button (the last one unless told).
 class AlertDialog : public QDialog {
 public:
     enum class Style { informational, warning, critical };
 
     AlertDialog(Style style, const QString& title, const QString& message, QStringList buttons,
-                const QString& scrollingText, QWidget* parent = nullptr);
-
-    // The button that Esc picks: "取消" when present, else the last one.
-    static int cancelIndex(const QStringList& buttons);
-    static int defaultIndex(Style style, const QStringList& buttons);
+                const QString& scrollingText, QWidget* parent = nullptr, int defaultButton = 0,
+                int cancelButton = -1);
 
     // The index of the button that ended it (the cancel button when closed otherwise).
     int run();
@@ -30,7 +25,8 @@ public:
     int buttonCount() const { return int(buttons_.size()); }
 
     static int run(Style style, const QString& title, const QString& message,
-                   const QStringList& buttons, const QString& scrollingText, QWidget* parent);
+                   const QStringList& buttons, const QString& scrollingText, QWidget* parent,
+                   int defaultButton = 0, int cancelButton = -1);
 
 protected:
     void reject() override;

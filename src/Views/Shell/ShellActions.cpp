@@ -174,7 +174,7 @@ void ShellActions::populate(QMenuBar* bar) const {
     item->addAction(goUp);
     item->addAction(goTop);
 
-    QMenu* view = bar->addMenu(L("显示"));
+    QMenu* view = bar->addMenu(L("视图"));
     for (QAction* a : viewModes)
         view->addAction(a);
     view->addSeparator();

@@ -25,7 +25,7 @@ int WindowedInteraction::runAlert(const ModelAlert& alert) {
         : alert.style == ModelAlert::Style::warning ? AlertDialog::Style::warning
                                                     : AlertDialog::Style::informational;
     return AlertDialog::run(style, alert.title, alert.message, alert.buttons, alert.accessoryText,
-                            window());
+                            window(), alert.defaultButton, alert.cancelButton);
 }
 
 void WindowedInteraction::beep() {

@@ -2,6 +2,8 @@
 #include "Models/Pref.h"
 #include "Utilities/L10n.h"
 #include "Views/Shell/AlertDialog.h"
+#include "Views/Shell/ContentView.h"
+#include "Views/Shell/MainWindow.h"
 #include "support/ModelTestKit.h"
 
 #include <QAction>
@@ -113,36 +115,31 @@ TEST_F(ShellActionsTest, ViewModesAndSearchSwitchTheModeOfALoadedResult) {
     QStringList titles;
     for (QAction* m : bar.actions())
         titles << m->text();
-    EXPECT_EQ(titles, (QStringList{L("文件"), L("项目"), L("显示"), L("帮助")}));
+    EXPECT_EQ(titles, (QStringList{L("文件"), L("项目"), L("视图"), L("帮助")}));
 }
 
-TEST(AlertDialogTest, ReturnAndEscPickTheSafeButtonOfADestructiveQuestion) {
+TEST(AlertDialogTest, ReturnAndEscPickTheButtonsTheQuestionNames) {
     const QStringList buttons{L("移到废纸篓"), L("取消")};
-    EXPECT_EQ(AlertDialog::cancelIndex(buttons), 1);
-    EXPECT_EQ(AlertDialog::defaultIndex(AlertDialog::Style::warning, buttons), 1);
-    EXPECT_EQ(AlertDialog::defaultIndex(AlertDialog::Style::critical, buttons), 1);
-    EXPECT_EQ(AlertDialog::defaultIndex(AlertDialog::Style::informational,
-                                        {QStringLiteral("安装"), QStringLiteral("以后")}),
-              0);
-    EXPECT_EQ(AlertDialog::cancelIndex({QStringLiteral("安装"), QStringLiteral("以后")}), 1);
-
     // Esc answers cancel; the dialog shows its texts as plain text and the notes in a
     // scrolling area.
     AlertDialog dialog(AlertDialog::Style::warning, QStringLiteral("<b>t</b>"), QStringLiteral("m"),
-                       buttons, QStringLiteral("notes"));
+                       buttons, QStringLiteral("notes"), nullptr, 1, 1);
     QTimer::singleShot(0, &dialog, [&] { dialog.close(); });
     EXPECT_EQ(dialog.run(), 1);
     EXPECT_TRUE(dialog.button(1)->isDefault());
     AlertDialog again(AlertDialog::Style::warning, QStringLiteral("t"), {}, buttons, {});
+    EXPECT_TRUE(again.button(0)->isDefault());
     QTimer::singleShot(0, &again, [&] { again.button(0)->click(); });
     EXPECT_EQ(again.run(), 0);
+    // Without a named cancel button, Esc answers the last one ("later").
+    AlertDialog update(AlertDialog::Style::informational, QStringLiteral("t"), {},
+                       {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, {});
+    QTimer::singleShot(0, &update, [&] { update.close(); });
+    EXPECT_EQ(update.run(), 2);
 }
 
 } // namespace
 } // namespace sorvek::test
-
-#include "Views/Shell/ContentView.h"
-#include "Views/Shell/MainWindow.h"
 
 namespace sorvek::test {
 namespace {
