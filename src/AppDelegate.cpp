@@ -24,6 +24,7 @@
 #endif
 
 #include <QApplication>
+#include <QEvent>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -93,8 +94,13 @@ void AppDelegate::openItems(const QStringList& items) {
 }
 
 bool AppDelegate::trayIconShown() const {
+#ifdef SORVEK_HAS_TRAY
+    // Installed only while the preference is on and a tray exists.
+    return menuBar_ && static_cast<MenuBarController*>(menuBar_)->keepsApplicationRunning();
+#else
     return menuBar_ && QSystemTrayIcon::isSystemTrayAvailable() &&
            Pref::boolValue(Pref::showInMenuBar);
+#endif
 }
 
 bool AppDelegate::applicationShouldTerminateAfterLastWindowClosed() const {
@@ -105,15 +111,10 @@ bool AppDelegate::applicationShouldTerminateAfterLastWindowClosed() const {
 
 void AppDelegate::showMainWindow() {
     if (!window_) {
+        // Closing hides the window: the tray's "open" shows the same one again.
         auto* window = new MainWindow(*model_, *actions_);
-        window->setAttribute(Qt::WA_DeleteOnClose);
         window_ = window;
-        connect(window, &QObject::destroyed, this, [this] {
-            if (quitting_)
-                return;
-            if (applicationShouldTerminateAfterLastWindowClosed())
-                QApplication::quit();
-        });
+        window->installEventFilter(this);
     }
     window_->show();
     window_->raise();
@@ -129,6 +130,7 @@ void AppDelegate::showSettings() {
         auto* window = new QWidget(nullptr, Qt::Window);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->setObjectName(QStringLiteral("SettingsWindow"));
+        window->installEventFilter(this);
         window->setWindowTitle(L("设置"));
         auto* layout = new QVBoxLayout(window);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -148,11 +150,21 @@ void AppDelegate::showAbout() {
                      Lf("版本 %@", {UpdateChecker::currentVersion()}), {}, {}, window_.data());
 }
 
+bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == window_.data() || watched == settings_.data()) &&
+        event->type() == QEvent::Close && !quitting_) {
+        // After the close is done: the last window is gone unless the settings stay open.
+        QTimer::singleShot(0, this, [this] {
+            const bool anyOpen =
+                (window_ && window_->isVisible()) || (settings_ && settings_->isVisible());
+            if (!anyOpen && applicationShouldTerminateAfterLastWindowClosed())
+                QApplication::quit();
+        });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void AppDelegate::preferenceChanged(const QString& key) {
-#ifdef SORVEK_HAS_TRAY
-    if (auto* tray = static_cast<MenuBarController*>(menuBar_))
-        tray->preferencesChanged();
-#endif
     if (key == Pref::appearance) {
         Appearance::refreshAll();
         if (window_)
@@ -160,7 +172,8 @@ void AppDelegate::preferenceChanged(const QString& key) {
     } else if (key == Pref::appLanguage) {
         // After the settings' own handler has switched the language.
         QTimer::singleShot(0, this, [this] { rebuildWindows(); });
-    } else if (key == Pref::showInMenuBar && !window_ &&
+    } else if (key == Pref::showInMenuBar && !(window_ && window_->isVisible()) &&
+               !(settings_ && settings_->isVisible()) &&
                applicationShouldTerminateAfterLastWindowClosed()) {
         // The tray icon went away with no window left: nothing would let the user back in.
         QApplication::quit();

@@ -36,6 +36,9 @@ public:
     void showSettings();
     MainWindow* mainWindow() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void preferenceChanged(const QString& key);
     void rebuildWindows();

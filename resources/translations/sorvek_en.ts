@@ -1081,7 +1081,7 @@
     </message>
     <message>
         <source>已忽略</source>
-        <translation type="vanished">Ignored</translation>
+        <translation>Ignored</translation>
     </message>
     <message>
         <source>%lld 个路径不再提示</source>
@@ -1173,7 +1173,7 @@
     </message>
     <message>
         <source>已启用</source>
-        <translation type="vanished">On</translation>
+        <translation>Enabled</translation>
     </message>
     <message>
         <source>启用</source>
@@ -1297,11 +1297,11 @@
     </message>
     <message>
         <source>全部恢复</source>
-        <translation type="vanished">Restore All</translation>
+        <translation>Restore All</translation>
     </message>
     <message>
         <source>恢复</source>
-        <translation type="vanished">Restore</translation>
+        <translation>Restore</translation>
     </message>
     <message>
         <source>忽略此项（不再提示）</source>
@@ -1374,6 +1374,338 @@
     <message>
         <source>网络卷</source>
         <translation>Network volume</translation>
+    </message>
+    <message>
+        <source>打开 Sorvek</source>
+        <translation>Open Sorvek</translation>
+    </message>
+    <message>
+        <source>磁盘使用率</source>
+        <translation>Disk usage</translation>
+    </message>
+    <message>
+        <source>磁盘访问</source>
+        <translation>Disk access</translation>
+    </message>
+    <message>
+        <source>重新检查</source>
+        <translation>Check Again</translation>
+    </message>
+    <message>
+        <source>Sorvek 不会自动出现在列表里：在「完整磁盘访问权限」点 ＋ 选择 Sorvek（或把它从 Finder 拖进去），再打开开关。授权后可统计系统文件夹与其他用户数据；未授权时这些区域会被跳过</source>
+        <translation>Linux has no separate disk-access permission: every folder your file permissions let you read is counted; folders you may not read are counted as protected.</translation>
+    </message>
+    <message>
+        <source>当前以命令行方式运行，无法授予完整磁盘访问——请先用 scripts/bundle.sh 打包成 Sorvek.app 再授权</source>
+        <translation>Linux has no separate disk-access permission: every folder your file permissions let you read is counted; folders you may not read are counted as protected.</translation>
+    </message>
+    <message>
+        <source>最近</source>
+        <translation>Recent</translation>
+    </message>
+    <message>
+        <source>清除最近列表</source>
+        <translation>Clear Recent List</translation>
+    </message>
+    <message>
+        <source>清空起始页的「最近」列表</source>
+        <translation>Empties the “Recent” list of the start page</translation>
+    </message>
+    <message>
+        <source>配置文件</source>
+        <translation>Data files</translation>
+    </message>
+    <message>
+        <source>恢复默认</source>
+        <translation>Restore Defaults</translation>
+    </message>
+    <message>
+        <source>恢复默认设置…</source>
+        <translation>Restore Default Settings…</translation>
+    </message>
+    <message>
+        <source>所有 tab 的设置回到默认值；最近列表与已忽略路径不受影响</source>
+        <translation>Every tab’s settings go back to their defaults; the recent list and the ignored paths stay.</translation>
+    </message>
+    <message>
+        <source>已授予完整磁盘访问</source>
+        <translation>Full disk access granted</translation>
+    </message>
+    <message>
+        <source>未授予完整磁盘访问</source>
+        <translation>Full disk access not granted</translation>
+    </message>
+    <message>
+        <source>恢复所有默认设置？</source>
+        <translation>Restore all default settings?</translation>
+    </message>
+    <message>
+        <source>外观、语言、扫描与清理规则、通知等都会回到默认值。最近列表与已忽略路径不受影响。</source>
+        <translation>Appearance, language, scan and cleanup rules, notifications and the rest go back to their defaults. The recent list and the ignored paths are not affected.</translation>
+    </message>
+    <message>
+        <source>自动排除近期活跃项目的依赖目录</source>
+        <translation>Leave out dependency folders of recently active projects</translation>
+    </message>
+    <message>
+        <source>%lld 天内有活动视为活跃</source>
+        <translation>Active if changed within %lld days</translation>
+    </message>
+    <message>
+        <source>超过 %lld 天未打开列入建议检查</source>
+        <translation>Suggest for review when not opened for over %lld days</translation>
+    </message>
+    <message>
+        <source>清理结束后发送系统通知</source>
+        <translation>Send a notification when a cleanup ends</translation>
+    </message>
+    <message>
+        <source>扫描后发现新增大文件时通知我</source>
+        <translation>Notify me of new large files found by a scan</translation>
+    </message>
+    <message>
+        <source>活跃项目</source>
+        <translation>Active projects</translation>
+    </message>
+    <message>
+        <source>node_modules / Pods / 虚拟环境；按所在 Git 仓库最近一次活动时间判断</source>
+        <translation>node_modules / Pods / virtual environments; judged by the latest activity of their Git repository</translation>
+    </message>
+    <message>
+        <source>活跃判定</source>
+        <translation>Active means</translation>
+    </message>
+    <message>
+        <source>未用应用</source>
+        <translation>Unused apps</translation>
+    </message>
+    <message>
+        <source>大文件提醒</source>
+        <translation>Large files</translation>
+    </message>
+    <message>
+        <source>在清理页对某项点「忽略」后会记在这里，不再进入建议</source>
+        <translation>Items you choose “Ignore” for on the cleanup page are listed here and no longer suggested</translation>
+    </message>
+    <message>
+        <source>二进制(2³⁰ 字节为 1 GiB),数字略小但更精确</source>
+        <translation>Binary (2³⁰ bytes make 1 GiB): slightly smaller figures, more exact</translation>
+    </message>
+    <message>
+        <source>十进制(10⁹ 字节为 1 GB),与 Finder 一致</source>
+        <translation>Decimal (10⁹ bytes make 1 GB), as most file managers count</translation>
+    </message>
+    <message>
+        <source>登录时自动启动 Sorvek</source>
+        <translation>Start Sorvek when you log in</translation>
+    </message>
+    <message>
+        <source>显示磁盘使用率</source>
+        <translation>Show disk usage in the system tray</translation>
+    </message>
+    <message>
+        <source>外观</source>
+        <translation>Appearance</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>立即生效;部分系统菜单(如「关于」「服务」)需重启 app 后才换语言</source>
+        <translation>Applies at once; a few menus change language after a restart of the app</translation>
+    </message>
+    <message>
+        <source>存储单位</source>
+        <translation>Size unit</translation>
+    </message>
+    <message>
+        <source>登录项</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>菜单栏</source>
+        <translation>System tray</translation>
+    </message>
+    <message>
+        <source>关掉后关闭主窗口即退出 Sorvek</source>
+        <translation>When off, closing the main window quits Sorvek</translation>
+    </message>
+    <message>
+        <source>Finder 菜单</source>
+        <translation>File manager</translation>
+    </message>
+    <message>
+        <source>打开系统设置…</source>
+        <translation>Open Applications Folder…</translation>
+    </message>
+    <message>
+        <source>在 Finder 里右键文件夹 →「服务」→「用 Sorvek 分析」。macOS 默认不勾选第三方服务，需在「键盘 → 键盘快捷键 → 服务 → 文件和文件夹」里手动打开。</source>
+        <translation>In your file manager, right-click a folder → “Open With” → “Sorvek”.</translation>
+    </message>
+    <message>
+        <source>磁盘</source>
+        <translation>Disk</translation>
+    </message>
+    <message>
+        <source>尚未扫描</source>
+        <translation>Not scanned yet</translation>
+    </message>
+    <message>
+        <source>上次扫描 %@</source>
+        <translation>Last scan %@</translation>
+    </message>
+    <message>
+        <source>已用 %@ · 可用 %@</source>
+        <translation>%@ used · %@ available</translation>
+    </message>
+    <message>
+        <source>%lld</source>
+        <translation>%lld</translation>
+    </message>
+    <message>
+        <source>本周</source>
+        <translation>This week</translation>
+    </message>
+    <message>
+        <source>占用最多</source>
+        <translation>Largest</translation>
+    </message>
+    <message>
+        <source>可释放 %@</source>
+        <translation>%@ to free</translation>
+    </message>
+    <message>
+        <source>%lld 项安全建议待清理</source>
+        <translation>%lld safe suggestions to clean</translation>
+    </message>
+    <message>
+        <source>查看 →</source>
+        <translation>View →</translation>
+    </message>
+    <message>
+        <source>立即扫描</source>
+        <translation>Scan Now</translation>
+    </message>
+    <message>
+        <source>⌘,</source>
+        <translation>Ctrl+,</translation>
+    </message>
+    <message>
+        <source>⌘Q</source>
+        <translation>Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>使用电池时不自动扫描</source>
+        <translation>No automatic scan on battery</translation>
+    </message>
+    <message>
+        <source>到期未扫描时在起始页提醒重新扫描</source>
+        <translation>Remind me on the start page when a scan is due</translation>
+    </message>
+    <message>
+        <source>启动时</source>
+        <translation>At launch</translation>
+    </message>
+    <message>
+        <source>默认位置</source>
+        <translation>Default location</translation>
+    </message>
+    <message>
+        <source>选择…</source>
+        <translation>Choose…</translation>
+    </message>
+    <message>
+        <source>「启动时：自动扫描」扫描的位置</source>
+        <translation>What “At launch: Scan automatically” scans</translation>
+    </message>
+    <message>
+        <source>省电</source>
+        <translation>Battery</translation>
+    </message>
+    <message>
+        <source>定期提醒</source>
+        <translation>Reminder</translation>
+    </message>
+    <message>
+        <source>间隔</source>
+        <translation>Every</translation>
+    </message>
+    <message>
+        <source>隐藏文件</source>
+        <translation>Hidden files</translation>
+    </message>
+    <message>
+        <source>扫描时跳过隐藏文件</source>
+        <translation>Skip hidden files</translation>
+    </message>
+    <message>
+        <source>勾选后忽略 . 开头的文件与文件夹，更快但不完整</source>
+        <translation>Leaves out files and folders starting with a dot: faster but incomplete</translation>
+    </message>
+    <message>
+        <source>符号链接</source>
+        <translation>Symbolic links</translation>
+    </message>
+    <message>
+        <source>跟随符号链接</source>
+        <translation>Follow symbolic links</translation>
+    </message>
+    <message>
+        <source>默认关闭，避免环路与重复统计</source>
+        <translation>Off by default, to avoid loops and counting twice</translation>
+    </message>
+    <message>
+        <source>跳过 Windows 分区与网络卷</source>
+        <translation>Skip Windows partitions and network volumes</translation>
+    </message>
+    <message>
+        <source>NTFS（Boot Camp 等）/ SMB / AFP / NFS 读取很慢；直接扫描该卷本身仍正常</source>
+        <translation>NTFS / SMB / AFP / NFS read slowly; scanning such a volume itself still works</translation>
+    </message>
+    <message>
+        <source>跳过云同步文件夹</source>
+        <translation>Skip cloud-sync folders</translation>
+    </message>
+    <message>
+        <source>OneDrive / Dropbox / iCloud 云盘 等;每个文件要走云端 IPC,冷扫很慢</source>
+        <translation>OneDrive / Dropbox and the like: each file may go through the sync service, so a cold scan is slow</translation>
+    </message>
+    <message>
+        <source>松开取消</source>
+        <translation>Release to cancel</translation>
+    </message>
+    <message>
+        <source>按住 Esc 退出</source>
+        <translation>Hold Esc to exit</translation>
+    </message>
+    <message>
+        <source>擦屏幕吧，按键和点击都不会生效</source>
+        <translation>Wipe away: keys and clicks do nothing</translation>
+    </message>
+    <message>
+        <source>所有更改自动保存</source>
+        <translation>All changes are saved automatically</translation>
+    </message>
+    <message>
+        <source>通用</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>清理</source>
+        <translation>Cleanup</translation>
+    </message>
+    <message>
+        <source>高级</source>
+        <translation>Advanced</translation>
+    </message>
+    <message>
+        <source>这个项目中有挂载点，未永久删除。</source>
+        <translation>This item contains a mount point and was not deleted permanently.</translation>
+    </message>
+    <message>
+        <source>这个文件夹中有挂载点，未移到废纸篓。</source>
+        <translation>This folder contains a mount point and was not moved to the Trash.</translation>
     </message>
 </context>
 </TS>

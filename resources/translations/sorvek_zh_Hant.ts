@@ -1081,7 +1081,7 @@
     </message>
     <message>
         <source>已忽略</source>
-        <translation type="vanished">已忽略</translation>
+        <translation>已忽略</translation>
     </message>
     <message>
         <source>%lld 个路径不再提示</source>
@@ -1173,7 +1173,7 @@
     </message>
     <message>
         <source>已启用</source>
-        <translation type="vanished">已啟用</translation>
+        <translation>已啟用</translation>
     </message>
     <message>
         <source>启用</source>
@@ -1297,11 +1297,11 @@
     </message>
     <message>
         <source>全部恢复</source>
-        <translation type="vanished">全部還原</translation>
+        <translation>全部恢復</translation>
     </message>
     <message>
         <source>恢复</source>
-        <translation type="vanished">還原</translation>
+        <translation>恢復</translation>
     </message>
     <message>
         <source>忽略此项（不再提示）</source>
@@ -1374,6 +1374,338 @@
     <message>
         <source>网络卷</source>
         <translation>網路卷</translation>
+    </message>
+    <message>
+        <source>打开 Sorvek</source>
+        <translation>打開 Sorvek</translation>
+    </message>
+    <message>
+        <source>磁盘使用率</source>
+        <translation>磁碟使用率</translation>
+    </message>
+    <message>
+        <source>磁盘访问</source>
+        <translation>磁碟存取</translation>
+    </message>
+    <message>
+        <source>重新检查</source>
+        <translation>重新檢查</translation>
+    </message>
+    <message>
+        <source>Sorvek 不会自动出现在列表里：在「完整磁盘访问权限」点 ＋ 选择 Sorvek（或把它从 Finder 拖进去），再打开开关。授权后可统计系统文件夹与其他用户数据；未授权时这些区域会被跳过</source>
+        <translation>Linux 沒有單獨的磁碟存取權限：凡是檔案權限允許讀取的資料夾都會被統計；無權讀取的資料夾會記為受保護。</translation>
+    </message>
+    <message>
+        <source>当前以命令行方式运行，无法授予完整磁盘访问——请先用 scripts/bundle.sh 打包成 Sorvek.app 再授权</source>
+        <translation>Linux 沒有單獨的磁碟存取權限：凡是檔案權限允許讀取的資料夾都會被統計；無權讀取的資料夾會記為受保護。</translation>
+    </message>
+    <message>
+        <source>最近</source>
+        <translation>最近</translation>
+    </message>
+    <message>
+        <source>清除最近列表</source>
+        <translation>清除最近列表</translation>
+    </message>
+    <message>
+        <source>清空起始页的「最近」列表</source>
+        <translation>清空起始頁的「最近」列表</translation>
+    </message>
+    <message>
+        <source>配置文件</source>
+        <translation>設定檔</translation>
+    </message>
+    <message>
+        <source>恢复默认</source>
+        <translation>恢復預設</translation>
+    </message>
+    <message>
+        <source>恢复默认设置…</source>
+        <translation>恢復預設設定…</translation>
+    </message>
+    <message>
+        <source>所有 tab 的设置回到默认值；最近列表与已忽略路径不受影响</source>
+        <translation>所有分頁的設定回到預設值；最近列表與已忽略路徑不受影響</translation>
+    </message>
+    <message>
+        <source>已授予完整磁盘访问</source>
+        <translation>已授予完整磁碟存取</translation>
+    </message>
+    <message>
+        <source>未授予完整磁盘访问</source>
+        <translation>未授予完整磁碟存取</translation>
+    </message>
+    <message>
+        <source>恢复所有默认设置？</source>
+        <translation>恢復所有預設設定？</translation>
+    </message>
+    <message>
+        <source>外观、语言、扫描与清理规则、通知等都会回到默认值。最近列表与已忽略路径不受影响。</source>
+        <translation>外觀、語言、掃描與清理規則、通知等都會回到預設值。最近列表與已忽略路徑不受影響。</translation>
+    </message>
+    <message>
+        <source>自动排除近期活跃项目的依赖目录</source>
+        <translation>自動排除近期活躍專案的相依目錄</translation>
+    </message>
+    <message>
+        <source>%lld 天内有活动视为活跃</source>
+        <translation>%lld 天內有活動視為活躍</translation>
+    </message>
+    <message>
+        <source>超过 %lld 天未打开列入建议检查</source>
+        <translation>超過 %lld 天未開啟列入建議檢查</translation>
+    </message>
+    <message>
+        <source>清理结束后发送系统通知</source>
+        <translation>清理結束後傳送系統通知</translation>
+    </message>
+    <message>
+        <source>扫描后发现新增大文件时通知我</source>
+        <translation>掃描後發現新增大檔案時通知我</translation>
+    </message>
+    <message>
+        <source>活跃项目</source>
+        <translation>活躍專案</translation>
+    </message>
+    <message>
+        <source>node_modules / Pods / 虚拟环境；按所在 Git 仓库最近一次活动时间判断</source>
+        <translation>node_modules / Pods / 虛擬環境；按所在 Git 儲存庫最近一次活動時間判斷</translation>
+    </message>
+    <message>
+        <source>活跃判定</source>
+        <translation>活躍判定</translation>
+    </message>
+    <message>
+        <source>未用应用</source>
+        <translation>未用應用程式</translation>
+    </message>
+    <message>
+        <source>大文件提醒</source>
+        <translation>大檔案提醒</translation>
+    </message>
+    <message>
+        <source>在清理页对某项点「忽略」后会记在这里，不再进入建议</source>
+        <translation>在清理頁對某項點「忽略」後會記在這裡，不再進入建議</translation>
+    </message>
+    <message>
+        <source>二进制(2³⁰ 字节为 1 GiB),数字略小但更精确</source>
+        <translation>二進位(2³⁰ 位元組為 1 GiB),數字略小但更精確</translation>
+    </message>
+    <message>
+        <source>十进制(10⁹ 字节为 1 GB),与 Finder 一致</source>
+        <translation>十進位(10⁹ 位元組為 1 GB),與多數檔案管理器一致</translation>
+    </message>
+    <message>
+        <source>登录时自动启动 Sorvek</source>
+        <translation>登入時自動啟動 Sorvek</translation>
+    </message>
+    <message>
+        <source>显示磁盘使用率</source>
+        <translation>在系統匣顯示磁碟使用率</translation>
+    </message>
+    <message>
+        <source>外观</source>
+        <translation>外觀</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>語言</translation>
+    </message>
+    <message>
+        <source>立即生效;部分系统菜单(如「关于」「服务」)需重启 app 后才换语言</source>
+        <translation>立即生效；部分選單需重新啟動 app 後才換語言</translation>
+    </message>
+    <message>
+        <source>存储单位</source>
+        <translation>儲存單位</translation>
+    </message>
+    <message>
+        <source>登录项</source>
+        <translation>登入項目</translation>
+    </message>
+    <message>
+        <source>菜单栏</source>
+        <translation>系統匣</translation>
+    </message>
+    <message>
+        <source>关掉后关闭主窗口即退出 Sorvek</source>
+        <translation>關閉後關閉主視窗即結束 Sorvek</translation>
+    </message>
+    <message>
+        <source>Finder 菜单</source>
+        <translation>檔案管理器選單</translation>
+    </message>
+    <message>
+        <source>打开系统设置…</source>
+        <translation>打開應用程式資料夾…</translation>
+    </message>
+    <message>
+        <source>在 Finder 里右键文件夹 →「服务」→「用 Sorvek 分析」。macOS 默认不勾选第三方服务，需在「键盘 → 键盘快捷键 → 服务 → 文件和文件夹」里手动打开。</source>
+        <translation>在檔案管理器裡右鍵資料夾 →「開啟方式」→「Sorvek」。</translation>
+    </message>
+    <message>
+        <source>磁盘</source>
+        <translation>磁碟</translation>
+    </message>
+    <message>
+        <source>尚未扫描</source>
+        <translation>尚未掃描</translation>
+    </message>
+    <message>
+        <source>上次扫描 %@</source>
+        <translation>上次掃描 %@</translation>
+    </message>
+    <message>
+        <source>已用 %@ · 可用 %@</source>
+        <translation>已用 %@ · 可用 %@</translation>
+    </message>
+    <message>
+        <source>%lld</source>
+        <translation>%lld</translation>
+    </message>
+    <message>
+        <source>本周</source>
+        <translation>本週</translation>
+    </message>
+    <message>
+        <source>占用最多</source>
+        <translation>佔用最多</translation>
+    </message>
+    <message>
+        <source>可释放 %@</source>
+        <translation>可釋放 %@</translation>
+    </message>
+    <message>
+        <source>%lld 项安全建议待清理</source>
+        <translation>%lld 項安全建議待清理</translation>
+    </message>
+    <message>
+        <source>查看 →</source>
+        <translation>查看 →</translation>
+    </message>
+    <message>
+        <source>立即扫描</source>
+        <translation>立即掃描</translation>
+    </message>
+    <message>
+        <source>⌘,</source>
+        <translation>Ctrl+,</translation>
+    </message>
+    <message>
+        <source>⌘Q</source>
+        <translation>Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>使用电池时不自动扫描</source>
+        <translation>使用電池時不自動掃描</translation>
+    </message>
+    <message>
+        <source>到期未扫描时在起始页提醒重新扫描</source>
+        <translation>到期未掃描時在起始頁提醒重新掃描</translation>
+    </message>
+    <message>
+        <source>启动时</source>
+        <translation>啟動時</translation>
+    </message>
+    <message>
+        <source>默认位置</source>
+        <translation>預設位置</translation>
+    </message>
+    <message>
+        <source>选择…</source>
+        <translation>選擇…</translation>
+    </message>
+    <message>
+        <source>「启动时：自动扫描」扫描的位置</source>
+        <translation>「啟動時：自動掃描」掃描的位置</translation>
+    </message>
+    <message>
+        <source>省电</source>
+        <translation>省電</translation>
+    </message>
+    <message>
+        <source>定期提醒</source>
+        <translation>定期提醒</translation>
+    </message>
+    <message>
+        <source>间隔</source>
+        <translation>間隔</translation>
+    </message>
+    <message>
+        <source>隐藏文件</source>
+        <translation>隱藏檔案</translation>
+    </message>
+    <message>
+        <source>扫描时跳过隐藏文件</source>
+        <translation>掃描時略過隱藏檔案</translation>
+    </message>
+    <message>
+        <source>勾选后忽略 . 开头的文件与文件夹，更快但不完整</source>
+        <translation>勾選後忽略 . 開頭的檔案與資料夾，更快但不完整</translation>
+    </message>
+    <message>
+        <source>符号链接</source>
+        <translation>符號連結</translation>
+    </message>
+    <message>
+        <source>跟随符号链接</source>
+        <translation>跟隨符號連結</translation>
+    </message>
+    <message>
+        <source>默认关闭，避免环路与重复统计</source>
+        <translation>預設關閉，避免迴圈與重複統計</translation>
+    </message>
+    <message>
+        <source>跳过 Windows 分区与网络卷</source>
+        <translation>略過 Windows 分割區與網路卷宗</translation>
+    </message>
+    <message>
+        <source>NTFS（Boot Camp 等）/ SMB / AFP / NFS 读取很慢；直接扫描该卷本身仍正常</source>
+        <translation>NTFS / SMB / AFP / NFS 讀取很慢；直接掃描該卷宗本身仍正常</translation>
+    </message>
+    <message>
+        <source>跳过云同步文件夹</source>
+        <translation>略過雲端同步資料夾</translation>
+    </message>
+    <message>
+        <source>OneDrive / Dropbox / iCloud 云盘 等;每个文件要走云端 IPC,冷扫很慢</source>
+        <translation>OneDrive / Dropbox 等；每個檔案都可能經過同步服務，冷掃描很慢</translation>
+    </message>
+    <message>
+        <source>松开取消</source>
+        <translation>鬆開取消</translation>
+    </message>
+    <message>
+        <source>按住 Esc 退出</source>
+        <translation>按住 Esc 結束</translation>
+    </message>
+    <message>
+        <source>擦屏幕吧，按键和点击都不会生效</source>
+        <translation>擦螢幕吧，按鍵和點擊都不會生效</translation>
+    </message>
+    <message>
+        <source>所有更改自动保存</source>
+        <translation>所有變更自動儲存</translation>
+    </message>
+    <message>
+        <source>通用</source>
+        <translation>一般</translation>
+    </message>
+    <message>
+        <source>清理</source>
+        <translation>清理</translation>
+    </message>
+    <message>
+        <source>高级</source>
+        <translation>進階</translation>
+    </message>
+    <message>
+        <source>这个项目中有挂载点，未永久删除。</source>
+        <translation>這個項目中有掛載點，未永久刪除。</translation>
+    </message>
+    <message>
+        <source>这个文件夹中有挂载点，未移到废纸篓。</source>
+        <translation>這個資料夾中有掛載點，未移到垃圾桶。</translation>
     </message>
 </context>
 </TS>

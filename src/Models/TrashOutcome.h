@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Models/TrashEntry.h"
+
 #include <QString>
 
 #include <optional>
@@ -17,15 +19,17 @@ struct TrashOutcome {
     };
 
     Kind kind = failed;
-    std::optional<std::string> url; // trashed: absolute path (bytes) inside the Trash
-    QString reason;                 // failed
+    std::optional<std::string> url;    // trashed: absolute path (bytes) inside the Trash
+    QString reason;                    // failed
+    std::optional<TrashEntry> arrived; // trashed: the entry as it arrived in the Trash
 
-    static TrashOutcome makeTrashed(std::optional<std::string> url) {
-        return {trashed, std::move(url), {}};
+    static TrashOutcome makeTrashed(std::optional<std::string> url,
+                                    std::optional<TrashEntry> arrived = std::nullopt) {
+        return {trashed, std::move(url), {}, arrived};
     }
-    static TrashOutcome makeFailed(QString reason) { return {failed, {}, std::move(reason)}; }
-    static TrashOutcome makeMissing() { return {missing, {}, {}}; }
-    static TrashOutcome makeReplaced() { return {replaced, {}, {}}; }
+    static TrashOutcome makeFailed(QString reason) { return {failed, {}, std::move(reason), {}}; }
+    static TrashOutcome makeMissing() { return {missing, {}, {}, {}}; }
+    static TrashOutcome makeReplaced() { return {replaced, {}, {}, {}}; }
 
     bool operator==(const TrashOutcome&) const = default;
 };

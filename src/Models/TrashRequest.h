@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/TrashEntry.h"
 #include "Utilities/Date.h"
 
 #include <cstdint>
@@ -23,6 +24,8 @@ struct TrashRequest {
     // When the scan that saw the item started (FileIdentity::clockNow()). Inode numbers are
     // reused: an item born at or after this instant is not the one the scan saw.
     std::optional<Date> scanStarted;
+    // For an item in the Trash: the entry that arrived there, which the deletion compares with.
+    std::optional<TrashEntry> arrived;
 
     // The snapshot of a scanned node: its path, kind, inode, device, size and date.
     static TrashRequest fromNode(const FileNode& node,

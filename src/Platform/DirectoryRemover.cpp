@@ -2,10 +2,16 @@
 
 #include "Platform/UniqueFd.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <string>
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -15,10 +21,15 @@ namespace {
 
 constexpr int kOpenFolder = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-struct Frame {
+struct Listed {
+    std::string name;
     uint64_t inode = 0;
-    std::string name;                 // in the parent folder
-    std::vector<std::string> pending; // subfolders listed but not yet emptied
+};
+
+struct Frame {
+    FileIdentity id;             // the folder as opened
+    std::string name;            // in the parent folder
+    std::vector<Listed> pending; // subfolders listed but not yet emptied
 };
 
 bool fail(int* error, int value) {
@@ -27,62 +38,121 @@ bool fail(int* error, int value) {
     return false;
 }
 
-// One pass over the folder: removes what is not a folder and queues the subfolders. Answers
-// the number of entries seen, or -1.
-long listAndRemoveFiles(int fd, uint64_t device, std::vector<std::string>& subfolders, int* error) {
-    if (::lseek(fd, 0, SEEK_SET) < 0) {
-        fail(error, errno);
+// A name nobody else knows, so nothing can be swapped in under it.
+std::string asideName() {
+    uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, 0) != ssize_t(sizeof bits)) {
+        static std::atomic<uint64_t> counter{0};
+        bits = uint64_t(::getpid()) << 32 ^ ++counter ^ uint64_t(::time(nullptr));
+    }
+    char text[48];
+    std::snprintf(text, sizeof text, ".sorvek-removing-%016llx",
+                  static_cast<unsigned long long>(bits));
+    return text;
+}
+
+// renameat2 with RENAME_NOREPLACE, checking first where a file system lacks the flag (the
+// folder is one we are emptying, where only we create names).
+int renameNoReplace(int fd, const char* from, const char* to) {
+    if (::renameat2(fd, from, fd, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL)
+        return -1;
+    struct stat st {};
+    if (::fstatat(fd, to, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
         return -1;
     }
+    return ::renameat(fd, from, fd, to);
+}
+
+bool onMount(const FileIdentity& id, uint64_t device, std::optional<uint64_t> mountID) {
+    if (id.device != device)
+        return false;
+    return !mountID || !id.mountID || *id.mountID == *mountID;
+}
+
+// Reads the whole folder once (removing while reading could skip entries), then removes what
+// is not a folder and hands back the subfolders.
+bool emptyOfFiles(int fd, uint64_t device, std::optional<uint64_t> mountID,
+                  std::vector<Listed>& subfolders, int* error) {
+    if (::lseek(fd, 0, SEEK_SET) < 0)
+        return fail(error, errno);
+    std::vector<Listed> files;
     alignas(8) char buffer[32 * 1024];
-    long seen = 0;
     for (;;) {
         ssize_t n = ::getdents64(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            fail(error, errno);
-            return -1;
-        }
+        if (n < 0)
+            return fail(error, errno);
         if (n == 0)
-            return seen;
+            break;
         for (ssize_t at = 0; at < n;) {
             const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
             at += entry->d_reclen;
             const char* name = entry->d_name;
             if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
                 continue;
-            ++seen;
-            if (entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN) {
-                if (::unlinkat(fd, name, 0) == 0 || errno == ENOENT)
-                    continue;
-                if (errno != EISDIR) {
-                    fail(error, errno);
-                    return -1;
-                }
+            Listed listed{name, entry->d_ino};
+            bool isFolder = entry->d_type == DT_DIR;
+            if (entry->d_type == DT_UNKNOWN || listed.inode == 0) {
+                int err = 0;
+                auto id = FileIdentity::of(fd, name, &err);
+                if (!id)
+                    return fail(error, err == ENOENT ? EBUSY : err);
+                listed.inode = id->inode;
+                isFolder = id->isDirectory();
             }
-            int err = 0;
-            auto id = FileIdentity::of(fd, name, &err);
-            if (!id) {
-                if (err == ENOENT)
-                    continue;
-                fail(error, err);
-                return -1;
-            }
-            if (!id->isDirectory()) {
-                if (::unlinkat(fd, name, 0) == 0 || errno == ENOENT)
-                    continue;
-                fail(error, errno);
-                return -1;
-            }
-            if (id->device != device) {
-                fail(error, EXDEV);
-                return -1;
-            }
-            subfolders.emplace_back(name);
+            (isFolder ? subfolders : files).push_back(std::move(listed));
         }
     }
+    for (const Listed& file : files)
+        if (!DirectoryRemover::removeEntry(fd, file.name, file.inode, device, mountID, false, -1,
+                                           error))
+            return false;
+    return true;
 }
 
 } // namespace
+
+bool DirectoryRemover::removeEntry(int parentFd, const std::string& name, uint64_t inode,
+                                   uint64_t device, std::optional<uint64_t> mountID,
+                                   bool isDirectory, int heldFd, int* error) {
+    std::string aside;
+    for (int attempt = 0; attempt < 16 && aside.empty(); ++attempt) {
+        std::string candidate = asideName();
+        if (renameNoReplace(parentFd, name.c_str(), candidate.c_str()) == 0)
+            aside = std::move(candidate);
+        else if (errno != EEXIST)
+            // Gone from under its listed name: moved away, so not ours to call deleted.
+            return fail(error, errno == ENOENT ? EBUSY : errno);
+    }
+    if (aside.empty())
+        return fail(error, EEXIST);
+    auto putBack = [&] { renameNoReplace(parentFd, aside.c_str(), name.c_str()); };
+
+    auto id = FileIdentity::of(parentFd, aside.c_str());
+    if (!id || id->inode != inode || id->isDirectory() != isDirectory) {
+        putBack();
+        return fail(error, EBUSY);
+    }
+    if (!onMount(*id, device, mountID)) {
+        putBack();
+        return fail(error, EXDEV);
+    }
+    if (::unlinkat(parentFd, aside.c_str(), isDirectory ? AT_REMOVEDIR : 0) != 0) {
+        int err = errno;
+        putBack();
+        // Something arrived in the folder after it was listed: it stays, and so does the folder.
+        return fail(error, err == ENOTEMPTY || err == EEXIST ? EBUSY : err);
+    }
+    // The folder removed must be the one held open: a removed folder has no links left.
+    if (heldFd >= 0) {
+        auto after = FileIdentity::ofDescriptor(heldFd);
+        if (after && after->linkCount != 0)
+            return fail(error, EBUSY);
+    }
+    return true;
+}
 
 bool DirectoryRemover::removeContents(int folderFd, const FileIdentity& folder, int* error) {
     // A description of our own, so reading does not move the caller's position.
@@ -90,54 +160,54 @@ bool DirectoryRemover::removeContents(int folderFd, const FileIdentity& folder, 
     if (!current)
         return fail(error, errno);
     auto opened = FileIdentity::ofDescriptor(current.get());
-    if (!opened || !opened->sameObject(folder))
+    if (!opened || !opened->sameObject(folder) || !opened->sameMount(folder))
         return fail(error, EBUSY);
-    const uint64_t device = folder.device;
+    const uint64_t device = opened->device;
+    const std::optional<uint64_t> mountID = opened->mountID;
 
     std::vector<Frame> path;
-    path.push_back({folder.inode, {}, {}});
+    path.push_back({*opened, {}, {}});
+    if (!emptyOfFiles(current.get(), device, mountID, path.back().pending, error))
+        return false;
     for (;;) {
         Frame& frame = path.back();
         if (!frame.pending.empty()) {
-            std::string name = std::move(frame.pending.back());
+            Listed next = std::move(frame.pending.back());
             frame.pending.pop_back();
-            UniqueFd child(::openat(current.get(), name.c_str(), kOpenFolder));
-            if (!child) {
-                if (errno == ENOENT)
-                    continue;
-                return fail(error, errno == ELOOP || errno == ENOTDIR ? EBUSY : errno);
-            }
+            UniqueFd child(::openat(current.get(), next.name.c_str(), kOpenFolder));
+            if (!child)
+                return fail(error,
+                            errno == ENOENT || errno == ELOOP || errno == ENOTDIR ? EBUSY : errno);
+            // The listed folder, on this mount: a mount point shows the mounted folder, and a
+            // folder swapped in since the listing has another inode.
             auto id = FileIdentity::ofDescriptor(child.get());
-            if (!id || !id->isDirectory() || id->device != device)
-                return fail(error, id && id->device != device ? EXDEV : EBUSY);
-            path.push_back({id->inode, std::move(name), {}});
+            if (!id || !id->isDirectory())
+                return fail(error, EBUSY);
+            if (!onMount(*id, device, mountID))
+                return fail(error, EXDEV);
+            if (id->inode != next.inode)
+                return fail(error, EBUSY);
+            path.push_back({*id, std::move(next.name), {}});
             current = std::move(child);
+            if (!emptyOfFiles(current.get(), device, mountID, path.back().pending, error))
+                return false;
             continue;
         }
-        // Every subfolder listed so far is gone: a pass that sees nothing means empty.
-        long seen = listAndRemoveFiles(current.get(), device, frame.pending, error);
-        if (seen < 0)
-            return false;
-        if (seen > 0)
-            continue;
         if (path.size() == 1)
             return true;
 
         // Back up through "..", checked against the folder we came from, and remove the
-        // emptied folder by its name only while that name still is it.
+        // emptied folder from it.
         UniqueFd parent(::openat(current.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!parent)
             return fail(error, errno);
         const Frame& above = path[path.size() - 2];
         auto parentId = FileIdentity::ofDescriptor(parent.get());
-        if (!parentId || parentId->device != device || parentId->inode != above.inode)
+        if (!parentId || !parentId->sameObject(above.id) || !parentId->sameMount(above.id))
             return fail(error, EBUSY);
-        auto entry = FileIdentity::of(parent.get(), frame.name.c_str());
-        if (!entry || entry->device != device || entry->inode != frame.inode ||
-            !entry->isDirectory())
-            return fail(error, EBUSY);
-        if (::unlinkat(parent.get(), frame.name.c_str(), AT_REMOVEDIR) != 0)
-            return fail(error, errno);
+        if (!removeEntry(parent.get(), frame.name, frame.id.inode, device, mountID, true,
+                         current.get(), error))
+            return false;
         path.pop_back();
         current = std::move(parent);
     }

@@ -2,18 +2,37 @@
 
 #include "Platform/FileIdentity.h"
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 namespace sorvek {
 
 // Empties a folder tree through descriptors: every step is relative to a folder already open
 // and checked, no path is resolved again, links are removed rather than followed, and nothing
-// on another device is entered. Iterative and with two descriptors open at a time, so depth is
+// on another mount is entered. Iterative and with two descriptors open at a time, so depth is
 // no limit.
+//
+// Each folder is listed once. Whatever is opened or removed afterwards must still be the entry
+// that listing saw: a folder opened is compared with it (inode, device and mount), and every
+// entry is first renamed to a private name and checked there before it is removed, so an item
+// swapped in under a listed name is never taken. Something new in a folder leaves the folder
+// standing. Any mismatch stops the walk with nothing further removed.
 class DirectoryRemover {
 public:
     // Removes everything inside the folder open as `folderFd` (which must be `folder`), leaving
     // the folder itself. Stops at the first failure, with errno in `error` (EXDEV for a mount
-    // inside, EBUSY when a folder changed under the walk).
+    // inside, EBUSY when something changed under the walk).
     static bool removeContents(int folderFd, const FileIdentity& folder, int* error);
+
+    // Removes the entry `name` of the folder `parentFd` while it still is the object with
+    // `inode` on `device` (and on the mount `mountID`, when known): set aside under a private
+    // name, checked there, then unlinked (a folder must be empty). Anything else found is put
+    // back and the answer is EBUSY. `heldFd`, when not -1, is a descriptor of a folder being
+    // removed: it must be gone afterwards.
+    static bool removeEntry(int parentFd, const std::string& name, uint64_t inode, uint64_t device,
+                            std::optional<uint64_t> mountID, bool isDirectory, int heldFd,
+                            int* error);
 };
 
 } // namespace sorvek

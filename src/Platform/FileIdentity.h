@@ -15,8 +15,11 @@ struct FileIdentity {
     Kind kind = Kind::other;
     uint64_t device = 0; // makedev(major, minor), as the scanner records it
     uint64_t inode = 0;  // 0 when the file system reports none
+    // The mount the entry belongs to (a mount point: the mount on it). statx reports it; on
+    // kernels that do not, the id of the mount table as /proc/self/fdinfo shows it.
     std::optional<uint64_t> mountID;
     uint32_t owner = 0;
+    uint32_t linkCount = 0;               // 0 for a folder that has been removed
     uint32_t mode = 0;                    // permission bits and the sticky bit
     std::optional<int64_t> allocatedSize; // blocks * 512
     std::optional<int64_t> logicalSize;
@@ -30,8 +33,9 @@ struct FileIdentity {
     bool sameObject(const FileIdentity& other) const {
         return inode != 0 && device == other.device && inode == other.inode && kind == other.kind;
     }
-    // Both live on one mount (or, when the kernel reports no mount ids, one device): the
-    // condition for a rename between them.
+    // Both live on one mount (or, when no mount id is known, one device): the condition for a
+    // rename between them. A bind mount of a folder on the same file system has the same
+    // device, so only the mount id tells it apart.
     bool sameMount(const FileIdentity& other) const;
 
     // The entry `name` in the folder `dirFd` (AT_FDCWD for a path). Nothing when it cannot be
@@ -41,6 +45,8 @@ struct FileIdentity {
     static std::optional<FileIdentity> target(int dirFd, const char* name, int* error = nullptr);
     // The object an open descriptor refers to.
     static std::optional<FileIdentity> ofDescriptor(int fd, int* error = nullptr);
+    // The mount id of an open descriptor from /proc/self/fdinfo (the ids of the mount table).
+    static std::optional<uint64_t> mountIDFromFdinfo(int fd);
 
     // The clock the kernel stamps new items with (the coarse real-time clock). An item created
     // after this instant never carries an earlier time stamp, save for the rounding of file

@@ -117,6 +117,19 @@ std::vector<MountEntry> MountTable::read(const std::string& path) {
     return text ? parse(*text) : std::vector<MountEntry>{};
 }
 
+std::vector<MountEntry> MountTable::readForThisThread() {
+    if (::access("/proc/thread-self/mountinfo", R_OK) == 0)
+        return read("/proc/thread-self/mountinfo");
+    return read();
+}
+
+bool MountTable::hasMountBelow(const std::vector<MountEntry>& mounts, std::string_view folder) {
+    for (const MountEntry& m : mounts)
+        if (m.mountPoint != folder && isAtOrBelow(m.mountPoint, folder))
+            return true;
+    return false;
+}
+
 bool MountTable::isAtOrBelow(std::string_view path, std::string_view folder) {
     if (folder == "/")
         return !path.empty() && path.front() == '/';

@@ -36,12 +36,17 @@ public:
     static std::optional<std::string> readText(const std::string& path = defaultPath);
     // parse(readText(path)); empty when unreadable.
     static std::vector<MountEntry> read(const std::string& path = defaultPath);
+    // The table of the calling thread's mount namespace (which may differ from the process's).
+    static std::vector<MountEntry> readForThisThread();
 
     // The mount whose mount point holds `canonicalPath` (an absolute path without links, "."
     // or ".."): the longest mount point that is the path or one of its ancestors; of mounts
     // stacked on one point, the later one, which hides the others.
     static const MountEntry* containing(const std::vector<MountEntry>& mounts,
                                         std::string_view canonicalPath);
+
+    // Some mount point lies strictly below `folder` (absolute, standardized).
+    static bool hasMountBelow(const std::vector<MountEntry>& mounts, std::string_view folder);
 
     // Kernel interfaces that hold no user data (proc, sysfs, cgroup ...).
     static bool isPseudoFileSystem(std::string_view fsType);

@@ -31,9 +31,7 @@ std::string uidText() {
 
 // The mount table of this thread's mount namespace.
 std::vector<MountEntry> mounts() {
-    if (::access("/proc/thread-self/mountinfo", R_OK) == 0)
-        return MountTable::read("/proc/thread-self/mountinfo");
-    return MountTable::read();
+    return MountTable::readForThisThread();
 }
 
 void setError(int* error, int value) {
@@ -139,14 +137,40 @@ bool writeAll(int fd, std::string_view text) {
     return true;
 }
 
-// Cuts at most `limit` bytes without splitting a UTF-8 sequence.
+bool isContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// Bytes in the UTF-8 sequence a lead byte starts (0 for a byte that starts none).
+size_t sequenceLength(char c) {
+    auto b = static_cast<unsigned char>(c);
+    if (b >= 0xC2 && b <= 0xDF)
+        return 2;
+    if (b >= 0xE0 && b <= 0xEF)
+        return 3;
+    if (b >= 0xF0 && b <= 0xF4)
+        return 4;
+    return 0;
+}
+
+// Cuts at most `limit` bytes without splitting a UTF-8 sequence. Names are bytes: stray
+// continuation bytes belong to no character and are cut like any other byte, so a name never
+// shrinks to nothing.
 std::string_view cut(std::string_view text, size_t limit) {
     if (text.size() <= limit)
         return text;
-    size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return text.substr(0, end);
+    size_t lead = limit;
+    while (lead > 0 && limit - lead < 3 && isContinuation(text[lead]))
+        --lead;
+    size_t length = sequenceLength(text[lead]);
+    if (lead < limit && length > limit - lead && lead + length <= text.size()) {
+        bool whole = true;
+        for (size_t i = lead + 1; i < lead + length; ++i)
+            whole = whole && isContinuation(text[i]);
+        if (whole)
+            return text.substr(0, lead);
+    }
+    return text.substr(0, limit);
 }
 
 } // namespace

@@ -1,21 +1,215 @@
+#include "RenderTest/RenderFrame.h"
 #include "RenderTest/RenderTest.h"
+
+#include "Models/Pref.h"
+#include "ViewModels/SorvekModel.h"
+#include "Views/Kit/Appearance.h"
+#include "Views/Settings/GeneralSettings.h"
+#include "Views/Settings/MenuBarPopover.h"
+#include "Views/Settings/ScreenWipeController.h"
+#include "Views/Settings/ScreenWipeOverlay.h"
+#include "Views/Settings/ScreenWipeState.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
 
 namespace sorvek {
 
-int RenderTest::runSettings(const QString&) {
-    return notBuilt();
+namespace {
+
+int renderFailed() {
+    RenderTest::printLine(QStringLiteral("❌ 渲染失败"));
+    return 1;
 }
 
-int RenderTest::runMenuBar(const QString&, bool) {
-    return notBuilt();
+} // namespace
+
+int RenderTest::runSettings(const QString& output) {
+    if (!ensureApplication())
+        return renderFailed();
+    Pref::registerDefaults();
+    SorvekModel model;
+    RenderFrame frame(QColor::fromRgbF(0.96f, 0.96f, 0.96f, 1.0f));
+    Appearance::force(&frame, ColorScheme::light);
+    auto* layout = new QVBoxLayout(&frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new GeneralSettings(model), 0, Qt::AlignTop | Qt::AlignHCenter);
+    layout->addStretch(1);
+    return render(frame, QSize(540, 640), output);
 }
 
-int RenderTest::runScreenWipe(const QString&, double) {
-    return notBuilt();
+int RenderTest::runMenuBar(const QString& output, bool dark) {
+    if (!ensureApplication())
+        return renderFailed();
+    RenderFrame frame;
+    Appearance::force(&frame, dark ? ColorScheme::dark : ColorScheme::light);
+    auto* layout = new QVBoxLayout(&frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    auto* popover = new MenuBarPopover({});
+    layout->addWidget(popover);
+
+    MenuBarPopover::Inputs in;
+    in.volumeName = QStringLiteral("Macintosh HD");
+    in.usedBytes = 322'800'000'000;
+    in.availableBytes = 189'200'000'000;
+    in.weeklyDelta = 1'200'000'000;
+    in.breakdown = {{StorageCategory::apps, 128'000'000'000},
+                    {StorageCategory::photos, 84'000'000'000},
+                    {StorageCategory::videos, 56'000'000'000}};
+    in.cleanableBytes = 24'200'000'000;
+    in.cleanableCount = 4;
+    in.lastScan = dateNow() - std::chrono::seconds(7200);
+    popover->setInputs(std::move(in)); // after the scheme is forced on its frame
+    layout->activate();
+    frame.adjustSize();
+    return render(frame, popover->sizeHint(), output);
 }
+
+int RenderTest::runScreenWipe(const QString& output, double progress) {
+    if (!ensureApplication())
+        return renderFailed();
+    auto state = std::make_shared<ScreenWipeState>();
+    state->setProgress(progress); // unclamped: the overlay clamps when it draws
+    ScreenWipeOverlay overlay(state);
+    return render(overlay, QSize(900, 560), output);
+}
+
+namespace {
+
+// The screen-wipe smoke run: numbered steps with waits between them, each ending in a check
+// of whether the cover windows are up.
+class WipeSmoke {
+public:
+    int run() {
+        QTimer::singleShot(300, qApp, [this] { start(); });
+        return QApplication::exec();
+    }
+
+private:
+    using Step = std::function<void()>;
+    static void after(int ms, Step next) { QTimer::singleShot(ms, qApp, std::move(next)); }
+
+    bool check(bool expectUp, const QString& text) {
+        ScreenWipeController& c = ScreenWipeController::shared();
+        if (c.isUp() == expectUp) {
+            RenderTest::printLine(QStringLiteral("   ✓ ") + text);
+            return true;
+        }
+        RenderTest::printLine(QStringLiteral("   ✗ ") + text);
+        c.dismiss();
+        RenderTest::printLine(QStringLiteral("❌ 擦屏幕冒烟失败：") + text);
+        QCoreApplication::exit(1);
+        return false;
+    }
+
+    void start() {
+        ScreenWipeController& c = ScreenWipeController::shared();
+        screens_ = int(QGuiApplication::screens().size());
+        RenderTest::printLine(QStringLiteral("1  进入擦屏幕模式"));
+        c.show();
+        after(400, [this] {
+            if (check(true, QStringLiteral("%1 块屏都盖上了黑窗").arg(screens_)))
+                step2();
+        });
+    }
+
+    void step2() {
+        ScreenWipeController& c = ScreenWipeController::shared();
+        RenderTest::printLine(QStringLiteral("2  按住 Esc 后松开 —— 应取消，不退出"));
+        c.beginHold();
+        after(300, [this] {
+            ScreenWipeController::shared().endHold();
+            after(200, [this] {
+                if (check(true, QStringLiteral("松手取消后仍在擦屏幕模式")))
+                    step3();
+            });
+        });
+    }
+
+    void step3() {
+        const double seconds =
+            std::chrono::duration<double>(ScreenWipeController::kHoldToExit).count();
+        RenderTest::printLine(QStringLiteral("3  按住 Esc 满 %1 秒 —— 应退出").arg(seconds));
+        ScreenWipeController::shared().beginHold();
+        after(1900, [this] {
+            if (check(false, QStringLiteral("长按退出，黑窗已全部关闭")))
+                step4();
+        });
+    }
+
+    void step4() {
+        RenderTest::printLine(
+            QStringLiteral("4  再次进入（窗口不复用；2.1.2 的崩溃就在这条重复开关的路径上）"));
+        ScreenWipeController::shared().show();
+        after(150, [this] {
+            ScreenWipeController::shared().safetyExit(
+                ScreenWipeController::SafetyEvent::resignedActive);
+            if (check(true, QStringLiteral("刚进入时的失活抖动被忽略")))
+                step5();
+        });
+    }
+
+    void step5() {
+        RenderTest::printLine(QStringLiteral("5  抖动复查 —— app 仍在前台就不该误退"));
+        after(900, [this] {
+            if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
+                if (check(true, QStringLiteral("复查看到 app 仍在前台，没有误退")))
+                    step6();
+                return;
+            }
+            RenderTest::printLine(
+                QStringLiteral("   – app 真的失去了前台，复查退出正确；重新进入继续"));
+            ScreenWipeController& c = ScreenWipeController::shared();
+            c.dismiss();
+            c.show();
+            after(800, [this] { step6(); });
+        });
+    }
+
+    void step6() {
+        RenderTest::printLine(QStringLiteral("6  模拟 Cmd-Tab 走掉 —— 安全退出"));
+        ScreenWipeController::shared().safetyExit(
+            ScreenWipeController::SafetyEvent::resignedActive);
+        after(200, [this] {
+            if (check(false, QStringLiteral("app 失活后自动退出")))
+                step7();
+        });
+    }
+
+    void step7() {
+        RenderTest::printLine(QStringLiteral("7  再次进入后模拟插拔显示器 —— 安全退出"));
+        ScreenWipeController::shared().show();
+        after(800, [this] {
+            ScreenWipeController::shared().safetyExit(
+                ScreenWipeController::SafetyEvent::screensChanged);
+            after(200, [this] {
+                if (!check(false, QStringLiteral("显示器配置变化后自动退出")))
+                    return;
+                ScreenWipeController::shared().dismiss();
+                RenderTest::printLine(QStringLiteral(
+                    "✅ 冒烟通过：擦屏幕模式进入 / 取消 / 长按退出 / 安全退出 / 重复开关无崩溃"));
+                QCoreApplication::exit(0);
+            });
+        });
+    }
+
+    int screens_ = 0;
+};
+
+} // namespace
 
 int RenderTest::runScreenWipeSmoke() {
-    return notBuilt();
+    if (!ensureApplication())
+        return renderFailed();
+    WipeSmoke smoke;
+    return smoke.run();
 }
 
 } // namespace sorvek

@@ -71,9 +71,11 @@ bool isLink(const CleanupJob& job) {
 
 // Jobs whose path lies inside (or is) the path of another job: moving the outer one takes
 // them along, so they are left out and their bytes are not counted twice. At one path an item
-// goes before a leftover (an item also updates the tree), otherwise the earlier job goes. A
-// link takes nothing along, so it holds no other job. Answers the kept jobs; `covered` gets
-// each left-out item with the index of its kept job.
+// goes before a leftover (an item also updates the tree), otherwise the earlier job goes. This
+// is decided on the scanned paths before anything moves, so the order of the jobs never
+// matters. A link holds what the scan found behind it too: only the link moves, and what lies
+// behind it stays where it is. Answers the kept jobs; `covered` gets each left-out item with
+// the index of its kept job.
 std::vector<CleanupJob> withoutNestedJobs(std::vector<CleanupJob> jobs,
                                           std::vector<std::pair<size_t, CleanupItem>>& covered) {
     std::vector<std::string> paths;
@@ -92,8 +94,7 @@ std::vector<CleanupJob> withoutNestedJobs(std::vector<CleanupJob> jobs,
         std::string_view up = paths[i];
         for (size_t slash; (slash = up.rfind('/')) != std::string_view::npos && slash > 0;) {
             up = up.substr(0, slash);
-            if (auto found = atPath.find(std::string(up));
-                found != atPath.end() && !isLink(jobs[found->second]))
+            if (auto found = atPath.find(std::string(up)); found != atPath.end())
                 outer[i] = found->second;
         }
     }
@@ -278,6 +279,7 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
             } else {
                 TrashRequest inTrash = i < requests.size() ? requests[i] : requestFor(job);
                 inTrash.url = *outcome.url;
+                inTrash.arrived = outcome.arrived;
                 trashedItems.push_back({jobName(job), std::move(inTrash)});
             }
             auto detail = std::find_if(details.begin(), details.end(),
@@ -296,7 +298,8 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
                 removeFromTree(node);
                 ids.erase(job.item.id);
             }
-            takeCovered(i, true);
+            // Behind a moved link nothing moved: it only leaves the tree with the link.
+            takeCovered(i, !isLink(job));
             break;
         }
         case TrashOutcome::failed:

@@ -1,6 +1,7 @@
 #include "ViewModels/TrashOperations.h"
 
 #include "Platform/DirectoryRemover.h"
+#include "Platform/MountTable.h"
 #include "Platform/TrashDirectory.h"
 #include "Platform/UniqueFd.h"
 #include "Utilities/L10n.h"
@@ -30,11 +31,47 @@ QString replacedInTrash() {
     return L("废纸篓中的项目已被替换，未永久删除；请在 Finder 中检查");
 }
 
-// A deletion never enters another file system, so EXDEV means a mount in the way.
+// A deletion never enters another mount, so EXDEV means a mount point in the way.
 QString deletionError(int error) {
     if (error == EXDEV)
-        return L("这个项目中有另一个磁盘的挂载点，未永久删除。");
+        return L("这个项目中有挂载点，未永久删除。");
     return TrashOperations::describeError(error);
+}
+
+// A mount point at some depth below `path`, as this thread's mount namespace sees it.
+bool holdsMountPoint(const std::string& path) {
+    return MountTable::hasMountBelow(MountTable::readForThisThread(), path);
+}
+
+TrashEntry entryOf(const FileIdentity& id) {
+    TrashEntry entry;
+    entry.device = id.device;
+    entry.inode = id.inode;
+    entry.mountID = id.mountID;
+    entry.isDirectory = id.isDirectory();
+    entry.isSymlink = id.isSymlink();
+    entry.birthNs = id.birthNs;
+    entry.changeNs = id.changeNs;
+    return entry;
+}
+
+// Is `now` still the entry that arrived in the Trash? A reused inode has another birth time;
+// without one, a link (which cannot change in place) keeps its change time.
+IdentityCheck compareArrived(const TrashEntry& arrived, const std::optional<FileIdentity>& now) {
+    if (!now)
+        return IdentityCheck::missing;
+    if (now->isSymlink() != arrived.isSymlink || now->isDirectory() != arrived.isDirectory ||
+        now->inode == 0 || now->inode != arrived.inode || now->device != arrived.device)
+        return IdentityCheck::replaced;
+    if (now->mountID && arrived.mountID && *now->mountID != *arrived.mountID)
+        return IdentityCheck::replaced;
+    if (now->birthNs && arrived.birthNs)
+        return *now->birthNs == *arrived.birthNs ? IdentityCheck::unchanged
+                                                 : IdentityCheck::replaced;
+    if (arrived.isSymlink &&
+        (!now->changeNs || !arrived.changeNs || *now->changeNs != *arrived.changeNs))
+        return IdentityCheck::replaced;
+    return IdentityCheck::unchanged;
 }
 
 int64_t currentSize(const FileIdentity& now) {
@@ -189,13 +226,24 @@ TrashOutcome TrashOperations::trash(const TrashRequest& request) {
     if (folder->device != now->device)
         return TrashOutcome::makeFailed(describeError(EXDEV));
 
-    auto trashDir = TrashDirectory::forItem(at.folder.get(), *now, &error);
-    if (!trashDir)
-        return TrashOutcome::makeFailed(describeError(error));
-    std::string original = TrashDirectory::pathOf(at.folder.get()).value_or(std::string());
+    auto folderPath = TrashDirectory::pathOf(at.folder.get());
+    std::string original = folderPath.value_or(std::string());
     if (original.empty() || original.back() != '/')
         original.push_back('/');
     original += at.name;
+    // A folder would take a mount point inside it along, and a deletion from the Trash could
+    // not go through it: such a folder stays, like a mount point. Without its path the mount
+    // table cannot tell.
+    if (now->isDirectory()) {
+        if (!folderPath)
+            return TrashOutcome::makeFailed(describeError(ENAMETOOLONG));
+        if (holdsMountPoint(original))
+            return TrashOutcome::makeFailed(L("这个文件夹中有挂载点，未移到废纸篓。"));
+    }
+
+    auto trashDir = TrashDirectory::forItem(at.folder.get(), *now, &error);
+    if (!trashDir)
+        return TrashOutcome::makeFailed(describeError(error));
 
     auto trashName = trashDir->moveIn(at.folder.get(), at.name, original, &error);
     if (!trashName) {
@@ -214,7 +262,7 @@ TrashOutcome TrashOperations::trash(const TrashRequest& request) {
         return TrashOutcome::makeFailed(L("移动时这个位置上的项目被换成了别的项目，它已留在废纸篓"
                                           "中；请在 Finder 中检查。"));
     }
-    return TrashOutcome::makeTrashed(trashDir->filesPath() + "/" + *trashName);
+    return TrashOutcome::makeTrashed(trashDir->filesPath() + "/" + *trashName, entryOf(*moved));
 }
 
 PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashedItem& item) {
@@ -235,12 +283,13 @@ PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& 
     auto now = FileIdentity::of(files, name.c_str(), &error);
     if (!now && !isGone(error))
         return PermanentDeletionOutcome::makeFailed(deletionError(error));
-    // Inside the Trash a link made before the scan is ours as it stands: a relative link
-    // moved there may well point nowhere now.
+    // The entry that arrived in the Trash decides first. A link is judged by it alone (a
+    // relative link moved there may well point nowhere now); anything else must also still be
+    // the item the scan saw.
     IdentityCheck check =
-        now && now->isSymlink() && inTrash.isSymlink && linkPredatesScan(inTrash, *now)
-            ? IdentityCheck::unchanged
-            : compare(inTrash, now, targetIfLink(files, name, now));
+        inTrash.arrived ? compareArrived(*inTrash.arrived, now) : IdentityCheck::unchanged;
+    if (check == IdentityCheck::unchanged && !(inTrash.arrived && now->isSymlink()))
+        check = compare(inTrash, now, targetIfLink(files, name, now));
     switch (check) {
     case IdentityCheck::missing:
         return PermanentDeletionOutcome::makeFailed(missingFromTrash());
@@ -254,6 +303,10 @@ PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& 
         return PermanentDeletionOutcome::makeFailed(deletionError(EXDEV));
 
     if (now->isDirectory()) {
+        // A mount point inside: nothing of the item is removed.
+        if (holdsMountPoint(TrashDirectory::pathOf(files).value_or(trashDir->filesPath()) + "/" +
+                            name))
+            return PermanentDeletionOutcome::makeFailed(deletionError(EXDEV));
         // Hold the checked folder open: its contents go through this descriptor.
         UniqueFd folder(
             ::openat(files, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -261,16 +314,15 @@ PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& 
             return PermanentDeletionOutcome::makeFailed(isGone(errno) ? missingFromTrash()
                                                                       : deletionError(errno));
         auto opened = FileIdentity::ofDescriptor(folder.get());
-        if (!opened || !opened->sameObject(*now))
+        if (!opened || !opened->sameObject(*now) || !opened->sameMount(*now))
             return PermanentDeletionOutcome::makeFailed(replacedInTrash());
         if (!DirectoryRemover::removeContents(folder.get(), *now, &error))
             return PermanentDeletionOutcome::makeFailed(deletionError(error));
-        folder.reset();
-        auto last = FileIdentity::of(files, name.c_str());
-        if (!last || !last->sameObject(*now))
-            return PermanentDeletionOutcome::makeFailed(replacedInTrash());
-        if (::unlinkat(files, name.c_str(), AT_REMOVEDIR) != 0)
-            return PermanentDeletionOutcome::makeFailed(deletionError(errno));
+        // The emptied folder goes only while its Trash name still is it, and only when
+        // nothing arrived in it meanwhile.
+        if (!DirectoryRemover::removeEntry(files, name, now->inode, now->device, now->mountID, true,
+                                           folder.get(), &error))
+            return PermanentDeletionOutcome::makeFailed(deletionError(error));
     } else {
         // Set the entry aside under a name of our own and check it there: only the checked
         // item can then be unlinked, whatever happens to its Trash name meanwhile.

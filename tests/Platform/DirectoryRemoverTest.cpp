@@ -98,3 +98,30 @@ TEST(DirectoryRemover, NeverEntersAnotherFileSystem) {
     EXPECT_TRUE(survived);
     ns.unmount(mountPoint);
 }
+
+// A bind mount shares the device number of its source folder: only mount ids tell it apart.
+TEST(DirectoryRemover, NeverEntersABindMountOfTheSameFileSystem) {
+    PrivateMounts ns;
+    if (!ns.ok())
+        GTEST_SKIP() << "no private mount namespace here (needs CAP_SYS_ADMIN)";
+    TempDir dir;
+    std::string source = dir.makeDir("source");
+    dir.writeFile("source/keep.txt", "keep");
+    dir.writeFile("source/nested/keep2.txt", "keep");
+    std::string victim = dir.makeDir("victim");
+    dir.writeFile("victim/a", "a");
+    std::string mountPoint = dir.makeDir("victim/sub/mnt");
+    ASSERT_TRUE(ns.bindMount(source, mountPoint));
+    bool removed = true;
+    int error = 0;
+    ns.run([&] {
+        UniqueFd top = openFolder(victim);
+        auto id = identityOf(victim);
+        removed = id && DirectoryRemover::removeContents(top.get(), *id, &error);
+    });
+    ns.unmount(mountPoint);
+    EXPECT_FALSE(removed);
+    EXPECT_EQ(error, EXDEV);
+    EXPECT_EQ(readAll(source + "/keep.txt"), "keep");
+    EXPECT_EQ(readAll(source + "/nested/keep2.txt"), "keep");
+}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -77,6 +78,25 @@ TEST(TrashDirectory, CandidateNamesNumberBeforeTheExtensionAndFitTheRecordName) 
             << "cut inside a character at attempt " << attempt;
         if (attempt > 1) {
             EXPECT_TRUE(candidate.ends_with(" " + std::to_string(attempt) + ".txt"));
+        }
+    }
+}
+
+// Names that are not UTF-8 are cut by bytes; a cut never leaves nothing of the name.
+TEST(TrashDirectory, CandidateNamesOfStrayBytesAreNeverEmpty) {
+    const std::string strays(255, '\x80');
+    const std::string strayStem = std::string(300, '\xBF') + ".txt";
+    const std::string leadsOnly(255, '\xF0');
+    for (const std::string& name : {strays, strayStem, leadsOnly}) {
+        for (int attempt : {1, 2, 1000}) {
+            std::string candidate = TrashDirectory::candidateName(name, attempt);
+            SCOPED_TRACE(testing::Message() << "first byte " << int(uint8_t(name[0]))
+                                            << ", attempt " << attempt);
+            EXPECT_GE(candidate.size(), 200u);
+            EXPECT_LE(candidate.size() + 10, size_t(NAME_MAX));
+            if (attempt > 1) {
+                EXPECT_NE(candidate.find(" " + std::to_string(attempt)), std::string::npos);
+            }
         }
     }
 }

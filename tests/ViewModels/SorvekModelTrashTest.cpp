@@ -765,6 +765,49 @@ TEST_F(SorvekModelTrashTest, AFollowedLinkIsMovedAsItselfAndFreesNothing) {
     EXPECT_EQ(namesIn(target2), std::vector<std::string>{"u.bin"});
 }
 
+// Nesting is decided on the scanned tree before anything moves: the ticked link holds the
+// ticked file inside it, whichever comes first, and only the link goes.
+TEST_F(SorvekModelTrashTest, ALinkAndAFileInsideItGoTheSameWayInEitherOrder) {
+    Preferences::setValue(Pref::followSymlinks, true);
+    for (bool linkFirst : {true, false}) {
+        SCOPED_TRACE(linkFirst ? "link first" : "file first");
+        const std::string tag = linkFirst ? "1" : "2";
+        std::string target = home.dir().makeDir("outside" + tag + "/target");
+        std::string real =
+            home.dir().writeFile("outside" + tag + "/target/real.bin", std::string(30000, 'r'));
+        std::string data = home.dir().makeDir("scanned" + tag);
+        home.dir().writeFile("scanned" + tag + "/plain.bin", std::string(5000, 'p'));
+        ASSERT_EQ(::symlink(target.c_str(), (data + "/link").c_str()), 0);
+        NodeRef root = scan(data, entriesUnder(home.dir() / ("outside" + tag)));
+        NodeRef link = node("link"), inner = node("link/real.bin");
+        ASSERT_TRUE(link && inner);
+        const int64_t before = root->size();
+
+        std::vector<CleanupItem> items{itemOf(link), itemOf(inner)};
+        if (!linkFirst)
+            std::swap(items[0], items[1]);
+        selectAll({suggestion("杂项", std::move(items))});
+        model->performCleanup();
+        EXPECT_EQ(model->cleaningTotal(), 1);
+        ASSERT_TRUE(waitIdle(*model));
+
+        EXPECT_EQ(readAll(real), std::string(30000, 'r')) << "the file behind the link moved";
+        EXPECT_FALSE(exists(data + "/link"));
+        ASSERT_TRUE(model->lastCleanupResult());
+        const CleanupResult& r = *model->lastCleanupResult();
+        EXPECT_EQ(r.itemCount, 1);
+        EXPECT_EQ(r.trashedBytes, 0);
+        EXPECT_EQ(r.usedAfter, before);
+        ASSERT_EQ(r.trashedItems.size(), 1u);
+        EXPECT_TRUE(identityOf(r.trashedItems[0].request.url)->isSymlink());
+        EXPECT_FALSE(link->parent());
+        EXPECT_TRUE(model->selectedItemIDs().empty());
+        model->dismissCleanupResult();
+    }
+    for (const auto& name : namesIn(trashFiles()))
+        EXPECT_TRUE(identityOf(trashFiles() + "/" + name)->isSymlink()) << name;
+}
+
 // ---- Permanent deletion -----------------------------------------------------------------------
 
 TEST_F(SorvekModelTrashTest, PermanentDeletionRemovesExactlyThisCleanupsItems) {
@@ -848,6 +891,40 @@ TEST_F(SorvekModelTrashTest, PermanentDeletionRemovesExactlyThisCleanupsItems) {
     model->dismissCleanupResult();
     EXPECT_FALSE(model->lastCleanupResult());
     EXPECT_EQ(model->viewMode(), ViewMode::dashboard);
+}
+
+// What the deletion checks is the entry that arrived in the Trash: another link put in its
+// place is kept, even one that was made before the scan.
+TEST_F(SorvekModelTrashTest, ALinkReplacedInTheTrashByAnOlderLinkSurvives) {
+    std::string target = home.dir().makeDir("outside/target");
+    home.dir().writeFile("outside/target/t.bin", std::string(30000, 't'));
+    std::string older = home.dir() / "outside/older";
+    ASSERT_EQ(::symlink(target.c_str(), older.c_str()), 0);
+    home.dir().makeDir("data");
+    ASSERT_EQ(::symlink(target.c_str(), (home.data() + "/link").c_str()), 0);
+    file("plain.bin", 5000);
+    Preferences::setValue(Pref::followSymlinks, true);
+    scanData(entriesUnder(home.dir() / "outside"));
+    selectAll({suggestion("杂项", {itemOf(node("link"))})});
+    model->performCleanup();
+    ASSERT_TRUE(waitIdle(*model));
+    ASSERT_TRUE(model->lastCleanupResult());
+    ASSERT_EQ(model->lastCleanupResult()->trashedItems.size(), 1u);
+    const std::string inTrash = model->lastCleanupResult()->trashedItems[0].request.url;
+    const uint64_t olderInode = identityOf(older)->inode;
+    ASSERT_EQ(::rename(older.c_str(), inTrash.c_str()), 0);
+
+    model->permanentlyDeleteTrashedItems();
+    ASSERT_TRUE(waitIdle(*model));
+    const CleanupResult& r = *model->lastCleanupResult();
+    EXPECT_EQ(r.permanentlyDeletedCount, 0);
+    ASSERT_EQ(r.deletionFailures.size(), 1u);
+    EXPECT_EQ(r.deletionFailures[0].reason,
+              L("废纸篓中的项目已被替换，未永久删除；请在 Finder 中检查"));
+    auto kept = identityOf(inTrash);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->inode, olderInode);
+    EXPECT_EQ(namesIn(target), std::vector<std::string>{"t.bin"});
 }
 
 TEST_F(SorvekModelTrashTest, DeletionOutcomesLandOnlyOnTheListTheyBelongTo) {

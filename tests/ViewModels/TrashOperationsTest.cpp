@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
@@ -471,6 +472,7 @@ TEST(TrashOperations, ALinkGoesToTheTrashAndIsDeletedAsItself) {
 
         TrashRequest inTrash = snapshot;
         inTrash.url = *moved.url;
+        inTrash.arrived = moved.arrived;
         PermanentDeletionOutcome deleted = TrashOperations::permanentlyDelete(inTrash);
         EXPECT_TRUE(deleted.isDeleted()) << deleted.reason.toStdString();
         EXPECT_FALSE(exists(*moved.url));
@@ -538,6 +540,7 @@ TEST(TrashOperations, PermanentDeletionRemovesExactlyTheGivenItems) {
         TrashOutcome outcome = TrashOperations::trash(r);
         ASSERT_EQ(outcome.kind, TrashOutcome::trashed) << path;
         r.url = *outcome.url;
+        r.arrived = outcome.arrived;
         inTrash.push_back(r);
     }
     ASSERT_EQ(lastComponent(inTrash[0].url), "report 2.pdf");
@@ -623,6 +626,7 @@ TEST(TrashOperations, OtherMountsUseTheirTopDirectoryTrash) {
             if (outcome.url) {
                 info = readAll(top + "/" + c.trashFolder + "/info/file.txt.trashinfo");
                 r.url = *outcome.url;
+                r.arrived = outcome.arrived;
                 deleted = TrashOperations::permanentlyDelete(r);
             }
         });
@@ -685,4 +689,82 @@ TEST(TrashOperations, NothingMovesOnAReadOnlyFileSystem) {
     EXPECT_EQ(outcome.kind, TrashOutcome::failed);
     EXPECT_EQ(outcome.reason, L("这个项目所在的磁盘是只读的。"));
     EXPECT_TRUE(stillThere);
+}
+
+// A bind mount of a folder on the same file system has the same device number as everything
+// around it: the mount ids must keep its source out of both the move and the deletion.
+TEST(TrashOperations, AMountInsideAFolderKeepsItsSourceSafe) {
+    PrivateMounts ns;
+    if (!ns.ok())
+        GTEST_SKIP() << "no private mount namespace here (needs CAP_SYS_ADMIN)";
+    TempHome home;
+    std::string source = home.dir().makeDir("data/source");
+    home.dir().writeFile("data/source/keep.txt", "keep");
+    home.dir().writeFile("data/source/deeper/keep2.txt", "keep too");
+    std::string victim = home.dir().makeDir("data/victim");
+    home.dir().writeFile("data/victim/own.txt", "own");
+    home.dir().makeDir("data/victim/sub/mnt");
+    auto sourceKept = [&] {
+        return readAll(source + "/keep.txt") == "keep" &&
+               readAll(source + "/deeper/keep2.txt") == "keep too";
+    };
+    TrashRequest snapshot = snapshotOf(victim, scanStartAfter({victim}));
+
+    // A folder with a mount point anywhere inside stays where it is, like a mount point.
+    ASSERT_TRUE(ns.bindMount(source, victim + "/sub/mnt"));
+    TrashOutcome refused;
+    ns.run([&] { refused = TrashOperations::trash(snapshot); });
+    EXPECT_EQ(name(refused.kind), std::string("failed"));
+    EXPECT_EQ(refused.reason, L("这个文件夹中有挂载点，未移到废纸篓。"));
+    EXPECT_TRUE(exists(victim + "/own.txt"));
+    EXPECT_TRUE(namesIn(home.trash() + "/files").empty());
+    EXPECT_TRUE(namesIn(home.trash() + "/info").empty());
+    ASSERT_TRUE(ns.unmount(victim + "/sub/mnt"));
+
+    // Mounted after the move, inside the Trash: the deletion never enters it.
+    TrashOutcome moved;
+    ns.run([&] { moved = TrashOperations::trash(snapshot); });
+    ASSERT_EQ(name(moved.kind), std::string("trashed")) << moved.reason.toStdString();
+    TrashRequest inTrash = snapshot;
+    inTrash.url = *moved.url;
+    inTrash.arrived = moved.arrived;
+    ASSERT_TRUE(ns.bindMount(source, inTrash.url + "/sub/mnt"));
+    PermanentDeletionOutcome deleted;
+    bool mountedKept = false;
+    ns.run([&] {
+        deleted = TrashOperations::permanentlyDelete(inTrash);
+        mountedKept = readAll(inTrash.url + "/sub/mnt/keep.txt") == "keep";
+    });
+    EXPECT_FALSE(deleted.isDeleted());
+    EXPECT_EQ(deleted.reason, L("这个项目中有挂载点，未永久删除。"));
+    EXPECT_TRUE(mountedKept);
+    ASSERT_TRUE(ns.unmount(inTrash.url + "/sub/mnt"));
+    EXPECT_TRUE(sourceKept());
+    // Nothing of the item was removed either: it fails before it starts.
+    EXPECT_EQ(readAll(inTrash.url + "/own.txt"), "own");
+    EXPECT_TRUE(exists(home.trash() + "/info/victim.trashinfo"));
+}
+
+// A name of bytes that are all continuation bytes (255 of 0x80) must not be cut to nothing.
+TEST(TrashOperations, ANameTheCutWouldEmptyStillGoesToTheTrash) {
+    TempHome home;
+    std::string item = home.data() + "/" + std::string(255, '\x80');
+    write(item, "odd name");
+    TrashRequest snapshot = snapshotOf(item, scanStartAfter({item}));
+    TrashOutcome moved = TrashOperations::trash(snapshot);
+    ASSERT_EQ(name(moved.kind), std::string("trashed")) << moved.reason.toStdString();
+    EXPECT_FALSE(exists(item));
+    EXPECT_EQ(readAll(*moved.url), "odd name");
+    std::string trashName = lastComponent(*moved.url);
+    EXPECT_FALSE(trashName.empty());
+    EXPECT_LE(trashName.size() + 10, size_t(NAME_MAX));
+    EXPECT_EQ(recordedPath(trashInfoOf(home, trashName)), TrashDirectory::encodePath(item));
+
+    TrashRequest inTrash = snapshot;
+    inTrash.url = *moved.url;
+    inTrash.arrived = moved.arrived;
+    PermanentDeletionOutcome deleted = TrashOperations::permanentlyDelete(inTrash);
+    EXPECT_TRUE(deleted.isDeleted()) << deleted.reason.toStdString();
+    EXPECT_TRUE(namesIn(home.trash() + "/files").empty());
+    EXPECT_TRUE(namesIn(home.trash() + "/info").empty());
 }

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <set>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -159,6 +160,7 @@ TEST(TrashRace, PermanentDeletionNeverRemovesAnotherTrashItem) {
             TrashOutcome o = TrashOperations::trash(r);
             ASSERT_EQ(o.kind, TrashOutcome::trashed);
             r.url = *o.url;
+            r.arrived = o.arrived;
             if (k % 2 == 0)
                 ours.push_back(r);
             else
@@ -197,4 +199,124 @@ TEST(TrashRace, PermanentDeletionNeverRemovesAnotherTrashItem) {
     EXPECT_GT(deleted, 0);
     RecordProperty("rounds", rounds);
     RecordProperty("refused", refused);
+}
+
+namespace {
+
+// All inodes at or below `top` (nothing when it is gone).
+std::set<uint64_t> inodesBelow(const std::string& top) {
+    std::set<uint64_t> inodes;
+    std::vector<std::string> pending{top};
+    while (!pending.empty()) {
+        std::string at = std::move(pending.back());
+        pending.pop_back();
+        auto id = identityOf(at);
+        if (!id)
+            continue;
+        inodes.insert(id->inode);
+        if (id->isDirectory())
+            for (const auto& n : namesIn(at))
+                pending.push_back(at + "/" + n);
+    }
+    return inodes;
+}
+
+// Exchanges the subfolder d<i> of a trashed folder with the folder o<i> elsewhere, round and
+// round, from the moment the deletion first removes something inside a d<i>: by then the
+// trashed folder itself has been listed, so whatever is swapped in is not part of the item.
+class FolderSwapper {
+public:
+    FolderSwapper(const std::string& inside, const std::string& outside, int count)
+        : in_(::open(inside.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)),
+          out_(::open(outside.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)),
+          watch_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        for (int i = 0; i < count; ++i)
+            ::inotify_add_watch(watch_.get(), (inside + "/d" + std::to_string(i)).c_str(),
+                                IN_DELETE);
+        thread_ = std::thread([this, count] {
+            alignas(struct inotify_event) char events[4096];
+            while (!stop_.load(std::memory_order_relaxed) &&
+                   ::read(watch_.get(), events, sizeof events) <= 0)
+                std::this_thread::yield();
+            for (unsigned n = 0; !stop_.load(std::memory_order_relaxed); ++n) {
+                int i = int(n % unsigned(count));
+                std::string d = "d" + std::to_string(i), o = "o" + std::to_string(i);
+                if (::renameat2(in_.get(), d.c_str(), out_.get(), o.c_str(), RENAME_EXCHANGE) == 0)
+                    ++swaps_;
+            }
+        });
+    }
+    ~FolderSwapper() {
+        stop_ = true;
+        thread_.join();
+    }
+    int swaps() const { return swaps_; }
+
+private:
+    UniqueFd in_, out_, watch_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> swaps_{0};
+    std::thread thread_;
+};
+
+} // namespace
+
+TEST(TrashRace, EmptyingATrashedFolderNeverRemovesAFolderSwappedIn) {
+    constexpr int kFolders = 4;
+    constexpr int kRounds = 300;
+    TempHome home;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+    int rounds = 0, deleted = 0, refused = 0, raced = 0;
+    for (; rounds < kRounds && std::chrono::steady_clock::now() < deadline; ++rounds) {
+        const std::string round = "data/r" + std::to_string(rounds);
+        std::string item = home.dir().makeDir(round + "/build");
+        std::string outside = home.dir().makeDir(round + "/outside");
+        for (int i = 0; i < kFolders; ++i) {
+            const std::string d = "/d" + std::to_string(i), o = "/o" + std::to_string(i);
+            for (int f = 0; f < 12; ++f)
+                home.dir().writeFile(round + "/build" + d + "/f" + std::to_string(f), "ours");
+            home.dir().writeFile(round + "/build" + d + "/deeper/g", "ours");
+            // Every other outside folder is empty: those are the ones a last rmdir could take.
+            if (i % 2 == 0) {
+                home.dir().writeFile(round + "/outside" + o + "/keep", "theirs");
+                home.dir().writeFile(round + "/outside" + o + "/deeper/keep", "theirs");
+            } else {
+                home.dir().makeDir(round + "/outside" + o);
+            }
+        }
+        TrashRequest r = snapshotOf(item, scanStartAfter({item}));
+        TrashOutcome moved = TrashOperations::trash(r);
+        ASSERT_EQ(moved.kind, TrashOutcome::trashed) << moved.reason.toStdString();
+        r.url = *moved.url;
+        r.arrived = moved.arrived;
+        const std::set<uint64_t> ours = inodesBelow(r.url);
+        std::set<uint64_t> theirs = inodesBelow(outside);
+        theirs.erase(identityOf(outside)->inode);
+
+        PermanentDeletionOutcome outcome;
+        {
+            FolderSwapper swapper(r.url, outside, kFolders);
+            outcome = TrashOperations::permanentlyDelete(r);
+            if (swapper.swaps() > 0)
+                ++raced;
+        }
+        std::set<uint64_t> left = inodesBelow(home.dir() / round);
+        for (uint64_t inode : inodesBelow(r.url))
+            left.insert(inode);
+        for (uint64_t inode : theirs)
+            ASSERT_TRUE(left.count(inode)) << "removed something from outside the trashed folder";
+        if (outcome.isDeleted()) {
+            ++deleted;
+            for (uint64_t inode : ours)
+                ASSERT_FALSE(left.count(inode)) << "said deleted while part of it is left";
+        } else {
+            ++refused;
+            EXPECT_FALSE(outcome.reason.isEmpty());
+        }
+    }
+    RecordProperty("rounds", rounds);
+    RecordProperty("deleted", deleted);
+    RecordProperty("refused", refused);
+    RecordProperty("raced", raced);
+    EXPECT_GT(raced, 0) << "no exchange ever landed during a deletion";
 }

@@ -1,0 +1,253 @@
+#include "MenuBarController.h"
+
+#include "Models/Pref.h"
+#include "Models/Preferences.h"
+#include "Utilities/Formatting.h"
+#include "Utilities/L10n.h"
+#include "ViewModels/SorvekModel.h"
+#include "Views/Kit/Palette.h"
+#include "Views/Settings/MenuBarContent.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace sorvek {
+
+namespace {
+
+std::optional<bool>& trayOverride() {
+    static std::optional<bool> value;
+    return value;
+}
+
+bool trayAvailable() {
+    if (trayOverride())
+        return *trayOverride();
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+// Tray items show no text: the share is drawn as a pie, the used part in the accent colour.
+QIcon pieIcon(std::optional<double> fraction) {
+    QIcon icon;
+    for (int side : {16, 22, 24, 32, 48, 64}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal inset = side / 16.0;
+        const QRectF disc = QRectF(0, 0, side, side).adjusted(inset, inset, -inset, -inset);
+        QColor track(128, 128, 128, 110);
+        p.setPen(Qt::NoPen);
+        p.setBrush(track);
+        p.drawEllipse(disc);
+        if (fraction) {
+            p.setBrush(Palette::accent.resolve(ColorScheme::dark));
+            const int span = -int(std::lround(std::clamp(*fraction, 0.0, 1.0) * 360 * 16));
+            p.drawPie(disc, 90 * 16, span);
+        }
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+// Swallows the click that closed the popup when it lands on the tray icon, so that click
+// closes the popover instead of opening it again.
+class PopoverWindow : public QWidget {
+public:
+    PopoverWindow() : QWidget(nullptr, Qt::Popup) { hiddenAt_.invalidate(); }
+    bool justHidden() const { return hiddenAt_.isValid() && hiddenAt_.elapsed() < 250; }
+
+protected:
+    void hideEvent(QHideEvent* event) override {
+        hiddenAt_.restart();
+        QWidget::hideEvent(event);
+    }
+
+private:
+    QElapsedTimer hiddenAt_;
+};
+
+} // namespace
+
+void MenuBarController::setTrayAvailableForTesting(std::optional<bool> available) {
+    trayOverride() = available;
+}
+
+MenuBarController::MenuBarController(SorvekModel& model, QObject* parent)
+    : QObject(parent), model_(model) {
+    auto* window = new PopoverWindow;
+    window->setAttribute(Qt::WA_TranslucentBackground, false);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    content_ = new MenuBarContent(
+        model_,
+        [p = QPointer<QWidget>(window)] {
+            if (p)
+                p->hide();
+        },
+        window);
+    layout->addWidget(content_);
+    popover_ = window;
+
+    connect(Preferences::instance(), &Preferences::changed, this,
+            [this](const QString&) { preferencesChanged(); });
+    refreshVisibility();
+}
+
+MenuBarController::~MenuBarController() {
+    remove();
+    delete popover_.data();
+}
+
+void MenuBarController::preferencesChanged() {
+    refreshVisibility();
+}
+
+void MenuBarController::refreshVisibility() {
+    const bool wanted = Pref::boolValue(Pref::showInMenuBar) && trayAvailable();
+    if (wanted) {
+        if (!statusItem_)
+            install();
+        if (!statusItem_)
+            return;
+        refreshTitle();
+    } else if (statusItem_) {
+        remove();
+    }
+    // With no item the last window closing ends the application.
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        app->setQuitOnLastWindowClosed(!isInstalled());
+}
+
+void MenuBarController::install() {
+    statusItem_ = new QSystemTrayIcon(this);
+    trayMenu_ = new QMenu;
+    trayMenu_->addAction(L("打开 Sorvek"), this, [] { MenuBarContent::activate(); });
+    trayMenu_->addSeparator();
+    trayMenu_->addAction(L("退出 Sorvek"), this, [] { QCoreApplication::quit(); });
+    statusItem_->setContextMenu(trayMenu_);
+    connect(statusItem_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger)
+                    togglePopover();
+            });
+    statusItem_->show();
+
+    titleTimer_ = new QTimer(this);
+    titleTimer_->setInterval(kTitleRefresh);
+    connect(titleTimer_, &QTimer::timeout, this, [this] {
+        if (statusItem_)
+            refreshTitle();
+    });
+    titleTimer_->start();
+}
+
+void MenuBarController::remove() {
+    if (statusItem_) {
+        statusItem_->hide();
+        delete statusItem_;
+        statusItem_ = nullptr;
+    }
+    delete trayMenu_;
+    trayMenu_ = nullptr;
+    if (titleTimer_) {
+        titleTimer_->stop();
+        delete titleTimer_;
+        titleTimer_ = nullptr;
+    }
+    if (popover_ && popover_->isVisible())
+        popover_->hide();
+}
+
+bool MenuBarController::isPopoverShown() const {
+    return popover_ && popover_->isVisible();
+}
+
+void MenuBarController::togglePopover() {
+    if (!popover_)
+        return;
+    auto* window = static_cast<PopoverWindow*>(popover_.data());
+    if (window->isVisible()) {
+        window->hide();
+        return;
+    }
+    if (window->justHidden())
+        return; // the click on the icon already closed it
+    if (statusItem_)
+        refreshTitle();
+    content_->refresh();
+    placePopover();
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+// Under the icon when its place is known, else at the pointer; kept on the screen.
+void MenuBarController::placePopover() {
+    popover_->adjustSize();
+    const QSize size = popover_->sizeHint().expandedTo(popover_->size());
+    const QRect icon = statusItem_ ? statusItem_->geometry() : QRect();
+    const QPoint anchor = icon.isValid() ? icon.bottomLeft() : QCursor::pos();
+    QScreen* screen = QGuiApplication::screenAt(icon.isValid() ? icon.center() : anchor);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    QRect target(anchor, size);
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        if (icon.isValid() && target.bottom() > area.bottom())
+            target.moveBottom(icon.top() - 1); // a panel at the bottom: open upwards
+        target.moveLeft(std::clamp(target.left(), area.left(),
+                                   std::max(area.left(), area.right() - size.width() + 1)));
+        target.moveTop(std::clamp(target.top(), area.top(),
+                                  std::max(area.top(), area.bottom() - size.height() + 1)));
+    }
+    popover_->move(target.topLeft());
+}
+
+void MenuBarController::refreshTitle() {
+    if (!statusItem_)
+        return;
+    const auto boot =
+        model_.volumeTotalBytes() >= 1 ? std::nullopt : VolumeInfo::cachedBootVolume();
+    const auto fraction = usedFraction(model_.volumeUsedBytes(), model_.volumeTotalBytes(), boot);
+    statusItem_->setIcon(pieIcon(fraction));
+    const QString percent = percentText(model_.volumeUsedBytes(), model_.volumeTotalBytes(), boot);
+    statusItem_->setToolTip(percent.isEmpty() ? L("磁盘使用率")
+                                              : L("磁盘使用率") + QStringLiteral(" ") + percent);
+}
+
+QString MenuBarController::bootVolumePercent() const {
+    const auto boot =
+        model_.volumeTotalBytes() >= 1 ? std::nullopt : VolumeInfo::cachedBootVolume();
+    return percentText(model_.volumeUsedBytes(), model_.volumeTotalBytes(), boot);
+}
+
+std::optional<double> MenuBarController::usedFraction(int64_t modelUsed, int64_t modelTotal,
+                                                      const std::optional<VolumeInfo>& boot) {
+    if (modelTotal >= 1)
+        return double(modelUsed) / double(modelTotal);
+    if (boot && boot->totalBytes > 0)
+        return std::min(1.0, double(boot->usedBytes) / double(boot->totalBytes));
+    return std::nullopt;
+}
+
+QString MenuBarController::percentText(int64_t modelUsed, int64_t modelTotal,
+                                       const std::optional<VolumeInfo>& boot) {
+    const auto fraction = usedFraction(modelUsed, modelTotal, boot);
+    return fraction ? Formatting::percent(*fraction) : QString();
+}
+
+} // namespace sorvek

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace sorvek {
+
+// The entry an item became in the Trash, read right after the move: what a permanent deletion
+// may remove, links included.
+struct TrashEntry {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    std::optional<uint64_t> mountID;
+    bool isDirectory = false;
+    bool isSymlink = false;
+    std::optional<int64_t> birthNs;  // when the file system records it
+    std::optional<int64_t> changeNs; // a link cannot change in place: its ctime stays
+
+    bool operator==(const TrashEntry&) const = default;
+};
+
+} // namespace sorvek

@@ -1,0 +1,147 @@
+#include "Views/Settings/CleanupSettings.h"
+
+#include "Models/CleanupExclusionsStore.h"
+#include "Models/Pref.h"
+#include "Models/Preferences.h"
+#include "Utilities/L10n.h"
+#include "ViewModels/SorvekModel.h"
+#include "Views/Settings/IgnoredPathsRows.h"
+#include "Views/Settings/LabeledRow.h"
+#include "Views/Settings/PrefToggle.h"
+#include "Views/Settings/SettingsNote.h"
+#include "Views/Settings/SettingsStepper.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace sorvek {
+
+CleanupSettings::CleanupSettings(SorvekModel& model, QWidget* parent)
+    : SettingsTab(parent), model_(model),
+      excludeActiveGit_(new PrefToggle(L("自动排除近期活跃项目的依赖目录"))),
+      activeDays_(new SettingsStepper(
+          7, 365, 7, [](int days) { return Lf("%lld 天内有活动视为活跃", {days}); })),
+      unusedDays_(new SettingsStepper(
+          30, 365, 30, [](int days) { return Lf("超过 %lld 天未打开列入建议检查", {days}); })),
+      notifyCleanupDone_(new PrefToggle(L("清理结束后发送系统通知"))),
+      largeFileAlert_(new PrefToggle(L("扫描后发现新增大文件时通知我"))),
+      thresholdBlock_(new QWidget), threshold_(new QSlider(Qt::Horizontal)),
+      thresholdText_(new QLabel) {
+    LabeledRow* active = addRow(L("活跃项目"));
+    active->addWidget(excludeActiveGit_);
+    active->addWidget(
+        note(L("node_modules / Pods / 虚拟环境；按所在 Git 仓库最近一次活动时间判断")));
+    addRow(L("活跃判定"))->addWidget(activeDays_);
+    addRow(L("未用应用"))->addWidget(unusedDays_);
+    addDivider();
+    ignoredRow_ = addRow(L("已忽略"));
+    addDivider();
+    addRow(L("清理完成"))->addWidget(notifyCleanupDone_);
+
+    LabeledRow* large = addRow(L("大文件提醒"));
+    large->addWidget(largeFileAlert_);
+    auto* block = new QVBoxLayout(thresholdBlock_);
+    block->setContentsMargins(0, 4, 0, 0);
+    block->setSpacing(3);
+    auto* sliderLine = new QHBoxLayout;
+    sliderLine->setSpacing(12);
+    threshold_->setRange(1, 50);
+    threshold_->setSingleStep(1);
+    threshold_->setPageStep(1);
+    threshold_->setFixedWidth(260);
+    sliderLine->addWidget(threshold_);
+    thresholdText_->setFont(font(13, QFont::DemiBold));
+    sliderLine->addWidget(thresholdText_);
+    sliderLine->addStretch(1);
+    block->addLayout(sliderLine);
+    auto* scale = new QWidget;
+    scale->setFixedWidth(260);
+    auto* scaleLine = new QHBoxLayout(scale);
+    scaleLine->setContentsMargins(0, 0, 0, 0);
+    for (const QString& end : {QStringLiteral("1 GB"), QStringLiteral("50 GB")}) {
+        auto* label = new QLabel(end);
+        label->setFont(font(11));
+        label->setForegroundRole(QPalette::PlaceholderText);
+        scaleLine->addWidget(label);
+        if (scaleLine->count() == 1)
+            scaleLine->addStretch(1);
+    }
+    block->addWidget(scale);
+    large->addWidget(thresholdBlock_);
+
+    connect(excludeActiveGit_->toggle(), &QCheckBox::toggled, this,
+            [](bool on) { Pref::setBool(Pref::excludeActiveGit, on); });
+    connect(activeDays_, &SettingsStepper::valueChanged, this,
+            [](int days) { Pref::setInteger(Pref::activeRepoDays, days); });
+    connect(unusedDays_, &SettingsStepper::valueChanged, this,
+            [](int days) { Pref::setInteger(Pref::unusedAppDays, days); });
+    connect(notifyCleanupDone_->toggle(), &QCheckBox::toggled, this,
+            [](bool on) { Pref::setBool(Pref::notifyCleanupDone, on); });
+    connect(largeFileAlert_->toggle(), &QCheckBox::toggled, this,
+            [](bool on) { Pref::setBool(Pref::largeFileAlert, on); });
+    connect(threshold_, &QSlider::valueChanged, this,
+            [](int gb) { Pref::setLargeFileThresholdGB(gb); });
+    connect(Preferences::instance(), &Preferences::changed, this, [this] { reload(); });
+    connect(&model_, &SorvekModel::cleanupExclusionsChanged, this, [this] { rebuildIgnored(); });
+    reload();
+    rebuildIgnored();
+}
+
+void CleanupSettings::reload() {
+    const bool exclude = boolPref(Pref::excludeActiveGit, true);
+    excludeActiveGit_->showValue(exclude);
+    activeDays_->showValue(int(integerPref(Pref::activeRepoDays, 90)));
+    setAvailable(activeDays_, exclude);
+    unusedDays_->showValue(int(integerPref(Pref::unusedAppDays, 30)));
+    notifyCleanupDone_->showValue(boolPref(Pref::notifyCleanupDone, true));
+    const bool alert = boolPref(Pref::largeFileAlert, true);
+    largeFileAlert_->showValue(alert);
+    const double gb = doublePref(Pref::largeFileThresholdGB, 5.0);
+    {
+        const QSignalBlocker block(threshold_);
+        threshold_->setValue(int(std::clamp(gb, 1.0, 50.0)));
+    }
+    // Truncated toward zero, as stored.
+    const double shown = std::trunc(std::clamp(gb, -1e9, 1e9));
+    thresholdText_->setText(QStringLiteral("> %1 GB").arg(qlonglong(shown)));
+    setAvailable(thresholdBlock_, alert);
+}
+
+void CleanupSettings::rebuildIgnored() {
+    if (ignored_) {
+        ignored_->hide();
+        ignored_->deleteLater();
+    }
+    const auto& set = model_.cleanupExclusions();
+    if (set.empty()) {
+        ignored_ = note(L("在清理页对某项点「忽略」后会记在这里，不再进入建议"));
+    } else {
+        // Ascending string order (the set's own order).
+        const std::vector<std::string> paths(set.begin(), set.end());
+        ignored_ = new IgnoredPathsRows(
+            paths, [this](const std::string& path) { restore(path); }, [this] { restoreAll(); });
+    }
+    ignoredRow_->addWidget(ignored_);
+}
+
+void CleanupSettings::restore(const std::string& path) {
+    const auto remaining = CleanupExclusionsStore::remove(path);
+    model_.setCleanupExclusions(SorvekModel::PathSet(remaining.begin(), remaining.end()));
+    if (model_.root())
+        model_.analyzeCleanup();
+}
+
+void CleanupSettings::restoreAll() {
+    CleanupExclusionsStore::removeAll();
+    model_.setCleanupExclusions({});
+    if (model_.root())
+        model_.analyzeCleanup();
+}
+
+} // namespace sorvek

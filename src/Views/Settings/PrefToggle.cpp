@@ -1,0 +1,34 @@
+#include "Views/Settings/PrefToggle.h"
+
+#include "Views/Settings/SettingsTab.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+
+namespace sorvek {
+
+PrefToggle::PrefToggle(const QString& label, QWidget* parent)
+    : QWidget(parent), toggle_(new QCheckBox), label_(new QLabel(label)) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    toggle_->setAccessibleName(label);
+    label_->setTextFormat(Qt::PlainText);
+    label_->setFont(SettingsTab::font(13));
+    row->addWidget(toggle_, 0, Qt::AlignVCenter);
+    row->addWidget(label_, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+}
+
+bool PrefToggle::isOn() const {
+    return toggle_->isChecked();
+}
+
+void PrefToggle::showValue(bool on) {
+    const QSignalBlocker block(toggle_);
+    toggle_->setChecked(on);
+}
+
+} // namespace sorvek

@@ -1,0 +1,70 @@
+#include "Views/Settings/SettingsView.h"
+
+#include "Models/Pref.h"
+#include "Models/Preferences.h"
+#include "Utilities/L10n.h"
+#include "Views/Kit/Appearance.h"
+#include "Views/Kit/Symbols.h"
+#include "Views/Kit/SystemColors.h"
+#include "Views/Settings/AdvancedSettings.h"
+#include "Views/Settings/CleanupSettings.h"
+#include "Views/Settings/GeneralSettings.h"
+#include "Views/Settings/ScanSettings.h"
+#include "Views/Settings/SettingsTab.h"
+
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace sorvek {
+
+SettingsView::SettingsView(SorvekModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    setFixedWidth(SettingsTab::kWidth);
+    build();
+    connect(Preferences::instance(), &Preferences::changed, this, [this](const QString& key) {
+        // Later: the change may come from a control of the tabs being replaced.
+        if (key == Pref::appLanguage)
+            QTimer::singleShot(0, this, [this] { build(); });
+    });
+}
+
+void SettingsView::build() {
+    const int current = tabs_ ? tabs_->currentIndex() : 0;
+    if (tabs_) {
+        tabs_->hide();
+        tabs_->deleteLater();
+    }
+    tabs_ = new QTabWidget;
+    tabs_->setDocumentMode(true);
+    const QColor iconColor = SystemColors::secondaryLabel(Appearance::resolve(this));
+    auto icon = [&](const char* name) {
+        return QIcon(QPixmap::fromImage(Symbols::image(QLatin1String(name), iconColor, 16, 2)));
+    };
+    tabs_->addTab(new GeneralSettings(model_), icon("gearshape"), L("通用"));
+    tabs_->addTab(new ScanSettings, icon("externaldrive"), L("扫描"));
+    tabs_->addTab(new CleanupSettings(model_), icon("sparkles"), L("清理"));
+    tabs_->addTab(new AdvancedSettings(model_), icon("wrench.and.screwdriver"), L("高级"));
+    tabs_->setCurrentIndex(current);
+    layout()->addWidget(tabs_);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this] { fitToCurrentTab(); });
+    fitToCurrentTab();
+}
+
+// The window takes the height of the tab shown, not of the tallest.
+void SettingsView::fitToCurrentTab() {
+    for (int i = 0; i < tabs_->count(); ++i) {
+        QWidget* page = tabs_->widget(i);
+        page->setSizePolicy(QSizePolicy::Preferred, i == tabs_->currentIndex()
+                                                        ? QSizePolicy::Preferred
+                                                        : QSizePolicy::Ignored);
+    }
+    tabs_->updateGeometry();
+    if (QWidget* w = window(); w && w != this)
+        w->adjustSize();
+    else
+        adjustSize();
+}
+
+} // namespace sorvek

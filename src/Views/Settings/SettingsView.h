@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+class QTabWidget;
+
+namespace sorvek {
+
+class SorvekModel;
+
+// The settings window's content: four tabs (General, Scan, Cleanup, Advanced), 540 wide, as
+// tall as the tab shown. Built anew in the new language when the interface language changes.
+class SettingsView : public QWidget {
+public:
+    explicit SettingsView(SorvekModel& model, QWidget* parent = nullptr);
+
+    QTabWidget* tabs() const { return tabs_; }
+
+private:
+    void build();
+    void fitToCurrentTab();
+
+    SorvekModel& model_;
+    QTabWidget* tabs_ = nullptr;
+};
+
+} // namespace sorvek

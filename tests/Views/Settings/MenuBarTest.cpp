@@ -1,0 +1,223 @@
+#include "MenuBarController.h"
+#include "Models/Pref.h"
+#include "Models/Preferences.h"
+#include "Utilities/Formatting.h"
+#include "Utilities/L10n.h"
+#include "Views/Settings/MenuBarContent.h"
+#include "Views/Settings/MenuBarPopover.h"
+#include "support/ModelTestKit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace sorvek {
+namespace {
+
+TEST(MenuBarPopover, PercentageRoundsHalvesAwayFromZeroAndNeverDividesByZero) {
+    const struct {
+        int64_t used, available;
+        int percent;
+    } cases[] = {
+        {504, 496, 50}, // 50.4 %
+        {505, 495, 51}, // 50.5 %
+        {0, 0, 0},      {0, 100, 0}, {100, 0, 100}, {322'800'000'000, 189'200'000'000, 63},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MenuBarPopover::percentage(c.used, c.available), c.percent)
+            << c.used << " / " << c.available;
+}
+
+TEST(MenuBarPopover, WeeklyChangeHasASignAndTheMinusSignForFreedSpace) {
+    EXPECT_EQ(MenuBarPopover::weeklyDeltaText(0), QStringLiteral("+") + Formatting::bytes(0));
+    EXPECT_EQ(MenuBarPopover::weeklyDeltaText(1'200'000'000),
+              QStringLiteral("+") + Formatting::bytes(1'200'000'000));
+    EXPECT_EQ(MenuBarPopover::weeklyDeltaText(-5'000'000'000),
+              QStringLiteral("\u2212") + Formatting::bytes(5'000'000'000));
+    EXPECT_TRUE(MenuBarPopover::weeklyDeltaText(INT64_MIN).startsWith(QChar(0x2212)));
+}
+
+QStringList labelTexts(const QWidget& w) {
+    QStringList texts;
+    for (const QLabel* label : w.findChildren<QLabel*>())
+        texts << label->text();
+    return texts;
+}
+
+TEST(MenuBarPopover, HidesEmptySectionsAndShowsTheFooterState) {
+    MenuBarPopover::Inputs in;
+    in.volumeName = QStringLiteral("Data");
+    in.cleanableBytes = 9'000'000'000; // no suggestion: not shown anyway
+    MenuBarPopover popover(in);
+    const QStringList texts = labelTexts(popover);
+    EXPECT_FALSE(texts.contains(L("占用最多")));
+    EXPECT_FALSE(texts.contains(Lf("可释放 %@", {Formatting::bytes(9'000'000'000)})));
+    EXPECT_TRUE(texts.contains(L("尚未扫描")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("0")));
+    EXPECT_EQ(popover.width(), MenuBarPopover::kWidth);
+
+    in.breakdown = {{StorageCategory::apps, 5}};
+    in.cleanableCount = 2;
+    int views = 0;
+    in.onViewCleanup = [&] { ++views; };
+    popover.setInputs(in);
+    const QStringList shown = labelTexts(popover);
+    EXPECT_TRUE(shown.contains(L("占用最多")));
+    EXPECT_TRUE(shown.contains(Lf("%lld 项安全建议待清理", {2})));
+}
+
+NodeRef file(const std::string& path, int64_t size) {
+    return FileNode::make(path, path.substr(path.rfind('/') + 1), false, size);
+}
+
+CleanupSuggestion suggestion(CleanupTier tier, std::vector<int64_t> sizes) {
+    CleanupSuggestion s;
+    s.tier = tier;
+    int i = 0;
+    for (int64_t size : sizes) {
+        CleanupItem item;
+        item.id = QUuid::createUuid();
+        item.node = file("/tmp/item" + std::to_string(i++), size);
+        s.items.push_back(item);
+    }
+    return s;
+}
+
+VolumeInfo volume(const char* name, int64_t total, int64_t used) {
+    VolumeInfo v;
+    v.id = "/";
+    v.name = QString::fromUtf8(name);
+    v.totalBytes = total;
+    v.usedBytes = used;
+    return v;
+}
+
+class MenuBarContentTest : public test::ModelTest {};
+
+TEST_F(MenuBarContentTest, DerivesWhatThePopoverShows) {
+    // Nothing known: the word for disk, nothing used.
+    auto none = MenuBarContent::derive(*model, std::nullopt);
+    EXPECT_EQ(none.volumeName, L("磁盘"));
+    EXPECT_EQ(none.usedBytes, 0);
+    EXPECT_EQ(none.availableBytes, 0);
+    EXPECT_FALSE(none.volumeKnown);
+    EXPECT_FALSE(none.lastScan);
+
+    // Before a scan: the boot volume.
+    auto boot = MenuBarContent::derive(*model, volume("root", 1000, 600));
+    EXPECT_EQ(boot.volumeName, QStringLiteral("root"));
+    EXPECT_EQ(boot.availableBytes, 400);
+    EXPECT_TRUE(boot.isBootVolume);
+
+    // The model's volume wins; its free space never goes below 0.
+    model->setVolumeName(QStringLiteral("USB"));
+    model->setVolumeTotalBytes(500);
+    model->setVolumeUsedBytes(700);
+    auto usb = MenuBarContent::derive(*model, volume("root", 1000, 600));
+    EXPECT_EQ(usb.volumeName, QStringLiteral("USB"));
+    EXPECT_EQ(usb.usedBytes, 700);
+    EXPECT_EQ(usb.availableBytes, 0);
+    EXPECT_FALSE(usb.isBootVolume);
+
+    model->setCategoryBreakdown({{StorageCategory::apps, 50},
+                                 {StorageCategory::photos, 40},
+                                 {StorageCategory::videos, 30},
+                                 {StorageCategory::documents, 20},
+                                 {StorageCategory::other, 10}});
+    model->setCleanupSuggestions({suggestion(CleanupTier::safe, {1, 2, 3}),
+                                  suggestion(CleanupTier::review, {1000}),
+                                  suggestion(CleanupTier::safe, {10, 20, 30})});
+    model->setRecentScans({{"/home", QStringLiteral("home"), 1, dateNow()}});
+    auto full = MenuBarContent::derive(*model, std::nullopt);
+    ASSERT_EQ(full.topCategories.size(), 3u);
+    EXPECT_EQ(full.topCategories[2].category, StorageCategory::videos);
+    EXPECT_EQ(full.cleanableCount, 2);
+    EXPECT_EQ(full.cleanableBytes, 66);
+    EXPECT_TRUE(full.lastScan);
+}
+
+TEST_F(MenuBarContentTest, RecordsOnlyARealBootVolumeSample) {
+    EXPECT_FALSE(MenuBarContent::usageSample(std::nullopt));
+    EXPECT_FALSE(MenuBarContent::usageSample(volume("root", 1000, 0)));
+    EXPECT_EQ(MenuBarContent::usageSample(volume("root", 1000, 600)), 600);
+}
+
+TEST_F(MenuBarContentTest, ViewCleanupLeavesAnIdleModelAlone) {
+    int dismissed = 0;
+    MenuBarContent content(*model, [&] { ++dismissed; });
+    content.popover()->inputs().onViewCleanup();
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_EQ(model->viewMode(), ViewMode::dashboard);
+
+    model->setPhase(SorvekModel::Phase::loaded);
+    content.refresh();
+    content.popover()->inputs().onViewCleanup();
+    EXPECT_EQ(model->viewMode(), ViewMode::cleanup);
+    EXPECT_FALSE(model->lastCleanupResult());
+}
+
+TEST(MenuBarContent, FindsTheCtrlCommaItemInSubmenusOnly) {
+    QMenu top;
+    QMenu* app = top.addMenu(QStringLiteral("App"));
+    QAction* wrong = app->addAction(QStringLiteral("Other"));
+    wrong->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Comma));
+    QAction* settings = app->addAction(QStringLiteral("Settings"));
+    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    QSignalSpy wrongSpy(wrong, &QAction::triggered);
+    QSignalSpy settingsSpy(settings, &QAction::triggered);
+    EXPECT_TRUE(MenuBarContent::triggerSettingsItem(top.actions()));
+    EXPECT_EQ(settingsSpy.count(), 1);
+    EXPECT_EQ(wrongSpy.count(), 0);
+
+    settings->setShortcut({});
+    EXPECT_FALSE(MenuBarContent::triggerSettingsItem(top.actions()));
+}
+
+TEST(MenuBarController, PercentUsesTheModelUncappedAndTheBootVolumeCapped) {
+    EXPECT_EQ(MenuBarController::percentText(63, 100, volume("root", 100, 10)),
+              Formatting::percent(0.63));
+    EXPECT_EQ(MenuBarController::percentText(150, 100, std::nullopt), Formatting::percent(1.5));
+    EXPECT_EQ(MenuBarController::percentText(0, 0, volume("root", 100, 150)),
+              Formatting::percent(1.0));
+    EXPECT_EQ(MenuBarController::percentText(0, 0, std::nullopt), QString());
+}
+
+class MenuBarControllerTest : public test::ModelTest {
+protected:
+    void TearDown() override {
+        MenuBarController::setTrayAvailableForTesting(std::nullopt);
+        qApp->setQuitOnLastWindowClosed(true);
+        test::ModelTest::TearDown();
+    }
+};
+
+TEST_F(MenuBarControllerTest, FollowsThePreferenceAndQuitsWithTheWindowWithoutATray) {
+    Pref::registerDefaults();
+    MenuBarController::setTrayAvailableForTesting(true);
+    MenuBarController controller(*model);
+    EXPECT_TRUE(controller.isInstalled());
+    EXPECT_FALSE(qApp->quitOnLastWindowClosed());
+
+    controller.togglePopover();
+    EXPECT_TRUE(controller.isPopoverShown());
+    Pref::setBool(Pref::showInMenuBar, false);
+    EXPECT_FALSE(controller.isInstalled());
+    EXPECT_FALSE(controller.isPopoverShown());
+    EXPECT_TRUE(qApp->quitOnLastWindowClosed());
+
+    Pref::setBool(Pref::showInMenuBar, true);
+    EXPECT_TRUE(controller.isInstalled());
+
+    // No tray: the preference on acts as off.
+    MenuBarController::setTrayAvailableForTesting(false);
+    controller.preferencesChanged();
+    EXPECT_FALSE(controller.isInstalled());
+    EXPECT_TRUE(qApp->quitOnLastWindowClosed());
+}
+
+} // namespace
+} // namespace sorvek

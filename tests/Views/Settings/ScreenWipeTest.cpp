@@ -1,0 +1,233 @@
+#include "Views/Settings/ScreenWipeController.h"
+#include "Views/Settings/ScreenWipeOverlay.h"
+#include "Views/Settings/ScreenWipeState.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace sorvek {
+namespace {
+
+using Clock = ScreenWipeController::Clock;
+using namespace std::chrono_literals;
+
+// The shared controller on a clock the test moves, left off after each test.
+class ScreenWipeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        now = Clock::time_point{} + 1h;
+        controller().setClock([this] { return now; });
+        controller().setIsActive([this] { return active; });
+    }
+    void TearDown() override {
+        controller().dismiss();
+        controller().setClock({});
+        controller().setIsActive({});
+        QCoreApplication::processEvents();
+    }
+    static ScreenWipeController& controller() { return ScreenWipeController::shared(); }
+
+    // Delivered the way the platform delivers input: through the application's filters.
+    static bool send(QEvent&& event) {
+        QWidget* target =
+            controller().windows().empty() ? nullptr : controller().windows().front().data();
+        return QCoreApplication::sendEvent(target, &event) && event.isAccepted();
+    }
+    static QKeyEvent key(QEvent::Type type, int k, bool autoRepeat = false) {
+        return QKeyEvent(type, k, Qt::NoModifier, QString(), autoRepeat);
+    }
+    static QMouseEvent mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
+        return QMouseEvent(type, QPointF(5, 5), QPointF(5, 5), button, held, Qt::NoModifier);
+    }
+    int activity() const { return controller().state()->activity(); }
+
+    Clock::time_point now;
+    bool active = true;
+};
+
+TEST(ScreenWipeOverlay, DrawsTheProgressClampedAndNaNAsZero) {
+    const struct {
+        double given, drawn;
+    } cases[] = {{0, 0},
+                 {0.5, 0.5},
+                 {1, 1},
+                 {-0.3, 0},
+                 {1.7, 1},
+                 {std::numeric_limits<double>::quiet_NaN(), 0},
+                 {std::numeric_limits<double>::infinity(), 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ScreenWipeOverlay::drawnProgress(c.given), c.drawn) << c.given;
+}
+
+TEST(ScreenWipeOverlay, ShowsTheWelcomeThenTheReminderThenTheRing) {
+    auto state = std::make_shared<ScreenWipeState>();
+    ScreenWipeOverlay overlay(state);
+    EXPECT_EQ(overlay.shown(), ScreenWipeOverlay::Shown::welcome);
+    state->setActivity(1);
+    EXPECT_EQ(overlay.shown(), ScreenWipeOverlay::Shown::reminder);
+    state->setProgress(0.2);
+    EXPECT_EQ(overlay.shown(), ScreenWipeOverlay::Shown::ring);
+    state->setProgress(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(overlay.shown(), ScreenWipeOverlay::Shown::reminder);
+}
+
+TEST_F(ScreenWipeTest, ShowTwiceMakesOneCoverPerScreenAndDismissTwiceIsHarmless) {
+    const auto screens = QGuiApplication::screens().size();
+    ASSERT_GT(screens, 0);
+    controller().show();
+    const auto first = controller().windows();
+    controller().show();
+    EXPECT_EQ(controller().windows().size(), size_t(screens));
+    EXPECT_EQ(controller().windows(), first);
+    EXPECT_TRUE(controller().cursorHidden());
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
+
+    controller().dismiss();
+    controller().dismiss();
+    EXPECT_FALSE(controller().isUp());
+    EXPECT_FALSE(controller().cursorHidden());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr); // restored exactly once
+
+    controller().show(); // hides it again, once
+    EXPECT_TRUE(controller().cursorHidden());
+    controller().dismiss();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ScreenWipeTest, HoldingEscThroughAutoRepeatLeavesAfterTheFullHold) {
+    controller().show();
+    ASSERT_TRUE(send(key(QEvent::KeyPress, Qt::Key_Escape)));
+    now += 500ms;
+    // A held key repeats as release and press pairs; neither restarts nor ends the hold.
+    send(key(QEvent::KeyRelease, Qt::Key_Escape, true));
+    send(key(QEvent::KeyPress, Qt::Key_Escape, true));
+    now += 500ms;
+    send(key(QEvent::KeyRelease, Qt::Key_Escape, true));
+    send(key(QEvent::KeyPress, Qt::Key_Escape, true));
+    controller().tick();
+    EXPECT_NEAR(controller().state()->progress(), 1.0 / 1.5, 1e-9);
+    EXPECT_TRUE(controller().isUp());
+    now += 500ms;
+    controller().tick();
+    EXPECT_FALSE(controller().isUp());
+}
+
+TEST_F(ScreenWipeTest, ReleasingEscEarlyDropsTheRingAndStays) {
+    controller().show();
+    send(key(QEvent::KeyPress, Qt::Key_Escape));
+    now += 1s;
+    controller().tick();
+    EXPECT_GT(controller().state()->progress(), 0);
+    send(key(QEvent::KeyRelease, Qt::Key_Escape));
+    EXPECT_EQ(controller().state()->progress(), 0);
+    EXPECT_FALSE(controller().hold().startedAt);
+    now += 1s;
+    controller().tick();
+    EXPECT_TRUE(controller().isUp());
+
+    // A new press starts a new count.
+    send(key(QEvent::KeyPress, Qt::Key_Escape));
+    now += 1400ms;
+    controller().tick();
+    EXPECT_TRUE(controller().isUp());
+}
+
+TEST_F(ScreenWipeTest, SwallowsAndCountsTheCoveredInputOnly) {
+    controller().show();
+    const struct {
+        const char* what;
+        std::function<bool()> deliver;
+        bool swallowed;
+    } cases[] = {
+        {"letter", [] { return send(key(QEvent::KeyPress, Qt::Key_A)); }, true},
+        {"letter up", [] { return send(key(QEvent::KeyRelease, Qt::Key_A)); }, true},
+        {"left click",
+         [] { return send(mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton)); },
+         true},
+        {"right up",
+         [] { return send(mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton)); },
+         true},
+        {"middle down",
+         [] { return send(mouse(QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton)); },
+         true},
+        {"move", [] { return send(mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton)); }, true},
+        {"left drag", [] { return send(mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton)); },
+         true},
+        {"scroll",
+         [] {
+             return send(QWheelEvent(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120),
+                                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false));
+         },
+         true},
+        {"right drag", [] { return send(mouse(QEvent::MouseMove, Qt::NoButton, Qt::RightButton)); },
+         false},
+        {"shift alone", [] { return send(key(QEvent::KeyPress, Qt::Key_Shift)); }, false},
+        {"middle up",
+         [] { return send(mouse(QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton)); },
+         false},
+    };
+    for (const auto& c : cases) {
+        const int before = activity();
+        const bool handled = c.deliver();
+        EXPECT_EQ(activity() - before, c.swallowed ? 1 : 0) << c.what;
+        if (c.swallowed)
+            EXPECT_TRUE(handled) << c.what;
+    }
+    EXPECT_TRUE(controller().isUp());
+
+    controller().dismiss();
+    // Off: nothing is swallowed.
+    QWidget plain;
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    QCoreApplication::sendEvent(&plain, &letter);
+    EXPECT_EQ(activity(), 8);
+}
+
+TEST_F(ScreenWipeTest, AnEarlyLossOfFocusIsRecheckedOnce) {
+    controller().show();
+    active = false;
+    now += 150ms;
+    controller().safetyExit(ScreenWipeController::SafetyEvent::resignedActive);
+    controller().safetyExit(ScreenWipeController::SafetyEvent::resignedActive);
+    EXPECT_TRUE(controller().isUp());
+    EXPECT_TRUE(controller().recheckPending());
+    ASSERT_TRUE(QTest::qWaitFor([] { return !controller().recheckPending(); }, 5000));
+    EXPECT_FALSE(controller().isUp()); // still inactive at the recheck
+
+    controller().show();
+    active = false;
+    controller().safetyExit(ScreenWipeController::SafetyEvent::resignedActive);
+    active = true; // back in front before the recheck
+    ASSERT_TRUE(QTest::qWaitFor([] { return !controller().recheckPending(); }, 5000));
+    EXPECT_TRUE(controller().isUp());
+}
+
+TEST_F(ScreenWipeTest, LaterLossOfFocusAndOtherSafetyEventsLeaveAtOnce) {
+    using E = ScreenWipeController::SafetyEvent;
+    for (E event : {E::resignedActive, E::screensChanged, E::willTerminate, E::willSleep,
+                    E::screensDidSleep, E::sessionResignedActive}) {
+        controller().show();
+        now += 600ms;
+        controller().safetyExit(event);
+        EXPECT_FALSE(controller().isUp()) << int(event);
+        EXPECT_FALSE(controller().cursorHidden());
+    }
+    // Off: ignored.
+    controller().safetyExit(E::screensChanged);
+    controller().beginHold();
+    EXPECT_FALSE(controller().hold().startedAt);
+}
+
+} // namespace
+} // namespace sorvek

@@ -1,0 +1,217 @@
+#include "Models/CleanupExclusionsStore.h"
+#include "Models/Pref.h"
+#include "Models/Preferences.h"
+#include "Utilities/Formatting.h"
+#include "Utilities/L10n.h"
+#include "Views/Settings/AdvancedSettings.h"
+#include "Views/Settings/CleanupSettings.h"
+#include "Views/Settings/GeneralSettings.h"
+#include "Views/Settings/IgnoredPathsRows.h"
+#include "Views/Settings/PrefToggle.h"
+#include "Views/Settings/ScanSettings.h"
+#include "Views/Settings/SettingsStepper.h"
+#include "Views/Settings/SettingsView.h"
+#include "support/ModelTestKit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace sorvek {
+namespace {
+
+class SettingsTabsTest : public test::ModelTest {
+protected:
+    void SetUp() override {
+        test::ModelTest::SetUp();
+        Pref::registerDefaults();
+        Formatting::setUseBinaryUnits(false);
+    }
+    void TearDown() override {
+        Formatting::setUseBinaryUnits(false);
+        test::ModelTest::TearDown();
+    }
+
+    struct Counts {
+        int sizeUnit = 0, login = 0, language = 0;
+        std::optional<SizeUnit> lastUnit;
+    };
+    GeneralSettings::Handlers counting(Counts& c) {
+        return {[&c](SizeUnit u) {
+                    ++c.sizeUnit;
+                    c.lastUnit = u;
+                    Formatting::setUseBinaryUnits(u == SizeUnit::binary);
+                },
+                [&c](bool) { ++c.login; }, [&c](AppLanguage) { ++c.language; }};
+    }
+};
+
+TEST_F(SettingsTabsTest, BuildingTheGeneralTabRunsNoHandler) {
+    Preferences::setValue(Pref::sizeUnit, QStringLiteral("GiB"));
+    Pref::setBool(Pref::launchAtLogin, true);
+    Preferences::setValue(Pref::appLanguage, QStringLiteral("en"));
+    Counts counts;
+    GeneralSettings general(*model, nullptr, counting(counts));
+    EXPECT_EQ(counts.sizeUnit + counts.login + counts.language, 0);
+    EXPECT_EQ(general.sizeUnitPicker()->currentText(), QStringLiteral("GiB"));
+    EXPECT_TRUE(general.launchAtLoginToggle()->isOn());
+
+    // A change of an unrelated preference runs none either.
+    Pref::setBool(Pref::skipHidden, true);
+    EXPECT_EQ(counts.sizeUnit + counts.login + counts.language, 0);
+}
+
+TEST_F(SettingsTabsTest, ChoosingGiBSwitchesTheUnitAndItsNoteAndBack) {
+    Counts counts;
+    GeneralSettings general(*model, nullptr, counting(counts));
+    EXPECT_EQ(general.sizeUnitNote()->text(), GeneralSettings::sizeUnitNoteText(SizeUnit::decimal));
+    general.sizeUnitPicker()->setCurrentIndex(general.sizeUnitPicker()->findText("GiB"));
+    EXPECT_EQ(counts.sizeUnit, 1);
+    EXPECT_TRUE(Formatting::useBinaryUnits());
+    EXPECT_EQ(Pref::currentSizeUnit(), SizeUnit::binary);
+    EXPECT_EQ(general.sizeUnitNote()->text(), GeneralSettings::sizeUnitNoteText(SizeUnit::binary));
+    EXPECT_NE(GeneralSettings::sizeUnitNoteText(SizeUnit::binary),
+              GeneralSettings::sizeUnitNoteText(SizeUnit::decimal));
+
+    general.sizeUnitPicker()->setCurrentIndex(general.sizeUnitPicker()->findText("GB"));
+    EXPECT_EQ(counts.sizeUnit, 2);
+    EXPECT_FALSE(Formatting::useBinaryUnits());
+}
+
+TEST_F(SettingsTabsTest, CancellingTheResetChangesNothingAndAResetShowsTheDefaults) {
+    Counts counts;
+    GeneralSettings general(*model, nullptr, counting(counts));
+    CleanupSettings cleanup(*model);
+    AdvancedSettings advanced(*model);
+    Preferences::setValue(Pref::sizeUnit, QStringLiteral("GiB"));
+    Pref::setInteger(Pref::activeRepoDays, 14);
+    Pref::setInteger(Pref::unusedAppDays, 120);
+    Pref::setBool(Pref::notifyCleanupDone, false);
+    Pref::setLargeFileThresholdGB(20);
+    Pref::setBool(Pref::hasCompletedOnboarding, true);
+    counts = {};
+
+    interaction->answers = {1}; // 取消
+    advanced.confirmReset();
+    ASSERT_EQ(interaction->alerts.size(), 1u);
+    EXPECT_EQ(interaction->alerts[0].buttons, (QStringList{L("恢复默认"), L("取消")}));
+    EXPECT_EQ(Pref::integerValue(Pref::activeRepoDays), 14);
+    EXPECT_EQ(cleanup.activeDaysStepper()->value(), 14);
+    EXPECT_EQ(Pref::currentSizeUnit(), SizeUnit::binary);
+    EXPECT_EQ(counts.sizeUnit, 0);
+
+    interaction->answers = {0}; // 恢复默认
+    advanced.confirmReset();
+    EXPECT_EQ(cleanup.activeDaysStepper()->value(), 90);
+    EXPECT_EQ(cleanup.unusedDaysStepper()->value(), 30);
+    EXPECT_TRUE(cleanup.notifyToggle()->isOn());
+    EXPECT_TRUE(cleanup.largeFileToggle()->isOn());
+    EXPECT_EQ(cleanup.thresholdSlider()->value(), 5);
+    EXPECT_EQ(cleanup.thresholdText()->text(), QStringLiteral("> 5 GB"));
+    EXPECT_EQ(general.sizeUnitPicker()->currentText(), QStringLiteral("GB"));
+    EXPECT_EQ(general.appearancePicker()->currentIndex(), 0);
+    EXPECT_EQ(general.languagePicker()->currentIndex(), 0);
+    EXPECT_EQ(counts.sizeUnit, 1); // the reset changed the unit while the tab was shown
+    EXPECT_FALSE(Formatting::useBinaryUnits());
+    EXPECT_TRUE(Pref::boolValue(Pref::hasCompletedOnboarding));
+}
+
+TEST_F(SettingsTabsTest, RestoringAnIgnoredPathWithoutAScanRunsNoAnalysis) {
+    CleanupExclusionsStore::add({"/home/a/node_modules", "/home/b/cache"});
+    model->setCleanupExclusions({"/home/a/node_modules", "/home/b/cache"});
+    CleanupSettings cleanup(*model);
+    ASSERT_NE(dynamic_cast<IgnoredPathsRows*>(cleanup.ignoredContent()), nullptr);
+    const int token = model->cleanupToken();
+
+    cleanup.restore("/home/a/node_modules");
+    EXPECT_EQ(model->cleanupExclusions(), (SorvekModel::PathSet{"/home/b/cache"}));
+    EXPECT_EQ(CleanupExclusionsStore::load(), (CleanupExclusionsStore::Paths{"/home/b/cache"}));
+    EXPECT_EQ(model->cleanupToken(), token);
+    EXPECT_FALSE(model->isAnalyzingCleanup());
+
+    cleanup.restoreAll();
+    EXPECT_TRUE(model->cleanupExclusions().empty());
+    EXPECT_TRUE(CleanupExclusionsStore::load().empty());
+    EXPECT_EQ(model->cleanupToken(), token);
+    // Back to the hint.
+    auto* hint = qobject_cast<QLabel*>(cleanup.ignoredContent());
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->text(), L("在清理页对某项点「忽略」后会记在这里，不再进入建议"));
+}
+
+TEST_F(SettingsTabsTest, DependentControlsAreGreyedOutButKeepTheirValues) {
+    ScanSettings scan;
+    EXPECT_FALSE(SettingsTab::isAvailable(scan.locationRow()));
+    EXPECT_FALSE(scan.locationField()->text().isEmpty());
+    scan.launchPicker()->setCurrentIndex(1); // autoScan
+    EXPECT_EQ(Pref::currentLaunchBehavior(), LaunchBehavior::autoScan);
+    EXPECT_TRUE(SettingsTab::isAvailable(scan.locationRow()));
+    scan.locationField()->setText(QString());
+    emit scan.locationField()->textEdited(QString());
+    EXPECT_EQ(Pref::defaultLocationPath(), QString()); // an empty field stores an empty path
+
+    EXPECT_FALSE(SettingsTab::isAvailable(scan.intervalRow()));
+    scan.reminderToggle()->toggle()->setChecked(true);
+    EXPECT_TRUE(SettingsTab::isAvailable(scan.intervalRow()));
+
+    CleanupSettings cleanup(*model);
+    EXPECT_TRUE(SettingsTab::isAvailable(cleanup.activeDaysStepper()));
+    cleanup.activeProjectsToggle()->toggle()->setChecked(false);
+    EXPECT_FALSE(SettingsTab::isAvailable(cleanup.activeDaysStepper()));
+    EXPECT_EQ(cleanup.activeDaysStepper()->value(), 90);
+    cleanup.largeFileToggle()->toggle()->setChecked(false);
+    EXPECT_FALSE(SettingsTab::isAvailable(cleanup.thresholdBlock()));
+}
+
+TEST_F(SettingsTabsTest, SteppersStayInTheirBoundsAndSteps) {
+    CleanupSettings cleanup(*model);
+    SettingsStepper* active = cleanup.activeDaysStepper();
+    active->showValue(14);
+    active->stepBy(-1);
+    active->stepBy(-1);
+    EXPECT_EQ(active->value(), 7);
+    EXPECT_EQ(Pref::integerValue(Pref::activeRepoDays), 7);
+    active->showValue(364);
+    active->stepBy(1);
+    EXPECT_EQ(active->value(), 365);
+    active->stepBy(1);
+    EXPECT_EQ(active->value(), 365);
+
+    SettingsStepper* unused = cleanup.unusedDaysStepper();
+    unused->stepBy(1);
+    EXPECT_EQ(unused->value(), 60);
+    EXPECT_EQ(Pref::integerValue(Pref::unusedAppDays), 60);
+}
+
+TEST_F(SettingsTabsTest, ClearingRecentEmptiesTheModelAndTheStore) {
+    RecentScansStore::add("/home/x", QStringLiteral("x"), 10);
+    model->setRecentScans(RecentScansStore::load());
+    AdvancedSettings advanced(*model);
+    advanced.clearRecent();
+    EXPECT_TRUE(model->recentScans().empty());
+    EXPECT_TRUE(RecentScansStore::load().empty());
+
+    advanced.openConfigFolder();
+    ASSERT_EQ(interaction->opened.size(), 1u);
+    EXPECT_EQ(interaction->opened[0], dataFolder());
+}
+
+TEST_F(SettingsTabsTest, TheWindowHasFourTabsAndIsRebuiltInANewLanguage) {
+    SettingsView view(*model);
+    ASSERT_EQ(view.tabs()->count(), 4);
+    EXPECT_EQ(view.width(), 540);
+    QTabWidget* before = view.tabs();
+    Preferences::setValue(Pref::appLanguage, QStringLiteral("en"));
+    ASSERT_TRUE(test::waitUntil([&] { return view.tabs() != before; }, 5000));
+    EXPECT_EQ(view.tabs()->count(), 4);
+    Pref::applyAppLanguage(AppLanguage::system);
+}
+
+} // namespace
+} // namespace sorvek
