@@ -481,7 +481,7 @@
     </message>
     <message>
         <source>这个项目中有另一个磁盘的挂载点，未永久删除。</source>
-        <translation type="unfinished"></translation>
+        <translation type="vanished"></translation>
     </message>
     <message>
         <source>废纸篓位于这个文件夹之内，无法把它移到废纸篓。</source>

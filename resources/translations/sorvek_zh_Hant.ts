@@ -533,7 +533,7 @@
     </message>
     <message>
         <source>这个项目中有另一个磁盘的挂载点，未永久删除。</source>
-        <translation>這個項目中有另一個磁碟的掛載點，未永久刪除。</translation>
+        <translation type="vanished">這個項目中有另一個磁碟的掛載點，未永久刪除。</translation>
     </message>
     <message>
         <source>废纸篓位于这个文件夹之内，无法把它移到废纸篓。</source>
