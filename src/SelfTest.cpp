@@ -25,8 +25,43 @@ void print(std::FILE* out, const QString& line) {
     std::fflush(out);
 }
 
-QString fromBytes(std::string_view bytes) {
-    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+// A name as one printable run: control characters (and line or paragraph separators) are shown
+// escaped, so a file name can neither break a line nor pass for a line of its own or steer the
+// terminal. The backslash is escaped too, so what is shown reads back unambiguously.
+QString printable(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        char16_t u = c.unicode();
+        switch (u) {
+        case u'\\':
+            out += QStringLiteral("\\\\");
+            continue;
+        case u'\n':
+            out += QStringLiteral("\\n");
+            continue;
+        case u'\r':
+            out += QStringLiteral("\\r");
+            continue;
+        case u'\t':
+            out += QStringLiteral("\\t");
+            continue;
+        default:
+            break;
+        }
+        auto category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph)
+            out += u < 0x80 ? QString::asprintf("\\x%02x", unsigned(u))
+                            : QString::asprintf("\\u%04x", unsigned(u));
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString printable(std::string_view bytes) {
+    return printable(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
 }
 
 double seconds(std::chrono::steady_clock::time_point since) {
@@ -50,7 +85,7 @@ void printTop(const FileNode& node, int count, std::FILE* out) {
         const FileNode* child = children[i];
         QString mark = child->isDirectory() ? QStringLiteral("📁") : QStringLiteral("  ");
         print(out, QStringLiteral("  ") + mark + u' ' + padded(Formatting::bytes(child->size())) +
-                       u' ' + child->displayName());
+                       u' ' + printable(child->displayName()));
     }
 }
 
@@ -100,7 +135,7 @@ Stats validate(const TreemapNode& root) {
 int run(const std::string& path, std::optional<int64_t> concurrency, bool usesBulkMetadata,
         std::FILE* out) {
     print(out, L("== Sorvek 自检 =="));
-    QString scanLine = L("扫描：") + fromBytes(DiskScanner::absolutePath(path));
+    QString scanLine = L("扫描：") + printable(DiskScanner::absolutePath(path));
     if (concurrency)
         scanLine += Lf("（并发 %lld）", {*concurrency});
     print(out, scanLine);
@@ -138,7 +173,7 @@ int run(const std::string& path, std::optional<int64_t> concurrency, bool usesBu
                                      (long long)latest.permissionDeniedDirectories,
                                      (long long)latest.systemProtectedDirectories));
         for (const auto& sample : latest.unreadableSamples)
-            print(out, QStringLiteral("  · ") + fromBytes(sample));
+            print(out, QStringLiteral("  · ") + printable(sample));
     }
     print(out, L("顶层子项：") + QString::number(root->childCount()));
     printTop(*root, 8, out);
@@ -160,7 +195,7 @@ int run(const std::string& path, std::optional<int64_t> concurrency, bool usesBu
 
 int runCleanup(const std::string& path, std::FILE* out) {
     print(out, L("== Sorvek 清理引擎自检 =="));
-    print(out, L("扫描：") + fromBytes(DiskScanner::absolutePath(path)));
+    print(out, L("扫描：") + printable(DiskScanner::absolutePath(path)));
     DiskScanner scanner(std::nullopt, false, false, {}, {}, true);
     NodeRef root = scanner.scan(path);
     if (!root) {
@@ -183,8 +218,9 @@ int runCleanup(const std::string& path, std::FILE* out) {
     for (const auto& suggestion : suggestions) {
         QString tier = suggestion.tier == CleanupTier::safe ? L("🟢安全") : L("🟠检查");
         print(out, tier + u' ' + padded(Formatting::bytes(suggestion.totalSize())) + u' ' +
-                       suggestion.title + Lf("（%lld 项）", {qint64(suggestion.items.size())}));
-        print(out, QStringLiteral("        ") + suggestion.detail);
+                       printable(suggestion.title) +
+                       Lf("（%lld 项）", {qint64(suggestion.items.size())}));
+        print(out, QStringLiteral("        ") + printable(suggestion.detail));
     }
     return 0;
 }

@@ -154,5 +154,36 @@ TEST_F(SelfTestTest, GeometryCheckTolerances) {
     }
 }
 
+// Names are printed with their control characters escaped: a file name cannot start a line of
+// its own (a forged metrics line) or send escape codes to the terminal.
+TEST_F(SelfTestTest, NamesCannotForgeLines) {
+    test::TempDir dir;
+    const std::string forged = "SCAN_METRICS backend=bulk seconds=0 files=9 bytes=9";
+    std::string root = dir.makeDir("evil\n" + forged + "\x1b[2J");
+    dir.writeFile("evil\n" + forged + "\x1b[2J/x\n" + forged + "\tz\\", std::string(8192, 'x'));
+    auto [status, lines] = run(root);
+    EXPECT_EQ(status, 0);
+    int metrics = 0;
+    for (const auto& line : lines) {
+        metrics += line.rfind("SCAN_METRICS", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+        EXPECT_EQ(line.find('\t'), std::string::npos) << line;
+    }
+    EXPECT_EQ(metrics, 1);
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[1], "扫描：" + dir.path() + "/evil\\n" + forged + "\\x1b[2J");
+    const std::string shown = " x\\n" + forged + "\\tz\\\\";
+    ASSERT_GE(lines[5].size(), shown.size());
+    EXPECT_EQ(lines[5].substr(lines[5].size() - shown.size()), shown);
+
+    auto [cleanupStatus, cleanupLines] =
+        test::captureLines([&](std::FILE* out) { return SelfTest::runCleanup(root, out); });
+    EXPECT_EQ(cleanupStatus, 0);
+    ASSERT_GE(cleanupLines.size(), 2u);
+    EXPECT_EQ(cleanupLines[1], "扫描：" + dir.path() + "/evil\\n" + forged + "\\x1b[2J");
+    for (const auto& line : cleanupLines)
+        EXPECT_NE(line.rfind("SCAN_METRICS", 0), 0u) << line;
+}
+
 } // namespace
 } // namespace sorvek

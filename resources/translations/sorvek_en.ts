@@ -1072,10 +1072,6 @@
         <translation type="vanished">Analyse only the folder open on the result screen</translation>
     </message>
     <message>
-        <source>显示</source>
-        <translation type="vanished">Show</translation>
-    </message>
-    <message>
         <source>全部</source>
         <translation type="vanished">All</translation>
     </message>
@@ -1161,7 +1157,7 @@
     </message>
     <message>
         <source>正在处理 %lld / %lld</source>
-        <translation type="vanished">Working %lld / %lld</translation>
+        <translation>Processing %lld / %lld</translation>
     </message>
     <message>
         <source>下个月这些文件可能又会堆起来</source>
@@ -1193,7 +1189,7 @@
     </message>
     <message>
         <source>完成</source>
-        <translation type="vanished">Done</translation>
+        <translation>Done</translation>
     </message>
     <message>
         <source>本次移入的项目已永久删除；可用空间以系统报告为准</source>
@@ -1217,7 +1213,7 @@
     </message>
     <message>
         <source>范围：%@</source>
-        <translation type="vanished">Scope: %@</translation>
+        <translation>Scope: %@</translation>
     </message>
     <message>
         <source>正在分析可清理项…</source>
@@ -1241,7 +1237,7 @@
     </message>
     <message>
         <source>收起</source>
-        <translation type="vanished">Show Less</translation>
+        <translation>Show Less</translation>
     </message>
     <message>
         <source>查看全部 →</source>
@@ -1313,7 +1309,7 @@
     </message>
     <message>
         <source>无打开记录</source>
-        <translation type="vanished">Never opened</translation>
+        <translation>Never opened</translation>
     </message>
     <message>
         <source>App Store 可重装</source>
@@ -1706,6 +1702,286 @@
     <message>
         <source>这个文件夹中有挂载点，未移到废纸篓。</source>
         <translation>This folder contains a mount point and was not moved to the Trash.</translation>
+    </message>
+    <message>
+        <source>剩余</source>
+        <translation>Remaining</translation>
+    </message>
+    <message>
+        <source>可用</source>
+        <translation>Available</translation>
+    </message>
+    <message>
+        <source>空间概览</source>
+        <translation>SPACE OVERVIEW</translation>
+    </message>
+    <message>
+        <source>可清除空间</source>
+        <translation>Purgeable space</translation>
+    </message>
+    <message>
+        <source>系统把缓存、可再下载的内容算作「可用」,所以报告的已用偏小;但这些文件此刻真实占着磁盘,遍历时一定会扫到。</source>
+        <translation>The system counts caches and content that can be downloaded again as available, so the used figure it reports is low; but these files really occupy the disk right now, and a full scan always finds them.</translation>
+    </message>
+    <message>
+        <source>写时复制副本</source>
+        <translation>Copy-on-write copies</translation>
+    </message>
+    <message>
+        <source>APFS 的 clone 共享同一份物理块,但每份都有独立的文件记录,按各自的占用累加会重复计一次。虚拟机镜像、模拟器、游戏更新用得最多。</source>
+        <translation>Reflinked copies (Btrfs, XFS and similar) share the same physical blocks, but each has its own file record, so adding up their sizes counts the blocks more than once. Virtual machine images, containers and game updates use them most.</translation>
+    </message>
+    <message>
+        <source>已跳过的文件夹</source>
+        <translation>Skipped folders</translation>
+    </message>
+    <message>
+        <source>被跳过的云同步文件夹不计入实测占用,会让这个数字偏小。</source>
+        <translation>Skipped cloud-sync folders are not counted in the measured usage, which makes this figure smaller.</translation>
+    </message>
+    <message>
+        <source>实测占用</source>
+        <translation>measured usage</translation>
+    </message>
+    <message>
+        <source>已用 · %@ 可用</source>
+        <translation>used · %@ available</translation>
+    </message>
+    <message>
+        <source>本文件夹占用</source>
+        <translation>used by this folder</translation>
+    </message>
+    <message>
+        <source>本文件夹 · 占总 %@</source>
+        <translation>this folder · %@ of the total</translation>
+    </message>
+    <message>
+        <source>系统报告已用 %@ · 可用 %@</source>
+        <translation>The system reports %@ used · %@ available</translation>
+    </message>
+    <message>
+        <source>为什么不一样?</source>
+        <translation>Why the difference?</translation>
+    </message>
+    <message>
+        <source>去清理</source>
+        <translation>Clean Up</translation>
+    </message>
+    <message>
+        <source>检测到 %lld 个长期未打开的 app</source>
+        <translation>%lld apps not opened for a long time</translation>
+    </message>
+    <message>
+        <source>共占 %@ · %@</source>
+        <translation>%@ in total · %@</translation>
+    </message>
+    <message>
+        <source>修改于 %@</source>
+        <translation>Modified %@</translation>
+    </message>
+    <message>
+        <source>没有匹配的项目</source>
+        <translation>No matching items</translation>
+    </message>
+    <message>
+        <source>「%@」中未在树图铺开的项目</source>
+        <translation>Items of “%@” not laid out in the treemap</translation>
+    </message>
+    <message>
+        <source>%lld 项 · 共 %@ · 按大小排序</source>
+        <translation>%lld items · %@ in total · by size</translation>
+    </message>
+    <message>
+        <source>此文件夹没有可显示的内容</source>
+        <translation>This folder has nothing to show</translation>
+    </message>
+    <message>
+        <source>应用或包</source>
+        <translation>Application or package</translation>
+    </message>
+    <message>
+        <source>文件夹</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>%@ · 占总 %@</source>
+        <translation>%@ · %@ of the total</translation>
+    </message>
+    <message>
+        <source>%lld 个项目</source>
+        <translation>%lld items</translation>
+    </message>
+    <message>
+        <source>搜索 (⌘F)</source>
+        <translation>Search (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>本层子项</source>
+        <translation>Items here</translation>
+    </message>
+    <message>
+        <source>分类</source>
+        <translation>Categories</translation>
+    </message>
+    <message>
+        <source>上一级 (⌘↑)</source>
+        <translation>Enclosing folder (Alt+↑)</translation>
+    </message>
+    <message>
+        <source>正在搜索…</source>
+        <translation>Searching…</translation>
+    </message>
+    <message>
+        <source>还有 %lld 个匹配项，输入更多字符可收窄</source>
+        <translation>%lld more matches; type more to narrow them down</translation>
+    </message>
+    <message>
+        <source>占本层 %@</source>
+        <translation>%@ of this folder</translation>
+    </message>
+    <message>
+        <source>大小</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>开发商</source>
+        <translation>Developer</translation>
+    </message>
+    <message>
+        <source>版本</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>%@ · App Store</source>
+        <translation>%@ · App Store</translation>
+    </message>
+    <message>
+        <source>上次打开</source>
+        <translation>Last opened</translation>
+    </message>
+    <message>
+        <source>修改时间</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>选中项</source>
+        <translation>Selection</translation>
+    </message>
+    <message>
+        <source>进入</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>快速预览（空格）</source>
+        <translation>Quick preview (Space)</translation>
+    </message>
+    <message>
+        <source>移到废纸篓 (⌘⌫)</source>
+        <translation>Move to Trash (Delete)</translation>
+    </message>
+    <message>
+        <source>%@ · %@</source>
+        <translation>%@ · %@</translation>
+    </message>
+    <message>
+        <source>选择 %@</source>
+        <translation>Select %@</translation>
+    </message>
+    <message>
+        <source>在树图中定位</source>
+        <translation>Locate in Treemap</translation>
+    </message>
+    <message>
+        <source>取消选择</source>
+        <translation>Deselect</translation>
+    </message>
+    <message>
+        <source>加入选择</source>
+        <translation>Add to Selection</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>全部类型</source>
+        <translation>All Types</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>重置筛选</source>
+        <translation>Reset Filters</translation>
+    </message>
+    <message>
+        <source>清除筛选</source>
+        <translation>Clear Filters</translation>
+    </message>
+    <message>
+        <source>全选当前结果</source>
+        <translation>Select All Results</translation>
+    </message>
+    <message>
+        <source>清空选择</source>
+        <translation>Clear Selection</translation>
+    </message>
+    <message>
+        <source>切换筛选会保留选择</source>
+        <translation>Changing filters keeps the selection</translation>
+    </message>
+    <message>
+        <source>移到废纸篓…</source>
+        <translation>Move to Trash…</translation>
+    </message>
+    <message>
+        <source>已选项目</source>
+        <translation>Selected Items</translation>
+    </message>
+    <message>
+        <source>范围：%@ · 符合条件的最大 %lld 项</source>
+        <translation>Scope: %@ · the %lld largest matching items</translation>
+    </message>
+    <message>
+        <source>正在统计…</source>
+        <translation>Counting…</translation>
+    </message>
+    <message>
+        <source>当前列表 · %lld 项</source>
+        <translation>Current list · %lld items</translation>
+    </message>
+    <message>
+        <source>尚未选择项目</source>
+        <translation>No items selected yet</translation>
+    </message>
+    <message>
+        <source>没有符合条件的文件</source>
+        <translation>No files match the filters</translation>
+    </message>
+    <message>
+        <source>没有可显示的文件</source>
+        <translation>No files to show</translation>
+    </message>
+    <message>
+        <source>返回结果</source>
+        <translation>Back to Results</translation>
+    </message>
+    <message>
+        <source>查看已选</source>
+        <translation>View Selected</translation>
+    </message>
+    <message>
+        <source>已选 %lld 项 · %@</source>
+        <translation>%lld selected · %@</translation>
+    </message>
+    <message>
+        <source>无法预览</source>
+        <translation>No preview available</translation>
+    </message>
+    <message>
+        <source>不是普通文件</source>
+        <translation>not a regular file</translation>
     </message>
 </context>
 </TS>

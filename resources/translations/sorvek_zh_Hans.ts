@@ -1056,10 +1056,6 @@
         <translation type="vanished"></translation>
     </message>
     <message>
-        <source>显示</source>
-        <translation type="vanished"></translation>
-    </message>
-    <message>
         <source>全部</source>
         <translation type="vanished"></translation>
     </message>
@@ -1145,7 +1141,7 @@
     </message>
     <message>
         <source>正在处理 %lld / %lld</source>
-        <translation type="vanished"></translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>下个月这些文件可能又会堆起来</source>
@@ -1177,7 +1173,7 @@
     </message>
     <message>
         <source>完成</source>
-        <translation type="vanished"></translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>本次移入的项目已永久删除；可用空间以系统报告为准</source>
@@ -1201,7 +1197,7 @@
     </message>
     <message>
         <source>范围：%@</source>
-        <translation type="vanished"></translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>正在分析可清理项…</source>
@@ -1225,7 +1221,7 @@
     </message>
     <message>
         <source>收起</source>
-        <translation type="vanished"></translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>查看全部 →</source>
@@ -1297,7 +1293,7 @@
     </message>
     <message>
         <source>无打开记录</source>
-        <translation type="vanished"></translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>App Store 可重装</source>
@@ -1690,6 +1686,286 @@
     <message>
         <source>这个文件夹中有挂载点，未移到废纸篓。</source>
         <translation>这个文件夹中有挂载点，未移到回收站。</translation>
+    </message>
+    <message>
+        <source>剩余</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>可用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>空间概览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>可清除空间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统把缓存、可再下载的内容算作「可用」,所以报告的已用偏小;但这些文件此刻真实占着磁盘,遍历时一定会扫到。</source>
+        <translation>系统把缓存、可再下载的内容算作「可用」,所以报告的已用偏小;但这些文件此刻真实占着磁盘,遍历时一定会扫到。</translation>
+    </message>
+    <message>
+        <source>写时复制副本</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>APFS 的 clone 共享同一份物理块,但每份都有独立的文件记录,按各自的占用累加会重复计一次。虚拟机镜像、模拟器、游戏更新用得最多。</source>
+        <translation>写时复制(Btrfs、XFS 等的 reflink)的副本共享同一份物理块,但每份都有独立的文件记录,按各自的占用累加会重复计一次。虚拟机镜像、容器、游戏更新用得最多。</translation>
+    </message>
+    <message>
+        <source>已跳过的文件夹</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>被跳过的云同步文件夹不计入实测占用,会让这个数字偏小。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>实测占用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已用 · %@ 可用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本文件夹占用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本文件夹 · 占总 %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>系统报告已用 %@ · 可用 %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>为什么不一样?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>去清理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>检测到 %lld 个长期未打开的 app</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>共占 %@ · %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改于 %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有匹配的项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>「%@」中未在树图铺开的项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%lld 项 · 共 %@ · 按大小排序</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>此文件夹没有可显示的内容</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>应用或包</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件夹</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@ · 占总 %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%lld 个项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>搜索 (⌘F)</source>
+        <translation>搜索 (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>本层子项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>分类</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上一级 (⌘↑)</source>
+        <translation>上一级 (Alt+↑)</translation>
+    </message>
+    <message>
+        <source>正在搜索…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>还有 %lld 个匹配项，输入更多字符可收窄</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>占本层 %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>大小</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开发商</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>版本</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@ · App Store</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上次打开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选中项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>进入</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>快速预览（空格）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>移到废纸篓 (⌘⌫)</source>
+        <translation>移到回收站 (Delete)</translation>
+    </message>
+    <message>
+        <source>%@ · %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择 %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>在树图中定位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消选择</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加入选择</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全部类型</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重置筛选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清除筛选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全选当前结果</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清空选择</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>切换筛选会保留选择</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>移到废纸篓…</source>
+        <translation>移到回收站…</translation>
+    </message>
+    <message>
+        <source>已选项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>范围：%@ · 符合条件的最大 %lld 项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在统计…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>当前列表 · %lld 项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>尚未选择项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有符合条件的文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有可显示的文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>返回结果</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查看已选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已选 %lld 项 · %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法预览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不是普通文件</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

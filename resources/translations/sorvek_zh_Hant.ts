@@ -1072,10 +1072,6 @@
         <translation type="vanished">只分析結果頁目前所在的資料夾</translation>
     </message>
     <message>
-        <source>显示</source>
-        <translation type="vanished">顯示</translation>
-    </message>
-    <message>
         <source>全部</source>
         <translation type="vanished">全部</translation>
     </message>
@@ -1161,7 +1157,7 @@
     </message>
     <message>
         <source>正在处理 %lld / %lld</source>
-        <translation type="vanished">正在處理 %lld / %lld</translation>
+        <translation>正在處理 %lld / %lld</translation>
     </message>
     <message>
         <source>下个月这些文件可能又会堆起来</source>
@@ -1193,7 +1189,7 @@
     </message>
     <message>
         <source>完成</source>
-        <translation type="vanished">完成</translation>
+        <translation>完成</translation>
     </message>
     <message>
         <source>本次移入的项目已永久删除；可用空间以系统报告为准</source>
@@ -1217,7 +1213,7 @@
     </message>
     <message>
         <source>范围：%@</source>
-        <translation type="vanished">範圍：%@</translation>
+        <translation>範圍：%@</translation>
     </message>
     <message>
         <source>正在分析可清理项…</source>
@@ -1241,7 +1237,7 @@
     </message>
     <message>
         <source>收起</source>
-        <translation type="vanished">收起</translation>
+        <translation>收起</translation>
     </message>
     <message>
         <source>查看全部 →</source>
@@ -1313,7 +1309,7 @@
     </message>
     <message>
         <source>无打开记录</source>
-        <translation type="vanished">無開啟記錄</translation>
+        <translation>無開啟記錄</translation>
     </message>
     <message>
         <source>App Store 可重装</source>
@@ -1706,6 +1702,286 @@
     <message>
         <source>这个文件夹中有挂载点，未移到废纸篓。</source>
         <translation>這個資料夾中有掛載點，未移到垃圾桶。</translation>
+    </message>
+    <message>
+        <source>剩余</source>
+        <translation>剩餘</translation>
+    </message>
+    <message>
+        <source>可用</source>
+        <translation>可用</translation>
+    </message>
+    <message>
+        <source>空间概览</source>
+        <translation>空間概覽</translation>
+    </message>
+    <message>
+        <source>可清除空间</source>
+        <translation>可清除空間</translation>
+    </message>
+    <message>
+        <source>系统把缓存、可再下载的内容算作「可用」,所以报告的已用偏小;但这些文件此刻真实占着磁盘,遍历时一定会扫到。</source>
+        <translation>系統把快取、可再下載的內容算作「可用」,所以報告的已用偏小;但這些檔案此刻真實佔著磁碟,遍歷時一定會掃到。</translation>
+    </message>
+    <message>
+        <source>写时复制副本</source>
+        <translation>寫入時複製副本</translation>
+    </message>
+    <message>
+        <source>APFS 的 clone 共享同一份物理块,但每份都有独立的文件记录,按各自的占用累加会重复计一次。虚拟机镜像、模拟器、游戏更新用得最多。</source>
+        <translation>寫入時複製(Btrfs、XFS 等的 reflink)的副本共用同一份實體區塊,但每份都有獨立的檔案記錄,按各自的佔用累加會重複計一次。虛擬機映像、容器、遊戲更新用得最多。</translation>
+    </message>
+    <message>
+        <source>已跳过的文件夹</source>
+        <translation>已略過的資料夾</translation>
+    </message>
+    <message>
+        <source>被跳过的云同步文件夹不计入实测占用,会让这个数字偏小。</source>
+        <translation>被略過的雲端同步資料夾不計入實測佔用,會讓這個數字偏小。</translation>
+    </message>
+    <message>
+        <source>实测占用</source>
+        <translation>實測佔用</translation>
+    </message>
+    <message>
+        <source>已用 · %@ 可用</source>
+        <translation>已用 · %@ 可用</translation>
+    </message>
+    <message>
+        <source>本文件夹占用</source>
+        <translation>本資料夾佔用</translation>
+    </message>
+    <message>
+        <source>本文件夹 · 占总 %@</source>
+        <translation>本資料夾 · 佔總 %@</translation>
+    </message>
+    <message>
+        <source>系统报告已用 %@ · 可用 %@</source>
+        <translation>系統報告已用 %@ · 可用 %@</translation>
+    </message>
+    <message>
+        <source>为什么不一样?</source>
+        <translation>為什麼不一樣?</translation>
+    </message>
+    <message>
+        <source>去清理</source>
+        <translation>去清理</translation>
+    </message>
+    <message>
+        <source>检测到 %lld 个长期未打开的 app</source>
+        <translation>偵測到 %lld 個長期未開啟的 app</translation>
+    </message>
+    <message>
+        <source>共占 %@ · %@</source>
+        <translation>共佔 %@ · %@</translation>
+    </message>
+    <message>
+        <source>修改于 %@</source>
+        <translation>修改於 %@</translation>
+    </message>
+    <message>
+        <source>没有匹配的项目</source>
+        <translation>沒有符合的項目</translation>
+    </message>
+    <message>
+        <source>「%@」中未在树图铺开的项目</source>
+        <translation>「%@」中未在樹狀圖鋪開的項目</translation>
+    </message>
+    <message>
+        <source>%lld 项 · 共 %@ · 按大小排序</source>
+        <translation>%lld 項 · 共 %@ · 按大小排序</translation>
+    </message>
+    <message>
+        <source>此文件夹没有可显示的内容</source>
+        <translation>此資料夾沒有可顯示的內容</translation>
+    </message>
+    <message>
+        <source>应用或包</source>
+        <translation>應用程式或套件</translation>
+    </message>
+    <message>
+        <source>文件夹</source>
+        <translation>資料夾</translation>
+    </message>
+    <message>
+        <source>%@ · 占总 %@</source>
+        <translation>%@ · 佔總 %@</translation>
+    </message>
+    <message>
+        <source>%lld 个项目</source>
+        <translation>%lld 個項目</translation>
+    </message>
+    <message>
+        <source>搜索 (⌘F)</source>
+        <translation>搜尋 (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>本层子项</source>
+        <translation>本層子項</translation>
+    </message>
+    <message>
+        <source>分类</source>
+        <translation>分類</translation>
+    </message>
+    <message>
+        <source>上一级 (⌘↑)</source>
+        <translation>上一層 (Alt+↑)</translation>
+    </message>
+    <message>
+        <source>正在搜索…</source>
+        <translation>正在搜尋…</translation>
+    </message>
+    <message>
+        <source>还有 %lld 个匹配项，输入更多字符可收窄</source>
+        <translation>還有 %lld 個符合項目，輸入更多字元可縮小範圍</translation>
+    </message>
+    <message>
+        <source>占本层 %@</source>
+        <translation>佔本層 %@</translation>
+    </message>
+    <message>
+        <source>大小</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <source>开发商</source>
+        <translation>開發者</translation>
+    </message>
+    <message>
+        <source>版本</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>%@ · App Store</source>
+        <translation>%@ · App Store</translation>
+    </message>
+    <message>
+        <source>上次打开</source>
+        <translation>上次開啟</translation>
+    </message>
+    <message>
+        <source>修改时间</source>
+        <translation>修改時間</translation>
+    </message>
+    <message>
+        <source>选中项</source>
+        <translation>選取項目</translation>
+    </message>
+    <message>
+        <source>进入</source>
+        <translation>進入</translation>
+    </message>
+    <message>
+        <source>快速预览（空格）</source>
+        <translation>快速預覽（空白鍵）</translation>
+    </message>
+    <message>
+        <source>移到废纸篓 (⌘⌫)</source>
+        <translation>移到垃圾桶 (Delete)</translation>
+    </message>
+    <message>
+        <source>%@ · %@</source>
+        <translation>%@ · %@</translation>
+    </message>
+    <message>
+        <source>选择 %@</source>
+        <translation>選擇 %@</translation>
+    </message>
+    <message>
+        <source>在树图中定位</source>
+        <translation>在樹狀圖中定位</translation>
+    </message>
+    <message>
+        <source>取消选择</source>
+        <translation>取消選擇</translation>
+    </message>
+    <message>
+        <source>加入选择</source>
+        <translation>加入選擇</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>類型</translation>
+    </message>
+    <message>
+        <source>全部类型</source>
+        <translation>全部類型</translation>
+    </message>
+    <message>
+        <source>修改</source>
+        <translation>修改</translation>
+    </message>
+    <message>
+        <source>重置筛选</source>
+        <translation>重設篩選</translation>
+    </message>
+    <message>
+        <source>清除筛选</source>
+        <translation>清除篩選</translation>
+    </message>
+    <message>
+        <source>全选当前结果</source>
+        <translation>全選目前結果</translation>
+    </message>
+    <message>
+        <source>清空选择</source>
+        <translation>清空選擇</translation>
+    </message>
+    <message>
+        <source>切换筛选会保留选择</source>
+        <translation>切換篩選會保留選擇</translation>
+    </message>
+    <message>
+        <source>移到废纸篓…</source>
+        <translation>移到垃圾桶…</translation>
+    </message>
+    <message>
+        <source>已选项目</source>
+        <translation>已選項目</translation>
+    </message>
+    <message>
+        <source>范围：%@ · 符合条件的最大 %lld 项</source>
+        <translation>範圍：%@ · 符合條件的最大 %lld 項</translation>
+    </message>
+    <message>
+        <source>正在统计…</source>
+        <translation>正在統計…</translation>
+    </message>
+    <message>
+        <source>当前列表 · %lld 项</source>
+        <translation>目前列表 · %lld 項</translation>
+    </message>
+    <message>
+        <source>尚未选择项目</source>
+        <translation>尚未選擇項目</translation>
+    </message>
+    <message>
+        <source>没有符合条件的文件</source>
+        <translation>沒有符合條件的檔案</translation>
+    </message>
+    <message>
+        <source>没有可显示的文件</source>
+        <translation>沒有可顯示的檔案</translation>
+    </message>
+    <message>
+        <source>返回结果</source>
+        <translation>返回結果</translation>
+    </message>
+    <message>
+        <source>查看已选</source>
+        <translation>查看已選</translation>
+    </message>
+    <message>
+        <source>已选 %lld 项 · %@</source>
+        <translation>已選 %lld 項 · %@</translation>
+    </message>
+    <message>
+        <source>无法预览</source>
+        <translation>無法預覽</translation>
+    </message>
+    <message>
+        <source>不是普通文件</source>
+        <translation>不是一般檔案</translation>
     </message>
 </context>
 </TS>

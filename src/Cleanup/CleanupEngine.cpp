@@ -293,6 +293,9 @@ bool Analysis::test(FileNode* node, const std::string& path) {
 }
 
 void Analysis::listIfInactive(Kind kind, size_t& counter, FileNode* node, const std::string& path) {
+    // Nothing to get back, or nothing the scan could read (its size is unknown, not zero).
+    if (node->size() == 0)
+        return;
     if (excludeActiveGit_) {
         if (auto activity = CleanupEngine::repoLastActivity(path);
             activity && CleanupEngine::daysSince(*activity, now_) < activeRepoDays_) {

@@ -1,6 +1,7 @@
 #include "Cleanup/CleanupEngine.h"
 
 #include "Platform/ApplicationLookup.h"
+#include "Platform/LongPath.h"
 #include "Platform/PropertyList.h"
 #include "Utilities/L10n.h"
 #include "Utilities/TextSplit.h"
@@ -38,15 +39,16 @@ std::string joinPath(std::string_view folder, std::string_view name) {
     return out;
 }
 
+// Deep project folders have paths beyond PATH_MAX: looked up in pieces.
 bool exists(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
+    return LongPath::stat(path, st);
 }
 
 // The entry's own modification date (a link is not followed).
 std::optional<Date> modificationDate(const std::string& path) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0)
+    if (!LongPath::stat(path, st, false))
         return std::nullopt;
     return dateFromUnixNanoseconds(int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec);
 }

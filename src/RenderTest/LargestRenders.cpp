@@ -1,9 +1,103 @@
 #include "RenderTest/RenderTest.h"
 
+#include "Views/Largest/PreviewWindowController.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <filesystem>
+#include <memory>
+
 namespace sorvek {
 
-int RenderTest::runPreviewSmoke(const std::vector<std::string>&) {
-    return notBuilt();
+namespace {
+
+// Runs the steps one after another on the event loop, `gapMs` apart, after `firstMs`.
+void runSteps(std::shared_ptr<std::vector<std::function<void()>>> steps, size_t next, int delayMs,
+              int gapMs) {
+    if (next >= steps->size())
+        return;
+    QTimer::singleShot(delayMs, qApp, [steps, next, gapMs] {
+        (*steps)[next]();
+        runSteps(steps, next + 1, gapMs, gapMs);
+    });
+}
+
+} // namespace
+
+int RenderTest::runPreviewSmoke(const std::vector<std::string>& paths) {
+    if (paths.size() < 2) {
+        printLine(QStringLiteral("用法: --smoke-preview <文件A> <文件B>"));
+        return 2;
+    }
+    // Paths are taken as given, relative ones against the working folder; a missing file still
+    // goes to the window.
+    const std::string a = std::filesystem::absolute(paths[0]).lexically_normal().string();
+    const std::string b = std::filesystem::absolute(paths[1]).lexically_normal().string();
+
+    if (!QCoreApplication::instance()) {
+        // A live window needs a display; without one the run still exercises the window code.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+            qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "sorvek";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv); // lives until the process ends
+    } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        return notBuilt();
+    }
+
+    PreviewWindowController& controller = PreviewWindowController::shared();
+    auto open = [&controller](const std::string& path, std::function<void()> onClose) {
+        controller.show(
+            path, [] {}, std::move(onClose));
+    };
+    auto closeWindow = [&controller] {
+        QWidget* window = controller.window();
+        if (window && window->isVisible() && !controller.isClosing())
+            window->close();
+    };
+    auto printOnClose = [] { printLine(QStringLiteral("   onClose 回调")); };
+
+    auto steps = std::make_shared<std::vector<std::function<void()>>>();
+    *steps = {
+        [=] {
+            printLine(QStringLiteral("1  打开预览 A"));
+            open(a, printOnClose);
+        },
+        [=] {
+            printLine(QStringLiteral("2  关闭预览"));
+            closeWindow();
+        },
+        [=] {
+            printLine(QStringLiteral("3  再打开预览 A（此前在这里崩）"));
+            open(a, [] {});
+        },
+        [=] {
+            printLine(QStringLiteral("4  换成 B（窗口开着直接切换）"));
+            open(b, [] {});
+        },
+        [=] {
+            printLine(QStringLiteral("5  关闭预览"));
+            closeWindow();
+        },
+        [=] {
+            printLine(QStringLiteral("6  再打开预览 B"));
+            open(b, [] {});
+        },
+        [=] {
+            printLine(QStringLiteral("10 全部关闭"));
+            closeWindow();
+        },
+        [] {
+            printLine(QStringLiteral("✅ 冒烟通过：预览窗口打开、关闭、再打开与切换内容均无崩溃"));
+            QCoreApplication::exit(0);
+        },
+    };
+    runSteps(steps, 0, 300, 600);
+    return QCoreApplication::exec();
 }
 
 } // namespace sorvek

@@ -1,17 +1,20 @@
 #include "RenderTest/RenderTest.h"
 
+#include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/DiskTreemap.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QLayout>
 #include <QPainter>
 #include <QSaveFile>
 #include <QTemporaryDir>
-#include <QDir>
-#include <QFile>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <memory>
@@ -58,12 +61,14 @@ bool RenderTest::isolateUserFolders() {
     static std::unique_ptr<QTemporaryDir> home;
     if (home)
         return true;
-    auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/sorvek-render-XXXXXX"));
+    auto dir =
+        std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/sorvek-render-XXXXXX"));
     if (!dir->isValid())
         return false;
-    const std::pair<const char*, const char*> folders[] = {
-        {"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"},
-        {"XDG_CACHE_HOME", "cache"}, {"XDG_STATE_HOME", "state"}};
+    const std::pair<const char*, const char*> folders[] = {{"XDG_CONFIG_HOME", "config"},
+                                                           {"XDG_DATA_HOME", "data"},
+                                                           {"XDG_CACHE_HOME", "cache"},
+                                                           {"XDG_STATE_HOME", "state"}};
     for (const auto& [variable, name] : folders) {
         const QString path = dir->filePath(QString::fromLatin1(name));
         if (!QDir().mkpath(path))
@@ -159,7 +164,14 @@ int RenderTest::write(const QImage& image, const QString& output) {
             return 1;
         }
     }
-    // Written beside the target and renamed over it: a failed write leaves nothing behind.
+    // Written beside the target and renamed over it: a failed write leaves nothing behind. So
+    // only a new file or a regular one (a link followed to one) may be replaced: renaming over
+    // a device, a pipe or a socket would destroy it.
+    struct stat st;
+    if (::stat(QFile::encodeName(output).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        printLine(QStringLiteral("❌ 写文件失败：") + L("不是普通文件"));
+        return 1;
+    }
     QSaveFile file(output);
     if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit()) {
         printLine(QStringLiteral("❌ 写文件失败：") + file.errorString());

@@ -1,12 +1,77 @@
 #include "RenderTest/RenderFrame.h"
 #include "RenderTest/RenderTest.h"
 
+#include "Layout/Treemap.h"
+#include "Models/AppInfo.h"
+#include "Models/AppMetadata.h"
+#include "Models/TreeSearch.h"
+#include "Scanner/DiskScanner.h"
+#include "Utilities/Formatting.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/DiskTreemap.h"
+#include "Views/Kit/FileIcons.h"
+#include "Views/Result/ResultController.h"
+#include "Views/Result/ResultScreen.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
 namespace sorvek {
+
+namespace {
+
+constexpr QSize kScreenSize(1180, 860);
+
+// Children above zero bytes that are not aggregates, largest first, ties in tree order.
+std::vector<NodeRef> navigationItems(const NodeRef& folder) {
+    std::vector<NodeRef> items;
+    for (FileNode* child : folder->children())
+        if (child->size() > 0 && !child->isAggregate())
+            items.push_back(refInTree(folder, child));
+    std::stable_sort(items.begin(), items.end(),
+                     [](const NodeRef& a, const NodeRef& b) { return a->size() > b->size(); });
+    return items;
+}
+
+// The values every sample-tree screen shares; the callers fill in the rest.
+ResultScreen::Inputs rootScreen(const NodeRef& root, const QString& crumbName) {
+    ResultScreen::Inputs in;
+    in.crumbs = {PathCrumb{root, crumbName, root->size(), true}};
+    in.subject = root;
+    in.isRoot = true;
+    in.fractionOfRoot = 1.0;
+    in.itemCount = int(root->childCount());
+    in.navItems = navigationItems(root);
+    in.foldedItems = [] { return std::vector<NodeRef>{}; };
+    in.canGoBack = false;
+    in.scrolls = false;
+    return in;
+}
+
+int renderScreen(ResultScreen::Inputs inputs, ColorScheme scheme, const QString& output) {
+    RenderFrame frame;
+    Appearance::force(&frame, scheme);
+    auto* layout = new QVBoxLayout(&frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new ResultScreen(std::move(inputs)));
+    return RenderTest::render(frame, kScreenSize, output);
+}
+
+int64_t gigabytes(double gb) {
+    return std::llround(gb * 1'000'000'000);
+}
+
+CategoryAmount amount(StorageCategory category, double gb) {
+    return {category, gigabytes(gb)};
+}
+
+} // namespace
 
 int RenderTest::runTreemapTooltip(const QString& output) {
     if (!ensureApplication()) {
@@ -35,24 +100,186 @@ int RenderTest::runTreemapTooltip(const QString& output) {
     return render(frame, QSize(1032, 672), output);
 }
 
-int RenderTest::runDashboard(const QString&, bool) {
-    return notBuilt();
+int RenderTest::runDashboard(const QString& output, bool dark) {
+    if (!ensureApplication())
+        return notBuilt();
+    const NodeRef root = syntheticTree();
+    ResultScreen::Inputs in = rootScreen(root, QStringLiteral("Macintosh HD"));
+    in.isVolume = true;
+    in.usedBytes = 347'000'000'000;
+    in.availableBytes = 165'000'000'000;
+    in.breakdown = {amount(StorageCategory::apps, 128),     amount(StorageCategory::photos, 84),
+                    amount(StorageCategory::videos, 56),    amount(StorageCategory::system, 42),
+                    amount(StorageCategory::documents, 22), amount(StorageCategory::developer, 18),
+                    amount(StorageCategory::other, 11)};
+    return renderScreen(std::move(in), dark ? ColorScheme::dark : ColorScheme::light, output);
 }
 
-int RenderTest::runDashboardScan(const std::string&, const QString&) {
-    return notBuilt();
+int RenderTest::runDashboardScan(const std::string& path, const QString& output) {
+    if (!ensureApplication())
+        return notBuilt();
+    const QString shown =
+        QDir::cleanPath(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
+    printLine(QStringLiteral("扫描并渲染仪表盘：") + shown + QStringLiteral(" → ") + output);
+    DiskScanner scanner(std::nullopt, false, false, {}, {}, true);
+    const NodeRef root = scanner.scan(QFile::encodeName(shown).toStdString());
+    if (!root) {
+        printLine(QStringLiteral("❌ 扫描失败"));
+        return 1;
+    }
+    const std::vector<CategoryAmount> breakdown = StorageCategory::breakdown(*root);
+    QString crumbName = root->displayName();
+    if (crumbName.isEmpty())
+        crumbName = QFileInfo(shown).fileName();
+
+    QStringList categories;
+    for (const CategoryAmount& a : breakdown)
+        categories << a.category.label() + QLatin1Char(' ') + Formatting::bytes(a.bytes);
+    printLine(QStringLiteral("分类：") + categories.join(QStringLiteral(" · ")));
+    const std::vector<NodeRef> items = navigationItems(root);
+    QStringList top;
+    for (size_t i = 0; i < items.size() && i < 5; ++i)
+        top << items[i]->displayName() + QLatin1Char(' ') + Formatting::bytes(items[i]->size());
+    printLine(QStringLiteral("顶层项：") + top.join(QStringLiteral(" · ")));
+
+    ResultScreen::Inputs in = rootScreen(root, crumbName);
+    in.isVolume = false;
+    in.usedBytes = root->size();
+    in.breakdown = breakdown;
+    return renderScreen(std::move(in), ColorScheme::light, output);
 }
 
-int RenderTest::runCapacityGap(const QString&, bool, bool) {
-    return notBuilt();
+int RenderTest::runCapacityGap(const QString& output, bool expanded, bool dark) {
+    if (!ensureApplication())
+        return notBuilt();
+    const NodeRef root = syntheticTree();
+    printLine(QStringLiteral("实测 ") + Formatting::bytes(1'820'000'000'000) +
+              QStringLiteral(" · 系统报告已用 ") + Formatting::bytes(1'220'000'000'000) +
+              QStringLiteral(" · 差额 ") + Formatting::bytes(600'000'000'000) +
+              QStringLiteral("，说明") +
+              (expanded ? QStringLiteral("展开") : QStringLiteral("收起")));
+    ResultScreen::Inputs in = rootScreen(root, QStringLiteral("Macintosh HD"));
+    in.isVolume = true;
+    in.usedBytes = 1'820'000'000'000;
+    in.availableBytes = 180'000'000'000;
+    in.systemUsedBytes = 1'220'000'000'000;
+    in.systemAvailableBytes = 780'000'000'000;
+    in.explainExpanded = expanded;
+    in.breakdown = {amount(StorageCategory::other, 442),  amount(StorageCategory::system, 427),
+                    amount(StorageCategory::photos, 355), amount(StorageCategory::developer, 183),
+                    amount(StorageCategory::apps, 169),   amount(StorageCategory::archives, 113),
+                    amount(StorageCategory::videos, 82),  amount(StorageCategory::documents, 51)};
+    return renderScreen(std::move(in), dark ? ColorScheme::dark : ColorScheme::light, output);
 }
 
-int RenderTest::runSearchPanel(const QString&, bool) {
-    return notBuilt();
+int RenderTest::runSearchPanel(const QString& output, bool dark) {
+    if (!ensureApplication())
+        return notBuilt();
+    const NodeRef root = syntheticTree();
+    const QString query = QStringLiteral("mo");
+    const std::vector<SearchHit> hits = TreeSearch::search(query, root, [] { return false; });
+    QStringList entries;
+    for (size_t i = 0; i < hits.size() && i < 6; ++i)
+        entries << hits[i].node->displayName() + QLatin1Char('(') +
+                       QString::number(qlonglong(std::trunc(hits[i].score))) + QLatin1Char(')');
+    printLine(QStringLiteral("查询 \"") + query + QStringLiteral("\" 命中 ") +
+              QString::number(hits.size()) + QStringLiteral(" 条：") +
+              entries.join(QStringLiteral(" · ")));
+
+    ResultScreen::Inputs in = rootScreen(root, root->displayName());
+    in.isVolume = true;
+    in.usedBytes = root->size();
+    in.availableBytes = 189'000'000'000;
+    in.breakdown = StorageCategory::breakdown(*root);
+    in.searchText = query;
+    in.searchHits = hits;
+    return renderScreen(std::move(in), dark ? ColorScheme::dark : ColorScheme::light, output);
 }
 
-int RenderTest::runBrowser(const QString&) {
-    return notBuilt();
+int RenderTest::runBrowser(const QString& output) {
+    if (!ensureApplication())
+        return notBuilt();
+    const Date now = dateNow();
+    struct Row {
+        const char* name;
+        double gb;
+        int days;
+    };
+    static constexpr Row rows[] = {
+        {"Xcode", 18.4, 0},         {"Adobe Photoshop", 14.2, 1},   {"Final Cut Pro", 12.8, 3},
+        {"Android Studio", 9.2, 2}, {"Logic Pro", 8.1, 5},          {"DaVinci Resolve", 6.4, 47},
+        {"Docker", 5.8, 1},         {"IntelliJ IDEA", 4.6, 4},      {"WeChat", 2.4, 0},
+        {"Sketch", 1.2, 8},         {"Visual Studio Code", 0.8, 0}, {"Slack", 0.6, 1},
+        {"Google Chrome", 0.5, 0},  {"GarageBand", 1.5, 62},        {"iMovie", 0.7, 95}};
+
+    std::vector<NodeRef> apps;
+    std::vector<AppInfo> infos;
+    auto addApp = [&](const QString& name, int64_t bytes, AppInfo info) {
+        const std::string file = (name + QStringLiteral(".app")).toStdString();
+        apps.push_back(FileNode::make("/Applications/" + file, file, true, bytes));
+        infos.push_back(info);
+    };
+    for (const Row& row : rows)
+        addApp(QString::fromUtf8(row.name), gigabytes(row.gb),
+               {AppMetadata::purpose(QString::fromUtf8(row.name), std::nullopt),
+                now - std::chrono::seconds(int64_t(row.days) * 86'400)});
+    for (int i = 1; i <= 70; ++i)
+        addApp(QStringLiteral("Tool %1").arg(i), 600'000'000, {AppPurpose::other, now});
+
+    std::vector<NodeRef> sorted = apps;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const NodeRef& a, const NodeRef& b) { return a->size() > b->size(); });
+    const NodeRef folder =
+        FileNode::make("/Applications", "Applications", true, 128'000'000'000, sorted);
+    const NodeRef root = FileNode::make("/", "Macintosh HD", true, 347'000'000'000, {folder});
+    NodeRef shownFolder = refInTree(root, root->children()[0]);
+
+    std::unordered_map<const FileNode*, AppInfo> facts;
+    for (size_t i = 0; i < apps.size(); ++i)
+        facts[apps[i].get()] = infos[i];
+    std::vector<SubcategoryAmount> groups = ResultController::purposeGroups(*shownFolder, facts);
+
+    std::vector<NodeRef> stale;
+    for (size_t i = 0; i < apps.size(); ++i)
+        if (infos[i].lastUsed && *infos[i].lastUsed < now - std::chrono::seconds(2'592'000))
+            stale.push_back(apps[i]);
+    std::stable_sort(stale.begin(), stale.end(),
+                     [](const NodeRef& a, const NodeRef& b) { return a->size() > b->size(); });
+
+    std::vector<NodeRef> items = navigationItems(shownFolder);
+    if (items.size() > 14)
+        items.resize(14);
+
+    for (const auto* list : {&items, &stale, &apps})
+        for (const NodeRef& n : *list)
+            if (n->isPackage())
+                FileIcons::loadAndCache(n->path());
+
+    ResultScreen::Inputs in;
+    in.crumbs = {PathCrumb{root, QStringLiteral("Macintosh HD"), 347'000'000'000, false},
+                 PathCrumb{shownFolder, QStringLiteral("Applications"), 128'000'000'000, true}};
+    in.subject = shownFolder;
+    in.isRoot = false;
+    in.isVolume = false;
+    in.usedBytes = shownFolder->size();
+    in.fractionOfRoot = double(shownFolder->size()) / double(root->size());
+    in.itemCount = int(shownFolder->childCount());
+    in.breakdown = StorageCategory::breakdown(*shownFolder);
+    in.purposeSubcategories = std::move(groups);
+    in.navItems = std::move(items);
+    in.foldedItems = [shownFolder] { return Treemap::foldedChildren(shownFolder); };
+    for (size_t i = 0; i < stale.size(); ++i) {
+        in.staleNames.push_back(ResultController::withoutAppSuffix(stale[i]->displayName()));
+        if (i < 5 && stale[i]->isPackage())
+            in.staleIconPaths.push_back(stale[i]->path());
+        in.staleBytes += stale[i]->size();
+    }
+    in.hasStale = !stale.empty();
+    in.selection = apps.front();
+    in.canTrashSelection = true;
+    in.canGoBack = true;
+    in.scrolls = false;
+    return renderScreen(std::move(in), ColorScheme::light, output);
 }
 
 } // namespace sorvek

@@ -120,6 +120,7 @@ bool BulkDirectoryReader::read(int dirfd, uint64_t folderDevice, bool skipsHidde
     }
 
     size_t index = 0;
+    bool looked = false;
     for (size_t at = 0; at < used;) {
         auto* d = reinterpret_cast<struct dirent64*>(buffer.data() + at);
         if (d->d_reclen == 0 || at + d->d_reclen > used)
@@ -141,6 +142,7 @@ bool BulkDirectoryReader::read(int dirfd, uint64_t folderDevice, bool skipsHidde
         if (d->d_type == DT_LNK) {
             entry.kind = Kind::symlink;
         } else {
+            looked = true;
             struct statx stx;
             if (::statx(dirfd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxMask, &stx) != 0)
                 return false;
@@ -148,6 +150,13 @@ bool BulkDirectoryReader::read(int dirfd, uint64_t folderDevice, bool skipsHidde
                 return false;
         }
         out.entries.push_back(entry);
+    }
+    // Names alone can be read without the right to search the folder; nothing above has
+    // looked inside it, so make sure it can be, as listing it any other way would.
+    if (!looked) {
+        struct statx stx;
+        if (::statx(dirfd, ".", AT_SYMLINK_NOFOLLOW, STATX_TYPE, &stx) != 0)
+            return false;
     }
     return !cancelled();
 }

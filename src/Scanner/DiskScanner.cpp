@@ -1,5 +1,6 @@
 #include "Scanner/DiskScanner.h"
 
+#include "Platform/LongPath.h"
 #include "Platform/MountTable.h"
 #include "Utilities/Formatting.h"
 
@@ -85,36 +86,27 @@ std::string_view lastComponent(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-// Opens a path of any length: beyond PATH_MAX it is walked in pieces relative to descriptors.
-int openByPath(const std::string& path, int flags) {
-    if (path.size() < PATH_MAX)
-        return ::open(path.c_str(), flags);
-    int at = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
-    size_t pos = 1;
-    while (at >= 0) {
-        std::string_view rest(path.data() + pos, path.size() - pos);
-        if (rest.size() < PATH_MAX) {
-            int fd = ::openat(at, std::string(rest).c_str(), flags);
-            int saved = errno;
-            ::close(at);
-            errno = saved;
-            return fd;
-        }
-        size_t cut = rest.rfind('/', PATH_MAX - 1);
-        if (cut == std::string_view::npos || cut == 0) {
-            ::close(at);
-            errno = ENAMETOOLONG;
-            return -1;
-        }
-        int next = ::openat(at, std::string(rest.substr(0, cut)).c_str(),
-                            O_PATH | O_DIRECTORY | O_CLOEXEC);
-        int saved = errno;
-        ::close(at);
-        errno = saved;
-        at = next;
-        pos += cut + 1;
+bool isDescriptorShortage(int error) {
+    return error == EMFILE || error == ENFILE;
+}
+
+// Whether an open descriptor is the folder a node was listed as. Without a recorded identity
+// there is nothing to compare.
+bool isSameFolder(int fd, uint64_t dev, uint64_t ino) {
+    if (ino == 0)
+        return true;
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && uint64_t(st.st_dev) == dev && uint64_t(st.st_ino) == ino;
+}
+
+// Lets this process use every descriptor its hard limit allows: deep trees keep one open
+// folder per waiting level, and running short only slows a scan down.
+void raiseOpenFileLimit() {
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
     }
-    return -1;
 }
 
 const std::vector<gid_t>& processGroups() {
@@ -189,6 +181,7 @@ void DiskScanner::SeenShard::clear() {
 struct DiskScanner::DirHandle {
     int fd;
     std::atomic<uint32_t> refs;
+    bool counted; // held for waiting subfolders, so it counts against the budget
 };
 
 struct DiskScanner::Tally {
@@ -204,6 +197,13 @@ struct DiskScanner::Worker {
     std::vector<FileNode*> children;
     std::vector<WorkItem> subfolders;
     std::string scratch; // a name or path for the rare steps that need one
+    // The last folder this worker opened, kept so that a subfolder whose parent could not stay
+    // open is reopened from nearby rather than along its whole path.
+    DirHandle* cursor = nullptr;
+    FileNode* cursorNode = nullptr;
+    uint32_t cursorDepth = 0;
+    uint64_t cursorDev = 0;
+    std::vector<FileNode*> descent;
 };
 
 DiskScanner::DiskScanner(std::optional<int> concurrency, bool skipsHidden, bool followsSymlinks,
@@ -228,6 +228,8 @@ DiskScanner::DiskScanner(std::optional<int> concurrency, bool skipsHidden, bool 
 DiskScanner::~DiskScanner() {
     for (const auto& item : queue_)
         releaseHandle(item.parent);
+    if (rootFd_ >= 0)
+        ::close(rootFd_);
 }
 
 std::string DiskScanner::absolutePath(std::string_view path) {
@@ -299,18 +301,33 @@ NodeRef DiskScanner::scan(std::string_view rootPath) {
     std::string path = normalizedPath(rootPath);
     tree_ = FileTree::create();
     FileTree::Arena& rootArena = tree_->newArena(4096);
+    failed_ = false;
+    raiseOpenFileLimit();
 
+    // The root is opened in pieces when its path is too long for one call, and held open.
     struct statx stx;
-    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kRootStatxMask,
-                &stx) != 0) {
+    auto lookUp = [&](bool follow) {
+        int fd = LongPath::open(path, O_PATH | O_CLOEXEC | (follow ? 0 : O_NOFOLLOW));
+        if (fd >= 0 &&
+            ::statx(fd, "", AT_EMPTY_PATH | AT_NO_AUTOMOUNT, kRootStatxMask, &stx) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+        return fd;
+    };
+    int rootFd = lookUp(false);
+    if (rootFd < 0) {
+        failed_ = isDescriptorShortage(errno);
         tree_.reset();
         return nullptr;
     }
     bool isLink = S_ISLNK(stx.stx_mode);
     if (isLink) {
-        if (!followsSymlinks_ ||
-            ::statx(AT_FDCWD, path.c_str(), AT_NO_AUTOMOUNT, kRootStatxMask, &stx) != 0 ||
-            S_ISLNK(stx.stx_mode)) {
+        ::close(rootFd);
+        rootFd = followsSymlinks_ ? lookUp(true) : -1;
+        if (rootFd < 0 || S_ISLNK(stx.stx_mode)) {
+            if (rootFd >= 0)
+                ::close(rootFd);
             tree_.reset();
             return nullptr;
         }
@@ -322,10 +339,15 @@ NodeRef DiskScanner::scan(std::string_view rootPath) {
         nanoseconds(stx.stx_mtime.tv_sec, stx.stx_mtime.tv_nsec), stx.stx_ino, dev);
     root->setIsSymlink(isLink);
     if (!isDir) {
+        ::close(rootFd);
         NodeRef ref = tree_->ref(root);
         tree_.reset();
         return ref;
     }
+    if (rootFd_ >= 0)
+        ::close(rootFd_);
+    rootFd_ = rootFd;
+    rootNode_ = root;
 
     {
         std::lock_guard lock(conditionLock_);
@@ -344,6 +366,28 @@ NodeRef DiskScanner::scan(std::string_view rootPath) {
     // The device of what is listed, so a scan that starts on a blocked device still works.
     rootDevice_ = dev;
     claim({dev, stx.stx_ino});
+
+    // Files mounted over other files (common in containers) carry the mounted file's identity
+    // wherever they appear, so claiming it counts them once.
+    mountedFiles_.clear();
+    std::string canonical = path;
+    if (path.size() < PATH_MAX) {
+        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+            canonical = resolved;
+            std::free(resolved);
+        }
+    }
+    for (const MountEntry& mount : MountTable::read()) {
+        if (!MountTable::isAtOrBelow(mount.mountPoint, canonical))
+            continue;
+        struct statx mounted;
+        if (::statx(AT_FDCWD, mount.mountPoint.c_str(),
+                    AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | AT_STATX_DONT_SYNC,
+                    STATX_TYPE | STATX_INO, &mounted) == 0 &&
+            !S_ISDIR(mounted.stx_mode))
+            mountedFiles_.insert(
+                {makedev(mounted.stx_dev_major, mounted.stx_dev_minor), mounted.stx_ino});
+    }
 
     struct rlimit limit {};
     rlim_t soft = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : 1024;
@@ -368,6 +412,9 @@ NodeRef DiskScanner::scan(std::string_view rootPath) {
         releaseHandle(item.parent);
     queue_.clear();
     queue_.shrink_to_fit();
+    ::close(rootFd_);
+    rootFd_ = -1;
+    rootNode_ = nullptr;
 
     auto giveUp = [this] {
         std::lock_guard lock(progressLock_);
@@ -375,7 +422,7 @@ NodeRef DiskScanner::scan(std::string_view rootPath) {
         tree_.reset();
         return nullptr;
     };
-    if (cancelled())
+    if (cancelled() || failed_)
         return giveUp();
     for (auto& shard : seen_)
         shard.clear();
@@ -399,6 +446,11 @@ NodeRef DiskScanner::scan(std::string_view rootPath) {
 void DiskScanner::workerLoop() {
     Worker w;
     w.arena = &tree_->newArena();
+    struct CursorRelease {
+        DiskScanner* scanner;
+        Worker& w;
+        ~CursorRelease() { scanner->setCursor(w, nullptr, nullptr, 0, 0); }
+    } cursorRelease{this, w};
     // The lock is held from handing in one folder's subfolders to taking the next item, so a
     // folder costs one round on the shared work list.
     std::unique_lock lock(conditionLock_);
@@ -448,67 +500,272 @@ void DiskScanner::workerLoop() {
 void DiskScanner::releaseHandle(DirHandle* handle) {
     if (handle && handle->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         ::close(handle->fd);
+        if (handle->counted)
+            openHandles_.fetch_sub(1, std::memory_order_relaxed);
         delete handle;
-        openHandles_.fetch_sub(1, std::memory_order_relaxed);
     }
+}
+
+void DiskScanner::setCursor(Worker& w, DirHandle* handle, FileNode* node, uint32_t depth,
+                            uint64_t dev) {
+    releaseHandle(w.cursor);
+    w.cursor = handle;
+    w.cursorNode = node;
+    w.cursorDepth = depth;
+    w.cursorDev = dev;
+}
+
+void DiskScanner::failScan() {
+    failed_ = true;
+    std::lock_guard lock(conditionLock_);
+    finished_ = true;
+    condition_.notify_all();
+}
+
+bool DiskScanner::relieveDescriptorShortage(Worker& w, int attempt) {
+    constexpr int kWaits = 100;
+    if (cancelled() || failed_ || attempt > kWaits)
+        return false;
+    if (attempt == 0) {
+        // Give back what waiting work pins: those folders are reopened from nearby instead.
+        setCursor(w, nullptr, nullptr, 0, 0);
+        handleBudget_ = 0;
+        std::lock_guard lock(conditionLock_);
+        for (auto& item : queue_) {
+            releaseHandle(item.parent);
+            item.parent = nullptr;
+        }
+        return true;
+    }
+    // Other workers, or other parts of the process, may give some back soon.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return true;
+}
+
+int DiskScanner::openChild(Worker& w, int parentFd, const FileNode* node, uint64_t dev, int flags,
+                           int& error, bool& isProtected) {
+    w.scratch.assign(node->name());
+    int fd = ::openat(parentFd, w.scratch.c_str(), flags);
+    if (fd < 0) {
+        error = errno;
+        if (isPermissionError(error) && ::geteuid() != 0) {
+            struct stat st;
+            isProtected = ::fstatat(parentFd, w.scratch.c_str(), &st,
+                                    node->isSymlink() ? 0 : AT_SYMLINK_NOFOLLOW) == 0 &&
+                          isUnreadableByPOSIXMode(st);
+        }
+        return -1;
+    }
+    // Something else in the listed folder's place (swapped while the scan ran) is not it.
+    if (!isSameFolder(fd, dev, node->fileID())) {
+        ::close(fd);
+        error = ESTALE;
+        return -1;
+    }
+    return fd;
+}
+
+// An O_PATH descriptor of the item's parent folder, reached from the worker's last folder or
+// from the root, whichever takes fewer steps: up through "..", down by name without following
+// links (but for followed ones), every step checked against the identity the listing recorded.
+// `owned`: the caller closes it; otherwise it is the cursor's or the root's.
+int DiskScanner::walkToParent(Worker& w, const WorkItem& item, bool fromRoot, bool& owned,
+                              int& error) {
+    FileNode* target = item.dir->parent();
+    uint32_t targetDepth = item.depth - 1;
+    // On a tie the cursor's way is taken: it lies where the work is.
+    if (!fromRoot &&
+        (!w.cursor || (w.cursorDepth > targetDepth && w.cursorDepth - targetDepth > targetDepth)))
+        fromRoot = true;
+    FileNode* at = fromRoot ? rootNode_ : w.cursorNode;
+    uint32_t depth = fromRoot ? 0 : w.cursorDepth;
+    uint64_t dev = fromRoot ? *rootDevice_ : w.cursorDev;
+    int fd = fromRoot ? rootFd_ : w.cursor->fd;
+
+    // The nearest common ancestor, and the folders from it down to the target.
+    std::vector<FileNode*>& descent = w.descent;
+    descent.clear();
+    FileNode* up = at;
+    uint32_t upDepth = depth;
+    FileNode* down = target;
+    uint32_t downDepth = targetDepth;
+    uint32_t climbs = 0;
+    while (downDepth > upDepth) {
+        descent.push_back(down);
+        down = down->parent();
+        --downDepth;
+    }
+    while (upDepth > downDepth) {
+        up = up->parent();
+        --upDepth;
+        ++climbs;
+    }
+    while (up != down && up && down) {
+        descent.push_back(down);
+        down = down->parent();
+        up = up->parent();
+        ++climbs;
+    }
+    if (!up || !down) {
+        owned = false;
+        error = ESTALE;
+        return -1;
+    }
+    if (!fromRoot && climbs + descent.size() > targetDepth)
+        return walkToParent(w, item, true, owned, error);
+
+    owned = false;
+    auto step = [&](int next, const FileNode* node, uint64_t nodeDev) {
+        int saved = errno;
+        if (owned)
+            ::close(fd);
+        if (next >= 0 && !isSameFolder(next, nodeDev, node->fileID())) {
+            ::close(next);
+            next = -1;
+            saved = ESTALE;
+        }
+        fd = next;
+        owned = next >= 0;
+        error = saved;
+        return next >= 0;
+    };
+    for (uint32_t i = 0; i < climbs; ++i) {
+        FileNode* above = at->parent();
+        uint64_t aboveDev = at->isAbsolute() ? above->device().value_or(dev) : dev;
+        if (!step(::openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC), above, aboveDev))
+            return -1;
+        at = above;
+        dev = aboveDev;
+    }
+    for (size_t i = descent.size(); i-- > 0;) {
+        FileNode* node = descent[i];
+        uint64_t nodeDev = node->isAbsolute() ? node->device().value_or(dev) : dev;
+        w.scratch.assign(node->name());
+        int flags = O_PATH | O_DIRECTORY | O_CLOEXEC | (node->isSymlink() ? 0 : O_NOFOLLOW);
+        if (!step(::openat(fd, w.scratch.c_str(), flags), node, nodeDev))
+            return -1;
+        dev = nodeDev;
+    }
+    return fd;
+}
+
+int DiskScanner::openFolder(Worker& w, const WorkItem& item, int& error, bool& isProtected,
+                            int& walkedParent) {
+    FileNode* dir = item.dir;
+    int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (dir->isSymlink() ? 0 : O_NOFOLLOW);
+    error = 0;
+    isProtected = false;
+    walkedParent = -1;
+    if (item.parent)
+        return openChild(w, item.parent->fd, dir, item.dev, flags, error, isProtected);
+    if (item.depth == 0) {
+        int fd = ::openat(rootFd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            error = errno;
+            struct stat st;
+            isProtected = isPermissionError(error) && ::geteuid() != 0 &&
+                          ::fstat(rootFd_, &st) == 0 && isUnreadableByPOSIXMode(st);
+        }
+        return fd;
+    }
+    // The parent could not stay open: reach it again without ever leaving the tree.
+    for (bool fromRoot : {false, true}) {
+        bool owned = false;
+        int parentFd = walkToParent(w, item, fromRoot, owned, error);
+        if (parentFd < 0) {
+            if (!fromRoot && !isDescriptorShortage(error))
+                continue; // moved, or closed to us, near the cursor: the root's way may hold
+            return -1;
+        }
+        int fd = openChild(w, parentFd, dir, item.dev, flags, error, isProtected);
+        if (owned && fd >= 0)
+            walkedParent = parentFd; // the caller may keep it for the siblings
+        else if (owned)
+            ::close(parentFd);
+        return fd;
+    }
+    return -1;
 }
 
 void DiskScanner::scanFolder(Worker& w, const WorkItem& item) {
     FileNode* dir = item.dir;
     Ctx ctx = resolveCtx(dir, item.ctx, item.depth);
-    int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (dir->isSymlink() ? 0 : O_NOFOLLOW);
-    int fd;
-    if (item.parent) {
-        w.scratch.assign(dir->name());
-        fd = ::openat(item.parent->fd, w.scratch.c_str(), flags);
-    } else {
-        fd = openByPath(dir->path(), flags);
+    int fd = -1;
+    int error = 0;
+    bool isProtected = false;
+    int walkedParent = -1;
+    for (int attempt = 0;; ++attempt) {
+        fd = openFolder(w, item, error, isProtected, walkedParent);
+        if (fd >= 0 || !isDescriptorShortage(error) || !relieveDescriptorShortage(w, attempt))
+            break;
     }
+    // The parent's descriptor is kept through the listing: a folder without subfolders hands it
+    // on as the cursor, its siblings are reopened from there.
+    DirHandle* parent = item.parent;
+    if (walkedParent >= 0)
+        parent = new DirHandle{walkedParent, 1, false};
     if (fd < 0) {
-        int error = errno;
-        if (!cancelled()) {
-            bool isProtected = false;
-            if (isPermissionError(error) && ::geteuid() != 0) {
-                struct stat st;
-                int got = item.parent ? ::fstatat(item.parent->fd, w.scratch.c_str(), &st, 0)
-                                      : ::stat(dir->path().c_str(), &st);
-                isProtected = got == 0 && isUnreadableByPOSIXMode(st);
-            }
+        releaseHandle(parent);
+        // Running out of descriptors says nothing about the folder: the scan cannot complete.
+        if (isDescriptorShortage(error))
+            failScan();
+        else if (!cancelled())
             recordUnreadable(dir, error, isProtected);
-        }
-        releaseHandle(item.parent);
         return;
     }
-    releaseHandle(item.parent);
 
     bool listed = false;
     bool tryBulk = usesBulkMetadata_ && !followsSymlinks_ && !dir->isSymlink();
     if (tryBulk && BulkDirectoryReader::read(fd, item.dev, skipsHidden_, isCancelled, w.listing)) {
         listed = listBulk(w, item, ctx);
     } else if (!cancelled()) {
-        int error = 0;
-        listed = listFallback(w, item, fd, ctx, error);
+        for (int attempt = 0;; ++attempt) {
+            listed = listFallback(w, item, fd, ctx, error);
+            if (listed || !isDescriptorShortage(error) || !relieveDescriptorShortage(w, attempt))
+                break;
+        }
+        if (!listed && isDescriptorShortage(error)) {
+            ::close(fd);
+            releaseHandle(parent);
+            failScan();
+            return;
+        }
         if (!listed && error != 0 && !cancelled()) {
             struct stat st;
-            bool isProtected = isPermissionError(error) && ::geteuid() != 0 &&
-                               ::fstat(fd, &st) == 0 && isUnreadableByPOSIXMode(st);
+            isProtected = isPermissionError(error) && ::geteuid() != 0 && ::fstat(fd, &st) == 0 &&
+                          isUnreadableByPOSIXMode(st);
             recordUnreadable(dir, error, isProtected);
         }
     }
     if (!listed)
         w.subfolders.clear();
 
-    // Keep the descriptor for the subfolders to open relative to it, while the budget allows.
-    if (!w.subfolders.empty() &&
-        openHandles_.fetch_add(1, std::memory_order_relaxed) < handleBudget_) {
-        auto* handle = new DirHandle{fd, uint32_t(w.subfolders.size())};
-        for (auto& sub : w.subfolders)
-            sub.parent = handle;
+    // Keep the descriptor for the subfolders to open relative to it, while the budget allows;
+    // either way it stays this worker's cursor until the next folder.
+    if (!listed) {
+        ::close(fd);
+        releaseHandle(parent);
         return;
     }
-    if (!w.subfolders.empty())
+    if (w.subfolders.empty() && item.depth > 0 && (parent || w.cursorNode == dir->parent())) {
+        ::close(fd);
+        if (parent) {
+            FileNode* up = dir->parent();
+            setCursor(w, parent, up, item.depth - 1,
+                      dir->isAbsolute() ? up->device().value_or(0) : item.dev);
+        }
+        return;
+    }
+    releaseHandle(parent);
+    bool keep = !w.subfolders.empty() &&
+                openHandles_.fetch_add(1, std::memory_order_relaxed) < handleBudget_.load();
+    if (!w.subfolders.empty() && !keep)
         openHandles_.fetch_sub(1, std::memory_order_relaxed);
-    ::close(fd);
+    auto* handle = new DirHandle{fd, uint32_t(keep ? w.subfolders.size() + 1 : 1), keep};
+    if (keep)
+        for (auto& sub : w.subfolders)
+            sub.parent = handle;
+    setCursor(w, handle, dir, item.depth, item.dev);
 }
 
 bool DiskScanner::isBlockedPath(Worker& w, const FileNode* folder, std::string_view name) const {
@@ -564,7 +821,8 @@ bool DiskScanner::listBulk(Worker& w, const WorkItem& item, Ctx ctx) {
         }
         default: {
             bool special = e.kind != Kind::file;
-            if ((special || e.linkCount >= 2) && !claim({e.device, e.fileID}))
+            if ((special || e.linkCount >= 2 || isMountedFile({e.device, e.fileID})) &&
+                !claim({e.device, e.fileID}))
                 continue;
             FileNode* node = FileTree::makeChild(*w.arena, item.dir, e.name, false, e.allocatedSize,
                                                  e.modificationNs, e.fileID);
@@ -645,7 +903,7 @@ bool DiskScanner::listFallback(Worker& w, const WorkItem& item, int fd, Ctx ctx,
             w.children.push_back(node);
             w.subfolders.push_back({node, nullptr, key.dev, item.depth + 1, ctx});
         } else {
-            if ((isLink || st.st_nlink > 1) && !claim(key))
+            if ((isLink || st.st_nlink > 1 || isMountedFile(key)) && !claim(key))
                 continue;
             FileNode* node = FileTree::makeChild(*w.arena, item.dir, nameView, false,
                                                  int64_t(st.st_blocks) * 512, mtimeOf(st), key.ino);

@@ -63,8 +63,11 @@ public:
     std::function<bool()> isCancelled;
 
     // Scans a folder (or sizes a file) and blocks until done. Nothing when the root cannot be
-    // looked up or the scan was cancelled.
+    // looked up, the scan was cancelled or it could not complete (see hasFailed()).
     NodeRef scan(std::string_view rootPath);
+    // Whether the last scan gave up because it ran out of file descriptors for good: a partial
+    // tree would understate every total, so it answers nothing instead.
+    bool hasFailed() const { return failed_.load(); }
 
     int concurrency() const { return concurrency_; }
     bool skipsHidden() const { return skipsHidden_; }
@@ -124,6 +127,14 @@ private:
 
     void workerLoop();
     void scanFolder(Worker& w, const WorkItem& item);
+    int openFolder(Worker& w, const WorkItem& item, int& error, bool& isProtected,
+                   int& walkedParent);
+    int openChild(Worker& w, int parentFd, const FileNode* node, uint64_t dev, int flags,
+                  int& error, bool& isProtected);
+    int walkToParent(Worker& w, const WorkItem& item, bool fromRoot, bool& owned, int& error);
+    void setCursor(Worker& w, DirHandle* handle, FileNode* node, uint32_t depth, uint64_t dev);
+    bool relieveDescriptorShortage(Worker& w, int attempt);
+    void failScan();
     bool listBulk(Worker& w, const WorkItem& item, Ctx ctx);
     bool listFallback(Worker& w, const WorkItem& item, int fd, Ctx ctx, int& error);
     FileNode* makeFolderNode(Worker& w, const WorkItem& item, std::string_view name, bool absolute,
@@ -131,6 +142,9 @@ private:
     bool isBlockedPath(Worker& w, const FileNode* folder, std::string_view name) const;
     Ctx resolveCtx(const FileNode* dir, Ctx inherited, uint32_t depth) const;
     bool claim(InodeKey key);
+    bool isMountedFile(InodeKey key) const {
+        return !mountedFiles_.empty() && mountedFiles_.contains(key);
+    }
     void countFile(Tally& t, FileNode* node, Ctx ctx) const;
     void recordFolder(FileNode* dir, uint32_t depth, const Tally& t, size_t subfolders);
     void recordUnreadable(const FileNode* dir, int error, bool isProtected);
@@ -155,6 +169,11 @@ private:
 
     std::shared_ptr<FileTree> tree_;
     std::optional<uint64_t> rootDevice_;
+    FileNode* rootNode_ = nullptr;
+    int rootFd_ = -1; // the root, held for the whole scan: reopening starts here at worst
+    // Files mounted on their own inside the root (bind-mounted files): each counts once.
+    std::unordered_set<InodeKey, InodeKeyHash> mountedFiles_;
+    std::atomic<bool> failed_{false};
     std::array<SeenShard, 16> seen_;
 
     std::mutex conditionLock_;
@@ -164,7 +183,7 @@ private:
     bool finished_ = false;
     int waiting_ = 0;
     std::atomic<int> openHandles_{0};
-    int handleBudget_ = 0;
+    std::atomic<int> handleBudget_{0};
 
     mutable std::mutex progressLock_;
     int64_t filesScanned_ = 0;

@@ -4,10 +4,13 @@
 #include "Models/Pref.h"
 #include "Models/Preferences.h"
 #include "Models/TempLayout.h"
+#include "Scanner/DiskScanner.h"
+#include "support/DeepTree.h"
 #include "support/DiskTreeFixture.h"
 #include "support/PlistFixture.h"
 #include "support/SourceLanguage.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 #include <QDateTime>
 
@@ -523,6 +526,71 @@ TEST_F(CleanupEnginePreferencesTest, AnalysisWithoutOptionsReadsThePreferences) 
     Pref::setInteger(Pref::activeRepoDays, 30);
     Pref::setBool(Pref::excludeActiveGit, false);
     ASSERT_EQ(CleanupEngine::analyze(disk.build(), {}).size(), 1u);
+}
+
+// Dependency folders as a real scan leaves them: one the scan could not read has no known
+// size and is not offered; one deeper than PATH_MAX is judged by its project marker.
+TEST_F(CleanupEngineTest, DependencyFoldersFromARealScan) {
+    tmp.writeFile("home/locked/package.json", "{}");
+    tmp.writeFile("home/locked/node_modules/lib.js", std::string(4096, 'l'));
+    tmp.writeFile("home/open/package.json", "{}");
+    tmp.writeFile("home/open/node_modules/lib.js", std::string(4096, 'o'));
+    std::string segment(250, 'p');
+    test::RemoveTreeOnExit cleanup{tmp / ("home/" + segment)};
+    test::makeChain(tmp / "home", segment, 20);
+    std::string deep = tmp / "home";
+    for (int i = 0; i < 20; ++i)
+        deep += "/" + segment;
+    ASSERT_GT(deep.size(), size_t(PATH_MAX));
+    {
+        // Made relative to the deep folder's descriptor: its path is too long for one call.
+        int at = ::open((tmp / "home").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (int i = 0; i < 20 && at >= 0; ++i) {
+            int next = ::openat(at, segment.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::close(at);
+            at = next;
+        }
+        ASSERT_GE(at, 0);
+        ASSERT_EQ(::mkdirat(at, "node_modules", 0755), 0);
+        for (const char* name : {"package.json", "node_modules/lib.js"}) {
+            int fd = ::openat(at, name, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0);
+            std::string data(4096, 'd');
+            ASSERT_EQ(::write(fd, data.data(), data.size()), ssize_t(data.size()));
+            ::close(fd);
+        }
+        ::close(at);
+    }
+    ::chmod((tmp / "home/locked/node_modules").c_str(), 0000);
+    test::makeReachable(tmp.path());
+    options.excludeActiveGit = false;
+    std::string why;
+    auto result = test::runUnprivileged(
+        [&] {
+            NodeRef root = DiskScanner(2).scan(tmp / "home");
+            if (!root)
+                return std::string("no scan");
+            std::string out;
+            for (const auto& s : CleanupEngine::analyze(root, {}, options)) {
+                out += s.title.toStdString() + ":";
+                for (const auto& item : s.items)
+                    out += " " + std::string(item.node->path().size() > PATH_MAX
+                                                 ? "deep"
+                                                 : item.node->path().substr(tmp.path().size() + 1));
+                out += ";";
+            }
+            return out;
+        },
+        &why);
+    ::chmod((tmp / "home/locked/node_modules").c_str(), 0755);
+    if (!result)
+        GTEST_SKIP() << why;
+    std::string expected = "node_modules（2 个项目）:";
+    std::vector<std::string> items{" home/open/node_modules", " deep"};
+    EXPECT_EQ(result->rfind(expected, 0), 0u) << *result;
+    for (const auto& item : items)
+        EXPECT_NE(result->find(item), std::string::npos) << *result;
+    EXPECT_EQ(result->find("locked"), std::string::npos) << *result;
 }
 
 } // namespace

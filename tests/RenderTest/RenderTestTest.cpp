@@ -6,6 +6,10 @@
 #include <QImageReader>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 namespace sorvek {
@@ -133,6 +137,57 @@ TEST(RenderTestTest, FailedWriteLeavesNothing) {
     EXPECT_GT(printed.size(), std::string("❌ 写文件失败：\n").size());
     EXPECT_FALSE(std::filesystem::exists(folder));
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+// A render lands only in a new file or over a regular one: a pipe, a device node or a folder in
+// its place (or at the end of a link) fails and stays exactly as it was.
+TEST(RenderTestTest, WritesOnlyOverRegularFiles) {
+    test::TempDir dir;
+    const std::string pipe = dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string device = dir / "null";
+    const bool haveDevice = ::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    dir.makeDir("folder");
+    ::symlink("pipe", (dir / "to-pipe").c_str());
+    dir.writeFile("real.png", "old");
+    ::symlink("real.png", (dir / "to-real").c_str());
+
+    struct Case {
+        std::string path;
+        mode_t kind;
+    };
+    std::vector<Case> refused{
+        {pipe, S_IFIFO}, {dir / "folder", S_IFDIR}, {dir / "to-pipe", S_IFIFO}};
+    if (haveDevice)
+        refused.push_back({device, S_IFCHR});
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    for (const Case& c : refused) {
+        struct stat before;
+        ASSERT_EQ(::lstat(c.path.c_str(), &before), 0);
+        testing::internal::CaptureStdout();
+        const int status = RenderTest::write(image, QString::fromStdString(c.path));
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(status, 1) << c.path;
+        EXPECT_EQ(printed.rfind("❌ 写文件失败：", 0), 0u) << printed;
+        struct stat after;
+        ASSERT_EQ(::lstat(c.path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.path;
+        struct stat target;
+        ASSERT_EQ(::stat(c.path.c_str(), &target), 0);
+        EXPECT_EQ(target.st_mode & S_IFMT, c.kind) << c.path;
+    }
+
+    // Through a link to a regular file: the file gets the picture, the link stays a link.
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RenderTest::write(image, QString::fromStdString(dir / "to-real")), 0);
+    testing::internal::GetCapturedStdout();
+    struct stat link;
+    ASSERT_EQ(::lstat((dir / "to-real").c_str(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode));
+    EXPECT_FALSE(QImage(QString::fromStdString(dir / "real.png")).isNull());
+    if (!haveDevice)
+        GTEST_SKIP() << "no device node could be made here; the other cases passed";
 }
 
 } // namespace

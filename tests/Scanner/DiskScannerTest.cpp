@@ -11,6 +11,7 @@
 #include <ftw.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/xattr.h>
@@ -19,6 +20,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <dirent.h>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
@@ -804,6 +807,305 @@ TEST(DiskScannerTest, MountsInsideTheRoot) {
         GTEST_SKIP() << why;
     std::string each = "back once, proc left out, ram child on tmpfs, bound child ok; ";
     EXPECT_EQ(*result, each + each + "blocked device left out, blocked root scanned");
+}
+
+// Every folder listed gets its own snapshot: the clock moves a second per reading.
+void steppingClock(DiskScanner& scanner) {
+    auto t = std::make_shared<DiskScanner::Clock::time_point>(DiskScanner::Clock::now());
+    scanner.setClock([t] { return *t += std::chrono::seconds(1); });
+}
+
+std::vector<std::string> namesIn(const NodeRef& root) {
+    std::vector<std::string> names;
+    for (const FileNode* n : allNodes(root.get()))
+        if (!n->isDirectory())
+            names.emplace_back(n->name());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Folders swapped while the scan runs: whether the waiting subfolder is reopened through its
+// parent's descriptor, from the worker's last folder or from the root, nothing outside the
+// root is counted and nothing but the folder that was listed is entered.
+TEST(DiskScannerTest, FoldersSwappedDuringTheScanAreNeverLeft) {
+    enum class Swap { ancestorForLink, siblingForFolder };
+    for (Swap swap : {Swap::ancestorForLink, Swap::siblingForFolder}) {
+        for (int budget : {-1, 0}) {
+            for (bool bulk : {true, false}) {
+                TempDir dir;
+                TempDir outside;
+                dir.writeFile("x/p/real-p.bin", std::string(4096, 'p'));
+                dir.writeFile("x/q/real-q.bin", std::string(4096, 'q'));
+                outside.writeFile("p/outside.bin", std::string(1 << 20, 'o'));
+                outside.writeFile("q/outside.bin", std::string(1 << 20, 'o'));
+                std::string trace = std::string(swap == Swap::ancestorForLink ? "link" : "folder") +
+                                    " budget " + std::to_string(budget) + " bulk " +
+                                    std::to_string(bulk);
+
+                DiskScanner scanner(1, false, false, {}, {}, bulk);
+                if (budget >= 0)
+                    scanner.setOpenFolderBudget(budget);
+                steppingClock(scanner);
+                bool swapped = false;
+                std::string listedFirst;
+                int64_t unreadable = 0;
+                scanner.onProgress = [&](ScanProgress p) {
+                    unreadable = p.unreadableDirectories;
+                    if (swapped || p.path.rfind(dir / "x/", 0) != 0)
+                        return;
+                    // One of p and q is listed, the other waits.
+                    swapped = true;
+                    listedFirst = p.path.substr(p.path.size() - 1);
+                    if (swap == Swap::ancestorForLink) {
+                        ::rename((dir / "x").c_str(), (dir / "x.moved").c_str());
+                        ::symlink(outside.path().c_str(), (dir / "x").c_str());
+                    } else {
+                        std::string waiting = dir / (listedFirst == "p" ? "x/q" : "x/p");
+                        ::rename(waiting.c_str(), (waiting + ".moved").c_str());
+                        ::mkdir(waiting.c_str(), 0755);
+                        int fd = ::open((waiting + "/impostor.bin").c_str(),
+                                        O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+                        std::string data(1 << 20, 'i');
+                        EXPECT_EQ(::write(fd, data.data(), data.size()), ssize_t(data.size()));
+                        ::close(fd);
+                    }
+                };
+                NodeRef root = scanner.scan(dir.path());
+                ASSERT_TRUE(root) << trace;
+                ASSERT_TRUE(swapped) << trace;
+                if (swap == Swap::ancestorForLink) {
+                    // The folders moved inside the root: both are still counted, as themselves.
+                    EXPECT_EQ(namesIn(root), (std::vector<std::string>{"real-p.bin", "real-q.bin"}))
+                        << trace;
+                    EXPECT_EQ(unreadable, 0) << trace;
+                } else {
+                    // The waiting folder is not the one listed any more: left out as unreadable.
+                    EXPECT_EQ(namesIn(root),
+                              std::vector<std::string>{"real-" + listedFirst + ".bin"})
+                        << trace;
+                    EXPECT_EQ(unreadable, 1) << trace;
+                }
+                EXPECT_LT(root->size(), 1 << 20) << trace;
+            }
+        }
+    }
+}
+
+// A comb: every level holds a tooth (a folder with one file) beside the next level, so each
+// level has a subfolder waiting while the scan goes deeper.
+void makeComb(const std::string& base, int depth) {
+    int at = ::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(at, 0);
+    for (int i = 0; i < depth; ++i) {
+        ASSERT_EQ(::mkdirat(at, "t", 0755), 0);
+        int file = ::openat(at, "t/f", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(file, 0);
+        ASSERT_EQ(::write(file, "x", 1), 1);
+        ::close(file);
+        ASSERT_EQ(::mkdirat(at, "d", 0755), 0);
+        int next = ::openat(at, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(at);
+        ASSERT_GE(next, 0);
+        at = next;
+    }
+    ::close(at);
+}
+
+TEST(DiskScannerTest, CombsScanWhole) {
+    TempDir dir;
+    std::string base = dir.makeDir("comb");
+    test::RemoveTreeOnExit cleanup{base};
+    constexpr int kDepth = 1000;
+    makeComb(base, kDepth);
+    struct stat st;
+    ASSERT_EQ(::stat((base + "/t/f").c_str(), &st), 0);
+    for (int workers : {1, 3}) {
+        for (bool bulk : {true, false}) {
+            DiskScanner scanner(workers, false, false, {}, {}, bulk);
+            scanner.setOpenFolderBudget(8);
+            Recorder recorder;
+            recorder.attach(scanner);
+            NodeRef root = scanner.scan(base);
+            ASSERT_TRUE(root);
+            size_t files = 0;
+            for (const FileNode* n : allNodes(root.get()))
+                files += n->isDirectory() ? 0 : 1;
+            EXPECT_EQ(files, size_t(kDepth)) << workers << " " << bulk;
+            EXPECT_EQ(root->size(), int64_t(st.st_blocks) * 512 * kDepth);
+            EXPECT_EQ(recorder.snapshots.back().unreadableDirectories, 0);
+            expectTotalledAndOrdered(root);
+        }
+    }
+}
+
+// The numbers of the descriptors this process has open.
+std::vector<int> openDescriptors() {
+    std::vector<int> fds;
+    DIR* d = ::opendir("/proc/self/fd");
+    if (!d)
+        return fds;
+    int own = ::dirfd(d);
+    while (dirent* e = ::readdir(d))
+        if (e->d_name[0] != '.' && std::atoi(e->d_name) != own)
+            fds.push_back(std::atoi(e->d_name));
+    ::closedir(d);
+    return fds;
+}
+
+// Sets the open-file limit (soft and hard) so that exactly `spare` more descriptors fit.
+bool leaveSpareDescriptors(int spare) {
+    std::vector<int> open = openDescriptors();
+    std::sort(open.begin(), open.end());
+    rlim_t limit = 0;
+    for (int free = 0; free < spare; ++limit)
+        if (!std::binary_search(open.begin(), open.end(), int(limit)))
+            ++free;
+    struct rlimit r {
+        limit, limit
+    };
+    return ::setrlimit(RLIMIT_NOFILE, &r) == 0;
+}
+
+// Running out of descriptors says nothing about the folders: a scan gives back what waiting
+// work holds and completes, or fails; it never reports success with folders left out.
+TEST(DiskScannerTest, RunningOutOfDescriptorsIsNeverAnUnreadableFolder) {
+    TempDir dir;
+    makeComb(dir.path(), 40); // every level keeps its folder open while the next is listed
+    int64_t expected = allocatedOverUniqueInodes(dir.path());
+    ASSERT_GT(expected, 0);
+    std::string why;
+    auto result = test::runInChild(
+        [&]() -> std::string {
+            std::ostringstream out;
+            for (bool bulk : {true, false}) {
+                DiskScanner scanner(1, false, false, {}, {}, bulk);
+                scanner.setOpenFolderBudget(1000); // more than the limit allows
+                Recorder recorder;
+                recorder.attach(scanner);
+                struct rlimit saved;
+                ::getrlimit(RLIMIT_NOFILE, &saved);
+                if (!leaveSpareDescriptors(8))
+                    return "setrlimit failed";
+                NodeRef root = scanner.scan(dir.path());
+                ::setrlimit(RLIMIT_NOFILE, &saved);
+                out << (root ? root->size() : -1) << " "
+                    << (recorder.snapshots.empty()
+                            ? -1
+                            : recorder.snapshots.back().unreadableDirectories)
+                    << "; ";
+            }
+            // Room for the root alone: nothing can be listed, so the scan fails.
+            DiskScanner scanner(1);
+            if (!leaveSpareDescriptors(1))
+                return "setrlimit failed";
+            NodeRef root = scanner.scan(dir.path());
+            out << (root ? "answered" : "nothing") << " " << scanner.hasFailed();
+            return out.str();
+        },
+        &why);
+    ASSERT_TRUE(result) << why;
+    std::string each = std::to_string(expected) + " 0; ";
+    EXPECT_EQ(*result, each + each + "nothing 1");
+}
+
+// A file bound over other files carries the mounted file's identity at every mount point: it
+// counts once, like a hard link.
+TEST(DiskScannerTest, FilesMountedOverFilesCountOnce) {
+    TempDir dir;
+    TempDir outside;
+    dir.writeFile("own.bin", std::string(8192, 'o'));
+    dir.writeFile("a/over-own.bin", "");
+    dir.writeFile("b/over-outside.bin", "");
+    dir.writeFile("c/over-outside-again.bin", "");
+    outside.writeFile("big.bin", std::string(65536, 'b'));
+    struct stat own, big;
+    ASSERT_EQ(::stat((dir / "own.bin").c_str(), &own), 0);
+    ASSERT_EQ(::stat((outside / "big.bin").c_str(), &big), 0);
+    std::string why;
+    auto result = test::runInChild(
+        [&]() -> std::string {
+            if (::unshare(CLONE_NEWNS) != 0)
+                throw std::runtime_error(std::string("unshare: ") + std::strerror(errno));
+            if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount((dir / "own.bin").c_str(), (dir / "a/over-own.bin").c_str(), nullptr,
+                        MS_BIND, nullptr) != 0 ||
+                ::mount((outside / "big.bin").c_str(), (dir / "b/over-outside.bin").c_str(),
+                        nullptr, MS_BIND, nullptr) != 0 ||
+                ::mount((outside / "big.bin").c_str(), (dir / "c/over-outside-again.bin").c_str(),
+                        nullptr, MS_BIND, nullptr) != 0)
+                throw std::runtime_error(std::string("mount: ") + std::strerror(errno));
+            std::ostringstream out;
+            for (bool bulk : {true, false}) {
+                NodeRef root = DiskScanner(2, false, false, {}, {}, bulk).scan(dir.path());
+                out << (root ? root->size() : -1) << " ";
+            }
+            return out.str();
+        },
+        &why);
+    if (!result)
+        GTEST_SKIP() << why;
+    std::string once = std::to_string(int64_t(own.st_blocks + big.st_blocks) * 512) + " ";
+    EXPECT_EQ(*result, once + once);
+}
+
+TEST(DiskScannerTest, RootsLongerThanPathMaxAreScanned) {
+    TempDir dir;
+    std::string segment(250, 'r');
+    test::RemoveTreeOnExit cleanup{dir / segment};
+    test::makeChain(dir.path(), segment, 20, "deep.bin", std::string(8192, 'x'));
+    std::string deepest = dir.path();
+    for (int i = 0; i < 20; ++i)
+        deepest += "/" + segment;
+    ASSERT_GT(deepest.size(), size_t(PATH_MAX));
+    std::string parent = deepest.substr(0, deepest.rfind('/'));
+    for (bool bulk : {true, false}) {
+        for (const std::string& root : {deepest, parent}) {
+            NodeRef node = DiskScanner(2, false, false, {}, {}, bulk).scan(root);
+            ASSERT_TRUE(node) << bulk;
+            EXPECT_EQ(node->path(), root);
+            EXPECT_GE(node->size(), 8192);
+            EXPECT_EQ(namesIn(node), std::vector<std::string>{"deep.bin"});
+        }
+    }
+}
+
+// A folder whose names can be read but that cannot be entered: unreadable on both listing
+// paths, also when it is empty or holds only links (nothing else would have to look inside).
+TEST(DiskScannerTest, FoldersThatCannotBeEnteredAreUnreadableOnBothPaths) {
+    TempDir dir;
+    dir.makeDir("empty");
+    dir.makeDir("links");
+    ::symlink("/", (dir / "links/to-root").c_str());
+    dir.writeFile("open/file.bin", "f");
+    for (const char* name : {"empty", "links"})
+        ::chmod((dir / name).c_str(), 0444);
+    test::makeReachable(dir.path());
+    auto scanAsUser = [&](bool bulk) {
+        return [&, bulk] {
+            DiskScanner scanner(2, false, false, {}, {}, bulk);
+            Recorder recorder;
+            recorder.attach(scanner);
+            NodeRef root = scanner.scan(dir.path());
+            if (!root || recorder.snapshots.empty())
+                return std::string("no result");
+            std::vector<std::string> samples = recorder.snapshots.back().unreadableSamples;
+            std::sort(samples.begin(), samples.end());
+            std::ostringstream out;
+            out << recorder.snapshots.back().unreadableDirectories;
+            for (const auto& sample : samples)
+                out << " " << sample.substr(dir.path().size() + 1);
+            return out.str();
+        };
+    };
+    std::string why;
+    auto bulk = test::runUnprivileged(scanAsUser(true), &why);
+    auto fallback = test::runUnprivileged(scanAsUser(false), &why);
+    for (const char* name : {"empty", "links"})
+        ::chmod((dir / name).c_str(), 0755);
+    if (!bulk || !fallback)
+        GTEST_SKIP() << why;
+    EXPECT_EQ(*bulk, "2 empty links");
+    EXPECT_EQ(*fallback, "2 empty links");
 }
 
 } // namespace

@@ -136,9 +136,7 @@ QWidget* settings([[maybe_unused]] SorvekModel& model, QWidget* parent) {
 
 std::shared_ptr<PreviewPresenter> previewPresenter() {
 #ifdef SORVEK_HAS_PREVIEW
-    // The one window of the process, never deleted through this handle.
-    return std::shared_ptr<PreviewPresenter>(&PreviewWindowController::shared(),
-                                             [](PreviewPresenter*) {});
+    return PreviewWindowController::presenter();
 #else
     return nullptr;
 #endif

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+
+namespace sorvek {
+
+// Paths of any length. The kernel refuses a path of PATH_MAX bytes or more in one call, yet
+// folders can nest far deeper; such a path is walked in pieces relative to descriptors. Every
+// piece resolves as the whole path would (links in it are followed); `flags` apply to the end.
+class LongPath {
+public:
+    // open(2) of the path; -1 with errno set on failure.
+    static int open(const std::string& path, int flags);
+    // lstat(2) (or stat(2) with `follow`) of the path; false with errno set on failure.
+    static bool stat(const std::string& path, struct stat& st, bool follow = true);
+};
+
+} // namespace sorvek

@@ -1,0 +1,156 @@
+#include "Views/Largest/FilePreviewSheet.h"
+
+#include "Utilities/Formatting.h"
+#include "Utilities/L10n.h"
+#include "Views/Kit/Appearance.h"
+#include "Views/Kit/FileIconView.h"
+#include "Views/Kit/Palette.h"
+#include "Views/Kit/SystemColors.h"
+#include "Views/Kit/SystemFont.h"
+#include "Views/Largest/MiddleElidedLabel.h"
+#include "Views/Largest/NativeFilePreview.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace sorvek {
+
+namespace {
+
+QString lastComponent(const std::string& path) {
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/')
+        trimmed.pop_back();
+    const size_t slash = trimmed.rfind('/');
+    if (slash != std::string::npos && trimmed.size() > 1)
+        trimmed = trimmed.substr(slash + 1);
+    return QFile::decodeName(QByteArray::fromStdString(trimmed));
+}
+
+} // namespace
+
+FilePreviewSheet::FilePreviewSheet(std::string path, std::function<void()> onReveal,
+                                   std::function<void()> onClose, QWidget* parent)
+    : QWidget(parent), path_(std::move(path)), onReveal_(std::move(onReveal)),
+      onClose_(std::move(onClose)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(16, 16, 16, 16);
+    header->setSpacing(8);
+    icon_ = new FileIconView(path_, QStringLiteral("doc"), QColor(0x8A, 0x93, 0x96), 28, 0.72,
+                             false, this);
+    header->addWidget(icon_);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(3);
+    name_ = new MiddleElidedLabel(SystemFont::make(13, QFont::DemiBold), this);
+    folder_ = new MiddleElidedLabel(SystemFont::make(11), this);
+    titles->addWidget(name_);
+    titles->addWidget(folder_);
+    header->addLayout(titles, 1);
+    reveal_ = new QPushButton(L("在 Finder 中显示"), this);
+    close_ = new QPushButton(L("关闭"), this);
+    close_->setShortcut(QKeySequence(Qt::Key_Escape));
+    reveal_->setAutoDefault(false);
+    close_->setAutoDefault(false);
+    header->addWidget(reveal_);
+    header->addWidget(close_);
+    column->addLayout(header);
+
+    divider_ = new QWidget(this);
+    divider_->setFixedHeight(1);
+    divider_->setAutoFillBackground(true);
+    column->addWidget(divider_);
+
+    preview_ = new NativeFilePreview(path_, this);
+    column->addWidget(preview_, 1);
+
+    // The callbacks are read when clicked, so a swapped content calls the new ones.
+    connect(reveal_, &QPushButton::clicked, this, [this] {
+        if (onReveal_)
+            onReveal_();
+    });
+    connect(close_, &QPushButton::clicked, this, [this] {
+        if (auto close = onClose_)
+            close();
+    });
+    showHeader();
+    refreshColors();
+}
+
+void FilePreviewSheet::setContent(std::string path, std::function<void()> onReveal,
+                                  std::function<void()> onClose) {
+    path_ = std::move(path);
+    onReveal_ = std::move(onReveal);
+    onClose_ = std::move(onClose);
+    icon_->setPath(path_);
+    showHeader();
+    preview_->setPath(path_);
+}
+
+void FilePreviewSheet::showHeader() {
+    name_->setText(lastComponent(path_));
+    folder_->setText(Formatting::tildePath(path_));
+    folder_->setToolTip(QFile::decodeName(QByteArray::fromStdString(path_)).toHtmlEscaped());
+}
+
+QString FilePreviewSheet::shownName() const {
+    return name_->text();
+}
+
+QString FilePreviewSheet::shownFolder() const {
+    return folder_->text();
+}
+
+bool FilePreviewSheet::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Polish:
+    case QEvent::Show:
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::StyleChange:
+        refreshColors();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+// Escape closes from wherever the focus is in the window, also when the window manager has not
+// made the window active for the button's shortcut.
+void FilePreviewSheet::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close_->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void FilePreviewSheet::refreshColors() {
+    const ColorScheme scheme = Appearance::resolve(this);
+    name_->setColor(Palette::ink.resolve(scheme));
+    folder_->setColor(SystemColors::secondaryLabel(scheme));
+    QPalette palette = divider_->palette();
+    palette.setColor(QPalette::Window, Palette::border.resolve(scheme));
+    divider_->setPalette(palette);
+}
+
+void FilePreviewSheet::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    // Colours of child labels follow the scheme this page is drawn in (a forced or changed
+    // appearance sends no event of its own).
+    if (const ColorScheme scheme = Appearance::resolve(this); scheme != paintedScheme_) {
+        paintedScheme_ = scheme;
+        refreshColors();
+    }
+    painter.fillRect(rect(), Palette::card.resolve(Appearance::resolve(this)));
+}
+
+} // namespace sorvek

@@ -1,0 +1,172 @@
+#include "Views/Largest/LargeFileList.h"
+
+#include "Views/Kit/Appearance.h"
+#include "Views/Kit/Palette.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace sorvek {
+
+LargeFileList::LargeFileList(bool scrolls, Callbacks callbacks, QWidget* parent)
+    : QAbstractScrollArea(parent), scrolls_(scrolls), callbacks_(std::move(callbacks)) {
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(scrolls_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    verticalScrollBar()->setSingleStep(kPitch / 2);
+    viewport()->setAutoFillBackground(false);
+    setAttribute(Qt::WA_TranslucentBackground);
+    viewport()->setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Expanding, scrolls_ ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+}
+
+void LargeFileList::setFiles(std::vector<NodeRef> files) {
+    const bool same = std::equal(files.begin(), files.end(), files_.begin(), files_.end(),
+                                 [](const NodeRef& a, const NodeRef& b) { return a == b; });
+    if (same) {
+        refreshStates();
+        return;
+    }
+    files_ = std::move(files);
+    if (!scrolls_) {
+        setFixedHeight(int(files_.size()) * kPitch);
+        updateGeometry();
+    }
+    layoutRows();
+}
+
+void LargeFileList::refreshStates() {
+    for (size_t i = 0; i < files_.size(); ++i)
+        if (LargeFileRow* row = rowFor(files_[i].get()))
+            row->setState(callbacks_.stateOf(files_[i], int(i)));
+}
+
+LargeFileRow* LargeFileList::rowFor(const FileNode* node) const {
+    auto it = rows_.find(node);
+    return it == rows_.end() ? nullptr : it->second;
+}
+
+std::vector<LargeFileRow*> LargeFileList::rows() const {
+    std::vector<LargeFileRow*> out;
+    for (const auto& [node, row] : rows_)
+        out.push_back(row);
+    std::sort(out.begin(), out.end(),
+              [](LargeFileRow* a, LargeFileRow* b) { return a->y() < b->y(); });
+    return out;
+}
+
+QSize LargeFileList::sizeHint() const {
+    return {600, scrolls_ ? 400 : int(files_.size()) * kPitch};
+}
+
+QSize LargeFileList::minimumSizeHint() const {
+    return {200, scrolls_ ? kPitch : int(files_.size()) * kPitch};
+}
+
+void LargeFileList::layoutRows() {
+    const int viewHeight = viewport()->height();
+    const int total = int(files_.size()) * kPitch;
+    QScrollBar* bar = verticalScrollBar();
+    bar->setPageStep(viewHeight);
+    bar->setRange(0, scrolls_ ? std::max(total - viewHeight, 0) : 0);
+    const int offset = scrolls_ ? bar->value() : 0;
+
+    size_t first = 0, last = files_.size();
+    if (scrolls_) {
+        first = size_t(std::max(offset / kPitch, 0));
+        last = std::min(files_.size(), size_t((offset + viewHeight) / kPitch + 1));
+    }
+    std::unordered_map<const FileNode*, LargeFileRow*> kept;
+    for (size_t i = first; i < last; ++i) {
+        const NodeRef& node = files_[i];
+        LargeFileRow* row = nullptr;
+        if (auto it = rows_.find(node.get()); it != rows_.end()) {
+            row = it->second;
+            rows_.erase(it);
+            row->setState(callbacks_.stateOf(node, int(i)));
+        } else {
+            row = new LargeFileRow(node, callbacks_.stateOf(node, int(i)),
+                                   callbacks_.actionsOf(node), viewport());
+        }
+        row->setGeometry(0, int(i) * kPitch - offset, viewport()->width(), LargeFileRow::kHeight);
+        row->show();
+        kept.emplace(node.get(), row);
+    }
+    for (auto& [node, row] : rows_)
+        row->deleteLater();
+    rows_ = std::move(kept);
+    viewport()->update();
+}
+
+void LargeFileList::centreOn(const NodeRef& node) {
+    if (!scrolls_ || !node)
+        return;
+    for (size_t i = 0; i < files_.size(); ++i)
+        if (files_[i] == node) {
+            const int centre = int(i) * kPitch + LargeFileRow::kHeight / 2;
+            verticalScrollBar()->setValue(centre - viewport()->height() / 2);
+            return;
+        }
+}
+
+void LargeFileList::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    layoutRows();
+}
+
+void LargeFileList::scrollContentsBy(int, int) {
+    layoutRows();
+}
+
+bool LargeFileList::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Paint) {
+        // The dividers under the rows, from the rows' inset to the right edge.
+        QPainter painter(viewport());
+        const QColor color = Palette::border.resolve(Appearance::resolve(this));
+        for (const auto& [node, row] : rows_)
+            painter.fillRect(QRect(LargeFileRow::kInset, row->geometry().bottom() + 1,
+                                   viewport()->width() - LargeFileRow::kInset, 1),
+                             color);
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+bool LargeFileList::listsSelection() const {
+    const NodeRef selected = callbacks_.selection ? callbacks_.selection() : NodeRef();
+    return selected && std::any_of(files_.begin(), files_.end(),
+                                   [&](const NodeRef& file) { return file == selected; });
+}
+
+void LargeFileList::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        callbacks_.moveFocus(event->key() == Qt::Key_Up ? -1 : 1);
+        event->accept();
+        return;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (listsSelection()) {
+            const NodeRef selected = callbacks_.selection();
+            if (event->key() == Qt::Key_Space)
+                callbacks_.preview(selected);
+            else
+                callbacks_.toggle(selected);
+            event->accept();
+            return;
+        }
+        event->ignore();
+        return;
+    default:
+        event->ignore();
+        return;
+    }
+}
+
+} // namespace sorvek

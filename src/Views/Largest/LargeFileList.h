@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Models/FileNode.h"
+#include "Views/Largest/LargeFileRow.h"
+
+#include <QAbstractScrollArea>
+
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+namespace sorvek {
+
+// The rows of the largest-files page. Scrolling: only the rows on screen exist, each kept for
+// its node while it stays on screen, so a long list of ticked files stays smooth. Not
+// scrolling: every row is laid out in full. Keys (while focused): Up and Down move the
+// selection, Space previews and Return ticks the selected file when the list shows it; other
+// keys pass on.
+class LargeFileList : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    struct Callbacks {
+        // State of the row at a position; actions of a node.
+        std::function<LargeFileRow::State(const NodeRef&, int index)> stateOf;
+        std::function<LargeFileRow::Actions(const NodeRef&)> actionsOf;
+        std::function<void(int offset)> moveFocus;
+        std::function<NodeRef()> selection;
+        std::function<void(const NodeRef&)> preview;
+        std::function<void(const NodeRef&)> toggle;
+    };
+    static constexpr int kPitch = LargeFileRow::kHeight + 1; // a row and its divider
+
+    LargeFileList(bool scrolls, Callbacks callbacks, QWidget* parent = nullptr);
+
+    // A list with the same nodes in the same order only refreshes the rows' states.
+    void setFiles(std::vector<NodeRef> files);
+    const std::vector<NodeRef>& files() const { return files_; }
+    void refreshStates();
+    // Scrolls so that the node's row is centred.
+    void centreOn(const NodeRef& node);
+    // The rows that exist now, top first.
+    std::vector<LargeFileRow*> rows() const;
+    LargeFileRow* rowFor(const FileNode* node) const;
+    bool scrolls() const { return scrolls_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    void layoutRows();
+    bool listsSelection() const;
+
+    bool scrolls_;
+    Callbacks callbacks_;
+    std::vector<NodeRef> files_;
+    std::unordered_map<const FileNode*, LargeFileRow*> rows_;
+};
+
+} // namespace sorvek

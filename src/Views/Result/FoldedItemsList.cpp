@@ -1,0 +1,192 @@
+#include "Views/Result/FoldedItemsList.h"
+
+#include "Utilities/Formatting.h"
+#include "Utilities/L10n.h"
+#include "Views/Kit/Appearance.h"
+#include "Views/Kit/FileIconView.h"
+#include "Views/Kit/FileIcons.h"
+#include "Views/Kit/Symbols.h"
+#include "Views/Kit/SystemFont.h"
+#include "Views/Result/ResultLook.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolTip>
+
+namespace sorvek {
+
+namespace {
+constexpr qreal kSizeWidth = 76;
+constexpr qreal kButton = 18;
+} // namespace
+
+FoldedItemsList::FoldedItemsList(QWidget* parent) : QAbstractScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+}
+
+void FoldedItemsList::setItems(std::vector<NodeRef> items) {
+    items_ = std::move(items);
+    hovered_ = -1;
+    updateScroll();
+    viewport()->update();
+}
+
+void FoldedItemsList::updateScroll() {
+    const int total = int(items_.size()) * kRowHeight;
+    verticalScrollBar()->setRange(0, std::max(0, total - viewport()->height()));
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setSingleStep(kRowHeight / 2);
+}
+
+void FoldedItemsList::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScroll();
+}
+
+QRectF FoldedItemsList::trashRect(const QRectF& row) const {
+    const qreal right = row.right() - 16 - kSizeWidth - 10;
+    return {right - kButton, row.center().y() - kButton / 2, kButton, kButton};
+}
+
+QRectF FoldedItemsList::revealRect(const QRectF& row) const {
+    const QRectF t = trashRect(row);
+    return t.translated(-(kButton + 10), 0);
+}
+
+std::pair<FoldedItemsList::Part, int> FoldedItemsList::partAt(QPoint point) const {
+    const int y = point.y() + verticalScrollBar()->value();
+    const int index = y / kRowHeight;
+    if (y < 0 || index >= int(items_.size()))
+        return {Part::none, -1};
+    const QRectF row(0, index * kRowHeight - verticalScrollBar()->value(), viewport()->width(),
+                     kRowHeight);
+    if (index == hovered_) {
+        if (revealRect(row).contains(point))
+            return {Part::reveal, index};
+        if (trashRect(row).contains(point))
+            return {Part::trash, index};
+    }
+    return {Part::row, index};
+}
+
+void FoldedItemsList::clickAt(QPoint point) {
+    const auto [part, index] = partAt(point);
+    if (index < 0)
+        return;
+    const NodeRef node = items_[size_t(index)];
+    switch (part) {
+    case Part::reveal:
+        emit reveal(node);
+        break;
+    case Part::trash:
+        emit trash(node);
+        break;
+    case Part::row:
+        emit open(node);
+        break;
+    case Part::none:
+        break;
+    }
+}
+
+void FoldedItemsList::mouseMoveEvent(QMouseEvent* event) {
+    const int y = event->position().toPoint().y() + verticalScrollBar()->value();
+    const int index = y / kRowHeight;
+    const int hovered = (y >= 0 && index < int(items_.size())) ? index : -1;
+    if (hovered != hovered_) {
+        hovered_ = hovered;
+        viewport()->update();
+    }
+    const auto [part, at] = partAt(event->position().toPoint());
+    if (part == Part::reveal)
+        QToolTip::showText(event->globalPosition().toPoint(),
+                           ResultLook::tooltip(L("在 Finder 中显示")), viewport());
+    else if (part == Part::trash)
+        QToolTip::showText(event->globalPosition().toPoint(), ResultLook::tooltip(L("移到废纸篓")),
+                           viewport());
+    else
+        QToolTip::hideText();
+}
+
+void FoldedItemsList::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        clickAt(event->position().toPoint());
+}
+
+void FoldedItemsList::leaveEvent(QEvent* event) {
+    hovered_ = -1;
+    viewport()->update();
+    QAbstractScrollArea::leaveEvent(event);
+}
+
+void FoldedItemsList::paintEvent(QPaintEvent*) {
+    QPainter p(viewport());
+    p.setRenderHint(QPainter::Antialiasing);
+    const ColorScheme scheme = Appearance::resolve(this);
+    const int offset = verticalScrollBar()->value();
+    const int first = offset / kRowHeight;
+    const int last = std::min(int(items_.size()), (offset + viewport()->height()) / kRowHeight + 1);
+    const QFont nameFont = SystemFont::make(12.5, QFont::Medium);
+    const QFont dateFont = SystemFont::make(10.5);
+    QFont sizeFont = SystemFont::make(12);
+    const QColor secondary = ResultLook::tone(ResultLook::Tone::secondary, scheme);
+    for (int i = first; i < last; ++i) {
+        const FileNode& node = *items_[size_t(i)];
+        const QRectF row(0, i * kRowHeight - offset, viewport()->width(), kRowHeight);
+        const bool hovering = i == hovered_;
+        if (hovering)
+            p.fillRect(row, ResultLook::withAlpha(
+                                ResultLook::tone(ResultLook::Tone::accent, scheme), 0.08));
+        const QRectF inner = row.adjusted(16, 7, -16, -7);
+        QImage icon;
+        if (auto path = ResultLook::iconPath(node)) {
+            icon = FileIcons::cached(*path);
+            if (icon.isNull() && iconsAsked_.insert(*path).second)
+                FileIcons::icon(*path, this, [this](LoadedIcon) { viewport()->update(); });
+        }
+        FileIconView::paint(p, QPointF(inner.left(), inner.center().y() - 9), icon,
+                            ResultLook::storageSymbol(node), ResultLook::tint(node), 18, 0.72,
+                            false);
+        qreal textRight = inner.right() - kSizeWidth - 8;
+        if (hovering)
+            textRight = revealRect(row).left() - 8;
+        const QRectF text(inner.left() + 18 + 10, inner.top(),
+                          std::max<qreal>(0, textRight - inner.left() - 28), inner.height());
+        const auto date = node.modificationDate();
+        p.setFont(nameFont);
+        p.setPen(ResultLook::tone(ResultLook::Tone::primary, scheme));
+        const QString name =
+            QFontMetricsF(nameFont).elidedText(node.displayName(), Qt::ElideMiddle, text.width());
+        if (date) {
+            p.drawText(QRectF(text.left(), text.top(), text.width(), 17),
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
+            p.setFont(dateFont);
+            p.setPen(ResultLook::tone(ResultLook::Tone::tertiary, scheme));
+            p.drawText(
+                QRectF(text.left(), text.top() + 18, text.width(), 14),
+                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                QFontMetricsF(dateFont).elidedText(Lf("修改于 %@", {Formatting::date(*date)}),
+                                                   Qt::ElideRight, text.width()));
+        } else {
+            p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
+        }
+        if (hovering) {
+            const qreal side = Symbols::sideForFontSize(13);
+            Symbols::paint(p, revealRect(row), QStringLiteral("arrow.up.forward.app"), secondary,
+                           side);
+            Symbols::paint(p, trashRect(row), QStringLiteral("trash"), secondary, side);
+        }
+        p.setFont(sizeFont);
+        p.setPen(secondary);
+        p.drawText(QRectF(inner.right() - kSizeWidth, inner.top(), kSizeWidth, inner.height()),
+                   Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+                   Formatting::bytes(node.size()));
+    }
+}
+
+} // namespace sorvek

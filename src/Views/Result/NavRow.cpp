@@ -1,0 +1,85 @@
+#include "Views/Result/NavRow.h"
+
+#include "Utilities/Formatting.h"
+#include "Views/Kit/FileIconView.h"
+#include "Views/Result/ResultLabel.h"
+#include "Views/Result/ResultLook.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace sorvek {
+
+NavRow::NavRow(NodeRef node, bool selected, double fraction, QWidget* parent)
+    : QAbstractButton(parent), node_(std::move(node)), selected_(selected), fraction_(fraction) {
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 5, 8, 5);
+    row->setSpacing(9);
+    const QColor tint = selected ? QColor(Qt::white) : ResultLook::tint(*node_);
+    row->addWidget(new FileIconView(ResultLook::iconPath(*node_), symbol(*node_), tint, 16, 0.81,
+                                    false, this));
+    auto* name =
+        new ResultLabel(node_->displayName(), 12.5, selected ? QFont::DemiBold : QFont::Normal,
+                        selected ? ResultLook::Tone::white : ResultLook::Tone::primary, this);
+    name->setElide(Qt::ElideRight);
+    row->addWidget(name, 1);
+    row->addSpacing(6);
+    auto* size =
+        new ResultLabel(Formatting::bytes(node_->size()), 11, QFont::Normal,
+                        selected ? ResultLook::Tone::white : ResultLook::Tone::secondary, this);
+    size->setMonospacedDigits(true);
+    if (selected)
+        size->setOpacity(0.85);
+    row->addWidget(size);
+    for (QWidget* child : findChildren<QWidget*>())
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QString NavRow::symbol(const FileNode& node) {
+    return ResultLook::storageSymbol(node);
+}
+
+qreal NavRow::barWidth(double fraction, bool selected, qreal rowWidth) {
+    if (selected || fraction <= 0.01)
+        return 0;
+    return std::max(rowWidth * fraction, 4.0);
+}
+
+void NavRow::enterEvent(QEnterEvent* event) {
+    hovering_ = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void NavRow::leaveEvent(QEvent* event) {
+    hovering_ = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void NavRow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = rect();
+    if (const qreal bar = barWidth(fraction_, selected_, r.width()); bar > 0) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(r.left(), r.top(), std::min(bar, r.width()), r.height()), 6, 6);
+        p.fillPath(path, ResultLook::withAlpha(ResultLook::tint(*node_), 0.15));
+    }
+    QColor background = Qt::transparent;
+    if (selected_)
+        background = ResultLook::tone(ResultLook::Tone::accent, this);
+    else if (hovering_)
+        background =
+            ResultLook::withAlpha(ResultLook::tone(ResultLook::Tone::secondary, this), 0.12);
+    if (background.alpha() > 0) {
+        QPainterPath path;
+        path.addRoundedRect(r, 6, 6);
+        p.fillPath(path, background);
+    }
+}
+
+} // namespace sorvek

@@ -1,0 +1,232 @@
+#include "Views/Result/ResultScreen.h"
+
+#include "Utilities/Formatting.h"
+#include "Utilities/L10n.h"
+#include "Views/Kit/Palette.h"
+#include "Views/Result/FoldedItemsSheet.h"
+#include "Views/Result/MainPane.h"
+#include "Views/Result/ResultDivider.h"
+#include "Views/Result/ResultSidebar.h"
+#include "Views/Result/ResultToolbar.h"
+#include "Views/Result/SearchResultsPanel.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace sorvek {
+
+namespace {
+
+ResultToolbar::Inputs toolbarInputs(const ResultScreen::Inputs& in) {
+    return {in.crumbs,
+            in.canGoBack,
+            in.searchText,
+            in.searchFocusRequest,
+            ResultScreen::detail(in),
+            ResultScreen::trailingInfo(in)};
+}
+
+ResultSidebar::Inputs sidebarInputs(const ResultScreen::Inputs& in) {
+    // The shown folder itself is never offered as the selection.
+    NodeRef selection = in.selection.get() == in.subject.get() ? nullptr : in.selection;
+    return {in.navItems, in.breakdown,         in.activeCategory, selection,
+            in.subject,  in.canTrashSelection, in.scrolls};
+}
+
+MainPane::Inputs paneInputs(const ResultScreen::Inputs& in) {
+    MainPane::Inputs out;
+    out.header = {in.usedBytes,
+                  in.availableBytes,
+                  in.isVolume,
+                  in.isRoot,
+                  in.fractionOfRoot,
+                  in.systemUsedBytes,
+                  in.systemAvailableBytes,
+                  in.breakdown,
+                  in.activeCategory,
+                  in.explainExpanded};
+    out.purposeSubcategories = in.purposeSubcategories;
+    out.treemapSubject = in.subject;
+    out.version = in.version;
+    out.searchText = in.searchText;
+    out.selectedID = in.selection.get();
+    out.staleNames = in.staleNames;
+    out.staleIconPaths = in.staleIconPaths;
+    out.staleBytes = in.staleBytes;
+    out.hasStale = in.hasStale;
+    return out;
+}
+
+} // namespace
+
+ResultScreen::ResultScreen(Inputs inputs, QWidget* parent)
+    : QWidget(parent), inputs_(std::move(inputs)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    toolbar_ = new ResultToolbar(toolbarInputs(inputs_), this);
+    column->addWidget(toolbar_);
+    column->addWidget(new ResultDivider(Qt::Horizontal, this));
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    sidebar_ = new ResultSidebar(sidebarInputs(inputs_), this);
+    sidebar_->setFixedWidth(kSidebarWidth);
+    row->addWidget(sidebar_);
+    row->addWidget(new ResultDivider(Qt::Vertical, this));
+    main_ = new MainPane(paneInputs(inputs_), this);
+    row->addWidget(main_, 1);
+    column->addLayout(row, 1);
+
+    panel_ = new SearchResultsPanel(this);
+    panel_->hide();
+
+    connect(toolbar_, &ResultToolbar::goBack, this, [this] {
+        if (inputs_.onGoBack)
+            inputs_.onGoBack();
+    });
+    connect(toolbar_, &ResultToolbar::crumbClicked, this,
+            [this](const NodeRef& node) { call(inputs_.onCrumb, node); });
+    connect(toolbar_, &ResultToolbar::searchTextEdited, this, [this](const QString& text) {
+        if (inputs_.setSearchText)
+            inputs_.setSearchText(text);
+    });
+    connect(toolbar_, &ResultToolbar::submitSearch, this, &ResultScreen::submitSearch);
+    connect(toolbar_, &ResultToolbar::searchMove, this, &ResultScreen::moveSearch);
+
+    auto setCategory = [this](std::optional<StorageCategory> category) {
+        if (inputs_.setActiveCategory)
+            inputs_.setActiveCategory(category);
+    };
+    connect(sidebar_, &ResultSidebar::activeCategoryChanged, this, setCategory);
+    connect(main_, &MainPane::activeCategoryChanged, this, setCategory);
+    connect(sidebar_, &ResultSidebar::selectItem, this,
+            [this](const NodeRef& n) { call(inputs_.onEnter, n); });
+    connect(sidebar_, &ResultSidebar::enter, this,
+            [this](const NodeRef& n) { call(inputs_.onEnter, n); });
+    connect(sidebar_, &ResultSidebar::preview, this,
+            [this](const NodeRef& n) { call(inputs_.onPreview, n); });
+    connect(sidebar_, &ResultSidebar::reveal, this,
+            [this](const NodeRef& n) { call(inputs_.onReveal, n); });
+    connect(sidebar_, &ResultSidebar::trash, this,
+            [this](const NodeRef& n) { call(inputs_.onTrash, n); });
+    connect(main_, &MainPane::enter, this, [this](const NodeRef& n) { call(inputs_.onEnter, n); });
+    connect(main_, &MainPane::select, this,
+            [this](const NodeRef& n) { call(inputs_.onSelect, n); });
+    connect(main_, &MainPane::preview, this,
+            [this](const NodeRef& n) { call(inputs_.onPreview, n); });
+    connect(main_, &MainPane::reveal, this,
+            [this](const NodeRef& n) { call(inputs_.onReveal, n); });
+    connect(main_, &MainPane::trash, this, [this](const NodeRef& n) { call(inputs_.onTrash, n); });
+    connect(main_, &MainPane::expandAggregate, this, [this](const NodeRef&) { showFolded(); });
+    connect(main_, &MainPane::viewCleanup, this, [this] {
+        if (inputs_.onViewCleanup)
+            inputs_.onViewCleanup();
+    });
+    connect(panel_, &SearchResultsPanel::open, this,
+            [this](const NodeRef& n) { call(inputs_.onOpenHit, n); });
+    sync(true);
+}
+
+ResultScreen::~ResultScreen() = default;
+
+std::optional<QString> ResultScreen::detail(const Inputs& in) {
+    if (in.isRoot)
+        return std::nullopt;
+    return Lf("%@ · 占总 %@",
+              {Formatting::bytes(in.usedBytes), Formatting::percent(in.fractionOfRoot)});
+}
+
+QString ResultScreen::trailingInfo(const Inputs& in) {
+    return Lf("%lld 个项目", {qlonglong(in.itemCount)});
+}
+
+void ResultScreen::setInputs(Inputs inputs) {
+    // A sheet listing nodes of another folder or of an older tree must not outlive them.
+    const bool treeChanged =
+        inputs.subject.get() != inputs_.subject.get() || inputs.version != inputs_.version;
+    inputs_ = std::move(inputs);
+    if (treeChanged)
+        closeFolded();
+    sync(false);
+}
+
+void ResultScreen::sync(bool first) {
+    toolbar_->setInputs(toolbarInputs(inputs_));
+    sidebar_->setInputs(sidebarInputs(inputs_));
+    main_->setInputs(paneInputs(inputs_));
+    if (!first && inputs_.searchHits.size() != shownHitCount_)
+        highlightedHit_ = 0;
+    shownHitCount_ = inputs_.searchHits.size();
+    panel_->setInputs({inputs_.searchHits, inputs_.isSearching, kMaxSearchRows, highlightedHit_});
+    panel_->setVisible(!inputs_.searchText.isEmpty());
+    placePanel();
+}
+
+void ResultScreen::placePanel() {
+    if (panel_->isHidden())
+        return;
+    panel_->adjustSize();
+    const int m = SearchResultsPanel::kShadowMargin;
+    panel_->move(width() - 14 - panel_->width() + m, 50 - m);
+    panel_->raise();
+}
+
+void ResultScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placePanel();
+}
+
+void ResultScreen::submitSearch() {
+    const auto& hits = inputs_.searchHits;
+    if (hits.empty())
+        return;
+    const size_t index = std::min(size_t(std::max(highlightedHit_, 0)), hits.size() - 1);
+    call(inputs_.onOpenHit, hits[index].node);
+}
+
+void ResultScreen::moveSearch(int step) {
+    const int n = std::min(int(inputs_.searchHits.size()), kMaxSearchRows);
+    if (n == 0)
+        return;
+    highlightedHit_ = ((highlightedHit_ + step) % n + n) % n;
+    panel_->setInputs({inputs_.searchHits, inputs_.isSearching, kMaxSearchRows, highlightedHit_});
+}
+
+void ResultScreen::showFolded() {
+    if (sheet_)
+        return;
+    showingFolded_ = true;
+    const QString parentName = inputs_.crumbs.empty() ? QString() : inputs_.crumbs.back().name;
+    auto items = inputs_.foldedItems ? inputs_.foldedItems() : std::vector<NodeRef>{};
+    sheet_ = new FoldedItemsSheet(parentName, std::move(items), this);
+    connect(sheet_, &QDialog::finished, this, [this] { closeFolded(); });
+    connect(sheet_, &FoldedItemsSheet::openItem, this, [this](const NodeRef& node) {
+        closeFolded();
+        call(inputs_.onOpenHit, node);
+    });
+    connect(sheet_, &FoldedItemsSheet::revealItem, this,
+            [this](const NodeRef& node) { call(inputs_.onReveal, node); });
+    connect(sheet_, &FoldedItemsSheet::trashItem, this, [this](const NodeRef& node) {
+        closeFolded();
+        call(inputs_.onTrash, node);
+    });
+    sheet_->open();
+}
+
+void ResultScreen::closeFolded() {
+    showingFolded_ = false;
+    if (sheet_) {
+        FoldedItemsSheet* sheet = sheet_;
+        sheet_ = nullptr;
+        sheet->hide();
+        sheet->deleteLater();
+    }
+}
+
+void ResultScreen::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Palette::panel.resolve(this));
+}
+
+} // namespace sorvek

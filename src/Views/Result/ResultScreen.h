@@ -1,0 +1,119 @@
+#pragma once
+
+#include "Models/FileNode.h"
+#include "Models/SearchHit.h"
+#include "Models/StorageCategory.h"
+#include "Views/Result/FoldedItemsSheet.h"
+#include "Views/Result/PathCrumb.h"
+#include "Views/Result/SubcategoryAmount.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sorvek {
+
+class MainPane;
+class ResultSidebar;
+class ResultToolbar;
+class SearchResultsPanel;
+
+// The result screen's layout, built from plain values and actions only: toolbar, sidebar,
+// main pane, the floating search panel and the folded-items sheet. It holds two pieces of
+// view state (the sheet is open, the highlighted search row) and never calls the model.
+class ResultScreen : public QWidget {
+    Q_OBJECT
+public:
+    using NodeAction = std::function<void(const NodeRef&)>;
+
+    struct Inputs {
+        std::vector<PathCrumb> crumbs;
+        NodeRef subject;
+        bool isRoot = true;
+        bool isVolume = false;
+        int64_t usedBytes = 0;
+        int64_t availableBytes = 0;
+        double fractionOfRoot = 1;
+        int itemCount = 0;
+        int64_t systemUsedBytes = 0;
+        int64_t systemAvailableBytes = 0;
+        bool explainExpanded = false;
+        std::vector<CategoryAmount> breakdown;
+        std::vector<SubcategoryAmount> purposeSubcategories;
+        std::vector<NodeRef> navItems;
+        std::function<std::vector<NodeRef>()> foldedItems;
+        int version = 0;
+        QString searchText;
+        std::function<void(const QString&)> setSearchText;
+        std::vector<SearchHit> searchHits;
+        bool isSearching = false;
+        int searchFocusRequest = 0;
+        std::optional<StorageCategory> activeCategory;
+        std::function<void(std::optional<StorageCategory>)> setActiveCategory;
+        NodeRef selection;
+        bool canTrashSelection = false;
+        std::vector<QString> staleNames;
+        std::vector<std::string> staleIconPaths;
+        int64_t staleBytes = 0;
+        bool hasStale = false;
+        bool canGoBack = false;
+        bool scrolls = true;
+        std::function<void()> onGoBack;
+        NodeAction onCrumb, onEnter, onSelect, onPreview, onReveal, onTrash, onOpenHit;
+        std::function<void()> onViewCleanup;
+    };
+
+    static constexpr int kMaxSearchRows = 8;
+    static constexpr int kSidebarWidth = 212;
+
+    explicit ResultScreen(Inputs inputs, QWidget* parent = nullptr);
+    ~ResultScreen() override;
+    void setInputs(Inputs inputs);
+    const Inputs& inputs() const { return inputs_; }
+
+    // The toolbar's detail chip: none at the root.
+    static std::optional<QString> detail(const Inputs& inputs);
+    static QString trailingInfo(const Inputs& inputs);
+
+    // View state and the key handling of the search field.
+    bool showingFolded() const { return showingFolded_; }
+    int highlightedHit() const { return highlightedHit_; }
+    void submitSearch();
+    void moveSearch(int step);
+    void showFolded();
+    void closeFolded();
+
+    ResultToolbar* toolbar() const { return toolbar_; }
+    ResultSidebar* sidebar() const { return sidebar_; }
+    MainPane* mainPane() const { return main_; }
+    SearchResultsPanel* searchPanel() const { return panel_; }
+    FoldedItemsSheet* foldedSheet() const { return sheet_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void sync(bool first);
+    void placePanel();
+    void call(const NodeAction& action, const NodeRef& node) const {
+        if (action)
+            action(node);
+    }
+
+    Inputs inputs_;
+    bool showingFolded_ = false;
+    int highlightedHit_ = 0;
+    size_t shownHitCount_ = 0;
+    ResultToolbar* toolbar_;
+    ResultSidebar* sidebar_;
+    MainPane* main_;
+    SearchResultsPanel* panel_;
+    QPointer<FoldedItemsSheet> sheet_;
+};
+
+} // namespace sorvek

@@ -1,0 +1,192 @@
+#include "Views/Result/ResultSidebar.h"
+
+#include "Utilities/L10n.h"
+#include "Views/Kit/Palette.h"
+#include "Views/Result/LegendRow.h"
+#include "Views/Result/NavRow.h"
+#include "Views/Result/ResultDivider.h"
+#include "Views/Result/ResultLabel.h"
+#include "Views/Result/SelectionInspector.h"
+
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace sorvek {
+
+ResultSidebar::ResultSidebar(const Inputs& inputs, QWidget* parent) : QWidget(parent) {
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    divider_ = new ResultDivider(Qt::Horizontal, this);
+    setInputs(inputs);
+}
+
+std::vector<CategoryAmount> ResultSidebar::legend(const std::vector<CategoryAmount>& breakdown) {
+    std::vector<CategoryAmount> out;
+    for (const CategoryAmount& a : breakdown)
+        if (a.category != StorageCategory::other)
+            out.push_back(a);
+    return out;
+}
+
+std::vector<double> ResultSidebar::fractions(const std::vector<NodeRef>& items) {
+    int64_t largest = 1;
+    for (const NodeRef& n : items)
+        largest = std::max(largest, n->size());
+    std::vector<double> out;
+    out.reserve(items.size());
+    for (const NodeRef& n : items)
+        out.push_back(double(n->size()) / double(largest));
+    return out;
+}
+
+void ResultSidebar::setInputs(const Inputs& inputs) {
+    const bool sectionsChanged =
+        !sections_ || inputs.navItems != inputs_.navItems ||
+        inputs.breakdown != inputs_.breakdown || inputs.activeCategory != inputs_.activeCategory ||
+        inputs.selection.get() != inputs_.selection.get() || inputs.scrolls != inputs_.scrolls;
+    inputs_ = inputs;
+    if (sectionsChanged)
+        rebuildSections();
+
+    if (inputs_.selection) {
+        if (!inspector_) {
+            inspector_ =
+                new SelectionInspector(inputs_.selection, inputs_.subject, inputs_.canTrash, this);
+            column_->addWidget(divider_);
+            column_->addWidget(inspector_);
+            connect(inspector_, &SelectionInspector::preview, this,
+                    [this] { emit preview(inspector_->node()); });
+            connect(inspector_, &SelectionInspector::reveal, this,
+                    [this] { emit reveal(inspector_->node()); });
+            connect(inspector_, &SelectionInspector::trash, this,
+                    [this] { emit trash(inspector_->node()); });
+            connect(inspector_, &SelectionInspector::enter, this,
+                    [this] { emit enter(inspector_->node()); });
+        } else {
+            inspector_->setInputs(inputs_.selection, inputs_.subject, inputs_.canTrash);
+        }
+        divider_->show();
+        inspector_->show();
+    } else if (inspector_) {
+        column_->removeWidget(inspector_);
+        column_->removeWidget(divider_);
+        divider_->hide();
+        inspector_->hide();
+        inspector_->deleteLater();
+        inspector_ = nullptr;
+    } else {
+        divider_->hide();
+    }
+}
+
+QWidget* ResultSidebar::section(const QString& title, const std::vector<QWidget*>& rows) {
+    auto* box = new QWidget;
+    auto* stack = new QVBoxLayout(box);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(6);
+    auto* heading =
+        new ResultLabel(title.toUpper(), 11, QFont::DemiBold, ResultLook::Tone::secondary);
+    heading->setContentsMargins(6, 0, 0, 0);
+    stack->addWidget(heading);
+    for (QWidget* row : rows)
+        stack->addWidget(row);
+    return box;
+}
+
+void ResultSidebar::rebuildSections() {
+    int scrolledTo = 0;
+    if (scroll_ && !inputs_.scrolls) {
+        scroll_->hide();
+        scroll_->deleteLater();
+        scroll_ = nullptr;
+    }
+    if (scroll_) {
+        scrolledTo = scroll_->verticalScrollBar()->value();
+        if (QWidget* old = scroll_->takeWidget()) {
+            old->hide();
+            old->deleteLater(); // a clicked row may be the one asking
+        }
+    } else if (sections_) {
+        sections_->hide();
+        sections_->deleteLater();
+    }
+    sections_ = new QWidget;
+    sections_->setAttribute(Qt::WA_TranslucentBackground);
+    auto* stack = new QVBoxLayout(sections_);
+    stack->setContentsMargins(12, 16, 12, 16);
+    stack->setSpacing(18);
+
+    if (!inputs_.navItems.empty()) {
+        const std::vector<double> fr = fractions(inputs_.navItems);
+        std::vector<QWidget*> rows;
+        for (size_t i = 0; i < inputs_.navItems.size(); ++i) {
+            const NodeRef& node = inputs_.navItems[i];
+            auto* row = new NavRow(node, node.get() == inputs_.selection.get(), fr[i]);
+            connect(row, &QAbstractButton::clicked, this, [this, node] { emit selectItem(node); });
+            rows.push_back(row);
+        }
+        stack->addWidget(section(L("本层子项"), rows));
+    }
+    if (const auto items = legend(inputs_.breakdown); !items.empty()) {
+        std::vector<QWidget*> rows;
+        for (const CategoryAmount& item : items) {
+            const bool active = inputs_.activeCategory == item.category;
+            auto* row = new LegendRow(item, active);
+            const StorageCategory category = item.category;
+            connect(row, &QAbstractButton::clicked, this, [this, category] {
+                if (inputs_.activeCategory == category)
+                    emit activeCategoryChanged(std::nullopt);
+                else
+                    emit activeCategoryChanged(category);
+            });
+            rows.push_back(row);
+        }
+        stack->addWidget(section(L("分类"), rows));
+    }
+    stack->addStretch(1);
+
+    if (inputs_.scrolls) {
+        if (!scroll_) {
+            scroll_ = new QScrollArea(this);
+            scroll_->setFrameShape(QFrame::NoFrame);
+            scroll_->setWidgetResizable(true);
+            scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            scroll_->viewport()->setAutoFillBackground(false);
+            scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+            column_->insertWidget(0, scroll_, 1);
+        }
+        scroll_->setWidget(sections_);
+        // A new selection keeps the list where the user left it.
+        sections_->adjustSize();
+        scroll_->verticalScrollBar()->setValue(scrolledTo);
+    } else {
+        sections_->setParent(this);
+        column_->insertWidget(0, sections_, 1);
+    }
+}
+
+std::vector<NavRow*> ResultSidebar::navRows() const {
+    std::vector<NavRow*> out;
+    if (sections_)
+        for (NavRow* r : sections_->findChildren<NavRow*>())
+            out.push_back(r);
+    return out;
+}
+
+std::vector<LegendRow*> ResultSidebar::legendRows() const {
+    std::vector<LegendRow*> out;
+    if (sections_)
+        for (LegendRow* r : sections_->findChildren<LegendRow*>())
+            out.push_back(r);
+    return out;
+}
+
+void ResultSidebar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Palette::sidebar.resolve(this));
+}
+
+} // namespace sorvek

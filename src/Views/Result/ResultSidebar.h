@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Models/FileNode.h"
+#include "Models/StorageCategory.h"
+
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class QScrollArea;
+class QVBoxLayout;
+
+namespace sorvek {
+
+class LegendRow;
+class NavRow;
+class SelectionInspector;
+
+// The result screen's left column: the items of this level with size bars, the category
+// legend that highlights a category, and the inspector of the selection.
+class ResultSidebar : public QWidget {
+    Q_OBJECT
+public:
+    struct Inputs {
+        std::vector<NodeRef> navItems;
+        std::vector<CategoryAmount> breakdown;
+        std::optional<StorageCategory> activeCategory;
+        NodeRef selection;
+        NodeRef subject;
+        bool canTrash = false;
+        bool scrolls = true;
+    };
+
+    explicit ResultSidebar(const Inputs& inputs, QWidget* parent = nullptr);
+    void setInputs(const Inputs& inputs);
+
+    // The breakdown without `other`.
+    static std::vector<CategoryAmount> legend(const std::vector<CategoryAmount>& breakdown);
+    // Each item's size over the largest one's (at least 1).
+    static std::vector<double> fractions(const std::vector<NodeRef>& items);
+
+    std::vector<NavRow*> navRows() const;
+    std::vector<LegendRow*> legendRows() const;
+    SelectionInspector* inspector() const { return inspector_; }
+
+signals:
+    void selectItem(const sorvek::NodeRef& node);
+    void activeCategoryChanged(std::optional<sorvek::StorageCategory> category);
+    void preview(const sorvek::NodeRef& node);
+    void reveal(const sorvek::NodeRef& node);
+    void trash(const sorvek::NodeRef& node);
+    void enter(const sorvek::NodeRef& node);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void rebuildSections();
+    QWidget* section(const QString& title, const std::vector<QWidget*>& rows);
+
+    Inputs inputs_;
+    QVBoxLayout* column_;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* sections_ = nullptr;
+    QWidget* divider_;
+    SelectionInspector* inspector_ = nullptr;
+};
+
+} // namespace sorvek

@@ -1,0 +1,72 @@
+#include "Views/Result/ResultToolbar.h"
+
+#include "Utilities/L10n.h"
+#include "Views/Kit/Palette.h"
+#include "Views/Result/CrumbRow.h"
+#include "Views/Result/DetailChip.h"
+#include "Views/Result/ResultLabel.h"
+#include "Views/Result/ResultSearchField.h"
+#include "Views/Result/SymbolButton.h"
+#include "Views/Result/SymbolIcon.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+namespace sorvek {
+
+ResultToolbar::ResultToolbar(const Inputs& inputs, QWidget* parent) : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 10, 16, 10);
+    row->setSpacing(12);
+
+    up_ = new SymbolButton(QStringLiteral("chevron.left"), 15, ResultLook::Tone::accent, this);
+    up_->setDisabledTone(ResultLook::Tone::secondary, 0.5);
+    up_->setToolTip(ResultLook::tooltip(L("上一级 (⌘↑)")));
+    row->addWidget(up_);
+    row->addWidget(new SymbolIcon(QStringLiteral("folder"), 14, ResultLook::Tone::secondary, this));
+
+    crumbRow_ = new CrumbRow(this);
+    connect(crumbRow_, &CrumbRow::crumbClicked, this, &ResultToolbar::crumbClicked);
+    row->addWidget(crumbRow_, 0);
+
+    detail_ = new DetailChip(QString(), this);
+    row->addWidget(detail_);
+    row->addStretch(1);
+    trailing_ = new ResultLabel(QString(), 12, QFont::Normal, ResultLook::Tone::secondary, this);
+    trailing_->setMonospacedDigits(true);
+    row->addWidget(trailing_);
+    search_ = new ResultSearchField(inputs.searchText, inputs.searchFocusRequest, this);
+    search_->setFixedWidth(200);
+    row->addWidget(search_);
+    setMinimumHeight(28 + 20);
+
+    connect(up_, &QAbstractButton::clicked, this, &ResultToolbar::goBack);
+    connect(search_, &ResultSearchField::textEdited, this, &ResultToolbar::searchTextEdited);
+    connect(search_, &ResultSearchField::submitted, this, &ResultToolbar::submitSearch);
+    connect(search_, &ResultSearchField::moved, this, &ResultToolbar::searchMove);
+    setInputs(inputs);
+}
+
+void ResultToolbar::setInputs(const Inputs& inputs) {
+    up_->setEnabled(inputs.canGoBack);
+    rebuildCrumbs(inputs.crumbs);
+    detail_->setVisible(inputs.detail.has_value());
+    if (inputs.detail)
+        detail_->setText(*inputs.detail);
+    trailing_->setVisible(inputs.trailingInfo.has_value());
+    if (inputs.trailingInfo)
+        trailing_->setText(*inputs.trailingInfo);
+    search_->setText(inputs.searchText);
+    search_->setFocusRequest(inputs.searchFocusRequest);
+}
+
+void ResultToolbar::rebuildCrumbs(const std::vector<PathCrumb>& crumbs) {
+    crumbRow_->setCrumbs(crumbs);
+}
+
+void ResultToolbar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Palette::panel.resolve(this));
+}
+
+} // namespace sorvek

@@ -1,0 +1,23 @@
+#include "Views/Result/ResultView.h"
+
+#include "Views/Result/ResultController.h"
+#include "Views/Result/ResultScreen.h"
+
+#include <QVBoxLayout>
+
+namespace sorvek {
+
+ResultView::ResultView(SorvekModel& model, QWidget* parent) : QWidget(parent) {
+    controller_ = new ResultController(model, this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    screen_ = new ResultScreen(controller_->inputs(), this);
+    column->addWidget(screen_);
+    connect(controller_, &ResultController::changed, this, &ResultView::refresh);
+}
+
+void ResultView::refresh() {
+    screen_->setInputs(controller_->inputs());
+}
+
+} // namespace sorvek

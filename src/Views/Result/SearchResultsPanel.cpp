@@ -1,0 +1,110 @@
+#include "Views/Result/SearchResultsPanel.h"
+
+#include "Utilities/L10n.h"
+#include "Views/Kit/Appearance.h"
+#include "Views/Kit/SystemColors.h"
+#include "Views/Result/ResultDivider.h"
+#include "Views/Result/ResultLabel.h"
+#include "Views/Result/SearchResultRow.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace sorvek {
+
+SearchResultsPanel::SearchResultsPanel(QWidget* parent) : QWidget(parent) {
+    outer_ = new QVBoxLayout(this);
+    outer_->setContentsMargins(kShadowMargin, kShadowMargin + 5, kShadowMargin, kShadowMargin + 5);
+    outer_->setSpacing(0);
+    setFixedWidth(kWidth + 2 * kShadowMargin);
+    rebuild();
+}
+
+void SearchResultsPanel::setInputs(const Inputs& inputs) {
+    auto ids = [](const std::vector<SearchHit>& hits) {
+        std::vector<const FileNode*> out;
+        for (const SearchHit& h : hits)
+            out.push_back(h.id());
+        return out;
+    };
+    const bool same = built_ && ids(inputs.hits) == ids(inputs_.hits) &&
+                      inputs.isSearching == inputs_.isSearching &&
+                      inputs.maxRows == inputs_.maxRows &&
+                      inputs.highlighted == inputs_.highlighted;
+    inputs_ = inputs;
+    if (!same)
+        rebuild();
+}
+
+void SearchResultsPanel::rebuild() {
+    built_ = true;
+    if (content_) {
+        content_->hide();
+        content_->deleteLater(); // the clicked row may be the one asking
+    }
+    content_ = new QWidget(this);
+    auto* column = new QVBoxLayout(content_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    status_.clear();
+    footer_.clear();
+    const int count = int(inputs_.hits.size());
+    const int maxRows = std::max(0, inputs_.maxRows);
+    if (count == 0) {
+        status_ = inputs_.isSearching ? L("正在搜索…") : L("没有匹配的项目");
+        auto* line = new ResultLabel(status_, 12, QFont::Normal, ResultLook::Tone::secondary);
+        line->setContentsMargins(12, 10, 12, 10);
+        column->addWidget(line);
+    } else {
+        for (int i = 0; i < std::min(maxRows, count); ++i) {
+            auto* row = new SearchResultRow(inputs_.hits[size_t(i)], i == inputs_.highlighted);
+            const NodeRef node = inputs_.hits[size_t(i)].node;
+            connect(row, &QAbstractButton::clicked, this, [this, node] { emit open(node); });
+            column->addWidget(row);
+        }
+        if (count > maxRows) {
+            column->addWidget(new ResultDivider(Qt::Horizontal));
+            footer_ = Lf("还有 %lld 个匹配项，输入更多字符可收窄", {qlonglong(count - maxRows)});
+            auto* line = new ResultLabel(footer_, 11, QFont::Normal, ResultLook::Tone::tertiary);
+            line->setContentsMargins(12, 7, 12, 7);
+            column->addWidget(line);
+        }
+    }
+    outer_->addWidget(content_);
+    adjustSize();
+}
+
+std::vector<SearchResultRow*> SearchResultsPanel::rows() const {
+    std::vector<SearchResultRow*> out;
+    if (content_)
+        for (SearchResultRow* r : content_->findChildren<SearchResultRow*>())
+            out.push_back(r);
+    return out;
+}
+
+void SearchResultsPanel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const ColorScheme scheme = Appearance::resolve(this);
+    const QRectF card =
+        QRectF(rect()).adjusted(kShadowMargin, kShadowMargin, -kShadowMargin, -kShadowMargin);
+    // A stack of faint rounded rectangles instead of a blurred mask: the panel changes height
+    // with every query, and blurring a new mask each time would stall typing.
+    constexpr int kLayers = 8;
+    for (int i = kLayers; i >= 1; --i) {
+        const qreal spread = 12.0 * i / kLayers;
+        QPainterPath layer;
+        layer.addRoundedRect(card.translated(0, 4).adjusted(-spread, -spread, spread, spread),
+                             10 + spread, 10 + spread);
+        p.fillPath(layer, QColor(0, 0, 0, int(0.2 * 255 / kLayers * 0.9)));
+    }
+    QPainterPath path;
+    path.addRoundedRect(card, 10, 10);
+    p.fillPath(path, SystemColors::material(scheme));
+    p.setPen(QPen(
+        ResultLook::withAlpha(ResultLook::tone(ResultLook::Tone::secondary, scheme), 0.25), 0.5));
+    p.drawPath(path);
+}
+
+} // namespace sorvek

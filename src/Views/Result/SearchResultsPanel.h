@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Models/SearchHit.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QVBoxLayout;
+
+namespace sorvek {
+
+class SearchResultRow;
+
+// The floating list of name matches: at most `maxRows` rows, the highlighted one tinted, a
+// line while a search runs or found nothing, and a footer counting the matches not shown.
+class SearchResultsPanel : public QWidget {
+    Q_OBJECT
+public:
+    struct Inputs {
+        std::vector<SearchHit> hits;
+        bool isSearching = false;
+        int maxRows = 8;
+        int highlighted = 0;
+    };
+
+    // Room kept around the card for its shadow.
+    static constexpr int kShadowMargin = 16;
+    static constexpr int kWidth = 400;
+
+    explicit SearchResultsPanel(QWidget* parent = nullptr);
+    void setInputs(const Inputs& inputs);
+
+    std::vector<SearchResultRow*> rows() const;
+    // The status or footer line shown; empty for none.
+    QString statusText() const { return status_; }
+    QString footerText() const { return footer_; }
+
+signals:
+    void open(const sorvek::NodeRef& node);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void rebuild();
+
+    Inputs inputs_;
+    bool built_ = false;
+    QWidget* content_ = nullptr;
+    QVBoxLayout* outer_;
+    QString status_;
+    QString footer_;
+};
+
+} // namespace sorvek

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Views/Result/ResultLook.h"
+
+#include <QAbstractButton>
+
+#include <optional>
+#include <utility>
+
+namespace sorvek {
+
+// A plain button of the result screen: a symbol, optionally followed by a title, in one tone.
+// `bordered` gives the small bezel of the inspector's action bar. Disabled, it draws at half
+// opacity.
+class SymbolButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    SymbolButton(QString symbol, qreal fontSize, ResultLook::Tone tone, QWidget* parent = nullptr);
+
+    void setTitle(const QString& title);
+    void setSymbol(const QString& symbol);
+    void setTone(ResultLook::Tone tone);
+    void setCustomColor(const QColor& color);
+    void setBordered(bool bordered);
+    void setDisabledTone(ResultLook::Tone tone, qreal opacity);
+    QString symbol() const { return symbol_; }
+    QColor currentColor() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString symbol_;
+    qreal fontSize_;
+    ResultLook::Tone tone_;
+    QColor custom_;
+    bool bordered_ = false;
+    std::optional<std::pair<ResultLook::Tone, qreal>> disabledTone_;
+};
+
+} // namespace sorvek

@@ -1,0 +1,162 @@
+#include "Views/Largest/LargeFileRow.h"
+
+#include "LargestTestKit.h"
+#include "Utilities/L10n.h"
+#include "Views/Kit/FileIconView.h"
+#include "Views/Kit/Motion.h"
+#include "Views/Kit/Palette.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace sorvek {
+namespace {
+
+using State = LargeFileRow::State;
+
+struct Calls {
+    int select = 0, toggle = 0, preview = 0, locate = 0, reveal = 0, trash = 0;
+};
+
+LargeFileRow::Actions record(Calls& c) {
+    return {[&c] { ++c.select; }, [&c] { ++c.toggle; }, [&c] { ++c.preview; },
+            [&c] { ++c.locate; }, [&c] { ++c.reveal; }, [&c] { ++c.trash; }};
+}
+
+NodeRef movie(std::optional<Date> date = dateFromUnixNanoseconds(1'700'000'000'000'000'000)) {
+    return FileNode::make("/data/Movies/trip.mov", "trip.mov", false, 4'200'000'000, {}, date);
+}
+
+std::vector<QString> entries(QMenu& menu) {
+    std::vector<QString> out;
+    for (QAction* a : menu.actions())
+        out.push_back(a->isSeparator()
+                          ? QStringLiteral("|")
+                          : (a->isEnabled() ? QString() : QStringLiteral("-")) + a->text());
+    return out;
+}
+
+TEST(LargeFileRowTest, CheckBoxAsksAndNeverTicksItself) {
+    Calls calls;
+    LargeFileRow row(movie(), State{}, record(calls));
+    row.resize(800, LargeFileRow::kHeight);
+    row.checkBox()->click();
+    EXPECT_EQ(calls.toggle, 1);
+    EXPECT_FALSE(row.checkBox()->isChecked()); // shows `selected` until the model says so
+    row.setState(State{.selected = true});
+    EXPECT_TRUE(row.checkBox()->isChecked());
+
+    row.previewButton()->click();
+    row.locateButton()->click();
+    QTest::mouseClick(&row, Qt::LeftButton, {}, QPoint(400, 5));
+    EXPECT_EQ(calls.preview, 1);
+    EXPECT_EQ(calls.locate, 1);
+    EXPECT_EQ(calls.select, 1);
+    EXPECT_EQ(calls.toggle, 1);
+}
+
+TEST(LargeFileRowTest, DisabledOrUntrashableOffersNoTickAndNoTrash) {
+    for (const State state : {State{.disabled = true}, State{.canTrash = false}}) {
+        Calls calls;
+        LargeFileRow row(movie(), state, record(calls));
+        EXPECT_FALSE(row.checkBox()->isEnabled());
+        std::unique_ptr<QMenu> menu(row.makeContextMenu(nullptr));
+        EXPECT_EQ(entries(*menu), (std::vector<QString>{
+                                      L("快速预览"), QStringLiteral("-") + L("加入选择"),
+                                      L("在树图中定位"), L("在 Finder 中显示"), QStringLiteral("|"),
+                                      QStringLiteral("-") + L("移到废纸篓")}));
+        // What stays allowed still works.
+        for (QAction* a : menu->actions())
+            if (a->isEnabled())
+                a->trigger();
+        EXPECT_EQ(calls.preview + calls.locate + calls.reveal, 3);
+        EXPECT_EQ(calls.toggle + calls.trash, 0);
+    }
+    Calls calls;
+    LargeFileRow ticked(movie(), State{.selected = true}, record(calls));
+    std::unique_ptr<QMenu> menu(ticked.makeContextMenu(nullptr));
+    EXPECT_EQ(menu->actions()[1]->text(), L("取消选择"));
+    menu->actions()[1]->trigger();
+    menu->actions()[5]->trigger();
+    EXPECT_EQ(calls.toggle, 1);
+    EXPECT_EQ(calls.trash, 1);
+}
+
+TEST(LargeFileRowTest, DatesBarsAndIcons) {
+    Calls calls;
+    EXPECT_EQ(LargeFileRow(movie(std::nullopt), State{}, record(calls)).dateText(),
+              QStringLiteral("—"));
+    EXPECT_DOUBLE_EQ(LargeFileRow::barFillWidth(1.7, 100), 100);
+    EXPECT_DOUBLE_EQ(LargeFileRow::barFillWidth(-0.3, 100), 0);
+    EXPECT_DOUBLE_EQ(LargeFileRow::barFillWidth(0.25, 100), 25);
+
+    // An application bundle shows its own icon (path given); a plain file its category badge.
+    auto app = FileNode::make("/Applications/Tool.app", "Tool.app", true, 9);
+    LargeFileRow appRow(app, State{}, record(calls));
+    auto* icon = appRow.findChild<FileIconView*>();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->path(), std::optional<std::string>("/Applications/Tool.app"));
+    EXPECT_EQ(LargeFileRow::entryCategory(*app), StorageCategory::apps);
+    LargeFileRow movieRow(movie(), State{}, record(calls));
+    EXPECT_FALSE(movieRow.findChild<FileIconView*>()->path());
+    EXPECT_EQ(LargeFileRow::fallbackSymbol(StorageCategory::videos), QStringLiteral("film.fill"));
+}
+
+TEST(LargeFileRowTest, BackgroundFollowsActiveThenTickedThenHover) {
+    Motion::setReduceMotionHook([] { return true; }); // hover shows at once
+    Calls calls;
+    LargeFileRow row(movie(), State{}, record(calls));
+    Appearance::force(&row, ColorScheme::light);
+    EXPECT_EQ(row.backgroundColor().alpha(), 0);
+    row.setHovering(true);
+    const QColor hover = row.backgroundColor();
+    EXPECT_GT(hover.alpha(), 0);
+    row.setState(State{.selected = true});
+    const QColor ticked = row.backgroundColor();
+    EXPECT_NE(ticked, hover);
+    row.setState(State{.selected = true, .active = true});
+    EXPECT_EQ(row.backgroundColor(), Palette::accentWash.resolve(ColorScheme::light));
+    row.setHovering(false);
+    Motion::setReduceMotionHook({});
+}
+
+TEST(LargeFileRowTest, RendersEveryState) {
+    Motion::setReduceMotionHook([] { return true; });
+    struct Case {
+        const char* name;
+        State state;
+        bool hover;
+    };
+    const Case cases[] = {
+        {"plain", State{.rank = 1, .fraction = 1}, false},
+        {"hover", State{.rank = 2, .fraction = 0.6}, true},
+        {"ticked", State{.rank = 3, .selected = true, .fraction = 0.4}, false},
+        {"active", State{.rank = 4, .selected = true, .active = true, .fraction = 0.3}, false},
+        {"disabled", State{.rank = 5, .disabled = true, .fraction = 0.1}, false},
+    };
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        QWidget frame;
+        auto* column = new QVBoxLayout(&frame);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(1);
+        Calls calls;
+        for (const Case& c : cases) {
+            auto* row = new LargeFileRow(movie(), c.state, record(calls), &frame);
+            row->setHovering(c.hover);
+            column->addWidget(row);
+        }
+        largesttest::expectPng(frame, QSize(820, 5 * (LargeFileRow::kHeight + 1)),
+                               scheme == ColorScheme::dark ? QStringLiteral("rows-dark")
+                                                           : QStringLiteral("rows-light"),
+                               scheme);
+    }
+    Motion::setReduceMotionHook({});
+}
+
+} // namespace
+} // namespace sorvek

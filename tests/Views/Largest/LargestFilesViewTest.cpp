@@ -1,0 +1,266 @@
+#include "Views/Largest/LargestFilesView.h"
+
+#include "LargestTestKit.h"
+#include "Utilities/Formatting.h"
+#include "Utilities/L10n.h"
+#include "Views/Kit/SorvekButton.h"
+#include "Views/Largest/FileCompositionStrip.h"
+#include "Views/Largest/LargeFileList.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace sorvek {
+namespace {
+
+using largesttest::kMB;
+
+class LargestFilesViewTest : public test::ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        test::TreeBuilder tree("/data/root");
+        FileNode* movies = tree.folder(tree.root(), "Movies");
+        FileNode* docs = tree.folder(tree.root(), "Docs");
+        const std::pair<const char*, int64_t> files[] = {{"trip.mov", 900 * kMB},
+                                                         {"wedding.mov", 700 * kMB},
+                                                         {"thesis.pdf", 300 * kMB},
+                                                         {"notes.txt", 120 * kMB},
+                                                         {"scan.png", 80 * kMB}};
+        for (const auto& [name, size] : files)
+            tree.file(std::string_view(name).ends_with(".mov") ? movies : docs, name, size);
+        root = tree.finish();
+        model->setRoot(root);
+        model->setPhase(SorvekModel::Phase::loaded);
+        model->setViewMode(ViewMode::largest);
+        model->setLargestFiles(
+            SorvekModel::largestFiles(root, 100, {}, dateNow(), [] { return false; }));
+    }
+
+    std::unique_ptr<LargestFilesView> makeView(bool scrolls = false) {
+        auto view = std::make_unique<LargestFilesView>(*model, scrolls);
+        view->resize(900, 700);
+        return view;
+    }
+
+    // Sends a key to the list; answers whether the list took it.
+    static bool press(LargestFilesView& view, int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        event.setAccepted(true);
+        QCoreApplication::sendEvent(view.list(), &event);
+        return event.isAccepted();
+    }
+
+    NodeRef nth(size_t i) const { return model->largestFiles().at(i); }
+
+    NodeRef root;
+};
+
+TEST_F(LargestFilesViewTest, LoadingStateShowsDashSpinnerAndDimStrip) {
+    model->setIsLoadingLargestFiles(true);
+    auto view = makeView();
+    EXPECT_EQ(view->totalValueText(), QStringLiteral("—"));
+    EXPECT_TRUE(view->totalUnitText().isEmpty());
+    EXPECT_EQ(view->countText(), L("正在统计…"));
+    EXPECT_DOUBLE_EQ(view->strip()->opacity(), 0.3);
+    EXPECT_EQ(view->statusText(), L("正在统计…"));
+    EXPECT_TRUE(view->statusHasSpinner());
+    EXPECT_FALSE(view->clearFilterButton()->isVisibleTo(view.get()));
+    EXPECT_FALSE(view->selectAllButton()->isEnabled());
+    largesttest::expectPng(*view, QSize(900, 560), QStringLiteral("page-loading"));
+
+    // The selected-only view ignores the running walk.
+    model->toggleLargeFile(nth(1));
+    model->setShowingSelectedLargeFiles(true);
+    EXPECT_EQ(view->statusText(), QString());
+    EXPECT_EQ(view->countText(), Lf("当前列表 · %lld 项", {1}));
+    EXPECT_DOUBLE_EQ(view->strip()->opacity(), 1);
+    EXPECT_EQ(view->titleText(), L("已选项目"));
+}
+
+TEST_F(LargestFilesViewTest, ListHeaderAndSummary) {
+    auto view = makeView();
+    EXPECT_EQ(view->titleText(), L("最大文件"));
+    EXPECT_EQ(view->subtitleText(),
+              Lf("范围：%@ · 符合条件的最大 %lld 项", {model->scanTargetName(), 100}));
+    EXPECT_EQ(view->countText(), Lf("当前列表 · %lld 项", {5}));
+    EXPECT_EQ(view->statusText(), QString());
+    ASSERT_EQ(view->list()->rows().size(), 5u);
+    EXPECT_DOUBLE_EQ(view->list()->rows()[0]->state().fraction, 1.0);
+    EXPECT_EQ(view->list()->rows()[4]->state().rank, 5);
+    EXPECT_FALSE(view->viewSwitchButton()->isEnabled()); // nothing ticked
+    EXPECT_FALSE(view->trashButton()->isEnabled());
+
+    // A tick changes the flags of the same row widgets.
+    LargeFileRow* first = view->list()->rowFor(nth(0).get());
+    model->toggleLargeFile(nth(0));
+    model->toggleLargeFile(nth(4));
+    EXPECT_EQ(view->list()->rowFor(nth(0).get()), first);
+    EXPECT_TRUE(first->state().selected);
+    EXPECT_TRUE(first->checkBox()->isChecked());
+    EXPECT_EQ(view->summaryText(),
+              Lf("已选 %lld 项 · %@", {2, Formatting::bytes(nth(0)->size() + nth(4)->size())}));
+    EXPECT_TRUE(view->trashButton()->isEnabled());
+    EXPECT_TRUE(view->viewSwitchButton()->isEnabled());
+    largesttest::expectPng(*view, QSize(900, 620), QStringLiteral("page-light"));
+    largesttest::expectPng(*view, QSize(900, 620), QStringLiteral("page-dark"), ColorScheme::dark);
+}
+
+TEST_F(LargestFilesViewTest, RendersInEnglish) {
+    L10nOverride::set(QStringLiteral("en"));
+    model->toggleLargeFile(nth(1));
+    auto view = makeView();
+    EXPECT_EQ(view->titleText(), QStringLiteral("Largest Files"));
+    largesttest::expectPng(*view, QSize(900, 620), QStringLiteral("page-en"));
+    L10nOverride::followSystem();
+}
+
+TEST_F(LargestFilesViewTest, FilterMatchingNothingOffersToClearIt) {
+    auto view = makeView();
+    LargeFileFilter filter;
+    filter.minimumSize = LargeFileFilter::MinimumSize::gb10;
+    model->setLargeFileFilter(filter);
+    ASSERT_TRUE(test::waitUntil([&] { return !model->isLoadingLargestFiles(); }));
+    EXPECT_EQ(view->statusText(), L("没有符合条件的文件"));
+    EXPECT_TRUE(view->clearFilterButton()->isVisibleTo(view.get()));
+    EXPECT_TRUE(view->resetFilterButton()->isEnabled());
+    EXPECT_EQ(view->sizePicker()->currentData().toLongLong(), 10'000'000'000LL);
+    largesttest::expectPng(*view, QSize(900, 560), QStringLiteral("page-no-match"));
+    view->clearFilterButton()->click();
+    EXPECT_FALSE(model->largeFileFilter().isActive());
+    ASSERT_TRUE(test::waitUntil([&] { return !model->isLoadingLargestFiles(); }));
+    EXPECT_EQ(view->statusText(), QString());
+    EXPECT_FALSE(view->resetFilterButton()->isEnabled());
+
+    // Choosing in a picker writes the whole filter.
+    view->categoryPicker()->setCurrentIndex(
+        view->categoryPicker()->findData(int(StorageCategory(StorageCategory::videos).index())));
+    emit view->categoryPicker()->activated(view->categoryPicker()->currentIndex());
+    EXPECT_EQ(model->largeFileFilter().category, StorageCategory(StorageCategory::videos));
+}
+
+TEST_F(LargestFilesViewTest, EmptyStates) {
+    model->setLargestFiles({});
+    auto view = makeView();
+    EXPECT_EQ(view->statusText(), L("没有可显示的文件"));
+    EXPECT_FALSE(view->clearFilterButton()->isVisibleTo(view.get()));
+    EXPECT_FALSE(view->statusHasSpinner());
+    EXPECT_FALSE(view->viewSwitchButton()->isEnabled());
+
+    model->setShowingSelectedLargeFiles(true);
+    EXPECT_EQ(view->statusText(), L("尚未选择项目"));
+    EXPECT_EQ(view->viewSwitchButton()->text(), L("返回结果"));
+    EXPECT_TRUE(view->viewSwitchButton()->isEnabled());
+    EXPECT_FALSE(view->filterBar()->isEnabled());
+}
+
+TEST_F(LargestFilesViewTest, ArrowKeysStopAtTheEndsAndStayHandled) {
+    auto view = makeView();
+    struct Step {
+        int key;
+        size_t expected; // index in the list
+    };
+    // From no selection: Down selects the first, then moves; Up at the top stays.
+    model->setSelection(nullptr);
+    for (const Step& s :
+         {Step{Qt::Key_Down, 0}, Step{Qt::Key_Down, 1}, Step{Qt::Key_Up, 0}, Step{Qt::Key_Up, 0}}) {
+        EXPECT_TRUE(press(*view, s.key));
+        EXPECT_EQ(model->selection(), nth(s.expected));
+    }
+    model->setSelection(nullptr);
+    for (const Step& s : {Step{Qt::Key_Up, 4}, Step{Qt::Key_Down, 4}}) {
+        EXPECT_TRUE(press(*view, s.key));
+        EXPECT_EQ(model->selection(), nth(s.expected));
+    }
+    EXPECT_TRUE(model->selectedLargeFiles().empty()); // moving never ticks
+    EXPECT_TRUE(view->list()->rowFor(nth(4).get())->state().active);
+}
+
+TEST_F(LargestFilesViewTest, SpaceAndReturnActOnlyOnAListedSelection) {
+    auto view = makeView();
+    // A folder chosen elsewhere is not listed: both keys pass on.
+    model->setSelection(refInTree(root, root->children()[0]));
+    EXPECT_FALSE(press(*view, Qt::Key_Space));
+    EXPECT_FALSE(press(*view, Qt::Key_Return));
+    EXPECT_TRUE(preview->shown.empty());
+    EXPECT_TRUE(model->selectedLargeFiles().empty());
+    model->setSelection(nullptr);
+    EXPECT_FALSE(press(*view, Qt::Key_Space));
+    EXPECT_FALSE(press(*view, Qt::Key_A)); // other keys always pass on
+
+    model->setSelection(nth(2));
+    EXPECT_TRUE(press(*view, Qt::Key_Space));
+    EXPECT_EQ(preview->shown, std::vector<std::string>{nth(2)->path()});
+    EXPECT_TRUE(press(*view, Qt::Key_Return));
+    EXPECT_TRUE(model->isLargeFileSelected(nth(2)));
+}
+
+TEST_F(LargestFilesViewTest, AllZeroSizesGiveEmptyBars) {
+    test::TreeBuilder tree("/data/zero");
+    tree.file(tree.root(), "a.bin", 0);
+    tree.file(tree.root(), "b.bin", 0);
+    NodeRef zero = tree.finish();
+    model->setRoot(zero);
+    model->setLargestFiles(
+        {refInTree(zero, zero->children()[0]), refInTree(zero, zero->children()[1])});
+    auto view = makeView();
+    for (LargeFileRow* row : view->list()->rows())
+        EXPECT_DOUBLE_EQ(row->state().fraction, 0.0);
+}
+
+TEST_F(LargestFilesViewTest, CleaningDisablesTickingAndShowsProgress) {
+    model->toggleLargeFile(nth(0));
+    auto view = makeView();
+    model->setIsCleaning(true);
+    model->setCleaningDone(1);
+    model->setCleaningTotal(3);
+    EXPECT_FALSE(view->filterBar()->isEnabled());
+    EXPECT_EQ(view->progressText(), Lf("正在处理 %lld / %lld", {1, 3}));
+    EXPECT_FALSE(view->viewSwitchButton()->isVisibleTo(view.get()));
+    EXPECT_FALSE(view->trashButton()->isEnabled());
+    for (LargeFileRow* row : view->list()->rows())
+        EXPECT_FALSE(row->checkBox()->isEnabled());
+    largesttest::expectPng(*view, QSize(900, 560), QStringLiteral("page-cleaning"));
+    model->setIsCleaning(false);
+}
+
+TEST_F(LargestFilesViewTest, LocateSwitchesToTheOverviewFirst) {
+    auto view = makeView();
+    LargeFileRow* row = view->list()->rowFor(nth(3).get());
+    ASSERT_TRUE(row);
+    row->locateButton()->click();
+    EXPECT_EQ(model->viewMode(), ViewMode::dashboard);
+    EXPECT_EQ(model->selection(), nth(3));
+}
+
+TEST_F(LargestFilesViewTest, LongTickedListBuildsOnlyVisibleRows) {
+    test::TreeBuilder tree("/data/many");
+    for (int i = 0; i < 3000; ++i)
+        tree.file(tree.root(), "f" + std::to_string(i) + ".bin", 1000 + i);
+    NodeRef many = tree.finish();
+    model->setRoot(many);
+    SorvekModel::NodeList all;
+    for (FileNode* child : many->children())
+        all.push_back(refInTree(many, child));
+    model->setLargestFiles({});
+    model->setSelectedLargeFiles(all);
+    model->setShowingSelectedLargeFiles(true);
+    auto view = makeView(true);
+    view->show();
+    ASSERT_EQ(view->displayedFiles().size(), 3000u);
+    EXPECT_LT(view->list()->rows().size(), 30u);
+    EXPECT_EQ(view->list()->rows().front()->state().rank, 1);
+    // Selecting the last file scrolls to it and builds its row.
+    model->setSelection(view->displayedFiles().back());
+    LargeFileRow* last = view->list()->rowFor(view->displayedFiles().back().get());
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->state().rank, 3000);
+    EXPECT_LT(view->list()->rows().size(), 30u);
+}
+
+} // namespace
+} // namespace sorvek

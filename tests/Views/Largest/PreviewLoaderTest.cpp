@@ -1,0 +1,153 @@
+#include "Views/Largest/PreviewLoader.h"
+
+#include "LargestTestKit.h"
+#include "Utilities/L10n.h"
+#include "Views/Largest/NativeFilePreview.h"
+#include "support/TempDir.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace sorvek {
+namespace {
+
+using Kind = PreviewContent::Kind;
+
+std::string writePng(const test::TempDir& dir, const char* name, QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(0x2A, 0x9D, 0x8F));
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width() / 3; ++x)
+            image.setPixel(x, y, qRgb(0xE9, 0xC4, 0x6A));
+    const std::string path = dir / name;
+    EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG"));
+    return path;
+}
+
+TEST(PreviewLoaderTest, TextReadsAtMostItsCap) {
+    test::TempDir dir;
+    const std::string small = dir.writeFile("notes.txt", "first line\nsecond line\n");
+    PreviewContent c = PreviewLoader::load(small);
+    EXPECT_EQ(c.kind, Kind::text);
+    EXPECT_EQ(c.text, QStringLiteral("first line\nsecond line\n"));
+    EXPECT_FALSE(c.textTruncated);
+
+    // A megabyte of text cut in the middle of a three-byte character.
+    std::string big(size_t(PreviewLoader::kTextLimit) - 1, 'a');
+    big += "中";
+    big += std::string(1 << 20, 'b');
+    const std::string large = dir.writeFile("big.log", big);
+    c = PreviewLoader::load(large);
+    EXPECT_EQ(c.kind, Kind::text);
+    EXPECT_EQ(c.bytesRead, PreviewLoader::kTextLimit);
+    EXPECT_TRUE(c.textTruncated);
+    EXPECT_EQ(c.text.size(), PreviewLoader::kTextLimit - 1); // no broken character at the end
+    EXPECT_FALSE(c.text.contains(QChar::ReplacementCharacter));
+}
+
+TEST(PreviewLoaderTest, ImagesDecodeWithinTheirCaps) {
+    test::TempDir dir;
+    PreviewContent c = PreviewLoader::load(writePng(dir, "photo.png", QSize(120, 80)));
+    EXPECT_EQ(c.kind, Kind::image);
+    EXPECT_EQ(c.image.size(), QSize(120, 80));
+
+    c = PreviewLoader::load(writePng(dir, "wide.png", QSize(8200, 10)));
+    EXPECT_EQ(c.kind, Kind::image);
+    EXPECT_LE(c.image.width(), PreviewLoader::kImageMaxSide);
+
+    // A file above the byte cap is never read.
+    const std::string huge = dir / "huge.png";
+    {
+        QFile f(QString::fromStdString(huge));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(PreviewLoader::kImageFileLimit + 1));
+    }
+    c = PreviewLoader::load(huge);
+    EXPECT_EQ(c.kind, Kind::generic);
+    EXPECT_EQ(c.bytesRead, 0);
+    EXPECT_EQ(c.size, PreviewLoader::kImageFileLimit + 1);
+
+    // Not an image after all: a card, not a crash.
+    c = PreviewLoader::load(dir.writeFile("fake.png", "not a png"));
+    EXPECT_EQ(c.kind, Kind::generic);
+}
+
+TEST(PreviewLoaderTest, SpecialFilesMissingOnesAndFoldersGetCards) {
+    test::TempDir dir;
+    const std::string fifo = dir / "pipe.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string link = dir / "link.txt";
+    const std::string target = dir.writeFile("target.txt", "hello");
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    const std::string socketPath = dir / "s.sock";
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", socketPath.c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+
+    for (const std::string& path :
+         {fifo, link, socketPath, std::string("/dev/null"), dir / "missing.txt"}) {
+        const PreviewContent c = PreviewLoader::load(path);
+        EXPECT_EQ(c.kind, Kind::generic) << path;
+        EXPECT_EQ(c.bytesRead, 0) << path;
+        EXPECT_FALSE(c.size) << path;
+    }
+    ::close(sock);
+
+    dir.writeFile("Folder.app/a", "1");
+    dir.writeFile("Folder.app/b", "2");
+    const PreviewContent folder = PreviewLoader::load(dir / "Folder.app");
+    EXPECT_EQ(folder.kind, Kind::folder);
+    EXPECT_EQ(folder.items, 2);
+    EXPECT_EQ(folder.name, QStringLiteral("Folder.app"));
+}
+
+class NativeFilePreviewTest : public ::testing::Test {
+protected:
+    static void waitLoaded(NativeFilePreview& view) {
+        ASSERT_TRUE(test::waitUntil([&] { return !view.isLoading(); }));
+    }
+    test::TempDir dir;
+};
+
+TEST_F(NativeFilePreviewTest, ShowsImageTextAndCardsAndDropsStaleLoads) {
+    NativeFilePreview view(writePng(dir, "photo.png", QSize(300, 200)));
+    waitLoaded(view);
+    EXPECT_EQ(view.content()->kind, Kind::image);
+    largesttest::expectPng(view, QSize(640, 420), QStringLiteral("preview-image"));
+
+    std::string code;
+    for (int i = 1; i <= 40; ++i)
+        code += "line " + std::to_string(i) + ": int answer = " + std::to_string(i * 7) + ";\n";
+    view.setPath(dir.writeFile("main.cpp", code));
+    waitLoaded(view);
+    EXPECT_TRUE(view.textShown().startsWith(QStringLiteral("line 1: int answer = 7;")));
+    largesttest::expectPng(view, QSize(640, 420), QStringLiteral("preview-text"));
+    largesttest::expectPng(view, QSize(640, 420), QStringLiteral("preview-text-dark"),
+                           ColorScheme::dark);
+
+    const std::string fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    view.setPath(fifo);
+    waitLoaded(view);
+    EXPECT_EQ(view.cardNote(), L("无法预览"));
+    largesttest::expectPng(view, QSize(640, 420), QStringLiteral("preview-card"));
+
+    // Two paths in a row: only the later one is shown.
+    view.setPath(writePng(dir, "a.png", QSize(10, 10)));
+    const std::string later = dir.writeFile("later.txt", "later");
+    view.setPath(later);
+    waitLoaded(view);
+    QTest::qWait(50);
+    EXPECT_EQ(view.content()->path, later);
+    EXPECT_EQ(view.textShown(), QStringLiteral("later"));
+}
+
+} // namespace
+} // namespace sorvek

@@ -1,0 +1,190 @@
+#include "Views/Result/FoldedItemsList.h"
+#include "Views/Result/FoldedItemsSheet.h"
+#include "Views/Result/LegendRow.h"
+#include "Views/Result/NavRow.h"
+#include "Views/Result/ResultSidebar.h"
+#include "Views/Result/SelectionInspector.h"
+#include "Views/Result/SymbolButton.h"
+
+#include "support/SourceLanguage.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPromise>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace sorvek {
+namespace {
+
+// Details answered by the test, one promise per path asked.
+struct ControlledDetails {
+    std::map<std::string, std::shared_ptr<QPromise<std::optional<AppDetails>>>> pending;
+    ControlledDetails() {
+        SelectionInspector::setDetailsSourceForTesting([this](const std::string& path) {
+            auto promise = std::make_shared<QPromise<std::optional<AppDetails>>>();
+            promise->start();
+            pending[path] = promise;
+            return promise->future();
+        });
+    }
+    ~ControlledDetails() { SelectionInspector::setDetailsSourceForTesting({}); }
+    void answer(const std::string& path, const QString& vendor) {
+        AppDetails d;
+        d.vendor = vendor;
+        pending.at(path)->addResult(std::optional<AppDetails>(d));
+        pending.at(path)->finish();
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST(SelectionInspectorTest, ALateAnswerForTheEarlierApplicationIsNeverShown) {
+    test::SourceLanguage source;
+    ControlledDetails details;
+    const NodeRef a = FileNode::make("/Apps/A.app", "A.app", true, 10);
+    const NodeRef b = FileNode::make("/Apps/B.app", "B.app", true, 10);
+    SelectionInspector inspector(a, nullptr, true);
+    inspector.setInputs(b, nullptr, true);
+    details.answer("/Apps/A.app", QStringLiteral("Vendor A"));
+    EXPECT_FALSE(inspector.details());
+    details.answer("/Apps/B.app", QStringLiteral("Vendor B"));
+    ASSERT_TRUE(inspector.details());
+    EXPECT_EQ(*inspector.details()->vendor, QStringLiteral("Vendor B"));
+    const auto facts = inspector.facts();
+    ASSERT_GE(facts.size(), 3u);
+    EXPECT_EQ(facts[1], std::make_pair(QStringLiteral("开发商"), QStringLiteral("Vendor B")));
+    EXPECT_EQ(facts[2], std::make_pair(QStringLiteral("上次打开"), QStringLiteral("无打开记录")));
+}
+
+TEST(SelectionInspectorTest, ShareActionsAndKinds) {
+    test::SourceLanguage source;
+    const NodeRef subject = FileNode::make("/d", "d", true, 4000);
+    const NodeRef file = FileNode::make("/d/a.pdf", "a.pdf", false, 1000);
+    SelectionInspector inspector(file, subject, false);
+    EXPECT_TRUE(inspector.sizeText().endsWith(QStringLiteral(" · 占本层 25%")));
+    EXPECT_TRUE(inspector.previewButton());
+    EXPECT_FALSE(inspector.enterButton());
+    EXPECT_FALSE(inspector.trashButton()->isEnabled());
+    EXPECT_TRUE(inspector.revealButton()->isEnabled());
+
+    const NodeRef folder = FileNode::make("/d/sub", "sub", true, 1000);
+    inspector.setInputs(folder, subject, true);
+    EXPECT_TRUE(inspector.enterButton());
+    EXPECT_FALSE(inspector.previewButton());
+    EXPECT_EQ(inspector.kindLabel(), QStringLiteral("文件夹"));
+    EXPECT_TRUE(inspector.trashButton()->isEnabled());
+
+    // The shown folder itself, and a folder of 0 bytes, give the size alone.
+    inspector.setInputs(subject, subject, true);
+    EXPECT_FALSE(inspector.sizeText().contains(QStringLiteral("占本层")));
+    inspector.setInputs(file, FileNode::make("/e", "e", true, 0), true);
+    EXPECT_FALSE(inspector.sizeText().contains(QStringLiteral("占本层")));
+
+    const NodeRef aggregate = FileNode::makeAggregate(subject, "12 items", 500, 12);
+    inspector.setInputs(aggregate, subject, true);
+    EXPECT_EQ(inspector.symbol(), QStringLiteral("ellipsis.circle.fill"));
+    EXPECT_FALSE(inspector.revealButton());
+    EXPECT_FALSE(inspector.trashButton());
+}
+
+TEST(FoldedItemsSheetTest, FilterKeepsInOrderMatchesAndABlankFilterMatchesNothing) {
+    test::SourceLanguage source;
+    const std::vector<NodeRef> items = {
+        FileNode::make("/f/a_big_case.txt", "a_big_case.txt", false, 30),
+        FileNode::make("/f/cab.txt", "cab.txt", false, 20),
+        FileNode::make("/f/abc.log", "abc.log", false, 10)};
+    auto names = [](const std::vector<NodeRef>& nodes) {
+        std::vector<std::string> out;
+        for (const NodeRef& n : nodes)
+            out.emplace_back(n->name());
+        return out;
+    };
+    EXPECT_EQ(names(FoldedItemsSheet::filtered(items, QStringLiteral("ABC"))),
+              (std::vector<std::string>{"a_big_case.txt", "abc.log"}));
+    EXPECT_EQ(FoldedItemsSheet::filtered(items, QString()).size(), 3u);
+    EXPECT_TRUE(FoldedItemsSheet::filtered(items, QStringLiteral("   ")).empty());
+
+    FoldedItemsSheet sheet(QStringLiteral("Downloads"), items);
+    EXPECT_EQ(sheet.title(), QStringLiteral("「Downloads」中未在树图铺开的项目"));
+    EXPECT_EQ(sheet.subtitle(), QStringLiteral("3 项 · 共 60 bytes · 按大小排序"));
+    EXPECT_FALSE(sheet.showsEmptyLine());
+    sheet.setFilter(QStringLiteral("zzz"));
+    EXPECT_TRUE(sheet.showsEmptyLine());
+    EXPECT_EQ(sheet.subtitle(), QStringLiteral("3 项 · 共 60 bytes · 按大小排序"));
+    sheet.setFilter(QStringLiteral("ABC"));
+    EXPECT_EQ(sheet.list()->items().size(), 2u);
+}
+
+TEST(FoldedItemsSheetTest, RowButtonsActOnlyOnTheirOwnAction) {
+    const std::vector<NodeRef> items = {FileNode::make("/f/a.txt", "a.txt", false, 30),
+                                        FileNode::make("/f/b.txt", "b.txt", false, 20)};
+    FoldedItemsSheet sheet(QStringLiteral("f"), items);
+    sheet.show();
+    FoldedItemsList* list = sheet.list();
+    QSignalSpy opened(&sheet, &FoldedItemsSheet::openItem);
+    QSignalSpy revealed(&sheet, &FoldedItemsSheet::revealItem);
+    const QPoint inRow(40, FoldedItemsList::kRowHeight + 10);
+    QMouseEvent move(QEvent::MouseMove, inRow, list->viewport()->mapToGlobal(inRow), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list->viewport(), &move);
+    ASSERT_EQ(list->hoveredRow(), 1);
+    // Find the reveal button along the row's middle line.
+    QPoint reveal;
+    for (int x = 0; x < list->viewport()->width(); ++x)
+        if (list->partAt({x, FoldedItemsList::kRowHeight + 23}).first ==
+            FoldedItemsList::Part::reveal) {
+            reveal = {x, FoldedItemsList::kRowHeight + 23};
+            break;
+        }
+    ASSERT_FALSE(reveal.isNull());
+    list->clickAt(reveal);
+    EXPECT_EQ(revealed.count(), 1);
+    EXPECT_EQ(opened.count(), 0);
+    list->clickAt(inRow);
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened[0][0].value<NodeRef>().get(), items[1].get());
+}
+
+TEST(ResultSidebarTest, BarsLegendAndRows) {
+    EXPECT_DOUBLE_EQ(NavRow::barWidth(1.0, false, 200), 200);
+    EXPECT_DOUBLE_EQ(NavRow::barWidth(0.01, false, 200), 0);  // the test is greater than 1 %
+    EXPECT_DOUBLE_EQ(NavRow::barWidth(0.015, false, 200), 4); // at least 4 wide
+    EXPECT_DOUBLE_EQ(NavRow::barWidth(1.0, true, 200), 0);    // selected: no bar
+
+    const std::vector<NodeRef> zeros = {FileNode::make("/z/a", "a", false, 0),
+                                        FileNode::make("/z/b", "b", false, 0)};
+    for (double f : ResultSidebar::fractions(zeros))
+        EXPECT_EQ(f, 0);
+    const auto legend = ResultSidebar::legend(
+        {{StorageCategory::other, 50}, {StorageCategory::apps, 20}, {StorageCategory::photos, 10}});
+    ASSERT_EQ(legend.size(), 2u);
+    EXPECT_EQ(legend[0].category, StorageCategory::apps);
+
+    ResultSidebar::Inputs in;
+    in.navItems = {FileNode::make("/n/x.app", "x.app", true, 100),
+                   FileNode::make("/n/y.txt", "y.txt", false, 50)};
+    in.breakdown = {{StorageCategory::other, 5}};
+    in.scrolls = false;
+    ResultSidebar sidebar(in);
+    ASSERT_EQ(sidebar.navRows().size(), 2u);
+    EXPECT_TRUE(sidebar.legendRows().empty());
+    EXPECT_FALSE(sidebar.inspector());
+    EXPECT_EQ(NavRow::symbol(*in.navItems[0]), QStringLiteral("app.fill"));
+
+    QSignalSpy category(&sidebar, &ResultSidebar::activeCategoryChanged);
+    in.breakdown = {{StorageCategory::apps, 5}, {StorageCategory::photos, 3}};
+    in.activeCategory = StorageCategory::apps;
+    sidebar.setInputs(in);
+    ASSERT_EQ(sidebar.legendRows().size(), 2u);
+    sidebar.legendRows()[0]->click(); // the active one: cleared
+    sidebar.legendRows()[1]->click(); // another one: moved there
+    ASSERT_EQ(category.count(), 2);
+    EXPECT_FALSE(category[0][0].value<std::optional<StorageCategory>>());
+    EXPECT_EQ(category[1][0].value<std::optional<StorageCategory>>(), StorageCategory::photos);
+}
+
+} // namespace
+} // namespace sorvek

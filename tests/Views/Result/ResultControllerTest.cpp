@@ -1,0 +1,247 @@
+#include "Views/Result/ResultController.h"
+
+#include "RenderTest/RenderTest.h"
+#include "ViewModels/SorvekModel.h"
+#include "Views/Result/ResultView.h"
+
+#include "support/SourceLanguage.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace sorvek {
+namespace {
+
+NodeRef folderWith(std::string_view path, std::vector<NodeRef> children) {
+    int64_t total = 0;
+    for (const auto& c : children)
+        total += c->size();
+    const std::string p(path);
+    return FileNode::make(p, p.substr(p.find_last_of('/') + 1), true, total, children);
+}
+
+NodeRef filesFolder(int count) {
+    std::vector<NodeRef> children;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".dat";
+        children.push_back(FileNode::make("/d/" + name, name, false, 10'000 - i));
+    }
+    return folderWith("/d", std::move(children));
+}
+
+// Stores of the models below read and write private folders.
+struct Isolated {
+    Isolated() { RenderTest::isolateUserFolders(); }
+};
+
+// A model showing `root`, with the recomputation's background half held back until run().
+struct Fixture : Isolated {
+    SorvekModel model;
+    ResultController controller{model};
+    std::vector<std::function<void()>> jobs;
+
+    explicit Fixture(const NodeRef& root) {
+        controller.setJobRunnerForTesting(
+            [this](std::function<void()> j) { jobs.push_back(std::move(j)); });
+        model.setRoot(root);
+    }
+    void runJobs() {
+        auto pending = std::move(jobs);
+        jobs.clear();
+        for (auto& j : pending)
+            j();
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST(ResultControllerTest, EightyChildrenAreAllListedTheEightyFirstIsFolded) {
+    Fixture eighty(filesFolder(80));
+    EXPECT_EQ(eighty.controller.navItems().size(), 80u);
+    EXPECT_TRUE(eighty.controller.foldedItems().empty());
+
+    Fixture eightyOne(filesFolder(81));
+    EXPECT_EQ(eightyOne.controller.navItems().size(), 80u);
+    const auto folded = eightyOne.controller.foldedItems();
+    ASSERT_EQ(folded.size(), 1u);
+    EXPECT_EQ(folded[0]->name(), "f80.dat"); // the smallest
+    for (const NodeRef& n : eightyOne.controller.navItems())
+        EXPECT_FALSE(n->isAggregate());
+}
+
+TEST(ResultControllerTest, PurposeGroupsNeedThreeApplications) {
+    auto app = [](std::string_view name, int64_t size) {
+        return FileNode::make("/A/" + std::string(name), name, true, size);
+    };
+    auto file = FileNode::make("/A/readme.txt", "readme.txt", false, 5);
+    Fixture two(folderWith("/A", {app("Xcode.app", 100), app("Slack.app", 50), file}));
+    two.runJobs();
+    EXPECT_FALSE(two.controller.isAppDir());
+    EXPECT_TRUE(two.controller.purposeSubcategories().empty());
+
+    auto file2 = FileNode::make("/B/readme.txt", "readme.txt", false, 5);
+    auto app2 = [](std::string_view name, int64_t size) {
+        return FileNode::make("/B/" + std::string(name), name, true, size);
+    };
+    Fixture three(folderWith(
+        "/B", {app2("Xcode.app", 100), app2("Slack.app", 50), app2("Tool.app", 7), file2}));
+    three.runJobs();
+    EXPECT_TRUE(three.controller.isAppDir());
+    const auto groups = three.controller.purposeSubcategories();
+    ASSERT_FALSE(groups.empty());
+    int64_t total = 0;
+    for (const auto& g : groups)
+        total += g.bytes;
+    EXPECT_EQ(total, 162); // every child counts somewhere; the file under `other`
+    for (size_t i = 1; i < groups.size(); ++i)
+        EXPECT_GE(groups[i - 1].bytes, groups[i].bytes);
+}
+
+TEST(ResultControllerTest, EqualPurposeTotalsKeepThePurposeOrder) {
+    const NodeRef folder = folderWith("/C", {FileNode::make("/C/a.app", "a.app", true, 10),
+                                             FileNode::make("/C/b.app", "b.app", true, 10),
+                                             FileNode::make("/C/c.app", "c.app", true, 10)});
+    std::unordered_map<const FileNode*, AppInfo> facts{
+        {folder->children()[0], {AppPurpose::other, std::nullopt}},
+        {folder->children()[1], {AppPurpose::browser, std::nullopt}},
+        {folder->children()[2], {AppPurpose::developerTools, std::nullopt}}};
+    const auto groups = ResultController::purposeGroups(*folder, facts);
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(groups[0].id, QStringLiteral("developerTools"));
+    EXPECT_EQ(groups[1].id, QStringLiteral("browser"));
+    EXPECT_EQ(groups[2].id, QStringLiteral("other"));
+}
+
+TEST(ResultControllerTest, ARecomputationForAnEarlierFolderIsDropped) {
+    const NodeRef root = folderWith(
+        "/r", {folderWith("/r/movies", {FileNode::make("/r/movies/a.mov", "a.mov", false, 50)}),
+               folderWith("/r/docs", {FileNode::make("/r/docs/a.pdf", "a.pdf", false, 20)})});
+    Fixture f(root);
+    f.runJobs();
+    ASSERT_FALSE(f.controller.breakdown().empty());
+    f.controller.setActiveCategory(StorageCategory::videos);
+
+    f.model.setFocus(refInTree(root, root->children()[0])); // the movies folder
+    ASSERT_EQ(f.jobs.size(), 1u);
+    auto movies = std::move(f.jobs);
+    f.jobs.clear();
+    EXPECT_FALSE(f.controller.activeCategory());            // a new folder clears the highlight
+    f.model.setFocus(refInTree(root, root->children()[1])); // the docs folder
+    auto docs = std::move(f.jobs);
+    f.jobs.clear();
+
+    movies[0]();
+    QCoreApplication::processEvents();
+    // Still the root's values: the movies result came for a folder no longer shown.
+    ASSERT_EQ(f.controller.breakdown().size(), 2u);
+    docs[0]();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f.controller.breakdown().size(), 1u);
+    EXPECT_EQ(f.controller.breakdown()[0].bytes, 20);
+
+    // A change of the tree version after dispatch drops the result too.
+    f.controller.recompute();
+    auto stale = std::move(f.jobs);
+    f.jobs.clear();
+    f.model.setTreeVersion(f.model.treeVersion() + 1);
+    f.jobs.clear();
+    stale[0]();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.controller.breakdown().size(), 1u);
+}
+
+TEST(ResultControllerTest, ChangedIgnoredPathsRecomputeTheScopedSuggestions) {
+    const NodeRef root =
+        folderWith("/r", {folderWith("/r/x", {FileNode::make("/r/x/a", "a", false, 5)})});
+    Fixture f(root);
+    f.model.setFocus(refInTree(root, root->children()[0]));
+    f.jobs.clear();
+    f.model.setCleanupExclusions({"/r/x/a"});
+    EXPECT_EQ(f.jobs.size(), 1u);
+}
+
+TEST(ResultControllerTest, ItemCountMatchesNamesOnceForEachTextFolderAndVersion) {
+    Fixture f(folderWith("/m", {FileNode::make("/m/movie.mov", "movie.mov", false, 3),
+                                FileNode::make("/m/memo.txt", "memo.txt", false, 2),
+                                FileNode::make("/m/cab.txt", "cab.txt", false, 1)}));
+    EXPECT_EQ(f.controller.visibleCount(), 3);
+    f.model.setSearchText(QStringLiteral("mo"));
+    EXPECT_EQ(f.controller.visibleCount(), 2);
+    EXPECT_EQ(f.controller.visibleCount(), 2);
+    EXPECT_EQ(f.controller.visibleCountComputations(), 1);
+    f.model.setTreeVersion(f.model.treeVersion() + 1);
+    EXPECT_EQ(f.controller.visibleCount(), 2);
+    EXPECT_EQ(f.controller.visibleCountComputations(), 2);
+}
+
+TEST(ResultControllerTest, SearchIsDebouncedAndAnEmptyTextClearsAtOnce) {
+    const NodeRef root = folderWith(
+        "/s", {FileNode::make("/s/movie.mov", "movie.mov", false, 3),
+               folderWith("/s/deep", {FileNode::make("/s/deep/more.txt", "more.txt", false, 1)})});
+    Fixture f(root);
+    f.model.setSearchText(QStringLiteral("mo"));
+    EXPECT_TRUE(f.controller.isSearching());
+    EXPECT_TRUE(f.controller.searchHits().empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.controller.isSearching(); }, 5000));
+    EXPECT_EQ(f.controller.searchHits().size(), 2u); // the whole subtree
+    f.model.setSearchText(QString());
+    EXPECT_FALSE(f.controller.isSearching());
+    EXPECT_TRUE(f.controller.searchHits().empty());
+
+    // A new tree drops the hits of the old one at once.
+    f.model.setSearchText(QStringLiteral("mo"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.controller.isSearching(); }, 5000));
+    ASSERT_FALSE(f.controller.searchHits().empty());
+    f.model.setRoot(filesFolder(2));
+    EXPECT_TRUE(f.controller.searchHits().empty());
+}
+
+TEST(ResultControllerTest, WithoutARootEverythingIsEmpty) {
+    RenderTest::isolateUserFolders();
+    SorvekModel model;
+    ResultController controller(model);
+    const ResultScreen::Inputs in = controller.inputs();
+    EXPECT_TRUE(in.crumbs.empty());
+    EXPECT_TRUE(in.isRoot);
+    EXPECT_DOUBLE_EQ(in.fractionOfRoot, 1.0);
+    EXPECT_EQ(in.usedBytes, 0);
+    EXPECT_EQ(in.availableBytes, 0);
+    EXPECT_EQ(in.itemCount, 0);
+    EXPECT_TRUE(in.navItems.empty());
+    EXPECT_TRUE(in.foldedItems().empty());
+    EXPECT_FALSE(in.canGoBack);
+    EXPECT_FALSE(in.hasStale);
+}
+
+TEST(ResultControllerTest, NamesCrumbsAndStaleApplications) {
+    EXPECT_EQ(ResultController::withoutAppSuffix(QStringLiteral("My.app Tool.app")),
+              QStringLiteral("My Tool"));
+    const NodeRef root =
+        folderWith("/", {folderWith("/Apps", {FileNode::make("/Apps/x", "x", false, 1)})});
+    Fixture f(root);
+    f.model.setIsVolumeScan(true);
+    f.model.setVolumeName(QStringLiteral("Disk"));
+    f.model.setFocus(refInTree(root, root->children()[0]));
+    const auto crumbs = f.controller.crumbs();
+    ASSERT_EQ(crumbs.size(), 2u);
+    EXPECT_EQ(crumbs[0].name, QStringLiteral("Disk"));
+    EXPECT_FALSE(crumbs[0].isCurrent);
+    EXPECT_EQ(crumbs[1].name, QStringLiteral("Apps"));
+    EXPECT_TRUE(crumbs[1].isCurrent);
+
+    // The first suggestion made only of applications, largest first.
+    auto a = FileNode::make("/A/a.app", "a.app", true, 1);
+    auto b = FileNode::make("/A/b.app", "b.app", true, 9);
+    auto doc = FileNode::make("/A/doc.txt", "doc.txt", false, 50);
+    CleanupSuggestion mixed;
+    mixed.items = {CleanupItem{{}, doc, {}, {}}, CleanupItem{{}, a, {}, {}}};
+    CleanupSuggestion apps;
+    apps.items = {CleanupItem{{}, a, {}, {}}, CleanupItem{{}, b, {}, {}}};
+    const auto stale = ResultController::staleFrom({CleanupSuggestion{}, mixed, apps});
+    ASSERT_EQ(stale.size(), 2u);
+    EXPECT_EQ(stale[0].get(), b.get());
+}
+
+} // namespace
+} // namespace sorvek

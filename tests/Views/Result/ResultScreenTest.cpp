@@ -1,0 +1,183 @@
+#include "Views/Result/ResultScreen.h"
+
+#include "Views/Result/FoldedItemsSheet.h"
+#include "Views/Result/ResultSidebar.h"
+#include "Views/Result/SearchResultRow.h"
+#include "Views/Result/SearchResultsPanel.h"
+#include "Views/Result/SelectionInspector.h"
+
+#include "support/SourceLanguage.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace sorvek {
+namespace {
+
+NodeRef folderOf(int files, std::string_view path = "/s") {
+    std::vector<NodeRef> children;
+    for (int i = 0; i < files; ++i) {
+        const std::string name = "f" + std::to_string(i) + ".txt";
+        children.push_back(FileNode::make(std::string(path) + "/" + name, name, false, 1000 - i));
+    }
+    int64_t total = 0;
+    for (const auto& c : children)
+        total += c->size();
+    return FileNode::make(path, "s", true, total, children);
+}
+
+std::vector<SearchHit> hitsOf(const NodeRef& folder, int count) {
+    std::vector<SearchHit> hits;
+    for (int i = 0; i < count; ++i)
+        hits.push_back({refInTree(folder, folder->children()[size_t(i)]), 10.0});
+    return hits;
+}
+
+struct Opened {
+    std::vector<const FileNode*> nodes;
+};
+
+ResultScreen::Inputs searchInputs(const NodeRef& folder, int hits, Opened& opened) {
+    ResultScreen::Inputs in;
+    in.subject = folder;
+    in.crumbs = {PathCrumb{folder, QStringLiteral("s"), folder->size(), true}};
+    in.searchText = QStringLiteral("f");
+    in.searchHits = hitsOf(folder, hits);
+    in.onOpenHit = [&opened](const NodeRef& n) { opened.nodes.push_back(n.get()); };
+    return in;
+}
+
+TEST(ResultScreenTest, ArrowsWrapOverAtMostEightHitsAndReturnOpensTheHighlightedOne) {
+    const NodeRef folder = folderOf(12);
+    Opened opened;
+    ResultScreen screen(searchInputs(folder, 12, opened));
+    EXPECT_EQ(screen.highlightedHit(), 0);
+    screen.moveSearch(-1); // up on the first row: the last shown row
+    EXPECT_EQ(screen.highlightedHit(), 7);
+    screen.moveSearch(+1);
+    EXPECT_EQ(screen.highlightedHit(), 0);
+    for (int i = 0; i < 9; ++i)
+        screen.moveSearch(+1);
+    EXPECT_EQ(screen.highlightedHit(), 1);
+    screen.submitSearch();
+    ASSERT_EQ(opened.nodes.size(), 1u);
+    EXPECT_EQ(opened.nodes[0], folder->children()[1]);
+    // The panel draws 8 rows, the second one highlighted.
+    const auto rows = screen.searchPanel()->rows();
+    ASSERT_EQ(rows.size(), 8u);
+    EXPECT_TRUE(rows[1]->highlighted());
+    EXPECT_FALSE(rows[0]->highlighted());
+
+    // Three hits wrap over three rows; a new count starts at the first row again.
+    ResultScreen::Inputs fewer = searchInputs(folder, 3, opened);
+    screen.setInputs(fewer);
+    EXPECT_EQ(screen.highlightedHit(), 0);
+    screen.moveSearch(-1);
+    EXPECT_EQ(screen.highlightedHit(), 2);
+}
+
+TEST(ResultScreenTest, WithoutHitsKeysDoNothingAndThePanelSaysSo) {
+    test::SourceLanguage source;
+    const NodeRef folder = folderOf(3);
+    Opened opened;
+    ResultScreen::Inputs in = searchInputs(folder, 0, opened);
+    ResultScreen screen(in);
+    screen.moveSearch(+1);
+    screen.submitSearch();
+    EXPECT_EQ(screen.highlightedHit(), 0);
+    EXPECT_TRUE(opened.nodes.empty());
+    EXPECT_FALSE(screen.searchPanel()->isHidden());
+    EXPECT_EQ(screen.searchPanel()->statusText(), QStringLiteral("没有匹配的项目"));
+    in.isSearching = true;
+    screen.setInputs(in);
+    EXPECT_EQ(screen.searchPanel()->statusText(), QStringLiteral("正在搜索…"));
+    // An empty text hides the panel even with old hits.
+    in.searchText.clear();
+    in.searchHits = hitsOf(folder, 2);
+    screen.setInputs(in);
+    EXPECT_TRUE(screen.searchPanel()->isHidden());
+}
+
+TEST(ResultScreenTest, PanelFooterCountsTheHitsNotShown) {
+    test::SourceLanguage source;
+    const NodeRef folder = folderOf(10);
+    SearchResultsPanel panel;
+    panel.setInputs({hitsOf(folder, 8), false, 8, 0});
+    EXPECT_EQ(panel.rows().size(), 8u);
+    EXPECT_TRUE(panel.footerText().isEmpty());
+    panel.setInputs({hitsOf(folder, 9), false, 8, -1});
+    EXPECT_EQ(panel.rows().size(), 8u);
+    EXPECT_EQ(panel.footerText(), QStringLiteral("还有 1 个匹配项，输入更多字符可收窄"));
+    for (SearchResultRow* row : panel.rows())
+        EXPECT_FALSE(row->highlighted());
+    panel.setInputs({hitsOf(folder, 4), false, 0, 0});
+    EXPECT_TRUE(panel.rows().empty());
+    EXPECT_EQ(panel.footerText(), QStringLiteral("还有 4 个匹配项，输入更多字符可收窄"));
+    EXPECT_DOUBLE_EQ(SearchResultRow::backgroundOpacity(true, true), 0.16);
+    EXPECT_DOUBLE_EQ(SearchResultRow::backgroundOpacity(false, true), 0.10);
+    EXPECT_DOUBLE_EQ(SearchResultRow::backgroundOpacity(false, false), 0);
+}
+
+TEST(ResultScreenTest, FoldedSheetClosesWhenTheTreeOrFolderChanges) {
+    const NodeRef folder = folderOf(85);
+    std::vector<const FileNode*> trashed;
+    ResultScreen::Inputs in;
+    in.subject = folder;
+    in.crumbs = {PathCrumb{folder, QStringLiteral("s"), folder->size(), true}};
+    in.foldedItems = [folder] {
+        std::vector<NodeRef> out;
+        for (size_t i = 80; i < folder->childCount(); ++i)
+            out.push_back(refInTree(folder, folder->children()[i]));
+        return out;
+    };
+    in.onTrash = [&trashed](const NodeRef& n) { trashed.push_back(n.get()); };
+    ResultScreen screen(in);
+    screen.showFolded();
+    ASSERT_TRUE(screen.showingFolded());
+    ASSERT_TRUE(screen.foldedSheet());
+    EXPECT_EQ(screen.foldedSheet()->items().size(), 5u);
+
+    // Trashing from the sheet closes it first.
+    const NodeRef victim = screen.foldedSheet()->items().front();
+    emit screen.foldedSheet()->trashItem(victim);
+    EXPECT_FALSE(screen.showingFolded());
+    ASSERT_EQ(trashed.size(), 1u);
+
+    screen.showFolded();
+    ASSERT_TRUE(screen.showingFolded());
+    in.version = 1; // nodes were removed: the listed nodes may be gone
+    screen.setInputs(in);
+    EXPECT_FALSE(screen.showingFolded());
+    EXPECT_FALSE(screen.foldedSheet());
+
+    screen.showFolded();
+    in.subject = folderOf(2, "/other"); // a new scan replaced the tree
+    screen.setInputs(in);
+    EXPECT_FALSE(screen.showingFolded());
+}
+
+TEST(ResultScreenTest, TheShownFolderIsNeverTheSidebarSelection) {
+    test::SourceLanguage source;
+    const NodeRef folder = folderOf(3);
+    ResultScreen::Inputs in;
+    in.subject = folder;
+    in.selection = folder;
+    in.isRoot = true;
+    ResultScreen screen(in);
+    EXPECT_FALSE(screen.sidebar()->inspector());
+    EXPECT_FALSE(ResultScreen::detail(in));
+    in.selection = refInTree(folder, folder->children()[0]);
+    in.isRoot = false;
+    in.usedBytes = 2'000'000'000;
+    in.fractionOfRoot = 0.5;
+    in.itemCount = 3;
+    screen.setInputs(in);
+    ASSERT_TRUE(screen.sidebar()->inspector());
+    EXPECT_EQ(screen.sidebar()->inspector()->node().get(), folder->children()[0]);
+    EXPECT_EQ(*ResultScreen::detail(in), QStringLiteral("2 GB · 占总 50%"));
+    EXPECT_EQ(ResultScreen::trailingInfo(in), QStringLiteral("3 个项目"));
+}
+
+} // namespace
+} // namespace sorvek
