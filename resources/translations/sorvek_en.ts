@@ -1983,5 +1983,271 @@
         <source>不是普通文件</source>
         <translation>not a regular file</translation>
     </message>
+    <message>
+        <source>识别中…</source>
+        <translation>Identifying…</translation>
+    </message>
+    <message>
+        <source>已扫描文件</source>
+        <translation>Files Scanned</translation>
+    </message>
+    <message>
+        <source>扫描速度</source>
+        <translation>Scan Speed</translation>
+    </message>
+    <message>
+        <source>分类构成（实时）</source>
+        <translation>Composition (Live)</translation>
+    </message>
+    <message>
+        <source>灰色为尚未扫到的部分</source>
+        <translation>Grey: not scanned yet</translation>
+    </message>
+    <message>
+        <source>最新发现</source>
+        <translation>Latest Finds</translation>
+    </message>
+    <message>
+        <source>扫完后在「最大文件」里能看到完整榜单</source>
+        <translation>The full list is in “Largest Files” after the scan</translation>
+    </message>
+    <message>
+        <source>等待发现大文件…</source>
+        <translation>Waiting for large files…</translation>
+    </message>
+    <message>
+        <source>实时构成图</source>
+        <translation>Live Composition</translation>
+    </message>
+    <message>
+        <source>/秒</source>
+        <translation>/s</translation>
+    </message>
+    <message>
+        <source>已分析 · 共 %@</source>
+        <translation>analysed · of %@</translation>
+    </message>
+    <message>
+        <source>已分析</source>
+        <translation>analysed</translation>
+    </message>
+    <message>
+        <source>正在整理结果</source>
+        <translation>Finishing Up</translation>
+    </message>
+    <message>
+        <source>正在扫描</source>
+        <translation>Scanning</translation>
+    </message>
+    <message>
+        <source>· 深度 %lld 层</source>
+        <translation>· depth %lld</translation>
+    </message>
+    <message>
+        <source>取消扫描 (Esc)</source>
+        <translation>Cancel Scan (Esc)</translation>
+    </message>
+    <message>
+        <source>剩余约 %@</source>
+        <translation>About %@ left</translation>
+    </message>
+    <message>
+        <source>扫描中</source>
+        <translation>SCANNING</translation>
+    </message>
+    <message>
+        <source>已识别分类</source>
+        <translation>CATEGORIES FOUND</translation>
+    </message>
+    <message>
+        <source>正在整理结果…</source>
+        <translation>Finishing up…</translation>
+    </message>
+    <message>
+        <source>扫描中 · 按 Esc 取消</source>
+        <translation>Scanning · Esc to cancel</translation>
+    </message>
+    <message>
+        <source>正在扫描 — %@</source>
+        <translation>Scanning — %@</translation>
+    </message>
+    <message>
+        <source>包含并重新扫描</source>
+        <translation>Include and Rescan</translation>
+    </message>
+    <message>
+        <source>已跳过 %@(读取慢)</source>
+        <translation>Skipped %@ (slow to read)</translation>
+    </message>
+    <message>
+        <source>松开即可开始扫描</source>
+        <translation>Release to start scanning</translation>
+    </message>
+    <message>
+        <source>或把文件夹从 Finder 拖到这个窗口里</source>
+        <translation>Or drag a folder here from your file manager</translation>
+    </message>
+    <message>
+        <source>小提示：在 Finder 中右键任意文件夹，选择「服务 → 用 Sorvek 分析」可直接进入扫描</source>
+        <translation>Tip: right-click any folder in your file manager and choose “Open With → Sorvek” to scan it right away</translation>
+    </message>
+    <message>
+        <source>磁盘空间分析</source>
+        <translation>Disk Space Analyser</translation>
+    </message>
+    <message>
+        <source>看清空间，留给重要的文件。</source>
+        <translation>See your space clearly. Keep it for what matters.</translation>
+    </message>
+    <message>
+        <source>从占用到清理，每一步都心中有数。</source>
+        <translation>From usage to cleanup, know every step of the way.</translation>
+    </message>
+    <message>
+        <source>看清占用</source>
+        <translation>See Usage</translation>
+    </message>
+    <message>
+        <source>安心清理</source>
+        <translation>Clean Up Safely</translation>
+    </message>
+    <message>
+        <source>上一步</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>跳过</source>
+        <translation>Skip</translation>
+    </message>
+    <message>
+        <source>开始使用</source>
+        <translation>Get Started</translation>
+    </message>
+    <message>
+        <source>Sorvek 能帮你</source>
+        <translation>Sorvek Helps You</translation>
+    </message>
+    <message>
+        <source>看清空间去了哪里</source>
+        <translation>See where your space went</translation>
+    </message>
+    <message>
+        <source>格子越大占得越多，点进去逐层查看，还有一张「最大文件」榜单</source>
+        <translation>The bigger the tile, the more it takes; click in to go level by level, plus a “Largest Files” list</translation>
+    </message>
+    <message>
+        <source>找出可以清理的东西</source>
+        <translation>Find what can be cleaned up</translation>
+    </message>
+    <message>
+        <source>缓存、构建产物、长期没打开的应用，分「安全可删」和「建议检查」两档</source>
+        <translation>Caches, build products and apps you no longer open, in two tiers: “Safe to Remove” and “Worth Checking”</translation>
+    </message>
+    <message>
+        <source>删除只进废纸篓</source>
+        <translation>Deleting only moves to the Trash</translation>
+    </message>
+    <message>
+        <source>随时可以恢复；清空废纸篓后空间才真正释放，Sorvek 会明确告诉你</source>
+        <translation>Restore any time; space is only freed when the Trash is emptied, and Sorvek tells you so</translation>
+    </message>
+    <message>
+        <source>授予完整磁盘访问</source>
+        <translation>Access to Your Files</translation>
+    </message>
+    <message>
+        <source>Sorvek 需要权限才能统计系统目录与其他用户的数据。未授权也能正常使用，只是部分区域看不到。</source>
+        <translation>Sorvek counts system folders and other users’ data only where it may read them. It works without that too; some areas just stay hidden.</translation>
+    </message>
+    <message>
+        <source>尚未授予</source>
+        <translation>Not granted yet</translation>
+    </message>
+    <message>
+        <source>打开系统设置</source>
+        <translation>Open System Settings</translation>
+    </message>
+    <message>
+        <source>在 Finder 中显示 Sorvek</source>
+        <translation>Show Sorvek in File Manager</translation>
+    </message>
+    <message>
+        <source>Sorvek 不会自动出现在列表里：在「完整磁盘访问权限」中点左下角的 ＋ 选择 Sorvek，
+或把上面「在 Finder 中显示」的 Sorvek 直接拖进列表，再打开它的开关 → 回来点「重新检查」</source>
+        <translation>Linux has no such permission list: Sorvek reads every folder your account may read,
+and counts the folders it may not read as protected. Nothing to switch on here.</translation>
+    </message>
+    <message>
+        <source>当前以命令行方式运行，无法授予完整磁盘访问。请先用 scripts/bundle.sh 打包成 Sorvek.app 再授权。</source>
+        <translation>Running from a build folder. Linux needs no disk-access grant: every folder your account may read is scanned.</translation>
+    </message>
+    <message>
+        <source>选择文件夹…</source>
+        <translation>Choose Folder…</translation>
+    </message>
+    <message>
+        <source>打开文件夹… (⌘O)</source>
+        <translation>Open Folder… (Ctrl+O)</translation>
+    </message>
+    <message>
+        <source>分析 %@</source>
+        <translation>Analyse %@</translation>
+    </message>
+    <message>
+        <source>启动磁盘 · %@</source>
+        <translation>Startup disk · %@</translation>
+    </message>
+    <message>
+        <source>快速访问</source>
+        <translation>Quick Access</translation>
+    </message>
+    <message>
+        <source>点击直接开始扫描</source>
+        <translation>Click to start a scan</translation>
+    </message>
+    <message>
+        <source>上次分析的位置</source>
+        <translation>Last analysed here</translation>
+    </message>
+    <message>
+        <source>从最近列表移除</source>
+        <translation>Remove from Recents</translation>
+    </message>
+    <message>
+        <source>已不存在</source>
+        <translation>No longer exists</translation>
+    </message>
+    <message>
+        <source>可秒回</source>
+        <translation>Instant</translation>
+    </message>
+    <message>
+        <source>回到这份结果（无需重新扫描）</source>
+        <translation>Back to this result (no rescan needed)</translation>
+    </message>
+    <message>
+        <source>重新扫描此位置</source>
+        <translation>Rescan this location</translation>
+    </message>
+    <message>
+        <source>路径已不存在</source>
+        <translation>The path no longer exists</translation>
+    </message>
+    <message>
+        <source>清除历史</source>
+        <translation>Clear History</translation>
+    </message>
+    <message>
+        <source>距上次扫描已有一段时间</source>
+        <translation>It has been a while since your last scan</translation>
+    </message>
+    <message>
+        <source>建议重新扫描，了解最新的空间占用</source>
+        <translation>Rescan to see how your space is used now</translation>
+    </message>
+    <message>
+        <source>忽略</source>
+        <translation>Dismiss</translation>
+    </message>
 </context>
 </TS>

@@ -1967,5 +1967,271 @@
         <source>不是普通文件</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>识别中…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已扫描文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>扫描速度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>分类构成（实时）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>灰色为尚未扫到的部分</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最新发现</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>扫完后在「最大文件」里能看到完整榜单</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>等待发现大文件…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>实时构成图</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>/秒</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已分析 · 共 %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已分析</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在整理结果</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在扫描</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>· 深度 %lld 层</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消扫描 (Esc)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>剩余约 %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>扫描中</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已识别分类</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在整理结果…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>扫描中 · 按 Esc 取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在扫描 — %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>包含并重新扫描</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已跳过 %@(读取慢)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>松开即可开始扫描</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>或把文件夹从 Finder 拖到这个窗口里</source>
+        <translation>或把文件夹从文件管理器拖到这个窗口里</translation>
+    </message>
+    <message>
+        <source>小提示：在 Finder 中右键任意文件夹，选择「服务 → 用 Sorvek 分析」可直接进入扫描</source>
+        <translation>小提示：在文件管理器中右键任意文件夹，选择「打开方式 → Sorvek」可直接进入扫描</translation>
+    </message>
+    <message>
+        <source>磁盘空间分析</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>看清空间，留给重要的文件。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>从占用到清理，每一步都心中有数。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>看清占用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>安心清理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上一步</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>跳过</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>开始使用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sorvek 能帮你</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>看清空间去了哪里</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>格子越大占得越多，点进去逐层查看，还有一张「最大文件」榜单</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>找出可以清理的东西</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>缓存、构建产物、长期没打开的应用，分「安全可删」和「建议检查」两档</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除只进废纸篓</source>
+        <translation>删除只进回收站</translation>
+    </message>
+    <message>
+        <source>随时可以恢复；清空废纸篓后空间才真正释放，Sorvek 会明确告诉你</source>
+        <translation>随时可以恢复；清空回收站后空间才真正释放，Sorvek 会明确告诉你</translation>
+    </message>
+    <message>
+        <source>授予完整磁盘访问</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sorvek 需要权限才能统计系统目录与其他用户的数据。未授权也能正常使用，只是部分区域看不到。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>尚未授予</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开系统设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>在 Finder 中显示 Sorvek</source>
+        <translation>在文件管理器中显示 Sorvek</translation>
+    </message>
+    <message>
+        <source>Sorvek 不会自动出现在列表里：在「完整磁盘访问权限」中点左下角的 ＋ 选择 Sorvek，
+或把上面「在 Finder 中显示」的 Sorvek 直接拖进列表，再打开它的开关 → 回来点「重新检查」</source>
+        <translation>Linux 没有这份权限列表：Sorvek 会读取你的账户能读取的每个文件夹，
+无法读取的文件夹计为受保护。这里无需打开任何开关。</translation>
+    </message>
+    <message>
+        <source>当前以命令行方式运行，无法授予完整磁盘访问。请先用 scripts/bundle.sh 打包成 Sorvek.app 再授权。</source>
+        <translation>当前从构建文件夹运行。Linux 无需授予磁盘访问权限：你的账户能读取的文件夹都会被扫描。</translation>
+    </message>
+    <message>
+        <source>选择文件夹…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开文件夹… (⌘O)</source>
+        <translation>打开文件夹… (Ctrl+O)</translation>
+    </message>
+    <message>
+        <source>分析 %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>启动磁盘 · %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>快速访问</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>点击直接开始扫描</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上次分析的位置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>从最近列表移除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已不存在</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>可秒回</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回到这份结果（无需重新扫描）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重新扫描此位置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>路径已不存在</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清除历史</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>距上次扫描已有一段时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>建议重新扫描，了解最新的空间占用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>忽略</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -1983,5 +1983,271 @@
         <source>不是普通文件</source>
         <translation>不是一般檔案</translation>
     </message>
+    <message>
+        <source>识别中…</source>
+        <translation>識別中…</translation>
+    </message>
+    <message>
+        <source>已扫描文件</source>
+        <translation>已掃描檔案</translation>
+    </message>
+    <message>
+        <source>扫描速度</source>
+        <translation>掃描速度</translation>
+    </message>
+    <message>
+        <source>分类构成（实时）</source>
+        <translation>分類構成（即時）</translation>
+    </message>
+    <message>
+        <source>灰色为尚未扫到的部分</source>
+        <translation>灰色為尚未掃到的部分</translation>
+    </message>
+    <message>
+        <source>最新发现</source>
+        <translation>最新發現</translation>
+    </message>
+    <message>
+        <source>扫完后在「最大文件」里能看到完整榜单</source>
+        <translation>掃完後在「最大檔案」裡能看到完整榜單</translation>
+    </message>
+    <message>
+        <source>等待发现大文件…</source>
+        <translation>等待發現大檔案…</translation>
+    </message>
+    <message>
+        <source>实时构成图</source>
+        <translation>即時構成圖</translation>
+    </message>
+    <message>
+        <source>/秒</source>
+        <translation>/秒</translation>
+    </message>
+    <message>
+        <source>已分析 · 共 %@</source>
+        <translation>已分析 · 共 %@</translation>
+    </message>
+    <message>
+        <source>已分析</source>
+        <translation>已分析</translation>
+    </message>
+    <message>
+        <source>正在整理结果</source>
+        <translation>正在整理結果</translation>
+    </message>
+    <message>
+        <source>正在扫描</source>
+        <translation>正在掃描</translation>
+    </message>
+    <message>
+        <source>· 深度 %lld 层</source>
+        <translation>· 深度 %lld 層</translation>
+    </message>
+    <message>
+        <source>取消扫描 (Esc)</source>
+        <translation>取消掃描 (Esc)</translation>
+    </message>
+    <message>
+        <source>剩余约 %@</source>
+        <translation>剩餘約 %@</translation>
+    </message>
+    <message>
+        <source>扫描中</source>
+        <translation>掃描中</translation>
+    </message>
+    <message>
+        <source>已识别分类</source>
+        <translation>已識別分類</translation>
+    </message>
+    <message>
+        <source>正在整理结果…</source>
+        <translation>正在整理結果…</translation>
+    </message>
+    <message>
+        <source>扫描中 · 按 Esc 取消</source>
+        <translation>掃描中 · 按 Esc 取消</translation>
+    </message>
+    <message>
+        <source>正在扫描 — %@</source>
+        <translation>正在掃描 — %@</translation>
+    </message>
+    <message>
+        <source>包含并重新扫描</source>
+        <translation>包含並重新掃描</translation>
+    </message>
+    <message>
+        <source>已跳过 %@(读取慢)</source>
+        <translation>已跳過 %@(讀取慢)</translation>
+    </message>
+    <message>
+        <source>松开即可开始扫描</source>
+        <translation>放開即可開始掃描</translation>
+    </message>
+    <message>
+        <source>或把文件夹从 Finder 拖到这个窗口里</source>
+        <translation>或把資料夾從檔案管理員拖到這個視窗裡</translation>
+    </message>
+    <message>
+        <source>小提示：在 Finder 中右键任意文件夹，选择「服务 → 用 Sorvek 分析」可直接进入扫描</source>
+        <translation>小提示：在檔案管理員中右鍵任意資料夾，選擇「開啟方式 → Sorvek」可直接進入掃描</translation>
+    </message>
+    <message>
+        <source>磁盘空间分析</source>
+        <translation>磁碟空間分析</translation>
+    </message>
+    <message>
+        <source>看清空间，留给重要的文件。</source>
+        <translation>看清空間，留給重要的檔案。</translation>
+    </message>
+    <message>
+        <source>从占用到清理，每一步都心中有数。</source>
+        <translation>從佔用到清理，每一步都心中有數。</translation>
+    </message>
+    <message>
+        <source>看清占用</source>
+        <translation>看清佔用</translation>
+    </message>
+    <message>
+        <source>安心清理</source>
+        <translation>安心清理</translation>
+    </message>
+    <message>
+        <source>上一步</source>
+        <translation>上一步</translation>
+    </message>
+    <message>
+        <source>跳过</source>
+        <translation>略過</translation>
+    </message>
+    <message>
+        <source>开始使用</source>
+        <translation>開始使用</translation>
+    </message>
+    <message>
+        <source>Sorvek 能帮你</source>
+        <translation>Sorvek 能幫你</translation>
+    </message>
+    <message>
+        <source>看清空间去了哪里</source>
+        <translation>看清空間去了哪裡</translation>
+    </message>
+    <message>
+        <source>格子越大占得越多，点进去逐层查看，还有一张「最大文件」榜单</source>
+        <translation>格子越大佔得越多，點進去逐層查看，還有一張「最大檔案」榜單</translation>
+    </message>
+    <message>
+        <source>找出可以清理的东西</source>
+        <translation>找出可以清理的東西</translation>
+    </message>
+    <message>
+        <source>缓存、构建产物、长期没打开的应用，分「安全可删」和「建议检查」两档</source>
+        <translation>快取、建置產物、長期沒開啟的應用程式，分「安全可刪」和「建議檢查」兩檔</translation>
+    </message>
+    <message>
+        <source>删除只进废纸篓</source>
+        <translation>刪除只進垃圾桶</translation>
+    </message>
+    <message>
+        <source>随时可以恢复；清空废纸篓后空间才真正释放，Sorvek 会明确告诉你</source>
+        <translation>隨時可以還原；清空垃圾桶後空間才真正釋放，Sorvek 會明確告訴你</translation>
+    </message>
+    <message>
+        <source>授予完整磁盘访问</source>
+        <translation>取用你的檔案</translation>
+    </message>
+    <message>
+        <source>Sorvek 需要权限才能统计系统目录与其他用户的数据。未授权也能正常使用，只是部分区域看不到。</source>
+        <translation>Sorvek 需要權限才能統計系統目錄與其他使用者的資料。未授權也能正常使用，只是部分區域看不到。</translation>
+    </message>
+    <message>
+        <source>尚未授予</source>
+        <translation>尚未授予</translation>
+    </message>
+    <message>
+        <source>打开系统设置</source>
+        <translation>打開系統設定</translation>
+    </message>
+    <message>
+        <source>在 Finder 中显示 Sorvek</source>
+        <translation>在檔案管理員中顯示 Sorvek</translation>
+    </message>
+    <message>
+        <source>Sorvek 不会自动出现在列表里：在「完整磁盘访问权限」中点左下角的 ＋ 选择 Sorvek，
+或把上面「在 Finder 中显示」的 Sorvek 直接拖进列表，再打开它的开关 → 回来点「重新检查」</source>
+        <translation>Linux 沒有這份權限清單：Sorvek 會讀取你的帳號能讀取的每個資料夾，
+無法讀取的資料夾計為受保護。這裡不需要開啟任何開關。</translation>
+    </message>
+    <message>
+        <source>当前以命令行方式运行，无法授予完整磁盘访问。请先用 scripts/bundle.sh 打包成 Sorvek.app 再授权。</source>
+        <translation>目前從建置資料夾執行。Linux 不需要授予磁碟取用權限：你的帳號能讀取的資料夾都會被掃描。</translation>
+    </message>
+    <message>
+        <source>选择文件夹…</source>
+        <translation>選擇資料夾…</translation>
+    </message>
+    <message>
+        <source>打开文件夹… (⌘O)</source>
+        <translation>打開資料夾… (Ctrl+O)</translation>
+    </message>
+    <message>
+        <source>分析 %@</source>
+        <translation>分析 %@</translation>
+    </message>
+    <message>
+        <source>启动磁盘 · %@</source>
+        <translation>啟動磁碟 · %@</translation>
+    </message>
+    <message>
+        <source>快速访问</source>
+        <translation>快速取用</translation>
+    </message>
+    <message>
+        <source>点击直接开始扫描</source>
+        <translation>點擊直接開始掃描</translation>
+    </message>
+    <message>
+        <source>上次分析的位置</source>
+        <translation>上次分析的位置</translation>
+    </message>
+    <message>
+        <source>从最近列表移除</source>
+        <translation>從最近列表移除</translation>
+    </message>
+    <message>
+        <source>已不存在</source>
+        <translation>已不存在</translation>
+    </message>
+    <message>
+        <source>可秒回</source>
+        <translation>可秒回</translation>
+    </message>
+    <message>
+        <source>回到这份结果（无需重新扫描）</source>
+        <translation>回到這份結果（無需重新掃描）</translation>
+    </message>
+    <message>
+        <source>重新扫描此位置</source>
+        <translation>重新掃描此位置</translation>
+    </message>
+    <message>
+        <source>路径已不存在</source>
+        <translation>路徑已不存在</translation>
+    </message>
+    <message>
+        <source>清除历史</source>
+        <translation>清除歷史</translation>
+    </message>
+    <message>
+        <source>距上次扫描已有一段时间</source>
+        <translation>距上次掃描已有一段時間</translation>
+    </message>
+    <message>
+        <source>建议重新扫描，了解最新的空间占用</source>
+        <translation>建議重新掃描，了解最新的空間佔用</translation>
+    </message>
+    <message>
+        <source>忽略</source>
+        <translation>忽略</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,50 @@
+#include "Views/Kit/TextStyle.h"
+
+#include "Views/Kit/SystemFont.h"
+
+#include <QFontDatabase>
+
+namespace sorvek {
+
+QFont TextStyle::caption(QFont::Weight weight) {
+    return SystemFont::make(10, weight);
+}
+
+QFont TextStyle::callout(QFont::Weight weight) {
+    return SystemFont::make(12, weight);
+}
+
+QFont TextStyle::body(QFont::Weight weight) {
+    return SystemFont::make(13, weight);
+}
+
+QFont TextStyle::headline() {
+    return SystemFont::make(13, QFont::DemiBold);
+}
+
+QFont TextStyle::title3(QFont::Weight weight) {
+    return SystemFont::make(15, weight);
+}
+
+QFont TextStyle::title2(QFont::Weight weight) {
+    return SystemFont::make(17, weight);
+}
+
+QFont TextStyle::largeTitle(QFont::Weight weight) {
+    return SystemFont::make(26, weight);
+}
+
+QFont TextStyle::monospaced(qreal pixelSize, QFont::Weight weight) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(qMax(1, qRound(pixelSize)));
+    font.setWeight(weight);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    return font;
+}
+
+QFont TextStyle::digits(qreal pixelSize, QFont::Weight weight) {
+    // Qt 6.4 cannot ask for tabular figures; the interface faces' digits are of equal width.
+    return SystemFont::make(pixelSize, weight);
+}
+
+} // namespace sorvek

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QFont>
+
+namespace sorvek {
+
+// The named text styles of the screens, in logical pixels: caption 10, callout 12, body 13,
+// headline 13 semibold, title 3 15, title 2 17, large title 26.
+class TextStyle {
+public:
+    static QFont caption(QFont::Weight weight = QFont::Normal);
+    static QFont callout(QFont::Weight weight = QFont::Normal);
+    static QFont body(QFont::Weight weight = QFont::Normal);
+    static QFont headline();
+    static QFont title3(QFont::Weight weight = QFont::Normal);
+    static QFont title2(QFont::Weight weight = QFont::Normal);
+    static QFont largeTitle(QFont::Weight weight = QFont::Normal);
+    // The fixed-pitch face at a size (paths, byte figures).
+    static QFont monospaced(qreal pixelSize, QFont::Weight weight = QFont::Normal);
+    // Figures of equal width in the interface face (counters that tick).
+    static QFont digits(qreal pixelSize, QFont::Weight weight = QFont::Normal);
+};
+
+} // namespace sorvek

@@ -1,0 +1,60 @@
+#include "Views/Scanning/IndeterminateBar.h"
+
+#include "Views/Kit/Appearance.h"
+#include "Views/Kit/Motion.h"
+#include "Views/Kit/SystemColors.h"
+
+#include <QPainter>
+#include <QVariantAnimation>
+
+namespace sorvek {
+
+IndeterminateBar::IndeterminateBar(QWidget* parent) : QWidget(parent) {
+    setFixedHeight(6);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setMinimumWidth(20);
+    animation_ = new QVariantAnimation(this);
+    animation_->setStartValue(0.0);
+    animation_->setEndValue(1.0);
+    animation_->setDuration(1400);
+    animation_->setLoopCount(-1);
+    animation_->setEasingCurve(QEasingCurve::InOutSine);
+    connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        phase_ = v.toReal();
+        update();
+    });
+}
+
+bool IndeterminateBar::isAnimating() const {
+    return animation_->state() == QAbstractAnimation::Running;
+}
+
+void IndeterminateBar::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!Motion::reduceMotion())
+        animation_->start();
+}
+
+void IndeterminateBar::hideEvent(QHideEvent* event) {
+    animation_->stop();
+    QWidget::hideEvent(event);
+}
+
+void IndeterminateBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const ColorScheme scheme = Appearance::resolve(this);
+    const QRectF r = QRectF(rect());
+    const qreal radius = r.height() / 2;
+    QColor track = SystemColors::secondaryLabel(scheme);
+    track.setAlphaF(track.alphaF() * 0.22f);
+    p.setBrush(track);
+    p.drawRoundedRect(r, radius, radius);
+    const qreal segment = r.width() * 0.3;
+    const qreal x = r.left() + (r.width() - segment) * phase_;
+    p.setBrush(SystemColors::accent(scheme));
+    p.drawRoundedRect(QRectF(x, r.top(), segment, r.height()), radius, radius);
+}
+
+} // namespace sorvek

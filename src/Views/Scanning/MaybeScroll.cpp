@@ -1,0 +1,29 @@
+#include "Views/Scanning/MaybeScroll.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace sorvek {
+
+MaybeScroll::MaybeScroll(bool scrolls, QWidget* content, QWidget* parent)
+    : QWidget(parent), content_(content) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (!scrolls) {
+        layout->addWidget(content);
+        return;
+    }
+    scroll_ = new QScrollArea;
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll_->viewport()->setAutoFillBackground(false);
+    scroll_->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    scroll_->setWidget(content);
+    layout->addWidget(scroll_);
+}
+
+} // namespace sorvek

@@ -1,0 +1,48 @@
+#include "Views/Scanning/PulsingDot.h"
+
+#include "Views/Kit/Appearance.h"
+#include "Views/Kit/Motion.h"
+#include "Views/Kit/SystemColors.h"
+
+#include <QPainter>
+#include <QVariantAnimation>
+
+namespace sorvek {
+
+PulsingDot::PulsingDot(QWidget* parent) : QWidget(parent) {
+    setFixedSize(8, 8);
+    animation_ = new QVariantAnimation(this);
+    // One way takes 0.9 s; the key values run there and back.
+    animation_->setDuration(1800);
+    animation_->setKeyValueAt(0, 0.0);
+    animation_->setKeyValueAt(0.5, 1.0);
+    animation_->setKeyValueAt(1, 0.0);
+    animation_->setLoopCount(-1);
+    animation_->setEasingCurve(QEasingCurve::InOutSine);
+    connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        amount_ = v.toReal();
+        update();
+    });
+}
+
+void PulsingDot::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (Motion::reduceMotion() || pulsing_)
+        return;
+    pulsing_ = true;
+    animation_->start();
+}
+
+void PulsingDot::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const qreal opacity = 1 - 0.65 * amount_;
+    const qreal scale = 1 - 0.22 * amount_;
+    p.setOpacity(opacity);
+    p.setBrush(SystemColors::accent(Appearance::resolve(this)));
+    const qreal side = 8 * scale;
+    p.drawEllipse(QRectF((width() - side) / 2, (height() - side) / 2, side, side));
+}
+
+} // namespace sorvek

@@ -1,0 +1,29 @@
+#include "Views/Start/NewScanView.h"
+
+#include "Views/Kit/Appearance.h"
+#include "Views/Kit/Palette.h"
+#include "Views/Start/NewScanContent.h"
+
+#include <QPainter>
+
+namespace sorvek {
+
+NewScanView::NewScanView(SorvekModel& model, QWidget* parent) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    content_ = new NewScanContent(model);
+    content_->setAutoFillBackground(false);
+    setWidget(content_);
+    viewport()->setAutoFillBackground(false);
+    connect(content_, &NewScanContent::wipeRequested, this, &NewScanView::wipeRequested);
+}
+
+void NewScanView::paintEvent(QPaintEvent* event) {
+    QPainter p(viewport());
+    p.fillRect(viewport()->rect(), Palette::panel.resolve(this));
+    QScrollArea::paintEvent(event);
+}
+
+} // namespace sorvek

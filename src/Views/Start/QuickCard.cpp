@@ -1,0 +1,114 @@
+#include "Views/Start/QuickCard.h"
+
+#include "Utilities/L10n.h"
+#include "Views/Kit/Appearance.h"
+#include "Views/Kit/Motion.h"
+#include "Views/Kit/Palette.h"
+#include "Views/Kit/Shadow.h"
+#include "Views/Kit/SorvekIconBadge.h"
+#include "Views/Kit/Symbols.h"
+#include "Views/Kit/SystemColors.h"
+#include "Views/Kit/SystemFont.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace sorvek {
+
+namespace {
+constexpr qreal kPadding = 14;
+constexpr qreal kBadge = 34;
+constexpr qreal kRadius = 14;
+
+QColor toColor(RgbColor c, qreal alpha = 1) {
+    return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(alpha));
+}
+
+QFont nameFont() {
+    return SystemFont::make(13, QFont::DemiBold);
+}
+QFont subtitleFont() {
+    return SystemFont::make(10.5);
+}
+} // namespace
+
+QuickCard::QuickCard(QuickLocation location, QWidget* parent)
+    : QAbstractButton(parent), location_(std::move(location)) {
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setToolTip(location_.name.toHtmlEscaped());
+}
+
+QString QuickCard::subtitleText() const {
+    return location_.isLastScanned ? L("上次分析的位置") : location_.subtitle;
+}
+
+QSize QuickCard::sizeHint() const {
+    const int h = int(kPadding * 2 + kBadge + 10 + QFontMetrics(nameFont()).height() + 3 +
+                      QFontMetrics(subtitleFont()).height()) +
+                  2;
+    return {160, h};
+}
+
+QSize QuickCard::minimumSizeHint() const {
+    return {10, sizeHint().height()};
+}
+
+void QuickCard::enterEvent(QEnterEvent* event) {
+    hovering_ = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void QuickCard::leaveEvent(QEvent* event) {
+    hovering_ = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void QuickCard::paintEvent(QPaintEvent*) {
+    const ColorScheme scheme = Appearance::resolve(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Lifted by 2 px while hovered: the frame keeps a 2 px band at the top for it.
+    const qreal lift = hovering_ && !Motion::reduceMotion() ? 0 : 2;
+    QRectF card = QRectF(rect()).adjusted(0, lift, 0, lift - 2);
+    const QColor tint = toColor(location_.tint);
+    if (hovering_)
+        Shadow::paint(p, card, kRadius, toColor(location_.tint, 0.09), 8, {0, 4});
+    QPainterPath shape;
+    shape.addRoundedRect(card, kRadius, kRadius);
+    p.fillPath(shape, Palette::card.resolve(scheme));
+    QColor border = hovering_ || location_.isLastScanned ? toColor(location_.tint, 0.6)
+                                                         : Palette::border.resolve(scheme);
+    p.setPen(QPen(border, 1));
+    p.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5, kRadius - 0.5);
+
+    const QRectF content = card.adjusted(kPadding, kPadding, -kPadding, -kPadding);
+    SorvekIconBadge::paint(p, content.topLeft(), location_.symbol, tint, kBadge);
+    QColor arrow = hovering_ ? tint : SystemColors::secondaryLabel(scheme);
+    if (!hovering_)
+        arrow.setAlphaF(arrow.alphaF() * 0.45f);
+    const qreal side = Symbols::sideForFontSize(10);
+    Symbols::paint(p,
+                   QRectF(content.right() - side, content.top() + (kBadge - side) / 2, side, side),
+                   QStringLiteral("arrow.up.right"), arrow, side);
+
+    qreal y = content.top() + kBadge + 10;
+    const QFontMetricsF nameMetrics(nameFont());
+    p.setFont(nameFont());
+    p.setPen(SystemColors::label(scheme));
+    p.drawText(QRectF(content.left(), y, content.width(), nameMetrics.height()),
+               Qt::AlignLeft | Qt::TextSingleLine,
+               nameMetrics.elidedText(location_.name, Qt::ElideRight, content.width()));
+    y += nameMetrics.height() + 3;
+    const QFontMetricsF subMetrics(subtitleFont());
+    p.setFont(subtitleFont());
+    p.setPen(SystemColors::secondaryLabel(scheme));
+    p.drawText(QRectF(content.left(), y, content.width(), subMetrics.height()),
+               Qt::AlignLeft | Qt::TextSingleLine,
+               subMetrics.elidedText(subtitleText(), Qt::ElideRight, content.width()));
+}
+
+} // namespace sorvek

@@ -1,0 +1,154 @@
+#include "Views/Start/RecentSection.h"
+
+#include "Models/RecentScansStore.h"
+#include "Utilities/L10n.h"
+#include "ViewModels/SorvekModel.h"
+#include "Views/Kit/HairlineDivider.h"
+#include "Views/Kit/Palette.h"
+#include "Views/Kit/PlainButton.h"
+#include "Views/Kit/RoundedSurface.h"
+#include "Views/Kit/TextStyle.h"
+#include "Views/Kit/ToneLabel.h"
+#include "Views/Start/RecentRow.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <thread>
+
+namespace sorvek {
+
+RecentSection::RecentSection(SorvekModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    auto* header = new QHBoxLayout;
+    header->addWidget(new ToneLabel(L("最近"), TextStyle::headline(), ToneLabel::label()));
+    header->addStretch(1);
+    clear_ = new PlainButton(L("清除历史"), TextStyle::caption(), ToneLabel::of(Palette::accent));
+    header->addWidget(clear_);
+    column->addLayout(header);
+
+    auto* card = new RoundedSurface(
+        10, [](ColorScheme s) { return Palette::card.resolve(s); },
+        [](ColorScheme s) { return Palette::border.resolve(s); });
+    list_ = card;
+    listLayout_ = new QVBoxLayout(card);
+    listLayout_->setContentsMargins(0, 0, 0, 0);
+    listLayout_->setSpacing(0);
+    column->addWidget(card);
+
+    connect(clear_, &QAbstractButton::clicked, this, &RecentSection::clearHistory);
+    connect(&model_, &SorvekModel::recentScansChanged, this, &RecentSection::rebuild);
+    connect(&model_, &SorvekModel::resultCacheChanged, this, &RecentSection::rebuild);
+    rebuild();
+}
+
+void RecentSection::rebuild() {
+    entries_ = RecentEntry::merge(model_.recentScans(), model_.resultCache());
+    while (QLayoutItem* item = listLayout_->takeAt(0)) {
+        // Deleted later: the row that was clicked may still be on the stack.
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    rows_.clear();
+    const Date now = model_.now();
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        auto* row = new RecentRow(entries_[i], now);
+        const std::string id = entries_[i].id;
+        auto find = [this, id]() -> const RecentEntry* {
+            for (const RecentEntry& e : entries_)
+                if (e.id == id)
+                    return &e;
+            return nullptr;
+        };
+        connect(row, &RecentRow::openRequested, this, [this, find] {
+            if (const RecentEntry* e = find())
+                open(*e);
+        });
+        connect(row, &RecentRow::removeRequested, this, [this, find] {
+            if (const RecentEntry* e = find())
+                remove(*e);
+        });
+        listLayout_->addWidget(row);
+        rows_.push_back(row);
+        if (i + 1 < entries_.size())
+            listLayout_->addWidget(new HairlineDivider(Qt::Horizontal, 0.5));
+    }
+    checkExistence();
+    emit entriesUpdated();
+}
+
+void RecentSection::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Folders come and go while the page is away.
+    if (!checking_)
+        checkExistence();
+}
+
+void RecentSection::checkExistence() {
+    std::vector<std::string> paths;
+    for (const RecentEntry& e : entries_)
+        if (e.fromRecentList)
+            paths.push_back(e.path);
+    const int token = ++token_;
+    if (paths.empty()) {
+        checking_ = false;
+        return;
+    }
+    checking_ = true;
+    // A thread of its own, not a pool's: a stat on a dead network mount can hang for good,
+    // and must neither freeze the page nor hold a worker the model's jobs wait for.
+    QPointer<RecentSection> self(this);
+    std::thread([self, token, paths = std::move(paths)] {
+        std::vector<bool> exists = RecentEntry::existing(paths);
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app)
+            return;
+        QMetaObject::invokeMethod(
+            app,
+            [self, token, paths, exists = std::move(exists)] {
+                if (self)
+                    self->applyExistence(token, paths, exists);
+            },
+            Qt::QueuedConnection);
+    }).detach();
+}
+
+void RecentSection::applyExistence(int token, const std::vector<std::string>& paths,
+                                   const std::vector<bool>& exists) {
+    if (token != token_)
+        return;
+    checking_ = false;
+    for (size_t i = 0; i < paths.size(); ++i)
+        for (size_t r = 0; r < entries_.size(); ++r)
+            if (entries_[r].fromRecentList && entries_[r].path == paths[i]) {
+                entries_[r].exists = exists[i];
+                rows_[r]->setExists(exists[i]);
+            }
+    emit entriesUpdated();
+}
+
+void RecentSection::open(const RecentEntry& entry) {
+    if (entry.cached) {
+        model_.returnToResult(*entry.cached);
+    } else if (entry.exists) {
+        model_.startScan(entry.path, false);
+    }
+}
+
+void RecentSection::remove(const RecentEntry& entry) {
+    model_.setRecentScans(RecentScansStore::remove(entry.path));
+}
+
+void RecentSection::clearHistory() {
+    RecentScansStore::removeAll();
+    model_.setRecentScans({});
+}
+
+} // namespace sorvek

@@ -1,0 +1,234 @@
+#include "Views/Start/NewScanContent.h"
+
+#include "Models/Pref.h"
+#include "Models/RecentScansStore.h"
+#include "Views/Kit/PlainButton.h"
+#include "Views/Kit/SorvekButton.h"
+#include "Views/Kit/SorvekMark.h"
+#include "Views/Kit/ToneLabel.h"
+#include "Views/Start/FinderTip.h"
+#include "Views/Start/NewScanView.h"
+#include "Views/Start/QuickAccessSection.h"
+#include "Views/Start/QuickCard.h"
+#include "Views/Start/RecentRow.h"
+#include "Views/Start/RecentSection.h"
+#include "Views/Start/ReminderBanner.h"
+#include "support/ModelTestKit.h"
+#include "support/SourceLanguage.h"
+
+#include <QGridLayout>
+#include <QLayout>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cstdlib>
+
+namespace sorvek {
+namespace {
+
+using std::chrono::hours;
+using std::chrono::seconds;
+
+class NewScanContentTest : public test::ModelTest {
+protected:
+    CachedResult cached(const std::string& path, const QString& name, int64_t size,
+                        bool isVolume = false) {
+        CachedResult c;
+        c.id = QUuid::createUuid();
+        c.url = path;
+        c.root = FileNode::make(path, name.toStdString(), true, size);
+        c.name = name;
+        c.size = size;
+        c.fileCount = 1;
+        c.isVolume = isVolume;
+        c.date = model->now();
+        return c;
+    }
+
+    bool waitForChecks(RecentSection& section) {
+        return test::waitUntil([&] { return !section.isChecking(); }, 5000);
+    }
+
+    // The index of a section in the column's stack, or -1 when not in it.
+    static int stackIndex(const NewScanContent& content, QWidget* section) {
+        return content.column()->layout()->indexOf(section);
+    }
+
+    test::SourceLanguage source;
+};
+
+TEST_F(NewScanContentTest, FirstLaunchShowsHeroQuickPlacesAndTipOnly) {
+    NewScanContent content(*model);
+    EXPECT_FALSE(content.reminderBanner()->isVisibleTo(&content));
+    EXPECT_FALSE(content.recentSection()->isVisibleTo(&content));
+    EXPECT_TRUE(content.heroCard()->isVisibleTo(&content));
+    EXPECT_TRUE(content.quickAccessSection()->isVisibleTo(&content));
+    EXPECT_TRUE(content.finderTip()->isVisibleTo(&content));
+    EXPECT_LE(content.column()->maximumWidth(), NewScanContent::kMaxColumnWidth);
+}
+
+TEST_F(NewScanContentTest, RecentSectionFollowsRecentScansAndHeldResults) {
+    NewScanContent content(*model);
+    // Only a held result: the section shows, its row can be reopened but not removed.
+    model->setResultCache({cached(tmp / "held", QStringLiteral("held"), 10)});
+    ASSERT_TRUE(content.recentSection()->isVisibleTo(&content));
+    auto rows = content.recentSection()->rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(rows[0]->isCached());
+    EXPECT_EQ(rows[0]->removeButton(), nullptr);
+
+    // Clearing the history keeps the held results listed.
+    model->setResultCache(
+        {cached(tmp / "a", QStringLiteral("a"), 1), cached(tmp / "b", QStringLiteral("b"), 2)});
+    model->setRecentScans({{tmp / "c", QStringLiteral("c"), 3, model->now()}});
+    content.recentSection()->clearHistory();
+    EXPECT_TRUE(model->recentScans().empty());
+    EXPECT_TRUE(RecentScansStore::load().empty());
+    EXPECT_TRUE(content.recentSection()->isVisibleTo(&content));
+    EXPECT_EQ(content.recentSection()->entries().size(), 2u);
+
+    model->setResultCache({});
+    EXPECT_FALSE(content.recentSection()->isVisibleTo(&content));
+}
+
+TEST_F(NewScanContentTest, ReminderSitsUnderTheHeroUntilDismissed) {
+    Pref::setBool(Pref::monthlyScanReminder, true);
+    Pref::setScanFrequency(ScanFrequency::monthly);
+    model->setRecentScans({{"/", QStringLiteral("Disk"), 1, model->now() - hours(24 * 40)}});
+    NewScanContent content(*model);
+    ASSERT_TRUE(model->monthlyReminderDue());
+    ASSERT_TRUE(content.reminderBanner()->isVisibleTo(&content));
+    EXPECT_EQ(stackIndex(content, content.reminderBanner()),
+              stackIndex(content, content.heroCard()) + 1);
+    EXPECT_EQ(stackIndex(content, content.quickAccessSection()),
+              stackIndex(content, content.reminderBanner()) + 1);
+
+    content.reminderBanner()->closeButton()->click();
+    EXPECT_TRUE(model->reminderDismissed());
+    EXPECT_FALSE(content.reminderBanner()->isVisibleTo(&content));
+    // A page built again later keeps it away.
+    NewScanContent again(*model);
+    EXPECT_FALSE(again.reminderBanner()->isVisibleTo(&again));
+}
+
+TEST_F(NewScanContentTest, ReminderRescanWithoutRecentScansAsksForAFolder) {
+    Pref::setBool(Pref::monthlyScanReminder, true);
+    CleanupHistory history;
+    history.lastCleanupDate = model->now() - hours(24 * 40);
+    model->setCleanupHistory(history);
+    NewScanContent content(*model);
+    ASSERT_TRUE(content.reminderBanner()->isVisibleTo(&content));
+    content.reminderBanner()->rescanButton()->click(); // the chooser is cancelled
+    EXPECT_EQ(interaction->folderRequests.size(), 1u);
+    EXPECT_FALSE(content.reminderBanner()->isVisibleTo(&content));
+    EXPECT_EQ(model->phase(), SorvekModel::Phase::idle);
+}
+
+TEST_F(NewScanContentTest, RecentEntriesMergeScansAndHeldResults) {
+    const std::string shared = tmp / "shared", onlyRecent = "/", onlyHeld = tmp / "held";
+    std::vector<RecentScan> recent = {
+        {shared, QStringLiteral("old name"), 1, model->now() - hours(3)},
+        {onlyRecent, QStringLiteral("Disk"), 2, model->now() - hours(5)},
+    };
+    std::vector<CachedResult> cache = {cached(onlyHeld, QStringLiteral("held"), 30),
+                                       cached(shared, QStringLiteral("new name"), 40)};
+    const auto entries = RecentEntry::merge(recent, cache);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].path, shared); // at the recent scan's place, with the result's figures
+    EXPECT_EQ(entries[0].name, QStringLiteral("new name"));
+    EXPECT_EQ(entries[0].size, 40);
+    EXPECT_TRUE(entries[0].cached.has_value());
+    EXPECT_TRUE(entries[0].fromRecentList);
+    EXPECT_EQ(entries[1].path, onlyRecent);
+    EXPECT_TRUE(entries[1].isVolume);
+    EXPECT_FALSE(entries[1].cached.has_value());
+    EXPECT_EQ(entries[2].path, onlyHeld); // held results after every recent scan
+    EXPECT_FALSE(entries[2].fromRecentList);
+}
+
+TEST_F(NewScanContentTest, RecentRowsLearnOffTheMainThreadWhetherTheirFolderIsGone) {
+    const std::string present = folderWithFiles("present", 1);
+    const std::string gone = tmp / "gone";
+    model->setRecentScans({{present, QStringLiteral("present"), 1, model->now()},
+                           {gone, QStringLiteral("gone"), 1, model->now()}});
+    NewScanContent content(*model);
+    RecentSection& section = *content.recentSection();
+    ASSERT_TRUE(waitForChecks(section));
+    const auto rows = section.rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(rows[0]->exists());
+    EXPECT_EQ(rows[0]->statusText(), QStringLiteral("重新扫描"));
+    EXPECT_FALSE(rows[1]->exists());
+    EXPECT_EQ(rows[1]->statusText(), QStringLiteral("已不存在"));
+    EXPECT_EQ(rows[1]->toolTip(), QStringLiteral("路径已不存在"));
+    EXPECT_FALSE(rows[1]->isOpenable());
+    QTest::mouseClick(rows[1], Qt::LeftButton);
+    EXPECT_EQ(model->phase(), SorvekModel::Phase::idle);
+
+    // Removing a row writes the store and the list follows.
+    RecentScansStore::add(present, QStringLiteral("present"), 1);
+    RecentScansStore::add(gone, QStringLiteral("gone"), 1);
+    ASSERT_NE(rows[1]->removeButton(), nullptr);
+    rows[1]->removeButton()->click();
+    ASSERT_EQ(model->recentScans().size(), 1u);
+    EXPECT_EQ(model->recentScans()[0].path, present);
+}
+
+TEST_F(NewScanContentTest, HeldResultOfAGoneFolderStillReopens) {
+    const std::string gone = tmp / "gone";
+    model->setRecentScans({{gone, QStringLiteral("gone"), 1, model->now()}});
+    model->setResultCache({cached(gone, QStringLiteral("gone"), 5)});
+    NewScanContent content(*model);
+    ASSERT_TRUE(waitForChecks(*content.recentSection()));
+    RecentRow* row = content.recentSection()->rows().at(0);
+    EXPECT_FALSE(row->exists());
+    EXPECT_TRUE(row->isOpenable());
+    EXPECT_EQ(row->statusText(), QStringLiteral("已不存在"));
+    EXPECT_EQ(row->toolTip(), QStringLiteral("回到这份结果（无需重新扫描）"));
+}
+
+TEST_F(NewScanContentTest, QuickPlacesLeaveTheVolumeToTheActionRow) {
+    model->setRecentScans({{"/", QStringLiteral("Disk"), 1, model->now()}});
+    NewScanContent content(*model);
+    const auto cards = content.quickAccessSection()->cards();
+    ASSERT_EQ(cards.size(), 4u);
+    for (QuickCard* card : cards)
+        EXPECT_NE(card->location().id, QStringLiteral("volume"));
+    auto* grid = content.quickAccessSection()->findChild<QGridLayout*>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->rowCount(), 1);
+    // A click scans the place.
+    const std::string home = cards[0]->location().url;
+    cards[0]->click();
+    EXPECT_EQ(model->phase(), SorvekModel::Phase::scanning);
+    EXPECT_EQ(model->scanRootURL(), std::optional<std::string>(home));
+}
+
+TEST_F(NewScanContentTest, NarrowColumnWrapsTheHeadlineInsteadOfCuttingIt) {
+    NewScanContent content(*model);
+    content.resize(420, 2400);
+    content.show();
+    QCoreApplication::processEvents();
+    ToneLabel* headline = content.headline();
+    const int needed = headline->heightForWidth(headline->width());
+    EXPECT_GE(headline->height(), needed);
+    EXPECT_GT(needed, headline->fontMetrics().height()); // more than one line
+    content.resize(2000, 2400);
+    QCoreApplication::processEvents();
+    EXPECT_LE(content.column()->width(), NewScanContent::kMaxColumnWidth);
+    const int left = content.column()->x();
+    const int right = content.width() - content.column()->geometry().right() - 1;
+    EXPECT_LE(std::abs(left - right), 1);
+}
+
+TEST_F(NewScanContentTest, ViewScrollsTheContentAndPassesOnTheMarksWipeRequest) {
+    NewScanView view(*model);
+    ASSERT_NE(view.content(), nullptr);
+    EXPECT_EQ(view.widget(), view.content());
+    QSignalSpy wipes(&view, &NewScanView::wipeRequested);
+    emit view.content()->mark()->wipeRequested();
+    EXPECT_EQ(wipes.count(), 1);
+}
+
+} // namespace
+} // namespace sorvek
