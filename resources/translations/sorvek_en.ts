@@ -748,180 +748,352 @@
         <translation>Delete Permanently</translation>
     </message>
     <message>
-        <source>设置</source>
-        <translation>Settings</translation>
-    </message>
-    <message>
-        <source>版本 %@</source>
-        <translation>Version %@</translation>
-    </message>
-    <message>
-        <source>Sorvek 需要图形桌面（未设置 DISPLAY 或 WAYLAND_DISPLAY）。不开窗口查看文件夹：sorvek --render-dashboard-real 文件夹 [输出.png]</source>
-        <translation>Sorvek needs a graphical desktop (neither DISPLAY nor WAYLAND_DISPLAY is set). To see a folder without a window: sorvek --render-dashboard-real FOLDER [OUT.png]</translation>
-    </message>
-    <message>
-        <source>新的分析</source>
-        <translation>New Analysis</translation>
-    </message>
-    <message>
-        <source>回到起始页，选择要分析的文件夹或磁盘 (⌘N)</source>
-        <translation>Back to the start page to choose a folder or disk (Ctrl+N)</translation>
-    </message>
-    <message>
-        <source>概览 ⌘1 · 最大文件 ⌘2 · 清理建议 ⌘3</source>
-        <translation>Overview Ctrl+1 · Largest Files Ctrl+2 · Cleanup Ctrl+3</translation>
-    </message>
-    <message>
-        <source>视图</source>
-        <translation>View</translation>
-    </message>
-    <message>
-        <source>重新扫描</source>
-        <translation>Rescan</translation>
-    </message>
-    <message>
-        <source>重新分析可清理项</source>
-        <translation>Analyse cleanup items again</translation>
-    </message>
-    <message>
-        <source>重新扫描 (⌘R)</source>
-        <translation>Rescan (Ctrl+R)</translation>
-    </message>
-    <message>
-        <source>没有读取权限。可在「系统设置 → 隐私与安全性 → 完全磁盘访问」里允许 Sorvek 后重试。</source>
-        <translation>No permission to read it. Check the folder's permissions, then try again.</translation>
-    </message>
-    <message>
-        <source>这个文件夹受系统权限保护，授予「完全磁盘访问」也读不到里面的内容。</source>
-        <translation>This folder is protected by its permissions; Sorvek cannot read what is inside.</translation>
-    </message>
-    <message>
-        <source>文件夹无法读取（读取失败或已被移走）。</source>
-        <translation>The folder could not be read (a read failed or it was moved).</translation>
-    </message>
-    <message>
-        <source>该文件夹为空。</source>
-        <translation>The folder is empty.</translation>
-    </message>
-    <message>
-        <source>没有可显示的内容</source>
-        <translation>Nothing to Show</translation>
-    </message>
-    <message>
-        <source>打开「完全磁盘访问」设置</source>
-        <translation>Open Access Settings</translation>
-    </message>
-    <message>
-        <source>回到起始页</source>
-        <translation>Back to Start</translation>
-    </message>
-    <message>
-        <source>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个授权「完全磁盘访问」后就能读到。</source>
-        <translation>Incomplete scan: %lld folders could not be read; %lld of them become readable with access granted.</translation>
-    </message>
-    <message>
-        <source>扫描不完整：%lld 个文件夹受系统权限保护、读不到，授权也一样。</source>
-        <translation>Incomplete scan: %lld folders are protected by their permissions and cannot be read.</translation>
-    </message>
-    <message>
-        <source>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个受系统权限保护、授权也读不到。</source>
-        <translation>Incomplete scan: %lld folders could not be read; %lld of them are protected by their permissions.</translation>
-    </message>
-    <message>
-        <source>扫描不完整：%lld 个文件夹无法读取（读取失败或已被移走）。结果与清理建议未覆盖这些区域。</source>
-        <translation>Incomplete scan: %lld folders could not be read (a read failed or they were moved). The result and the cleanup suggestions do not cover them.</translation>
-    </message>
-    <message>
-        <source>这些是 macOS 保留给系统自己的目录（临时目录、系统数据库等），几乎不占空间，体积统计基本不受影响。</source>
-        <translation>These are folders the system or other users keep to themselves (temporary folders, system databases and the like). They take up little space, so the sizes are hardly affected.</translation>
-    </message>
-    <message>
-        <source>…另有 %lld 个</source>
-        <translation>…and %lld more</translation>
-    </message>
-    <message>
-        <source>查看</source>
-        <translation>Show</translation>
-    </message>
-    <message>
-        <source>无法读取的文件夹（样本）</source>
-        <translation>Unreadable Folders (Samples)</translation>
-    </message>
-    <message>
-        <source>关于 Sorvek</source>
-        <translation>About Sorvek</translation>
-    </message>
-    <message>
-        <source>检查更新…</source>
-        <translation>Check for Updates…</translation>
-    </message>
-    <message>
-        <source>意见反馈…</source>
-        <translation>Send Feedback…</translation>
-    </message>
-    <message>
-        <source>打开文件夹…</source>
-        <translation>Open Folder…</translation>
-    </message>
-    <message>
-        <source>分析个人文件夹</source>
-        <translation>Analyse Home Folder</translation>
-    </message>
-    <message>
-        <source>取消扫描</source>
-        <translation>Cancel Scan</translation>
-    </message>
-    <message>
-        <source>设置…</source>
-        <translation>Settings…</translation>
+        <source>打开 Sorvek</source>
+        <translation>Open Sorvek</translation>
     </message>
     <message>
         <source>退出 Sorvek</source>
         <translation>Quit Sorvek</translation>
     </message>
     <message>
-        <source>上一级</source>
-        <translation>Enclosing Folder</translation>
+        <source>磁盘使用率</source>
+        <translation>Disk usage</translation>
     </message>
     <message>
-        <source>回到顶层</source>
-        <translation>Back to Top</translation>
+        <source>磁盘访问</source>
+        <translation>Disk access</translation>
     </message>
     <message>
-        <source>搜索…</source>
-        <translation>Search…</translation>
+        <source>重新检查</source>
+        <translation>Check Again</translation>
     </message>
     <message>
-        <source>文件</source>
-        <translation>File</translation>
+        <source>Sorvek 不会自动出现在列表里：在「完整磁盘访问权限」点 ＋ 选择 Sorvek（或把它从 Finder 拖进去），再打开开关。授权后可统计系统文件夹与其他用户数据；未授权时这些区域会被跳过</source>
+        <translation>Linux has no separate disk-access permission: every folder your file permissions let you read is counted; folders you may not read are counted as protected.</translation>
     </message>
     <message>
-        <source>项目</source>
-        <translation>Item</translation>
+        <source>当前以命令行方式运行，无法授予完整磁盘访问——请先用 scripts/bundle.sh 打包成 Sorvek.app 再授权</source>
+        <translation>Linux has no separate disk-access permission: every folder your file permissions let you read is counted; folders you may not read are counted as protected.</translation>
     </message>
     <message>
-        <source>显示</source>
-        <translation type="vanished">View</translation>
+        <source>最近</source>
+        <translation>Recent</translation>
     </message>
     <message>
-        <source>帮助</source>
-        <translation>Help</translation>
+        <source>清除最近列表</source>
+        <translation>Clear Recent List</translation>
     </message>
     <message>
-        <source>选择一个文件夹或磁盘开始分析</source>
-        <translation>Choose a folder or disk to start</translation>
+        <source>清空起始页的「最近」列表</source>
+        <translation>Empties the “Recent” list of the start page</translation>
     </message>
     <message>
-        <source>已将「%@」移到废纸篓 · %@</source>
-        <translation>Moved “%@” to the Trash · %@</translation>
+        <source>配置文件</source>
+        <translation>Data files</translation>
     </message>
     <message>
-        <source>显示废纸篓</source>
-        <translation>Show Trash</translation>
+        <source>恢复默认</source>
+        <translation>Restore Defaults</translation>
     </message>
     <message>
-        <source>关闭</source>
-        <translation>Close</translation>
+        <source>恢复默认设置…</source>
+        <translation>Restore Default Settings…</translation>
+    </message>
+    <message>
+        <source>所有 tab 的设置回到默认值；最近列表与已忽略路径不受影响</source>
+        <translation>Every tab’s settings go back to their defaults; the recent list and the ignored paths stay.</translation>
+    </message>
+    <message>
+        <source>已授予完整磁盘访问</source>
+        <translation>Full disk access granted</translation>
+    </message>
+    <message>
+        <source>未授予完整磁盘访问</source>
+        <translation>Full disk access not granted</translation>
+    </message>
+    <message>
+        <source>恢复所有默认设置？</source>
+        <translation>Restore all default settings?</translation>
+    </message>
+    <message>
+        <source>外观、语言、扫描与清理规则、通知等都会回到默认值。最近列表与已忽略路径不受影响。</source>
+        <translation>Appearance, language, scan and cleanup rules, notifications and the rest go back to their defaults. The recent list and the ignored paths are not affected.</translation>
+    </message>
+    <message>
+        <source>自动排除近期活跃项目的依赖目录</source>
+        <translation>Leave out dependency folders of recently active projects</translation>
+    </message>
+    <message>
+        <source>%lld 天内有活动视为活跃</source>
+        <translation>Active if changed within %lld days</translation>
+    </message>
+    <message>
+        <source>超过 %lld 天未打开列入建议检查</source>
+        <translation>Suggest for review when not opened for over %lld days</translation>
+    </message>
+    <message>
+        <source>清理结束后发送系统通知</source>
+        <translation>Send a notification when a cleanup ends</translation>
+    </message>
+    <message>
+        <source>扫描后发现新增大文件时通知我</source>
+        <translation>Notify me of new large files found by a scan</translation>
+    </message>
+    <message>
+        <source>活跃项目</source>
+        <translation>Active projects</translation>
+    </message>
+    <message>
+        <source>node_modules / Pods / 虚拟环境；按所在 Git 仓库最近一次活动时间判断</source>
+        <translation>node_modules / Pods / virtual environments; judged by the latest activity of their Git repository</translation>
+    </message>
+    <message>
+        <source>活跃判定</source>
+        <translation>Active means</translation>
+    </message>
+    <message>
+        <source>未用应用</source>
+        <translation>Unused apps</translation>
+    </message>
+    <message>
+        <source>已忽略</source>
+        <translation>Ignored</translation>
+    </message>
+    <message>
+        <source>大文件提醒</source>
+        <translation>Large files</translation>
+    </message>
+    <message>
+        <source>在清理页对某项点「忽略」后会记在这里，不再进入建议</source>
+        <translation>Items you choose “Ignore” for on the cleanup page are listed here and no longer suggested</translation>
+    </message>
+    <message>
+        <source>二进制(2³⁰ 字节为 1 GiB),数字略小但更精确</source>
+        <translation>Binary (2³⁰ bytes make 1 GiB): slightly smaller figures, more exact</translation>
+    </message>
+    <message>
+        <source>十进制(10⁹ 字节为 1 GB),与 Finder 一致</source>
+        <translation>Decimal (10⁹ bytes make 1 GB), as most file managers count</translation>
+    </message>
+    <message>
+        <source>登录时自动启动 Sorvek</source>
+        <translation>Start Sorvek when you log in</translation>
+    </message>
+    <message>
+        <source>显示磁盘使用率</source>
+        <translation>Show disk usage in the system tray</translation>
+    </message>
+    <message>
+        <source>外观</source>
+        <translation>Appearance</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>立即生效;部分系统菜单(如「关于」「服务」)需重启 app 后才换语言</source>
+        <translation>Applies at once; a few menus change language after a restart of the app</translation>
+    </message>
+    <message>
+        <source>存储单位</source>
+        <translation>Size unit</translation>
+    </message>
+    <message>
+        <source>登录项</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>菜单栏</source>
+        <translation>System tray</translation>
+    </message>
+    <message>
+        <source>关掉后关闭主窗口即退出 Sorvek</source>
+        <translation>When off, closing the main window quits Sorvek</translation>
+    </message>
+    <message>
+        <source>Finder 菜单</source>
+        <translation>File manager</translation>
+    </message>
+    <message>
+        <source>打开系统设置…</source>
+        <translation>Open Applications Folder…</translation>
+    </message>
+    <message>
+        <source>在 Finder 里右键文件夹 →「服务」→「用 Sorvek 分析」。macOS 默认不勾选第三方服务，需在「键盘 → 键盘快捷键 → 服务 → 文件和文件夹」里手动打开。</source>
+        <translation>In your file manager, right-click a folder → “Open With” → “Sorvek”.</translation>
+    </message>
+    <message>
+        <source>已启用</source>
+        <translation>Enabled</translation>
+    </message>
+    <message>
+        <source>全部恢复</source>
+        <translation>Restore All</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>磁盘</source>
+        <translation>Disk</translation>
+    </message>
+    <message>
+        <source>尚未扫描</source>
+        <translation>Not scanned yet</translation>
+    </message>
+    <message>
+        <source>上次扫描 %@</source>
+        <translation>Last scan %@</translation>
+    </message>
+    <message>
+        <source>已用 %@ · 可用 %@</source>
+        <translation>%@ used · %@ available</translation>
+    </message>
+    <message>
+        <source>%lld</source>
+        <translation>%lld</translation>
+    </message>
+    <message>
+        <source>本周</source>
+        <translation>This week</translation>
+    </message>
+    <message>
+        <source>占用最多</source>
+        <translation>Largest</translation>
+    </message>
+    <message>
+        <source>可释放 %@</source>
+        <translation>%@ to free</translation>
+    </message>
+    <message>
+        <source>%lld 项安全建议待清理</source>
+        <translation>%lld safe suggestions to clean</translation>
+    </message>
+    <message>
+        <source>查看 →</source>
+        <translation>View →</translation>
+    </message>
+    <message>
+        <source>立即扫描</source>
+        <translation>Scan Now</translation>
+    </message>
+    <message>
+        <source>设置…</source>
+        <translation>Settings…</translation>
+    </message>
+    <message>
+        <source>⌘,</source>
+        <translation>Ctrl+,</translation>
+    </message>
+    <message>
+        <source>⌘Q</source>
+        <translation>Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>使用电池时不自动扫描</source>
+        <translation>No automatic scan on battery</translation>
+    </message>
+    <message>
+        <source>到期未扫描时在起始页提醒重新扫描</source>
+        <translation>Remind me on the start page when a scan is due</translation>
+    </message>
+    <message>
+        <source>启动时</source>
+        <translation>At launch</translation>
+    </message>
+    <message>
+        <source>默认位置</source>
+        <translation>Default location</translation>
+    </message>
+    <message>
+        <source>选择…</source>
+        <translation>Choose…</translation>
+    </message>
+    <message>
+        <source>「启动时：自动扫描」扫描的位置</source>
+        <translation>What “At launch: Scan automatically” scans</translation>
+    </message>
+    <message>
+        <source>省电</source>
+        <translation>Battery</translation>
+    </message>
+    <message>
+        <source>定期提醒</source>
+        <translation>Reminder</translation>
+    </message>
+    <message>
+        <source>间隔</source>
+        <translation>Every</translation>
+    </message>
+    <message>
+        <source>隐藏文件</source>
+        <translation>Hidden files</translation>
+    </message>
+    <message>
+        <source>扫描时跳过隐藏文件</source>
+        <translation>Skip hidden files</translation>
+    </message>
+    <message>
+        <source>勾选后忽略 . 开头的文件与文件夹，更快但不完整</source>
+        <translation>Leaves out files and folders starting with a dot: faster but incomplete</translation>
+    </message>
+    <message>
+        <source>符号链接</source>
+        <translation>Symbolic links</translation>
+    </message>
+    <message>
+        <source>跟随符号链接</source>
+        <translation>Follow symbolic links</translation>
+    </message>
+    <message>
+        <source>默认关闭，避免环路与重复统计</source>
+        <translation>Off by default, to avoid loops and counting twice</translation>
+    </message>
+    <message>
+        <source>跳过 Windows 分区与网络卷</source>
+        <translation>Skip Windows partitions and network volumes</translation>
+    </message>
+    <message>
+        <source>NTFS（Boot Camp 等）/ SMB / AFP / NFS 读取很慢；直接扫描该卷本身仍正常</source>
+        <translation>NTFS / SMB / AFP / NFS read slowly; scanning such a volume itself still works</translation>
+    </message>
+    <message>
+        <source>跳过云同步文件夹</source>
+        <translation>Skip cloud-sync folders</translation>
+    </message>
+    <message>
+        <source>OneDrive / Dropbox / iCloud 云盘 等;每个文件要走云端 IPC,冷扫很慢</source>
+        <translation>OneDrive / Dropbox and the like: each file may go through the sync service, so a cold scan is slow</translation>
+    </message>
+    <message>
+        <source>松开取消</source>
+        <translation>Release to cancel</translation>
+    </message>
+    <message>
+        <source>按住 Esc 退出</source>
+        <translation>Hold Esc to exit</translation>
+    </message>
+    <message>
+        <source>擦屏幕吧，按键和点击都不会生效</source>
+        <translation>Wipe away: keys and clicks do nothing</translation>
+    </message>
+    <message>
+        <source>所有更改自动保存</source>
+        <translation>All changes are saved automatically</translation>
+    </message>
+    <message>
+        <source>通用</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>清理</source>
+        <translation>Cleanup</translation>
+    </message>
+    <message>
+        <source>高级</source>
+        <translation>Advanced</translation>
     </message>
     <message>
         <source>Xcode iOS 模拟器废弃运行时</source>
@@ -1072,12 +1244,12 @@
         <translation type="vanished">Analyse only the folder open on the result screen</translation>
     </message>
     <message>
-        <source>全部</source>
-        <translation type="vanished">All</translation>
+        <source>显示</source>
+        <translation type="vanished">Show</translation>
     </message>
     <message>
-        <source>已忽略</source>
-        <translation>Ignored</translation>
+        <source>全部</source>
+        <translation type="vanished">All</translation>
     </message>
     <message>
         <source>%lld 个路径不再提示</source>
@@ -1166,10 +1338,6 @@
     <message>
         <source>启用每月提醒，满一个月后打开 Sorvek 时会提示你重新扫描</source>
         <translation type="vanished">Turn on the monthly reminder and Sorvek asks you to scan again when a month has passed</translation>
-    </message>
-    <message>
-        <source>已启用</source>
-        <translation>Enabled</translation>
     </message>
     <message>
         <source>启用</source>
@@ -1292,14 +1460,6 @@
         <translation type="vanished">Ignored Paths</translation>
     </message>
     <message>
-        <source>全部恢复</source>
-        <translation>Restore All</translation>
-    </message>
-    <message>
-        <source>恢复</source>
-        <translation>Restore</translation>
-    </message>
-    <message>
         <source>忽略此项（不再提示）</source>
         <translation type="vanished">Ignore (Don’t Suggest Again)</translation>
     </message>
@@ -1370,330 +1530,6 @@
     <message>
         <source>网络卷</source>
         <translation>Network volume</translation>
-    </message>
-    <message>
-        <source>打开 Sorvek</source>
-        <translation>Open Sorvek</translation>
-    </message>
-    <message>
-        <source>磁盘使用率</source>
-        <translation>Disk usage</translation>
-    </message>
-    <message>
-        <source>磁盘访问</source>
-        <translation>Disk access</translation>
-    </message>
-    <message>
-        <source>重新检查</source>
-        <translation>Check Again</translation>
-    </message>
-    <message>
-        <source>Sorvek 不会自动出现在列表里：在「完整磁盘访问权限」点 ＋ 选择 Sorvek（或把它从 Finder 拖进去），再打开开关。授权后可统计系统文件夹与其他用户数据；未授权时这些区域会被跳过</source>
-        <translation>Linux has no separate disk-access permission: every folder your file permissions let you read is counted; folders you may not read are counted as protected.</translation>
-    </message>
-    <message>
-        <source>当前以命令行方式运行，无法授予完整磁盘访问——请先用 scripts/bundle.sh 打包成 Sorvek.app 再授权</source>
-        <translation>Linux has no separate disk-access permission: every folder your file permissions let you read is counted; folders you may not read are counted as protected.</translation>
-    </message>
-    <message>
-        <source>最近</source>
-        <translation>Recent</translation>
-    </message>
-    <message>
-        <source>清除最近列表</source>
-        <translation>Clear Recent List</translation>
-    </message>
-    <message>
-        <source>清空起始页的「最近」列表</source>
-        <translation>Empties the “Recent” list of the start page</translation>
-    </message>
-    <message>
-        <source>配置文件</source>
-        <translation>Data files</translation>
-    </message>
-    <message>
-        <source>恢复默认</source>
-        <translation>Restore Defaults</translation>
-    </message>
-    <message>
-        <source>恢复默认设置…</source>
-        <translation>Restore Default Settings…</translation>
-    </message>
-    <message>
-        <source>所有 tab 的设置回到默认值；最近列表与已忽略路径不受影响</source>
-        <translation>Every tab’s settings go back to their defaults; the recent list and the ignored paths stay.</translation>
-    </message>
-    <message>
-        <source>已授予完整磁盘访问</source>
-        <translation>Full disk access granted</translation>
-    </message>
-    <message>
-        <source>未授予完整磁盘访问</source>
-        <translation>Full disk access not granted</translation>
-    </message>
-    <message>
-        <source>恢复所有默认设置？</source>
-        <translation>Restore all default settings?</translation>
-    </message>
-    <message>
-        <source>外观、语言、扫描与清理规则、通知等都会回到默认值。最近列表与已忽略路径不受影响。</source>
-        <translation>Appearance, language, scan and cleanup rules, notifications and the rest go back to their defaults. The recent list and the ignored paths are not affected.</translation>
-    </message>
-    <message>
-        <source>自动排除近期活跃项目的依赖目录</source>
-        <translation>Leave out dependency folders of recently active projects</translation>
-    </message>
-    <message>
-        <source>%lld 天内有活动视为活跃</source>
-        <translation>Active if changed within %lld days</translation>
-    </message>
-    <message>
-        <source>超过 %lld 天未打开列入建议检查</source>
-        <translation>Suggest for review when not opened for over %lld days</translation>
-    </message>
-    <message>
-        <source>清理结束后发送系统通知</source>
-        <translation>Send a notification when a cleanup ends</translation>
-    </message>
-    <message>
-        <source>扫描后发现新增大文件时通知我</source>
-        <translation>Notify me of new large files found by a scan</translation>
-    </message>
-    <message>
-        <source>活跃项目</source>
-        <translation>Active projects</translation>
-    </message>
-    <message>
-        <source>node_modules / Pods / 虚拟环境；按所在 Git 仓库最近一次活动时间判断</source>
-        <translation>node_modules / Pods / virtual environments; judged by the latest activity of their Git repository</translation>
-    </message>
-    <message>
-        <source>活跃判定</source>
-        <translation>Active means</translation>
-    </message>
-    <message>
-        <source>未用应用</source>
-        <translation>Unused apps</translation>
-    </message>
-    <message>
-        <source>大文件提醒</source>
-        <translation>Large files</translation>
-    </message>
-    <message>
-        <source>在清理页对某项点「忽略」后会记在这里，不再进入建议</source>
-        <translation>Items you choose “Ignore” for on the cleanup page are listed here and no longer suggested</translation>
-    </message>
-    <message>
-        <source>二进制(2³⁰ 字节为 1 GiB),数字略小但更精确</source>
-        <translation>Binary (2³⁰ bytes make 1 GiB): slightly smaller figures, more exact</translation>
-    </message>
-    <message>
-        <source>十进制(10⁹ 字节为 1 GB),与 Finder 一致</source>
-        <translation>Decimal (10⁹ bytes make 1 GB), as most file managers count</translation>
-    </message>
-    <message>
-        <source>登录时自动启动 Sorvek</source>
-        <translation>Start Sorvek when you log in</translation>
-    </message>
-    <message>
-        <source>显示磁盘使用率</source>
-        <translation>Show disk usage in the system tray</translation>
-    </message>
-    <message>
-        <source>外观</source>
-        <translation>Appearance</translation>
-    </message>
-    <message>
-        <source>语言</source>
-        <translation>Language</translation>
-    </message>
-    <message>
-        <source>立即生效;部分系统菜单(如「关于」「服务」)需重启 app 后才换语言</source>
-        <translation>Applies at once; a few menus change language after a restart of the app</translation>
-    </message>
-    <message>
-        <source>存储单位</source>
-        <translation>Size unit</translation>
-    </message>
-    <message>
-        <source>登录项</source>
-        <translation>Login</translation>
-    </message>
-    <message>
-        <source>菜单栏</source>
-        <translation>System tray</translation>
-    </message>
-    <message>
-        <source>关掉后关闭主窗口即退出 Sorvek</source>
-        <translation>When off, closing the main window quits Sorvek</translation>
-    </message>
-    <message>
-        <source>Finder 菜单</source>
-        <translation>File manager</translation>
-    </message>
-    <message>
-        <source>打开系统设置…</source>
-        <translation>Open Applications Folder…</translation>
-    </message>
-    <message>
-        <source>在 Finder 里右键文件夹 →「服务」→「用 Sorvek 分析」。macOS 默认不勾选第三方服务，需在「键盘 → 键盘快捷键 → 服务 → 文件和文件夹」里手动打开。</source>
-        <translation>In your file manager, right-click a folder → “Open With” → “Sorvek”.</translation>
-    </message>
-    <message>
-        <source>磁盘</source>
-        <translation>Disk</translation>
-    </message>
-    <message>
-        <source>尚未扫描</source>
-        <translation>Not scanned yet</translation>
-    </message>
-    <message>
-        <source>上次扫描 %@</source>
-        <translation>Last scan %@</translation>
-    </message>
-    <message>
-        <source>已用 %@ · 可用 %@</source>
-        <translation>%@ used · %@ available</translation>
-    </message>
-    <message>
-        <source>%lld</source>
-        <translation>%lld</translation>
-    </message>
-    <message>
-        <source>本周</source>
-        <translation>This week</translation>
-    </message>
-    <message>
-        <source>占用最多</source>
-        <translation>Largest</translation>
-    </message>
-    <message>
-        <source>可释放 %@</source>
-        <translation>%@ to free</translation>
-    </message>
-    <message>
-        <source>%lld 项安全建议待清理</source>
-        <translation>%lld safe suggestions to clean</translation>
-    </message>
-    <message>
-        <source>查看 →</source>
-        <translation>View →</translation>
-    </message>
-    <message>
-        <source>立即扫描</source>
-        <translation>Scan Now</translation>
-    </message>
-    <message>
-        <source>⌘,</source>
-        <translation>Ctrl+,</translation>
-    </message>
-    <message>
-        <source>⌘Q</source>
-        <translation>Ctrl+Q</translation>
-    </message>
-    <message>
-        <source>使用电池时不自动扫描</source>
-        <translation>No automatic scan on battery</translation>
-    </message>
-    <message>
-        <source>到期未扫描时在起始页提醒重新扫描</source>
-        <translation>Remind me on the start page when a scan is due</translation>
-    </message>
-    <message>
-        <source>启动时</source>
-        <translation>At launch</translation>
-    </message>
-    <message>
-        <source>默认位置</source>
-        <translation>Default location</translation>
-    </message>
-    <message>
-        <source>选择…</source>
-        <translation>Choose…</translation>
-    </message>
-    <message>
-        <source>「启动时：自动扫描」扫描的位置</source>
-        <translation>What “At launch: Scan automatically” scans</translation>
-    </message>
-    <message>
-        <source>省电</source>
-        <translation>Battery</translation>
-    </message>
-    <message>
-        <source>定期提醒</source>
-        <translation>Reminder</translation>
-    </message>
-    <message>
-        <source>间隔</source>
-        <translation>Every</translation>
-    </message>
-    <message>
-        <source>隐藏文件</source>
-        <translation>Hidden files</translation>
-    </message>
-    <message>
-        <source>扫描时跳过隐藏文件</source>
-        <translation>Skip hidden files</translation>
-    </message>
-    <message>
-        <source>勾选后忽略 . 开头的文件与文件夹，更快但不完整</source>
-        <translation>Leaves out files and folders starting with a dot: faster but incomplete</translation>
-    </message>
-    <message>
-        <source>符号链接</source>
-        <translation>Symbolic links</translation>
-    </message>
-    <message>
-        <source>跟随符号链接</source>
-        <translation>Follow symbolic links</translation>
-    </message>
-    <message>
-        <source>默认关闭，避免环路与重复统计</source>
-        <translation>Off by default, to avoid loops and counting twice</translation>
-    </message>
-    <message>
-        <source>跳过 Windows 分区与网络卷</source>
-        <translation>Skip Windows partitions and network volumes</translation>
-    </message>
-    <message>
-        <source>NTFS（Boot Camp 等）/ SMB / AFP / NFS 读取很慢；直接扫描该卷本身仍正常</source>
-        <translation>NTFS / SMB / AFP / NFS read slowly; scanning such a volume itself still works</translation>
-    </message>
-    <message>
-        <source>跳过云同步文件夹</source>
-        <translation>Skip cloud-sync folders</translation>
-    </message>
-    <message>
-        <source>OneDrive / Dropbox / iCloud 云盘 等;每个文件要走云端 IPC,冷扫很慢</source>
-        <translation>OneDrive / Dropbox and the like: each file may go through the sync service, so a cold scan is slow</translation>
-    </message>
-    <message>
-        <source>松开取消</source>
-        <translation>Release to cancel</translation>
-    </message>
-    <message>
-        <source>按住 Esc 退出</source>
-        <translation>Hold Esc to exit</translation>
-    </message>
-    <message>
-        <source>擦屏幕吧，按键和点击都不会生效</source>
-        <translation>Wipe away: keys and clicks do nothing</translation>
-    </message>
-    <message>
-        <source>所有更改自动保存</source>
-        <translation>All changes are saved automatically</translation>
-    </message>
-    <message>
-        <source>通用</source>
-        <translation>General</translation>
-    </message>
-    <message>
-        <source>清理</source>
-        <translation>Cleanup</translation>
-    </message>
-    <message>
-        <source>高级</source>
-        <translation>Advanced</translation>
     </message>
     <message>
         <source>这个项目中有挂载点，未永久删除。</source>
@@ -1884,6 +1720,10 @@
         <translation>%@ · %@</translation>
     </message>
     <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
         <source>选择 %@</source>
         <translation>Select %@</translation>
     </message>
@@ -1914,6 +1754,10 @@
     <message>
         <source>重置筛选</source>
         <translation>Reset Filters</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>File</translation>
     </message>
     <message>
         <source>清除筛选</source>
@@ -2042,6 +1886,10 @@
     <message>
         <source>· 深度 %lld 层</source>
         <translation>· depth %lld</translation>
+    </message>
+    <message>
+        <source>取消扫描</source>
+        <translation>Cancel Scan</translation>
     </message>
     <message>
         <source>取消扫描 (Esc)</source>
@@ -2222,6 +2070,10 @@ and counts the folders it may not read as protected. Nothing to switch on here.<
         <translation>Instant</translation>
     </message>
     <message>
+        <source>重新扫描</source>
+        <translation>Rescan</translation>
+    </message>
+    <message>
         <source>回到这份结果（无需重新扫描）</source>
         <translation>Back to this result (no rescan needed)</translation>
     </message>
@@ -2248,6 +2100,154 @@ and counts the folders it may not read as protected. Nothing to switch on here.<
     <message>
         <source>忽略</source>
         <translation>Dismiss</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>版本 %@</source>
+        <translation>Version %@</translation>
+    </message>
+    <message>
+        <source>Sorvek 需要图形桌面（未设置 DISPLAY 或 WAYLAND_DISPLAY）。不开窗口查看文件夹：sorvek --render-dashboard-real 文件夹 [输出.png]</source>
+        <translation>Sorvek needs a graphical desktop (neither DISPLAY nor WAYLAND_DISPLAY is set). To see a folder without a window: sorvek --render-dashboard-real FOLDER [OUT.png]</translation>
+    </message>
+    <message>
+        <source>新的分析</source>
+        <translation>New Analysis</translation>
+    </message>
+    <message>
+        <source>回到起始页，选择要分析的文件夹或磁盘 (⌘N)</source>
+        <translation>Back to the start page to choose a folder or disk (Ctrl+N)</translation>
+    </message>
+    <message>
+        <source>概览 ⌘1 · 最大文件 ⌘2 · 清理建议 ⌘3</source>
+        <translation>Overview Ctrl+1 · Largest Files Ctrl+2 · Cleanup Ctrl+3</translation>
+    </message>
+    <message>
+        <source>视图</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>重新分析可清理项</source>
+        <translation>Analyse cleanup items again</translation>
+    </message>
+    <message>
+        <source>重新扫描 (⌘R)</source>
+        <translation>Rescan (Ctrl+R)</translation>
+    </message>
+    <message>
+        <source>没有读取权限。可在「系统设置 → 隐私与安全性 → 完全磁盘访问」里允许 Sorvek 后重试。</source>
+        <translation>No permission to read it. Check the folder's permissions, then try again.</translation>
+    </message>
+    <message>
+        <source>这个文件夹受系统权限保护，授予「完全磁盘访问」也读不到里面的内容。</source>
+        <translation>This folder is protected by its permissions; Sorvek cannot read what is inside.</translation>
+    </message>
+    <message>
+        <source>文件夹无法读取（读取失败或已被移走）。</source>
+        <translation>The folder could not be read (a read failed or it was moved).</translation>
+    </message>
+    <message>
+        <source>该文件夹为空。</source>
+        <translation>The folder is empty.</translation>
+    </message>
+    <message>
+        <source>没有可显示的内容</source>
+        <translation>Nothing to Show</translation>
+    </message>
+    <message>
+        <source>打开「完全磁盘访问」设置</source>
+        <translation>Open Access Settings</translation>
+    </message>
+    <message>
+        <source>回到起始页</source>
+        <translation>Back to Start</translation>
+    </message>
+    <message>
+        <source>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个授权「完全磁盘访问」后就能读到。</source>
+        <translation>Incomplete scan: %lld folders could not be read; %lld of them become readable with access granted.</translation>
+    </message>
+    <message>
+        <source>扫描不完整：%lld 个文件夹受系统权限保护、读不到，授权也一样。</source>
+        <translation>Incomplete scan: %lld folders are protected by their permissions and cannot be read.</translation>
+    </message>
+    <message>
+        <source>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个受系统权限保护、授权也读不到。</source>
+        <translation>Incomplete scan: %lld folders could not be read; %lld of them are protected by their permissions.</translation>
+    </message>
+    <message>
+        <source>扫描不完整：%lld 个文件夹无法读取（读取失败或已被移走）。结果与清理建议未覆盖这些区域。</source>
+        <translation>Incomplete scan: %lld folders could not be read (a read failed or they were moved). The result and the cleanup suggestions do not cover them.</translation>
+    </message>
+    <message>
+        <source>这些是 macOS 保留给系统自己的目录（临时目录、系统数据库等），几乎不占空间，体积统计基本不受影响。</source>
+        <translation>These are folders the system or other users keep to themselves (temporary folders, system databases and the like). They take up little space, so the sizes are hardly affected.</translation>
+    </message>
+    <message>
+        <source>…另有 %lld 个</source>
+        <translation>…and %lld more</translation>
+    </message>
+    <message>
+        <source>查看</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>无法读取的文件夹（样本）</source>
+        <translation>Unreadable Folders (Samples)</translation>
+    </message>
+    <message>
+        <source>关于 Sorvek</source>
+        <translation>About Sorvek</translation>
+    </message>
+    <message>
+        <source>检查更新…</source>
+        <translation>Check for Updates…</translation>
+    </message>
+    <message>
+        <source>意见反馈…</source>
+        <translation>Send Feedback…</translation>
+    </message>
+    <message>
+        <source>打开文件夹…</source>
+        <translation>Open Folder…</translation>
+    </message>
+    <message>
+        <source>分析个人文件夹</source>
+        <translation>Analyse Home Folder</translation>
+    </message>
+    <message>
+        <source>上一级</source>
+        <translation>Enclosing Folder</translation>
+    </message>
+    <message>
+        <source>回到顶层</source>
+        <translation>Back to Top</translation>
+    </message>
+    <message>
+        <source>搜索…</source>
+        <translation>Search…</translation>
+    </message>
+    <message>
+        <source>项目</source>
+        <translation>Item</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>选择一个文件夹或磁盘开始分析</source>
+        <translation>Choose a folder or disk to start</translation>
+    </message>
+    <message>
+        <source>已将「%@」移到废纸篓 · %@</source>
+        <translation>Moved “%@” to the Trash · %@</translation>
+    </message>
+    <message>
+        <source>显示废纸篓</source>
+        <translation>Show Trash</translation>
     </message>
 </context>
 </TS>

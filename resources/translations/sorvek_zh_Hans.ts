@@ -732,131 +732,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>设置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>版本 %@</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sorvek 需要图形桌面（未设置 DISPLAY 或 WAYLAND_DISPLAY）。不开窗口查看文件夹：sorvek --render-dashboard-real 文件夹 [输出.png]</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>新的分析</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>回到起始页，选择要分析的文件夹或磁盘 (⌘N)</source>
-        <translation>回到起始页，选择要分析的文件夹或磁盘 (Ctrl+N)</translation>
-    </message>
-    <message>
-        <source>概览 ⌘1 · 最大文件 ⌘2 · 清理建议 ⌘3</source>
-        <translation>概览 Ctrl+1 · 最大文件 Ctrl+2 · 清理建议 Ctrl+3</translation>
-    </message>
-    <message>
-        <source>视图</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>重新扫描</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>重新分析可清理项</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>重新扫描 (⌘R)</source>
-        <translation>重新扫描 (Ctrl+R)</translation>
-    </message>
-    <message>
-        <source>没有读取权限。可在「系统设置 → 隐私与安全性 → 完全磁盘访问」里允许 Sorvek 后重试。</source>
-        <translation>没有读取权限。请检查文件夹的权限后重试。</translation>
-    </message>
-    <message>
-        <source>这个文件夹受系统权限保护，授予「完全磁盘访问」也读不到里面的内容。</source>
-        <translation>这个文件夹受权限保护，Sorvek 读不到里面的内容。</translation>
-    </message>
-    <message>
-        <source>文件夹无法读取（读取失败或已被移走）。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>该文件夹为空。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>没有可显示的内容</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>打开「完全磁盘访问」设置</source>
-        <translation>打开访问权限设置</translation>
-    </message>
-    <message>
-        <source>回到起始页</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个授权「完全磁盘访问」后就能读到。</source>
-        <translation>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个授权后就能读到。</translation>
-    </message>
-    <message>
-        <source>扫描不完整：%lld 个文件夹受系统权限保护、读不到，授权也一样。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个受系统权限保护、授权也读不到。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>扫描不完整：%lld 个文件夹无法读取（读取失败或已被移走）。结果与清理建议未覆盖这些区域。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>这些是 macOS 保留给系统自己的目录（临时目录、系统数据库等），几乎不占空间，体积统计基本不受影响。</source>
-        <translation>这些是系统或其他用户自己保留的目录（临时目录、系统数据库等），几乎不占空间，体积统计基本不受影响。</translation>
-    </message>
-    <message>
-        <source>…另有 %lld 个</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>查看</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>无法读取的文件夹（样本）</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>关于 Sorvek</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>检查更新…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>意见反馈…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>打开文件夹…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>分析个人文件夹</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>取消扫描</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>设置…</source>
+        <source>打开 Sorvek</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -864,47 +740,343 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>上一级</source>
+        <source>磁盘使用率</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>回到顶层</source>
+        <source>磁盘访问</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>搜索…</source>
+        <source>重新检查</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>文件</source>
+        <source>Sorvek 不会自动出现在列表里：在「完整磁盘访问权限」点 ＋ 选择 Sorvek（或把它从 Finder 拖进去），再打开开关。授权后可统计系统文件夹与其他用户数据；未授权时这些区域会被跳过</source>
+        <translation>Linux 没有单独的磁盘访问权限：凡是文件权限允许读取的文件夹都会被统计；无权读取的文件夹会记为受保护。</translation>
+    </message>
+    <message>
+        <source>当前以命令行方式运行，无法授予完整磁盘访问——请先用 scripts/bundle.sh 打包成 Sorvek.app 再授权</source>
+        <translation>Linux 没有单独的磁盘访问权限：凡是文件权限允许读取的文件夹都会被统计；无权读取的文件夹会记为受保护。</translation>
+    </message>
+    <message>
+        <source>最近</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>项目</source>
+        <source>清除最近列表</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>显示</source>
-        <translation type="vanished"></translation>
-    </message>
-    <message>
-        <source>帮助</source>
+        <source>清空起始页的「最近」列表</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>选择一个文件夹或磁盘开始分析</source>
+        <source>配置文件</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>已将「%@」移到废纸篓 · %@</source>
-        <translation>已将「%@」移到回收站 · %@</translation>
+        <source>恢复默认</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>显示废纸篓</source>
-        <translation>显示回收站</translation>
+        <source>恢复默认设置…</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>关闭</source>
+        <source>所有 tab 的设置回到默认值；最近列表与已忽略路径不受影响</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已授予完整磁盘访问</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未授予完整磁盘访问</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复所有默认设置？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>外观、语言、扫描与清理规则、通知等都会回到默认值。最近列表与已忽略路径不受影响。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自动排除近期活跃项目的依赖目录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%lld 天内有活动视为活跃</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>超过 %lld 天未打开列入建议检查</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清理结束后发送系统通知</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>扫描后发现新增大文件时通知我</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>活跃项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>node_modules / Pods / 虚拟环境；按所在 Git 仓库最近一次活动时间判断</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>活跃判定</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未用应用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已忽略</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>大文件提醒</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>在清理页对某项点「忽略」后会记在这里，不再进入建议</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>二进制(2³⁰ 字节为 1 GiB),数字略小但更精确</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>十进制(10⁹ 字节为 1 GB),与 Finder 一致</source>
+        <translation>十进制(10⁹ 字节为 1 GB),与多数文件管理器一致</translation>
+    </message>
+    <message>
+        <source>登录时自动启动 Sorvek</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>显示磁盘使用率</source>
+        <translation>在系统托盘显示磁盘使用率</translation>
+    </message>
+    <message>
+        <source>外观</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>立即生效;部分系统菜单(如「关于」「服务」)需重启 app 后才换语言</source>
+        <translation>立即生效;部分菜单需重启 app 后才换语言</translation>
+    </message>
+    <message>
+        <source>存储单位</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>登录项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>菜单栏</source>
+        <translation>系统托盘</translation>
+    </message>
+    <message>
+        <source>关掉后关闭主窗口即退出 Sorvek</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finder 菜单</source>
+        <translation>文件管理器菜单</translation>
+    </message>
+    <message>
+        <source>打开系统设置…</source>
+        <translation>打开应用程序文件夹…</translation>
+    </message>
+    <message>
+        <source>在 Finder 里右键文件夹 →「服务」→「用 Sorvek 分析」。macOS 默认不勾选第三方服务，需在「键盘 → 键盘快捷键 → 服务 → 文件和文件夹」里手动打开。</source>
+        <translation>在文件管理器里右键文件夹 →「打开方式」→「Sorvek」。</translation>
+    </message>
+    <message>
+        <source>已启用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全部恢复</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>磁盘</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>尚未扫描</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上次扫描 %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已用 %@ · 可用 %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%lld</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本周</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>占用最多</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>可释放 %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%lld 项安全建议待清理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查看 →</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>立即扫描</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>⌘,</source>
+        <translation>Ctrl+,</translation>
+    </message>
+    <message>
+        <source>⌘Q</source>
+        <translation>Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>使用电池时不自动扫描</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>到期未扫描时在起始页提醒重新扫描</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>启动时</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>默认位置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>「启动时：自动扫描」扫描的位置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>省电</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>定期提醒</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>间隔</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>隐藏文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>扫描时跳过隐藏文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>勾选后忽略 . 开头的文件与文件夹，更快但不完整</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>符号链接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>跟随符号链接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>默认关闭，避免环路与重复统计</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>跳过 Windows 分区与网络卷</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NTFS（Boot Camp 等）/ SMB / AFP / NFS 读取很慢；直接扫描该卷本身仍正常</source>
+        <translation>NTFS / SMB / AFP / NFS 读取很慢；直接扫描该卷本身仍正常</translation>
+    </message>
+    <message>
+        <source>跳过云同步文件夹</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OneDrive / Dropbox / iCloud 云盘 等;每个文件要走云端 IPC,冷扫很慢</source>
+        <translation>OneDrive / Dropbox 等;每个文件都可能经过同步服务,冷扫很慢</translation>
+    </message>
+    <message>
+        <source>松开取消</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按住 Esc 退出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>擦屏幕吧，按键和点击都不会生效</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>所有更改自动保存</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通用</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>清理</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>高级</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1056,12 +1228,12 @@
         <translation type="vanished"></translation>
     </message>
     <message>
-        <source>全部</source>
+        <source>显示</source>
         <translation type="vanished"></translation>
     </message>
     <message>
-        <source>已忽略</source>
-        <translation type="unfinished"></translation>
+        <source>全部</source>
+        <translation type="vanished"></translation>
     </message>
     <message>
         <source>%lld 个路径不再提示</source>
@@ -1150,10 +1322,6 @@
     <message>
         <source>启用每月提醒，满一个月后打开 Sorvek 时会提示你重新扫描</source>
         <translation type="vanished"></translation>
-    </message>
-    <message>
-        <source>已启用</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>启用</source>
@@ -1276,14 +1444,6 @@
         <translation type="vanished"></translation>
     </message>
     <message>
-        <source>全部恢复</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>恢复</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>忽略此项（不再提示）</source>
         <translation type="vanished"></translation>
     </message>
@@ -1353,330 +1513,6 @@
     </message>
     <message>
         <source>网络卷</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>打开 Sorvek</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>磁盘使用率</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>磁盘访问</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>重新检查</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sorvek 不会自动出现在列表里：在「完整磁盘访问权限」点 ＋ 选择 Sorvek（或把它从 Finder 拖进去），再打开开关。授权后可统计系统文件夹与其他用户数据；未授权时这些区域会被跳过</source>
-        <translation>Linux 没有单独的磁盘访问权限：凡是文件权限允许读取的文件夹都会被统计；无权读取的文件夹会记为受保护。</translation>
-    </message>
-    <message>
-        <source>当前以命令行方式运行，无法授予完整磁盘访问——请先用 scripts/bundle.sh 打包成 Sorvek.app 再授权</source>
-        <translation>Linux 没有单独的磁盘访问权限：凡是文件权限允许读取的文件夹都会被统计；无权读取的文件夹会记为受保护。</translation>
-    </message>
-    <message>
-        <source>最近</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>清除最近列表</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>清空起始页的「最近」列表</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>配置文件</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>恢复默认</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>恢复默认设置…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>所有 tab 的设置回到默认值；最近列表与已忽略路径不受影响</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>已授予完整磁盘访问</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>未授予完整磁盘访问</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>恢复所有默认设置？</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>外观、语言、扫描与清理规则、通知等都会回到默认值。最近列表与已忽略路径不受影响。</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>自动排除近期活跃项目的依赖目录</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%lld 天内有活动视为活跃</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>超过 %lld 天未打开列入建议检查</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>清理结束后发送系统通知</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>扫描后发现新增大文件时通知我</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>活跃项目</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>node_modules / Pods / 虚拟环境；按所在 Git 仓库最近一次活动时间判断</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>活跃判定</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>未用应用</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>大文件提醒</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>在清理页对某项点「忽略」后会记在这里，不再进入建议</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>二进制(2³⁰ 字节为 1 GiB),数字略小但更精确</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>十进制(10⁹ 字节为 1 GB),与 Finder 一致</source>
-        <translation>十进制(10⁹ 字节为 1 GB),与多数文件管理器一致</translation>
-    </message>
-    <message>
-        <source>登录时自动启动 Sorvek</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>显示磁盘使用率</source>
-        <translation>在系统托盘显示磁盘使用率</translation>
-    </message>
-    <message>
-        <source>外观</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>语言</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>立即生效;部分系统菜单(如「关于」「服务」)需重启 app 后才换语言</source>
-        <translation>立即生效;部分菜单需重启 app 后才换语言</translation>
-    </message>
-    <message>
-        <source>存储单位</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>登录项</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>菜单栏</source>
-        <translation>系统托盘</translation>
-    </message>
-    <message>
-        <source>关掉后关闭主窗口即退出 Sorvek</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Finder 菜单</source>
-        <translation>文件管理器菜单</translation>
-    </message>
-    <message>
-        <source>打开系统设置…</source>
-        <translation>打开应用程序文件夹…</translation>
-    </message>
-    <message>
-        <source>在 Finder 里右键文件夹 →「服务」→「用 Sorvek 分析」。macOS 默认不勾选第三方服务，需在「键盘 → 键盘快捷键 → 服务 → 文件和文件夹」里手动打开。</source>
-        <translation>在文件管理器里右键文件夹 →「打开方式」→「Sorvek」。</translation>
-    </message>
-    <message>
-        <source>磁盘</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>尚未扫描</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>上次扫描 %@</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>已用 %@ · 可用 %@</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%lld</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>本周</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>占用最多</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>可释放 %@</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%lld 项安全建议待清理</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>查看 →</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>立即扫描</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>⌘,</source>
-        <translation>Ctrl+,</translation>
-    </message>
-    <message>
-        <source>⌘Q</source>
-        <translation>Ctrl+Q</translation>
-    </message>
-    <message>
-        <source>使用电池时不自动扫描</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>到期未扫描时在起始页提醒重新扫描</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>启动时</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>默认位置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>选择…</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>「启动时：自动扫描」扫描的位置</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>省电</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>定期提醒</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>间隔</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>隐藏文件</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>扫描时跳过隐藏文件</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>勾选后忽略 . 开头的文件与文件夹，更快但不完整</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>符号链接</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>跟随符号链接</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>默认关闭，避免环路与重复统计</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>跳过 Windows 分区与网络卷</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>NTFS（Boot Camp 等）/ SMB / AFP / NFS 读取很慢；直接扫描该卷本身仍正常</source>
-        <translation>NTFS / SMB / AFP / NFS 读取很慢；直接扫描该卷本身仍正常</translation>
-    </message>
-    <message>
-        <source>跳过云同步文件夹</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>OneDrive / Dropbox / iCloud 云盘 等;每个文件要走云端 IPC,冷扫很慢</source>
-        <translation>OneDrive / Dropbox 等;每个文件都可能经过同步服务,冷扫很慢</translation>
-    </message>
-    <message>
-        <source>松开取消</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>按住 Esc 退出</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>擦屏幕吧，按键和点击都不会生效</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>所有更改自动保存</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>通用</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>清理</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>高级</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1868,6 +1704,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>选择 %@</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1897,6 +1737,10 @@
     </message>
     <message>
         <source>重置筛选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2025,6 +1869,10 @@
     </message>
     <message>
         <source>· 深度 %lld 层</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消扫描</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2206,6 +2054,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>重新扫描</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>回到这份结果（无需重新扫描）</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2232,6 +2084,154 @@
     <message>
         <source>忽略</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>版本 %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sorvek 需要图形桌面（未设置 DISPLAY 或 WAYLAND_DISPLAY）。不开窗口查看文件夹：sorvek --render-dashboard-real 文件夹 [输出.png]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新的分析</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回到起始页，选择要分析的文件夹或磁盘 (⌘N)</source>
+        <translation>回到起始页，选择要分析的文件夹或磁盘 (Ctrl+N)</translation>
+    </message>
+    <message>
+        <source>概览 ⌘1 · 最大文件 ⌘2 · 清理建议 ⌘3</source>
+        <translation>概览 Ctrl+1 · 最大文件 Ctrl+2 · 清理建议 Ctrl+3</translation>
+    </message>
+    <message>
+        <source>视图</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重新分析可清理项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重新扫描 (⌘R)</source>
+        <translation>重新扫描 (Ctrl+R)</translation>
+    </message>
+    <message>
+        <source>没有读取权限。可在「系统设置 → 隐私与安全性 → 完全磁盘访问」里允许 Sorvek 后重试。</source>
+        <translation>没有读取权限。请检查文件夹的权限后重试。</translation>
+    </message>
+    <message>
+        <source>这个文件夹受系统权限保护，授予「完全磁盘访问」也读不到里面的内容。</source>
+        <translation>这个文件夹受权限保护，Sorvek 读不到里面的内容。</translation>
+    </message>
+    <message>
+        <source>文件夹无法读取（读取失败或已被移走）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该文件夹为空。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有可显示的内容</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开「完全磁盘访问」设置</source>
+        <translation>打开访问权限设置</translation>
+    </message>
+    <message>
+        <source>回到起始页</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个授权「完全磁盘访问」后就能读到。</source>
+        <translation>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个授权后就能读到。</translation>
+    </message>
+    <message>
+        <source>扫描不完整：%lld 个文件夹受系统权限保护、读不到，授权也一样。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个受系统权限保护、授权也读不到。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>扫描不完整：%lld 个文件夹无法读取（读取失败或已被移走）。结果与清理建议未覆盖这些区域。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>这些是 macOS 保留给系统自己的目录（临时目录、系统数据库等），几乎不占空间，体积统计基本不受影响。</source>
+        <translation>这些是系统或其他用户自己保留的目录（临时目录、系统数据库等），几乎不占空间，体积统计基本不受影响。</translation>
+    </message>
+    <message>
+        <source>…另有 %lld 个</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查看</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法读取的文件夹（样本）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关于 Sorvek</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>检查更新…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>意见反馈…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开文件夹…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>分析个人文件夹</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上一级</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回到顶层</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>搜索…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择一个文件夹或磁盘开始分析</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已将「%@」移到废纸篓 · %@</source>
+        <translation>已将「%@」移到回收站 · %@</translation>
+    </message>
+    <message>
+        <source>显示废纸篓</source>
+        <translation>显示回收站</translation>
     </message>
 </context>
 </TS>

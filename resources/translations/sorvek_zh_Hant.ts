@@ -748,180 +748,352 @@
         <translation>永久刪除</translation>
     </message>
     <message>
-        <source>设置</source>
-        <translation>設定</translation>
-    </message>
-    <message>
-        <source>版本 %@</source>
-        <translation>版本 %@</translation>
-    </message>
-    <message>
-        <source>Sorvek 需要图形桌面（未设置 DISPLAY 或 WAYLAND_DISPLAY）。不开窗口查看文件夹：sorvek --render-dashboard-real 文件夹 [输出.png]</source>
-        <translation>Sorvek 需要圖形桌面（未設定 DISPLAY 或 WAYLAND_DISPLAY）。不開視窗檢視檔案夾：sorvek --render-dashboard-real 檔案夾 [輸出.png]</translation>
-    </message>
-    <message>
-        <source>新的分析</source>
-        <translation>新的分析</translation>
-    </message>
-    <message>
-        <source>回到起始页，选择要分析的文件夹或磁盘 (⌘N)</source>
-        <translation>回到起始頁，選擇要分析的檔案夾或磁碟 (Ctrl+N)</translation>
-    </message>
-    <message>
-        <source>概览 ⌘1 · 最大文件 ⌘2 · 清理建议 ⌘3</source>
-        <translation>概覽 Ctrl+1 · 最大檔案 Ctrl+2 · 清理建議 Ctrl+3</translation>
-    </message>
-    <message>
-        <source>视图</source>
-        <translation>檢視</translation>
-    </message>
-    <message>
-        <source>重新扫描</source>
-        <translation>重新掃描</translation>
-    </message>
-    <message>
-        <source>重新分析可清理项</source>
-        <translation>重新分析可清理項目</translation>
-    </message>
-    <message>
-        <source>重新扫描 (⌘R)</source>
-        <translation>重新掃描 (Ctrl+R)</translation>
-    </message>
-    <message>
-        <source>没有读取权限。可在「系统设置 → 隐私与安全性 → 完全磁盘访问」里允许 Sorvek 后重试。</source>
-        <translation>沒有讀取權限。請檢查檔案夾的權限後重試。</translation>
-    </message>
-    <message>
-        <source>这个文件夹受系统权限保护，授予「完全磁盘访问」也读不到里面的内容。</source>
-        <translation>這個檔案夾受權限保護，Sorvek 讀不到裡面的內容。</translation>
-    </message>
-    <message>
-        <source>文件夹无法读取（读取失败或已被移走）。</source>
-        <translation>檔案夾無法讀取（讀取失敗或已被移走）。</translation>
-    </message>
-    <message>
-        <source>该文件夹为空。</source>
-        <translation>該檔案夾為空。</translation>
-    </message>
-    <message>
-        <source>没有可显示的内容</source>
-        <translation>沒有可顯示的內容</translation>
-    </message>
-    <message>
-        <source>打开「完全磁盘访问」设置</source>
-        <translation>打開存取權設定</translation>
-    </message>
-    <message>
-        <source>回到起始页</source>
-        <translation>回到起始頁</translation>
-    </message>
-    <message>
-        <source>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个授权「完全磁盘访问」后就能读到。</source>
-        <translation>掃描不完整：%lld 個檔案夾無法讀取，其中 %lld 個授權後就能讀到。</translation>
-    </message>
-    <message>
-        <source>扫描不完整：%lld 个文件夹受系统权限保护、读不到，授权也一样。</source>
-        <translation>掃描不完整：%lld 個檔案夾受權限保護、讀不到。</translation>
-    </message>
-    <message>
-        <source>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个受系统权限保护、授权也读不到。</source>
-        <translation>掃描不完整：%lld 個檔案夾無法讀取，其中 %lld 個受權限保護、讀不到。</translation>
-    </message>
-    <message>
-        <source>扫描不完整：%lld 个文件夹无法读取（读取失败或已被移走）。结果与清理建议未覆盖这些区域。</source>
-        <translation>掃描不完整：%lld 個檔案夾無法讀取（讀取失敗或已被移走）。結果與清理建議未涵蓋這些區域。</translation>
-    </message>
-    <message>
-        <source>这些是 macOS 保留给系统自己的目录（临时目录、系统数据库等），几乎不占空间，体积统计基本不受影响。</source>
-        <translation>這些是系統或其他使用者自己保留的目錄（暫存目錄、系統資料庫等），幾乎不佔空間，容量統計基本不受影響。</translation>
-    </message>
-    <message>
-        <source>…另有 %lld 个</source>
-        <translation>…另有 %lld 個</translation>
-    </message>
-    <message>
-        <source>查看</source>
-        <translation>查看</translation>
-    </message>
-    <message>
-        <source>无法读取的文件夹（样本）</source>
-        <translation>無法讀取的檔案夾（樣本）</translation>
-    </message>
-    <message>
-        <source>关于 Sorvek</source>
-        <translation>關於 Sorvek</translation>
-    </message>
-    <message>
-        <source>检查更新…</source>
-        <translation>檢查更新…</translation>
-    </message>
-    <message>
-        <source>意见反馈…</source>
-        <translation>意見回饋…</translation>
-    </message>
-    <message>
-        <source>打开文件夹…</source>
-        <translation>打開檔案夾…</translation>
-    </message>
-    <message>
-        <source>分析个人文件夹</source>
-        <translation>分析個人檔案夾</translation>
-    </message>
-    <message>
-        <source>取消扫描</source>
-        <translation>取消掃描</translation>
-    </message>
-    <message>
-        <source>设置…</source>
-        <translation>設定…</translation>
+        <source>打开 Sorvek</source>
+        <translation>打開 Sorvek</translation>
     </message>
     <message>
         <source>退出 Sorvek</source>
         <translation>結束 Sorvek</translation>
     </message>
     <message>
-        <source>上一级</source>
-        <translation>上一層</translation>
+        <source>磁盘使用率</source>
+        <translation>磁碟使用率</translation>
     </message>
     <message>
-        <source>回到顶层</source>
-        <translation>回到頂層</translation>
+        <source>磁盘访问</source>
+        <translation>磁碟存取</translation>
     </message>
     <message>
-        <source>搜索…</source>
-        <translation>搜尋…</translation>
+        <source>重新检查</source>
+        <translation>重新檢查</translation>
     </message>
     <message>
-        <source>文件</source>
-        <translation>檔案</translation>
+        <source>Sorvek 不会自动出现在列表里：在「完整磁盘访问权限」点 ＋ 选择 Sorvek（或把它从 Finder 拖进去），再打开开关。授权后可统计系统文件夹与其他用户数据；未授权时这些区域会被跳过</source>
+        <translation>Linux 沒有單獨的磁碟存取權限：凡是檔案權限允許讀取的資料夾都會被統計；無權讀取的資料夾會記為受保護。</translation>
     </message>
     <message>
-        <source>项目</source>
-        <translation>項目</translation>
+        <source>当前以命令行方式运行，无法授予完整磁盘访问——请先用 scripts/bundle.sh 打包成 Sorvek.app 再授权</source>
+        <translation>Linux 沒有單獨的磁碟存取權限：凡是檔案權限允許讀取的資料夾都會被統計；無權讀取的資料夾會記為受保護。</translation>
     </message>
     <message>
-        <source>显示</source>
-        <translation type="vanished">顯示</translation>
+        <source>最近</source>
+        <translation>最近</translation>
     </message>
     <message>
-        <source>帮助</source>
-        <translation>說明</translation>
+        <source>清除最近列表</source>
+        <translation>清除最近列表</translation>
     </message>
     <message>
-        <source>选择一个文件夹或磁盘开始分析</source>
-        <translation>選擇一個檔案夾或磁碟開始分析</translation>
+        <source>清空起始页的「最近」列表</source>
+        <translation>清空起始頁的「最近」列表</translation>
     </message>
     <message>
-        <source>已将「%@」移到废纸篓 · %@</source>
-        <translation>已將「%@」移到垃圾桶 · %@</translation>
+        <source>配置文件</source>
+        <translation>設定檔</translation>
     </message>
     <message>
-        <source>显示废纸篓</source>
-        <translation>顯示垃圾桶</translation>
+        <source>恢复默认</source>
+        <translation>恢復預設</translation>
     </message>
     <message>
-        <source>关闭</source>
-        <translation>關閉</translation>
+        <source>恢复默认设置…</source>
+        <translation>恢復預設設定…</translation>
+    </message>
+    <message>
+        <source>所有 tab 的设置回到默认值；最近列表与已忽略路径不受影响</source>
+        <translation>所有分頁的設定回到預設值；最近列表與已忽略路徑不受影響</translation>
+    </message>
+    <message>
+        <source>已授予完整磁盘访问</source>
+        <translation>已授予完整磁碟存取</translation>
+    </message>
+    <message>
+        <source>未授予完整磁盘访问</source>
+        <translation>未授予完整磁碟存取</translation>
+    </message>
+    <message>
+        <source>恢复所有默认设置？</source>
+        <translation>恢復所有預設設定？</translation>
+    </message>
+    <message>
+        <source>外观、语言、扫描与清理规则、通知等都会回到默认值。最近列表与已忽略路径不受影响。</source>
+        <translation>外觀、語言、掃描與清理規則、通知等都會回到預設值。最近列表與已忽略路徑不受影響。</translation>
+    </message>
+    <message>
+        <source>自动排除近期活跃项目的依赖目录</source>
+        <translation>自動排除近期活躍專案的相依目錄</translation>
+    </message>
+    <message>
+        <source>%lld 天内有活动视为活跃</source>
+        <translation>%lld 天內有活動視為活躍</translation>
+    </message>
+    <message>
+        <source>超过 %lld 天未打开列入建议检查</source>
+        <translation>超過 %lld 天未開啟列入建議檢查</translation>
+    </message>
+    <message>
+        <source>清理结束后发送系统通知</source>
+        <translation>清理結束後傳送系統通知</translation>
+    </message>
+    <message>
+        <source>扫描后发现新增大文件时通知我</source>
+        <translation>掃描後發現新增大檔案時通知我</translation>
+    </message>
+    <message>
+        <source>活跃项目</source>
+        <translation>活躍專案</translation>
+    </message>
+    <message>
+        <source>node_modules / Pods / 虚拟环境；按所在 Git 仓库最近一次活动时间判断</source>
+        <translation>node_modules / Pods / 虛擬環境；按所在 Git 儲存庫最近一次活動時間判斷</translation>
+    </message>
+    <message>
+        <source>活跃判定</source>
+        <translation>活躍判定</translation>
+    </message>
+    <message>
+        <source>未用应用</source>
+        <translation>未用應用程式</translation>
+    </message>
+    <message>
+        <source>已忽略</source>
+        <translation>已忽略</translation>
+    </message>
+    <message>
+        <source>大文件提醒</source>
+        <translation>大檔案提醒</translation>
+    </message>
+    <message>
+        <source>在清理页对某项点「忽略」后会记在这里，不再进入建议</source>
+        <translation>在清理頁對某項點「忽略」後會記在這裡，不再進入建議</translation>
+    </message>
+    <message>
+        <source>二进制(2³⁰ 字节为 1 GiB),数字略小但更精确</source>
+        <translation>二進位(2³⁰ 位元組為 1 GiB),數字略小但更精確</translation>
+    </message>
+    <message>
+        <source>十进制(10⁹ 字节为 1 GB),与 Finder 一致</source>
+        <translation>十進位(10⁹ 位元組為 1 GB),與多數檔案管理器一致</translation>
+    </message>
+    <message>
+        <source>登录时自动启动 Sorvek</source>
+        <translation>登入時自動啟動 Sorvek</translation>
+    </message>
+    <message>
+        <source>显示磁盘使用率</source>
+        <translation>在系統匣顯示磁碟使用率</translation>
+    </message>
+    <message>
+        <source>外观</source>
+        <translation>外觀</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>語言</translation>
+    </message>
+    <message>
+        <source>立即生效;部分系统菜单(如「关于」「服务」)需重启 app 后才换语言</source>
+        <translation>立即生效；部分選單需重新啟動 app 後才換語言</translation>
+    </message>
+    <message>
+        <source>存储单位</source>
+        <translation>儲存單位</translation>
+    </message>
+    <message>
+        <source>登录项</source>
+        <translation>登入項目</translation>
+    </message>
+    <message>
+        <source>菜单栏</source>
+        <translation>系統匣</translation>
+    </message>
+    <message>
+        <source>关掉后关闭主窗口即退出 Sorvek</source>
+        <translation>關閉後關閉主視窗即結束 Sorvek</translation>
+    </message>
+    <message>
+        <source>Finder 菜单</source>
+        <translation>檔案管理器選單</translation>
+    </message>
+    <message>
+        <source>打开系统设置…</source>
+        <translation>打開應用程式資料夾…</translation>
+    </message>
+    <message>
+        <source>在 Finder 里右键文件夹 →「服务」→「用 Sorvek 分析」。macOS 默认不勾选第三方服务，需在「键盘 → 键盘快捷键 → 服务 → 文件和文件夹」里手动打开。</source>
+        <translation>在檔案管理器裡右鍵資料夾 →「開啟方式」→「Sorvek」。</translation>
+    </message>
+    <message>
+        <source>已启用</source>
+        <translation>已啟用</translation>
+    </message>
+    <message>
+        <source>全部恢复</source>
+        <translation>全部恢復</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>恢復</translation>
+    </message>
+    <message>
+        <source>磁盘</source>
+        <translation>磁碟</translation>
+    </message>
+    <message>
+        <source>尚未扫描</source>
+        <translation>尚未掃描</translation>
+    </message>
+    <message>
+        <source>上次扫描 %@</source>
+        <translation>上次掃描 %@</translation>
+    </message>
+    <message>
+        <source>已用 %@ · 可用 %@</source>
+        <translation>已用 %@ · 可用 %@</translation>
+    </message>
+    <message>
+        <source>%lld</source>
+        <translation>%lld</translation>
+    </message>
+    <message>
+        <source>本周</source>
+        <translation>本週</translation>
+    </message>
+    <message>
+        <source>占用最多</source>
+        <translation>佔用最多</translation>
+    </message>
+    <message>
+        <source>可释放 %@</source>
+        <translation>可釋放 %@</translation>
+    </message>
+    <message>
+        <source>%lld 项安全建议待清理</source>
+        <translation>%lld 項安全建議待清理</translation>
+    </message>
+    <message>
+        <source>查看 →</source>
+        <translation>查看 →</translation>
+    </message>
+    <message>
+        <source>立即扫描</source>
+        <translation>立即掃描</translation>
+    </message>
+    <message>
+        <source>设置…</source>
+        <translation>設定…</translation>
+    </message>
+    <message>
+        <source>⌘,</source>
+        <translation>Ctrl+,</translation>
+    </message>
+    <message>
+        <source>⌘Q</source>
+        <translation>Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>使用电池时不自动扫描</source>
+        <translation>使用電池時不自動掃描</translation>
+    </message>
+    <message>
+        <source>到期未扫描时在起始页提醒重新扫描</source>
+        <translation>到期未掃描時在起始頁提醒重新掃描</translation>
+    </message>
+    <message>
+        <source>启动时</source>
+        <translation>啟動時</translation>
+    </message>
+    <message>
+        <source>默认位置</source>
+        <translation>預設位置</translation>
+    </message>
+    <message>
+        <source>选择…</source>
+        <translation>選擇…</translation>
+    </message>
+    <message>
+        <source>「启动时：自动扫描」扫描的位置</source>
+        <translation>「啟動時：自動掃描」掃描的位置</translation>
+    </message>
+    <message>
+        <source>省电</source>
+        <translation>省電</translation>
+    </message>
+    <message>
+        <source>定期提醒</source>
+        <translation>定期提醒</translation>
+    </message>
+    <message>
+        <source>间隔</source>
+        <translation>間隔</translation>
+    </message>
+    <message>
+        <source>隐藏文件</source>
+        <translation>隱藏檔案</translation>
+    </message>
+    <message>
+        <source>扫描时跳过隐藏文件</source>
+        <translation>掃描時略過隱藏檔案</translation>
+    </message>
+    <message>
+        <source>勾选后忽略 . 开头的文件与文件夹，更快但不完整</source>
+        <translation>勾選後忽略 . 開頭的檔案與資料夾，更快但不完整</translation>
+    </message>
+    <message>
+        <source>符号链接</source>
+        <translation>符號連結</translation>
+    </message>
+    <message>
+        <source>跟随符号链接</source>
+        <translation>跟隨符號連結</translation>
+    </message>
+    <message>
+        <source>默认关闭，避免环路与重复统计</source>
+        <translation>預設關閉，避免迴圈與重複統計</translation>
+    </message>
+    <message>
+        <source>跳过 Windows 分区与网络卷</source>
+        <translation>略過 Windows 分割區與網路卷宗</translation>
+    </message>
+    <message>
+        <source>NTFS（Boot Camp 等）/ SMB / AFP / NFS 读取很慢；直接扫描该卷本身仍正常</source>
+        <translation>NTFS / SMB / AFP / NFS 讀取很慢；直接掃描該卷宗本身仍正常</translation>
+    </message>
+    <message>
+        <source>跳过云同步文件夹</source>
+        <translation>略過雲端同步資料夾</translation>
+    </message>
+    <message>
+        <source>OneDrive / Dropbox / iCloud 云盘 等;每个文件要走云端 IPC,冷扫很慢</source>
+        <translation>OneDrive / Dropbox 等；每個檔案都可能經過同步服務，冷掃描很慢</translation>
+    </message>
+    <message>
+        <source>松开取消</source>
+        <translation>鬆開取消</translation>
+    </message>
+    <message>
+        <source>按住 Esc 退出</source>
+        <translation>按住 Esc 結束</translation>
+    </message>
+    <message>
+        <source>擦屏幕吧，按键和点击都不会生效</source>
+        <translation>擦螢幕吧，按鍵和點擊都不會生效</translation>
+    </message>
+    <message>
+        <source>所有更改自动保存</source>
+        <translation>所有變更自動儲存</translation>
+    </message>
+    <message>
+        <source>通用</source>
+        <translation>一般</translation>
+    </message>
+    <message>
+        <source>清理</source>
+        <translation>清理</translation>
+    </message>
+    <message>
+        <source>高级</source>
+        <translation>進階</translation>
     </message>
     <message>
         <source>Xcode iOS 模拟器废弃运行时</source>
@@ -1072,12 +1244,12 @@
         <translation type="vanished">只分析結果頁目前所在的資料夾</translation>
     </message>
     <message>
-        <source>全部</source>
-        <translation type="vanished">全部</translation>
+        <source>显示</source>
+        <translation type="vanished">顯示</translation>
     </message>
     <message>
-        <source>已忽略</source>
-        <translation>已忽略</translation>
+        <source>全部</source>
+        <translation type="vanished">全部</translation>
     </message>
     <message>
         <source>%lld 个路径不再提示</source>
@@ -1166,10 +1338,6 @@
     <message>
         <source>启用每月提醒，满一个月后打开 Sorvek 时会提示你重新扫描</source>
         <translation type="vanished">啟用每月提醒，滿一個月後開啟 Sorvek 時會提示你重新掃描</translation>
-    </message>
-    <message>
-        <source>已启用</source>
-        <translation>已啟用</translation>
     </message>
     <message>
         <source>启用</source>
@@ -1292,14 +1460,6 @@
         <translation type="vanished">已忽略的路徑</translation>
     </message>
     <message>
-        <source>全部恢复</source>
-        <translation>全部恢復</translation>
-    </message>
-    <message>
-        <source>恢复</source>
-        <translation>恢復</translation>
-    </message>
-    <message>
         <source>忽略此项（不再提示）</source>
         <translation type="vanished">忽略此項（不再提示）</translation>
     </message>
@@ -1370,330 +1530,6 @@
     <message>
         <source>网络卷</source>
         <translation>網路卷</translation>
-    </message>
-    <message>
-        <source>打开 Sorvek</source>
-        <translation>打開 Sorvek</translation>
-    </message>
-    <message>
-        <source>磁盘使用率</source>
-        <translation>磁碟使用率</translation>
-    </message>
-    <message>
-        <source>磁盘访问</source>
-        <translation>磁碟存取</translation>
-    </message>
-    <message>
-        <source>重新检查</source>
-        <translation>重新檢查</translation>
-    </message>
-    <message>
-        <source>Sorvek 不会自动出现在列表里：在「完整磁盘访问权限」点 ＋ 选择 Sorvek（或把它从 Finder 拖进去），再打开开关。授权后可统计系统文件夹与其他用户数据；未授权时这些区域会被跳过</source>
-        <translation>Linux 沒有單獨的磁碟存取權限：凡是檔案權限允許讀取的資料夾都會被統計；無權讀取的資料夾會記為受保護。</translation>
-    </message>
-    <message>
-        <source>当前以命令行方式运行，无法授予完整磁盘访问——请先用 scripts/bundle.sh 打包成 Sorvek.app 再授权</source>
-        <translation>Linux 沒有單獨的磁碟存取權限：凡是檔案權限允許讀取的資料夾都會被統計；無權讀取的資料夾會記為受保護。</translation>
-    </message>
-    <message>
-        <source>最近</source>
-        <translation>最近</translation>
-    </message>
-    <message>
-        <source>清除最近列表</source>
-        <translation>清除最近列表</translation>
-    </message>
-    <message>
-        <source>清空起始页的「最近」列表</source>
-        <translation>清空起始頁的「最近」列表</translation>
-    </message>
-    <message>
-        <source>配置文件</source>
-        <translation>設定檔</translation>
-    </message>
-    <message>
-        <source>恢复默认</source>
-        <translation>恢復預設</translation>
-    </message>
-    <message>
-        <source>恢复默认设置…</source>
-        <translation>恢復預設設定…</translation>
-    </message>
-    <message>
-        <source>所有 tab 的设置回到默认值；最近列表与已忽略路径不受影响</source>
-        <translation>所有分頁的設定回到預設值；最近列表與已忽略路徑不受影響</translation>
-    </message>
-    <message>
-        <source>已授予完整磁盘访问</source>
-        <translation>已授予完整磁碟存取</translation>
-    </message>
-    <message>
-        <source>未授予完整磁盘访问</source>
-        <translation>未授予完整磁碟存取</translation>
-    </message>
-    <message>
-        <source>恢复所有默认设置？</source>
-        <translation>恢復所有預設設定？</translation>
-    </message>
-    <message>
-        <source>外观、语言、扫描与清理规则、通知等都会回到默认值。最近列表与已忽略路径不受影响。</source>
-        <translation>外觀、語言、掃描與清理規則、通知等都會回到預設值。最近列表與已忽略路徑不受影響。</translation>
-    </message>
-    <message>
-        <source>自动排除近期活跃项目的依赖目录</source>
-        <translation>自動排除近期活躍專案的相依目錄</translation>
-    </message>
-    <message>
-        <source>%lld 天内有活动视为活跃</source>
-        <translation>%lld 天內有活動視為活躍</translation>
-    </message>
-    <message>
-        <source>超过 %lld 天未打开列入建议检查</source>
-        <translation>超過 %lld 天未開啟列入建議檢查</translation>
-    </message>
-    <message>
-        <source>清理结束后发送系统通知</source>
-        <translation>清理結束後傳送系統通知</translation>
-    </message>
-    <message>
-        <source>扫描后发现新增大文件时通知我</source>
-        <translation>掃描後發現新增大檔案時通知我</translation>
-    </message>
-    <message>
-        <source>活跃项目</source>
-        <translation>活躍專案</translation>
-    </message>
-    <message>
-        <source>node_modules / Pods / 虚拟环境；按所在 Git 仓库最近一次活动时间判断</source>
-        <translation>node_modules / Pods / 虛擬環境；按所在 Git 儲存庫最近一次活動時間判斷</translation>
-    </message>
-    <message>
-        <source>活跃判定</source>
-        <translation>活躍判定</translation>
-    </message>
-    <message>
-        <source>未用应用</source>
-        <translation>未用應用程式</translation>
-    </message>
-    <message>
-        <source>大文件提醒</source>
-        <translation>大檔案提醒</translation>
-    </message>
-    <message>
-        <source>在清理页对某项点「忽略」后会记在这里，不再进入建议</source>
-        <translation>在清理頁對某項點「忽略」後會記在這裡，不再進入建議</translation>
-    </message>
-    <message>
-        <source>二进制(2³⁰ 字节为 1 GiB),数字略小但更精确</source>
-        <translation>二進位(2³⁰ 位元組為 1 GiB),數字略小但更精確</translation>
-    </message>
-    <message>
-        <source>十进制(10⁹ 字节为 1 GB),与 Finder 一致</source>
-        <translation>十進位(10⁹ 位元組為 1 GB),與多數檔案管理器一致</translation>
-    </message>
-    <message>
-        <source>登录时自动启动 Sorvek</source>
-        <translation>登入時自動啟動 Sorvek</translation>
-    </message>
-    <message>
-        <source>显示磁盘使用率</source>
-        <translation>在系統匣顯示磁碟使用率</translation>
-    </message>
-    <message>
-        <source>外观</source>
-        <translation>外觀</translation>
-    </message>
-    <message>
-        <source>语言</source>
-        <translation>語言</translation>
-    </message>
-    <message>
-        <source>立即生效;部分系统菜单(如「关于」「服务」)需重启 app 后才换语言</source>
-        <translation>立即生效；部分選單需重新啟動 app 後才換語言</translation>
-    </message>
-    <message>
-        <source>存储单位</source>
-        <translation>儲存單位</translation>
-    </message>
-    <message>
-        <source>登录项</source>
-        <translation>登入項目</translation>
-    </message>
-    <message>
-        <source>菜单栏</source>
-        <translation>系統匣</translation>
-    </message>
-    <message>
-        <source>关掉后关闭主窗口即退出 Sorvek</source>
-        <translation>關閉後關閉主視窗即結束 Sorvek</translation>
-    </message>
-    <message>
-        <source>Finder 菜单</source>
-        <translation>檔案管理器選單</translation>
-    </message>
-    <message>
-        <source>打开系统设置…</source>
-        <translation>打開應用程式資料夾…</translation>
-    </message>
-    <message>
-        <source>在 Finder 里右键文件夹 →「服务」→「用 Sorvek 分析」。macOS 默认不勾选第三方服务，需在「键盘 → 键盘快捷键 → 服务 → 文件和文件夹」里手动打开。</source>
-        <translation>在檔案管理器裡右鍵資料夾 →「開啟方式」→「Sorvek」。</translation>
-    </message>
-    <message>
-        <source>磁盘</source>
-        <translation>磁碟</translation>
-    </message>
-    <message>
-        <source>尚未扫描</source>
-        <translation>尚未掃描</translation>
-    </message>
-    <message>
-        <source>上次扫描 %@</source>
-        <translation>上次掃描 %@</translation>
-    </message>
-    <message>
-        <source>已用 %@ · 可用 %@</source>
-        <translation>已用 %@ · 可用 %@</translation>
-    </message>
-    <message>
-        <source>%lld</source>
-        <translation>%lld</translation>
-    </message>
-    <message>
-        <source>本周</source>
-        <translation>本週</translation>
-    </message>
-    <message>
-        <source>占用最多</source>
-        <translation>佔用最多</translation>
-    </message>
-    <message>
-        <source>可释放 %@</source>
-        <translation>可釋放 %@</translation>
-    </message>
-    <message>
-        <source>%lld 项安全建议待清理</source>
-        <translation>%lld 項安全建議待清理</translation>
-    </message>
-    <message>
-        <source>查看 →</source>
-        <translation>查看 →</translation>
-    </message>
-    <message>
-        <source>立即扫描</source>
-        <translation>立即掃描</translation>
-    </message>
-    <message>
-        <source>⌘,</source>
-        <translation>Ctrl+,</translation>
-    </message>
-    <message>
-        <source>⌘Q</source>
-        <translation>Ctrl+Q</translation>
-    </message>
-    <message>
-        <source>使用电池时不自动扫描</source>
-        <translation>使用電池時不自動掃描</translation>
-    </message>
-    <message>
-        <source>到期未扫描时在起始页提醒重新扫描</source>
-        <translation>到期未掃描時在起始頁提醒重新掃描</translation>
-    </message>
-    <message>
-        <source>启动时</source>
-        <translation>啟動時</translation>
-    </message>
-    <message>
-        <source>默认位置</source>
-        <translation>預設位置</translation>
-    </message>
-    <message>
-        <source>选择…</source>
-        <translation>選擇…</translation>
-    </message>
-    <message>
-        <source>「启动时：自动扫描」扫描的位置</source>
-        <translation>「啟動時：自動掃描」掃描的位置</translation>
-    </message>
-    <message>
-        <source>省电</source>
-        <translation>省電</translation>
-    </message>
-    <message>
-        <source>定期提醒</source>
-        <translation>定期提醒</translation>
-    </message>
-    <message>
-        <source>间隔</source>
-        <translation>間隔</translation>
-    </message>
-    <message>
-        <source>隐藏文件</source>
-        <translation>隱藏檔案</translation>
-    </message>
-    <message>
-        <source>扫描时跳过隐藏文件</source>
-        <translation>掃描時略過隱藏檔案</translation>
-    </message>
-    <message>
-        <source>勾选后忽略 . 开头的文件与文件夹，更快但不完整</source>
-        <translation>勾選後忽略 . 開頭的檔案與資料夾，更快但不完整</translation>
-    </message>
-    <message>
-        <source>符号链接</source>
-        <translation>符號連結</translation>
-    </message>
-    <message>
-        <source>跟随符号链接</source>
-        <translation>跟隨符號連結</translation>
-    </message>
-    <message>
-        <source>默认关闭，避免环路与重复统计</source>
-        <translation>預設關閉，避免迴圈與重複統計</translation>
-    </message>
-    <message>
-        <source>跳过 Windows 分区与网络卷</source>
-        <translation>略過 Windows 分割區與網路卷宗</translation>
-    </message>
-    <message>
-        <source>NTFS（Boot Camp 等）/ SMB / AFP / NFS 读取很慢；直接扫描该卷本身仍正常</source>
-        <translation>NTFS / SMB / AFP / NFS 讀取很慢；直接掃描該卷宗本身仍正常</translation>
-    </message>
-    <message>
-        <source>跳过云同步文件夹</source>
-        <translation>略過雲端同步資料夾</translation>
-    </message>
-    <message>
-        <source>OneDrive / Dropbox / iCloud 云盘 等;每个文件要走云端 IPC,冷扫很慢</source>
-        <translation>OneDrive / Dropbox 等；每個檔案都可能經過同步服務，冷掃描很慢</translation>
-    </message>
-    <message>
-        <source>松开取消</source>
-        <translation>鬆開取消</translation>
-    </message>
-    <message>
-        <source>按住 Esc 退出</source>
-        <translation>按住 Esc 結束</translation>
-    </message>
-    <message>
-        <source>擦屏幕吧，按键和点击都不会生效</source>
-        <translation>擦螢幕吧，按鍵和點擊都不會生效</translation>
-    </message>
-    <message>
-        <source>所有更改自动保存</source>
-        <translation>所有變更自動儲存</translation>
-    </message>
-    <message>
-        <source>通用</source>
-        <translation>一般</translation>
-    </message>
-    <message>
-        <source>清理</source>
-        <translation>清理</translation>
-    </message>
-    <message>
-        <source>高级</source>
-        <translation>進階</translation>
     </message>
     <message>
         <source>这个项目中有挂载点，未永久删除。</source>
@@ -1884,6 +1720,10 @@
         <translation>%@ · %@</translation>
     </message>
     <message>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
         <source>选择 %@</source>
         <translation>選擇 %@</translation>
     </message>
@@ -1914,6 +1754,10 @@
     <message>
         <source>重置筛选</source>
         <translation>重設篩選</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>檔案</translation>
     </message>
     <message>
         <source>清除筛选</source>
@@ -2042,6 +1886,10 @@
     <message>
         <source>· 深度 %lld 层</source>
         <translation>· 深度 %lld 層</translation>
+    </message>
+    <message>
+        <source>取消扫描</source>
+        <translation>取消掃描</translation>
     </message>
     <message>
         <source>取消扫描 (Esc)</source>
@@ -2222,6 +2070,10 @@
         <translation>可秒回</translation>
     </message>
     <message>
+        <source>重新扫描</source>
+        <translation>重新掃描</translation>
+    </message>
+    <message>
         <source>回到这份结果（无需重新扫描）</source>
         <translation>回到這份結果（無需重新掃描）</translation>
     </message>
@@ -2248,6 +2100,154 @@
     <message>
         <source>忽略</source>
         <translation>忽略</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>版本 %@</source>
+        <translation>版本 %@</translation>
+    </message>
+    <message>
+        <source>Sorvek 需要图形桌面（未设置 DISPLAY 或 WAYLAND_DISPLAY）。不开窗口查看文件夹：sorvek --render-dashboard-real 文件夹 [输出.png]</source>
+        <translation>Sorvek 需要圖形桌面（未設定 DISPLAY 或 WAYLAND_DISPLAY）。不開視窗檢視檔案夾：sorvek --render-dashboard-real 檔案夾 [輸出.png]</translation>
+    </message>
+    <message>
+        <source>新的分析</source>
+        <translation>新的分析</translation>
+    </message>
+    <message>
+        <source>回到起始页，选择要分析的文件夹或磁盘 (⌘N)</source>
+        <translation>回到起始頁，選擇要分析的檔案夾或磁碟 (Ctrl+N)</translation>
+    </message>
+    <message>
+        <source>概览 ⌘1 · 最大文件 ⌘2 · 清理建议 ⌘3</source>
+        <translation>概覽 Ctrl+1 · 最大檔案 Ctrl+2 · 清理建議 Ctrl+3</translation>
+    </message>
+    <message>
+        <source>视图</source>
+        <translation>檢視</translation>
+    </message>
+    <message>
+        <source>重新分析可清理项</source>
+        <translation>重新分析可清理項目</translation>
+    </message>
+    <message>
+        <source>重新扫描 (⌘R)</source>
+        <translation>重新掃描 (Ctrl+R)</translation>
+    </message>
+    <message>
+        <source>没有读取权限。可在「系统设置 → 隐私与安全性 → 完全磁盘访问」里允许 Sorvek 后重试。</source>
+        <translation>沒有讀取權限。請檢查檔案夾的權限後重試。</translation>
+    </message>
+    <message>
+        <source>这个文件夹受系统权限保护，授予「完全磁盘访问」也读不到里面的内容。</source>
+        <translation>這個檔案夾受權限保護，Sorvek 讀不到裡面的內容。</translation>
+    </message>
+    <message>
+        <source>文件夹无法读取（读取失败或已被移走）。</source>
+        <translation>檔案夾無法讀取（讀取失敗或已被移走）。</translation>
+    </message>
+    <message>
+        <source>该文件夹为空。</source>
+        <translation>該檔案夾為空。</translation>
+    </message>
+    <message>
+        <source>没有可显示的内容</source>
+        <translation>沒有可顯示的內容</translation>
+    </message>
+    <message>
+        <source>打开「完全磁盘访问」设置</source>
+        <translation>打開存取權設定</translation>
+    </message>
+    <message>
+        <source>回到起始页</source>
+        <translation>回到起始頁</translation>
+    </message>
+    <message>
+        <source>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个授权「完全磁盘访问」后就能读到。</source>
+        <translation>掃描不完整：%lld 個檔案夾無法讀取，其中 %lld 個授權後就能讀到。</translation>
+    </message>
+    <message>
+        <source>扫描不完整：%lld 个文件夹受系统权限保护、读不到，授权也一样。</source>
+        <translation>掃描不完整：%lld 個檔案夾受權限保護、讀不到。</translation>
+    </message>
+    <message>
+        <source>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个受系统权限保护、授权也读不到。</source>
+        <translation>掃描不完整：%lld 個檔案夾無法讀取，其中 %lld 個受權限保護、讀不到。</translation>
+    </message>
+    <message>
+        <source>扫描不完整：%lld 个文件夹无法读取（读取失败或已被移走）。结果与清理建议未覆盖这些区域。</source>
+        <translation>掃描不完整：%lld 個檔案夾無法讀取（讀取失敗或已被移走）。結果與清理建議未涵蓋這些區域。</translation>
+    </message>
+    <message>
+        <source>这些是 macOS 保留给系统自己的目录（临时目录、系统数据库等），几乎不占空间，体积统计基本不受影响。</source>
+        <translation>這些是系統或其他使用者自己保留的目錄（暫存目錄、系統資料庫等），幾乎不佔空間，容量統計基本不受影響。</translation>
+    </message>
+    <message>
+        <source>…另有 %lld 个</source>
+        <translation>…另有 %lld 個</translation>
+    </message>
+    <message>
+        <source>查看</source>
+        <translation>查看</translation>
+    </message>
+    <message>
+        <source>无法读取的文件夹（样本）</source>
+        <translation>無法讀取的檔案夾（樣本）</translation>
+    </message>
+    <message>
+        <source>关于 Sorvek</source>
+        <translation>關於 Sorvek</translation>
+    </message>
+    <message>
+        <source>检查更新…</source>
+        <translation>檢查更新…</translation>
+    </message>
+    <message>
+        <source>意见反馈…</source>
+        <translation>意見回饋…</translation>
+    </message>
+    <message>
+        <source>打开文件夹…</source>
+        <translation>打開檔案夾…</translation>
+    </message>
+    <message>
+        <source>分析个人文件夹</source>
+        <translation>分析個人檔案夾</translation>
+    </message>
+    <message>
+        <source>上一级</source>
+        <translation>上一層</translation>
+    </message>
+    <message>
+        <source>回到顶层</source>
+        <translation>回到頂層</translation>
+    </message>
+    <message>
+        <source>搜索…</source>
+        <translation>搜尋…</translation>
+    </message>
+    <message>
+        <source>项目</source>
+        <translation>項目</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>說明</translation>
+    </message>
+    <message>
+        <source>选择一个文件夹或磁盘开始分析</source>
+        <translation>選擇一個檔案夾或磁碟開始分析</translation>
+    </message>
+    <message>
+        <source>已将「%@」移到废纸篓 · %@</source>
+        <translation>已將「%@」移到垃圾桶 · %@</translation>
+    </message>
+    <message>
+        <source>显示废纸篓</source>
+        <translation>顯示垃圾桶</translation>
     </message>
 </context>
 </TS>
