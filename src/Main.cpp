@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "RenderTest/RenderTest.h"
 #include "SelfTest.h"
+#include "SorvekApp.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 
@@ -25,11 +26,8 @@ std::string currentDirectory() {
     return buffer.data();
 }
 
-// Stands in for the application (its scene, delegate and windows) until they are built.
 int startApplication(int& argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    std::puts("Sorvek");
-    return 0;
+    return SorvekApp::main(argc, argv);
 }
 
 int printLocalisationDiagnostics(int& argc, char** argv) {

@@ -2101,5 +2101,153 @@ and counts the folders it may not read as protected. Nothing to switch on here.<
         <source>忽略</source>
         <translation>Dismiss</translation>
     </message>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>版本 %@</source>
+        <translation>Version %@</translation>
+    </message>
+    <message>
+        <source>Sorvek 需要图形桌面（未设置 DISPLAY 或 WAYLAND_DISPLAY）。不开窗口查看文件夹：sorvek --render-dashboard-real 文件夹 [输出.png]</source>
+        <translation>Sorvek needs a graphical desktop (neither DISPLAY nor WAYLAND_DISPLAY is set). To see a folder without a window: sorvek --render-dashboard-real FOLDER [OUT.png]</translation>
+    </message>
+    <message>
+        <source>新的分析</source>
+        <translation>New Analysis</translation>
+    </message>
+    <message>
+        <source>回到起始页，选择要分析的文件夹或磁盘 (⌘N)</source>
+        <translation>Back to the start page to choose a folder or disk (Ctrl+N)</translation>
+    </message>
+    <message>
+        <source>概览 ⌘1 · 最大文件 ⌘2 · 清理建议 ⌘3</source>
+        <translation>Overview Ctrl+1 · Largest Files Ctrl+2 · Cleanup Ctrl+3</translation>
+    </message>
+    <message>
+        <source>视图</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>重新分析可清理项</source>
+        <translation>Analyse cleanup items again</translation>
+    </message>
+    <message>
+        <source>重新扫描 (⌘R)</source>
+        <translation>Rescan (Ctrl+R)</translation>
+    </message>
+    <message>
+        <source>没有读取权限。可在「系统设置 → 隐私与安全性 → 完全磁盘访问」里允许 Sorvek 后重试。</source>
+        <translation>No permission to read it. Check the folder's permissions, then try again.</translation>
+    </message>
+    <message>
+        <source>这个文件夹受系统权限保护，授予「完全磁盘访问」也读不到里面的内容。</source>
+        <translation>This folder is protected by its permissions; Sorvek cannot read what is inside.</translation>
+    </message>
+    <message>
+        <source>文件夹无法读取（读取失败或已被移走）。</source>
+        <translation>The folder could not be read (a read failed or it was moved).</translation>
+    </message>
+    <message>
+        <source>该文件夹为空。</source>
+        <translation>The folder is empty.</translation>
+    </message>
+    <message>
+        <source>没有可显示的内容</source>
+        <translation>Nothing to Show</translation>
+    </message>
+    <message>
+        <source>打开「完全磁盘访问」设置</source>
+        <translation>Open Access Settings</translation>
+    </message>
+    <message>
+        <source>回到起始页</source>
+        <translation>Back to Start</translation>
+    </message>
+    <message>
+        <source>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个授权「完全磁盘访问」后就能读到。</source>
+        <translation>Incomplete scan: %lld folders could not be read; %lld of them become readable with access granted.</translation>
+    </message>
+    <message>
+        <source>扫描不完整：%lld 个文件夹受系统权限保护、读不到，授权也一样。</source>
+        <translation>Incomplete scan: %lld folders are protected by their permissions and cannot be read.</translation>
+    </message>
+    <message>
+        <source>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个受系统权限保护、授权也读不到。</source>
+        <translation>Incomplete scan: %lld folders could not be read; %lld of them are protected by their permissions.</translation>
+    </message>
+    <message>
+        <source>扫描不完整：%lld 个文件夹无法读取（读取失败或已被移走）。结果与清理建议未覆盖这些区域。</source>
+        <translation>Incomplete scan: %lld folders could not be read (a read failed or they were moved). The result and the cleanup suggestions do not cover them.</translation>
+    </message>
+    <message>
+        <source>这些是 macOS 保留给系统自己的目录（临时目录、系统数据库等），几乎不占空间，体积统计基本不受影响。</source>
+        <translation>These are folders the system or other users keep to themselves (temporary folders, system databases and the like). They take up little space, so the sizes are hardly affected.</translation>
+    </message>
+    <message>
+        <source>…另有 %lld 个</source>
+        <translation>…and %lld more</translation>
+    </message>
+    <message>
+        <source>查看</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>无法读取的文件夹（样本）</source>
+        <translation>Unreadable Folders (Samples)</translation>
+    </message>
+    <message>
+        <source>关于 Sorvek</source>
+        <translation>About Sorvek</translation>
+    </message>
+    <message>
+        <source>检查更新…</source>
+        <translation>Check for Updates…</translation>
+    </message>
+    <message>
+        <source>意见反馈…</source>
+        <translation>Send Feedback…</translation>
+    </message>
+    <message>
+        <source>打开文件夹…</source>
+        <translation>Open Folder…</translation>
+    </message>
+    <message>
+        <source>分析个人文件夹</source>
+        <translation>Analyse Home Folder</translation>
+    </message>
+    <message>
+        <source>上一级</source>
+        <translation>Enclosing Folder</translation>
+    </message>
+    <message>
+        <source>回到顶层</source>
+        <translation>Back to Top</translation>
+    </message>
+    <message>
+        <source>搜索…</source>
+        <translation>Search…</translation>
+    </message>
+    <message>
+        <source>项目</source>
+        <translation>Item</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>选择一个文件夹或磁盘开始分析</source>
+        <translation>Choose a folder or disk to start</translation>
+    </message>
+    <message>
+        <source>已将「%@」移到废纸篓 · %@</source>
+        <translation>Moved “%@” to the Trash · %@</translation>
+    </message>
+    <message>
+        <source>显示废纸篓</source>
+        <translation>Show Trash</translation>
+    </message>
 </context>
 </TS>

@@ -2085,5 +2085,153 @@
         <source>忽略</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>版本 %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sorvek 需要图形桌面（未设置 DISPLAY 或 WAYLAND_DISPLAY）。不开窗口查看文件夹：sorvek --render-dashboard-real 文件夹 [输出.png]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新的分析</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回到起始页，选择要分析的文件夹或磁盘 (⌘N)</source>
+        <translation>回到起始页，选择要分析的文件夹或磁盘 (Ctrl+N)</translation>
+    </message>
+    <message>
+        <source>概览 ⌘1 · 最大文件 ⌘2 · 清理建议 ⌘3</source>
+        <translation>概览 Ctrl+1 · 最大文件 Ctrl+2 · 清理建议 Ctrl+3</translation>
+    </message>
+    <message>
+        <source>视图</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重新分析可清理项</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重新扫描 (⌘R)</source>
+        <translation>重新扫描 (Ctrl+R)</translation>
+    </message>
+    <message>
+        <source>没有读取权限。可在「系统设置 → 隐私与安全性 → 完全磁盘访问」里允许 Sorvek 后重试。</source>
+        <translation>没有读取权限。请检查文件夹的权限后重试。</translation>
+    </message>
+    <message>
+        <source>这个文件夹受系统权限保护，授予「完全磁盘访问」也读不到里面的内容。</source>
+        <translation>这个文件夹受权限保护，Sorvek 读不到里面的内容。</translation>
+    </message>
+    <message>
+        <source>文件夹无法读取（读取失败或已被移走）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>该文件夹为空。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有可显示的内容</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开「完全磁盘访问」设置</source>
+        <translation>打开访问权限设置</translation>
+    </message>
+    <message>
+        <source>回到起始页</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个授权「完全磁盘访问」后就能读到。</source>
+        <translation>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个授权后就能读到。</translation>
+    </message>
+    <message>
+        <source>扫描不完整：%lld 个文件夹受系统权限保护、读不到，授权也一样。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个受系统权限保护、授权也读不到。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>扫描不完整：%lld 个文件夹无法读取（读取失败或已被移走）。结果与清理建议未覆盖这些区域。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>这些是 macOS 保留给系统自己的目录（临时目录、系统数据库等），几乎不占空间，体积统计基本不受影响。</source>
+        <translation>这些是系统或其他用户自己保留的目录（临时目录、系统数据库等），几乎不占空间，体积统计基本不受影响。</translation>
+    </message>
+    <message>
+        <source>…另有 %lld 个</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查看</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法读取的文件夹（样本）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>关于 Sorvek</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>检查更新…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>意见反馈…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开文件夹…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>分析个人文件夹</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>上一级</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>回到顶层</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>搜索…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>项目</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择一个文件夹或磁盘开始分析</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已将「%@」移到废纸篓 · %@</source>
+        <translation>已将「%@」移到回收站 · %@</translation>
+    </message>
+    <message>
+        <source>显示废纸篓</source>
+        <translation>显示回收站</translation>
+    </message>
 </context>
 </TS>

@@ -2101,5 +2101,153 @@
         <source>忽略</source>
         <translation>忽略</translation>
     </message>
+    <message>
+        <source>设置</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>版本 %@</source>
+        <translation>版本 %@</translation>
+    </message>
+    <message>
+        <source>Sorvek 需要图形桌面（未设置 DISPLAY 或 WAYLAND_DISPLAY）。不开窗口查看文件夹：sorvek --render-dashboard-real 文件夹 [输出.png]</source>
+        <translation>Sorvek 需要圖形桌面（未設定 DISPLAY 或 WAYLAND_DISPLAY）。不開視窗檢視檔案夾：sorvek --render-dashboard-real 檔案夾 [輸出.png]</translation>
+    </message>
+    <message>
+        <source>新的分析</source>
+        <translation>新的分析</translation>
+    </message>
+    <message>
+        <source>回到起始页，选择要分析的文件夹或磁盘 (⌘N)</source>
+        <translation>回到起始頁，選擇要分析的檔案夾或磁碟 (Ctrl+N)</translation>
+    </message>
+    <message>
+        <source>概览 ⌘1 · 最大文件 ⌘2 · 清理建议 ⌘3</source>
+        <translation>概覽 Ctrl+1 · 最大檔案 Ctrl+2 · 清理建議 Ctrl+3</translation>
+    </message>
+    <message>
+        <source>视图</source>
+        <translation>檢視</translation>
+    </message>
+    <message>
+        <source>重新分析可清理项</source>
+        <translation>重新分析可清理項目</translation>
+    </message>
+    <message>
+        <source>重新扫描 (⌘R)</source>
+        <translation>重新掃描 (Ctrl+R)</translation>
+    </message>
+    <message>
+        <source>没有读取权限。可在「系统设置 → 隐私与安全性 → 完全磁盘访问」里允许 Sorvek 后重试。</source>
+        <translation>沒有讀取權限。請檢查檔案夾的權限後重試。</translation>
+    </message>
+    <message>
+        <source>这个文件夹受系统权限保护，授予「完全磁盘访问」也读不到里面的内容。</source>
+        <translation>這個檔案夾受權限保護，Sorvek 讀不到裡面的內容。</translation>
+    </message>
+    <message>
+        <source>文件夹无法读取（读取失败或已被移走）。</source>
+        <translation>檔案夾無法讀取（讀取失敗或已被移走）。</translation>
+    </message>
+    <message>
+        <source>该文件夹为空。</source>
+        <translation>該檔案夾為空。</translation>
+    </message>
+    <message>
+        <source>没有可显示的内容</source>
+        <translation>沒有可顯示的內容</translation>
+    </message>
+    <message>
+        <source>打开「完全磁盘访问」设置</source>
+        <translation>打開存取權設定</translation>
+    </message>
+    <message>
+        <source>回到起始页</source>
+        <translation>回到起始頁</translation>
+    </message>
+    <message>
+        <source>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个授权「完全磁盘访问」后就能读到。</source>
+        <translation>掃描不完整：%lld 個檔案夾無法讀取，其中 %lld 個授權後就能讀到。</translation>
+    </message>
+    <message>
+        <source>扫描不完整：%lld 个文件夹受系统权限保护、读不到，授权也一样。</source>
+        <translation>掃描不完整：%lld 個檔案夾受權限保護、讀不到。</translation>
+    </message>
+    <message>
+        <source>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个受系统权限保护、授权也读不到。</source>
+        <translation>掃描不完整：%lld 個檔案夾無法讀取，其中 %lld 個受權限保護、讀不到。</translation>
+    </message>
+    <message>
+        <source>扫描不完整：%lld 个文件夹无法读取（读取失败或已被移走）。结果与清理建议未覆盖这些区域。</source>
+        <translation>掃描不完整：%lld 個檔案夾無法讀取（讀取失敗或已被移走）。結果與清理建議未涵蓋這些區域。</translation>
+    </message>
+    <message>
+        <source>这些是 macOS 保留给系统自己的目录（临时目录、系统数据库等），几乎不占空间，体积统计基本不受影响。</source>
+        <translation>這些是系統或其他使用者自己保留的目錄（暫存目錄、系統資料庫等），幾乎不佔空間，容量統計基本不受影響。</translation>
+    </message>
+    <message>
+        <source>…另有 %lld 个</source>
+        <translation>…另有 %lld 個</translation>
+    </message>
+    <message>
+        <source>查看</source>
+        <translation>查看</translation>
+    </message>
+    <message>
+        <source>无法读取的文件夹（样本）</source>
+        <translation>無法讀取的檔案夾（樣本）</translation>
+    </message>
+    <message>
+        <source>关于 Sorvek</source>
+        <translation>關於 Sorvek</translation>
+    </message>
+    <message>
+        <source>检查更新…</source>
+        <translation>檢查更新…</translation>
+    </message>
+    <message>
+        <source>意见反馈…</source>
+        <translation>意見回饋…</translation>
+    </message>
+    <message>
+        <source>打开文件夹…</source>
+        <translation>打開檔案夾…</translation>
+    </message>
+    <message>
+        <source>分析个人文件夹</source>
+        <translation>分析個人檔案夾</translation>
+    </message>
+    <message>
+        <source>上一级</source>
+        <translation>上一層</translation>
+    </message>
+    <message>
+        <source>回到顶层</source>
+        <translation>回到頂層</translation>
+    </message>
+    <message>
+        <source>搜索…</source>
+        <translation>搜尋…</translation>
+    </message>
+    <message>
+        <source>项目</source>
+        <translation>項目</translation>
+    </message>
+    <message>
+        <source>帮助</source>
+        <translation>說明</translation>
+    </message>
+    <message>
+        <source>选择一个文件夹或磁盘开始分析</source>
+        <translation>選擇一個檔案夾或磁碟開始分析</translation>
+    </message>
+    <message>
+        <source>已将「%@」移到废纸篓 · %@</source>
+        <translation>已將「%@」移到垃圾桶 · %@</translation>
+    </message>
+    <message>
+        <source>显示废纸篓</source>
+        <translation>顯示垃圾桶</translation>
+    </message>
 </context>
 </TS>

@@ -98,6 +98,12 @@ constexpr Entry kSymbols[] = {
     {"checkmark", "check-bold"},
     {"exclamationmark", "exclamation-mark-bold"},
     {"calendar.badge.clock", "calendar-check"},
+    {"lock.doc", "file-lock"},
+    {"tray", "tray"},
+    {"exclamationmark.triangle", "warning"},
+    {"plus", "plus"},
+    {"square.grid.2x2", "squares-four"},
+    {"list.number", "list-numbers"},
 };
 
 SharedCache<QString, QImage>& cache() {

@@ -1,0 +1,197 @@
+#include "AppDelegate.h"
+
+#include "Models/Pref.h"
+#include "Models/Preferences.h"
+#include "Models/SupportContact.h"
+#include "Notifier.h"
+#include "Platform/DesktopBridge.h"
+#include "ServiceProvider.h"
+#include "UpdateChecker.h"
+#include "Utilities/L10n.h"
+#include "ViewModels/SorvekModel.h"
+#include "Views/Kit/Appearance.h"
+#include "Views/Kit/Palette.h"
+#include "Views/Shell/AlertDialog.h"
+#include "Views/Shell/MainWindow.h"
+#include "Views/Shell/Screens.h"
+#include "Views/Shell/ShellActions.h"
+#include "Views/Shell/WindowedDesktopBridge.h"
+#include "Views/Shell/WindowedInteraction.h"
+
+#if __has_include("MenuBarController.h")
+#include "MenuBarController.h"
+#define SORVEK_HAS_TRAY 1
+#endif
+
+#include <QApplication>
+#include <QEvent>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace sorvek {
+
+AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
+    // Registered before the model reads anything: the defaults live in memory only.
+    Pref::registerDefaults();
+    auto window = [this]() -> QWidget* { return window_.data(); };
+    ModelServices services;
+    services.interaction = std::make_shared<WindowedInteraction>(window);
+    services.preview = Screens::previewPresenter();
+    model_ = std::make_unique<SorvekModel>(std::move(services));
+
+    ShellActions::Hooks hooks;
+    hooks.about = [this] { showAbout(); };
+    hooks.checkForUpdates = [] {
+        QTimer::singleShot(0, qApp, [] { UpdateChecker::checkInteractively(); });
+    };
+    hooks.feedback = [] { SupportContact::open(FeedbackMail::url()); };
+    hooks.settings = [this] { showSettings(); };
+    hooks.quit = [] { QApplication::quit(); };
+    actions_ = new ShellActions(*model_, std::move(hooks), this);
+}
+
+AppDelegate::~AppDelegate() {
+    quitting_ = true;
+    delete settings_.data();
+    delete window_.data();
+    delete menuBar_;
+}
+
+void AppDelegate::applicationDidFinishLaunching(SingleInstance* channel) {
+    Pref::registerDefaults();
+    Pref::applySizeUnit();
+    Pref::applyAppLanguage(Pref::currentAppLanguage());
+    actions_->retranslate();
+    Appearance::setPreferenceHook([] { return Appearance::schemeFor(Pref::currentAppearance()); });
+    DesktopBridge::setCurrent(
+        std::make_shared<WindowedDesktopBridge>([this]() -> QWidget* { return window_.data(); }));
+
+    if (channel)
+        SorvekServiceProvider::shared().install(*channel);
+
+#ifdef SORVEK_HAS_TRAY
+    menuBar_ = new MenuBarController(*model_, this);
+#else
+    // The tray controller joins here once it exists (MenuBarController(model, parent)); until
+    // then there is no tray icon, so closing the window quits.
+    menuBar_ = nullptr;
+#endif
+
+    connect(Preferences::instance(), &Preferences::changed, this,
+            [this](const QString& key) { preferenceChanged(key); });
+
+    UpdateChecker::checkInBackground();
+
+    const bool notifyCleanupDone = Pref::boolValue(Pref::notifyCleanupDone);
+    const bool largeFileAlert = !notifyCleanupDone && Pref::boolValue(Pref::largeFileAlert);
+    if (notifyCleanupDone || largeFileAlert)
+        Notifier::requestAuthorizationIfNeeded(notifyCleanupDone, largeFileAlert);
+}
+
+void AppDelegate::openItems(const QStringList& items) {
+    SorvekServiceProvider::shared().deliverFirst(items);
+}
+
+bool AppDelegate::trayIconShown() const {
+#ifdef SORVEK_HAS_TRAY
+    // Installed only while the preference is on and a tray exists.
+    return menuBar_ && static_cast<MenuBarController*>(menuBar_)->keepsApplicationRunning();
+#else
+    return menuBar_ && QSystemTrayIcon::isSystemTrayAvailable() &&
+           Pref::boolValue(Pref::showInMenuBar);
+#endif
+}
+
+bool AppDelegate::applicationShouldTerminateAfterLastWindowClosed() const {
+    if (!Pref::boolValue(Pref::showInMenuBar))
+        return true;
+    return !trayIconShown();
+}
+
+void AppDelegate::showMainWindow() {
+    if (!window_) {
+        // Closing hides the window: the tray's "open" shows the same one again.
+        auto* window = new MainWindow(*model_, *actions_);
+        window_ = window;
+        window->installEventFilter(this);
+    }
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+MainWindow* AppDelegate::mainWindow() const {
+    return window_.data();
+}
+
+void AppDelegate::showSettings() {
+    if (!settings_) {
+        auto* window = new QWidget(nullptr, Qt::Window);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setObjectName(QStringLiteral("SettingsWindow"));
+        window->installEventFilter(this);
+        window->setWindowTitle(L("设置"));
+        auto* layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(Screens::settings(*model_, window));
+        QPalette pal = window->palette();
+        pal.setColor(QPalette::Highlight, Palette::accent.resolve(Appearance::resolve(window)));
+        window->setPalette(pal);
+        settings_ = window;
+    }
+    settings_->show();
+    settings_->raise();
+    settings_->activateWindow();
+}
+
+void AppDelegate::showAbout() {
+    AlertDialog::run(AlertDialog::Style::informational, QStringLiteral("Sorvek"),
+                     Lf("版本 %@", {UpdateChecker::currentVersion()}), {}, {}, window_.data());
+}
+
+bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == window_.data() || watched == settings_.data()) &&
+        event->type() == QEvent::Close && !quitting_) {
+        // After the close is done: the last window is gone unless the settings stay open.
+        QTimer::singleShot(0, this, [this] {
+            const bool anyOpen =
+                (window_ && window_->isVisible()) || (settings_ && settings_->isVisible());
+            if (!anyOpen && applicationShouldTerminateAfterLastWindowClosed())
+                QApplication::quit();
+        });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void AppDelegate::preferenceChanged(const QString& key) {
+    if (key == Pref::appearance) {
+        Appearance::refreshAll();
+        if (window_)
+            window_->applyAppearance();
+    } else if (key == Pref::appLanguage) {
+        // After the settings' own handler has switched the language.
+        QTimer::singleShot(0, this, [this] { rebuildWindows(); });
+    } else if (key == Pref::showInMenuBar && !(window_ && window_->isVisible()) &&
+               !(settings_ && settings_->isVisible()) &&
+               applicationShouldTerminateAfterLastWindowClosed()) {
+        // The tray icon went away with no window left: nothing would let the user back in.
+        QApplication::quit();
+    }
+}
+
+void AppDelegate::rebuildWindows() {
+    Pref::applyAppLanguage(Pref::currentAppLanguage());
+    if (window_)
+        window_->rebuild();
+    else
+        actions_->retranslate();
+    if (settings_) {
+        const QRect geometry = settings_->geometry();
+        delete settings_.data();
+        showSettings();
+        settings_->setGeometry(geometry);
+    }
+}
+
+} // namespace sorvek

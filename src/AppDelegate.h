@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <memory>
+
+namespace sorvek {
+
+class MainWindow;
+class ShellActions;
+class SingleInstance;
+class SorvekModel;
+
+// Owns the one model, the menu commands, the main window, the settings window and the tray
+// controller for the life of the process; prepares the process when launching finishes.
+class AppDelegate : public QObject {
+public:
+    explicit AppDelegate(QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    SorvekModel& model() const { return *model_; }
+    ShellActions& actions() const { return *actions_; }
+
+    // Preferences, language, units, the desktop bridge, the hand-over channel, the tray, the
+    // update check and the notification permission. `channel` may be none (no single instance).
+    void applicationDidFinishLaunching(SingleInstance* channel);
+    // Items opened with the application: the first one, when it is a local path that exists.
+    void openItems(const QStringList& items);
+    // Quit when the last window closes: unless the tray icon is on and actually shown.
+    bool applicationShouldTerminateAfterLastWindowClosed() const;
+
+    // Shows the main window, making a new one when the last was closed.
+    void showMainWindow();
+    void showSettings();
+    MainWindow* mainWindow() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void preferenceChanged(const QString& key);
+    void rebuildWindows();
+    void showAbout();
+    bool trayIconShown() const;
+
+    std::unique_ptr<SorvekModel> model_;
+    ShellActions* actions_ = nullptr;
+    QPointer<MainWindow> window_;
+    QPointer<QWidget> settings_;
+    QObject* menuBar_ = nullptr; // the tray controller, once launching finished
+    bool quitting_ = false;
+};
+
+} // namespace sorvek

@@ -1,0 +1,106 @@
+#include "Views/Shell/AlertDialog.h"
+
+#include "Utilities/L10n.h"
+#include "Views/Kit/SystemFont.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace sorvek {
+
+AlertDialog::AlertDialog(Style style, const QString& title, const QString& message,
+                         QStringList buttons, const QString& scrollingText, QWidget* parent,
+                         int defaultButton, int cancelButton)
+    : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Sorvek"));
+    setModal(true);
+    if (buttons.isEmpty())
+        buttons << L("好");
+    const int last = int(buttons.size()) - 1;
+    cancel_ = cancelButton >= 0 && cancelButton <= last ? cancelButton : last;
+    const int preferred = defaultButton >= 0 && defaultButton <= last ? defaultButton : 0;
+
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(20, 20, 20, 16);
+    outer->setSpacing(16);
+    auto* icon = new QLabel(this);
+    const QStyle::StandardPixmap which = style == Style::critical ? QStyle::SP_MessageBoxCritical
+                                         : style == Style::warning
+                                             ? QStyle::SP_MessageBoxWarning
+                                             : QStyle::SP_MessageBoxInformation;
+    icon->setPixmap(this->style()->standardIcon(which).pixmap(48, 48));
+    outer->addWidget(icon, 0, Qt::AlignTop);
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(10);
+    outer->addLayout(column, 1);
+    auto* titleLabel = new QLabel(title, this);
+    titleLabel->setObjectName(QStringLiteral("alertTitle"));
+    titleLabel->setTextFormat(Qt::PlainText);
+    titleLabel->setWordWrap(true);
+    titleLabel->setFont(SystemFont::make(14, QFont::DemiBold));
+    column->addWidget(titleLabel);
+    if (!message.isEmpty()) {
+        auto* messageLabel = new QLabel(message, this);
+        messageLabel->setObjectName(QStringLiteral("alertMessage"));
+        messageLabel->setTextFormat(Qt::PlainText);
+        messageLabel->setWordWrap(true);
+        messageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        column->addWidget(messageLabel);
+    }
+    if (!scrollingText.isEmpty()) {
+        auto* text = new QPlainTextEdit(this);
+        text->setObjectName(QStringLiteral("alertScrollingText"));
+        text->setReadOnly(true);
+        text->setPlainText(scrollingText);
+        text->setMinimumSize(420, 180);
+        column->addWidget(text, 1);
+    }
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    // Left to right with the first (or default) button rightmost, as desktop dialogs place it.
+    for (int i = int(buttons.size()) - 1; i >= 0; --i) {
+        auto* b = new QPushButton(buttons[i], this);
+        b->setAutoDefault(false);
+        b->setDefault(i == preferred);
+        connect(b, &QPushButton::clicked, this, [this, i] {
+            answer_ = i;
+            accept();
+        });
+        row->addWidget(b);
+        buttons_.prepend(b);
+    }
+    column->addLayout(row);
+    if (QPushButton* b = button(preferred))
+        b->setFocus();
+}
+
+QPushButton* AlertDialog::button(int index) const {
+    return index >= 0 && index < buttons_.size() ? buttons_[index] : nullptr;
+}
+
+void AlertDialog::reject() {
+    answer_ = cancel_;
+    QDialog::reject();
+}
+
+int AlertDialog::run() {
+    answer_ = cancel_;
+    exec();
+    return answer_;
+}
+
+int AlertDialog::run(Style style, const QString& title, const QString& message,
+                     const QStringList& buttons, const QString& scrollingText, QWidget* parent,
+                     int defaultButton, int cancelButton) {
+    AlertDialog dialog(style, title, message, buttons, scrollingText,
+                       parent ? parent : QApplication::activeWindow(), defaultButton, cancelButton);
+    return dialog.run();
+}
+
+} // namespace sorvek

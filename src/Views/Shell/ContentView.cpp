@@ -1,0 +1,415 @@
+#include "Views/Shell/ContentView.h"
+
+#include "Models/Pref.h"
+#include "Models/Preferences.h"
+#include "Platform/SingleInstance.h"
+#include "ServiceProvider.h"
+#include "Utilities/L10n.h"
+#include "Views/Kit/Appearance.h"
+#include "Views/Kit/Palette.h"
+#include "Views/Kit/SystemColors.h"
+#include "Views/Kit/SystemFont.h"
+#include "Views/Shell/EmptyResultView.h"
+#include "Views/Shell/IncompleteScanBanner.h"
+#include "Views/Shell/Screens.h"
+#include "Views/Shell/ShellStyle.h"
+#include "Views/Shell/StatusBar.h"
+#include "Views/Shell/TrashToast.h"
+
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMimeData>
+#include <QPainter>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace sorvek {
+
+namespace {
+
+using Phase = SorvekModel::Phase;
+
+std::optional<QStringList>& launchArgumentsSlot() {
+    static std::optional<QStringList> arguments;
+    return arguments;
+}
+
+const char* modeSymbol(ViewMode mode) {
+    switch (mode) {
+    case ViewMode::dashboard:
+        return "square.grid.2x2";
+    case ViewMode::largest:
+        return "list.number";
+    case ViewMode::cleanup:
+        return "sparkles";
+    }
+    return "square.grid.2x2";
+}
+
+} // namespace
+
+ContentView::Route ContentView::route(bool onboarded, Phase phase, ViewMode mode,
+                                      bool hasCleanupResult) {
+    if (!onboarded)
+        return Route::onboarding;
+    switch (phase) {
+    case Phase::scanning:
+        return Route::scanning;
+    case Phase::idle:
+        return Route::start;
+    case Phase::empty:
+        return Route::empty;
+    case Phase::loaded:
+        break;
+    }
+    switch (mode) {
+    case ViewMode::dashboard:
+        return Route::result;
+    case ViewMode::largest:
+        return Route::largest;
+    case ViewMode::cleanup:
+        return hasCleanupResult ? Route::receipt : Route::cleanup;
+    }
+    return Route::result;
+}
+
+bool ContentView::isFramed(Route route) {
+    return route != Route::onboarding && route != Route::scanning;
+}
+
+bool ContentView::showsBanner(Phase phase, int64_t unreadable) {
+    return phase == Phase::loaded && unreadable >= 1;
+}
+
+const char* ContentView::routeName(Route route) {
+    switch (route) {
+    case Route::onboarding:
+        return "OnboardingView";
+    case Route::scanning:
+        return "ScanningScreen";
+    case Route::start:
+        return "NewScanView";
+    case Route::result:
+        return "ResultView";
+    case Route::largest:
+        return "LargestFilesView";
+    case Route::cleanup:
+        return "CleanupView";
+    case Route::receipt:
+        return "CleanupSuccessView";
+    case Route::empty:
+        return "EmptyResultView";
+    }
+    return "";
+}
+
+void ContentView::setLaunchArguments(QStringList arguments) {
+    launchArgumentsSlot() = std::move(arguments);
+}
+
+ContentView::ContentView(SorvekModel& model, QWidget* parent, bool firstTask)
+    : QWidget(parent), model_(model), onboarded_(Pref::boolValue(Pref::hasCompletedOnboarding)),
+      firstTaskPending_(firstTask) {
+    setObjectName(QStringLiteral("ContentView"));
+    setAcceptDrops(true);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+
+    buildToolbar();
+    column_->addWidget(toolbar_);
+    banner_ = new IncompleteScanBanner(model_, this);
+    column_->addWidget(banner_);
+    pageHolder_ = new QWidget(this);
+    auto* holderLayout = new QVBoxLayout(pageHolder_);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    column_->addWidget(pageHolder_, 1);
+    divider_ = new QFrame(this);
+    divider_->setFrameShape(QFrame::NoFrame);
+    divider_->setAutoFillBackground(true);
+    divider_->setFixedHeight(1);
+    column_->addWidget(divider_);
+    statusBar_ = new StatusBar(model_, this);
+    column_->addWidget(statusBar_);
+
+    for (auto signal : {&SorvekModel::phaseChanged, &SorvekModel::viewModeChanged,
+                        &SorvekModel::lastCleanupResultChanged, &SorvekModel::progressChanged,
+                        &SorvekModel::scanRootURLChanged})
+        connect(&model_, signal, this, [this] { refresh(); });
+    connect(&model_, &SorvekModel::trashNoticeChanged, this, [this] { refreshToast(); });
+    connect(Preferences::instance(), &Preferences::changed, this, [this](const QString& key) {
+        if (key != Pref::hasCompletedOnboarding)
+            return;
+        onboarded_ = Pref::boolValue(Pref::hasCompletedOnboarding);
+        refresh();
+    });
+    // Folders handed over while the window is open. The pending item is taken here too, so a
+    // window opened later does not scan it a second time.
+    connect(&SorvekServiceProvider::shared(), &SorvekServiceProvider::sorvekAnalyze, this,
+            [this](const std::string& path) {
+                SorvekServiceProvider::shared().takePendingURL();
+                model_.startScanDropped(path);
+            });
+    refresh();
+    refreshToast();
+}
+
+void ContentView::buildToolbar() {
+    toolbar_ = new QWidget(this);
+    toolbar_->setObjectName(QStringLiteral("toolbar"));
+    auto* row = new QHBoxLayout(toolbar_);
+    row->setContentsMargins(10, 6, 10, 6);
+    row->setSpacing(8);
+
+    newScan_ = new QToolButton(toolbar_);
+    newScan_->setText(L("新的分析"));
+    newScan_->setToolTip(L("回到起始页，选择要分析的文件夹或磁盘 (⌘N)").toHtmlEscaped());
+    newScan_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    newScan_->setAutoRaise(true);
+    connect(newScan_, &QToolButton::clicked, this, [this] { model_.newScan(); });
+    row->addWidget(newScan_);
+    row->addStretch(1);
+
+    auto* picker = new QWidget(toolbar_);
+    picker->setObjectName(QStringLiteral("viewPicker"));
+    picker->setToolTip(L("概览 ⌘1 · 最大文件 ⌘2 · 清理建议 ⌘3").toHtmlEscaped());
+    picker->setAccessibleName(L("视图"));
+    auto* segments = new QHBoxLayout(picker);
+    segments->setContentsMargins(0, 0, 0, 0);
+    segments->setSpacing(0);
+    modeGroup_ = new QButtonGroup(this);
+    modeGroup_->setExclusive(true);
+    for (ViewMode mode : ViewMode::allCases()) {
+        auto* b = new QToolButton(picker);
+        b->setText(mode.label());
+        b->setCheckable(true);
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setAutoRaise(true);
+        b->setProperty("symbol", QString::fromLatin1(modeSymbol(mode)));
+        modeGroup_->addButton(b, int(mode));
+        segments->addWidget(b);
+        modes_[size_t(mode)] = b;
+    }
+    connect(modeGroup_, &QButtonGroup::idClicked, this, [this](int id) {
+        const ViewMode mode = ViewMode::Value(id);
+        if (model_.viewMode() != mode)
+            model_.setViewMode(mode);
+    });
+    row->addWidget(picker);
+    row->addStretch(1);
+
+    rescan_ = new QToolButton(toolbar_);
+    rescan_->setObjectName(QStringLiteral("rescan"));
+    rescan_->setAutoRaise(true);
+    rescan_->setAccessibleName(L("重新扫描"));
+    connect(rescan_, &QToolButton::clicked, this, [this] { rescan(); });
+    row->addWidget(rescan_);
+}
+
+void ContentView::rescan() {
+    if (model_.viewMode() == ViewMode::cleanup) {
+        model_.analyzeCleanup();
+        return;
+    }
+    if (const auto& root = model_.scanRootURL())
+        model_.startScan(*root, false);
+}
+
+void ContentView::refreshToolbar() {
+    const Phase phase = model_.phase();
+    const bool loaded = phase == Phase::loaded;
+    newScan_->setVisible(onboarded_ && (loaded || phase == Phase::empty));
+    for (QToolButton* b : modes_)
+        b->parentWidget()->setVisible(onboarded_ && loaded);
+    rescan_->setVisible(onboarded_ && loaded);
+    toolbar_->setVisible(onboarded_ && (loaded || phase == Phase::empty));
+
+    if (QAbstractButton* b = modeGroup_->button(int(model_.viewMode())))
+        b->setChecked(true);
+    rescan_->setEnabled(model_.scanRootURL().has_value());
+    rescan_->setToolTip(
+        (model_.viewMode() == ViewMode::cleanup ? L("重新分析可清理项") : L("重新扫描 (⌘R)"))
+            .toHtmlEscaped());
+
+    const ColorScheme scheme = Appearance::resolve(this);
+    const QColor ink = SystemColors::label(scheme);
+    const QColor accent = Palette::accent.resolve(scheme);
+    newScan_->setIcon(QIcon(ShellStyle::symbol(QStringLiteral("plus"), ink, 16, this)));
+    rescan_->setIcon(QIcon(ShellStyle::symbol(QStringLiteral("arrow.clockwise"), ink, 16, this)));
+    for (QToolButton* b : modes_) {
+        const QColor tint = b->isChecked() ? accent : ink;
+        b->setIcon(QIcon(ShellStyle::symbol(b->property("symbol").toString(), tint, 16, this)));
+    }
+    QColor hover = ink;
+    hover.setAlphaF(0.08f);
+    toolbar_->setStyleSheet(
+        QStringLiteral(
+            "QToolButton { border: none; border-radius: 6px; padding: 4px 9px; color: %1; }"
+            "QToolButton:hover { background: %2; }"
+            "QToolButton:checked { background: %3; color: %4; }"
+            "QToolButton:disabled { color: %5; }")
+            .arg(ink.name(QColor::HexArgb), hover.name(QColor::HexArgb),
+                 Palette::accentWash.resolve(scheme).name(QColor::HexArgb),
+                 accent.name(QColor::HexArgb),
+                 SystemColors::tertiaryLabel(scheme).name(QColor::HexArgb)));
+    QPalette line = divider_->palette();
+    line.setColor(QPalette::Window, SystemColors::tertiaryLabel(scheme));
+    divider_->setPalette(line);
+}
+
+void ContentView::refreshBanner() {
+    banner_->setVisible(isFramed(route_) &&
+                        showsBanner(model_.phase(), model_.progress().unreadableDirectories));
+}
+
+QWidget* ContentView::makePage(Route route) {
+    switch (route) {
+    case Route::onboarding:
+        return Screens::onboarding(
+            [this] {
+                Pref::setBool(Pref::hasCompletedOnboarding, true);
+                onboarded_ = true;
+                refresh();
+            },
+            pageHolder_);
+    case Route::scanning:
+        return Screens::scanning(model_, pageHolder_);
+    case Route::start:
+        return Screens::start(model_, pageHolder_);
+    case Route::result:
+        return Screens::result(model_, pageHolder_);
+    case Route::largest:
+        return Screens::largest(model_, pageHolder_);
+    case Route::cleanup:
+        return Screens::cleanup(model_, pageHolder_);
+    case Route::receipt:
+        return Screens::receipt(model_, pageHolder_);
+    case Route::empty:
+        return new EmptyResultView(model_, pageHolder_);
+    }
+    return nullptr;
+}
+
+void ContentView::refresh() {
+    const Route next = route(onboarded_, model_.phase(), model_.viewMode(),
+                             model_.lastCleanupResult().has_value());
+    // Only a page whose route changed is replaced; the old one may be the sender of this
+    // change (onboarding's finish), so it leaves later.
+    if (!hasRoute_ || next != route_ || !page_) {
+        if (page_) {
+            page_->hide();
+            pageHolder_->layout()->removeWidget(page_);
+            page_->deleteLater();
+        }
+        route_ = next;
+        hasRoute_ = true;
+        page_ = makePage(next);
+        if (page_) {
+            page_->setProperty("route", QString::fromLatin1(routeName(next)));
+            pageHolder_->layout()->addWidget(page_);
+            page_->show();
+        }
+    }
+    const bool framed = isFramed(route_);
+    divider_->setVisible(framed);
+    statusBar_->setVisible(framed);
+    refreshBanner();
+    refreshToolbar();
+    if (toast_)
+        toast_->raise();
+}
+
+void ContentView::refreshToast() {
+    const auto& notice = model_.trashNotice();
+    if (toast_ && (!notice || toast_->notice().id != notice->id)) {
+        toast_->hide();
+        toast_->deleteLater();
+        toast_ = nullptr;
+    }
+    if (notice && !toast_) {
+        toast_ = new TrashToast(
+            *notice, [this] { model_.openTrash(); }, [this] { model_.dismissTrashNotice(); }, this);
+        toast_->show();
+        toast_->raise();
+    }
+    placeToast();
+}
+
+void ContentView::placeToast() {
+    if (!toast_)
+        return;
+    const QSize hint = toast_->sizeHint();
+    const int w = qMin(hint.width(), qMin(toast_->maximumWidth(), width()));
+    const int h = hint.height();
+    // 48 below the card itself; the widget's margins also hold the card's shadow.
+    const int reach = toast_->layout()->contentsMargins().bottom() - 9;
+    toast_->setGeometry((width() - w) / 2, height() - 48 - h + reach, w, h);
+}
+
+void ContentView::runFirstTask() {
+    if (std::optional<std::string> pending = SorvekServiceProvider::shared().takePendingURL()) {
+        model_.startScanDropped(*pending);
+        return;
+    }
+    const auto& arguments = launchArgumentsSlot();
+    model_.handleLaunchArguments(arguments ? *arguments : QCoreApplication::arguments());
+}
+
+bool ContentView::acceptDrop(const QList<QUrl>& urls) {
+    if (urls.isEmpty())
+        return false;
+    std::optional<std::string> path =
+        SingleInstance::acceptedLocalPath(urls.first().toEncoded(QUrl::FullyEncoded).toStdString());
+    if (!path)
+        return false;
+    model_.startScanDropped(*path);
+    return true;
+}
+
+void ContentView::dragEnterEvent(QDragEnterEvent* e) {
+    if (e->mimeData()->hasUrls())
+        e->acceptProposedAction();
+}
+
+void ContentView::dragMoveEvent(QDragMoveEvent* e) {
+    if (e->mimeData()->hasUrls())
+        e->acceptProposedAction();
+}
+
+void ContentView::dropEvent(QDropEvent* e) {
+    if (acceptDrop(e->mimeData()->urls()))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void ContentView::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!firstTaskPending_)
+        return;
+    firstTaskPending_ = false;
+    QTimer::singleShot(0, this, [this] { runFirstTask(); });
+}
+
+void ContentView::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    placeToast();
+}
+
+void ContentView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Palette::panel.resolve(Appearance::resolve(this)));
+}
+
+bool ContentView::event(QEvent* e) {
+    if (e->type() == QEvent::ApplicationPaletteChange || e->type() == QEvent::StyleChange)
+        refreshToolbar();
+    return QWidget::event(e);
+}
+
+} // namespace sorvek

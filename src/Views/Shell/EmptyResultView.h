@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Views/Shell/IncompleteScanBanner.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace sorvek {
+
+class SorvekModel;
+
+// Shown instead of a result when a finished scan gave nothing to display: the likely reason,
+// and the way back to the start page.
+class EmptyResultView : public QWidget {
+public:
+    using AccessProbe = IncompleteScanBanner::AccessProbe;
+
+    explicit EmptyResultView(SorvekModel& model, QWidget* parent = nullptr, AccessProbe probe = {});
+
+    static QString explanation(const IncompleteScanBanner::Counts& c, bool hasFullDiskAccess);
+    static QString iconName(const IncompleteScanBanner::Counts& c);
+
+    QString explanationText() const;
+    QString shownIcon() const { return iconName_; }
+    bool showsAccessButton() const;
+    QPushButton* backButton() const { return back_; }
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void refresh();
+
+    SorvekModel& model_;
+    bool hasFullDiskAccess_ = true; // read once, when the view is made
+    QString iconName_;
+    QLabel* icon_ = nullptr;
+    QLabel* title_ = nullptr;
+    QLabel* explanation_ = nullptr;
+    QPushButton* access_ = nullptr;
+    QPushButton* back_ = nullptr;
+};
+
+} // namespace sorvek

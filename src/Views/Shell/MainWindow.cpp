@@ -1,0 +1,68 @@
+#include "Views/Shell/MainWindow.h"
+
+#include "ViewModels/SorvekModel.h"
+#include "Views/Kit/Appearance.h"
+#include "Views/Kit/Palette.h"
+#include "Views/Shell/ContentView.h"
+#include "Views/Shell/ShellActions.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMenuBar>
+
+namespace sorvek {
+
+MainWindow::MainWindow(SorvekModel& model, ShellActions& actions, QWidget* parent)
+    : QMainWindow(parent), model_(model), actions_(actions) {
+    setObjectName(QStringLiteral("MainWindow"));
+    setWindowTitle(QStringLiteral("Sorvek"));
+    setMinimumSize(900, 600);
+    resize(1180, 780);
+    setAcceptDrops(false); // the content takes drops
+    content_ = new ContentView(model_, this);
+    setCentralWidget(content_);
+    buildMenus();
+    applyAppearance();
+}
+
+void MainWindow::buildMenus() {
+    menuBar()->clear();
+    actions_.populate(menuBar());
+    // Shortcuts work while the menu bar is hidden by the desktop (global menus) too.
+    addActions(actions_.findChildren<QAction*>());
+}
+
+void MainWindow::rebuild() {
+    actions_.retranslate();
+    buildMenus();
+    auto* next = new ContentView(model_, this, false);
+    QWidget* old = takeCentralWidget();
+    setCentralWidget(next);
+    content_ = next;
+    if (old)
+        old->deleteLater();
+    applyAppearance();
+}
+
+void MainWindow::applyAppearance() {
+    const ColorScheme scheme = Appearance::resolve(this);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Highlight, Palette::accent.resolve(scheme));
+    pal.setColor(QPalette::Link, Palette::accent.resolve(scheme));
+    setPalette(pal);
+    // The window's pieces pick their colours again (they do on a style change), as after a
+    // change of the desktop's palette.
+    for (QWidget* w : findChildren<QWidget*>()) {
+        QEvent change(QEvent::StyleChange);
+        QCoreApplication::sendEvent(w, &change);
+    }
+    update();
+}
+
+bool MainWindow::event(QEvent* e) {
+    if (e->type() == QEvent::ApplicationPaletteChange)
+        applyAppearance();
+    return QMainWindow::event(e);
+}
+
+} // namespace sorvek

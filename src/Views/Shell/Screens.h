@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace sorvek {
+
+class PreviewPresenter;
+class SorvekModel;
+
+// Where the main window gets each screen: one function a screen, so that a screen family
+// joins the window in one place. A screen not built yet comes back as a plain placeholder.
+namespace Screens {
+
+QWidget* onboarding(std::function<void()> onFinish, QWidget* parent);
+QWidget* scanning(SorvekModel& model, QWidget* parent);
+QWidget* start(SorvekModel& model, QWidget* parent);
+QWidget* result(SorvekModel& model, QWidget* parent);
+QWidget* largest(SorvekModel& model, QWidget* parent);
+QWidget* cleanup(SorvekModel& model, QWidget* parent);
+QWidget* receipt(SorvekModel& model, QWidget* parent);
+QWidget* settings(SorvekModel& model, QWidget* parent);
+
+// The preview window the model drives; none while it is not built.
+std::shared_ptr<PreviewPresenter> previewPresenter();
+
+// The placeholder of a missing screen: its name, centred. Its object name is "placeholder".
+QWidget* placeholder(const char* name, QWidget* parent);
+
+} // namespace Screens
+
+} // namespace sorvek

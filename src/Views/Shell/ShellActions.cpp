@@ -1,0 +1,190 @@
+#include "Views/Shell/ShellActions.h"
+
+#include "Utilities/Formatting.h"
+#include "Utilities/L10n.h"
+#include "ViewModels/SorvekModel.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace sorvek {
+
+ShellActions::ShellActions(SorvekModel& model, Hooks hooks, QObject* parent)
+    : QObject(parent), model_(model), hooks_(std::move(hooks)) {
+    auto hook = [](const std::function<void()>& f) {
+        return [f] {
+            if (f)
+                f();
+        };
+    };
+    about = make(hook(hooks_.about));
+    about->setMenuRole(QAction::AboutRole);
+    checkForUpdates = make(hook(hooks_.checkForUpdates));
+    feedback = make(hook(hooks_.feedback));
+    newScan = make([this] { model_.newScan(); });
+    newScan->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    openFolder = make([this] { model_.chooseFolder(); });
+    openFolder->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    scanHome = make([this] {
+        model_.startScan(QFile::encodeName(Formatting::homePath()).toStdString(), false);
+    });
+    scanHome->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H));
+    rescan = make([this] {
+        if (const auto& root = model_.scanRootURL())
+            model_.startScan(*root, false);
+        else
+            model_.chooseFolder();
+    });
+    rescan->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    cancelScan = make([this] {
+        if (model_.phase() == SorvekModel::Phase::scanning)
+            model_.cancelScan();
+    });
+    cancelScan->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Period));
+    settings = make(hook(hooks_.settings));
+    settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    settings->setMenuRole(QAction::PreferencesRole);
+    quit = make(hook(hooks_.quit));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setMenuRole(QAction::QuitRole);
+
+    quickLook = make([this] {
+        if (model_.canPreviewSelection() && model_.selection())
+            model_.preview(model_.selection());
+    });
+    quickLook->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    reveal = make([this] {
+        if (model_.phase() == SorvekModel::Phase::loaded && model_.selection())
+            model_.revealInFinder(model_.selection());
+    });
+    reveal->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    trash = make([this] { moveSelectionToTrash(); });
+    trash->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Backspace), QKeySequence(Qt::CTRL | Qt::Key_Delete)});
+    goUp = make([this] { model_.goUp(); });
+    goUp->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
+    goTop = make([this] { model_.reset(); });
+    goTop->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up));
+    for (ViewMode mode : ViewMode::allCases()) {
+        QAction* a = make([this, mode] {
+            if (model_.phase() == SorvekModel::Phase::loaded && model_.viewMode() != mode)
+                model_.setViewMode(mode);
+        });
+        a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + int(mode))));
+        viewModes[size_t(mode)] = a;
+    }
+    search = make([this] {
+        if (model_.phase() != SorvekModel::Phase::loaded)
+            return;
+        if (model_.viewMode() != ViewMode::dashboard)
+            model_.setViewMode(ViewMode::dashboard);
+        model_.setSearchFocusRequest(model_.searchFocusRequest() + 1);
+    });
+    search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+
+    for (auto signal :
+         {&SorvekModel::phaseChanged, &SorvekModel::selectionChanged, &SorvekModel::focusChanged,
+          &SorvekModel::rootChanged, &SorvekModel::viewModeChanged, &SorvekModel::isCleaningChanged,
+          &SorvekModel::selectedLargeFilesChanged, &SorvekModel::treeVersionChanged})
+        connect(&model_, signal, this, [this] { refresh(); });
+    retranslate();
+    refresh();
+}
+
+QAction* ShellActions::make(std::function<void()> action) {
+    auto* a = new QAction(this);
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, [action = std::move(action)] { action(); });
+    return a;
+}
+
+void ShellActions::moveSelectionToTrash() {
+    if (model_.phase() != SorvekModel::Phase::loaded || !model_.canTrashSelection())
+        return;
+    if (model_.viewMode() == ViewMode::largest) {
+        model_.moveSelectedLargeFilesToTrash();
+        return;
+    }
+    const NodeRef& selection = model_.selection();
+    const NodeRef& root = model_.root();
+    if (!selection || !root || selection->isAggregate() || selection.get() == root.get() ||
+        !SorvekModel::isAttached(selection.get(), root.get()))
+        return;
+    model_.moveToTrash(selection);
+}
+
+void ShellActions::retranslate() {
+    about->setText(L("关于 Sorvek"));
+    checkForUpdates->setText(L("检查更新…"));
+    feedback->setText(L("意见反馈…"));
+    newScan->setText(L("新的分析"));
+    openFolder->setText(L("打开文件夹…"));
+    scanHome->setText(L("分析个人文件夹"));
+    rescan->setText(L("重新扫描"));
+    cancelScan->setText(L("取消扫描"));
+    settings->setText(L("设置…"));
+    quit->setText(L("退出 Sorvek"));
+    quickLook->setText(L("快速预览"));
+    reveal->setText(L("在 Finder 中显示"));
+    trash->setText(L("移到废纸篓"));
+    goUp->setText(L("上一级"));
+    goTop->setText(L("回到顶层"));
+    for (ViewMode mode : ViewMode::allCases())
+        viewModes[size_t(mode)]->setText(mode.label());
+    search->setText(L("搜索…"));
+}
+
+void ShellActions::refresh() {
+    using Phase = SorvekModel::Phase;
+    const bool loaded = model_.phase() == Phase::loaded;
+    cancelScan->setEnabled(model_.phase() == Phase::scanning);
+    quickLook->setEnabled(model_.canPreviewSelection());
+    reveal->setEnabled(loaded && model_.selection() != nullptr);
+    trash->setEnabled(loaded && model_.canTrashSelection());
+    const NodeRef& focus = model_.focus();
+    const bool hasParent = loaded && focus && focus->parent() != nullptr;
+    goUp->setEnabled(hasParent);
+    goTop->setEnabled(hasParent);
+    for (QAction* a : viewModes)
+        a->setEnabled(loaded);
+    search->setEnabled(loaded);
+}
+
+void ShellActions::populate(QMenuBar* bar) const {
+    QMenu* file = bar->addMenu(L("文件"));
+    file->addAction(newScan);
+    file->addAction(openFolder);
+    file->addSeparator();
+    file->addAction(scanHome);
+    file->addAction(rescan);
+    file->addAction(cancelScan);
+    file->addSeparator();
+    file->addAction(settings);
+    file->addSeparator();
+    file->addAction(quit);
+
+    QMenu* item = bar->addMenu(L("项目"));
+    item->addAction(quickLook);
+    item->addAction(reveal);
+    item->addAction(trash);
+    item->addSeparator();
+    item->addAction(goUp);
+    item->addAction(goTop);
+
+    QMenu* view = bar->addMenu(L("视图"));
+    for (QAction* a : viewModes)
+        view->addAction(a);
+    view->addSeparator();
+    view->addAction(search);
+
+    QMenu* help = bar->addMenu(L("帮助"));
+    help->addAction(checkForUpdates);
+    help->addAction(feedback);
+    help->addSeparator();
+    help->addAction(about);
+}
+
+} // namespace sorvek

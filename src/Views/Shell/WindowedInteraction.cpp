@@ -1,0 +1,62 @@
+#include "Views/Shell/WindowedInteraction.h"
+
+#include "Platform/DesktopBridge.h"
+#include "Platform/FileManager.h"
+#include "Views/Shell/AlertDialog.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+
+namespace sorvek {
+
+WindowedInteraction::WindowedInteraction(std::function<QWidget*()> window)
+    : window_(std::move(window)) {}
+
+QWidget* WindowedInteraction::window() const {
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return window_ ? window_() : nullptr;
+}
+
+int WindowedInteraction::runAlert(const ModelAlert& alert) {
+    const AlertDialog::Style style =
+        alert.style == ModelAlert::Style::critical  ? AlertDialog::Style::critical
+        : alert.style == ModelAlert::Style::warning ? AlertDialog::Style::warning
+                                                    : AlertDialog::Style::informational;
+    return AlertDialog::run(style, alert.title, alert.message, alert.buttons, alert.accessoryText,
+                            window(), alert.defaultButton, alert.cancelButton);
+}
+
+void WindowedInteraction::beep() {
+    QApplication::beep();
+}
+
+std::optional<std::string> WindowedInteraction::chooseFolder(const QString& prompt,
+                                                             const QString& message) {
+    QFileDialog dialog(window(), message);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setLabelText(QFileDialog::Accept, prompt);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    const QString chosen = dialog.selectedFiles().first();
+    if (chosen.isEmpty() || !chosen.startsWith(u'/'))
+        return std::nullopt;
+    return QFile::encodeName(chosen).toStdString();
+}
+
+void WindowedInteraction::revealInFileManager(const std::string& path) {
+    FileManager::reveal(path, [](const std::string& folder) { FileManager::openFolder(folder); });
+}
+
+void WindowedInteraction::openFolder(const std::string& path) {
+    FileManager::openFolder(path);
+}
+
+bool WindowedInteraction::openUrl(const QUrl& url) {
+    return DesktopBridge::current().openUrl(url);
+}
+
+} // namespace sorvek

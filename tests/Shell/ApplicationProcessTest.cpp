@@ -1,0 +1,256 @@
+// The real application as a process on a virtual X display, with private XDG folders: one
+// instance takes a folder handed over by a later start, its stores are on disk when it is
+// terminated, and closing its window ends it when there is no tray icon to keep it.
+#include "support/TempDir.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <dlfcn.h>
+#include <string>
+#include <sys/stat.h>
+
+namespace sorvek::test {
+namespace {
+
+// The few Xlib calls and types the test needs, loaded at run time: the test binary itself draws
+// offscreen and does not link the X libraries (whose macros also clash with the test's).
+using XWindow = unsigned long;
+using XAtom = unsigned long;
+struct XDisplay;
+struct XClientMessage {
+    int type;
+    unsigned long serial;
+    int sendEvent;
+    XDisplay* display;
+    XWindow window;
+    XAtom messageType;
+    int format;
+    long l[5];
+};
+union XEventBuffer {
+    XClientMessage xclient;
+    long pad[24];
+};
+constexpr int kClientMessage = 33;
+
+struct Xlib {
+    void* lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    template <typename F> F fn(const char* name) const {
+        return lib ? reinterpret_cast<F>(dlsym(lib, name)) : nullptr;
+    }
+    ~Xlib() {
+        if (lib)
+            dlclose(lib);
+    }
+};
+
+// Asks every top-level window named "Sorvek…" to close, as a window manager's close button
+// does (WM_DELETE_WINDOW). Answers how many were asked.
+int closeSorvekWindows(const QString& display) {
+    Xlib x;
+    auto open = x.fn<XDisplay* (*)(const char*)>("XOpenDisplay");
+    auto closeDisplay = x.fn<int (*)(XDisplay*)>("XCloseDisplay");
+    auto rootOf = x.fn<XWindow (*)(XDisplay*)>("XDefaultRootWindow");
+    auto query =
+        x.fn<int (*)(XDisplay*, XWindow, XWindow*, XWindow*, XWindow**, unsigned*)>("XQueryTree");
+    auto fetchName = x.fn<int (*)(XDisplay*, XWindow, char**)>("XFetchName");
+    auto intern = x.fn<XAtom (*)(XDisplay*, const char*, int)>("XInternAtom");
+    auto send = x.fn<int (*)(XDisplay*, XWindow, int, long, XEventBuffer*)>("XSendEvent");
+    auto flush = x.fn<int (*)(XDisplay*)>("XFlush");
+    auto xfree = x.fn<int (*)(void*)>("XFree");
+    if (!open || !query || !fetchName || !intern || !send || !flush || !xfree || !closeDisplay ||
+        !rootOf)
+        return -1;
+    XDisplay* d = open(display.toLocal8Bit().constData());
+    if (!d)
+        return -1;
+    XWindow rootReturn = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    int asked = 0;
+    const XWindow root = rootOf(d);
+    if (query(d, root, &rootReturn, &parent, &children, &count)) {
+        const XAtom protocols = intern(d, "WM_PROTOCOLS", 0);
+        const XAtom del = intern(d, "WM_DELETE_WINDOW", 0);
+        for (unsigned i = 0; i < count; ++i) {
+            char* name = nullptr;
+            if (!fetchName(d, children[i], &name) || !name)
+                continue;
+            const bool ours = QByteArray(name).startsWith("Sorvek");
+            xfree(name);
+            if (!ours)
+                continue;
+            XEventBuffer e{};
+            e.xclient.type = kClientMessage;
+            e.xclient.window = children[i];
+            e.xclient.messageType = protocols;
+            e.xclient.format = 32;
+            e.xclient.l[0] = long(del);
+            e.xclient.l[1] = 0; // CurrentTime
+            send(d, children[i], 0, 0, &e);
+            ++asked;
+        }
+        if (children)
+            xfree(children);
+    }
+    flush(d);
+    closeDisplay(d);
+    return asked;
+}
+
+bool waitFor(const std::function<bool()>& done, int ms) {
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+class ApplicationProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        program = QCoreApplication::applicationDirPath() + "/../src/sorvek";
+        xvfb = QStandardPaths::findExecutable("Xvfb");
+        if (!QFileInfo(program).isExecutable() || xvfb.isEmpty())
+            GTEST_SKIP() << "needs the sorvek program beside the tests and Xvfb";
+        // A display number nobody holds.
+        for (int n = 170; n < 230 && display.isEmpty(); ++n)
+            if (!QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) &&
+                !QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+                display = QStringLiteral(":%1").arg(n);
+        ASSERT_FALSE(display.isEmpty());
+        server.start(xvfb, {display, "-nolisten", "tcp", "-screen", "0", "1280x900x24"});
+        ASSERT_TRUE(server.waitForStarted(10000));
+        const QString socket = "/tmp/.X11-unix/X" + display.mid(1);
+        ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(socket); }, 20000));
+
+        for (const char* sub : {"home", "config", "data", "cache", "state", "run", "A", "B"})
+            QDir().mkpath(path(sub));
+        ::chmod(path("run").toLocal8Bit().constData(), 0700);
+        for (const char* f : {"A/one.bin", "B/two.bin"}) {
+            QFile file(path(f));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(64 * 1024, 'x'));
+        }
+        env = QProcessEnvironment::systemEnvironment();
+        env.remove("QT_QPA_PLATFORM");
+        env.remove("DBUS_SESSION_BUS_ADDRESS");
+        env.remove("WAYLAND_DISPLAY");
+        env.insert("DISPLAY", display);
+        env.insert("HOME", path("home"));
+        env.insert("XDG_CONFIG_HOME", path("config"));
+        env.insert("XDG_DATA_HOME", path("data"));
+        env.insert("XDG_CACHE_HOME", path("cache"));
+        env.insert("XDG_STATE_HOME", path("state"));
+        env.insert("XDG_RUNTIME_DIR", path("run"));
+    }
+
+    void TearDown() override {
+        for (QProcess* p : {&first})
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        if (server.state() != QProcess::NotRunning) {
+            server.terminate();
+            server.waitForFinished(5000);
+        }
+    }
+
+    QString path(const char* sub) const { return QString::fromStdString(tmp / sub); }
+
+    QStringList recentPaths() const {
+        QFile file(path("data") + "/Sorvek/recent.json");
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
+        QStringList out;
+        const QJsonArray list = doc.isArray() ? doc.array() : doc.object().value("scans").toArray();
+        for (const QJsonValue& v : list)
+            out << v.toObject().value("path").toString();
+        return out;
+    }
+
+    void start(QProcess& p, const QStringList& arguments) {
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(program, arguments);
+        ASSERT_TRUE(p.waitForStarted(10000));
+    }
+
+    TempDir tmp;
+    QString program, xvfb, display;
+    QProcess server, first;
+    QProcessEnvironment env;
+};
+
+TEST_F(ApplicationProcessTest, HandOverScanAndQuitKeepBothRecentScans) {
+    start(first, {path("A")});
+    ASSERT_TRUE(waitFor([&] { return recentPaths().contains(path("A")); }, 60000))
+        << "the first instance never recorded its scan";
+
+    QProcess second;
+    start(second, {path("B")});
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    // The first instance scans B; its list is written by its store, and on quit for sure.
+    ASSERT_TRUE(waitFor([&] { return recentPaths().contains(path("B")); }, 60000));
+    first.terminate(); // SIGTERM: quits through the event loop, stores flushed
+    ASSERT_TRUE(first.waitForFinished(20000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+    const QStringList recent = recentPaths();
+    EXPECT_TRUE(recent.contains(path("A")));
+    EXPECT_TRUE(recent.contains(path("B")));
+    EXPECT_EQ(recent.value(0), path("B")); // newest first
+}
+
+TEST_F(ApplicationProcessTest, ClosingTheWindowWithoutTheTrayOptionEndsTheProcess) {
+    QDir().mkpath(path("config") + "/Sorvek");
+    QFile prefs(path("config") + "/Sorvek/preferences.json");
+    ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+    prefs.write(R"({"pref.showInMenuBar": false, "pref.hasCompletedOnboarding": true})");
+    prefs.close();
+
+    start(first, {});
+    int asked = 0;
+    ASSERT_TRUE(waitFor([&] { return (asked = closeSorvekWindows(display)) > 0; }, 30000))
+        << "no Sorvek window appeared (" << asked << ")";
+    ASSERT_TRUE(first.waitForFinished(20000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
+TEST_F(ApplicationProcessTest, WithoutADisplayItSaysSoAndEnds) {
+    QProcess p;
+    QProcessEnvironment bare = env;
+    bare.remove("DISPLAY");
+    p.setProcessEnvironment(bare);
+    p.start(program, {});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 1);
+    const QByteArray err = p.readAllStandardError();
+    EXPECT_TRUE(err.contains("--render-dashboard-real")) << err.constData();
+    EXPECT_EQ(err.count('\n'), 1);
+}
+
+} // namespace
+} // namespace sorvek::test

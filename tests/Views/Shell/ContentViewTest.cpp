@@ -1,0 +1,290 @@
+#include "Views/Shell/ContentView.h"
+#include "Models/Pref.h"
+#include "ServiceProvider.h"
+#include "Utilities/Formatting.h"
+#include "Utilities/L10n.h"
+#include "Views/Shell/IncompleteScanBanner.h"
+#include "Views/Shell/StatusBar.h"
+#include "Views/Shell/TrashToast.h"
+#include "support/ModelTestKit.h"
+
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace sorvek::test {
+namespace {
+
+using Phase = SorvekModel::Phase;
+using Route = ContentView::Route;
+
+TEST(ContentViewRouting, TableOfPhaseModeReceiptAndOnboarding) {
+    struct Case {
+        bool onboarded;
+        Phase phase;
+        ViewMode mode;
+        bool receipt;
+        Route expected;
+    };
+    const Case cases[] = {
+        // Onboarding wins over everything, a running scan included.
+        {false, Phase::idle, ViewMode::dashboard, false, Route::onboarding},
+        {false, Phase::scanning, ViewMode::cleanup, true, Route::onboarding},
+        {false, Phase::loaded, ViewMode::largest, false, Route::onboarding},
+        // The scanning screen whatever the mode.
+        {true, Phase::scanning, ViewMode::dashboard, false, Route::scanning},
+        {true, Phase::scanning, ViewMode::cleanup, true, Route::scanning},
+        {true, Phase::idle, ViewMode::largest, true, Route::start},
+        {true, Phase::empty, ViewMode::cleanup, true, Route::empty},
+        {true, Phase::loaded, ViewMode::dashboard, true, Route::result},
+        {true, Phase::loaded, ViewMode::largest, true, Route::largest},
+        {true, Phase::loaded, ViewMode::cleanup, false, Route::cleanup},
+        {true, Phase::loaded, ViewMode::cleanup, true, Route::receipt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ContentView::route(c.onboarded, c.phase, c.mode, c.receipt), c.expected)
+            << int(c.phase) << " " << int(c.mode) << " " << c.onboarded << " " << c.receipt;
+
+    EXPECT_FALSE(ContentView::isFramed(Route::onboarding));
+    EXPECT_FALSE(ContentView::isFramed(Route::scanning));
+    for (Route r : {Route::start, Route::result, Route::largest, Route::cleanup, Route::receipt,
+                    Route::empty})
+        EXPECT_TRUE(ContentView::isFramed(r));
+    EXPECT_TRUE(ContentView::showsBanner(Phase::loaded, 1));
+    EXPECT_FALSE(ContentView::showsBanner(Phase::loaded, 0));
+    EXPECT_FALSE(ContentView::showsBanner(Phase::empty, 3));
+    EXPECT_FALSE(ContentView::showsBanner(Phase::scanning, 3));
+}
+
+class ContentViewTest : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        Pref::registerDefaults();
+        SorvekServiceProvider::shared().takePendingURL();
+    }
+    void TearDown() override {
+        view.reset();
+        SorvekServiceProvider::shared().takePendingURL();
+        ModelTest::TearDown();
+    }
+    ContentView& make(bool onboarded = true) {
+        Pref::setBool(Pref::hasCompletedOnboarding, onboarded);
+        view = std::make_unique<ContentView>(*model, nullptr, false);
+        view->resize(1000, 700);
+        return *view;
+    }
+    static QString routeOf(const ContentView& v) {
+        return v.page() ? v.page()->property("route").toString() : QString();
+    }
+    std::unique_ptr<ContentView> view;
+};
+
+TEST_F(ContentViewTest, SwapsOnlyThePageWhoseRouteChangedAndFramesItsContent) {
+    ContentView& v = make();
+    EXPECT_EQ(routeOf(v), "NewScanView");
+    EXPECT_FALSE(v.statusBar()->isHidden());
+    EXPECT_TRUE(v.toolbar()->isHidden()); // nothing in it on the start page
+
+    model->setPhase(Phase::loaded);
+    EXPECT_EQ(routeOf(v), "ResultView");
+    QPointer<QWidget> resultPage = v.page();
+    // A change that keeps the route keeps the page.
+    model->setScanRootURL(std::string("/tmp"));
+    EXPECT_EQ(v.page(), resultPage.data());
+
+    model->setViewMode(ViewMode::largest);
+    EXPECT_EQ(routeOf(v), "LargestFilesView");
+    model->setViewMode(ViewMode::cleanup);
+    EXPECT_EQ(routeOf(v), "CleanupView");
+    model->setLastCleanupResult(CleanupResult{});
+    EXPECT_EQ(routeOf(v), "CleanupSuccessView");
+    model->setLastCleanupResult(std::nullopt);
+    EXPECT_EQ(routeOf(v), "CleanupView");
+
+    // The banner only over a loaded result with unreadable folders.
+    EXPECT_TRUE(v.banner()->isHidden());
+    ScanProgress p;
+    p.unreadableDirectories = 1;
+    model->setProgress(p);
+    EXPECT_FALSE(v.banner()->isHidden());
+
+    model->setPhase(Phase::scanning);
+    EXPECT_EQ(routeOf(v), "ScanningScreen");
+    EXPECT_TRUE(v.banner()->isHidden());
+    EXPECT_TRUE(v.statusBar()->isHidden());
+
+    model->setPhase(Phase::empty);
+    EXPECT_EQ(routeOf(v), "EmptyResultView");
+    EXPECT_TRUE(v.banner()->isHidden());
+    EXPECT_FALSE(v.statusBar()->isHidden());
+    EXPECT_TRUE(v.statusBar()->shownTexts().isEmpty());
+}
+
+TEST_F(ContentViewTest, OnboardingHidesTheToolbarUntilItsFinishSetsThePreference) {
+    ContentView& v = make(false);
+    model->setPhase(Phase::loaded);
+    EXPECT_EQ(routeOf(v), "OnboardingView");
+    EXPECT_TRUE(v.toolbar()->isHidden());
+    EXPECT_TRUE(v.statusBar()->isHidden());
+
+    Pref::setBool(Pref::hasCompletedOnboarding, true);
+    EXPECT_EQ(routeOf(v), "ResultView");
+    EXPECT_FALSE(v.toolbar()->isHidden());
+}
+
+TEST_F(ContentViewTest, ToolbarItemsFollowThePhaseAndTheRescanButtonItsMode) {
+    ContentView& v = make();
+    model->setPhase(Phase::empty);
+    EXPECT_FALSE(v.newScanButton()->isHidden());
+    EXPECT_TRUE(v.rescanButton()->isHidden());
+    EXPECT_TRUE(v.modeButton(ViewMode::dashboard)->parentWidget()->isHidden());
+
+    const std::string folder = folderWithFiles("docs");
+    ASSERT_TRUE(scanToEnd(folder));
+    ASSERT_EQ(model->phase(), Phase::loaded);
+    EXPECT_FALSE(v.rescanButton()->isHidden());
+    EXPECT_TRUE(v.rescanButton()->isEnabled());
+    EXPECT_TRUE(v.modeButton(ViewMode::dashboard)->isChecked());
+
+    // The segments are exclusive and set the mode.
+    v.modeButton(ViewMode::largest)->click();
+    EXPECT_EQ(model->viewMode(), ViewMode::largest);
+    EXPECT_FALSE(v.modeButton(ViewMode::dashboard)->isChecked());
+    model->setViewMode(ViewMode::cleanup);
+    EXPECT_TRUE(v.modeButton(ViewMode::cleanup)->isChecked());
+
+    // In cleanup mode the button analyses again instead of scanning.
+    waitUntil([&] { return !model->isAnalyzingCleanup(); });
+    QSignalSpy analysing(model.get(), &SorvekModel::isAnalyzingCleanupChanged);
+    QSignalSpy phases(model.get(), &SorvekModel::phaseChanged);
+    v.rescanButton()->click();
+    EXPECT_GE(analysing.count(), 1);
+    EXPECT_EQ(phases.count(), 0);
+    waitUntil([&] { return !model->isAnalyzingCleanup(); });
+
+    // In the other modes it scans the same root again.
+    model->setViewMode(ViewMode::dashboard);
+    v.rescanButton()->click();
+    EXPECT_EQ(model->phase(), Phase::scanning);
+    EXPECT_EQ(model->scanRootURL(), folder);
+    waitUntil([&] { return model->phase() != Phase::scanning; });
+
+    // Without a scan root it cannot be used.
+    model->setScanRootURL(std::nullopt);
+    EXPECT_FALSE(v.rescanButton()->isEnabled());
+}
+
+TEST_F(ContentViewTest, DropTakesTheFirstLocalFolderOnlyAndIgnoresRemoteUrls) {
+    ContentView& v = make();
+    const std::string a = folderWithFiles("a"), b = folderWithFiles("b"), c = folderWithFiles("c");
+    QSignalSpy scans(model.get(), &SorvekModel::scanRootURLChanged);
+
+    // A remote first item: nothing starts.
+    EXPECT_FALSE(v.acceptDrop(
+        {QUrl("https://example.com/a"), QUrl::fromLocalFile(QString::fromStdString(a))}));
+    EXPECT_FALSE(v.acceptDrop({QUrl("file://otherhost/" + QString::fromStdString(a))}));
+    EXPECT_FALSE(v.acceptDrop({QUrl::fromLocalFile("/no/such/folder")}));
+    EXPECT_FALSE(v.acceptDrop({}));
+    EXPECT_EQ(scans.count(), 0);
+    EXPECT_EQ(model->phase(), Phase::idle);
+
+    // Three local folders, delivered as a real drop: one scan, of the first.
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(a)),
+                  QUrl::fromLocalFile(QString::fromStdString(b)),
+                  QUrl::fromLocalFile(QString::fromStdString(c))});
+    // A drop goes to the widget that took the drag's entry.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&v, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&v, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(scans.count(), 1);
+    EXPECT_EQ(model->scanRootURL(), a);
+    ASSERT_TRUE(waitUntil([&] { return model->phase() != Phase::scanning; }));
+
+    // A dropped file scans its folder.
+    EXPECT_TRUE(v.acceptDrop({QUrl::fromLocalFile(QString::fromStdString(b + "/file0.txt"))}));
+    EXPECT_EQ(model->scanRootURL(), b);
+    ASSERT_TRUE(waitUntil([&] { return model->phase() != Phase::scanning; }));
+}
+
+TEST_F(ContentViewTest, HandedOverFolderIsScannedOnceAndNotAgainByALaterWindow) {
+    ContentView& v = make();
+    const std::string a = folderWithFiles("a");
+    // Delivered while the window is open: scanned by the observer, and no longer pending.
+    SorvekServiceProvider::shared().deliver(a);
+    EXPECT_EQ(model->scanRootURL(), a);
+    ASSERT_TRUE(waitUntil([&] { return model->phase() != Phase::scanning; }));
+    EXPECT_FALSE(SorvekServiceProvider::shared().takePendingURL());
+
+    // A window made later runs its first task from the launch arguments instead.
+    model->newScan();
+    ContentView::setLaunchArguments({QStringLiteral("sorvek")});
+    ContentView later(*model, nullptr, false);
+    later.runFirstTask();
+    EXPECT_EQ(model->phase(), Phase::idle);
+    Q_UNUSED(v);
+}
+
+TEST_F(ContentViewTest, FirstTaskScansAPendingFolderBeforeTheLaunchArguments) {
+    const std::string a = folderWithFiles("a"), b = folderWithFiles("b");
+    SorvekServiceProvider::shared().deliver(a); // before any window exists
+    ContentView::setLaunchArguments({QStringLiteral("sorvek"), QString::fromStdString(b)});
+    ContentView& v = make(false);
+    v.runFirstTask();
+    // Scanned even while onboarding still shows.
+    EXPECT_EQ(model->scanRootURL(), a);
+    EXPECT_EQ(v.currentRoute(), Route::onboarding);
+    ASSERT_TRUE(waitUntil([&] { return model->phase() != Phase::scanning; }));
+    EXPECT_FALSE(SorvekServiceProvider::shared().takePendingURL());
+
+    model->newScan();
+    v.runFirstTask();
+    EXPECT_EQ(model->scanRootURL(), b);
+    ASSERT_TRUE(waitUntil([&] { return model->phase() != Phase::scanning; }));
+    ContentView::setLaunchArguments({QStringLiteral("sorvek")});
+}
+
+TEST_F(ContentViewTest, StatusBarShowsTheFocusedPathOnlyBelowTheRoot) {
+    ContentView& v = make();
+    EXPECT_EQ(v.statusBar()->shownTexts(), QStringList{L("选择一个文件夹或磁盘开始分析")});
+    const std::string folder = folderWithFiles("top/inner");
+    ASSERT_TRUE(scanToEnd(tmp / "top"));
+    QStringList texts = v.statusBar()->shownTexts();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[0], QStringLiteral("top"));
+    EXPECT_EQ(texts[1], Formatting::bytes(model->root()->size()));
+    EXPECT_TRUE(v.statusBar()->focusPath().isEmpty());
+
+    model->enter(refInTree(model->root(), model->root()->children()[0]));
+    EXPECT_EQ(v.statusBar()->focusPath(), Formatting::tildePath(folder));
+}
+
+TEST_F(ContentViewTest, ToastFollowsTheModelsNoticeAndItsButtonsCallTheModel) {
+    ContentView& v = make();
+    EXPECT_FALSE(v.toast());
+    model->setTrashNotice(TrashNotice{QUuid::createUuid(), QStringLiteral("a.mov"), 2'000'000});
+    ASSERT_TRUE(v.toast());
+    EXPECT_EQ(v.toast()->notice().name, QStringLiteral("a.mov"));
+    // Drawn over the scanning screen too.
+    model->setPhase(Phase::scanning);
+    EXPECT_TRUE(v.toast());
+    v.toast()->dismissButton()->click();
+    EXPECT_FALSE(model->trashNotice());
+    EXPECT_FALSE(v.toast());
+
+    model->setTrashNotice(TrashNotice{QUuid::createUuid(), QStringLiteral("b"), 1});
+    ASSERT_TRUE(v.toast());
+    model->setTrashNotice(std::nullopt);
+    EXPECT_FALSE(v.toast());
+}
+
+} // namespace
+} // namespace sorvek::test

@@ -1,0 +1,232 @@
+#include "Models/Pref.h"
+#include "Utilities/Formatting.h"
+#include "Utilities/L10n.h"
+#include "Views/Shell/ContentView.h"
+#include "Views/Shell/EmptyResultView.h"
+#include "Views/Shell/IncompleteScanBanner.h"
+#include "Views/Shell/TrashToast.h"
+#include "support/ModelTestKit.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace sorvek::test {
+namespace {
+
+using Counts = IncompleteScanBanner::Counts;
+
+TEST(IncompleteScanBannerRules, HeadlineAndLookForEachCountAndAccess) {
+    struct Case {
+        Counts c;
+        bool access;
+        bool protectedOnly;
+        bool accessMissing;
+        QString headline;
+    };
+    const Case cases[] = {
+        {{12, 3, 0},
+         false,
+         false,
+         true,
+         Lf("扫描不完整：%lld 个文件夹无法读取，其中 %lld 个授权「完全磁盘访问」后就能读到。",
+            {12, 3})},
+        {{4, 0, 4},
+         true,
+         true,
+         false,
+         Lf("扫描不完整：%lld 个文件夹受系统权限保护、读不到，授权也一样。", {4})},
+        {{5, 0, 2},
+         true,
+         true,
+         false,
+         Lf("扫描不完整：%lld 个文件夹无法读取，其中 %lld 个受系统权限保护、授权也读不到。",
+            {5, 2})},
+        {{3, 0, 0},
+         true,
+         false,
+         false,
+         Lf("扫描不完整：%lld "
+            "个文件夹无法读取（读取失败或已被移走）。结果与清理建议未覆盖这些区域。",
+            {3})},
+        // Denied folders with access granted count as protected.
+        {{2, 2, 0},
+         true,
+         true,
+         false,
+         Lf("扫描不完整：%lld 个文件夹受系统权限保护、读不到，授权也一样。", {2})},
+        // Protected folders without access, nothing denied: access is not what is missing.
+        {{4, 0, 4},
+         false,
+         true,
+         false,
+         Lf("扫描不完整：%lld 个文件夹受系统权限保护、读不到，授权也一样。", {4})},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.headline.toStdString());
+        EXPECT_EQ(IncompleteScanBanner::isSystemProtectedOnly(k.c, k.access), k.protectedOnly);
+        EXPECT_EQ(IncompleteScanBanner::accessMissing(k.c, k.access), k.accessMissing);
+        EXPECT_EQ(IncompleteScanBanner::headline(k.c, k.access), k.headline);
+    }
+}
+
+TEST(IncompleteScanBannerRules, SampleLinesWithNoteHomeAndRemainder) {
+    Formatting::setHomePathForTesting(QStringLiteral("/home/ann"));
+    ScanProgress p;
+    p.unreadableDirectories = 5;
+    p.systemProtectedDirectories = 5;
+    p.unreadableSamples = {"/home/ann/a", "/b", "/c", "/d", "/e"};
+    QStringList lines = IncompleteScanBanner::sampleLines(p, true);
+    ASSERT_EQ(lines.size(), 6); // the note, five samples, no remainder
+    EXPECT_EQ(lines[1], QStringLiteral("~/a"));
+    EXPECT_EQ(lines[2], QStringLiteral("/b"));
+
+    p.unreadableDirectories = 9;
+    p.systemProtectedDirectories = 0;
+    lines = IncompleteScanBanner::sampleLines(p, true);
+    ASSERT_EQ(lines.size(), 6); // no note, five samples, the remainder
+    EXPECT_EQ(lines.last(), Lf("…另有 %lld 个", {4}));
+    Formatting::setHomePathForTesting(std::nullopt);
+}
+
+TEST(EmptyResultViewRules, ExplanationAndIcon) {
+    struct Case {
+        Counts c;
+        bool access;
+        const char* key;
+        const char* icon;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, true, "该文件夹为空。", "tray"},
+        {{1, 1, 0},
+         false,
+         "没有读取权限。可在「系统设置 → 隐私与安全性 → 完全磁盘访问」里允许 Sorvek 后重试。",
+         "lock.doc"},
+        {{1, 1, 0},
+         true,
+         "这个文件夹受系统权限保护，授予「完全磁盘访问」也读不到里面的内容。",
+         "lock.doc"},
+        {{1, 0, 1},
+         false,
+         "这个文件夹受系统权限保护，授予「完全磁盘访问」也读不到里面的内容。",
+         "lock.doc"},
+        {{1, 0, 0}, true, "文件夹无法读取（读取失败或已被移走）。", "lock.doc"},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(EmptyResultView::explanation(k.c, k.access), L(k.key)) << k.key;
+        EXPECT_EQ(EmptyResultView::iconName(k.c), QString::fromLatin1(k.icon));
+    }
+}
+
+class NoticeViewTest : public ModelTest {};
+
+TEST_F(NoticeViewTest, BannerShowsItsButtonsByAccessAndRootAndRefreshesAccessPerResult) {
+    int probes = 0;
+    bool granted = false;
+    IncompleteScanBanner banner(*model, nullptr, [&] {
+        ++probes;
+        return granted;
+    });
+    ScanProgress p;
+    p.unreadableDirectories = 12;
+    p.permissionDeniedDirectories = 3;
+    model->setProgress(p);
+    EXPECT_TRUE(banner.showsAccessButton());
+    EXPECT_FALSE(banner.rescanEnabled());
+    EXPECT_EQ(banner.headlineText(), IncompleteScanBanner::headline(Counts::of(p), false));
+
+    // A new result with another count asks again.
+    granted = true;
+    const int before = probes;
+    p.unreadableDirectories = 13;
+    model->setProgress(p);
+    EXPECT_EQ(probes, before + 1);
+    EXPECT_FALSE(banner.showsAccessButton());
+    EXPECT_TRUE(
+        IncompleteScanBanner::isSystemProtectedOnly(Counts::of(p), banner.hasFullDiskAccess()));
+
+    const std::string folder = folderWithFiles("x");
+    model->setScanRootURL(folder);
+    EXPECT_TRUE(banner.rescanEnabled());
+
+    // The samples popup: title, one line a sample, the remainder.
+    p.unreadableSamples = {"/a", "/b"};
+    model->setProgress(p);
+    banner.show();
+    EXPECT_FALSE(banner.showingSamples());
+    banner.setShowingSamples(true);
+    EXPECT_TRUE(banner.showingSamples());
+    EXPECT_FALSE(banner.samplesPopup()->findChildren<QWidget*>().isEmpty());
+    banner.setShowingSamples(false);
+    EXPECT_FALSE(banner.showingSamples());
+}
+
+TEST_F(NoticeViewTest, EmptyViewBackButtonReturnsToTheStartPage) {
+    model->setPhase(SorvekModel::Phase::empty);
+    EmptyResultView view(*model, nullptr, [] { return true; });
+    EXPECT_EQ(view.explanationText(), L("该文件夹为空。"));
+    EXPECT_FALSE(view.showsAccessButton());
+    view.backButton()->click();
+    EXPECT_EQ(model->phase(), SorvekModel::Phase::idle);
+}
+
+TEST(TrashToastView, OneElidedLineNeverWiderThanItsLimit) {
+    const TrashNotice notice{QUuid::createUuid(), QString(300, QChar(u'长')) + ".mov",
+                             1'500'000'000};
+    TrashToast toast(notice, {}, {});
+    EXPECT_EQ(TrashToast::text(notice),
+              Lf("已将「%@」移到废纸篓 · %@", {notice.name, Formatting::bytes(notice.size)}));
+    toast.resize(toast.sizeHint().boundedTo(toast.maximumSize()));
+    toast.show();
+    EXPECT_LE(toast.width(), toast.maximumWidth());
+    const QString shown = toast.shownText();
+    EXPECT_NE(shown, TrashToast::text(notice));
+    EXPECT_TRUE(shown.contains(QChar(0x2026)));                     // elided…
+    EXPECT_TRUE(shown.endsWith(TrashToast::text(notice).right(4))); // …in the middle
+}
+
+// A real single move: the toast appears with the moved item's name and size, and leaves when
+// the model's 5 s notice timer fires.
+TEST_F(NoticeViewTest, ToastOfARealMoveLeavesWithTheFiveSecondTimer) {
+    Pref::registerDefaults();
+    Pref::setBool(Pref::hasCompletedOnboarding, true);
+    std::vector<std::pair<std::chrono::milliseconds, std::function<void()>>> timers;
+    ModelServices services;
+    services.interaction = interaction;
+    services.pools = &pools;
+    services.runAfter = [&](std::chrono::milliseconds delay, std::function<void()> job) {
+        timers.emplace_back(delay, std::move(job));
+    };
+    services.notify = [](const QString&, const QString&) {};
+    auto own = std::make_unique<SorvekModel>(std::move(services));
+    const std::string folder = folderWithFiles("docs");
+    // Files older than the scan: a file born after the scan started is not the one it saw.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    own->startScan(folder);
+    ASSERT_TRUE(waitUntil([&] { return own->phase() != SorvekModel::Phase::scanning; }));
+    ASSERT_TRUE(waitUntil([&] { return !own->isAnalyzingCleanup(); }));
+    ContentView view(*own, nullptr, false);
+    const NodeRef root = own->root();
+    NodeRef file;
+    for (FileNode* c : root->children())
+        if (c->name() == "file0.txt")
+            file = refInTree(root, c);
+    ASSERT_TRUE(file);
+    const int64_t size = file->size();
+    own->moveToTrash(file); // the scripted user answers the first button: move
+    ASSERT_TRUE(waitUntil([&] { return !own->isCleaning(); }));
+    ASSERT_TRUE(view.toast());
+    EXPECT_EQ(view.toast()->notice().name, QStringLiteral("file0.txt"));
+    EXPECT_EQ(view.toast()->notice().size, size);
+    ASSERT_EQ(timers.size(), 1u);
+    EXPECT_EQ(timers[0].first, std::chrono::milliseconds(5000));
+    timers[0].second();
+    EXPECT_FALSE(view.toast());
+    pools.waitForDone();
+}
+
+} // namespace
+} // namespace sorvek::test

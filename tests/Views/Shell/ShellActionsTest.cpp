@@ -1,0 +1,175 @@
+#include "Views/Shell/ShellActions.h"
+#include "Models/Pref.h"
+#include "Utilities/L10n.h"
+#include "Views/Shell/AlertDialog.h"
+#include "Views/Shell/ContentView.h"
+#include "Views/Shell/MainWindow.h"
+#include "support/ModelTestKit.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace sorvek::test {
+namespace {
+
+using Phase = SorvekModel::Phase;
+
+class ShellActionsTest : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        actions = std::make_unique<ShellActions>(*model, ShellActions::Hooks{});
+    }
+    void TearDown() override {
+        actions.reset();
+        ModelTest::TearDown();
+    }
+    NodeRef child(const NodeRef& of, std::string_view name) {
+        for (FileNode* c : of->children())
+            if (c->name() == name)
+                return refInTree(of, c);
+        return nullptr;
+    }
+    std::unique_ptr<ShellActions> actions;
+};
+
+TEST_F(ShellActionsTest, BeforeAnyResultOnlyTheScanCommandsAreEnabled) {
+    for (QAction* a : {actions->quickLook, actions->reveal, actions->trash, actions->goUp,
+                       actions->goTop, actions->search, actions->cancelScan})
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    for (QAction* a : actions->viewModes)
+        EXPECT_FALSE(a->isEnabled());
+    for (QAction* a : {actions->newScan, actions->openFolder, actions->scanHome, actions->rescan,
+                       actions->settings, actions->checkForUpdates, actions->feedback})
+        EXPECT_TRUE(a->isEnabled());
+    model->setPhase(Phase::scanning);
+    EXPECT_TRUE(actions->cancelScan->isEnabled());
+}
+
+TEST_F(ShellActionsTest, RescanWithoutARootOpensTheChooser) {
+    interaction->chosenFolder = std::nullopt;
+    actions->rescan->trigger();
+    ASSERT_EQ(interaction->folderRequests.size(), 1u);
+    EXPECT_EQ(model->phase(), Phase::idle);
+}
+
+TEST_F(ShellActionsTest, TrashNeedsAnAttachedNonRootNonAggregateSelectionAndNoCleanup) {
+    folderWithFiles("top/inner");
+    ASSERT_TRUE(scanToEnd(tmp / "top"));
+    waitUntil([&] { return !model->isAnalyzingCleanup(); });
+    const NodeRef root = model->root();
+    const NodeRef inner = child(root, "inner");
+    ASSERT_TRUE(inner);
+
+    model->setSelection(root);
+    EXPECT_FALSE(actions->trash->isEnabled());
+    EXPECT_TRUE(actions->reveal->isEnabled());
+    model->setSelection(inner);
+    EXPECT_TRUE(actions->trash->isEnabled());
+    model->setSelection(FileNode::makeAggregate(root, "3 items", 100, 3));
+    EXPECT_FALSE(actions->trash->isEnabled());
+    model->setSelection(inner);
+    model->setIsCleaning(true);
+    EXPECT_FALSE(actions->trash->isEnabled());
+    model->setIsCleaning(false);
+    EXPECT_TRUE(actions->trash->isEnabled());
+
+    // Up and top only below the root.
+    EXPECT_FALSE(actions->goUp->isEnabled());
+    EXPECT_FALSE(actions->goTop->isEnabled());
+    model->enter(inner);
+    EXPECT_TRUE(actions->goUp->isEnabled());
+    EXPECT_TRUE(actions->goTop->isEnabled());
+    actions->goTop->trigger();
+    EXPECT_EQ(model->focus(), root);
+
+    // The trash command asks the user; the scripted answer here is "cancel" (second button).
+    interaction->answers = {1};
+    model->setSelection(inner);
+    actions->trash->trigger();
+    ASSERT_FALSE(interaction->alerts.empty());
+    EXPECT_FALSE(model->isCleaning());
+}
+
+TEST_F(ShellActionsTest, ViewModesAndSearchSwitchTheModeOfALoadedResult) {
+    folderWithFiles("docs");
+    ASSERT_TRUE(scanToEnd(tmp / "docs"));
+    for (QAction* a : actions->viewModes)
+        EXPECT_TRUE(a->isEnabled());
+    actions->viewModes[size_t(ViewMode::largest)]->trigger();
+    EXPECT_EQ(model->viewMode(), ViewMode::largest);
+    const int request = model->searchFocusRequest();
+    actions->search->trigger();
+    EXPECT_EQ(model->viewMode(), ViewMode::dashboard);
+    EXPECT_EQ(model->searchFocusRequest(), request + 1);
+    EXPECT_EQ(actions->viewModes[2]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_3));
+    EXPECT_EQ(actions->settings->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+
+    QMenuBar bar;
+    actions->populate(&bar);
+    QStringList titles;
+    for (QAction* m : bar.actions())
+        titles << m->text();
+    EXPECT_EQ(titles, (QStringList{L("文件"), L("项目"), L("视图"), L("帮助")}));
+}
+
+TEST(AlertDialogTest, ReturnAndEscPickTheButtonsTheQuestionNames) {
+    const QStringList buttons{L("移到废纸篓"), L("取消")};
+    // Esc answers cancel; the dialog shows its texts as plain text and the notes in a
+    // scrolling area.
+    AlertDialog dialog(AlertDialog::Style::warning, QStringLiteral("<b>t</b>"), QStringLiteral("m"),
+                       buttons, QStringLiteral("notes"), nullptr, 1, 1);
+    QTimer::singleShot(0, &dialog, [&] { dialog.close(); });
+    EXPECT_EQ(dialog.run(), 1);
+    EXPECT_TRUE(dialog.button(1)->isDefault());
+    AlertDialog again(AlertDialog::Style::warning, QStringLiteral("t"), {}, buttons, {});
+    EXPECT_TRUE(again.button(0)->isDefault());
+    QTimer::singleShot(0, &again, [&] { again.button(0)->click(); });
+    EXPECT_EQ(again.run(), 0);
+    // Without a named cancel button, Esc answers the last one ("later").
+    AlertDialog update(AlertDialog::Style::informational, QStringLiteral("t"), {},
+                       {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, {});
+    QTimer::singleShot(0, &update, [&] { update.close(); });
+    EXPECT_EQ(update.run(), 2);
+}
+
+} // namespace
+} // namespace sorvek::test
+
+namespace sorvek::test {
+namespace {
+
+class MainWindowTest : public ModelTest {};
+
+TEST_F(MainWindowTest, LanguageRebuildMakesNewContentAndKeepsTheResult) {
+    Pref::registerDefaults();
+    Pref::setBool(Pref::hasCompletedOnboarding, true);
+    folderWithFiles("docs");
+    ASSERT_TRUE(scanToEnd(tmp / "docs"));
+    ShellActions actions(*model, {});
+    MainWindow window(*model, actions);
+    EXPECT_GE(window.minimumWidth(), 900);
+    EXPECT_GE(window.minimumHeight(), 600);
+    QPointer<ContentView> before = window.content();
+    ASSERT_EQ(before->currentRoute(), ContentView::Route::result);
+    QStringList menus;
+    for (QAction* m : window.menuBar()->actions())
+        menus << m->text();
+    EXPECT_EQ(menus.size(), 4);
+
+    window.rebuild();
+    EXPECT_NE(window.content(), before.data());
+    EXPECT_EQ(window.content()->currentRoute(), ContentView::Route::result);
+    EXPECT_EQ(model->phase(), Phase::loaded);
+    EXPECT_EQ(window.menuBar()->actions().size(), 4);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(before);
+}
+
+} // namespace
+} // namespace sorvek::test
