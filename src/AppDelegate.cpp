@@ -18,14 +18,10 @@
 #include "Views/Shell/WindowedDesktopBridge.h"
 #include "Views/Shell/WindowedInteraction.h"
 
-#if __has_include("MenuBarController.h")
 #include "MenuBarController.h"
-#define SORVEK_HAS_TRAY 1
-#endif
 
 #include <QApplication>
 #include <QEvent>
-#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -70,13 +66,7 @@ void AppDelegate::applicationDidFinishLaunching(SingleInstance* channel) {
     if (channel)
         SorvekServiceProvider::shared().install(*channel);
 
-#ifdef SORVEK_HAS_TRAY
     menuBar_ = new MenuBarController(*model_, this);
-#else
-    // The tray controller joins here once it exists (MenuBarController(model, parent)); until
-    // then there is no tray icon, so closing the window quits.
-    menuBar_ = nullptr;
-#endif
 
     connect(Preferences::instance(), &Preferences::changed, this,
             [this](const QString& key) { preferenceChanged(key); });
@@ -94,13 +84,8 @@ void AppDelegate::openItems(const QStringList& items) {
 }
 
 bool AppDelegate::trayIconShown() const {
-#ifdef SORVEK_HAS_TRAY
     // Installed only while the preference is on and a tray exists.
-    return menuBar_ && static_cast<MenuBarController*>(menuBar_)->keepsApplicationRunning();
-#else
-    return menuBar_ && QSystemTrayIcon::isSystemTrayAvailable() &&
-           Pref::boolValue(Pref::showInMenuBar);
-#endif
+    return menuBar_ && menuBar_->keepsApplicationRunning();
 }
 
 bool AppDelegate::applicationShouldTerminateAfterLastWindowClosed() const {

@@ -9,6 +9,7 @@
 namespace sorvek {
 
 class MainWindow;
+class MenuBarController;
 class ShellActions;
 class SingleInstance;
 class SorvekModel;
@@ -49,7 +50,7 @@ private:
     ShellActions* actions_ = nullptr;
     QPointer<MainWindow> window_;
     QPointer<QWidget> settings_;
-    QObject* menuBar_ = nullptr; // the tray controller, once launching finished
+    MenuBarController* menuBar_ = nullptr; // the tray controller, once launching finished
     bool quitting_ = false;
 };
 

@@ -11,7 +11,7 @@ class PreviewPresenter;
 class SorvekModel;
 
 // Where the main window gets each screen: one function a screen, so that a screen family
-// joins the window in one place. A screen not built yet comes back as a plain placeholder.
+// joins the window in one place.
 namespace Screens {
 
 QWidget* onboarding(std::function<void()> onFinish, QWidget* parent);
@@ -23,11 +23,8 @@ QWidget* cleanup(SorvekModel& model, QWidget* parent);
 QWidget* receipt(SorvekModel& model, QWidget* parent);
 QWidget* settings(SorvekModel& model, QWidget* parent);
 
-// The preview window the model drives; none while it is not built.
+// The preview window the model drives.
 std::shared_ptr<PreviewPresenter> previewPresenter();
-
-// The placeholder of a missing screen: its name, centred. Its object name is "placeholder".
-QWidget* placeholder(const char* name, QWidget* parent);
 
 } // namespace Screens
 
