@@ -113,8 +113,8 @@ void ResultSidebar::rebuildSections() {
         sections_->hide();
         sections_->deleteLater();
     }
-    sections_ = new QWidget;
-    sections_->setAttribute(Qt::WA_TranslucentBackground);
+    // A plain child: the sidebar's own fill shows through, and Qt repaints it under the rows.
+    sections_ = new QWidget(this);
     auto* stack = new QVBoxLayout(sections_);
     stack->setContentsMargins(12, 16, 12, 16);
     stack->setSpacing(18);

@@ -308,6 +308,9 @@ void ContentView::refresh() {
         }
         route_ = next;
         hasRoute_ = true;
+        // Only the scanning screen names the window; every other page leaves its own name.
+        if (next != Route::scanning && window() != this)
+            window()->setWindowTitle(QStringLiteral("Sorvek"));
         page_ = makePage(next);
         if (page_) {
             page_->setProperty("route", QString::fromLatin1(routeName(next)));
