@@ -19,7 +19,7 @@ void CleanupResult::applyPermanentDeletion(const std::vector<PermanentDeletionOu
     for (size_t i = 0; i < trashedItems.size(); ++i) {
         TrashedItem& item = trashedItems[i];
         if (i < outcomes.size() && outcomes[i].isDeleted()) {
-            permanentlyDeletedBytes += item.request.size;
+            permanentlyDeletedBytes += item.request.freedBytes();
             permanentlyDeletedCount += 1;
             continue;
         }

@@ -27,6 +27,10 @@ struct TrashRequest {
     // For an item in the Trash: the entry that arrived there, which the deletion compares with.
     std::optional<TrashEntry> arrived;
 
+    // What removing the item gives back: a link the scan followed carries the size of what it
+    // points to, but only the link itself goes.
+    int64_t freedBytes() const { return isSymlink ? 0 : size; }
+
     // The snapshot of a scanned node: its path, kind, inode, device, size and date.
     static TrashRequest fromNode(const FileNode& node,
                                  std::optional<Date> scanStarted = std::nullopt);

@@ -607,7 +607,7 @@ void SorvekModel::permanentlyDeleteTrashedItems() {
     const std::vector<TrashedItem> items = lastCleanupResult_->trashedItems;
     int64_t total = 0;
     for (const TrashedItem& item : items)
-        total += item.request.size;
+        total += item.request.freedBytes();
 
     ModelAlert alert;
     alert.style = ModelAlert::Style::critical;

@@ -61,6 +61,15 @@ TEST(CleanupResultTest, AllDeletedEmptiesTheReceipt) {
     EXPECT_EQ(r.untrackedTrashCount, 2);
 }
 
+TEST(CleanupResultTest, ADeletedFollowedLinkFreesNothing) {
+    CleanupResult r = receipt();
+    r.trashedItems[1].request.isSymlink = true; // the scan followed it: its size is the target's
+    using O = PermanentDeletionOutcome;
+    r.applyPermanentDeletion({O::makeDeleted(), O::makeDeleted(), O::makeDeleted()});
+    EXPECT_EQ(r.permanentlyDeletedBytes, 103); // the 20 bytes behind "b" stay where they are
+    EXPECT_EQ(r.permanentlyDeletedCount, 3);
+}
+
 TEST(CleanupResultTest, SecondAttemptReplacesFailuresAndAddsToTotals) {
     test::SourceLanguage texts;
     CleanupResult r = receipt();

@@ -300,7 +300,7 @@ QWidget* CleanupSuccessView::buildReleaseCard(const CleanupResult& result, QWidg
     if (result.hasAttemptedPermanentDeletion) {
         int64_t left = 0;
         for (const TrashedItem& item : result.trashedItems)
-            left += item.request.size;
+            left += item.request.freedBytes();
         title =
             Lf("尚有 %lld 项未完成 · %@", {result.trashedItems.size(), Formatting::bytes(left)});
     }
