@@ -21,7 +21,7 @@ namespace sorvek {
 class GlyphButton;
 class ItemRow;
 class SymbolGlyph;
-class RoleLabel;
+class ToneLabel;
 
 // One cleanup suggestion: a header with a three-state check box, badge, title, detail, icons,
 // size and item count; expanded, its items largest first. Holds no model: everything goes

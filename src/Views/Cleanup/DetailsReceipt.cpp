@@ -6,7 +6,7 @@
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/RoundedBox.h"
 #include "Views/Kit/SymbolGlyph.h"
-#include "Views/Kit/RoleLabel.h"
+#include "Views/Kit/ToneLabel.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -31,11 +31,11 @@ QWidget* row(bool checkmark, const QString& title, int64_t bytes, bool muted, Ad
                      Qt::AlignCenter);
     }
     h->addWidget(mark);
-    auto* text = new RoleLabel(title, 13.5, QFont::Normal, Tone::primary(), w);
+    auto* text = new ToneLabel(title, 13.5, QFont::Normal, Tone::primary(), w);
     text->setElideMiddle(true);
     h->addWidget(text, 1);
     h->addSpacing(10);
-    h->addWidget(new RoleLabel(Formatting::bytes(bytes), 13, QFont::Medium,
+    h->addWidget(new ToneLabel(Formatting::bytes(bytes), 13, QFont::Medium,
                                muted ? Tone::secondary() : Tone::primary(), w));
     return w;
 }
@@ -49,9 +49,9 @@ DetailsReceipt::DetailsReceipt(const CleanupResult& result, AdaptiveColor green,
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(9);
     auto* header = new QHBoxLayout;
-    header->addWidget(new RoleLabel(L("清理明细"), 15, QFont::DemiBold, Tone::primary(), this));
+    header->addWidget(new ToneLabel(L("清理明细"), 15, QFont::DemiBold, Tone::primary(), this));
     header->addStretch(1);
-    header->addWidget(new RoleLabel(L("从上到下，按移入废纸篓的大小排序"), 12, QFont::Normal,
+    header->addWidget(new ToneLabel(L("从上到下，按移入废纸篓的大小排序"), 12, QFont::Normal,
                                     Tone::secondary(), this));
     v->addLayout(header);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Views/Kit/AdaptiveColor.h"
+#include "Views/Kit/ColorScheme.h"
 
 #include <QColor>
 
@@ -27,6 +28,7 @@ struct Tone {
     static Tone fixed(QColor c, qreal opacity = 1) { return {Role::fixed, {}, c, opacity}; }
 
     QColor resolve(const QWidget* widget) const;
+    QColor resolve(ColorScheme scheme) const;
 };
 
 } // namespace sorvek
