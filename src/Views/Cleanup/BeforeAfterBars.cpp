@@ -2,7 +2,7 @@
 
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
-#include "Views/Kit/RoundedBox.h"
+#include "Views/Kit/RoundedSurface.h"
 #include "Views/Kit/ToneLabel.h"
 
 #include <QHBoxLayout>
@@ -61,7 +61,7 @@ BeforeAfterBars::BeforeAfterBars(const CleanupResult& result, AdaptiveColor gree
     : QWidget(parent) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* box = new RoundedBox(Tone::of(green, 0.08), 12, std::nullopt, this);
+    auto* box = new RoundedSurface(12, Tone::of(green, 0.08), {}, this);
     outer->addWidget(box);
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(16, 16, 16, 16);

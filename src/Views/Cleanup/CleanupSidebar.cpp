@@ -7,7 +7,7 @@
 #include "Views/Cleanup/IgnoredPathsList.h"
 #include "Views/Cleanup/LinkButton.h"
 #include "Views/Kit/Palette.h"
-#include "Views/Kit/RoundedBox.h"
+#include "Views/Kit/RoundedSurface.h"
 #include "Views/Kit/SorvekButton.h"
 #include "Views/Kit/SymbolGlyph.h"
 #include "Views/Kit/SystemFont.h"
@@ -45,7 +45,7 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(8, 5, 8, 5);
         row->setSpacing(8);
-        auto* dotWidget = new RoundedBox(dot, 4, std::nullopt, this);
+        auto* dotWidget = new RoundedSurface(4, dot, {}, this);
         dotWidget->setFixedSize(8, 8);
         row->addWidget(dotWidget);
         row->addWidget(new ToneLabel(title, 12, QFont::Normal, Tone::primary(), this));
@@ -287,7 +287,7 @@ QWidget* CleanupSidebar::buildIgnored() {
 }
 
 QWidget* CleanupSidebar::buildSafetyNote() {
-    auto* box = new RoundedBox(Tone::of(Palette::card), 9, std::nullopt, content_);
+    auto* box = new RoundedSurface(9, Tone::of(Palette::card), {}, content_);
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(10, 10, 10, 10);
     v->setSpacing(6);

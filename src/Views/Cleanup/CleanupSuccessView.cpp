@@ -14,7 +14,7 @@
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/Divider.h"
 #include "Views/Kit/Palette.h"
-#include "Views/Kit/RoundedBox.h"
+#include "Views/Kit/RoundedSurface.h"
 #include "Views/Kit/SorvekButton.h"
 #include "Views/Kit/SymbolGlyph.h"
 #include "Views/Kit/Symbols.h"
@@ -286,7 +286,7 @@ QWidget* CleanupSuccessView::buildHero(const CleanupResult& result, QWidget* par
 }
 
 QWidget* CleanupSuccessView::buildReleaseCard(const CleanupResult& result, QWidget* parent) {
-    auto* card = new RoundedBox(Tone::accent(0.1), 10, std::nullopt, parent);
+    auto* card = new RoundedSurface(10, Tone::accent(0.1), {}, parent);
     card->setObjectName(QStringLiteral("deletionCard"));
     deletionCard_ = card;
     auto* h = new QHBoxLayout(card);
@@ -362,7 +362,7 @@ void CleanupSuccessView::refreshProgress() {
 }
 
 QWidget* CleanupSuccessView::buildReminderCard(QWidget* parent) {
-    auto* card = new RoundedBox(Tone::accent(0.12), 10, std::nullopt, parent);
+    auto* card = new RoundedSurface(10, Tone::accent(0.12), {}, parent);
     auto* h = new QHBoxLayout(card);
     h->setContentsMargins(14, 12, 14, 12);
     h->setSpacing(12);

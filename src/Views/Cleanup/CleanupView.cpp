@@ -9,7 +9,7 @@
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/Divider.h"
 #include "Views/Kit/Palette.h"
-#include "Views/Kit/RoundedBox.h"
+#include "Views/Kit/RoundedSurface.h"
 #include "Views/Kit/SorvekButton.h"
 #include "Views/Kit/SorvekIconBadge.h"
 #include "Views/Kit/SymbolGlyph.h"
@@ -167,8 +167,8 @@ void CleanupView::queueRebuild() {
 }
 
 QWidget* CleanupView::buildHeader(QWidget* parent) {
-    auto* box =
-        new RoundedBox(Tone::of(Palette::accentWash), 16, Tone::of(Palette::accent, 0.14), parent);
+    auto* box = new RoundedSurface(16, Tone::of(Palette::accentWash),
+                                   Tone::of(Palette::accent, 0.14), parent);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(20, 20, 20, 20);
     row->setSpacing(18);

@@ -4,7 +4,7 @@
 #include "Utilities/L10n.h"
 #include "Views/Kit/Divider.h"
 #include "Views/Kit/Palette.h"
-#include "Views/Kit/RoundedBox.h"
+#include "Views/Kit/RoundedSurface.h"
 #include "Views/Kit/SymbolGlyph.h"
 #include "Views/Kit/ToneLabel.h"
 
@@ -17,8 +17,8 @@ namespace {
 
 QWidget* row(bool checkmark, const QString& title, int64_t bytes, bool muted, AdaptiveColor green,
              QWidget* parent) {
-    auto* w = muted ? new RoundedBox(Tone::secondary(0.06), 0, std::nullopt, parent)
-                    : new QWidget(parent);
+    auto* w =
+        muted ? new RoundedSurface(0, Tone::secondary(0.06), {}, parent) : new QWidget(parent);
     auto* h = new QHBoxLayout(w);
     h->setContentsMargins(14, 11, 14, 11);
     h->setSpacing(12);
@@ -55,7 +55,7 @@ DetailsReceipt::DetailsReceipt(const CleanupResult& result, AdaptiveColor green,
                                     Tone::secondary(), this));
     v->addLayout(header);
 
-    auto* list = new RoundedBox(Tone::of(Palette::card), 11, Tone::secondary(0.14), this);
+    auto* list = new RoundedSurface(11, Tone::of(Palette::card), Tone::secondary(0.14), this);
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);

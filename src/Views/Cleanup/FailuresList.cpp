@@ -3,7 +3,7 @@
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/Divider.h"
-#include "Views/Kit/RoundedBox.h"
+#include "Views/Kit/RoundedSurface.h"
 #include "Views/Kit/SymbolGlyph.h"
 #include "Views/Kit/ToneLabel.h"
 
@@ -33,7 +33,8 @@ FailuresList::FailuresList(std::vector<CleanupFailure> failures, QWidget* parent
     header->addStretch(1);
     v->addLayout(header);
 
-    auto* list = new RoundedBox(Tone::fixed(kOrange, 0.08), 11, Tone::fixed(kOrange, 0.3), this);
+    auto* list =
+        new RoundedSurface(11, Tone::fixed(kOrange, 0.08), Tone::fixed(kOrange, 0.3), this);
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);

@@ -3,7 +3,7 @@
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/Palette.h"
-#include "Views/Kit/RoundedBox.h"
+#include "Views/Kit/RoundedSurface.h"
 #include "Views/Kit/SymbolGlyph.h"
 #include "Views/Kit/ToneLabel.h"
 
@@ -50,7 +50,7 @@ SuccessSidebar::SuccessSidebar(const CleanupResult& result, const CleanupHistory
     // This cleanup.
     QVBoxLayout* v = section(layout, this, 5);
     v->addWidget(sectionTitle(L("本次清理"), this));
-    auto* card = new RoundedBox(Tone::of(green, 0.14), 9, std::nullopt, this);
+    auto* card = new RoundedSurface(9, Tone::of(green, 0.14), {}, this);
     auto* c = new QVBoxLayout(card);
     c->setContentsMargins(10, 10, 10, 10);
     c->setSpacing(4);

@@ -29,6 +29,8 @@ struct Tone {
 
     QColor resolve(const QWidget* widget) const;
     QColor resolve(ColorScheme scheme) const;
+    // So a tone can stand wherever a scheme-to-colour function is asked for.
+    QColor operator()(ColorScheme scheme) const { return resolve(scheme); }
 };
 
 } // namespace sorvek
