@@ -9,7 +9,7 @@
 #include "Views/Kit/Divider.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/SorvekIconBadge.h"
-#include "Views/Kit/SymbolGlyph.h"
+#include "Views/Kit/SymbolView.h"
 #include "Views/Kit/ToneLabel.h"
 
 #include <QContextMenuEvent>
@@ -116,7 +116,7 @@ CleanupCard::CleanupCard(CleanupSuggestion suggestion, AdaptiveColor accent, Sel
     countRow->setSpacing(3);
     countRow->addWidget(new ToneLabel(Lf("%lld 项", {suggestion_.items.size()}), 11, QFont::Normal,
                                       Tone::secondary(), summary_));
-    chevron_ = new SymbolGlyph(QStringLiteral("chevron.right"), 10, Tone::secondary(), summary_);
+    chevron_ = new SymbolView(QStringLiteral("chevron.right"), 10, Tone::secondary(), summary_);
     countRow->addWidget(chevron_);
     summaryRow->addLayout(countRow);
     row->addWidget(summary_, 1);

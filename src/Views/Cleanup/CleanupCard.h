@@ -20,7 +20,7 @@ namespace sorvek {
 
 class GlyphButton;
 class ItemRow;
-class SymbolGlyph;
+class SymbolView;
 class ToneLabel;
 
 // One cleanup suggestion: a header with a three-state check box, badge, title, detail, icons,
@@ -97,7 +97,7 @@ private:
     QWidget* header_ = nullptr;
     GlyphButton* check_ = nullptr;
     QWidget* summary_ = nullptr;
-    SymbolGlyph* chevron_ = nullptr;
+    SymbolView* chevron_ = nullptr;
     QWidget* itemBlock_ = nullptr;
     QScrollArea* scrollArea_ = nullptr;
     QVBoxLayout* scrollLayout_ = nullptr;

@@ -9,7 +9,7 @@
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/RoundedSurface.h"
 #include "Views/Kit/SorvekButton.h"
-#include "Views/Kit/SymbolGlyph.h"
+#include "Views/Kit/SymbolView.h"
 #include "Views/Kit/SystemFont.h"
 #include "Views/Kit/ToneLabel.h"
 
@@ -199,8 +199,8 @@ QWidget* CleanupSidebar::buildScope() {
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     row->addWidget(
-        new SymbolGlyph(active ? QStringLiteral("folder") : QStringLiteral("internaldrive"), 12,
-                        Tone::accent(), section));
+        new SymbolView(active ? QStringLiteral("folder") : QStringLiteral("internaldrive"), 12,
+                       Tone::accent(), section));
     auto* name = new ToneLabel(scopeName(model_), 12, QFont::Medium, Tone::primary(), section);
     name->setObjectName(QStringLiteral("scopeName"));
     name->setElideMiddle(true);
@@ -294,7 +294,7 @@ QWidget* CleanupSidebar::buildSafetyNote() {
     auto* head = new QHBoxLayout;
     head->setSpacing(5);
     head->addWidget(
-        new SymbolGlyph(QStringLiteral("checkmark.shield"), 11, Tone::of(safeColor_), box));
+        new SymbolView(QStringLiteral("checkmark.shield"), 11, Tone::of(safeColor_), box));
     head->addWidget(new ToneLabel(L("为什么安全？"), 10, QFont::DemiBold, Tone::secondary(), box));
     head->addStretch(1);
     v->addLayout(head);

@@ -16,7 +16,7 @@
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/RoundedSurface.h"
 #include "Views/Kit/SorvekButton.h"
-#include "Views/Kit/SymbolGlyph.h"
+#include "Views/Kit/SymbolView.h"
 #include "Views/Kit/Symbols.h"
 #include "Views/Kit/SystemFont.h"
 #include "Views/Kit/ToneLabel.h"
@@ -292,7 +292,7 @@ QWidget* CleanupSuccessView::buildReleaseCard(const CleanupResult& result, QWidg
     auto* h = new QHBoxLayout(card);
     h->setContentsMargins(14, 12, 14, 12);
     h->setSpacing(12);
-    h->addWidget(new SymbolGlyph(QStringLiteral("info.circle"), 18, Tone::accent(), card), 0,
+    h->addWidget(new SymbolView(QStringLiteral("info.circle"), 18, Tone::accent(), card), 0,
                  Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -366,7 +366,7 @@ QWidget* CleanupSuccessView::buildReminderCard(QWidget* parent) {
     auto* h = new QHBoxLayout(card);
     h->setContentsMargins(14, 12, 14, 12);
     h->setSpacing(12);
-    h->addWidget(new SymbolGlyph(QStringLiteral("calendar.badge.clock"), 18, Tone::accent(), card));
+    h->addWidget(new SymbolView(QStringLiteral("calendar.badge.clock"), 18, Tone::accent(), card));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(
@@ -397,7 +397,7 @@ QWidget* CleanupSuccessView::buildScreenWipe(QWidget* parent) {
     auto* h = new QHBoxLayout(w);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(6);
-    h->addWidget(new SymbolGlyph(QStringLiteral("sparkles"), 11, Tone::tertiary(), w));
+    h->addWidget(new SymbolView(QStringLiteral("sparkles"), 11, Tone::tertiary(), w));
     h->addWidget(
         new ToneLabel(L("磁盘清干净了，屏幕呢？"), 11, QFont::Normal, Tone::tertiary(), w));
     auto* link = new LinkButton(L("擦擦屏幕"), 11, w);
@@ -418,7 +418,7 @@ QWidget* CleanupSuccessView::buildActionBar(QWidget* parent) {
     h->setSpacing(12);
     auto* label = new QHBoxLayout;
     label->setSpacing(4);
-    label->addWidget(new SymbolGlyph(QStringLiteral("trash"), 11, Tone::secondary(), bar));
+    label->addWidget(new SymbolView(QStringLiteral("trash"), 11, Tone::secondary(), bar));
     actionText_ = new ToneLabel(QString(), 11, QFont::Normal, Tone::secondary(), bar);
     label->addWidget(actionText_);
     h->addLayout(label);

@@ -12,7 +12,7 @@
 #include "Views/Kit/RoundedSurface.h"
 #include "Views/Kit/SorvekButton.h"
 #include "Views/Kit/SorvekIconBadge.h"
-#include "Views/Kit/SymbolGlyph.h"
+#include "Views/Kit/SymbolView.h"
 #include "Views/Kit/SystemFont.h"
 #include "Views/Kit/ToneLabel.h"
 
@@ -178,7 +178,7 @@ QWidget* CleanupView::buildHeader(QWidget* parent) {
     auto* caption = new QHBoxLayout;
     caption->setSpacing(4);
     caption->addWidget(
-        new SymbolGlyph(QStringLiteral("sparkles"), 11, Tone::of(Palette::accent), box));
+        new SymbolView(QStringLiteral("sparkles"), 11, Tone::of(Palette::accent), box));
     caption->addWidget(
         new ToneLabel(L("可释放空间"), 11, QFont::DemiBold, Tone::of(Palette::accent), box));
     caption->addStretch(1);
@@ -197,7 +197,7 @@ QWidget* CleanupView::buildHeader(QWidget* parent) {
 
     auto* scopeRow = new QHBoxLayout;
     scopeRow->setSpacing(4);
-    scopeRow->addWidget(new SymbolGlyph(QStringLiteral("folder"), 11, Tone::secondary(), box));
+    scopeRow->addWidget(new SymbolView(QStringLiteral("folder"), 11, Tone::secondary(), box));
     scope_ = new ToneLabel(QString(), 11, QFont::Normal, Tone::secondary(), box);
     scope_->setElideMiddle(true);
     scopeRow->addWidget(scope_, 1);
@@ -281,7 +281,7 @@ QWidget* CleanupView::buildEmpty(QWidget* parent) {
     }
     v->setSpacing(10);
     auto* icon =
-        new SymbolGlyph(QStringLiteral("checkmark.seal.fill"), 40, Tone::of(safeColor_), block);
+        new SymbolView(QStringLiteral("checkmark.seal.fill"), 40, Tone::of(safeColor_), block);
     v->addWidget(icon, 0, Qt::AlignHCenter);
     auto* title = new ToneLabel(L("没有发现可清理项"), 15, QFont::Normal, Tone::primary(), block);
     title->setObjectName(QStringLiteral("emptyTitle"));
@@ -321,10 +321,10 @@ QWidget* CleanupView::buildSection(CleanupTier tier, QWidget* parent) {
 
     auto* header = new QHBoxLayout;
     header->setSpacing(7);
-    header->addWidget(new SymbolGlyph(tier == CleanupTier::safe
-                                          ? QStringLiteral("checkmark.shield.fill")
-                                          : QStringLiteral("eye.fill"),
-                                      13, Tone::of(color), section));
+    header->addWidget(new SymbolView(tier == CleanupTier::safe
+                                         ? QStringLiteral("checkmark.shield.fill")
+                                         : QStringLiteral("eye.fill"),
+                                     13, Tone::of(color), section));
     header->addWidget(new ToneLabel(tier.title(), 13, QFont::DemiBold, Tone::primary(), section));
     header->addWidget(
         new ToneLabel(Lf("%lld 项 · %@ · %@", {count, Formatting::bytes(total), tier.note()}), 12,

@@ -5,7 +5,7 @@
 #include "Views/Kit/Divider.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/RoundedSurface.h"
-#include "Views/Kit/SymbolGlyph.h"
+#include "Views/Kit/SymbolView.h"
 #include "Views/Kit/ToneLabel.h"
 
 #include <QHBoxLayout>
@@ -27,7 +27,7 @@ QWidget* row(bool checkmark, const QString& title, int64_t bytes, bool muted, Ad
     if (checkmark) {
         auto* m = new QHBoxLayout(mark);
         m->setContentsMargins(0, 0, 0, 0);
-        m->addWidget(new SymbolGlyph(QStringLiteral("checkmark"), 13, Tone::of(green), mark), 0,
+        m->addWidget(new SymbolView(QStringLiteral("checkmark"), 13, Tone::of(green), mark), 0,
                      Qt::AlignCenter);
     }
     h->addWidget(mark);

@@ -4,7 +4,7 @@
 #include "Utilities/L10n.h"
 #include "Views/Kit/Divider.h"
 #include "Views/Kit/RoundedSurface.h"
-#include "Views/Kit/SymbolGlyph.h"
+#include "Views/Kit/SymbolView.h"
 #include "Views/Kit/ToneLabel.h"
 
 #include <QFontDatabase>
@@ -26,8 +26,8 @@ FailuresList::FailuresList(std::vector<CleanupFailure> failures, QWidget* parent
     v->setSpacing(9);
     auto* header = new QHBoxLayout;
     header->setSpacing(6);
-    header->addWidget(new SymbolGlyph(QStringLiteral("exclamationmark.triangle.fill"), 15,
-                                      Tone::fixed(kOrange), this));
+    header->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), 15,
+                                     Tone::fixed(kOrange), this));
     header->addWidget(new ToneLabel(Lf("%lld 项未能删除", {failures.size()}), 15, QFont::DemiBold,
                                     Tone::primary(), this));
     header->addStretch(1);

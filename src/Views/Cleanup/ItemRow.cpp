@@ -7,7 +7,7 @@
 #include "Views/Kit/FileIconView.h"
 #include "Views/Kit/FileIcons.h"
 #include "Views/Kit/Palette.h"
-#include "Views/Kit/SymbolGlyph.h"
+#include "Views/Kit/SymbolView.h"
 #include "Views/Kit/ToneLabel.h"
 #include "Views/Result/ResultLook.h"
 
@@ -75,7 +75,7 @@ void ItemRow::buildMainRow() {
     row->setContentsMargins(16, 5, 16, 5);
     row->setSpacing(8);
 
-    check_ = new SymbolGlyph(QString(), 12, Tone::secondary(0.6), mainRow_);
+    check_ = new SymbolView(QString(), 12, Tone::secondary(0.6), mainRow_);
     row->addWidget(check_);
 
     const bool dir = item_.node && item_.node->isDirectory();
@@ -300,7 +300,7 @@ void ItemRow::rebuildUninstallBlock() {
         headerRow->setContentsMargins(0, 0, 0, 0);
         headerRow->setSpacing(5);
         headerRow->addWidget(
-            new SymbolGlyph(QStringLiteral("arrow.turn.down.right"), 9, Tone::tertiary(), header));
+            new SymbolView(QStringLiteral("arrow.turn.down.right"), 9, Tone::tertiary(), header));
         leftoverHeader_ = new ToneLabel(QString(), 10.5, QFont::Medium, Tone::secondary(), header);
         keptNote_ = new ToneLabel(QString(), 10, QFont::Normal, Tone::tertiary(), header);
         headerRow->addWidget(leftoverHeader_);
@@ -318,8 +318,8 @@ void ItemRow::rebuildUninstallBlock() {
         auto* row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(5);
-        row->addWidget(new SymbolGlyph(QStringLiteral("exclamationmark.triangle.fill"), 9,
-                                       Tone::of(Palette::caution), line));
+        row->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), 9,
+                                      Tone::of(Palette::caution), line));
         auto* text =
             new ToneLabel(Lf("%@需手动处理：%@", {AppBackgroundItem::label(background.kind),
                                                   Formatting::tildePath(background.url)}),
@@ -339,7 +339,7 @@ QWidget* ItemRow::makeLeftoverRow(const AppLeftover& leftover) {
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    auto* box = new SymbolGlyph(QString(), 10, Tone::secondary(), line);
+    auto* box = new SymbolView(QString(), 10, Tone::secondary(), line);
     box->setObjectName(QStringLiteral("leftoverCheck"));
     auto* path = new ToneLabel(Formatting::tildePath(leftover.url), 10, QFont::Normal,
                                Tone::secondary(), line);
@@ -388,7 +388,7 @@ void ItemRow::refreshLeftovers() {
             selectedBytes += leftover.size;
         }
         QWidget* line = leftoverRows_[i];
-        auto* box = line->findChild<SymbolGlyph*>(QStringLiteral("leftoverCheck"));
+        auto* box = line->findChild<SymbolView*>(QStringLiteral("leftoverCheck"));
         box->setSymbol(on ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square"));
         box->setTone(on ? Tone::accent() : Tone::secondary(0.6));
         auto* path = line->findChild<ToneLabel*>(QStringLiteral("leftoverPath"));

@@ -20,7 +20,7 @@ class QVBoxLayout;
 namespace sorvek {
 
 class FileIconView;
-class SymbolGlyph;
+class SymbolView;
 class ToneLabel;
 
 // One line of an expanded cleanup card: check box, icon, name, subtitle, hover actions and
@@ -97,7 +97,7 @@ private:
 
     QVBoxLayout* layout_ = nullptr;
     QWidget* mainRow_ = nullptr;
-    SymbolGlyph* check_ = nullptr;
+    SymbolView* check_ = nullptr;
     FileIconView* icon_ = nullptr;
     ToneLabel* name_ = nullptr;
     ToneLabel* subtitle_ = nullptr;

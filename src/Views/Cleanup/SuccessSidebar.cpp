@@ -4,7 +4,7 @@
 #include "Utilities/L10n.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/RoundedSurface.h"
-#include "Views/Kit/SymbolGlyph.h"
+#include "Views/Kit/SymbolView.h"
 #include "Views/Kit/ToneLabel.h"
 
 #include <QHBoxLayout>
@@ -56,7 +56,7 @@ SuccessSidebar::SuccessSidebar(const CleanupResult& result, const CleanupHistory
     c->setSpacing(4);
     auto* label = new QHBoxLayout;
     label->setSpacing(4);
-    label->addWidget(new SymbolGlyph(QStringLiteral("trash"), 12, Tone::of(green), card));
+    label->addWidget(new SymbolView(QStringLiteral("trash"), 12, Tone::of(green), card));
     label->addWidget(new ToneLabel(L("已移到废纸篓"), 12, QFont::Medium, Tone::of(green), card));
     label->addStretch(1);
     c->addLayout(label);
@@ -72,7 +72,7 @@ SuccessSidebar::SuccessSidebar(const CleanupResult& result, const CleanupHistory
     v->addWidget(sectionTitle(L("磁盘状态"), this));
     auto* volume = new QHBoxLayout;
     volume->setSpacing(4);
-    volume->addWidget(new SymbolGlyph(QStringLiteral("internaldrive"), 13, Tone::primary(), this));
+    volume->addWidget(new SymbolView(QStringLiteral("internaldrive"), 13, Tone::primary(), this));
     auto* name = new ToneLabel(volumeName.isEmpty() ? L("本次扫描") : volumeName, 13, QFont::Medium,
                                Tone::primary(), this);
     name->setElideMiddle(true);
