@@ -237,15 +237,8 @@ void LargeFileRow::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 bool LargeFileRow::event(QEvent* event) {
-    switch (event->type()) {
-    case QEvent::Polish:
-    case QEvent::ApplicationPaletteChange:
-    case QEvent::StyleChange:
+    if (Appearance::restyles(event))
         refreshColors();
-        break;
-    default:
-        break;
-    }
     return QWidget::event(event);
 }
 
