@@ -2,8 +2,8 @@
 
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
-#include "Views/Kit/RoundedBox.h"
-#include "Views/Kit/RoleLabel.h"
+#include "Views/Kit/RoundedSurface.h"
+#include "Views/Kit/ToneLabel.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -61,7 +61,7 @@ BeforeAfterBars::BeforeAfterBars(const CleanupResult& result, AdaptiveColor gree
     : QWidget(parent) {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* box = new RoundedBox(Tone::of(green, 0.08), 12, std::nullopt, this);
+    auto* box = new RoundedSurface(12, Tone::of(green, 0.08), {}, this);
     outer->addWidget(box);
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(16, 16, 16, 16);
@@ -85,13 +85,13 @@ BeforeAfterBars::BeforeAfterBars(const CleanupResult& result, AdaptiveColor gree
         const QFont::Weight weight = row.bold ? QFont::DemiBold : QFont::Normal;
         auto* line = new QHBoxLayout;
         line->setSpacing(0);
-        line->addWidget(new RoleLabel(row.label, 13, weight, Tone::primary(), w));
+        line->addWidget(new ToneLabel(row.label, 13, weight, Tone::primary(), w));
         line->addStretch(1);
-        auto* size = new RoleLabel(Formatting::bytes(row.used), 13, weight, Tone::primary(), w);
+        auto* size = new ToneLabel(Formatting::bytes(row.used), 13, weight, Tone::primary(), w);
         size->setObjectName(QStringLiteral("barSize%1").arg(index));
         line->addWidget(size);
         if (auto share = fraction(result, row.used)) {
-            auto* percent = new RoleLabel(Lf(" · %@", {Formatting::percent(*share)}), 13, weight,
+            auto* percent = new ToneLabel(Lf(" · %@", {Formatting::percent(*share)}), 13, weight,
                                           Tone::secondary(), w);
             percent->setObjectName(QStringLiteral("barPercent%1").arg(index));
             line->addWidget(percent);
@@ -107,9 +107,9 @@ BeforeAfterBars::BeforeAfterBars(const CleanupResult& result, AdaptiveColor gree
 
 QString BeforeAfterBars::figureText(int row) const {
     QString text;
-    if (auto* size = findChild<RoleLabel*>(QStringLiteral("barSize%1").arg(row)))
+    if (auto* size = findChild<ToneLabel*>(QStringLiteral("barSize%1").arg(row)))
         text = size->text();
-    if (auto* percent = findChild<RoleLabel*>(QStringLiteral("barPercent%1").arg(row)))
+    if (auto* percent = findChild<ToneLabel*>(QStringLiteral("barPercent%1").arg(row)))
         text += percent->text();
     return text;
 }

@@ -9,8 +9,8 @@
 #include "Views/Kit/Divider.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/SorvekIconBadge.h"
-#include "Views/Kit/SymbolGlyph.h"
-#include "Views/Kit/RoleLabel.h"
+#include "Views/Kit/SymbolView.h"
+#include "Views/Kit/ToneLabel.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -89,10 +89,10 @@ CleanupCard::CleanupCard(CleanupSuggestion suggestion, AdaptiveColor accent, Sel
     auto* column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    auto* title = new RoleLabel(suggestion_.title, 14, QFont::DemiBold, Tone::primary(), texts);
+    auto* title = new ToneLabel(suggestion_.title, 14, QFont::DemiBold, Tone::primary(), texts);
     title->setObjectName(QStringLiteral("cardTitle"));
     column->addWidget(title);
-    auto* detail = new RoleLabel(suggestion_.detail, 11, QFont::Normal, Tone::secondary(), texts);
+    auto* detail = new ToneLabel(suggestion_.detail, 11, QFont::Normal, Tone::secondary(), texts);
     detail->setObjectName(QStringLiteral("cardDetail"));
     detail->setWordWrap(true);
     detail->setMaximumLines(2);
@@ -108,15 +108,15 @@ CleanupCard::CleanupCard(CleanupSuggestion suggestion, AdaptiveColor accent, Sel
     summaryRow->addWidget(texts, 1);
     summaryRow->addSpacing(10);
 
-    auto* size = new RoleLabel(Formatting::bytes(suggestion_.totalSize()), 15, QFont::DemiBold,
+    auto* size = new ToneLabel(Formatting::bytes(suggestion_.totalSize()), 15, QFont::DemiBold,
                                Tone::primary(), summary_);
     size->setObjectName(QStringLiteral("cardSize"));
     summaryRow->addWidget(size);
     auto* countRow = new QHBoxLayout;
     countRow->setSpacing(3);
-    countRow->addWidget(new RoleLabel(Lf("%lld 项", {suggestion_.items.size()}), 11, QFont::Normal,
+    countRow->addWidget(new ToneLabel(Lf("%lld 项", {suggestion_.items.size()}), 11, QFont::Normal,
                                       Tone::secondary(), summary_));
-    chevron_ = new SymbolGlyph(QStringLiteral("chevron.right"), 10, Tone::secondary(), summary_);
+    chevron_ = new SymbolView(QStringLiteral("chevron.right"), 10, Tone::secondary(), summary_);
     countRow->addWidget(chevron_);
     summaryRow->addLayout(countRow);
     row->addWidget(summary_, 1);

@@ -20,8 +20,8 @@ namespace sorvek {
 
 class GlyphButton;
 class ItemRow;
-class SymbolGlyph;
-class RoleLabel;
+class SymbolView;
+class ToneLabel;
 
 // One cleanup suggestion: a header with a three-state check box, badge, title, detail, icons,
 // size and item count; expanded, its items largest first. Holds no model: everything goes
@@ -97,7 +97,7 @@ private:
     QWidget* header_ = nullptr;
     GlyphButton* check_ = nullptr;
     QWidget* summary_ = nullptr;
-    SymbolGlyph* chevron_ = nullptr;
+    SymbolView* chevron_ = nullptr;
     QWidget* itemBlock_ = nullptr;
     QScrollArea* scrollArea_ = nullptr;
     QVBoxLayout* scrollLayout_ = nullptr;

@@ -7,11 +7,11 @@
 #include "Views/Cleanup/IgnoredPathsList.h"
 #include "Views/Cleanup/LinkButton.h"
 #include "Views/Kit/Palette.h"
-#include "Views/Kit/RoundedBox.h"
+#include "Views/Kit/RoundedSurface.h"
 #include "Views/Kit/SorvekButton.h"
-#include "Views/Kit/SymbolGlyph.h"
+#include "Views/Kit/SymbolView.h"
 #include "Views/Kit/SystemFont.h"
-#include "Views/Kit/RoleLabel.h"
+#include "Views/Kit/ToneLabel.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -30,8 +30,8 @@ int64_t itemBytes(const SorvekModel::Suggestions& list) {
     return total;
 }
 
-RoleLabel* sectionTitle(const QString& title, QWidget* parent) {
-    return new RoleLabel(title.toUpper(), 10, QFont::DemiBold, Tone::tertiary(), parent);
+ToneLabel* sectionTitle(const QString& title, QWidget* parent) {
+    return new ToneLabel(title.toUpper(), 10, QFont::DemiBold, Tone::tertiary(), parent);
 }
 
 // One tier filter: dot, title, size over count, on a wash while selected.
@@ -45,20 +45,20 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(8, 5, 8, 5);
         row->setSpacing(8);
-        auto* dotWidget = new RoundedBox(dot, 4, std::nullopt, this);
+        auto* dotWidget = new RoundedSurface(4, dot, {}, this);
         dotWidget->setFixedSize(8, 8);
         row->addWidget(dotWidget);
-        row->addWidget(new RoleLabel(title, 12, QFont::Normal, Tone::primary(), this));
+        row->addWidget(new ToneLabel(title, 12, QFont::Normal, Tone::primary(), this));
         row->addStretch(1);
         row->addSpacing(6);
         auto* figures = new QVBoxLayout;
         figures->setSpacing(0);
         auto* size =
-            new RoleLabel(Formatting::bytes(bytes), 10, QFont::Normal, Tone::primary(), this);
+            new ToneLabel(Formatting::bytes(bytes), 10, QFont::Normal, Tone::primary(), this);
         size->setObjectName(QStringLiteral("filterBytes"));
         size->setAlignment(Qt::AlignRight);
         auto* number =
-            new RoleLabel(Lf("%lld 项", {count}), 10, QFont::Normal, Tone::secondary(), this);
+            new ToneLabel(Lf("%lld 项", {count}), 10, QFont::Normal, Tone::secondary(), this);
         number->setObjectName(QStringLiteral("filterCount"));
         number->setAlignment(Qt::AlignRight);
         figures->addWidget(size);
@@ -199,9 +199,9 @@ QWidget* CleanupSidebar::buildScope() {
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
     row->addWidget(
-        new SymbolGlyph(active ? QStringLiteral("folder") : QStringLiteral("internaldrive"), 12,
-                        Tone::accent(), section));
-    auto* name = new RoleLabel(scopeName(model_), 12, QFont::Medium, Tone::primary(), section);
+        new SymbolView(active ? QStringLiteral("folder") : QStringLiteral("internaldrive"), 12,
+                       Tone::accent(), section));
+    auto* name = new ToneLabel(scopeName(model_), 12, QFont::Medium, Tone::primary(), section);
     name->setObjectName(QStringLiteral("scopeName"));
     name->setElideMiddle(true);
     row->addWidget(name, 1);
@@ -273,7 +273,7 @@ QWidget* CleanupSidebar::buildIgnored() {
     QWidget* section = stack(content_, 6, &v);
     v->addWidget(sectionTitle(L("已忽略"), section));
     auto* row = new QHBoxLayout;
-    auto* count = new RoleLabel(Lf("%lld 个路径不再提示", {paths.size()}), 10, QFont::Normal,
+    auto* count = new ToneLabel(Lf("%lld 个路径不再提示", {paths.size()}), 10, QFont::Normal,
                                 Tone::secondary(), section);
     count->setObjectName(QStringLiteral("ignoredCount"));
     row->addWidget(count);
@@ -287,18 +287,18 @@ QWidget* CleanupSidebar::buildIgnored() {
 }
 
 QWidget* CleanupSidebar::buildSafetyNote() {
-    auto* box = new RoundedBox(Tone::of(Palette::card), 9, std::nullopt, content_);
+    auto* box = new RoundedSurface(9, Tone::of(Palette::card), {}, content_);
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(10, 10, 10, 10);
     v->setSpacing(6);
     auto* head = new QHBoxLayout;
     head->setSpacing(5);
     head->addWidget(
-        new SymbolGlyph(QStringLiteral("checkmark.shield"), 11, Tone::of(safeColor_), box));
-    head->addWidget(new RoleLabel(L("为什么安全？"), 10, QFont::DemiBold, Tone::secondary(), box));
+        new SymbolView(QStringLiteral("checkmark.shield"), 11, Tone::of(safeColor_), box));
+    head->addWidget(new ToneLabel(L("为什么安全？"), 10, QFont::DemiBold, Tone::secondary(), box));
     head->addStretch(1);
     v->addLayout(head);
-    auto* text = new RoleLabel(L("「安全可删」均为缓存或构建产物，删除后系统或下次构建会自动重建；"
+    auto* text = new ToneLabel(L("「安全可删」均为缓存或构建产物，删除后系统或下次构建会自动重建；"
                                  "所有项目先移到废纸篓，可随时还原。"),
                                10, QFont::Normal, Tone::secondary(), box);
     text->setWordWrap(true);
@@ -315,11 +315,11 @@ QWidget* CleanupSidebar::buildHistory() {
         history.lastCleanupDate
             ? Lf("上次清理 %@", {Formatting::relativeTime(*history.lastCleanupDate, model_.now())})
             : L("尚无清理记录");
-    auto* lastLabel = new RoleLabel(last, 10, QFont::Normal, Tone::secondary(), section);
+    auto* lastLabel = new ToneLabel(last, 10, QFont::Normal, Tone::secondary(), section);
     lastLabel->setObjectName(QStringLiteral("historyLast"));
     v->addWidget(lastLabel);
     auto* total =
-        new RoleLabel(Lf("累计移到废纸篓 %@", {Formatting::bytes(history.totalFreedBytes)}), 10,
+        new ToneLabel(Lf("累计移到废纸篓 %@", {Formatting::bytes(history.totalFreedBytes)}), 10,
                       QFont::Normal, Tone::secondary(), section);
     total->setObjectName(QStringLiteral("historyTotal"));
     v->addWidget(total);

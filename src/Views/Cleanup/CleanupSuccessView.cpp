@@ -14,12 +14,12 @@
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/Divider.h"
 #include "Views/Kit/Palette.h"
-#include "Views/Kit/RoundedBox.h"
+#include "Views/Kit/RoundedSurface.h"
 #include "Views/Kit/SorvekButton.h"
-#include "Views/Kit/SymbolGlyph.h"
+#include "Views/Kit/SymbolView.h"
 #include "Views/Kit/Symbols.h"
 #include "Views/Kit/SystemFont.h"
-#include "Views/Kit/RoleLabel.h"
+#include "Views/Kit/ToneLabel.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -97,7 +97,7 @@ QWidget* centred(QWidget* inner, QWidget* parent) {
 QString named(const QWidget* root, const char* name) {
     if (!root)
         return {};
-    auto* label = root->findChild<RoleLabel*>(QLatin1String(name));
+    auto* label = root->findChild<ToneLabel*>(QLatin1String(name));
     return label && !label->isHidden() ? label->text() : QString();
 }
 
@@ -244,7 +244,7 @@ QWidget* CleanupSuccessView::buildHero(const CleanupResult& result, QWidget* par
         new HeroBadge(tint, clear ? QStringLiteral("checkmark") : QStringLiteral("exclamationmark"),
                       w),
         0, Qt::AlignHCenter);
-    auto* title = new RoleLabel(clear ? L("清理完成") : L("部分完成 · 请检查未完成的项目"), 12,
+    auto* title = new ToneLabel(clear ? L("清理完成") : L("部分完成 · 请检查未完成的项目"), 12,
                                 QFont::Normal, Tone::secondary(), w);
     title->setObjectName(QStringLiteral("heroTitle"));
     v->addWidget(title, 0, Qt::AlignHCenter);
@@ -253,22 +253,22 @@ QWidget* CleanupSuccessView::buildHero(const CleanupResult& result, QWidget* par
     line->setSpacing(8);
     line->addStretch(1);
     auto* label =
-        new RoleLabel(result.hasAttemptedPermanentDeletion ? L("已永久删除") : L("已移到废纸篓"),
+        new ToneLabel(result.hasAttemptedPermanentDeletion ? L("已永久删除") : L("已移到废纸篓"),
                       30, QFont::Bold, Tone::primary(), w);
     label->setObjectName(QStringLiteral("heroLabel"));
     line->addWidget(label, 0, Qt::AlignBaseline);
-    auto* valueLabel = new RoleLabel(value, 38, QFont::Bold, Tone::primary(), w);
+    auto* valueLabel = new ToneLabel(value, 38, QFont::Bold, Tone::primary(), w);
     valueLabel->setObjectName(QStringLiteral("heroValue"));
     line->addWidget(valueLabel, 0, Qt::AlignBaseline);
     line->addSpacing(-5);
-    auto* unitLabel = new RoleLabel(unit, 22, QFont::DemiBold, Tone::secondary(), w);
+    auto* unitLabel = new ToneLabel(unit, 22, QFont::DemiBold, Tone::secondary(), w);
     unitLabel->setObjectName(QStringLiteral("heroUnit"));
     line->addWidget(unitLabel, 0, Qt::AlignBaseline);
     line->addStretch(1);
     v->addLayout(line);
 
     if (result.hasAttemptedPermanentDeletion) {
-        auto* deleted = new RoleLabel(
+        auto* deleted = new ToneLabel(
             Lf("本次共移入 %@ · 已永久删除 %lld 项",
                {Formatting::bytes(result.trashedBytes), result.permanentlyDeletedCount}),
             12, QFont::Normal, Tone::secondary(), w);
@@ -276,7 +276,7 @@ QWidget* CleanupSuccessView::buildHero(const CleanupResult& result, QWidget* par
         v->addWidget(deleted, 0, Qt::AlignHCenter);
     }
     auto* stats =
-        new RoleLabel(Lf("%lld 个项目 · 用时 %lld 秒 · 移走 %@ 个文件",
+        new ToneLabel(Lf("%lld 个项目 · 用时 %lld 秒 · 移走 %@ 个文件",
                          {result.itemCount, SuccessSidebar::roundedSeconds(result.duration),
                           QLocale().toString(qlonglong(result.fileCount))}),
                       12, QFont::Normal, Tone::secondary(), w);
@@ -286,13 +286,13 @@ QWidget* CleanupSuccessView::buildHero(const CleanupResult& result, QWidget* par
 }
 
 QWidget* CleanupSuccessView::buildReleaseCard(const CleanupResult& result, QWidget* parent) {
-    auto* card = new RoundedBox(Tone::accent(0.1), 10, std::nullopt, parent);
+    auto* card = new RoundedSurface(10, Tone::accent(0.1), {}, parent);
     card->setObjectName(QStringLiteral("deletionCard"));
     deletionCard_ = card;
     auto* h = new QHBoxLayout(card);
     h->setContentsMargins(14, 12, 14, 12);
     h->setSpacing(12);
-    h->addWidget(new SymbolGlyph(QStringLiteral("info.circle"), 18, Tone::accent(), card), 0,
+    h->addWidget(new SymbolView(QStringLiteral("info.circle"), 18, Tone::accent(), card), 0,
                  Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -304,16 +304,16 @@ QWidget* CleanupSuccessView::buildReleaseCard(const CleanupResult& result, QWidg
         title =
             Lf("尚有 %lld 项未完成 · %@", {result.trashedItems.size(), Formatting::bytes(left)});
     }
-    auto* titleLabel = new RoleLabel(title, 13, QFont::Medium, Tone::primary(), card);
+    auto* titleLabel = new ToneLabel(title, 13, QFont::Medium, Tone::primary(), card);
     titleLabel->setObjectName(QStringLiteral("deletionTitle"));
     texts->addWidget(titleLabel);
-    auto* hint = new RoleLabel(L("检查无误后可以在这里永久删除本次移入的项目（不动废纸篓里的其他内"
+    auto* hint = new ToneLabel(L("检查无误后可以在这里永久删除本次移入的项目（不动废纸篓里的其他内"
                                  "容），或稍后在 Finder 清空废纸篓。"),
                                12, QFont::Normal, Tone::secondary(), card);
     hint->setWordWrap(true);
     texts->addWidget(hint);
     if (result.untrackedTrashCount > 0) {
-        auto* untracked = new RoleLabel(
+        auto* untracked = new ToneLabel(
             Lf("另有 %lld 项无法定位到废纸篓，请在 Finder 中检查", {result.untrackedTrashCount}),
             10, QFont::Normal, Tone::secondary(), card);
         untracked->setObjectName(QStringLiteral("untracked"));
@@ -328,7 +328,7 @@ QWidget* CleanupSuccessView::buildReleaseCard(const CleanupResult& result, QWidg
     p->setContentsMargins(0, 0, 0, 0);
     p->setSpacing(6);
     p->addWidget(new Spinner(12, progress_));
-    progressLabel_ = new RoleLabel(QString(), 10, QFont::Normal, Tone::primary(), progress_);
+    progressLabel_ = new ToneLabel(QString(), 10, QFont::Normal, Tone::primary(), progress_);
     progressLabel_->setObjectName(QStringLiteral("deletionProgress"));
     p->addWidget(progressLabel_);
     h->addWidget(progress_);
@@ -362,16 +362,16 @@ void CleanupSuccessView::refreshProgress() {
 }
 
 QWidget* CleanupSuccessView::buildReminderCard(QWidget* parent) {
-    auto* card = new RoundedBox(Tone::accent(0.12), 10, std::nullopt, parent);
+    auto* card = new RoundedSurface(10, Tone::accent(0.12), {}, parent);
     auto* h = new QHBoxLayout(card);
     h->setContentsMargins(14, 12, 14, 12);
     h->setSpacing(12);
-    h->addWidget(new SymbolGlyph(QStringLiteral("calendar.badge.clock"), 18, Tone::accent(), card));
+    h->addWidget(new SymbolView(QStringLiteral("calendar.badge.clock"), 18, Tone::accent(), card));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(
-        new RoleLabel(L("下个月这些文件可能又会堆起来"), 13, QFont::Medium, Tone::primary(), card));
-    auto* detail = new RoleLabel(L("启用每月提醒，满一个月后打开 Sorvek 时会提示你重新扫描"), 12,
+        new ToneLabel(L("下个月这些文件可能又会堆起来"), 13, QFont::Medium, Tone::primary(), card));
+    auto* detail = new ToneLabel(L("启用每月提醒，满一个月后打开 Sorvek 时会提示你重新扫描"), 12,
                                  QFont::Normal, Tone::secondary(), card);
     detail->setWordWrap(true);
     texts->addWidget(detail);
@@ -397,9 +397,9 @@ QWidget* CleanupSuccessView::buildScreenWipe(QWidget* parent) {
     auto* h = new QHBoxLayout(w);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(6);
-    h->addWidget(new SymbolGlyph(QStringLiteral("sparkles"), 11, Tone::tertiary(), w));
+    h->addWidget(new SymbolView(QStringLiteral("sparkles"), 11, Tone::tertiary(), w));
     h->addWidget(
-        new RoleLabel(L("磁盘清干净了，屏幕呢？"), 11, QFont::Normal, Tone::tertiary(), w));
+        new ToneLabel(L("磁盘清干净了，屏幕呢？"), 11, QFont::Normal, Tone::tertiary(), w));
     auto* link = new LinkButton(L("擦擦屏幕"), 11, w);
     link->setObjectName(QStringLiteral("screenWipe"));
     connect(link, &QAbstractButton::clicked, this, [this] { emit screenWipeRequested(); });
@@ -418,8 +418,8 @@ QWidget* CleanupSuccessView::buildActionBar(QWidget* parent) {
     h->setSpacing(12);
     auto* label = new QHBoxLayout;
     label->setSpacing(4);
-    label->addWidget(new SymbolGlyph(QStringLiteral("trash"), 11, Tone::secondary(), bar));
-    actionText_ = new RoleLabel(QString(), 11, QFont::Normal, Tone::secondary(), bar);
+    label->addWidget(new SymbolView(QStringLiteral("trash"), 11, Tone::secondary(), bar));
+    actionText_ = new ToneLabel(QString(), 11, QFont::Normal, Tone::secondary(), bar);
     label->addWidget(actionText_);
     h->addLayout(label);
     h->addStretch(1);

@@ -14,7 +14,7 @@ class QVBoxLayout;
 namespace sorvek {
 
 class SorvekModel;
-class RoleLabel;
+class ToneLabel;
 
 // The receipt after a cleanup: what moved, before and after, the details and failures, and
 // the permanent deletion of exactly this cleanup's items from the Trash.
@@ -81,9 +81,9 @@ private:
     QWidget* content_ = nullptr;
     QWidget* deletionCard_ = nullptr;
     QWidget* progress_ = nullptr;
-    RoleLabel* progressLabel_ = nullptr;
+    ToneLabel* progressLabel_ = nullptr;
     QAbstractButton* deleteButton_ = nullptr;
-    RoleLabel* actionText_ = nullptr;
+    ToneLabel* actionText_ = nullptr;
     QAbstractButton* trashButton_ = nullptr;
     QAbstractButton* doneButton_ = nullptr;
 };

@@ -9,12 +9,12 @@
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/Divider.h"
 #include "Views/Kit/Palette.h"
-#include "Views/Kit/RoundedBox.h"
+#include "Views/Kit/RoundedSurface.h"
 #include "Views/Kit/SorvekButton.h"
 #include "Views/Kit/SorvekIconBadge.h"
-#include "Views/Kit/SymbolGlyph.h"
+#include "Views/Kit/SymbolView.h"
 #include "Views/Kit/SystemFont.h"
-#include "Views/Kit/RoleLabel.h"
+#include "Views/Kit/ToneLabel.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -167,8 +167,8 @@ void CleanupView::queueRebuild() {
 }
 
 QWidget* CleanupView::buildHeader(QWidget* parent) {
-    auto* box =
-        new RoundedBox(Tone::of(Palette::accentWash), 16, Tone::of(Palette::accent, 0.14), parent);
+    auto* box = new RoundedSurface(16, Tone::of(Palette::accentWash),
+                                   Tone::of(Palette::accent, 0.14), parent);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(20, 20, 20, 20);
     row->setSpacing(18);
@@ -178,17 +178,17 @@ QWidget* CleanupView::buildHeader(QWidget* parent) {
     auto* caption = new QHBoxLayout;
     caption->setSpacing(4);
     caption->addWidget(
-        new SymbolGlyph(QStringLiteral("sparkles"), 11, Tone::of(Palette::accent), box));
+        new SymbolView(QStringLiteral("sparkles"), 11, Tone::of(Palette::accent), box));
     caption->addWidget(
-        new RoleLabel(L("可释放空间"), 11, QFont::DemiBold, Tone::of(Palette::accent), box));
+        new ToneLabel(L("可释放空间"), 11, QFont::DemiBold, Tone::of(Palette::accent), box));
     caption->addStretch(1);
     column->addLayout(caption);
 
     auto* figures = new QHBoxLayout;
     figures->setSpacing(6);
-    value_ = new RoleLabel(QString(), 38, QFont::Bold, Tone::of(Palette::ink), box);
-    unit_ = new RoleLabel(QString(), 18, QFont::Medium, Tone::secondary(), box);
-    summary_ = new RoleLabel(QString(), 11, QFont::Normal, Tone::secondary(), box);
+    value_ = new ToneLabel(QString(), 38, QFont::Bold, Tone::of(Palette::ink), box);
+    unit_ = new ToneLabel(QString(), 18, QFont::Medium, Tone::secondary(), box);
+    summary_ = new ToneLabel(QString(), 11, QFont::Normal, Tone::secondary(), box);
     figures->addWidget(value_, 0, Qt::AlignBaseline);
     figures->addWidget(unit_, 0, Qt::AlignBaseline);
     figures->addWidget(summary_, 0, Qt::AlignBaseline);
@@ -197,8 +197,8 @@ QWidget* CleanupView::buildHeader(QWidget* parent) {
 
     auto* scopeRow = new QHBoxLayout;
     scopeRow->setSpacing(4);
-    scopeRow->addWidget(new SymbolGlyph(QStringLiteral("folder"), 11, Tone::secondary(), box));
-    scope_ = new RoleLabel(QString(), 11, QFont::Normal, Tone::secondary(), box);
+    scopeRow->addWidget(new SymbolView(QStringLiteral("folder"), 11, Tone::secondary(), box));
+    scope_ = new ToneLabel(QString(), 11, QFont::Normal, Tone::secondary(), box);
     scope_->setElideMiddle(true);
     scopeRow->addWidget(scope_, 1);
     column->addLayout(scopeRow);
@@ -272,7 +272,7 @@ QWidget* CleanupView::buildEmpty(QWidget* parent) {
         row->addStretch(1);
         row->addWidget(new Spinner(14, block));
         auto* text =
-            new RoleLabel(L("正在分析可清理项…"), 13, QFont::Normal, Tone::secondary(), block);
+            new ToneLabel(L("正在分析可清理项…"), 13, QFont::Normal, Tone::secondary(), block);
         text->setObjectName(QStringLiteral("analyzing"));
         row->addWidget(text);
         row->addStretch(1);
@@ -281,17 +281,17 @@ QWidget* CleanupView::buildEmpty(QWidget* parent) {
     }
     v->setSpacing(10);
     auto* icon =
-        new SymbolGlyph(QStringLiteral("checkmark.seal.fill"), 40, Tone::of(safeColor_), block);
+        new SymbolView(QStringLiteral("checkmark.seal.fill"), 40, Tone::of(safeColor_), block);
     v->addWidget(icon, 0, Qt::AlignHCenter);
-    auto* title = new RoleLabel(L("没有发现可清理项"), 15, QFont::Normal, Tone::primary(), block);
+    auto* title = new ToneLabel(L("没有发现可清理项"), 15, QFont::Normal, Tone::primary(), block);
     title->setObjectName(QStringLiteral("emptyTitle"));
     v->addWidget(title, 0, Qt::AlignHCenter);
-    v->addWidget(new RoleLabel(L("当前范围内未识别到可安全清理的内容。"), 12, QFont::Normal,
+    v->addWidget(new ToneLabel(L("当前范围内未识别到可安全清理的内容。"), 12, QFont::Normal,
                                Tone::secondary(), block),
                  0, Qt::AlignHCenter);
     const size_t ignored = model_.cleanupExclusions().size();
     if (ignored > 0) {
-        auto* note = new RoleLabel(Lf("已忽略 %lld 个路径，可在边栏「已忽略」里恢复。", {ignored}),
+        auto* note = new ToneLabel(Lf("已忽略 %lld 个路径，可在边栏「已忽略」里恢复。", {ignored}),
                                    10, QFont::Normal, Tone::tertiary(), block);
         note->setObjectName(QStringLiteral("emptyIgnored"));
         v->addWidget(note, 0, Qt::AlignHCenter);
@@ -321,13 +321,13 @@ QWidget* CleanupView::buildSection(CleanupTier tier, QWidget* parent) {
 
     auto* header = new QHBoxLayout;
     header->setSpacing(7);
-    header->addWidget(new SymbolGlyph(tier == CleanupTier::safe
-                                          ? QStringLiteral("checkmark.shield.fill")
-                                          : QStringLiteral("eye.fill"),
-                                      13, Tone::of(color), section));
-    header->addWidget(new RoleLabel(tier.title(), 13, QFont::DemiBold, Tone::primary(), section));
+    header->addWidget(new SymbolView(tier == CleanupTier::safe
+                                         ? QStringLiteral("checkmark.shield.fill")
+                                         : QStringLiteral("eye.fill"),
+                                     13, Tone::of(color), section));
+    header->addWidget(new ToneLabel(tier.title(), 13, QFont::DemiBold, Tone::primary(), section));
     header->addWidget(
-        new RoleLabel(Lf("%lld 项 · %@ · %@", {count, Formatting::bytes(total), tier.note()}), 12,
+        new ToneLabel(Lf("%lld 项 · %@ · %@", {count, Formatting::bytes(total), tier.note()}), 12,
                       QFont::Normal, Tone::secondary(), section));
     header->addStretch(1);
     if (count > collapsedCardCount) {
@@ -452,8 +452,8 @@ QWidget* CleanupView::buildActionBar(QWidget* parent) {
     row->setSpacing(14);
     auto* figures = new QVBoxLayout;
     figures->setSpacing(1);
-    selectedCount_ = new RoleLabel(QString(), 10, QFont::Normal, Tone::secondary(), bar);
-    selectedBytes_ = new RoleLabel(QString(), 15, QFont::DemiBold, Tone::accent(), bar);
+    selectedCount_ = new ToneLabel(QString(), 10, QFont::Normal, Tone::secondary(), bar);
+    selectedBytes_ = new ToneLabel(QString(), 15, QFont::DemiBold, Tone::accent(), bar);
     figures->addWidget(selectedCount_);
     figures->addWidget(selectedBytes_);
     row->addLayout(figures);
@@ -464,10 +464,10 @@ QWidget* CleanupView::buildActionBar(QWidget* parent) {
     progressRow->setContentsMargins(0, 0, 0, 0);
     progressRow->setSpacing(6);
     progressRow->addWidget(new Spinner(12, progress_));
-    progressLabel_ = new RoleLabel(QString(), 11, QFont::Normal, Tone::secondary(), progress_);
+    progressLabel_ = new ToneLabel(QString(), 11, QFont::Normal, Tone::secondary(), progress_);
     progressRow->addWidget(progressLabel_);
     row->addWidget(progress_);
-    note_ = new RoleLabel(L("只移到废纸篓，随时可恢复"), 11, QFont::Normal, Tone::secondary(), bar);
+    note_ = new ToneLabel(L("只移到废纸篓，随时可恢复"), 11, QFont::Normal, Tone::secondary(), bar);
     row->addWidget(note_);
 
     moveButton_ = new SorvekButton(QString(), true, bar);

@@ -20,7 +20,7 @@ namespace sorvek {
 class CleanupCard;
 class CleanupSidebar;
 class SorvekModel;
-class RoleLabel;
+class ToneLabel;
 
 // The cleanup suggestions page: sidebar, value header, the two tiers of cards and the action
 // bar that moves the selection to the Trash after asking.
@@ -94,21 +94,21 @@ private:
     QWidget* content_ = nullptr;
     QVBoxLayout* contentLayout_ = nullptr;
     QWidget* header_ = nullptr;
-    RoleLabel* value_ = nullptr;
-    RoleLabel* unit_ = nullptr;
-    RoleLabel* summary_ = nullptr;
-    RoleLabel* scope_ = nullptr;
+    ToneLabel* value_ = nullptr;
+    ToneLabel* unit_ = nullptr;
+    ToneLabel* summary_ = nullptr;
+    ToneLabel* scope_ = nullptr;
     QWidget* body_ = nullptr;
     QWidget* emptyBlock_ = nullptr;
     QWidget* sections_[2] = {};
     QAbstractButton* toggles_[2] = {};
     QAbstractButton* hiddenLines_[2] = {};
     std::vector<CleanupCard*> cards_;
-    RoleLabel* selectedCount_ = nullptr;
-    RoleLabel* selectedBytes_ = nullptr;
+    ToneLabel* selectedCount_ = nullptr;
+    ToneLabel* selectedBytes_ = nullptr;
     QWidget* progress_ = nullptr;
-    RoleLabel* progressLabel_ = nullptr;
-    RoleLabel* note_ = nullptr;
+    ToneLabel* progressLabel_ = nullptr;
+    ToneLabel* note_ = nullptr;
     QAbstractButton* moveButton_ = nullptr;
 };
 

@@ -4,9 +4,9 @@
 #include "Utilities/L10n.h"
 #include "Views/Kit/Divider.h"
 #include "Views/Kit/Palette.h"
-#include "Views/Kit/RoundedBox.h"
-#include "Views/Kit/SymbolGlyph.h"
-#include "Views/Kit/RoleLabel.h"
+#include "Views/Kit/RoundedSurface.h"
+#include "Views/Kit/SymbolView.h"
+#include "Views/Kit/ToneLabel.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -17,8 +17,8 @@ namespace {
 
 QWidget* row(bool checkmark, const QString& title, int64_t bytes, bool muted, AdaptiveColor green,
              QWidget* parent) {
-    auto* w = muted ? new RoundedBox(Tone::secondary(0.06), 0, std::nullopt, parent)
-                    : new QWidget(parent);
+    auto* w =
+        muted ? new RoundedSurface(0, Tone::secondary(0.06), {}, parent) : new QWidget(parent);
     auto* h = new QHBoxLayout(w);
     h->setContentsMargins(14, 11, 14, 11);
     h->setSpacing(12);
@@ -27,15 +27,15 @@ QWidget* row(bool checkmark, const QString& title, int64_t bytes, bool muted, Ad
     if (checkmark) {
         auto* m = new QHBoxLayout(mark);
         m->setContentsMargins(0, 0, 0, 0);
-        m->addWidget(new SymbolGlyph(QStringLiteral("checkmark"), 13, Tone::of(green), mark), 0,
+        m->addWidget(new SymbolView(QStringLiteral("checkmark"), 13, Tone::of(green), mark), 0,
                      Qt::AlignCenter);
     }
     h->addWidget(mark);
-    auto* text = new RoleLabel(title, 13.5, QFont::Normal, Tone::primary(), w);
+    auto* text = new ToneLabel(title, 13.5, QFont::Normal, Tone::primary(), w);
     text->setElideMiddle(true);
     h->addWidget(text, 1);
     h->addSpacing(10);
-    h->addWidget(new RoleLabel(Formatting::bytes(bytes), 13, QFont::Medium,
+    h->addWidget(new ToneLabel(Formatting::bytes(bytes), 13, QFont::Medium,
                                muted ? Tone::secondary() : Tone::primary(), w));
     return w;
 }
@@ -49,13 +49,13 @@ DetailsReceipt::DetailsReceipt(const CleanupResult& result, AdaptiveColor green,
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(9);
     auto* header = new QHBoxLayout;
-    header->addWidget(new RoleLabel(L("清理明细"), 15, QFont::DemiBold, Tone::primary(), this));
+    header->addWidget(new ToneLabel(L("清理明细"), 15, QFont::DemiBold, Tone::primary(), this));
     header->addStretch(1);
-    header->addWidget(new RoleLabel(L("从上到下，按移入废纸篓的大小排序"), 12, QFont::Normal,
+    header->addWidget(new ToneLabel(L("从上到下，按移入废纸篓的大小排序"), 12, QFont::Normal,
                                     Tone::secondary(), this));
     v->addLayout(header);
 
-    auto* list = new RoundedBox(Tone::of(Palette::card), 11, Tone::secondary(0.14), this);
+    auto* list = new RoundedSurface(11, Tone::of(Palette::card), Tone::secondary(0.14), this);
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);

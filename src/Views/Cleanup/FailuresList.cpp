@@ -3,9 +3,9 @@
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/Divider.h"
-#include "Views/Kit/RoundedBox.h"
-#include "Views/Kit/SymbolGlyph.h"
-#include "Views/Kit/RoleLabel.h"
+#include "Views/Kit/RoundedSurface.h"
+#include "Views/Kit/SymbolView.h"
+#include "Views/Kit/ToneLabel.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -26,14 +26,15 @@ FailuresList::FailuresList(std::vector<CleanupFailure> failures, QWidget* parent
     v->setSpacing(9);
     auto* header = new QHBoxLayout;
     header->setSpacing(6);
-    header->addWidget(new SymbolGlyph(QStringLiteral("exclamationmark.triangle.fill"), 15,
-                                      Tone::fixed(kOrange), this));
-    header->addWidget(new RoleLabel(Lf("%lld 项未能删除", {failures.size()}), 15, QFont::DemiBold,
+    header->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), 15,
+                                     Tone::fixed(kOrange), this));
+    header->addWidget(new ToneLabel(Lf("%lld 项未能删除", {failures.size()}), 15, QFont::DemiBold,
                                     Tone::primary(), this));
     header->addStretch(1);
     v->addLayout(header);
 
-    auto* list = new RoundedBox(Tone::fixed(kOrange, 0.08), 11, Tone::fixed(kOrange, 0.3), this);
+    auto* list =
+        new RoundedSurface(11, Tone::fixed(kOrange, 0.08), Tone::fixed(kOrange, 0.3), this);
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
@@ -46,10 +47,10 @@ FailuresList::FailuresList(std::vector<CleanupFailure> failures, QWidget* parent
         e->setContentsMargins(14, 9, 14, 9);
         e->setSpacing(2);
         auto* line = new QHBoxLayout;
-        auto* name = new RoleLabel(f.name, 13, QFont::Medium, Tone::primary(), entry);
+        auto* name = new ToneLabel(f.name, 13, QFont::Medium, Tone::primary(), entry);
         name->setElideMiddle(true);
         line->addWidget(name, 1);
-        auto* reason = new RoleLabel(f.reason, 12, QFont::Normal, Tone::secondary(), entry);
+        auto* reason = new ToneLabel(f.reason, 12, QFont::Normal, Tone::secondary(), entry);
         reason->setWordWrap(true);
         reason->setMaximumLines(2);
         reason->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -57,7 +58,7 @@ FailuresList::FailuresList(std::vector<CleanupFailure> failures, QWidget* parent
         line->addWidget(reason);
         e->addLayout(line);
         if (!f.path.empty()) {
-            auto* path = new RoleLabel(Formatting::tildePath(f.path), 10.5, QFont::Normal,
+            auto* path = new ToneLabel(Formatting::tildePath(f.path), 10.5, QFont::Normal,
                                        Tone::tertiary(), entry);
             mono.setPixelSize(11);
             path->setFont(mono);

@@ -4,7 +4,7 @@
 #include "Utilities/L10n.h"
 #include "Views/Cleanup/LinkButton.h"
 #include "Views/Kit/Divider.h"
-#include "Views/Kit/RoleLabel.h"
+#include "Views/Kit/ToneLabel.h"
 #include "Views/Result/ResultLook.h"
 
 #include <QFontDatabase>
@@ -25,7 +25,7 @@ IgnoredPathsList::IgnoredPathsList(std::vector<std::string> paths,
     layout->setSpacing(8);
 
     auto* header = new QHBoxLayout;
-    header->addWidget(new RoleLabel(L("已忽略的路径"), 12, QFont::DemiBold, Tone::primary(), this));
+    header->addWidget(new ToneLabel(L("已忽略的路径"), 12, QFont::DemiBold, Tone::primary(), this));
     header->addStretch(1);
     restoreAll_ = new LinkButton(L("全部恢复"), 11, this);
     connect(restoreAll_, &QAbstractButton::clicked, this, [this] {
@@ -51,7 +51,7 @@ IgnoredPathsList::IgnoredPathsList(std::vector<std::string> paths,
         line->setContentsMargins(0, 4, 0, 4);
         line->setSpacing(8);
         auto* text =
-            new RoleLabel(Formatting::tildePath(path), 11, QFont::Normal, Tone::primary(), inner);
+            new ToneLabel(Formatting::tildePath(path), 11, QFont::Normal, Tone::primary(), inner);
         text->setFont(mono);
         text->setElideMiddle(true);
         text->setToolTip(ResultLook::tooltip(QString::fromStdString(path)));

@@ -7,8 +7,8 @@
 #include "Views/Kit/FileIconView.h"
 #include "Views/Kit/FileIcons.h"
 #include "Views/Kit/Palette.h"
-#include "Views/Kit/SymbolGlyph.h"
-#include "Views/Kit/RoleLabel.h"
+#include "Views/Kit/SymbolView.h"
+#include "Views/Kit/ToneLabel.h"
 #include "Views/Result/ResultLook.h"
 
 #include <QEvent>
@@ -75,7 +75,7 @@ void ItemRow::buildMainRow() {
     row->setContentsMargins(16, 5, 16, 5);
     row->setSpacing(8);
 
-    check_ = new SymbolGlyph(QString(), 12, Tone::secondary(0.6), mainRow_);
+    check_ = new SymbolView(QString(), 12, Tone::secondary(0.6), mainRow_);
     row->addWidget(check_);
 
     const bool dir = item_.node && item_.node->isDirectory();
@@ -89,9 +89,9 @@ void ItemRow::buildMainRow() {
     auto* column = new QVBoxLayout(nameColumn_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(1);
-    name_ = new RoleLabel(item_.displayName, 12, QFont::Normal, Tone::primary(), nameColumn_);
+    name_ = new ToneLabel(item_.displayName, 12, QFont::Normal, Tone::primary(), nameColumn_);
     name_->setElideMiddle(true);
-    subtitle_ = new RoleLabel(QString(), 10, QFont::Normal, Tone::secondary(), nameColumn_);
+    subtitle_ = new ToneLabel(QString(), 10, QFont::Normal, Tone::secondary(), nameColumn_);
     subtitle_->setElideMiddle(true);
     column->addWidget(name_);
     column->addWidget(subtitle_);
@@ -126,7 +126,7 @@ void ItemRow::buildMainRow() {
     hoverActions_->setVisible(false);
     row->addWidget(hoverActions_);
 
-    size_ = new RoleLabel(QString(), 11, QFont::Normal, Tone::secondary(), mainRow_);
+    size_ = new ToneLabel(QString(), 11, QFont::Normal, Tone::secondary(), mainRow_);
     row->addWidget(size_);
 
     mainRow_->setContextMenuPolicy(Qt::DefaultContextMenu);
@@ -300,9 +300,9 @@ void ItemRow::rebuildUninstallBlock() {
         headerRow->setContentsMargins(0, 0, 0, 0);
         headerRow->setSpacing(5);
         headerRow->addWidget(
-            new SymbolGlyph(QStringLiteral("arrow.turn.down.right"), 9, Tone::tertiary(), header));
-        leftoverHeader_ = new RoleLabel(QString(), 10.5, QFont::Medium, Tone::secondary(), header);
-        keptNote_ = new RoleLabel(QString(), 10, QFont::Normal, Tone::tertiary(), header);
+            new SymbolView(QStringLiteral("arrow.turn.down.right"), 9, Tone::tertiary(), header));
+        leftoverHeader_ = new ToneLabel(QString(), 10.5, QFont::Medium, Tone::secondary(), header);
+        keptNote_ = new ToneLabel(QString(), 10, QFont::Normal, Tone::tertiary(), header);
         headerRow->addWidget(leftoverHeader_);
         headerRow->addWidget(keptNote_);
         headerRow->addStretch(1);
@@ -318,10 +318,10 @@ void ItemRow::rebuildUninstallBlock() {
         auto* row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(5);
-        row->addWidget(new SymbolGlyph(QStringLiteral("exclamationmark.triangle.fill"), 9,
-                                       Tone::of(Palette::caution), line));
+        row->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), 9,
+                                      Tone::of(Palette::caution), line));
         auto* text =
-            new RoleLabel(Lf("%@需手动处理：%@", {AppBackgroundItem::label(background.kind),
+            new ToneLabel(Lf("%@需手动处理：%@", {AppBackgroundItem::label(background.kind),
                                                   Formatting::tildePath(background.url)}),
                           10, QFont::Normal, Tone::secondary(), line);
         text->setElideMiddle(true);
@@ -339,14 +339,14 @@ QWidget* ItemRow::makeLeftoverRow(const AppLeftover& leftover) {
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    auto* box = new SymbolGlyph(QString(), 10, Tone::secondary(), line);
+    auto* box = new SymbolView(QString(), 10, Tone::secondary(), line);
     box->setObjectName(QStringLiteral("leftoverCheck"));
-    auto* path = new RoleLabel(Formatting::tildePath(leftover.url), 10, QFont::Normal,
+    auto* path = new ToneLabel(Formatting::tildePath(leftover.url), 10, QFont::Normal,
                                Tone::secondary(), line);
     path->setObjectName(QStringLiteral("leftoverPath"));
     path->setElideMiddle(true);
     auto* size =
-        new RoleLabel(Formatting::bytes(leftover.size), 10, QFont::Normal, Tone::secondary(), line);
+        new ToneLabel(Formatting::bytes(leftover.size), 10, QFont::Normal, Tone::secondary(), line);
     size->setObjectName(QStringLiteral("leftoverSize"));
     row->addWidget(box);
     row->addWidget(path, 1);
@@ -388,15 +388,15 @@ void ItemRow::refreshLeftovers() {
             selectedBytes += leftover.size;
         }
         QWidget* line = leftoverRows_[i];
-        auto* box = line->findChild<SymbolGlyph*>(QStringLiteral("leftoverCheck"));
+        auto* box = line->findChild<SymbolView*>(QStringLiteral("leftoverCheck"));
         box->setSymbol(on ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square"));
         box->setTone(on ? Tone::accent() : Tone::secondary(0.6));
-        auto* path = line->findChild<RoleLabel*>(QStringLiteral("leftoverPath"));
+        auto* path = line->findChild<ToneLabel*>(QStringLiteral("leftoverPath"));
         path->setTone(on ? Tone::secondary() : Tone::tertiary());
         QFont f = path->font();
         f.setStrikeOut(!on);
         path->setFont(f);
-        line->findChild<RoleLabel*>(QStringLiteral("leftoverSize"))
+        line->findChild<ToneLabel*>(QStringLiteral("leftoverSize"))
             ->setTone(on ? Tone::secondary() : Tone::tertiary());
         line->setProperty("selected", on);
     }

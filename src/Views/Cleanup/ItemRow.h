@@ -20,8 +20,8 @@ class QVBoxLayout;
 namespace sorvek {
 
 class FileIconView;
-class SymbolGlyph;
-class RoleLabel;
+class SymbolView;
+class ToneLabel;
 
 // One line of an expanded cleanup card: check box, icon, name, subtitle, hover actions and
 // size; under an application with a known plan, its leftovers and background items.
@@ -97,18 +97,18 @@ private:
 
     QVBoxLayout* layout_ = nullptr;
     QWidget* mainRow_ = nullptr;
-    SymbolGlyph* check_ = nullptr;
+    SymbolView* check_ = nullptr;
     FileIconView* icon_ = nullptr;
-    RoleLabel* name_ = nullptr;
-    RoleLabel* subtitle_ = nullptr;
+    ToneLabel* name_ = nullptr;
+    ToneLabel* subtitle_ = nullptr;
     QWidget* nameColumn_ = nullptr;
     QAbstractButton* revealButton_ = nullptr;
     QAbstractButton* ignoreButton_ = nullptr;
     QWidget* hoverActions_ = nullptr;
-    RoleLabel* size_ = nullptr;
+    ToneLabel* size_ = nullptr;
     QWidget* uninstallBlock_ = nullptr;
-    RoleLabel* leftoverHeader_ = nullptr;
-    RoleLabel* keptNote_ = nullptr;
+    ToneLabel* leftoverHeader_ = nullptr;
+    ToneLabel* keptNote_ = nullptr;
     std::vector<QWidget*> leftoverRows_;
 };
 

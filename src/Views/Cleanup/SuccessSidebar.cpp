@@ -3,9 +3,9 @@
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/Palette.h"
-#include "Views/Kit/RoundedBox.h"
-#include "Views/Kit/SymbolGlyph.h"
-#include "Views/Kit/RoleLabel.h"
+#include "Views/Kit/RoundedSurface.h"
+#include "Views/Kit/SymbolView.h"
+#include "Views/Kit/ToneLabel.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -17,8 +17,8 @@ namespace sorvek {
 
 namespace {
 
-RoleLabel* sectionTitle(const QString& title, QWidget* parent) {
-    return new RoleLabel(title.toUpper(), 11, QFont::DemiBold, Tone::tertiary(), parent);
+ToneLabel* sectionTitle(const QString& title, QWidget* parent) {
+    return new ToneLabel(title.toUpper(), 11, QFont::DemiBold, Tone::tertiary(), parent);
 }
 
 QVBoxLayout* section(QVBoxLayout* into, QWidget* parent, int spacing) {
@@ -50,19 +50,19 @@ SuccessSidebar::SuccessSidebar(const CleanupResult& result, const CleanupHistory
     // This cleanup.
     QVBoxLayout* v = section(layout, this, 5);
     v->addWidget(sectionTitle(L("本次清理"), this));
-    auto* card = new RoundedBox(Tone::of(green, 0.14), 9, std::nullopt, this);
+    auto* card = new RoundedSurface(9, Tone::of(green, 0.14), {}, this);
     auto* c = new QVBoxLayout(card);
     c->setContentsMargins(10, 10, 10, 10);
     c->setSpacing(4);
     auto* label = new QHBoxLayout;
     label->setSpacing(4);
-    label->addWidget(new SymbolGlyph(QStringLiteral("trash"), 12, Tone::of(green), card));
-    label->addWidget(new RoleLabel(L("已移到废纸篓"), 12, QFont::Medium, Tone::of(green), card));
+    label->addWidget(new SymbolView(QStringLiteral("trash"), 12, Tone::of(green), card));
+    label->addWidget(new ToneLabel(L("已移到废纸篓"), 12, QFont::Medium, Tone::of(green), card));
     label->addStretch(1);
     c->addLayout(label);
-    c->addWidget(new RoleLabel(Formatting::bytes(result.trashedBytes), 22, QFont::Bold,
+    c->addWidget(new ToneLabel(Formatting::bytes(result.trashedBytes), 22, QFont::Bold,
                                Tone::primary(), card));
-    c->addWidget(new RoleLabel(
+    c->addWidget(new ToneLabel(
         Lf("%lld 项 · 用时 %lld 秒", {result.itemCount, roundedSeconds(result.duration)}), 11,
         QFont::Normal, Tone::secondary(), card));
     v->addWidget(card);
@@ -72,40 +72,40 @@ SuccessSidebar::SuccessSidebar(const CleanupResult& result, const CleanupHistory
     v->addWidget(sectionTitle(L("磁盘状态"), this));
     auto* volume = new QHBoxLayout;
     volume->setSpacing(4);
-    volume->addWidget(new SymbolGlyph(QStringLiteral("internaldrive"), 13, Tone::primary(), this));
-    auto* name = new RoleLabel(volumeName.isEmpty() ? L("本次扫描") : volumeName, 13, QFont::Medium,
+    volume->addWidget(new SymbolView(QStringLiteral("internaldrive"), 13, Tone::primary(), this));
+    auto* name = new ToneLabel(volumeName.isEmpty() ? L("本次扫描") : volumeName, 13, QFont::Medium,
                                Tone::primary(), this);
     name->setElideMiddle(true);
     volume->addWidget(name, 1);
     v->addLayout(volume);
     if (result.totalCapacity < 1) {
-        v->addWidget(new RoleLabel(Lf("本目录移除后约 %@", {Formatting::bytes(result.usedAfter)}),
+        v->addWidget(new ToneLabel(Lf("本目录移除后约 %@", {Formatting::bytes(result.usedAfter)}),
                                    11, QFont::Normal, Tone::secondary(), this));
     } else {
-        auto* status = new RoleLabel(
+        auto* status = new ToneLabel(
             Lf("系统报告可用 %@ / 共 %@", {Formatting::bytes(result.systemAvailableAfter),
                                            Formatting::bytes(result.totalCapacity)}),
             11, QFont::Normal, Tone::secondary(), this);
         status->setWordWrap(true);
         v->addWidget(status);
         if (!isFullyDeleted(result))
-            v->addWidget(new RoleLabel(L("可用空间以系统报告为准"), 10, QFont::Normal,
+            v->addWidget(new ToneLabel(L("可用空间以系统报告为准"), 10, QFont::Normal,
                                        Tone::tertiary(), this));
     }
 
     // Lifetime totals.
     v = section(layout, this, 4);
     v->addWidget(sectionTitle(L("累计成就"), this));
-    v->addWidget(new RoleLabel(Lf("已清理 %@", {Formatting::bytes(history.totalFreedBytes)}), 13,
+    v->addWidget(new ToneLabel(Lf("已清理 %@", {Formatting::bytes(history.totalFreedBytes)}), 13,
                                QFont::Medium, Tone::primary(), this));
-    v->addWidget(new RoleLabel(Lf("共 %lld 次清理", {history.cleanupCount}), 11, QFont::Normal,
+    v->addWidget(new ToneLabel(Lf("共 %lld 次清理", {history.cleanupCount}), 11, QFont::Normal,
                                Tone::secondary(), this));
     layout->addStretch(1);
 }
 
 QStringList SuccessSidebar::texts() const {
     QStringList out;
-    for (const RoleLabel* label : findChildren<RoleLabel*>())
+    for (const ToneLabel* label : findChildren<ToneLabel*>())
         out << label->text();
     return out;
 }

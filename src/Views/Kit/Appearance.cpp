@@ -1,6 +1,7 @@
 #include "Views/Kit/Appearance.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPalette>
 #include <QWidget>
 
@@ -86,6 +87,17 @@ ColorScheme Appearance::resolve(const QWidget* widget) {
 void Appearance::refreshAll() {
     for (QWidget* w : QApplication::topLevelWidgets())
         w->update();
+}
+
+bool Appearance::restyles(const QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Polish:
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::StyleChange:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace sorvek

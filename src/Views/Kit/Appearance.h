@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+class QEvent;
 class QWidget;
 
 namespace sorvek {
@@ -30,6 +31,10 @@ public:
     static ColorScheme system();
     static ColorScheme resolve(const QWidget* widget);
     static bool isDark(const QWidget* widget) { return resolve(widget) == ColorScheme::dark; }
+
+    // Whether `event` is one after which a widget must pick its colours again (first polish,
+    // a palette or style change).
+    static bool restyles(const QEvent* event);
 
     // Repaints every top-level window, for a change of the preference.
     static void refreshAll();

@@ -13,10 +13,14 @@ namespace sorvek {
 SymbolView::SymbolView(const QString& symbol, qreal fontSize, Tone tone, QWidget* parent)
     : QWidget(parent), symbol_(symbol), fontSize_(fontSize), tone_(std::move(tone)) {
     setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     const int side = int(std::ceil(Symbols::sideForFontSize(fontSize)));
-    setMinimumSize(side, side);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFixedSize(side, side);
 }
+
+SymbolView::SymbolView(const QString& symbol, qreal fontSize, const sorvek::Tone& tone,
+                       QWidget* parent)
+    : SymbolView(symbol, fontSize, Tone(tone), parent) {}
 
 void SymbolView::setSymbol(const QString& symbol) {
     if (symbol_ == symbol)
@@ -30,9 +34,18 @@ void SymbolView::setTone(Tone tone) {
     update();
 }
 
+void SymbolView::setTone(const sorvek::Tone& tone) {
+    setTone(Tone(tone));
+}
+
 QColor SymbolView::resolvedColor() const {
     const ColorScheme s = Appearance::resolve(this);
     return tone_ ? tone_(s) : SystemColors::label(s);
+}
+
+void SymbolView::setRotation(qreal degrees) {
+    rotation_ = degrees;
+    update();
 }
 
 QSize SymbolView::sizeHint() const {
@@ -41,8 +54,13 @@ QSize SymbolView::sizeHint() const {
 
 void SymbolView::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    Symbols::paint(p, QRectF(rect()), symbol_, resolvedColor(),
-                   Symbols::sideForFontSize(fontSize_));
+    const QRectF r = rect();
+    if (rotation_ != 0) {
+        p.translate(r.center());
+        p.rotate(rotation_);
+        p.translate(-r.center());
+    }
+    Symbols::paint(p, r, symbol_, resolvedColor(), Symbols::sideForFontSize(fontSize_));
 }
 
 } // namespace sorvek

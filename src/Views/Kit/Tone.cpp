@@ -6,7 +6,10 @@
 namespace sorvek {
 
 QColor Tone::resolve(const QWidget* widget) const {
-    const ColorScheme scheme = Appearance::resolve(widget);
+    return resolve(Appearance::resolve(widget));
+}
+
+QColor Tone::resolve(ColorScheme scheme) const {
     QColor c;
     switch (role) {
     case Role::primary:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Views/Kit/AdaptiveColor.h"
+#include "Views/Kit/ColorScheme.h"
 
 #include <QColor>
 
@@ -27,6 +28,9 @@ struct Tone {
     static Tone fixed(QColor c, qreal opacity = 1) { return {Role::fixed, {}, c, opacity}; }
 
     QColor resolve(const QWidget* widget) const;
+    QColor resolve(ColorScheme scheme) const;
+    // So a tone can stand wherever a scheme-to-colour function is asked for.
+    QColor operator()(ColorScheme scheme) const { return resolve(scheme); }
 };
 
 } // namespace sorvek

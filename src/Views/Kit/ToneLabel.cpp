@@ -2,6 +2,7 @@
 
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/SystemColors.h"
+#include "Views/Kit/SystemFont.h"
 
 #include <QPainter>
 
@@ -14,9 +15,19 @@ ToneLabel::ToneLabel(const QString& text, const QFont& font, Tone tone, QWidget*
     setText(text);
 }
 
+ToneLabel::ToneLabel(const QString& text, qreal pixelSize, QFont::Weight weight,
+                     const sorvek::Tone& tone, QWidget* parent)
+    : ToneLabel(text, SystemFont::make(pixelSize, weight), Tone(), parent) {
+    setTone(tone);
+}
+
 void ToneLabel::setTone(Tone tone) {
     tone_ = std::move(tone);
     update();
+}
+
+void ToneLabel::setTone(const sorvek::Tone& tone) {
+    setTone([tone](ColorScheme s) { return tone.resolve(s); });
 }
 
 QColor ToneLabel::resolvedColor() const {
@@ -32,6 +43,20 @@ void ToneLabel::setElideMode(Qt::TextElideMode mode) {
     update();
 }
 
+void ToneLabel::setElideMiddle(bool on) {
+    compact_ = on;
+    setSizePolicy(on ? QSizePolicy::Ignored : QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setElideMode(on ? Qt::ElideMiddle : Qt::ElideNone);
+    setWordWrap(false);
+}
+
+void ToneLabel::setMaximumLines(int lines) {
+    if (lines > 0)
+        setMaximumHeight(fontMetrics().lineSpacing() * lines + 1);
+    else
+        setMaximumHeight(QWIDGETSIZE_MAX);
+}
+
 QString ToneLabel::shownText() const {
     if (elide_ == Qt::ElideNone)
         return text();
@@ -41,14 +66,16 @@ QString ToneLabel::shownText() const {
 QSize ToneLabel::minimumSizeHint() const {
     if (elide_ == Qt::ElideNone)
         return QLabel::minimumSizeHint();
-    return {fontMetrics().horizontalAdvance(QStringLiteral("…")) * 3, QLabel::sizeHint().height()};
+    const int height = compact_ ? fontMetrics().height() : QLabel::sizeHint().height();
+    return {fontMetrics().horizontalAdvance(QStringLiteral("…")) * 3, height};
 }
 
 QSize ToneLabel::sizeHint() const {
     if (elide_ == Qt::ElideNone)
         return QLabel::sizeHint();
-    const QSize full = QLabel::sizeHint();
-    return {full.width(), full.height()};
+    if (compact_)
+        return {fontMetrics().horizontalAdvance(text()) + 1, fontMetrics().height()};
+    return QLabel::sizeHint();
 }
 
 void ToneLabel::paintEvent(QPaintEvent* event) {
@@ -66,7 +93,8 @@ void ToneLabel::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setPen(color);
     p.setFont(font());
-    p.drawText(contentsRect(), int(alignment()) | Qt::TextSingleLine, shownText());
+    p.drawText(contentsRect(), int(alignment() & ~Qt::AlignJustify) | Qt::TextSingleLine,
+               shownText());
 }
 
 ToneLabel::Tone ToneLabel::label() {

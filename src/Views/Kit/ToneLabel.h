@@ -2,7 +2,9 @@
 
 #include "Views/Kit/AdaptiveColor.h"
 #include "Views/Kit/ColorScheme.h"
+#include "Views/Kit/Tone.h"
 
+#include <QFont>
 #include <QLabel>
 
 #include <functional>
@@ -10,20 +12,31 @@
 namespace sorvek {
 
 // A plain-text label whose colour is picked for the scheme it is drawn in, so it follows a
-// forced or changed appearance. Optionally one line, elided (names and paths).
+// forced or changed appearance. Optionally one line, elided (names and paths), or a few
+// wrapped lines at most.
 class ToneLabel : public QLabel {
     Q_OBJECT
 public:
     using Tone = std::function<QColor(ColorScheme)>;
 
     ToneLabel(const QString& text, const QFont& font, Tone tone, QWidget* parent = nullptr);
+    // In a pixel-sized system font, coloured by role.
+    ToneLabel(const QString& text, qreal pixelSize, QFont::Weight weight = QFont::Normal,
+              const sorvek::Tone& tone = sorvek::Tone::primary(), QWidget* parent = nullptr);
 
     void setTone(Tone tone);
+    void setTone(const sorvek::Tone& tone);
     QColor resolvedColor() const;
     // One line, cut with "…" where `mode` says when it does not fit; Qt::ElideNone wraps or not
     // as the label is set.
     void setElideMode(Qt::TextElideMode mode);
     Qt::TextElideMode elideMode() const { return elide_; }
+    // One line, shortened in the middle to whatever width the layout gives; it asks for no
+    // more than its text and can shrink to almost nothing.
+    void setElideMiddle(bool on);
+    bool elidesMiddle() const { return compact_; }
+    // At most `lines` lines of wrapped text (0: no limit).
+    void setMaximumLines(int lines);
     // The text as drawn at the current width.
     QString shownText() const;
 
@@ -43,6 +56,7 @@ protected:
 private:
     Tone tone_;
     Qt::TextElideMode elide_ = Qt::ElideNone;
+    bool compact_ = false;
 };
 
 } // namespace sorvek

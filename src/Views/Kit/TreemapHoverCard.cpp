@@ -3,6 +3,7 @@
 #include "Models/StorageCategory.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "Views/Kit/CategorySymbol.h"
 #include "Views/Kit/FileIconView.h"
 #include "Views/Kit/Shadow.h"
 #include "Views/Kit/SystemColors.h"
@@ -43,25 +44,7 @@ QString TreemapHoverCard::symbolFor(const FileNode& node) {
         return QStringLiteral("app.fill");
     if (node.isDirectory())
         return QStringLiteral("folder.fill");
-    switch (StorageCategory::category(node)) {
-    case StorageCategory::apps:
-        return QStringLiteral("square.grid.2x2.fill");
-    case StorageCategory::photos:
-        return QStringLiteral("photo.fill");
-    case StorageCategory::videos:
-        return QStringLiteral("film.fill");
-    case StorageCategory::system:
-        return QStringLiteral("gearshape.fill");
-    case StorageCategory::documents:
-        return QStringLiteral("doc.fill");
-    case StorageCategory::developer:
-        return QStringLiteral("hammer.fill");
-    case StorageCategory::archives:
-        return QStringLiteral("doc.zipper");
-    case StorageCategory::other:
-        return QStringLiteral("shippingbox.fill");
-    }
-    return QStringLiteral("shippingbox.fill");
+    return CategorySymbol::of(StorageCategory::category(node));
 }
 
 TreemapHoverCard::Content TreemapHoverCard::content(const FileNode& node, const FileNode& subject) {

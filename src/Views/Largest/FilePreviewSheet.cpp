@@ -110,16 +110,8 @@ QString FilePreviewSheet::shownFolder() const {
 }
 
 bool FilePreviewSheet::event(QEvent* event) {
-    switch (event->type()) {
-    case QEvent::Polish:
-    case QEvent::Show:
-    case QEvent::ApplicationPaletteChange:
-    case QEvent::StyleChange:
+    if (Appearance::restyles(event) || event->type() == QEvent::Show)
         refreshColors();
-        break;
-    default:
-        break;
-    }
     return QWidget::event(event);
 }
 

@@ -3,6 +3,7 @@
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/CategorySymbol.h"
 #include "Views/Kit/FileIconView.h"
 #include "Views/Kit/Motion.h"
 #include "Views/Kit/Palette.h"
@@ -135,25 +136,7 @@ LargeFileRow::LargeFileRow(NodeRef node, State state, Actions actions, QWidget* 
 }
 
 QString LargeFileRow::fallbackSymbol(StorageCategory category) {
-    switch (category) {
-    case StorageCategory::apps:
-        return QStringLiteral("square.grid.2x2.fill");
-    case StorageCategory::photos:
-        return QStringLiteral("photo.fill");
-    case StorageCategory::videos:
-        return QStringLiteral("film.fill");
-    case StorageCategory::system:
-        return QStringLiteral("gearshape.fill");
-    case StorageCategory::documents:
-        return QStringLiteral("doc.fill");
-    case StorageCategory::developer:
-        return QStringLiteral("hammer.fill");
-    case StorageCategory::archives:
-        return QStringLiteral("doc.zipper");
-    case StorageCategory::other:
-        break;
-    }
-    return QStringLiteral("shippingbox.fill");
+    return CategorySymbol::of(category);
 }
 
 qreal LargeFileRow::barFillWidth(double fraction, qreal width) {
@@ -254,15 +237,8 @@ void LargeFileRow::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 bool LargeFileRow::event(QEvent* event) {
-    switch (event->type()) {
-    case QEvent::Polish:
-    case QEvent::ApplicationPaletteChange:
-    case QEvent::StyleChange:
+    if (Appearance::restyles(event))
         refreshColors();
-        break;
-    default:
-        break;
-    }
     return QWidget::event(event);
 }
 

@@ -520,15 +520,8 @@ QString LargestFilesView::summaryText() const {
 }
 
 bool LargestFilesView::event(QEvent* event) {
-    switch (event->type()) {
-    case QEvent::Polish:
-    case QEvent::ApplicationPaletteChange:
-    case QEvent::StyleChange:
+    if (Appearance::restyles(event))
         refreshColors();
-        break;
-    default:
-        break;
-    }
     return QWidget::event(event);
 }
 

@@ -172,16 +172,8 @@ QString NativeFilePreview::cardNote() const {
 }
 
 bool NativeFilePreview::event(QEvent* event) {
-    switch (event->type()) {
-    case QEvent::Polish:
-    case QEvent::Show:
-    case QEvent::ApplicationPaletteChange:
-    case QEvent::StyleChange:
+    if (Appearance::restyles(event) || event->type() == QEvent::Show)
         refreshColors();
-        break;
-    default:
-        break;
-    }
     return QWidget::event(event);
 }
 

@@ -3,6 +3,7 @@
 #include "Models/StorageCategory.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/CategorySymbol.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/SystemColors.h"
 
@@ -13,25 +14,7 @@ QString ResultLook::storageSymbol(const FileNode& node) {
         return QStringLiteral("app.fill");
     if (node.isDirectory())
         return QStringLiteral("folder.fill");
-    switch (StorageCategory::classifyFile(node)) {
-    case StorageCategory::apps:
-        return QStringLiteral("square.grid.2x2.fill");
-    case StorageCategory::photos:
-        return QStringLiteral("photo.fill");
-    case StorageCategory::videos:
-        return QStringLiteral("film.fill");
-    case StorageCategory::system:
-        return QStringLiteral("gearshape.fill");
-    case StorageCategory::documents:
-        return QStringLiteral("doc.fill");
-    case StorageCategory::developer:
-        return QStringLiteral("hammer.fill");
-    case StorageCategory::archives:
-        return QStringLiteral("doc.zipper");
-    case StorageCategory::other:
-        break;
-    }
-    return QStringLiteral("shippingbox.fill");
+    return CategorySymbol::of(StorageCategory::classifyFile(node));
 }
 
 QString ResultLook::inspectorSymbol(const FileNode& node) {

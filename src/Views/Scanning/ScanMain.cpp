@@ -3,7 +3,7 @@
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
-#include "Views/Kit/HairlineDivider.h"
+#include "Views/Kit/Divider.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/RoundedSurface.h"
 #include "Views/Kit/ScanActivityGlyph.h"
@@ -283,7 +283,7 @@ void ScanMain::refreshDiscoveries(const std::vector<ScanDiscovery>& discoveries)
         discoveries_->addWidget(row);
         discoveryRows_.push_back(row);
         if (i + 1 < shown) {
-            auto* divider = new HairlineDivider(Qt::Horizontal, 0.5);
+            auto* divider = Divider::hairline(Qt::Horizontal, 0.5);
             discoveries_->addWidget(divider);
             discoveryDividers_.push_back(divider);
         }

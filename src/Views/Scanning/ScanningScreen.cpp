@@ -2,7 +2,7 @@
 
 #include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
-#include "Views/Kit/HairlineDivider.h"
+#include "Views/Kit/Divider.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Scanning/ScanMain.h"
 #include "Views/Scanning/ScanProgressToolbar.h"
@@ -23,14 +23,14 @@ ScanningScreen::ScanningScreen(SorvekModel& model, bool scrolls, QWidget* parent
     column->setSpacing(0);
     toolbar_ = new ScanProgressToolbar(model_);
     column->addWidget(toolbar_);
-    column->addWidget(new HairlineDivider);
+    column->addWidget(Divider::hairline());
     banner_ = new SkippedVolumesBanner(model_);
     column->addWidget(banner_);
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
     sidebar_ = new ScanSidebar(model_, scrolls);
     row->addWidget(sidebar_);
-    row->addWidget(new HairlineDivider(Qt::Vertical));
+    row->addWidget(Divider::hairline(Qt::Vertical));
     main_ = new ScanMain(model_, scrolls);
     row->addWidget(main_, 1);
     column->addLayout(row, 1);

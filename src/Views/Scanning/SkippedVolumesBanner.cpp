@@ -4,7 +4,7 @@
 #include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Kit/Appearance.h"
-#include "Views/Kit/HairlineDivider.h"
+#include "Views/Kit/Divider.h"
 #include "Views/Kit/PlainButton.h"
 #include "Views/Kit/SymbolView.h"
 #include "Views/Kit/SystemColors.h"
@@ -35,7 +35,7 @@ SkippedVolumesBanner::SkippedVolumesBanner(SorvekModel& model, QWidget* parent)
     include_ = new PlainButton(L("包含并重新扫描"), TextStyle::callout(), ToneLabel::accent());
     row->addWidget(include_);
     column->addLayout(row);
-    column->addWidget(new HairlineDivider);
+    column->addWidget(Divider::hairline());
 
     connect(include_, &QAbstractButton::clicked, this, [this] {
         Pref::setBool(Pref::skipForeignVolumes, false);

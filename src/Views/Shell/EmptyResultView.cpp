@@ -102,15 +102,8 @@ void EmptyResultView::refresh() {
 }
 
 bool EmptyResultView::event(QEvent* e) {
-    switch (e->type()) {
-    case QEvent::Polish:
-    case QEvent::ApplicationPaletteChange:
-    case QEvent::StyleChange:
+    if (Appearance::restyles(e))
         refresh();
-        break;
-    default:
-        break;
-    }
     return QWidget::event(e);
 }
 

@@ -83,15 +83,8 @@ void TrashToast::refreshColors() {
 }
 
 bool TrashToast::event(QEvent* e) {
-    switch (e->type()) {
-    case QEvent::Polish:
-    case QEvent::ApplicationPaletteChange:
-    case QEvent::StyleChange:
+    if (Appearance::restyles(e))
         refreshColors();
-        break;
-    default:
-        break;
-    }
     return QWidget::event(e);
 }
 

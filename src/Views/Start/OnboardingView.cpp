@@ -2,7 +2,7 @@
 
 #include "Models/FullDiskAccess.h"
 #include "Utilities/L10n.h"
-#include "Views/Kit/HairlineDivider.h"
+#include "Views/Kit/Divider.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/PlainButton.h"
 #include "Views/Kit/RoundedSurface.h"
@@ -61,7 +61,7 @@ OnboardingView::OnboardingView(std::function<void()> onFinish, int initialStep, 
     column->addSpacing(24);
     column->addStretch(1);
 
-    column->addWidget(new HairlineDivider);
+    column->addWidget(Divider::hairline());
     auto* footer = new QWidget;
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(24, 14, 24, 14);

@@ -3,7 +3,7 @@
 #include "Models/RecentScansStore.h"
 #include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
-#include "Views/Kit/HairlineDivider.h"
+#include "Views/Kit/Divider.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/PlainButton.h"
 #include "Views/Kit/RoundedSurface.h"
@@ -78,7 +78,7 @@ void RecentSection::rebuild() {
         listLayout_->addWidget(row);
         rows_.push_back(row);
         if (i + 1 < entries_.size())
-            listLayout_->addWidget(new HairlineDivider(Qt::Horizontal, 0.5));
+            listLayout_->addWidget(Divider::hairline(Qt::Horizontal, 0.5));
     }
     checkExistence();
     emit entriesUpdated();
