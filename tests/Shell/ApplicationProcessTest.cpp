@@ -127,14 +127,19 @@ protected:
         xvfb = QStandardPaths::findExecutable("Xvfb");
         if (!QFileInfo(program).isExecutable() || xvfb.isEmpty())
             GTEST_SKIP() << "needs the sorvek program beside the tests and Xvfb";
-        // A display number nobody holds.
-        for (int n = 170; n < 230 && display.isEmpty(); ++n)
-            if (!QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) &&
-                !QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
-                display = QStringLiteral(":%1").arg(n);
-        ASSERT_FALSE(display.isEmpty());
-        server.start(xvfb, {display, "-nolisten", "tcp", "-screen", "0", "1280x900x24"});
+        // Xvfb picks a free display itself and tells its number: tests running side by side
+        // never share one (and never close each other's windows).
+        server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x900x24"});
         ASSERT_TRUE(server.waitForStarted(10000));
+        QByteArray number;
+        ASSERT_TRUE(waitFor(
+            [&] {
+                server.waitForReadyRead(100);
+                number += server.readAllStandardOutput();
+                return number.endsWith('\n');
+            },
+            20000));
+        display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
         const QString socket = "/tmp/.X11-unix/X" + display.mid(1);
         ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(socket); }, 20000));
 
@@ -233,7 +238,11 @@ TEST_F(ApplicationProcessTest, ClosingTheWindowWithoutTheTrayOptionEndsTheProces
     int asked = 0;
     ASSERT_TRUE(waitFor([&] { return (asked = closeSorvekWindows(display)) > 0; }, 30000))
         << "no Sorvek window appeared (" << asked << ")";
-    ASSERT_TRUE(first.waitForFinished(20000));
+    // A close that reaches the window before it is up on a loaded machine is asked again, as a
+    // user would click again.
+    for (int i = 0; i < 20 && !first.waitForFinished(1000); ++i)
+        closeSorvekWindows(display);
+    ASSERT_EQ(first.state(), QProcess::NotRunning);
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
 }
