@@ -1,8 +1,7 @@
 #include "Views/Scanning/IndeterminateBar.h"
+#include "Views/Scanning/LinearProgressBar.h"
 
-#include "Views/Kit/Appearance.h"
 #include "Views/Kit/Motion.h"
-#include "Views/Kit/SystemColors.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
@@ -42,18 +41,11 @@ void IndeterminateBar::hideEvent(QHideEvent* event) {
 
 void IndeterminateBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    const ColorScheme scheme = Appearance::resolve(this);
+    LinearProgressBar::paintTrack(p, *this);
     const QRectF r = QRectF(rect());
     const qreal radius = r.height() / 2;
-    QColor track = SystemColors::secondaryLabel(scheme);
-    track.setAlphaF(track.alphaF() * 0.22f);
-    p.setBrush(track);
-    p.drawRoundedRect(r, radius, radius);
     const qreal segment = r.width() * 0.3;
     const qreal x = r.left() + (r.width() - segment) * phase_;
-    p.setBrush(SystemColors::accent(scheme));
     p.drawRoundedRect(QRectF(x, r.top(), segment, r.height()), radius, radius);
 }
 

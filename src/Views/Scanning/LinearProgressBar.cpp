@@ -30,22 +30,26 @@ qreal LinearProgressBar::fillWidth(double fraction, qreal width) {
     return std::clamp(fraction, 0.0, 1.0) * std::max<qreal>(0, width);
 }
 
-void LinearProgressBar::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+void LinearProgressBar::paintTrack(QPainter& p, const QWidget& bar) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    const ColorScheme scheme = Appearance::resolve(this);
-    const QRectF r = QRectF(rect());
+    const QRectF r = QRectF(bar.rect());
     const qreal radius = r.height() / 2;
-    QColor track = SystemColors::secondaryLabel(scheme);
+    QColor track = SystemColors::secondaryLabel(Appearance::resolve(&bar));
     track.setAlphaF(track.alphaF() * 0.22f);
     p.setBrush(track);
     p.drawRoundedRect(r, radius, radius);
+    p.setBrush(SystemColors::accent(Appearance::resolve(&bar)));
+}
+
+void LinearProgressBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    paintTrack(p, *this);
+    const QRectF r = QRectF(rect());
+    const qreal radius = r.height() / 2;
     const qreal w = fillWidth(fraction_, r.width());
-    if (w > 0) {
-        p.setBrush(SystemColors::accent(scheme));
+    if (w > 0)
         p.drawRoundedRect(QRectF(r.left(), r.top(), w, r.height()), qMin(radius, w / 2), radius);
-    }
 }
 
 } // namespace sorvek

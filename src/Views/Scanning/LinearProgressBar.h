@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 namespace sorvek {
 
 // A thin capsule bar: a grey track and an accent fill for a fraction (clamped to 0…1; NaN
@@ -14,6 +16,9 @@ public:
     void setFraction(double fraction);
     double fraction() const { return fraction_; }
     // The fill's width for a bar of `width`.
+    // The rounded track every progress bar of the screen draws, leaving the painter set for the
+    // accent fill.
+    static void paintTrack(QPainter& p, const QWidget& bar);
     static qreal fillWidth(double fraction, qreal width);
 
 protected:
