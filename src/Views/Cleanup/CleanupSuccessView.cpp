@@ -1,5 +1,7 @@
 #include "Views/Cleanup/CleanupSuccessView.h"
 
+#include "Views/Cleanup/ActionBarFrame.h"
+
 #include "Models/Pref.h"
 #include "Models/Preferences.h"
 #include "Utilities/Formatting.h"
@@ -67,18 +69,6 @@ private:
     QString symbol_;
 };
 
-class BarBackground : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        QColor c = Appearance::isDark(this) ? QColor(0x1C, 0x25, 0x29, 240)
-                                            : QColor(0xFB, 0xFC, 0xFC, 240);
-        p.fillRect(rect(), c);
-    }
-};
 
 // The receipt column: centred content at most 720 wide.
 QWidget* centred(QWidget* inner, QWidget* parent) {
@@ -408,11 +398,8 @@ QWidget* CleanupSuccessView::buildScreenWipe(QWidget* parent) {
 }
 
 QWidget* CleanupSuccessView::buildActionBar(QWidget* parent) {
-    auto* bar = new BarBackground(parent);
-    auto* v = new QVBoxLayout(bar);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    v->addWidget(new Divider(Qt::Horizontal, 1, bar));
+    auto* bar = new ActionBarFrame(parent);
+    QVBoxLayout* v = bar->column();
     auto* h = new QHBoxLayout;
     h->setContentsMargins(20, 12, 20, 12);
     h->setSpacing(12);

@@ -1,5 +1,7 @@
 #include "Views/Cleanup/CleanupView.h"
 
+#include "Views/Cleanup/ActionBarFrame.h"
+
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
@@ -58,19 +60,6 @@ private:
     Tone tone_;
 };
 
-// The bar material under the action bar.
-class BarBackground : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        QColor c = Appearance::isDark(this) ? QColor(0x1C, 0x25, 0x29, 240)
-                                            : QColor(0xFB, 0xFC, 0xFC, 240);
-        p.fillRect(rect(), c);
-    }
-};
 
 } // namespace
 
@@ -442,11 +431,8 @@ void CleanupView::refreshSelection() {
 }
 
 QWidget* CleanupView::buildActionBar(QWidget* parent) {
-    auto* bar = new BarBackground(parent);
-    auto* v = new QVBoxLayout(bar);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    v->addWidget(new Divider(Qt::Horizontal, 1, bar));
+    auto* bar = new ActionBarFrame(parent);
+    QVBoxLayout* v = bar->column();
     auto* row = new QHBoxLayout;
     row->setContentsMargins(20, 12, 20, 12);
     row->setSpacing(14);
