@@ -1,3 +1,4 @@
+#include "Models/PersistentStores.h"
 #include "ViewModels/SorvekModel.h"
 
 #include "Models/AppLeftovers.h"
@@ -439,6 +440,10 @@ TEST_F(SorvekModelTrashTest, WhenEveryMoveFailsTheFailuresAlertReplacesTheReceip
     selectAll({suggestion(
         "杂项", {itemOf(node("locked/one.txt"), "one"), itemOf(node("locked/two.txt"), "two")})});
 
+    // A fork copies every lock as it stands: background readers of the tree and store writes
+    // still running here would hold locks the child can never get back.
+    pools.waitForDone();
+    PersistentStores::flushAll();
     std::string whyNot;
     auto answer = runUnprivileged(
         [&] {
