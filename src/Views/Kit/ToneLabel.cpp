@@ -81,10 +81,12 @@ QSize ToneLabel::sizeHint() const {
 void ToneLabel::paintEvent(QPaintEvent* event) {
     const QColor color = resolvedColor();
     if (elide_ == Qt::ElideNone) {
-        if (palette().color(QPalette::WindowText) != color) {
+        if (palette().color(foregroundRole()) != color) {
+            // Inside a button the label inherits the button's text role, not WindowText.
             QPalette pal = palette();
             pal.setColor(QPalette::WindowText, color);
             pal.setColor(QPalette::Text, color);
+            pal.setColor(QPalette::ButtonText, color);
             setPalette(pal);
         }
         QLabel::paintEvent(event);
