@@ -59,6 +59,20 @@ struct Xlib {
 
 // Asks every top-level window named "Sorvek…" to close, as a window manager's close button
 // does (WM_DELETE_WINDOW). Answers how many were asked.
+// Whether a client can connect to the display yet.
+bool displayAnswers(const QString& display) {
+    Xlib x;
+    auto open = x.fn<XDisplay* (*)(const char*)>("XOpenDisplay");
+    auto closeDisplay = x.fn<int (*)(XDisplay*)>("XCloseDisplay");
+    if (!open || !closeDisplay)
+        return true; // cannot tell: let the test go on
+    XDisplay* d = open(display.toLocal8Bit().constData());
+    if (!d)
+        return false;
+    closeDisplay(d);
+    return true;
+}
+
 int closeSorvekWindows(const QString& display) {
     Xlib x;
     auto open = x.fn<XDisplay* (*)(const char*)>("XOpenDisplay");
@@ -140,8 +154,7 @@ protected:
             },
             20000));
         display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
-        const QString socket = "/tmp/.X11-unix/X" + display.mid(1);
-        ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(socket); }, 20000));
+        ASSERT_TRUE(waitFor([&] { return displayAnswers(display); }, 20000)) << display.toStdString();
 
         for (const char* sub : {"home", "config", "data", "cache", "state", "run", "A", "B"})
             QDir().mkpath(path(sub));
