@@ -4,7 +4,7 @@
 //
 //   build/bench/model_scan_bench [CORPUS [RUNS]]     (default /tmp/corpus-1m, 3 runs)
 //
-// Make the corpus first with ../shared/bench/make-corpus.sh /tmp/corpus-1m 1000000 (from the
+// Make the corpus first with bench/corpus/make-corpus.sh /tmp/corpus-1m 1000000 (from the
 // repository's root). Runs after the first rescan the same folder, so the finish also replaces
 // the cached tree of the previous run.
 

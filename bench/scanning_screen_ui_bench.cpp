@@ -5,7 +5,7 @@
 //
 //   build/bench/scanning_screen_ui_bench [CORPUS [RUNS]]   (default /tmp/corpus-1m, 3 runs)
 //
-// Make the corpus first with ../shared/bench/make-corpus.sh /tmp/corpus-1m 1000000 (from the
+// Make the corpus first with bench/corpus/make-corpus.sh /tmp/corpus-1m 1000000 (from the
 // repository's root). Runs on the platform QT_QPA_PLATFORM names (offscreen when unset), at
 // the window size the application opens with.
 
