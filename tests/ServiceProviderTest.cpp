@@ -20,7 +20,7 @@
 namespace sorvek {
 namespace {
 
-const QString kId = "app.sorvek.Sorvek";
+using test::kAppId;
 
 // A private home, data and config folders, so that no entry of the machine counts.
 class DesktopIntegrationTest : public ::testing::Test {
@@ -35,7 +35,7 @@ protected:
         PlatformLayout::setCurrent(PlatformLayout::underHome(tmp / "home"));
         qputenv("XDG_DATA_DIRS", QByteArray::fromStdString(tmp / "system/share"));
         qputenv("XDG_CONFIG_DIRS", QByteArray::fromStdString(tmp / "system/etc"));
-        AppFolder::setMain(AppFolder{tmp / "Sorvek", kId, QString("1.2.0"), QString("42")});
+        AppFolder::setMain(AppFolder{tmp / "Sorvek", kAppId, QString("1.2.0"), QString("42")});
         DesktopBridge::setCurrent(bridge);
         L10nOverride::set("zh-Hans"); // texts compare as their source keys
     }
@@ -117,9 +117,9 @@ TEST_F(DesktopIntegrationTest, FinderServiceReadsTheInstalledEntry) {
     EXPECT_EQ(FinderService::preferenceKey(), "app.sorvek.Sorvek.desktop");
     EXPECT_EQ(FinderService::isEnabled(), false) << "not installed";
 
-    ASSERT_TRUE(DesktopEntry::install(kId, "/opt/Sorvek/bin/sorvek"));
+    ASSERT_TRUE(DesktopEntry::install(kAppId, "/opt/Sorvek/bin/sorvek"));
     EXPECT_EQ(FinderService::isEnabled(), true);
-    EXPECT_TRUE(DesktopEntry::install(kId, "/opt/Sorvek/bin/sorvek")) << "unchanged entry";
+    EXPECT_TRUE(DesktopEntry::install(kAppId, "/opt/Sorvek/bin/sorvek")) << "unchanged entry";
 
     struct Case {
         const char* what;
@@ -140,7 +140,7 @@ TEST_F(DesktopIntegrationTest, FinderServiceReadsTheInstalledEntry) {
 
     // The user's hidden entry is never overwritten.
     test::writeFileAt(userEntry(), "[Desktop Entry]\nHidden=true\n");
-    EXPECT_FALSE(DesktopEntry::install(kId, "/opt/Sorvek/bin/sorvek"));
+    EXPECT_FALSE(DesktopEntry::install(kAppId, "/opt/Sorvek/bin/sorvek"));
     EXPECT_EQ(FinderService::isEnabled(), false);
 
     // A system-wide entry counts when the user has none.

@@ -19,14 +19,11 @@
 namespace sorvek {
 namespace {
 
-const QString kId = "app.sorvek.Sorvek";
-const QString kSigner = "ABCDE12345";
+using test::kAppId;
+using test::kSigner;
 const QUrl kDownloadPage("https://download.example/");
 
-bool exists(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
+using test::exists;
 
 class UpdateInstallTest : public ::testing::Test {
 protected:
@@ -45,7 +42,7 @@ protected:
         ASSERT_TRUE(server.listening());
         L10nOverride::set("zh-Hans"); // texts compare as their source keys
         PlatformLayout::setCurrent(PlatformLayout::underHome(tmp / "home"));
-        test::writeAppFolder(installed, kId, "1.0.0");
+        test::writeAppFolder(installed, kAppId, "1.0.0");
         AppFolder::setMain(AppFolder::read(installed));
         DesktopBridge::setCurrent(bridge);
         UpdateChecker::Settings s;
@@ -117,7 +114,7 @@ protected:
 };
 
 TEST_F(UpdateInstallTest, InstallsAVerifiedUpdate) {
-    servePackage(kId, "2.0.0", kSigner, key);
+    servePackage(kAppId, "2.0.0", kSigner, key);
     serveAppcast(R"({"version":"2.0.0","url":")" + server.url("/pkg.tar").toEncoded() +
                  R"(","notes":"Fixes","notes_i18n":{"en":"Fixes","zh":"修复"}})");
     check(false);
@@ -172,8 +169,8 @@ TEST_F(UpdateInstallTest, RejectedPackagesInstallNothing) {
         QString alert;
         bool opensDownloadPage;
     } cases[] = {
-        {"wrong signature", kId, "2.0.0", "2.0.0", kSigner, true, {}, signatureRefused, false},
-        {"wrong signer", kId, "2.0.0", "2.0.0", "OTHER00000", false, {}, signatureRefused, false},
+        {"wrong signature", kAppId, "2.0.0", "2.0.0", kSigner, true, {}, signatureRefused, false},
+        {"wrong signer", kAppId, "2.0.0", "2.0.0", "OTHER00000", false, {}, signatureRefused, false},
         {"wrong bundle id",
          "app.other.Tool",
          "2.0.0",
@@ -183,10 +180,10 @@ TEST_F(UpdateInstallTest, RejectedPackagesInstallNothing) {
          {},
          identityRefused,
          false},
-        {"same version", kId, "1.0.0", "1.0.0", kSigner, false, {}, identityRefused, false},
-        {"older version", kId, "0.9", "0.9", kSigner, false, {}, identityRefused, false},
+        {"same version", kAppId, "1.0.0", "1.0.0", kSigner, false, {}, identityRefused, false},
+        {"older version", kAppId, "0.9", "0.9", kSigner, false, {}, identityRefused, false},
         {"not the announced version",
-         kId,
+         kAppId,
          "2.0.0",
          "2.1",
          kSigner,
@@ -194,18 +191,18 @@ TEST_F(UpdateInstallTest, RejectedPackagesInstallNothing) {
          {},
          identityRefused,
          false},
-        {"path traversal", kId, "2.0.0", "2.0.0", kSigner, false,
+        {"path traversal", kAppId, "2.0.0", "2.0.0", kSigner, false,
          [](Members& m) {
              m.push_back({test::TarMember::Type::file, "Sorvek/../../escaped", "x", {}, 0644});
          },
          unreadable, true},
-        {"symlink escape", kId, "2.0.0", "2.0.0", kSigner, false,
+        {"symlink escape", kAppId, "2.0.0", "2.0.0", kSigner, false,
          [](Members& m) {
              m.push_back(
                  {test::TarMember::Type::link, "Sorvek/share/home", {}, "../../../..", 0777});
          },
          unreadable, true},
-        {"no application inside", kId, "2.0.0", "2.0.0", kSigner, false,
+        {"no application inside", kAppId, "2.0.0", "2.0.0", kSigner, false,
          [](Members& m) {
              m = {{test::TarMember::Type::folder, "Other", {}, {}, 0755},
                   {test::TarMember::Type::file, "Other/readme", "x", {}, 0644}};
@@ -228,7 +225,7 @@ TEST_F(UpdateInstallTest, RejectedPackagesInstallNothing) {
 }
 
 TEST_F(UpdateInstallTest, AcceptsTheAnnouncedVersionWrittenLonger) {
-    servePackage(kId, "2.0.0", kSigner, key);
+    servePackage(kAppId, "2.0.0", kSigner, key);
     install(server.url("/pkg.tar"), "2.0");
     EXPECT_TRUE(bridge->alerts.empty()) << messages().join('\n').toStdString();
     EXPECT_EQ(shellStarts.size(), 1u);
@@ -255,7 +252,7 @@ TEST_F(UpdateInstallTest, DownloadFailuresOpenTheDownloadPage) {
 
 TEST_F(UpdateInstallTest, FailedHandOverKeepsRunning) {
     shellStarts_ok = false;
-    servePackage(kId, "2.0.0", kSigner, key);
+    servePackage(kAppId, "2.0.0", kSigner, key);
     install(server.url("/pkg.tar"), "2.0.0");
     EXPECT_EQ(messages(), QStringList({"安装失败 / 无法完成替换，已为你打开下载页。"}));
     EXPECT_EQ(bridge->opened, std::vector<QUrl>({kDownloadPage}));
@@ -264,7 +261,7 @@ TEST_F(UpdateInstallTest, FailedHandOverKeepsRunning) {
 
 TEST_F(UpdateInstallTest, WithoutAnApplicationFolderOnlyTheDownloadPageOpens) {
     AppFolder::setMain(std::nullopt);
-    servePackage(kId, "2.0.0", kSigner, key);
+    servePackage(kAppId, "2.0.0", kSigner, key);
     install(server.url("/pkg.tar"), "2.0.0");
     EXPECT_TRUE(bridge->alerts.empty());
     EXPECT_EQ(bridge->opened, std::vector<QUrl>({kDownloadPage}));

@@ -22,12 +22,7 @@ Date dateOf(const QDateTime& dt) {
     return dateFromUnixNanoseconds(int64_t(dt.toMSecsSinceEpoch()) * 1'000'000);
 }
 
-void setModified(const std::string& path, Date when) {
-    int64_t ns = unixNanoseconds(when);
-    timespec times[2] = {{ns / 1'000'000'000, long(ns % 1'000'000'000)},
-                         {ns / 1'000'000'000, long(ns % 1'000'000'000)}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
-}
+using test::setModified;
 
 TEST(CleanupEngineProbesTest, DaysSinceCountsCompletedCalendarDays) {
     const QDateTime now(QDate(2024, 6, 15), QTime(12, 0));

@@ -48,12 +48,7 @@ public:
     bool hasStoreReceipt(const std::string&) const override { return false; }
 };
 
-void setModified(const std::string& path, Date when) {
-    int64_t ns = unixNanoseconds(when);
-    timespec times[2] = {{ns / 1'000'000'000, long(ns % 1'000'000'000)},
-                         {ns / 1'000'000'000, long(ns % 1'000'000'000)}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
-}
+using test::setModified;
 
 class CleanupEngineTest : public ::testing::Test {
 protected:

@@ -7,7 +7,7 @@
 namespace sorvek {
 namespace {
 
-using Paths = std::vector<std::string>;
+using PathList = std::vector<std::string>;
 using Baseline = LargeFileBaselineStore::Baseline;
 
 class LargeFileBaselineStoreTest : public test::TempLayoutTest {
@@ -25,8 +25,8 @@ protected:
 TEST_F(LargeFileBaselineStoreTest, ReportsOnlyFilesAddedSinceThePreviousScan) {
     struct Step {
         const char* what;
-        Paths current;
-        Paths added;
+        PathList current;
+        PathList added;
     } steps[] = {
         {"first scan reports nothing", {"/r/a", "/r/b"}, {}},
         {"same files", {"/r/b", "/r/a"}, {}},
@@ -46,8 +46,8 @@ TEST_F(LargeFileBaselineStoreTest, ReportsOnlyFilesAddedSinceThePreviousScan) {
 
 TEST_F(LargeFileBaselineStoreTest, RootsKeepIndependentEntries) {
     LargeFileBaselineStore::newFiles("/one", {"/one/a"});
-    EXPECT_EQ(LargeFileBaselineStore::newFiles("/two", {"/two/a"}), Paths{});
-    EXPECT_EQ(LargeFileBaselineStore::newFiles("/one", {"/one/a", "/one/b"}), Paths{"/one/b"});
+    EXPECT_EQ(LargeFileBaselineStore::newFiles("/two", {"/two/a"}), PathList{});
+    EXPECT_EQ(LargeFileBaselineStore::newFiles("/one", {"/one/a", "/one/b"}), PathList{"/one/b"});
     EXPECT_EQ(onDisk(), (Baseline{{"/one", {"/one/a", "/one/b"}}, {"/two", {"/two/a"}}}));
 }
 
@@ -60,23 +60,23 @@ TEST_F(LargeFileBaselineStoreTest, BadFilesCountAsAFirstScanAndKeepOnlyThatRoot)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         writeDataFile("largefiles.json", c.bytes);
-        EXPECT_EQ(LargeFileBaselineStore::newFiles("/r", {"/r/a", "/r/b"}), Paths{});
+        EXPECT_EQ(LargeFileBaselineStore::newFiles("/r", {"/r/a", "/r/b"}), PathList{});
         EXPECT_EQ(onDisk(), (Baseline{{"/r", {"/r/a", "/r/b"}}}));
     }
 }
 
 TEST_F(LargeFileBaselineStoreTest, KeepsWorkingWhenNothingCanBeWritten) {
     tmp.makeDir(file().substr(tmp.path().size() + 1));
-    EXPECT_EQ(LargeFileBaselineStore::newFiles("/r", {"/r/a"}), Paths{});
-    EXPECT_EQ(LargeFileBaselineStore::newFiles("/r", {"/r/a", "/r/b"}), Paths{});
+    EXPECT_EQ(LargeFileBaselineStore::newFiles("/r", {"/r/a"}), PathList{});
+    EXPECT_EQ(LargeFileBaselineStore::newFiles("/r", {"/r/a", "/r/b"}), PathList{});
 }
 
 TEST_F(LargeFileBaselineStoreTest, PathsThatAreNotUtf8CompareInTheirRepairedForm) {
     const std::string odd = "/r/caf\xe9";
-    EXPECT_EQ(LargeFileBaselineStore::newFiles("/r", {"/r/a"}), Paths{});
+    EXPECT_EQ(LargeFileBaselineStore::newFiles("/r", {"/r/a"}), PathList{});
     // Answered with the caller's own bytes, and known at the next scan.
-    EXPECT_EQ(LargeFileBaselineStore::newFiles("/r", {"/r/a", odd}), Paths{odd});
-    EXPECT_EQ(LargeFileBaselineStore::newFiles("/r", {"/r/a", odd}), Paths{});
+    EXPECT_EQ(LargeFileBaselineStore::newFiles("/r", {"/r/a", odd}), PathList{odd});
+    EXPECT_EQ(LargeFileBaselineStore::newFiles("/r", {"/r/a", odd}), PathList{});
 }
 
 TEST_F(LargeFileBaselineStoreTest, ChecksFinishingTogetherLoseNoRoot) {
@@ -92,7 +92,7 @@ TEST_F(LargeFileBaselineStoreTest, ChecksFinishingTogetherLoseNoRoot) {
     const Baseline baseline = onDisk();
     ASSERT_EQ(baseline.size(), 8u);
     for (const auto& [root, paths] : baseline)
-        EXPECT_EQ(paths, Paths{root + "/f9"});
+        EXPECT_EQ(paths, PathList{root + "/f9"});
 }
 
 } // namespace

@@ -13,8 +13,8 @@
 namespace sorvek {
 namespace {
 
-const QString kSigner = "ABCDE12345";
-const QString kId = "app.sorvek.Sorvek";
+using test::kSigner;
+using test::kAppId;
 
 TEST(UpdateSignatureTest, AcceptsOnlyTheSignedFolderAsItIs) {
     const test::SigningKey key = test::SigningKey::generate();
@@ -73,9 +73,9 @@ TEST(UpdateSignatureTest, AcceptsOnlyTheSignedFolderAsItIs) {
     for (const Case& c : cases) {
         test::TempDir tmp;
         const std::string app = tmp / "Sorvek";
-        test::writeAppFolder(app, kId, "2.0.0", {{"data/a.txt", "a"}});
+        test::writeAppFolder(app, kAppId, "2.0.0", {{"data/a.txt", "a"}});
         ASSERT_EQ(::symlink("data", (app + "/current").c_str()), 0);
-        test::signAppFolder(app, key, kSigner, kId, "2.0.0");
+        test::signAppFolder(app, key, kSigner, kAppId, "2.0.0");
         c.change(app);
         EXPECT_EQ(UpdateSignature::verify(app, c.publicKey, c.expectedSigner), c.accepted)
             << c.what;
@@ -86,12 +86,12 @@ TEST(UpdateSignatureTest, ManifestDeclaresItsIdentity) {
     const test::SigningKey key = test::SigningKey::generate();
     test::TempDir tmp;
     const std::string app = tmp / "Sorvek";
-    test::writeAppFolder(app, kId, "2.0.0");
-    test::signAppFolder(app, key, kSigner, kId, "2.0.0");
+    test::writeAppFolder(app, kAppId, "2.0.0");
+    test::signAppFolder(app, key, kSigner, kAppId, "2.0.0");
     auto identity = UpdateSignature::declaredIdentity(app);
     ASSERT_TRUE(identity);
     EXPECT_EQ(identity->signer, kSigner);
-    EXPECT_EQ(identity->identifier, kId);
+    EXPECT_EQ(identity->identifier, kAppId);
     EXPECT_EQ(identity->version, "2.0.0");
     EXPECT_FALSE(UpdateSignature::declaredIdentity(tmp / "nothing"));
 }

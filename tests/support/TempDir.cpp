@@ -60,4 +60,17 @@ std::string TempDir::makeDir(std::string_view relative) const {
     return full;
 }
 
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+void setModified(const std::string& path, Date when) {
+    const int64_t ns = unixNanoseconds(when);
+    const timespec time{ns / 1'000'000'000, long(ns % 1'000'000'000)};
+    const timespec times[2] = {time, time};
+    if (::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
+        throw std::runtime_error("cannot set the times of " + path);
+}
+
 } // namespace sorvek::test

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Utilities/Date.h"
+
 #include <QTemporaryDir>
 
 #include <string>
@@ -22,5 +24,9 @@ private:
     QTemporaryDir dir_;
     std::string path_;
 };
+
+bool exists(const std::string& path); // the entry itself, links not followed
+// Sets the access and modification times of the entry itself (links not followed).
+void setModified(const std::string& path, Date when);
 
 } // namespace sorvek::test

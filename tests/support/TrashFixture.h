@@ -39,7 +39,6 @@ TrashRequest snapshotOf(const std::string& path, std::optional<Date> scanStarted
 Date scanStartAfter(const std::vector<std::string>& paths);
 std::optional<FileIdentity> identityOf(const std::string& path);
 std::string readAll(const std::string& path);
-bool exists(const std::string& path); // the entry itself, links not followed
 // The names in a folder, sorted, without "." and "..".
 std::vector<std::string> namesIn(const std::string& folder);
 

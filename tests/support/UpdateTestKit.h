@@ -20,6 +20,11 @@ class QSslServer;
 
 namespace sorvek::test {
 
+// The application identifier the test application folders carry.
+inline const QString kAppId = QStringLiteral("app.sorvek.Sorvek");
+// The signer id the test packages are signed with.
+inline const QString kSigner = QStringLiteral("ABCDE12345");
+
 // An Ed25519 key pair made for one test.
 struct SigningKey {
     QByteArray publicKey;  // raw 32 bytes

@@ -1,5 +1,6 @@
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/Appearance.h"
+#include "support/ColorText.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -7,9 +8,7 @@
 namespace sorvek {
 namespace {
 
-QString hex(const QColor& c) {
-    return c.name(QColor::HexArgb);
-}
+using test::hex;
 
 TEST(PaletteTest, LightAndDarkValues) {
     struct Case {

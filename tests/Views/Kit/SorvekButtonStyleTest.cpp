@@ -3,6 +3,7 @@
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/SorvekButton.h"
 #include "Views/Kit/SorvekIconBadge.h"
+#include "support/ColorText.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -11,9 +12,7 @@
 namespace sorvek {
 namespace {
 
-QString hex(const QColor& c) {
-    return c.name(QColor::HexArgb);
-}
+using test::hex;
 
 TEST(SorvekButtonStyleTest, OpacityAndScaleByState) {
     struct Case {

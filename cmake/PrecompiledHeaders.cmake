@@ -1,0 +1,48 @@
+# Precompiled headers: most of a translation unit's time went into parsing the same standard,
+# Qt and GoogleTest headers again. Only outside headers go here: a project header in a
+# precompiled set would rebuild every file whenever it changed.
+option(SORVEK_PRECOMPILED_HEADERS "Precompile the common outside headers" ON)
+
+set(SORVEK_PCH_STD
+  <algorithm> <array> <atomic> <chrono> <cstdint> <cstdio> <cstring> <functional> <map>
+  <memory> <mutex> <optional> <set> <span> <string> <string_view> <thread> <unordered_map>
+  <unordered_set> <utility> <vector>
+  <fcntl.h> <sys/stat.h> <unistd.h>)
+set(SORVEK_PCH_QT_CORE
+  <QByteArray> <QCoreApplication> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QJsonArray>
+  <QJsonDocument> <QJsonObject> <QList> <QLocale> <QObject> <QPointer> <QString> <QStringList>
+  <QTimer> <QUrl> <QUuid> <QVariant>)
+set(SORVEK_PCH_QT_WIDGETS
+  <QAbstractButton> <QApplication> <QColor> <QEvent> <QFont> <QFontMetricsF> <QHBoxLayout>
+  <QImage> <QKeyEvent> <QLabel> <QMenu> <QMouseEvent> <QPainter> <QPainterPath> <QPushButton>
+  <QScrollArea> <QVBoxLayout> <QVariantAnimation> <QWidget>)
+set(SORVEK_PCH_TEST <gtest/gtest.h> <gmock/gmock.h> <QSignalSpy> <QTest>)
+
+# sorvek_precompile(TARGET core|ui|core-test|ui-test): the set for that kind of target.
+function(sorvek_precompile target kind)
+  if(NOT SORVEK_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  set(headers ${SORVEK_PCH_STD} ${SORVEK_PCH_QT_CORE})
+  if(kind MATCHES "^ui")
+    list(APPEND headers ${SORVEK_PCH_QT_WIDGETS})
+  endif()
+  if(kind MATCHES "test$")
+    list(APPEND headers ${SORVEK_PCH_TEST})
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
+# Targets compiled with the same flags share one precompiled header instead of building their own.
+function(sorvek_reuse_precompiled target from)
+  if(SORVEK_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} REUSE_FROM ${from})
+  endif()
+endfunction()
+
+option(SORVEK_UNITY_TESTS "Compile the test programs a batch of files at a time" ON)
+function(sorvek_unity target)
+  if(SORVEK_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+endfunction()
