@@ -9,6 +9,7 @@
 // the cached tree of the previous run.
 
 #include "Platform/PlatformLayout.h"
+#include "ViewModels/JobPools.h"
 #include "ViewModels/SorvekModel.h"
 
 #include <QCoreApplication>

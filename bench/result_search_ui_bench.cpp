@@ -5,6 +5,7 @@
 #include "BenchTree.h"
 
 #include "RenderTest/RenderTest.h"
+#include "ViewModels/JobPools.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Result/ResultController.h"
 #include "Views/Result/ResultScreen.h"

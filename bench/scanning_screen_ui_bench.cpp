@@ -10,6 +10,7 @@
 // the window size the application opens with.
 
 #include "Platform/PlatformLayout.h"
+#include "ViewModels/JobPools.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Kit/Motion.h"
 #include "Views/Scanning/ScanningScreen.h"

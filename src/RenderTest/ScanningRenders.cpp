@@ -1,6 +1,7 @@
 #include "RenderTest/RenderFrame.h"
 #include "RenderTest/RenderTest.h"
 
+#include "ViewModels/ModelInteraction.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Scanning/ScanningScreen.h"

@@ -3,6 +3,7 @@
 
 #include "Models/Pref.h"
 #include "Platform/PlatformLayout.h"
+#include "ViewModels/ModelInteraction.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Start/NewScanContent.h"

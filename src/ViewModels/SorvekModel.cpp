@@ -1,10 +1,15 @@
 #include "ViewModels/SorvekModel.h"
 
+#include "Models/CancellationFlag.h"
 #include "Models/CleanupExclusionsStore.h"
 #include "Models/CleanupHistoryStore.h"
 #include "Models/RecentScansStore.h"
 #include "Notifier.h"
+#include "Platform/VolumeProbe.h"
 #include "Utilities/L10n.h"
+#include "ViewModels/JobPools.h"
+#include "ViewModels/ModelInteraction.h"
+#include "ViewModels/PreviewPresenter.h"
 
 namespace sorvek {
 

@@ -1,30 +1,23 @@
 #pragma once
 
 #include "Models/AppUninstallPlan.h"
-#include "Models/CancellationFlag.h"
 #include "Models/CleanupHistory.h"
 #include "Models/CleanupJob.h"
 #include "Models/CleanupResult.h"
 #include "Models/CleanupSuggestion.h"
 #include "Models/FileNode.h"
-#include "Models/IdentityCheck.h"
 #include "Models/LargeFileFilter.h"
 #include "Models/PermanentDeletionOutcome.h"
 #include "Models/RecentScan.h"
 #include "Models/ScanFrequency.h"
 #include "Models/ScanProgress.h"
 #include "Models/StorageCategory.h"
-#include "Models/TrashOutcome.h"
 #include "Models/TrashRequest.h"
 #include "Models/TrashedItem.h"
 #include "Models/ViewMode.h"
 #include "Models/VolumeInfo.h"
-#include "Platform/VolumeProbe.h"
 #include "Utilities/Date.h"
 #include "ViewModels/CachedResult.h"
-#include "ViewModels/JobPools.h"
-#include "ViewModels/ModelInteraction.h"
-#include "ViewModels/PreviewPresenter.h"
 #include "ViewModels/SkippedVolume.h"
 #include "ViewModels/TrashNotice.h"
 
@@ -49,6 +42,17 @@
 #include <vector>
 
 namespace sorvek {
+
+// Used here only by pointer, reference or in declarations: their headers stay with the code
+// that needs them, so a change there rebuilds only that code.
+class CancellationFlag;
+class JobPools;
+class ModelInteraction;
+class PreviewPresenter;
+class VolumeProbe;
+struct MountEntry;
+struct TrashOutcome;
+enum class IdentityCheck;
 
 // What a model is given from outside: the user and the desktop, the preview window, the clocks
 // and the background pools. Everything left empty takes its ordinary stand-in.

@@ -2,8 +2,11 @@
 
 #include "Cleanup/CleanupEngine.h"
 #include "Models/AppLeftovers.h"
+#include "Models/CancellationFlag.h"
 #include "Models/CleanupExclusionsStore.h"
 #include "Utilities/TreeAccess.h"
+#include "ViewModels/JobPools.h"
+#include "ViewModels/ModelInteraction.h"
 
 #include <QFuture>
 

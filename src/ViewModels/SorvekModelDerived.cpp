@@ -1,5 +1,6 @@
 #include "ViewModels/SorvekModel.h"
 
+#include "Models/CancellationFlag.h"
 #include "Models/LargeFileBaselineStore.h"
 #include "Models/Pref.h"
 #include "Platform/StandardPath.h"
@@ -7,6 +8,8 @@
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Utilities/TreeAccess.h"
+#include "ViewModels/JobPools.h"
+#include "ViewModels/ModelInteraction.h"
 
 #include <QStringList>
 

@@ -1,6 +1,9 @@
 #include "ViewModels/SorvekModel.h"
 
+#include "Models/CancellationFlag.h"
 #include "Platform/PlatformLayout.h"
+#include "ViewModels/JobPools.h"
+#include "ViewModels/ModelInteraction.h"
 
 #include <algorithm>
 #include <sys/stat.h>

@@ -1,7 +1,10 @@
 // Fixed sample states for the developer renders: values only, no job, no file, no preference.
 
+#include "Models/CancellationFlag.h"
 #include "Platform/PlatformLayout.h"
 #include "Utilities/L10n.h"
+#include "ViewModels/JobPools.h"
+#include "ViewModels/ModelInteraction.h"
 #include "ViewModels/SorvekModel.h"
 
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "ViewModels/SorvekModel.h"
 
 #include "CommandLine.h"
-
+#include "Models/CancellationFlag.h"
 #include "Models/CloudSyncDir.h"
 #include "Models/PowerSource.h"
 #include "Models/Pref.h"
@@ -9,8 +9,11 @@
 #include "Platform/FileIdentity.h"
 #include "Platform/StandardPath.h"
 #include "Platform/SystemVolumeProbe.h"
+#include "Platform/VolumeProbe.h"
 #include "Scanner/DiskScanner.h"
 #include "Utilities/L10n.h"
+#include "ViewModels/JobPools.h"
+#include "ViewModels/ModelInteraction.h"
 
 #include <QFile>
 

@@ -1,11 +1,16 @@
 #include "ViewModels/SorvekModel.h"
 
 #include "Models/AppLeftovers.h"
+#include "Models/CancellationFlag.h"
 #include "Models/CleanupHistoryStore.h"
+#include "Models/IdentityCheck.h"
 #include "Models/Pref.h"
+#include "Models/TrashOutcome.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Utilities/TreeAccess.h"
+#include "ViewModels/JobPools.h"
+#include "ViewModels/ModelInteraction.h"
 #include "ViewModels/TrashOperations.h"
 
 #include <QTimer>

@@ -1,3 +1,4 @@
+#include "Platform/VolumeProbe.h"
 #include "support/ModelTestKit.h"
 
 #include <QSignalSpy>

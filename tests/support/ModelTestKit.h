@@ -1,6 +1,10 @@
 #pragma once
 
+#include "Models/CancellationFlag.h"
 #include "Models/TempLayout.h"
+#include "ViewModels/JobPools.h"
+#include "ViewModels/ModelInteraction.h"
+#include "ViewModels/PreviewPresenter.h"
 #include "ViewModels/SorvekModel.h"
 
 #include <QCoreApplication>
@@ -9,10 +13,10 @@
 
 #include <deque>
 #include <functional>
-#include <utility>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sorvek {

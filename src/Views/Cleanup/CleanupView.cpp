@@ -4,6 +4,7 @@
 
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "ViewModels/ModelInteraction.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Cleanup/CleanupCard.h"
 #include "Views/Cleanup/CleanupSidebar.h"
@@ -59,7 +60,6 @@ protected:
 private:
     Tone tone_;
 };
-
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "Models/TreeSearch.h"
 #include "Utilities/FuzzyMatch.h"
 #include "Utilities/TreeAccess.h"
+#include "ViewModels/JobPools.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Result/ResultLook.h"
 

@@ -7,6 +7,7 @@
 #include "Platform/PlatformLayout.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "ViewModels/ModelInteraction.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Kit/Symbols.h"
 #include "Views/Settings/LabeledRow.h"
