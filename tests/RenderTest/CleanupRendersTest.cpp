@@ -128,7 +128,7 @@ TEST_F(CleanupRendersTest, ModesWriteTheirSizeInTheirScheme) {
         EXPECT_EQ(painted.inOrder(c.texts), c.texts);
         EXPECT_TRUE(textStandsOut(image, c.sidebarName, c.dark));
         // The primary button keeps its accent fill in both schemes.
-        EXPECT_EQ(hex(image.pixelColor(c.primaryButton)), hex(Palette::accentFill()));
+        EXPECT_EQ(hexText(image.pixelColor(c.primaryButton)), hexText(Palette::accentFill()));
     }
     // Nothing but the images was written.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path()),

@@ -142,12 +142,12 @@ TEST(RenderTestTest, TooltipRenderWritesTheWholeMap) {
     // documents tile beside it with its near-white face.
     const QColor outline = image.pixelColor(1455, 1249);
     EXPECT_LE(test::hueDistance(outline, Palette::accent.resolve(ColorScheme::light)), 6)
-        << test::hex(outline).toStdString();
-    EXPECT_GE(outline.hslSaturation(), 40) << test::hex(outline).toStdString();
+        << test::hexText(outline);
+    EXPECT_GE(outline.hslSaturation(), 40) << test::hexText(outline);
     for (QPoint face : {QPoint(1955, 1150), QPoint(1600, 1150)}) {
         const QColor shown = image.pixelColor(face);
-        EXPECT_GE(shown.lightness(), 245) << test::hex(shown).toStdString();
-        EXPECT_LE(shown.hslSaturation(), 40) << test::hex(shown).toStdString();
+        EXPECT_GE(shown.lightness(), 245) << test::hexText(shown);
+        EXPECT_LE(shown.hslSaturation(), 40) << test::hexText(shown);
     }
 }
 

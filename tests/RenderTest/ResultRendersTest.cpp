@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <string_view>
 
 namespace sorvek {
 namespace {
@@ -42,7 +43,7 @@ std::vector<std::string> capacityBarColours(const QImage& image, size_t count) {
 std::vector<std::string> categoryColours(const std::vector<StorageCategory>& categories) {
     std::vector<std::string> out;
     for (StorageCategory c : categories)
-        out.push_back(test::hex(test::categoryColour(c)).toStdString());
+        out.push_back(test::hexText(test::categoryColour(c)));
     return out;
 }
 
@@ -59,8 +60,9 @@ const test::TileSpot kSampleTiles[] = {
 
 // The sidebar in its scheme, and its first row's name drawn in a colour that stands out from it.
 void expectSidebarTextReadable(const QImage& image, bool dark) {
-    EXPECT_EQ(test::hex(image.pixelColor(20, 1700)),
-              test::hex(Palette::sidebar.resolve(dark ? ColorScheme::dark : ColorScheme::light)));
+    EXPECT_EQ(
+        test::hexText(image.pixelColor(20, 1700)),
+        test::hexText(Palette::sidebar.resolve(dark ? ColorScheme::dark : ColorScheme::light)));
     EXPECT_TRUE(test::textStandsOut(image, QRect(90, 189, 102, 27), dark));
 }
 
@@ -122,10 +124,9 @@ TEST(ResultRendersTest, ScreensAreWrittenAtTheirSizeInTheirScheme) {
          {C::apps},
          [](const QImage& image) {
              // The selected application: its sidebar row filled, its tile outlined in accent.
-             const std::string accent =
-                 test::hex(Palette::accent.resolve(ColorScheme::light)).toStdString();
-             EXPECT_EQ(test::hex(image.pixelColor(40, 200)).toStdString(), accent);
-             EXPECT_EQ(test::hex(image.pixelColor(470, 600)).toStdString(), accent);
+             const std::string accent = test::hexText(Palette::accent.resolve(ColorScheme::light));
+             EXPECT_EQ(test::hexText(image.pixelColor(40, 200)), accent);
+             EXPECT_EQ(test::hexText(image.pixelColor(470, 600)), accent);
          }},
     };
     std::map<std::string, QImage> images;
@@ -152,10 +153,11 @@ TEST(ResultRendersTest, ScreensAreWrittenAtTheirSizeInTheirScheme) {
     const QImage& all = images["dash.png"];
     const QImage& search = images["search.png"];
     for (const test::TileSpot& tile : kSampleTiles) {
-        const bool hit = tile.category == StorageCategory::videos && tile.at.y() < 1000;
+        const bool hit = std::string_view(tile.name).ends_with(".mov"); // "mo" finds both films
         SCOPED_TRACE(tile.name);
         if (hit) {
-            EXPECT_EQ(test::hex(search.pixelColor(tile.at)), test::hex(all.pixelColor(tile.at)));
+            EXPECT_EQ(test::hexText(search.pixelColor(tile.at)),
+                      test::hexText(all.pixelColor(tile.at)));
         } else {
             EXPECT_GT(search.pixelColor(tile.at).lightness(), all.pixelColor(tile.at).lightness());
         }

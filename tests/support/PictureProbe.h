@@ -42,7 +42,7 @@ inline std::vector<ColourRun> colourRuns(const QImage& image, int y, int x0, int
 inline std::vector<std::string> runColours(const std::vector<ColourRun>& runs) {
     std::vector<std::string> out;
     for (const ColourRun& run : runs)
-        out.push_back(hex(run.colour).toStdString());
+        out.push_back(hexText(run.colour));
     return out;
 }
 
@@ -84,7 +84,7 @@ inline std::vector<std::string> untintedTiles(const QImage& image,
     for (const TileSpot& spot : spots) {
         const QColor shown = image.pixelColor(spot.at);
         if (hueDistance(shown, categoryColour(spot.category)) > 8 || shown.hslSaturation() < 50)
-            out.push_back(std::string(spot.name) + " " + hex(shown).toStdString());
+            out.push_back(std::string(spot.name) + " " + hexText(shown));
     }
     return out;
 }

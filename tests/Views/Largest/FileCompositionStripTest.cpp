@@ -153,7 +153,7 @@ TEST(FileCompositionStripTest, DrawsEmptyZeroAndNarrowStrips) {
         for (size_t i = 0; i < drawn.size(); ++i) {
             EXPECT_TRUE(
                 test::showsColour(drawn[i].colour, test::categoryColour(c.drawn[i].category, 0.8f)))
-                << "#" << i << " " << test::hex(drawn[i].colour).toStdString();
+                << "#" << i << " " << test::hexText(drawn[i].colour);
             EXPECT_NEAR(drawn[i].width, c.drawn[i].width, 0.5) << "#" << i;
         }
     }

@@ -164,7 +164,7 @@ TEST(LargeFileRowTest, RendersEveryState) {
                                    scheme);
         ASSERT_FALSE(image.isNull());
         const int scale = int(RenderTest::kScale);
-        std::vector<QString> fills;
+        std::vector<std::string> fills;
         for (size_t i = 0; i < rows.size(); ++i) {
             const Case& c = cases[i];
             SCOPED_TRACE(c.name);
@@ -172,28 +172,27 @@ TEST(LargeFileRowTest, RendersEveryState) {
             // Above the texts, right of the name: only the row's background.
             const QColor shown = image.pixelColor(400 * scale, (top + 4) * scale);
             if (c.filled) {
-                EXPECT_GT(shown.alpha(), 0) << test::hex(shown).toStdString();
+                EXPECT_GT(shown.alpha(), 0) << test::hexText(shown);
                 EXPECT_TRUE(test::showsColour(shown, rows[i]->backgroundColor()))
-                    << test::hex(shown).toStdString() << " for "
-                    << test::hex(rows[i]->backgroundColor()).toStdString();
-                fills.push_back(test::hex(shown));
+                    << test::hexText(shown) << " for " << test::hexText(rows[i]->backgroundColor());
+                fills.push_back(test::hexText(shown));
             } else {
-                EXPECT_EQ(shown.alpha(), 0) << test::hex(shown).toStdString();
+                EXPECT_EQ(shown.alpha(), 0) << test::hexText(shown);
             }
             // The leading edge at mid-height: the accent marker on the active row only.
             const QColor edge =
                 image.pixelColor(1 * scale, (top + LargeFileRow::kHeight / 2) * scale);
             if (c.state.active)
-                EXPECT_EQ(test::hex(edge), test::hex(Palette::accent.resolve(scheme)));
+                EXPECT_EQ(test::hexText(edge), test::hexText(Palette::accent.resolve(scheme)));
             else
-                EXPECT_EQ(test::hex(edge), test::hex(shown));
+                EXPECT_EQ(test::hexText(edge), test::hexText(shown));
         }
         // Hover, ticked and active each look different.
         ASSERT_EQ(fills.size(), 3u);
         EXPECT_NE(fills[0], fills[1]);
         EXPECT_NE(fills[1], fills[2]);
         EXPECT_NE(fills[0], fills[2]);
-        EXPECT_EQ(fills[2], test::hex(Palette::accentWash.resolve(scheme)));
+        EXPECT_EQ(fills[2], test::hexText(Palette::accentWash.resolve(scheme)));
     }
     Motion::setReduceMotionHook({});
 }

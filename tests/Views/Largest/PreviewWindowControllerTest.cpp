@@ -147,9 +147,9 @@ TEST_F(PreviewWindowControllerTest, SheetRendersHeaderAndPreview) {
                                                              "在 Finder 中显示", "关闭"}));
 
         const int scale = int(RenderTest::kScale);
-        auto at = [&](QPoint logical) { return test::hex(shot.pixelColor(logical * scale)); };
+        auto at = [&](QPoint logical) { return test::hexText(shot.pixelColor(logical * scale)); };
         // The header on the card colour, the name written in ink on it.
-        EXPECT_EQ(at(QPoint(300, 6)), test::hex(Palette::card.resolve(scheme)));
+        EXPECT_EQ(at(QPoint(300, 6)), test::hexText(Palette::card.resolve(scheme)));
         const QWidget* name = nullptr;
         for (const MiddleElidedLabel* label : sheet.findChildren<MiddleElidedLabel*>())
             if (label->text() == QStringLiteral("photo.png"))
@@ -160,12 +160,12 @@ TEST_F(PreviewWindowControllerTest, SheetRendersHeaderAndPreview) {
         // The picture at its own size, centred in the preview area on the panel colour.
         const QRect area = sheet.preview()->geometry();
         const QPoint centre = area.center();
-        EXPECT_EQ(at(centre), test::hex(photoColour));
+        EXPECT_EQ(at(centre), test::hexText(photoColour));
         for (QPoint inside : {QPoint(-175, 0), QPoint(175, 0), QPoint(0, -115), QPoint(0, 115)})
-            EXPECT_EQ(at(centre + inside), test::hex(photoColour))
+            EXPECT_EQ(at(centre + inside), test::hexText(photoColour))
                 << inside.x() << "," << inside.y();
         for (QPoint outside : {QPoint(-185, 0), QPoint(185, 0), QPoint(0, -125), QPoint(0, 125)})
-            EXPECT_EQ(at(centre + outside), test::hex(Palette::panel.resolve(scheme)))
+            EXPECT_EQ(at(centre + outside), test::hexText(Palette::panel.resolve(scheme)))
                 << outside.x() << "," << outside.y();
     }
 }

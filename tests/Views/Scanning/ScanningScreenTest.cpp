@@ -134,7 +134,9 @@ TEST_F(ScanningScreenTest, EstimateRoundsToWholeSeconds) {
                  {3600, "剩余约 1小时"},
                  {9000, "剩余约 2小时"}}; // at most two hours
     for (const Case& c : cases)
-        EXPECT_EQ(ScanProgressToolbar::etaText(c.seconds), QString::fromUtf8(c.shown)) << c.seconds;
+        EXPECT_EQ(ScanProgressToolbar::etaText(c.seconds).value_or(QString()).toStdString(),
+                  c.shown)
+            << c.seconds;
     Formatting::syncLocale(std::nullopt);
 }
 

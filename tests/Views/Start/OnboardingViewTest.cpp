@@ -3,6 +3,7 @@
 #include "Views/Kit/PlainButton.h"
 #include "Views/Kit/SorvekButton.h"
 #include "Views/Kit/ToneLabel.h"
+#include "support/ColorText.h"
 #include "support/SourceLanguage.h"
 
 #include <QTest>
@@ -98,7 +99,7 @@ TEST(OnboardingViewTest, AccessStepShowsTheProbeAnswer) {
         auto* status = view.findChild<ToneLabel*>(QStringLiteral("statusText"));
         ASSERT_NE(status, nullptr);
         EXPECT_EQ(status->text(), QString::fromUtf8(shown.status));
-        EXPECT_EQ(status->resolvedColor().name(), shown.tint.name());
+        EXPECT_EQ(test::hexText(status->resolvedColor()), test::hexText(shown.tint));
     };
     auto recheck = [&] {
         auto* button = view.findChild<SorvekButton*>(QStringLiteral("recheck"));
