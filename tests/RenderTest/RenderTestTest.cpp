@@ -1,4 +1,8 @@
 #include "RenderTest/RenderTest.h"
+#include "Models/StorageCategory.h"
+#include "Views/Kit/Palette.h"
+#include "support/ColorText.h"
+#include "support/PictureProbe.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -123,6 +127,28 @@ TEST(RenderTestTest, TooltipRenderWritesTheWholeMap) {
     EXPECT_EQ(printed, "✅ 已写出 " + std::to_string(bytes) + " 字节 → " + out.toStdString() + "\n");
     // The frame's light grey shows at the corner, inside the 16 px inset.
     EXPECT_EQ(image.pixelColor(4, 4).name(), QColor::fromRgbF(0.96f, 0.96f, 0.96f).name());
+
+    // Every tile is tinted with its category's colour (in device pixels).
+    const test::TileSpot tiles[] = {
+        {"其他应用", {421, 391}, StorageCategory::apps},
+        {"Photos Library", {1173, 481}, StorageCategory::photos},
+        {"旅行 2024.mov", {1786, 271}, StorageCategory::videos},
+        {"Caches", {1053, 1143}, StorageCategory::system},
+        {"DerivedData", {1504, 1053}, StorageCategory::developer},
+        {"论文.pdf", {1850, 1038}, StorageCategory::documents},
+    };
+    EXPECT_EQ(test::untintedTiles(image, tiles), std::vector<std::string>{});
+    // The hovered "node_modules" leaf is outlined in the accent colour, and its card covers the
+    // documents tile beside it with its near-white face.
+    const QColor outline = image.pixelColor(1455, 1249);
+    EXPECT_LE(test::hueDistance(outline, Palette::accent.resolve(ColorScheme::light)), 6)
+        << test::hexText(outline);
+    EXPECT_GE(outline.hslSaturation(), 40) << test::hexText(outline);
+    for (QPoint face : {QPoint(1955, 1150), QPoint(1600, 1150)}) {
+        const QColor shown = image.pixelColor(face);
+        EXPECT_GE(shown.lightness(), 245) << test::hexText(shown);
+        EXPECT_LE(shown.hslSaturation(), 40) << test::hexText(shown);
+    }
 }
 
 TEST(RenderTestTest, FailedWriteLeavesNothing) {

@@ -1,5 +1,10 @@
+#include "Models/StorageCategory.h"
 #include "RenderTest/RenderTest.h"
 #include "Views/Kit/Palette.h"
+#include "support/ColorText.h"
+#include "support/PaintedTexts.h"
+#include "support/PictureProbe.h"
+#include "support/SourceLanguage.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -9,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <string_view>
 
 namespace sorvek {
 namespace {
@@ -26,35 +33,134 @@ std::vector<std::string> lines(const std::string& printed) {
     return out;
 }
 
+// The capacity bar's first `count` segments, left to right, along its middle line.
+std::vector<std::string> capacityBarColours(const QImage& image, size_t count) {
+    std::vector<test::ColourRun> runs = test::colourRuns(image, 336, 502, 2284, 4);
+    runs.resize(std::min(runs.size(), count));
+    return test::runColours(runs);
+}
+
+std::vector<std::string> categoryColours(const std::vector<StorageCategory>& categories) {
+    std::vector<std::string> out;
+    for (StorageCategory c : categories)
+        out.push_back(test::hexText(test::categoryColour(c)));
+    return out;
+}
+
+// Spots inside the sample tree's treemap tiles of a whole screen.
+const test::TileSpot kSampleTiles[] = {
+    {"其他应用", {824, 770}, StorageCategory::apps},
+    {"Photos Library", {1520, 861}, StorageCategory::photos},
+    {"旅行 2024.mov", {2088, 623}, StorageCategory::videos},
+    {"婚礼.mov", {2088, 900}, StorageCategory::videos},
+    {"Caches", {1410, 1520}, StorageCategory::system},
+    {"DerivedData", {1933, 1447}, StorageCategory::developer},
+    {"论文.pdf", {2198, 1420}, StorageCategory::documents},
+};
+
+// The sidebar in its scheme, and its first row's name drawn in a colour that stands out from it.
+void expectSidebarTextReadable(const QImage& image, bool dark) {
+    EXPECT_EQ(
+        test::hexText(image.pixelColor(20, 1700)),
+        test::hexText(Palette::sidebar.resolve(dark ? ColorScheme::dark : ColorScheme::light)));
+    EXPECT_TRUE(test::textStandsOut(image, QRect(90, 189, 102, 27), dark));
+}
+
 // Each screen mode writes a 1180 × 860 screen at two pixels a point; dark uses the dark panel.
 TEST(ResultRendersTest, ScreensAreWrittenAtTheirSizeInTheirScheme) {
+    test::SourceLanguage source;
     test::TempDir dir;
+    using C = StorageCategory;
+    const std::vector<std::string> overview = {
+        "Macintosh HD", "6 个项目", "搜索 (⌘F)", "本层子项", "应用程序",          "128 GB",
+        "分类",         "空间概览", "347",       "GB",       "已用 · 165 GB 可用"};
+    const std::vector<StorageCategory> overviewBar = {
+        C::apps, C::photos, C::videos, C::system, C::documents, C::developer, C::other};
     struct Mode {
         const char* file;
         std::function<int(const QString&)> run;
         bool dark;
+        std::vector<std::string> texts;   // drawn, in this order
+        std::vector<StorageCategory> bar; // the capacity bar's first segments
+        std::function<void(const QImage&)> alsoShows;
     };
     const Mode modes[] = {
-        {"dash.png", [](const QString& o) { return RenderTest::runDashboard(o, false); }, false},
-        {"dash-dark.png", [](const QString& o) { return RenderTest::runDashboard(o, true); }, true},
-        {"gap.png", [](const QString& o) { return RenderTest::runCapacityGap(o, true, true); },
-         true},
-        {"search.png", [](const QString& o) { return RenderTest::runSearchPanel(o, false); },
-         false},
-        {"browser.png", [](const QString& o) { return RenderTest::runBrowser(o); }, false},
+        {"dash.png", [](const QString& o) { return RenderTest::runDashboard(o, false); }, false,
+         overview, overviewBar,
+         [](const QImage& image) {
+             EXPECT_EQ(test::untintedTiles(image, kSampleTiles), std::vector<std::string>{});
+             expectSidebarTextReadable(image, false);
+         }},
+        {"dash-dark.png", [](const QString& o) { return RenderTest::runDashboard(o, true); }, true,
+         overview, overviewBar,
+         [](const QImage& image) {
+             EXPECT_EQ(test::untintedTiles(image, kSampleTiles), std::vector<std::string>{});
+             expectSidebarTextReadable(image, true);
+         }},
+        {"gap.png",
+         [](const QString& o) { return RenderTest::runCapacityGap(o, true, true); },
+         true,
+         {"Macintosh HD", "分类", "系统", "427 GB", "空间概览", "1.82", "TB", "实测占用",
+          "系统报告已用 1.22 TB · 可用 780 GB", "收起", "可清除空间", "写时复制副本",
+          "已跳过的文件夹"},
+         {C::other, C::system, C::photos, C::developer, C::apps, C::archives, C::videos,
+          C::documents},
+         [](const QImage& image) { expectSidebarTextReadable(image, true); }},
+        {"search.png",
+         [](const QString& o) { return RenderTest::runSearchPanel(o, false); },
+         false,
+         {"mo", "329.2", "GB", "已用 · 189 GB 可用", "婚礼.mov", "/Users/brask/Movies/wedding.mov",
+          "18 GB", "node_modules", "/Users/brask/Code/web-app/node_modules", "6.3 GB",
+          "旅行 2024.mov", "/Users/brask/Movies/trip.mov", "22 GB"},
+         {C::apps, C::photos, C::videos, C::system}, // the hit list covers the rest
+         [](const QImage& image) { expectSidebarTextReadable(image, false); }},
+        {"browser.png",
+         [](const QString& o) { return RenderTest::runBrowser(o); },
+         false,
+         {"Macintosh HD", "Applications", "85 个项目", "本层子项", "Xcode.app", "18.4 GB", "选中项",
+          "Xcode.app", "应用或包", "空间概览", "128", "GB", "本文件夹 · 占总 37%", "创意软件",
+          "44.9 GB", "检测到 3 个长期未打开的 app",
+          "共占 8.6 GB · DaVinci Resolve、GarageBand、iMovie", "去清理"},
+         {C::apps},
+         [](const QImage& image) {
+             // The selected application: its sidebar row filled, its tile outlined in accent.
+             const std::string accent = test::hexText(Palette::accent.resolve(ColorScheme::light));
+             EXPECT_EQ(test::hexText(image.pixelColor(40, 200)), accent);
+             EXPECT_EQ(test::hexText(image.pixelColor(470, 600)), accent);
+         }},
     };
+    std::map<std::string, QImage> images;
     for (const Mode& m : modes) {
+        SCOPED_TRACE(m.file);
         const QString out = QString::fromStdString(dir / m.file);
+        test::PaintedTexts painted;
         testing::internal::CaptureStdout();
-        EXPECT_EQ(m.run(out), 0) << m.file;
+        EXPECT_EQ(m.run(out), 0);
         const std::string printed = testing::internal::GetCapturedStdout();
-        EXPECT_NE(printed.find("✅ 已写出 "), std::string::npos) << m.file;
+        EXPECT_NE(printed.find("✅ 已写出 "), std::string::npos);
         const QImage image(out);
-        ASSERT_EQ(image.size(), QSize(2360, 1720)) << m.file;
+        ASSERT_EQ(image.size(), QSize(2360, 1720));
         // The main pane's background at the bottom right corner.
         const QColor panel =
             Palette::panel.resolve(m.dark ? ColorScheme::dark : ColorScheme::light);
-        EXPECT_EQ(image.pixelColor(2355, 1715).name(), panel.name()) << m.file;
+        EXPECT_EQ(image.pixelColor(2355, 1715).name(), panel.name());
+        EXPECT_EQ(painted.inOrder(m.texts), m.texts);
+        EXPECT_EQ(capacityBarColours(image, m.bar.size()), categoryColours(m.bar));
+        m.alsoShows(image);
+        images[m.file] = image;
+    }
+    // A search leaves its hits' tiles as they were and pales the others.
+    const QImage& all = images["dash.png"];
+    const QImage& search = images["search.png"];
+    for (const test::TileSpot& tile : kSampleTiles) {
+        const bool hit = std::string_view(tile.name).ends_with(".mov"); // "mo" finds both films
+        SCOPED_TRACE(tile.name);
+        if (hit) {
+            EXPECT_EQ(test::hexText(search.pixelColor(tile.at)),
+                      test::hexText(all.pixelColor(tile.at)));
+        } else {
+            EXPECT_GT(search.pixelColor(tile.at).lightness(), all.pixelColor(tile.at).lightness());
+        }
     }
 }
 
@@ -79,9 +185,13 @@ TEST(ResultRendersTest, RealDashboardListsTheTopItemsOrFailsWithoutAFile) {
         std::ofstream(dir / (std::string("three/") + name)) << std::string(size_t(size), 'x');
     }
     const QString out = QString::fromStdString(dir / "real.png");
+    test::PaintedTexts painted;
     testing::internal::CaptureStdout();
     EXPECT_EQ(RenderTest::runDashboardScan(dir / "three", out), 0);
     auto printed = lines(testing::internal::GetCapturedStdout());
+    // The screen shows the scanned folder and its items, largest first.
+    const std::vector<std::string> shown = {"three", "big", "mid", "small"};
+    EXPECT_EQ(painted.inOrder(shown), shown);
     ASSERT_EQ(printed.size(), 4u);
     EXPECT_EQ(printed[0], "扫描并渲染仪表盘：" + (dir / "three") + " → " + out.toStdString());
     EXPECT_EQ(printed[1].rfind("分类：", 0), 0u);

@@ -39,9 +39,11 @@ ToneLabel* centred(ToneLabel* label) {
 
 } // namespace
 
-OnboardingView::OnboardingView(std::function<void()> onFinish, int initialStep, QWidget* parent)
-    : QWidget(parent), onFinish_(std::move(onFinish)), step_(initialStep),
-      fdaGranted_(FullDiskAccess::isGranted()) {
+OnboardingView::OnboardingView(std::function<void()> onFinish, int initialStep, QWidget* parent,
+                               AccessProbe probe)
+    : QWidget(parent), onFinish_(std::move(onFinish)),
+      probe_(probe ? std::move(probe) : [] { return FullDiskAccess::isGranted(); }),
+      step_(initialStep), fdaGranted_(probe_()) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -124,7 +126,7 @@ void OnboardingView::advance() {
 }
 
 void OnboardingView::recheckAccess() {
-    fdaGranted_ = FullDiskAccess::isGranted();
+    fdaGranted_ = probe_();
     showStep();
 }
 

@@ -18,7 +18,11 @@ class OnboardingView : public QWidget {
 public:
     static constexpr int kLastStep = 2;
 
-    OnboardingView(std::function<void()> onFinish, int initialStep = 0, QWidget* parent = nullptr);
+    // Answers whether the process may read every file; none: the system's answer.
+    using AccessProbe = std::function<bool()>;
+
+    OnboardingView(std::function<void()> onFinish, int initialStep = 0, QWidget* parent = nullptr,
+                   AccessProbe probe = {});
 
     int step() const { return step_; }
     bool fdaGranted() const { return fdaGranted_; }
@@ -47,6 +51,7 @@ private:
     QWidget* fullDiskAccess();
 
     std::function<void()> onFinish_;
+    AccessProbe probe_;
     int step_;
     bool fdaGranted_;
     QWidget* stepHost_;

@@ -1,6 +1,8 @@
 #include "Views/Largest/FileCompositionStrip.h"
 
 #include "LargestTestKit.h"
+#include "support/ColorText.h"
+#include "support/PictureProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -83,24 +85,77 @@ TEST(FileCompositionStripTest, PackagesAndTooltips) {
     EXPECT_TRUE(strip.toolTipAt({141, 2}).isEmpty()); // the gap
 }
 
+// A drawn segment along the strip's middle line: its colour at its centre and its width in
+// logical pixels, edge pixels counted by how much of them it covers.
+struct DrawnStripSegment {
+    QColor colour;
+    qreal width = 0;
+};
+
+std::vector<DrawnStripSegment> drawnStripSegments(const QImage& image) {
+    const int scale = int(RenderTest::kScale);
+    const int y = image.height() / 2;
+    const int fullAlpha = qRound(0.8 * 255); // segments are drawn at 80 %
+    std::vector<DrawnStripSegment> out;
+    int start = -1;
+    qreal covered = 0;
+    for (int x = 0; x <= image.width(); ++x) {
+        const int alpha = x < image.width() ? image.pixelColor(x, y).alpha() : 0;
+        if (alpha > 0) {
+            if (start < 0)
+                start = x;
+            covered += qreal(alpha) / fullAlpha;
+        } else if (start >= 0) {
+            out.push_back({image.pixelColor((start + x) / 2, y), covered / scale});
+            start = -1;
+            covered = 0;
+        }
+    }
+    return out;
+}
+
 TEST(FileCompositionStripTest, DrawsEmptyZeroAndNarrowStrips) {
+    struct Segment {
+        StorageCategory category;
+        qreal width;
+    };
     struct Case {
         const char* name;
         std::vector<NodeRef> files;
         int width;
+        std::vector<Segment> drawn; // left to right
     };
     const Case cases[] = {
-        {"strip-empty", {}, 300},
-        {"strip-all-zero", {file("a.mov", 0), file("b.pdf", 0)}, 300},
+        {"strip-empty", {}, 300, {}},
+        {"strip-all-zero", {file("a.mov", 0), file("b.pdf", 0)}, 300, {}},
+        // Four gaps take more than the whole strip: nothing is left to draw.
         {"strip-10px",
          {file("a.mov", 5), file("b.png", 4), file("c.pdf", 3), file("d.zip", 2), file("e.bin", 1)},
-         10},
-        {"strip-mixed", {file("a.mov", 5), file("b.png", 4), file("c.pdf", 3)}, 300},
+         10,
+         {}},
+        // 300 less two gaps of 3, shared 5 : 4 : 3.
+        {"strip-mixed",
+         {file("a.mov", 5), file("b.png", 4), file("c.pdf", 3)},
+         300,
+         {{StorageCategory::videos, 122.5},
+          {StorageCategory::photos, 98},
+          {StorageCategory::documents, 73.5}}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         FileCompositionStrip strip;
         strip.setFiles(c.files);
-        largesttest::expectPng(strip, QSize(c.width, 5), QString::fromLatin1(c.name));
+        const QImage image =
+            largesttest::expectPng(strip, QSize(c.width, 5), QString::fromLatin1(c.name));
+        ASSERT_FALSE(image.isNull());
+        const std::vector<DrawnStripSegment> drawn = drawnStripSegments(image);
+        ASSERT_EQ(drawn.size(), c.drawn.size());
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_TRUE(
+                test::showsColour(drawn[i].colour, test::categoryColour(c.drawn[i].category, 0.8f)))
+                << "#" << i << " " << test::hexText(drawn[i].colour);
+            EXPECT_NEAR(drawn[i].width, c.drawn[i].width, 0.5) << "#" << i;
+        }
     }
 }
 

@@ -5,6 +5,8 @@
 #include "Views/Kit/FileIconView.h"
 #include "Views/Kit/Motion.h"
 #include "Views/Kit/Palette.h"
+#include "support/ColorText.h"
+#include "support/PictureProbe.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -131,29 +133,66 @@ TEST(LargeFileRowTest, RendersEveryState) {
         const char* name;
         State state;
         bool hover;
+        bool filled; // plain and disabled rows leave the list's background showing
     };
     const Case cases[] = {
-        {"plain", State{.rank = 1, .fraction = 1}, false},
-        {"hover", State{.rank = 2, .fraction = 0.6}, true},
-        {"ticked", State{.rank = 3, .selected = true, .fraction = 0.4}, false},
-        {"active", State{.rank = 4, .selected = true, .active = true, .fraction = 0.3}, false},
-        {"disabled", State{.rank = 5, .disabled = true, .fraction = 0.1}, false},
+        {"plain", State{.rank = 1, .fraction = 1}, false, false},
+        {"hover", State{.rank = 2, .fraction = 0.6}, true, true},
+        {"ticked", State{.rank = 3, .selected = true, .fraction = 0.4}, false, true},
+        {"active", State{.rank = 4, .selected = true, .active = true, .fraction = 0.3}, false,
+         true},
+        {"disabled", State{.rank = 5, .disabled = true, .fraction = 0.1}, false, false},
     };
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::dark ? "dark" : "light");
         QWidget frame;
         auto* column = new QVBoxLayout(&frame);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(1);
         Calls calls;
+        std::vector<LargeFileRow*> rows;
         for (const Case& c : cases) {
             auto* row = new LargeFileRow(movie(), c.state, record(calls), &frame);
             row->setHovering(c.hover);
             column->addWidget(row);
+            rows.push_back(row);
         }
-        largesttest::expectPng(frame, QSize(820, 5 * (LargeFileRow::kHeight + 1)),
-                               scheme == ColorScheme::dark ? QStringLiteral("rows-dark")
-                                                           : QStringLiteral("rows-light"),
-                               scheme);
+        const QImage image =
+            largesttest::expectPng(frame, QSize(820, 5 * (LargeFileRow::kHeight + 1)),
+                                   scheme == ColorScheme::dark ? QStringLiteral("rows-dark")
+                                                               : QStringLiteral("rows-light"),
+                                   scheme);
+        ASSERT_FALSE(image.isNull());
+        const int scale = int(RenderTest::kScale);
+        std::vector<std::string> fills;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const Case& c = cases[i];
+            SCOPED_TRACE(c.name);
+            const int top = rows[i]->geometry().top();
+            // Above the texts, right of the name: only the row's background.
+            const QColor shown = image.pixelColor(400 * scale, (top + 4) * scale);
+            if (c.filled) {
+                EXPECT_GT(shown.alpha(), 0) << test::hexText(shown);
+                EXPECT_TRUE(test::showsColour(shown, rows[i]->backgroundColor()))
+                    << test::hexText(shown) << " for " << test::hexText(rows[i]->backgroundColor());
+                fills.push_back(test::hexText(shown));
+            } else {
+                EXPECT_EQ(shown.alpha(), 0) << test::hexText(shown);
+            }
+            // The leading edge at mid-height: the accent marker on the active row only.
+            const QColor edge =
+                image.pixelColor(1 * scale, (top + LargeFileRow::kHeight / 2) * scale);
+            if (c.state.active)
+                EXPECT_EQ(test::hexText(edge), test::hexText(Palette::accent.resolve(scheme)));
+            else
+                EXPECT_EQ(test::hexText(edge), test::hexText(shown));
+        }
+        // Hover, ticked and active each look different.
+        ASSERT_EQ(fills.size(), 3u);
+        EXPECT_NE(fills[0], fills[1]);
+        EXPECT_NE(fills[1], fills[2]);
+        EXPECT_NE(fills[0], fills[2]);
+        EXPECT_EQ(fills[2], test::hexText(Palette::accentWash.resolve(scheme)));
     }
     Motion::setReduceMotionHook({});
 }

@@ -6,6 +6,7 @@
 #include "Views/Kit/SorvekButton.h"
 #include "Views/Largest/FileCompositionStrip.h"
 #include "Views/Largest/LargeFileList.h"
+#include "support/PaintedTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -110,12 +111,71 @@ TEST_F(LargestFilesViewTest, ListHeaderAndSummary) {
     largesttest::expectPng(*view, QSize(900, 620), QStringLiteral("page-dark"), ColorScheme::dark);
 }
 
+// Whether a text has any Chinese character in it: an untranslated text on an English page.
+bool hasHanText(const QString& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.script() == QChar::Script_Han; });
+}
+
 TEST_F(LargestFilesViewTest, RendersInEnglish) {
     L10nOverride::set(QStringLiteral("en"));
     model->toggleLargeFile(nth(1));
     auto view = makeView();
     EXPECT_EQ(view->titleText(), QStringLiteral("Largest Files"));
+    EXPECT_EQ(
+        view->subtitleText(),
+        QStringLiteral("Scope: %1 · the 100 largest matching items").arg(model->scanTargetName()));
+    EXPECT_EQ(view->countText(), QStringLiteral("Current list · 5 items"));
+    EXPECT_EQ(view->summaryText(), QStringLiteral("1 selected · 700 MB"));
+    EXPECT_EQ(view->trashButton()->text(), QStringLiteral("Move to Trash…"));
+    EXPECT_EQ(view->viewSwitchButton()->text(), QStringLiteral("View Selected"));
+    test::PaintedTexts painted;
     largesttest::expectPng(*view, QSize(900, 620), QStringLiteral("page-en"));
+    const std::string movies = "/data/root/Movies";
+    const std::string docs = "/data/root/Docs";
+    EXPECT_EQ(painted.texts(), (std::vector<std::string>{"Largest Files",
+                                                         view->subtitleText().toStdString(),
+                                                         "2.1",
+                                                         "GB",
+                                                         "Current list · 5 items",
+                                                         "Type",
+                                                         "All Types",
+                                                         "Size",
+                                                         "Any Size",
+                                                         "Modified",
+                                                         "Any Date",
+                                                         "Reset Filters",
+                                                         "File",
+                                                         "Modified",
+                                                         "Size",
+                                                         "trip.mov",
+                                                         movies,
+                                                         "wedding.mov",
+                                                         movies,
+                                                         "thesis.pdf",
+                                                         docs,
+                                                         "notes.txt",
+                                                         docs,
+                                                         "scan.png",
+                                                         docs,
+                                                         "View Selected",
+                                                         "Select All Results",
+                                                         "Clear Selection",
+                                                         "1 selected · 700 MB",
+                                                         "Changing filters keeps the selection",
+                                                         "Move to Trash…"}));
+    // What is held but not drawn is English too: the pickers' other entries, tooltips and
+    // the names read out for the tick boxes.
+    for (QComboBox* picker : {view->categoryPicker(), view->sizePicker(), view->modifiedPicker()})
+        for (int i = 0; i < picker->count(); ++i)
+            EXPECT_FALSE(hasHanText(picker->itemText(i))) << picker->itemText(i).toStdString();
+    for (const QWidget* w : view->findChildren<QWidget*>()) {
+        EXPECT_FALSE(hasHanText(w->toolTip())) << w->toolTip().toStdString();
+        EXPECT_FALSE(hasHanText(w->accessibleName())) << w->accessibleName().toStdString();
+    }
+    LargeFileRow* first = view->list()->rows().front();
+    EXPECT_EQ(first->previewButton()->toolTip(), QStringLiteral("Quick preview (Space)"));
+    EXPECT_EQ(first->checkBox()->accessibleName(), QStringLiteral("Select trip.mov"));
     L10nOverride::followSystem();
 }
 
@@ -208,6 +268,7 @@ TEST_F(LargestFilesViewTest, AllZeroSizesGiveEmptyBars) {
     model->setLargestFiles(
         {refInTree(zero, zero->children()[0]), refInTree(zero, zero->children()[1])});
     auto view = makeView();
+    ASSERT_EQ(view->list()->rows().size(), 2u);
     for (LargeFileRow* row : view->list()->rows())
         EXPECT_DOUBLE_EQ(row->state().fraction, 0.0);
 }

@@ -2,9 +2,15 @@
 
 #include "LargestTestKit.h"
 #include "Models/TempLayout.h"
+#include "Views/Kit/Palette.h"
 #include "Views/Kit/WindowGeometry.h"
 #include "Views/Largest/FilePreviewSheet.h"
+#include "Views/Largest/MiddleElidedLabel.h"
 #include "Views/Largest/NativeFilePreview.h"
+#include "support/ColorText.h"
+#include "support/PaintedTexts.h"
+#include "support/PictureProbe.h"
+#include "support/SourceLanguage.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -116,18 +122,51 @@ TEST_F(PreviewWindowControllerTest, HeaderShowsTildePathWithFullPathTooltip) {
 }
 
 TEST_F(PreviewWindowControllerTest, SheetRendersHeaderAndPreview) {
+    test::SourceLanguage source;
+    const QColor photoColour(0x26, 0x46, 0x53);
     QImage image(QSize(360, 240), QImage::Format_RGB32);
-    image.fill(QColor(0x26, 0x46, 0x53));
-    const std::string photo = files / "photo.png";
+    image.fill(photoColour);
+    tmp.makeDir("Pictures");
+    const std::string photo = tmp / "Pictures/photo.png"; // in the home, so shown with "~"
     ASSERT_TRUE(image.save(QString::fromStdString(photo)));
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::dark ? "dark" : "light");
         FilePreviewSheet sheet(
             photo, [] {}, [] {});
         ASSERT_TRUE(test::waitUntil([&] { return !sheet.preview()->isLoading(); }));
-        largesttest::expectPng(sheet, QSize(760, 600),
-                               scheme == ColorScheme::dark ? QStringLiteral("sheet-dark")
-                                                           : QStringLiteral("sheet-light"),
-                               scheme);
+        EXPECT_EQ(sheet.shownName(), QStringLiteral("photo.png"));
+        EXPECT_EQ(sheet.shownFolder(), QStringLiteral("~/Pictures/photo.png"));
+        test::PaintedTexts painted;
+        const QImage shot =
+            largesttest::expectPng(sheet, QSize(760, 600),
+                                   scheme == ColorScheme::dark ? QStringLiteral("sheet-dark")
+                                                               : QStringLiteral("sheet-light"),
+                                   scheme);
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_EQ(painted.texts(), (std::vector<std::string>{"photo.png", "~/Pictures/photo.png",
+                                                             "在 Finder 中显示", "关闭"}));
+
+        const int scale = int(RenderTest::kScale);
+        auto at = [&](QPoint logical) { return test::hexText(shot.pixelColor(logical * scale)); };
+        // The header on the card colour, the name written in ink on it.
+        EXPECT_EQ(at(QPoint(300, 6)), test::hexText(Palette::card.resolve(scheme)));
+        const QWidget* name = nullptr;
+        for (const MiddleElidedLabel* label : sheet.findChildren<MiddleElidedLabel*>())
+            if (label->text() == QStringLiteral("photo.png"))
+                name = label;
+        ASSERT_NE(name, nullptr);
+        const QRect nameBox(name->mapTo(&sheet, QPoint()) * scale, name->size() * scale);
+        EXPECT_GT(test::pixelsOf(shot, nameBox, Palette::ink.resolve(scheme)), 0);
+        // The picture at its own size, centred in the preview area on the panel colour.
+        const QRect area = sheet.preview()->geometry();
+        const QPoint centre = area.center();
+        EXPECT_EQ(at(centre), test::hexText(photoColour));
+        for (QPoint inside : {QPoint(-175, 0), QPoint(175, 0), QPoint(0, -115), QPoint(0, 115)})
+            EXPECT_EQ(at(centre + inside), test::hexText(photoColour))
+                << inside.x() << "," << inside.y();
+        for (QPoint outside : {QPoint(-185, 0), QPoint(185, 0), QPoint(0, -125), QPoint(0, 125)})
+            EXPECT_EQ(at(centre + outside), test::hexText(Palette::panel.resolve(scheme)))
+                << outside.x() << "," << outside.y();
     }
 }
 

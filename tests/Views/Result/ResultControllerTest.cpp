@@ -7,6 +7,7 @@
 #include "support/SourceLanguage.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -152,13 +153,27 @@ TEST(ResultControllerTest, ARecomputationForAnEarlierFolderIsDropped) {
 }
 
 TEST(ResultControllerTest, ChangedIgnoredPathsRecomputeTheScopedSuggestions) {
-    const NodeRef root =
-        folderWith("/r", {folderWith("/r/x", {FileNode::make("/r/x/a", "a", false, 5)})});
+    const NodeRef cache = folderWith("/r/x/__pycache__",
+                                     {FileNode::make("/r/x/__pycache__/a.pyc", "a.pyc", false, 5)});
+    const NodeRef root = folderWith("/r", {folderWith("/r/x", {cache})});
     Fixture f(root);
     f.model.setFocus(refInTree(root, root->children()[0]));
-    f.jobs.clear();
-    f.model.setCleanupExclusions({"/r/x/a"});
+    f.runJobs();
+    ASSERT_EQ(f.controller.scopedSuggestions().size(), 1u);
+    ASSERT_EQ(f.controller.scopedSuggestions()[0].items.size(), 1u);
+    EXPECT_EQ(f.controller.scopedSuggestions()[0].items[0].node->path(), "/r/x/__pycache__");
+
+    // Ignoring the folder recomputes, and the analysis leaves it out.
+    f.model.setCleanupExclusions({"/r/x/__pycache__"});
     EXPECT_EQ(f.jobs.size(), 1u);
+    f.runJobs();
+    EXPECT_TRUE(f.controller.scopedSuggestions().empty());
+
+    // Forgetting it brings the suggestion back.
+    f.model.setCleanupExclusions({});
+    EXPECT_EQ(f.jobs.size(), 1u);
+    f.runJobs();
+    EXPECT_EQ(f.controller.scopedSuggestions().size(), 1u);
 }
 
 TEST(ResultControllerTest, ItemCountMatchesNamesOnceForEachTextFolderAndVersion) {
@@ -180,9 +195,28 @@ TEST(ResultControllerTest, SearchIsDebouncedAndAnEmptyTextClearsAtOnce) {
         "/s", {FileNode::make("/s/movie.mov", "movie.mov", false, 3),
                folderWith("/s/deep", {FileNode::make("/s/deep/more.txt", "more.txt", false, 1)})});
     Fixture f(root);
+    // The search starts 220 ms after the last change; a timer may fire up to 5 % early.
+    constexpr qint64 kEarliestMs = 220 * 95 / 100;
+    QElapsedTimer typed;
+    typed.start();
     f.model.setSearchText(QStringLiteral("mo"));
     EXPECT_TRUE(f.controller.isSearching());
     EXPECT_TRUE(f.controller.searchHits().empty());
+    // Nothing while the delay runs (looked at only while it surely does).
+    QTest::qWait(100);
+    if (typed.elapsed() < kEarliestMs) {
+        EXPECT_TRUE(f.controller.isSearching());
+        EXPECT_TRUE(f.controller.searchHits().empty());
+    }
+    // Another key restarts the delay.
+    typed.restart();
+    f.model.setSearchText(QStringLiteral("mov"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.controller.isSearching(); }, 5000));
+    EXPECT_GE(typed.elapsed(), kEarliestMs);
+    ASSERT_EQ(f.controller.searchHits().size(), 1u);
+    EXPECT_EQ(f.controller.searchHits()[0].node->name(), "movie.mov");
+
+    f.model.setSearchText(QStringLiteral("mo"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.controller.isSearching(); }, 5000));
     EXPECT_EQ(f.controller.searchHits().size(), 2u); // the whole subtree
     f.model.setSearchText(QString());

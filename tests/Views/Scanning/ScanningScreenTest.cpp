@@ -124,14 +124,20 @@ TEST_F(ScanningScreenTest, BadFractionsAndRatesShowAsZeroOrClamped) {
 }
 
 TEST_F(ScanningScreenTest, EstimateRoundsToWholeSeconds) {
+    Formatting::syncLocale(QStringLiteral("zh-Hans")); // the units of the source texts
     struct Case {
         double seconds;
-        double shown;
-    } cases[] = {{59.4, 59}, {59.5, 60}, {3599, 3599}, {3600, 3600}, {9000, 7200}};
+        const char* shown;
+    } cases[] = {{59.4, "剩余约 59秒"},
+                 {59.5, "剩余约 1分钟"},
+                 {3599, "剩余约 59分钟59秒"},
+                 {3600, "剩余约 1小时"},
+                 {9000, "剩余约 2小时"}}; // at most two hours
     for (const Case& c : cases)
-        EXPECT_EQ(ScanProgressToolbar::etaText(c.seconds),
-                  QStringLiteral("剩余约 ") + Formatting::shortDuration(c.shown))
+        EXPECT_EQ(ScanProgressToolbar::etaText(c.seconds).value_or(QString()).toStdString(),
+                  c.shown)
             << c.seconds;
+    Formatting::syncLocale(std::nullopt);
 }
 
 TEST_F(ScanningScreenTest, CountersFormatTheirFigures) {

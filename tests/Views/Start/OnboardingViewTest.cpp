@@ -3,6 +3,7 @@
 #include "Views/Kit/PlainButton.h"
 #include "Views/Kit/SorvekButton.h"
 #include "Views/Kit/ToneLabel.h"
+#include "support/ColorText.h"
 #include "support/SourceLanguage.h"
 
 #include <QTest>
@@ -74,20 +75,48 @@ TEST(OnboardingViewTest, ReturnPressesThePrimaryButton) {
 
 TEST(OnboardingViewTest, AccessStepShowsTheProbeAnswer) {
     test::SourceLanguage source;
-    OnboardingView view([] {}, 2);
-    // Linux has no gate: the probe answers granted.
-    EXPECT_TRUE(view.fdaGranted());
-    auto* status = view.findChild<ToneLabel*>(QStringLiteral("statusText"));
-    ASSERT_NE(status, nullptr);
-    EXPECT_EQ(status->text(), QStringLiteral("已授予完整磁盘访问"));
-    auto* recheck = view.findChild<SorvekButton*>(QStringLiteral("recheck"));
-    ASSERT_NE(recheck, nullptr);
-    recheck->click();
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    status = view.findChild<ToneLabel*>(QStringLiteral("statusText"));
-    ASSERT_NE(status, nullptr);
-    EXPECT_EQ(status->text(), QStringLiteral("已授予完整磁盘访问"));
+    // Linux has no gate: the system's probe answers granted.
+    EXPECT_TRUE(OnboardingView([] {}, 2).fdaGranted());
+
+    bool granted = false;
+    int asked = 0;
+    OnboardingView view([] {}, 2, nullptr,
+                        [&] {
+                            ++asked;
+                            return granted;
+                        });
+    struct Shown {
+        bool granted;
+        const char* status;
+        QColor tint;
+    };
+    const Shown refused{false, "尚未授予", QColor(255, 149, 0)};
+    const Shown allowed{true, "已授予完整磁盘访问", QColor(52, 199, 89)};
+    auto expectShows = [&](const Shown& shown, int probes) {
+        SCOPED_TRACE(shown.status);
+        EXPECT_EQ(asked, probes);
+        EXPECT_EQ(view.fdaGranted(), shown.granted);
+        auto* status = view.findChild<ToneLabel*>(QStringLiteral("statusText"));
+        ASSERT_NE(status, nullptr);
+        EXPECT_EQ(status->text(), QString::fromUtf8(shown.status));
+        EXPECT_EQ(test::hexText(status->resolvedColor()), test::hexText(shown.tint));
+    };
+    auto recheck = [&] {
+        auto* button = view.findChild<SorvekButton*>(QStringLiteral("recheck"));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), QStringLiteral("重新检查"));
+        button->click();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    expectShows(refused, 1);
+    granted = true; // granted meanwhile: shown once asked again
+    expectShows(refused, 1);
+    recheck();
+    expectShows(allowed, 2);
+    granted = false;
+    recheck();
+    expectShows(refused, 3);
 }
 
 } // namespace
