@@ -58,7 +58,7 @@ public:
         size->setObjectName(QStringLiteral("filterBytes"));
         size->setAlignment(Qt::AlignRight);
         auto* number =
-            new ToneLabel(Lf("%lld 项", {count}), 10, QFont::Normal, Tone::secondary(), this);
+            new ToneLabel(Lfn("%lld 项", {count}), 10, QFont::Normal, Tone::secondary(), this);
         number->setObjectName(QStringLiteral("filterCount"));
         number->setAlignment(Qt::AlignRight);
         figures->addWidget(size);
@@ -273,7 +273,7 @@ QWidget* CleanupSidebar::buildIgnored() {
     QWidget* section = stack(content_, 6, &v);
     v->addWidget(sectionTitle(L("已忽略"), section));
     auto* row = new QHBoxLayout;
-    auto* count = new ToneLabel(Lf("%lld 个路径不再提示", {paths.size()}), 10, QFont::Normal,
+    auto* count = new ToneLabel(Lfn("%lld 个路径不再提示", {paths.size()}), 10, QFont::Normal,
                                 Tone::secondary(), section);
     count->setObjectName(QStringLiteral("ignoredCount"));
     row->addWidget(count);

@@ -63,7 +63,7 @@ SuccessSidebar::SuccessSidebar(const CleanupResult& result, const CleanupHistory
     c->addWidget(new ToneLabel(Formatting::bytes(result.trashedBytes), 22, QFont::Bold,
                                Tone::primary(), card));
     c->addWidget(new ToneLabel(
-        Lf("%lld 项 · 用时 %lld 秒", {result.itemCount, roundedSeconds(result.duration)}), 11,
+        Lfn("%lld 项 · 用时 %lld 秒", {result.itemCount, roundedSeconds(result.duration)}), 11,
         QFont::Normal, Tone::secondary(), card));
     v->addWidget(card);
 
@@ -98,7 +98,7 @@ SuccessSidebar::SuccessSidebar(const CleanupResult& result, const CleanupHistory
     v->addWidget(sectionTitle(L("累计成就"), this));
     v->addWidget(new ToneLabel(Lf("已清理 %@", {Formatting::bytes(history.totalFreedBytes)}), 13,
                                QFont::Medium, Tone::primary(), this));
-    v->addWidget(new ToneLabel(Lf("共 %lld 次清理", {history.cleanupCount}), 11, QFont::Normal,
+    v->addWidget(new ToneLabel(Lfn("共 %lld 次清理", {history.cleanupCount}), 11, QFont::Normal,
                                Tone::secondary(), this));
     layout->addStretch(1);
 }
