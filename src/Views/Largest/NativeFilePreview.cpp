@@ -141,7 +141,7 @@ void NativeFilePreview::apply(PreviewContent content) {
     case PreviewContent::Kind::generic: {
         cardIcon_->setPath(c.path);
         cardName_->setText(c.name);
-        cardKind_->setText(c.kindText);
+        cardKind_->setText(PreviewLoader::kindText(c.mimeType));
         QStringList details;
         if (c.size)
             details << Formatting::bytes(*c.size);
@@ -149,7 +149,7 @@ void NativeFilePreview::apply(PreviewContent content) {
             details << Formatting::date(*c.modified);
         cardDetail_->setText(details.join(QStringLiteral(" · ")));
         if (c.kind == PreviewContent::Kind::folder && c.items)
-            cardNote_->setText(Lf("%lld 个项目", {*c.items}));
+            cardNote_->setText(Lfn("%lld 个项目", {*c.items}));
         else if (c.kind == PreviewContent::Kind::folder)
             cardNote_->clear();
         else

@@ -116,6 +116,11 @@ bool decodeImage(int fd, int64_t size, PreviewContent& out) {
 
 } // namespace
 
+QString PreviewLoader::kindText(const QString& mimeType) {
+    static const QMimeDatabase mimes;
+    return mimes.mimeTypeForName(mimeType).comment();
+}
+
 PreviewContent PreviewLoader::load(const std::string& path) {
     static const QMimeDatabase mimes;
     PreviewContent out;
@@ -125,14 +130,14 @@ PreviewContent PreviewLoader::load(const std::string& path) {
 
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
-        out.kindText = mimes.mimeTypeForName(QStringLiteral("application/octet-stream")).comment();
+        out.mimeType = QStringLiteral("application/octet-stream");
         return out;
     }
     out.modified = modificationDate(st);
 
     if (S_ISDIR(st.st_mode)) {
         out.kind = PreviewContent::Kind::folder;
-        out.kindText = mimes.mimeTypeForName(QStringLiteral("inode/directory")).comment();
+        out.mimeType = QStringLiteral("inode/directory");
         out.items = countEntries(path);
         return out;
     }
@@ -143,7 +148,7 @@ PreviewContent PreviewLoader::load(const std::string& path) {
                            : S_ISCHR(st.st_mode)  ? "inode/chardevice"
                            : S_ISBLK(st.st_mode)  ? "inode/blockdevice"
                                                   : "application/octet-stream";
-        out.kindText = mimes.mimeTypeForName(QString::fromLatin1(type)).comment();
+        out.mimeType = QString::fromLatin1(type);
         return out;
     }
 
@@ -153,7 +158,7 @@ PreviewContent PreviewLoader::load(const std::string& path) {
     const QMimeType mime = byName.isEmpty()
                                ? mimes.mimeTypeForName(QStringLiteral("application/octet-stream"))
                                : byName.first();
-    out.kindText = mime.comment();
+    out.mimeType = mime.name();
 
     const bool isImage = QImageReader::supportedMimeTypes().contains(mime.name().toLatin1()) ||
                          (mime.name().startsWith(QLatin1String("image/")) &&
