@@ -151,7 +151,7 @@
     </message>
     <message>
         <source>建议检查</source>
-        <translation>Review Suggested</translation>
+        <translation>Worth Checking</translation>
     </message>
     <message>
         <source>开发工具</source>
@@ -865,11 +865,11 @@
     </message>
     <message>
         <source>已授予完整磁盘访问</source>
-        <translation>Full disk access granted</translation>
+        <translation>Access granted</translation>
     </message>
     <message>
         <source>未授予完整磁盘访问</source>
-        <translation>Full disk access not granted</translation>
+        <translation>Access not granted</translation>
     </message>
     <message>
         <source>恢复所有默认设置？</source>

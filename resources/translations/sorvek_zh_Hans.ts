@@ -829,11 +829,11 @@
     </message>
     <message>
         <source>已授予完整磁盘访问</source>
-        <translation type="unfinished"></translation>
+        <translation>已获得访问权限</translation>
     </message>
     <message>
         <source>未授予完整磁盘访问</source>
-        <translation type="unfinished"></translation>
+        <translation>未获得访问权限</translation>
     </message>
     <message>
         <source>恢复所有默认设置？</source>
@@ -2071,7 +2071,7 @@
     </message>
     <message>
         <source>授予完整磁盘访问</source>
-        <translation type="unfinished"></translation>
+        <translation>访问你的文件</translation>
     </message>
     <message>
         <source>Sorvek 需要权限才能统计系统目录与其他用户的数据。未授权也能正常使用，只是部分区域看不到。</source>

@@ -845,11 +845,11 @@
     </message>
     <message>
         <source>已授予完整磁盘访问</source>
-        <translation>已授予完整磁碟存取</translation>
+        <translation>已取得存取權限</translation>
     </message>
     <message>
         <source>未授予完整磁盘访问</source>
-        <translation>未授予完整磁碟存取</translation>
+        <translation>未取得存取權限</translation>
     </message>
     <message>
         <source>恢复所有默认设置？</source>

@@ -48,8 +48,9 @@ public:
         auto* dotWidget = new RoundedSurface(4, dot, {}, this);
         dotWidget->setFixedSize(8, 8);
         row->addWidget(dotWidget);
-        row->addWidget(new ToneLabel(title, 12, QFont::Normal, Tone::primary(), this));
-        row->addStretch(1);
+        auto* name = new ToneLabel(title, 12, QFont::Normal, Tone::primary(), this);
+        name->setElideMode(Qt::ElideRight);
+        row->addWidget(name, 1);
         row->addSpacing(6);
         auto* figures = new QVBoxLayout;
         figures->setSpacing(0);

@@ -296,6 +296,7 @@ QWidget* CleanupSuccessView::buildReleaseCard(const CleanupResult& result, QWidg
     }
     auto* titleLabel = new ToneLabel(title, 13, QFont::Medium, Tone::primary(), card);
     titleLabel->setObjectName(QStringLiteral("deletionTitle"));
+    titleLabel->setWordWrap(true); // beside the button a longer translation takes two lines
     texts->addWidget(titleLabel);
     auto* hint = new ToneLabel(L("检查无误后可以在这里永久删除本次移入的项目（不动废纸篓里的其他内"
                                  "容），或稍后在 Finder 清空废纸篓。"),

@@ -88,9 +88,12 @@ SuccessSidebar::SuccessSidebar(const CleanupResult& result, const CleanupHistory
             11, QFont::Normal, Tone::secondary(), this);
         status->setWordWrap(true);
         v->addWidget(status);
-        if (!isFullyDeleted(result))
-            v->addWidget(new ToneLabel(L("可用空间以系统报告为准"), 10, QFont::Normal,
-                                       Tone::tertiary(), this));
+        if (!isFullyDeleted(result)) {
+            auto* note = new ToneLabel(L("可用空间以系统报告为准"), 10, QFont::Normal,
+                                       Tone::tertiary(), this);
+            note->setWordWrap(true);
+            v->addWidget(note);
+        }
     }
 
     // Lifetime totals.
