@@ -1,12 +1,11 @@
 #include "Platform/FileManager.h"
 
 #include "support/ModelTestKit.h"
+#include "support/PrivateBus.h"
 #include "support/TempDir.h"
 
 #include <QDBusConnection>
 #include <QMutex>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -53,8 +52,7 @@ private:
 class FileManagerChain : public ::testing::Test {
 protected:
     test::TempDir tmp;
-    QProcess daemon;
-    QString address;
+    test::PrivateBus privateBus;
     QThread serverThread;
     FakeFileManager* server = nullptr;
 
@@ -66,22 +64,13 @@ protected:
         serverThread.quit();
         serverThread.wait();
         delete server;
-        if (daemon.state() != QProcess::NotRunning) {
-            daemon.kill();
-            daemon.waitForFinished();
-        }
     }
 
     // A private bus, with a file manager on it or not; false when no bus can be had here.
     bool startBus(bool withFileManager) {
-        const QString program = QStandardPaths::findExecutable("dbus-daemon");
-        if (program.isEmpty())
+        if (!privateBus.start())
             return false;
-        daemon.start(program, {"--session", "--nofork", "--nopidfile", "--print-address=1"});
-        if (!daemon.waitForStarted() ||
-            !test::waitUntil([&] { return daemon.canReadLine() || daemon.waitForReadyRead(50); }))
-            return false;
-        address = QString::fromUtf8(daemon.readLine()).trimmed();
+        const QString address = privateBus.address();
         if (withFileManager) {
             serverThread.start();
             server = new FakeFileManager;

@@ -53,10 +53,7 @@ protected:
 TEST_F(FileManagerFallbackTest, ActionsThatShowAPlaceTellItsPathWhenNothingCanShowIt) {
     SourceLanguage source;
     auto windowed = std::make_shared<WindowedInteraction>();
-    ModelServices services;
-    services.interaction = windowed;
-    services.pools = &pools;
-    SorvekModel windowedModel(std::move(services));
+    auto windowedModel = makeModel(false, windowed);
     const std::string trashFiles = tmp.makeDir(".local/share/Trash/files");
 
     struct Case {
@@ -67,7 +64,7 @@ TEST_F(FileManagerFallbackTest, ActionsThatShowAPlaceTellItsPathWhenNothingCanSh
         {"reveal an item", [&] { windowed->revealInFileManager(tmp / "a.txt"); }, tmp / "a.txt"},
         {"open a folder (the data folder)", [&] { windowed->openFolder(tmp / "data"); },
          tmp / "data"},
-        {"show the Trash", [&] { windowedModel.openTrash(); }, trashFiles},
+        {"show the Trash", [&] { windowedModel->openTrash(); }, trashFiles},
         {"open the folder of desktop entries", [] { FinderService::openSystemSettings(); },
          QFile::encodeName(DesktopEntry::userApplicationsFolder()).toStdString()},
     };
