@@ -2249,5 +2249,25 @@ and counts the folders it may not read as protected. Nothing to switch on here.<
         <source>显示废纸篓</source>
         <translation>Show Trash</translation>
     </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>共 %lld 页</source>
+        <translation>Pages: %lld</translation>
+    </message>
+    <message>
+        <source>文件已损坏，无法预览</source>
+        <translation>The file is damaged and cannot be previewed</translation>
+    </message>
+    <message>
+        <source>文件受密码保护，无法预览</source>
+        <translation>The file is password-protected and cannot be previewed</translation>
+    </message>
 </context>
 </TS>

@@ -2233,5 +2233,25 @@
         <source>显示废纸篓</source>
         <translation>显示回收站</translation>
     </message>
+    <message>
+        <source>暂停</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>共 %lld 页</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件已损坏，无法预览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件受密码保护，无法预览</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -2249,5 +2249,25 @@
         <source>显示废纸篓</source>
         <translation>顯示垃圾桶</translation>
     </message>
+    <message>
+        <source>暂停</source>
+        <translation>暫停</translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>共 %lld 页</source>
+        <translation>共 %lld 頁</translation>
+    </message>
+    <message>
+        <source>文件已损坏，无法预览</source>
+        <translation>檔案已損壞，無法預覽</translation>
+    </message>
+    <message>
+        <source>文件受密码保护，无法预览</source>
+        <translation>檔案受密碼保護，無法預覽</translation>
+    </message>
 </context>
 </TS>
