@@ -21,6 +21,7 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QMediaPlayer>
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <QVideoWidget>
@@ -120,6 +121,13 @@ NativeFilePreview::NativeFilePreview(std::string path, QWidget* parent)
     refit_->setInterval(kRefitDelayMs);
     connect(refit_, &QTimer::timeout, this, [this] { startLoad(true); });
     connect(media_, &MediaPlayerBar::failed, this, &NativeFilePreview::showMediaFailure);
+    // A video file with only sound in it shows the card above its controls.
+    connect(media_, &MediaPlayerBar::loaded, this, [this] {
+        if (video_ && !media_->player()->hasVideo()) {
+            dropVideo();
+            emit contentChanged();
+        }
+    });
     refreshColors();
     startLoad();
 }
@@ -284,6 +292,10 @@ void NativeFilePreview::refitPage() {
 QString NativeFilePreview::textShown() const {
     return content_ && content_->kind == PreviewContent::Kind::text ? text_->toPlainText()
                                                                     : QString();
+}
+
+bool NativeFilePreview::isShowingCard() const {
+    return stack_->currentWidget() == card_;
 }
 
 QString NativeFilePreview::cardNote() const {

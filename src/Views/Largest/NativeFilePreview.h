@@ -40,6 +40,7 @@ public:
     QString textShown() const;
     // The card's last line ("无法预览", an item count …), empty when no card shows.
     QString cardNote() const;
+    bool isShowingCard() const;
     // A PDF's page count as shown under its page, empty for anything else.
     QString pageNote() const;
     // True once a video's first frame is on screen.

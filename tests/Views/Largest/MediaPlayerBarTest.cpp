@@ -74,7 +74,8 @@ TEST_F(MediaPlayerBarTest, SoundOpensPausedAndStopsWhenTheWindowClosesOrTheItemC
         EXPECT_EQ(player->playbackState(), QMediaPlayer::PausedState) << way.name;
         EXPECT_EQ(player->position(), 0) << way.name;
         EXPECT_EQ(view.mediaBar()->timeText(), QStringLiteral("0:00 / 0:03")) << way.name;
-        EXPECT_EQ(view.cardNote(), QString()) << way.name; // the card, with no complaint
+        EXPECT_TRUE(view.isShowingCard()) << way.name;
+        EXPECT_EQ(view.cardNote(), QString()) << way.name; // no complaint
         EXPECT_FALSE(view.isShowingVideo());
 
         view.mediaBar()->playButton()->click();
@@ -105,6 +106,18 @@ TEST_F(MediaPlayerBarTest, VideoOpensPausedOnItsFirstFrame) {
     const QColor centre = frame.pixelColor(frame.rect().center());
     EXPECT_GT(centre.red(), 200);
     EXPECT_LT(centre.green(), 60);
+
+    // A file named for video with only sound in it: the card above the controls.
+    view.setPath(previewtest::makeSilentOgg(dir, "sound-only.ogv"));
+    QPointer<QMediaPlayer> soundPlayer = waitReady(view);
+    ASSERT_TRUE(soundPlayer);
+    expectReleased(player, "the red video");
+    ASSERT_TRUE(test::waitUntil([&] { return !view.findChild<QVideoWidget*>(); }));
+    EXPECT_EQ(view.content()->kind, Kind::video);
+    EXPECT_TRUE(view.isShowingCard());
+    EXPECT_EQ(view.cardNote(), QString()); // no complaint
+    EXPECT_EQ(view.mediaBar()->timeText(), QStringLiteral("0:00 / 0:02"));
+    player = soundPlayer;
 
     // Two items in a row from the video: only the later one shows, nothing plays on.
     view.setPath(previewtest::writeWav(dir, "tone.wav", 1000));

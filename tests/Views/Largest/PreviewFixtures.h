@@ -131,24 +131,37 @@ inline std::string writeWav(const test::TempDir& dir, const char* name, int ms) 
     return dir.writeFile(name, wav.toStdString());
 }
 
-// One second of solid red video (Theora in Ogg), made with GStreamer's test source.
-inline std::string makeRedVideo(const test::TempDir& dir, const char* name) {
+// Writes `name` with GStreamer: `pipeline` (elements and their "!" links, written as one would
+// to gst-launch-1.0) followed by a file sink.
+inline std::string gstMake(const test::TempDir& dir, const char* name, const QString& pipeline) {
     const std::string path = dir / name;
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
     EXPECT_FALSE(tool.isEmpty()) << "gst-launch-1.0 is missing: run scripts/setup";
     QProcess gst;
-    gst.start(tool,
-              {QStringLiteral("-q"), QStringLiteral("videotestsrc"),
-               QStringLiteral("num-buffers=10"), QStringLiteral("pattern=red"), QStringLiteral("!"),
-               QStringLiteral("video/x-raw,width=160,height=120,framerate=10/1"),
-               QStringLiteral("!"), QStringLiteral("theoraenc"), QStringLiteral("!"),
-               QStringLiteral("oggmux"), QStringLiteral("!"), QStringLiteral("filesink"),
-               QStringLiteral("location=") + QString::fromStdString(path)});
+    gst.start(tool, QStringList{QStringLiteral("-q")} + pipeline.split(QLatin1Char(' ')) +
+                        QStringList{QStringLiteral("!"), QStringLiteral("filesink"),
+                                    QStringLiteral("location=") + QString::fromStdString(path)});
     const bool made = gst.waitForFinished(30'000) && gst.exitStatus() == QProcess::NormalExit &&
                       gst.exitCode() == 0 && QFile(QString::fromStdString(path)).size() > 0;
-    EXPECT_TRUE(made) << "gst-launch-1.0 could not make the test video: "
+    EXPECT_TRUE(made) << "gst-launch-1.0 could not write " << name << ": "
                       << gst.readAllStandardError().toStdString();
     return path;
+}
+
+// One second of solid red video (Theora in Ogg), from GStreamer's test source.
+inline std::string makeRedVideo(const test::TempDir& dir, const char* name) {
+    return gstMake(dir, name,
+                   QStringLiteral("videotestsrc num-buffers=10 pattern=red ! "
+                                  "video/x-raw,width=160,height=120,framerate=10/1 ! theoraenc ! "
+                                  "oggmux"));
+}
+
+// Two seconds of silence in Ogg (Vorbis), a container named for video as often as for sound.
+inline std::string makeSilentOgg(const test::TempDir& dir, const char* name) {
+    return gstMake(dir, name,
+                   QStringLiteral("audiotestsrc num-buffers=20 samplesperbuffer=2205 volume=0 ! "
+                                  "audio/x-raw,rate=22050,channels=1 ! audioconvert ! "
+                                  "vorbisenc ! oggmux"));
 }
 
 } // namespace sorvek::previewtest
