@@ -315,6 +315,7 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
         case TrashOutcome::replaced:
             if (!job.leftover) {
                 ids.erase(job.item.id);
+                recordCleanupChoice(job.item, false); // not ticked again by a re-analysis
                 NodeList largeFiles = selectedLargeFiles_;
                 if (std::erase(largeFiles, node) > 0)
                     setSelectedLargeFiles(std::move(largeFiles));
@@ -413,8 +414,11 @@ void SorvekModel::removeFromTree(const NodeRef& node) {
     if (!node || !node->parent())
         return;
     FileNode* formerParent = node->parent();
+    const std::string path = node->path();
     if (!TreeAccess::write([&] { return detach(*node); }))
         return;
+    // A new item at the same place later is not the one the user ticked or unticked.
+    forgetCleanupChoices(path);
 
     NodeList stillThere;
     for (const NodeRef& file : selectedLargeFiles_)
