@@ -274,7 +274,10 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
             const int64_t size = job.leftover ? job.leftover->size : freedBytes(*node);
             trashedBytes += size;
             ++itemCount;
-            if (!outcome.url) {
+            if (!outcome.note.isEmpty()) {
+                // Moved, but it stays in the Trash for good: listed with why, never deleted.
+                failures.push_back({QUuid::createUuid(), jobName(job), jobPath(job), outcome.note});
+            } else if (!outcome.url) {
                 ++untracked;
             } else {
                 TrashRequest inTrash = i < requests.size() ? requests[i] : requestFor(job);
@@ -525,8 +528,11 @@ void SorvekModel::finishSingleTrash(TrashOutcome outcome, int token) {
         analyzeCleanup();
     refreshCategoryBreakdown();
     refreshLargestFiles();
-    if (outcome.kind == TrashOutcome::trashed)
-        showTrashNotice(name, size);
+    if (outcome.kind != TrashOutcome::trashed)
+        return;
+    showTrashNotice(name, size);
+    if (!outcome.note.isEmpty())
+        presentError(outcome.note);
 }
 
 void SorvekModel::showTrashNotice(const QString& name, int64_t size) {
@@ -568,7 +574,8 @@ void SorvekModel::moveSelectedLargeFilesToTrash() {
     int64_t total = 0;
     QStringList entries;
     for (const NodeRef& node : chosen) {
-        total += node->size();
+        // What the move gives back, as the receipt will count it: a followed link, nothing.
+        total += freedBytes(*node);
         entries << Formatting::bytes(node->size()) + QStringLiteral("  ") +
                        Formatting::tildePath(node->path());
     }

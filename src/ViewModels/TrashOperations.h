@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace sorvek {
@@ -28,7 +29,7 @@ public:
     static IdentityCheck verifyIdentity(const TrashRequest& request);
     // Moves the item to its Trash when it still is the one the snapshot describes; moves at
     // most this one item (a link as itself, never its target), and moves it back if another
-    // item was swapped in under its name.
+    // item was swapped in under its name. Nothing that already lies in a Trash moves.
     static TrashOutcome trash(const TrashRequest& request);
     // Deletes for good an item that a cleanup moved to the Trash (`inTrash.url` is its place
     // there), after comparing it with its snapshot, together with its .trashinfo record. Acts
@@ -38,6 +39,10 @@ public:
 
     // The reason shown for a refused move or removal.
     static QString describeError(int error);
+
+    // Runs `hook` in every move just before the rename into the Trash (tests only: what may
+    // happen between the checks and the rename).
+    static void setBeforeMoveForTesting(std::function<void()> hook);
 };
 
 } // namespace sorvek
