@@ -6,10 +6,12 @@
 #include "Platform/TrashDirectory.h"
 #include "Platform/TrashFolders.h"
 #include "Platform/UniqueFd.h"
+#include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -50,6 +52,16 @@ QString deletionError(int error) {
     if (error == EXDEV)
         return L("这个项目中有挂载点，未永久删除。");
     return TrashOperations::describeError(error);
+}
+
+// A folder's deletion that stopped: what went is gone for good, the rest stays in the Trash.
+PermanentDeletionOutcome stoppedDeletion(const TrashRequest& inTrash, int64_t removed, int error) {
+    if (removed <= 0)
+        return PermanentDeletionOutcome::makeFailed(deletionError(error));
+    const int64_t left = std::max<int64_t>(inTrash.freedBytes() - removed, 0);
+    return PermanentDeletionOutcome::makePartlyDeleted(
+        removed, Lf("只删除了一部分：已永久删除 %@，其余 %@ 仍在废纸篓中。%@",
+                    {Formatting::bytes(removed), Formatting::bytes(left), deletionError(error)}));
 }
 
 // A mount point at some depth below `path`, as this thread's mount namespace sees it.
@@ -350,13 +362,13 @@ PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& 
         auto opened = FileIdentity::ofDescriptor(folder.get());
         if (!opened || !opened->sameObject(*now) || !opened->sameMount(*now))
             return PermanentDeletionOutcome::makeFailed(replacedInTrash());
-        if (!DirectoryRemover::removeContents(folder.get(), *now, &error))
-            return PermanentDeletionOutcome::makeFailed(deletionError(error));
+        int64_t removed = 0;
         // The emptied folder goes only while its Trash name still is it, and only when
         // nothing arrived in it meanwhile.
-        if (!DirectoryRemover::removeEntry(files, name, now->inode, now->device, now->mountID, true,
+        if (!DirectoryRemover::removeContents(folder.get(), *now, &error, &removed) ||
+            !DirectoryRemover::removeEntry(files, name, now->inode, now->device, now->mountID, true,
                                            folder.get(), &error))
-            return PermanentDeletionOutcome::makeFailed(deletionError(error));
+            return stoppedDeletion(inTrash, removed, error);
     } else {
         // Set the entry aside under a name of our own and check it there: only the checked
         // item can then be unlinked, whatever happens to its Trash name meanwhile.

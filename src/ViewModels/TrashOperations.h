@@ -33,7 +33,8 @@ public:
     static TrashOutcome trash(const TrashRequest& request);
     // Deletes for good an item that a cleanup moved to the Trash (`inTrash.url` is its place
     // there), after comparing it with its snapshot, together with its .trashinfo record. Acts
-    // only inside this user's Trash folders.
+    // only inside this user's Trash folders. A folder whose deletion stops half way is partly
+    // deleted: the outcome says how much went and how much stays.
     static PermanentDeletionOutcome permanentlyDelete(const TrashRequest& inTrash);
     static PermanentDeletionOutcome permanentlyDelete(const TrashedItem& item);
 

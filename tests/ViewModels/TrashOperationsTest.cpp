@@ -2,6 +2,7 @@
 #include "Platform/LongPath.h"
 #include "Platform/TrashDirectory.h"
 #include "Platform/UniqueFd.h"
+#include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "support/PrivateMounts.h"
 #include "support/TrashFixture.h"
@@ -950,6 +951,53 @@ TEST(TrashOperations, ADeepItemIsRecordedWithItsRealPathOrNotMoved) {
     EXPECT_EQ(*answer, "failed|" + L("无法确定这个项目的完整位置，未移到废纸篓。").toStdString());
     EXPECT_TRUE(LongPath::stat(realFolder + "/stays.bin", st, false));
     EXPECT_EQ(namesIn(home.trash() + "/files"), std::vector<std::string>{"moves.bin"});
+}
+
+// A folder with something inside that this user cannot remove: what can go goes, and the
+// outcome says how much that was and how much stays in the Trash.
+TEST(TrashOperations, AFolderThatCannotGoWhollyIsReportedPartlyDeleted) {
+    TempHome home;
+    std::string folder = home.dir().makeDir("data/build");
+    std::string one = home.dir().writeFile("data/build/one.o", std::string(20000, '1'));
+    std::string two = home.dir().writeFile("data/build/deeper/two.o", std::string(40000, '2'));
+    std::string kept = home.dir().writeFile("data/build/locked/kept.o", std::string(8000, 'k'));
+    Date start = scanStartAfter({folder, one, two, kept});
+    TrashRequest snapshot = snapshotOf(folder, start);
+    const int64_t removable = *identityOf(one)->allocatedSize + *identityOf(two)->allocatedSize;
+    snapshot.size = removable + *identityOf(kept)->allocatedSize; // as the scan sums it
+    giveToNobody(home.dir(), home.home());
+    giveToNobody(home.dir(), home.data());
+    // Another owner's folder: its file cannot be taken out of it.
+    ::lchown((folder + "/locked").c_str(), 0, 0);
+    ::lchown(kept.c_str(), 0, 0);
+
+    std::string whyNot;
+    auto answer = runUnprivileged(
+        [&] {
+            TrashOutcome moved = TrashOperations::trash(snapshot);
+            if (moved.kind != TrashOutcome::trashed)
+                return "not moved: " + moved.reason.toStdString();
+            TrashRequest inTrash = snapshot;
+            inTrash.url = *moved.url;
+            inTrash.arrived = moved.arrived;
+            PermanentDeletionOutcome deleted = TrashOperations::permanentlyDelete(inTrash);
+            return std::to_string(int(deleted.kind)) + "|" + std::to_string(deleted.removedBytes) +
+                   "|" + deleted.reason.toStdString();
+        },
+        &whyNot);
+    if (!answer)
+        GTEST_SKIP() << whyNot;
+    EXPECT_EQ(*answer,
+              std::to_string(int(PermanentDeletionOutcome::partlyDeleted)) + "|" +
+                  std::to_string(removable) + "|" +
+                  Lf("只删除了一部分：已永久删除 %@，其余 %@ 仍在废纸篓中。%@",
+                     {Formatting::bytes(removable), Formatting::bytes(snapshot.size - removable),
+                      L("没有权限移动或删除这个项目。")})
+                      .toStdString());
+    EXPECT_EQ(treeOf(home.trash() + "/files"),
+              (std::vector<std::string>{"/build", "/build/locked",
+                                        "/build/locked/kept.o=" + std::string(8000, 'k')}));
+    EXPECT_TRUE(exists(home.trash() + "/info/build.trashinfo"));
 }
 
 // A mount made between the move's checks and its rename comes along into the Trash. The move
