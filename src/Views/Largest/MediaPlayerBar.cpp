@@ -101,8 +101,7 @@ void MediaPlayerBar::open(const QUrl& source, std::shared_ptr<const void> keep,
     auto* player = new QMediaPlayer(this);
     new FileKeeper(std::move(keep), player);
     player_ = player;
-    audio_ = new QAudioOutput(player);
-    player->setAudioOutput(audio_);
+    player->setAudioOutput(new QAudioOutput(player));
     if (video)
         player->setVideoOutput(video);
 
@@ -142,7 +141,6 @@ void MediaPlayerBar::open(const QUrl& source, std::shared_ptr<const void> keep,
 void MediaPlayerBar::release() {
     hide();
     if (QMediaPlayer* player = std::exchange(player_, nullptr)) {
-        audio_ = nullptr;
         // Pausing returns at once; stopping a playing video, or one that failed, would wait on
         // the pipeline. The pipeline goes with the player on the next turn of the event loop.
         if (player->playbackState() == QMediaPlayer::PlayingState)

@@ -8,7 +8,6 @@
 #include <memory>
 
 class QAbstractButton;
-class QAudioOutput;
 class QLabel;
 class QMediaPlayer;
 class QSlider;
@@ -53,7 +52,6 @@ private:
     void refreshColors();
 
     QMediaPlayer* player_ = nullptr;
-    QAudioOutput* audio_ = nullptr;
     PlainButton* play_ = nullptr;
     QSlider* slider_ = nullptr;
     QLabel* time_ = nullptr;
