@@ -131,6 +131,7 @@ void SorvekModel::finishScan(NodeRef scannedRoot) {
         cacheResult(url, scannedRoot, progress_.files);
         notifyNewLargeFiles(scannedRoot, url);
     }
+    keepCleanupChoicesFor(scanRootURL_);
     analyzeCleanup();
     refreshCategoryBreakdown();
     refreshLargestFiles();
@@ -167,7 +168,6 @@ void SorvekModel::resetCleanupSession() {
     setCleanupSuggestions({});
     setSelectedItemIDs({});
     setCleanupScopeNode(nullptr);
-    deselectedLeftovers_.clear();
     setSearchText(QString());
     resetLargeFileSelection();
     setPreviewURL(std::nullopt);
