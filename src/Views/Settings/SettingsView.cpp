@@ -73,10 +73,14 @@ void SettingsView::fitToCurrentTab() {
                                                         : QSizePolicy::Ignored);
     }
     tabs_->updateGeometry();
-    if (QWidget* w = window(); w && w != this)
+    // Once the layouts have taken in the new policies: measured now, the window would keep the
+    // height of the tab before.
+    QTimer::singleShot(0, this, [this] {
+        QWidget* w = window();
+        if (QLayout* top = w->layout())
+            top->invalidate();
         w->adjustSize();
-    else
-        adjustSize();
+    });
 }
 
 } // namespace sorvek
