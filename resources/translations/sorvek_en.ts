@@ -2249,5 +2249,9 @@ and counts the folders it may not read as protected. Nothing to switch on here.<
         <source>显示废纸篓</source>
         <translation>Show Trash</translation>
     </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
 </context>
 </TS>

@@ -2233,5 +2233,9 @@
         <source>显示废纸篓</source>
         <translation>显示回收站</translation>
     </message>
+    <message>
+        <source>复制</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -2249,5 +2249,9 @@
         <source>显示废纸篓</source>
         <translation>顯示垃圾桶</translation>
     </message>
+    <message>
+        <source>复制</source>
+        <translation>複製</translation>
+    </message>
 </context>
 </TS>

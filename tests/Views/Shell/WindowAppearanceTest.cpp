@@ -22,7 +22,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 
 namespace sorvek {
 namespace {
@@ -46,17 +45,6 @@ QColor over(const QColor& top, const QColor& under) {
                             float(top.blueF() * a + under.blueF() * (1 - a)));
 }
 
-// The colour covering most of `area` of the picture: what the text is drawn on.
-QColor behind(const QImage& picture, const QRect& area) {
-    std::map<QRgb, int> counts;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            ++counts[picture.pixel(x, y)];
-    const auto most = std::max_element(counts.begin(), counts.end(),
-                                       [](auto& a, auto& b) { return a.second < b.second; });
-    return QColor(most->first);
-}
-
 QColor textColor(const QLabel* label) {
     if (auto* tone = qobject_cast<const ToneLabel*>(label))
         return tone->resolvedColor();
@@ -75,7 +63,7 @@ std::pair<double, QString> weakestLabel(QWidget& window, QWidget* sidebar) {
         if (!label->isVisible() || label->text().trimmed().isEmpty())
             continue;
         const QRect area(label->mapTo(&window, QPoint(0, 0)) * ratio, label->size() * ratio);
-        const QColor background = behind(picture, area & picture.rect());
+        const QColor background = test::backgroundOf(picture, area & picture.rect());
         const double c = contrast(over(textColor(label), background), background);
         if (c < weakest.first)
             weakest = {c, label->text()};
