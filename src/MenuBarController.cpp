@@ -144,6 +144,7 @@ void MenuBarController::install() {
                 if (reason == QSystemTrayIcon::Trigger)
                     togglePopover();
             });
+    refreshTitle(); // its icon before it shows: a tray item without one is refused
     statusItem_->show();
 
     titleTimer_ = new QTimer(this);

@@ -124,6 +124,40 @@ int closeSorvekWindows(const QString& display) {
     return asked;
 }
 
+// Whether a top-level window covers the whole screen of `display` (the screen-wipe covers).
+bool coversTheScreen(const QString& display) {
+    Xlib x;
+    auto open = x.fn<XDisplay* (*)(const char*)>("XOpenDisplay");
+    auto closeDisplay = x.fn<int (*)(XDisplay*)>("XCloseDisplay");
+    auto rootOf = x.fn<XWindow (*)(XDisplay*)>("XDefaultRootWindow");
+    auto query =
+        x.fn<int (*)(XDisplay*, XWindow, XWindow*, XWindow*, XWindow**, unsigned*)>("XQueryTree");
+    auto geometry = x.fn<int (*)(XDisplay*, XWindow, XWindow*, int*, int*, unsigned*, unsigned*,
+                                 unsigned*, unsigned*)>("XGetGeometry");
+    auto xfree = x.fn<int (*)(void*)>("XFree");
+    if (!open || !closeDisplay || !rootOf || !query || !geometry || !xfree)
+        return false;
+    XDisplay* d = open(display.toLocal8Bit().constData());
+    if (!d)
+        return false;
+    XWindow root = rootOf(d), rootReturn = 0, parent = 0, *children = nullptr;
+    unsigned count = 0, rootW = 0, rootH = 0, border = 0, depth = 0;
+    int x0 = 0, y0 = 0;
+    bool covered = false;
+    if (geometry(d, root, &rootReturn, &x0, &y0, &rootW, &rootH, &border, &depth) &&
+        query(d, root, &rootReturn, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && !covered; ++i) {
+            unsigned w = 0, h = 0;
+            if (geometry(d, children[i], &rootReturn, &x0, &y0, &w, &h, &border, &depth))
+                covered = w == rootW && h == rootH;
+        }
+        if (children)
+            xfree(children);
+    }
+    closeDisplay(d);
+    return covered;
+}
+
 bool waitFor(const std::function<bool()>& done, int ms) {
     QDeadlineTimer deadline(ms);
     while (!done()) {
@@ -256,6 +290,16 @@ TEST_F(ApplicationProcessTest, ClosingTheWindowWithoutTheTrayOptionEndsTheProces
     for (int i = 0; i < 20 && !first.waitForFinished(1000); ++i)
         closeSorvekWindows(display);
     ASSERT_EQ(first.state(), QProcess::NotRunning);
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
+// The screen-wipe smoke run on a real display covers it with its windows, and passes there.
+TEST_F(ApplicationProcessTest, ScreenWipeSmokeCoversTheRealDisplay) {
+    start(first, {"--smoke-screenwipe"});
+    EXPECT_TRUE(waitFor([&] { return coversTheScreen(display); }, 20000))
+        << "no cover window on the display";
+    ASSERT_TRUE(first.waitForFinished(60000));
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
 }

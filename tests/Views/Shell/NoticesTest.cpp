@@ -1,6 +1,7 @@
 #include "Models/Pref.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "Views/Kit/SorvekButton.h"
 #include "Views/Shell/ContentView.h"
 #include "Views/Shell/EmptyResultView.h"
 #include "Views/Shell/IncompleteScanBanner.h"
@@ -198,6 +199,7 @@ TEST_F(NoticeViewTest, EmptyViewBackButtonReturnsToTheStartPage) {
     EmptyResultView view(*model, nullptr, [] { return true; });
     EXPECT_EQ(view.explanationText(), L("该文件夹为空。"));
     EXPECT_FALSE(view.showsAccessButton());
+    EXPECT_TRUE(view.backButton()->buttonStyle().primary()) << "the prominent style";
     view.backButton()->click();
     EXPECT_EQ(model->phase(), SorvekModel::Phase::idle);
 }
