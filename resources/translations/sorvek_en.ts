@@ -2253,5 +2253,41 @@ and counts the folders it may not read as protected. Nothing to switch on here.<
         <source>复制</source>
         <translation>Copy</translation>
     </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>共 %lld 页</source>
+        <translation>Pages: %lld</translation>
+    </message>
+    <message>
+        <source>文件已损坏，无法预览</source>
+        <translation>The file is damaged and cannot be previewed</translation>
+    </message>
+    <message>
+        <source>文件受密码保护，无法预览</source>
+        <translation>The file is password-protected and cannot be previewed</translation>
+    </message>
+    <message>
+        <source>只删除了一部分：已永久删除 %@，其余 %@ 仍在废纸篓中。%@</source>
+        <translation>Only partly deleted: %@ deleted permanently, the other %@ is still in the Trash. %@</translation>
+    </message>
+    <message>
+        <source>无法确定这个项目的完整位置，未移到废纸篓。</source>
+        <translation>The full location of this item cannot be determined, so it was not moved to the Trash.</translation>
+    </message>
+    <message>
+        <source>这个项目已在废纸篓中。</source>
+        <translation>This item is already in the Trash.</translation>
+    </message>
+    <message>
+        <source>移动时这个文件夹中出现了挂载点：它连同挂载点留在了废纸篓中，不会被永久删除；清空废纸篓前请先卸载。</source>
+        <translation>A mount point appeared in this folder while it was being moved: it is in the Trash together with the mount and will not be deleted permanently. Unmount it before you empty the Trash.</translation>
+    </message>
 </context>
 </TS>

@@ -2237,5 +2237,41 @@
         <source>复制</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>暂停</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>共 %lld 页</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件已损坏，无法预览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件受密码保护，无法预览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>只删除了一部分：已永久删除 %@，其余 %@ 仍在废纸篓中。%@</source>
+        <translation>只删除了一部分：已永久删除 %@，其余 %@ 仍在回收站中。%@</translation>
+    </message>
+    <message>
+        <source>无法确定这个项目的完整位置，未移到废纸篓。</source>
+        <translation>无法确定这个项目的完整位置，未移到回收站。</translation>
+    </message>
+    <message>
+        <source>这个项目已在废纸篓中。</source>
+        <translation>这个项目已在回收站中。</translation>
+    </message>
+    <message>
+        <source>移动时这个文件夹中出现了挂载点：它连同挂载点留在了废纸篓中，不会被永久删除；清空废纸篓前请先卸载。</source>
+        <translation>移动时这个文件夹中出现了挂载点：它连同挂载点留在了回收站中，不会被永久删除；清空回收站前请先卸载。</translation>
+    </message>
 </context>
 </TS>

@@ -2253,5 +2253,41 @@
         <source>复制</source>
         <translation>複製</translation>
     </message>
+    <message>
+        <source>暂停</source>
+        <translation>暫停</translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>共 %lld 页</source>
+        <translation>共 %lld 頁</translation>
+    </message>
+    <message>
+        <source>文件已损坏，无法预览</source>
+        <translation>檔案已損壞，無法預覽</translation>
+    </message>
+    <message>
+        <source>文件受密码保护，无法预览</source>
+        <translation>檔案受密碼保護，無法預覽</translation>
+    </message>
+    <message>
+        <source>只删除了一部分：已永久删除 %@，其余 %@ 仍在废纸篓中。%@</source>
+        <translation>只刪除了一部分：已永久刪除 %@，其餘 %@ 仍在垃圾桶中。%@</translation>
+    </message>
+    <message>
+        <source>无法确定这个项目的完整位置，未移到废纸篓。</source>
+        <translation>無法確定這個項目的完整位置，未移到垃圾桶。</translation>
+    </message>
+    <message>
+        <source>这个项目已在废纸篓中。</source>
+        <translation>這個項目已在垃圾桶中。</translation>
+    </message>
+    <message>
+        <source>移动时这个文件夹中出现了挂载点：它连同挂载点留在了废纸篓中，不会被永久删除；清空废纸篓前请先卸载。</source>
+        <translation>移動時這個資料夾中出現了掛載點：它連同掛載點留在了垃圾桶中，不會被永久刪除；清空垃圾桶前請先卸載。</translation>
+    </message>
 </context>
 </TS>

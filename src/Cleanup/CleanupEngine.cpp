@@ -2,6 +2,7 @@
 
 #include "Models/Pref.h"
 #include "Platform/ApplicationLookup.h"
+#include "Platform/TrashFolders.h"
 #include "Utilities/L10n.h"
 
 #include <QStringList>
@@ -147,6 +148,8 @@ private:
     size_t activeNodeModules_ = 0, activePods_ = 0, activeVirtualEnvs_ = 0;
     std::vector<CleanupSuggestion> suggestions_;
     std::unique_ptr<ApplicationLookup> applications_;
+    // What lies in a Trash is never suggested for a move to the Trash.
+    std::optional<TrashFolders> trash_;
 };
 
 std::vector<CleanupSuggestion> Analysis::run() {
@@ -184,6 +187,9 @@ std::vector<CleanupSuggestion> Analysis::run() {
 }
 
 void Analysis::walk() {
+    trash_ = TrashFolders::current(*layout_);
+    if (trash_->holds(root_->path()))
+        return;
     // Depth first, children in stored order, without recursion: trees can be very deep. One
     // path buffer follows the walk; a frame keeps the length of its parent's path in it.
     struct Frame {
@@ -229,6 +235,8 @@ void Analysis::walk() {
 
 bool Analysis::test(FileNode* node, const std::string& path) {
     std::string_view name = node->name();
+    if (TrashFolders::mayBeTrashName(name) && trash_->isTrashFolder(path))
+        return false;
     if (name == "DerivedData" && startsWith(path, xcodePrefix_)) {
         lists_[derivedData].push_back({node, path});
         return false;

@@ -121,6 +121,7 @@ void SorvekModel::finishScan(NodeRef scannedRoot) {
         cacheResult(url, scannedRoot, progress_.files);
         notifyNewLargeFiles(scannedRoot, url);
     }
+    keepCleanupChoicesFor(scanRootURL_);
     analyzeCleanup();
     refreshCategoryBreakdown();
     refreshLargestFiles();
@@ -157,7 +158,6 @@ void SorvekModel::resetCleanupSession() {
     setCleanupSuggestions({});
     setSelectedItemIDs({});
     setCleanupScopeNode(nullptr);
-    deselectedLeftovers_.clear();
     setSearchText(QString());
     resetLargeFileSelection();
     setPreviewURL(std::nullopt);

@@ -274,7 +274,10 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
             const int64_t size = job.leftover ? job.leftover->size : freedBytes(*node);
             trashedBytes += size;
             ++itemCount;
-            if (!outcome.url) {
+            if (!outcome.note.isEmpty()) {
+                // Moved, but it stays in the Trash for good: listed with why, never deleted.
+                failures.push_back({QUuid::createUuid(), jobName(job), jobPath(job), outcome.note});
+            } else if (!outcome.url) {
                 ++untracked;
             } else {
                 TrashRequest inTrash = i < requests.size() ? requests[i] : requestFor(job);
@@ -315,6 +318,7 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
         case TrashOutcome::replaced:
             if (!job.leftover) {
                 ids.erase(job.item.id);
+                recordCleanupChoice(job.item, false); // not ticked again by a re-analysis
                 NodeList largeFiles = selectedLargeFiles_;
                 if (std::erase(largeFiles, node) > 0)
                     setSelectedLargeFiles(std::move(largeFiles));
@@ -413,8 +417,11 @@ void SorvekModel::removeFromTree(const NodeRef& node) {
     if (!node || !node->parent())
         return;
     FileNode* formerParent = node->parent();
+    const std::string path = node->path();
     if (!TreeAccess::write([&] { return detach(*node); }))
         return;
+    // A new item at the same place later is not the one the user ticked or unticked.
+    forgetCleanupChoices(path);
 
     NodeList stillThere;
     for (const NodeRef& file : selectedLargeFiles_)
@@ -521,8 +528,11 @@ void SorvekModel::finishSingleTrash(TrashOutcome outcome, int token) {
         analyzeCleanup();
     refreshCategoryBreakdown();
     refreshLargestFiles();
-    if (outcome.kind == TrashOutcome::trashed)
-        showTrashNotice(name, size);
+    if (outcome.kind != TrashOutcome::trashed)
+        return;
+    showTrashNotice(name, size);
+    if (!outcome.note.isEmpty())
+        presentError(outcome.note);
 }
 
 void SorvekModel::showTrashNotice(const QString& name, int64_t size) {
@@ -564,7 +574,8 @@ void SorvekModel::moveSelectedLargeFilesToTrash() {
     int64_t total = 0;
     QStringList entries;
     for (const NodeRef& node : chosen) {
-        total += node->size();
+        // What the move gives back, as the receipt will count it: a followed link, nothing.
+        total += freedBytes(*node);
         entries << Formatting::bytes(node->size()) + QStringLiteral("  ") +
                        Formatting::tildePath(node->path());
     }

@@ -2,6 +2,7 @@
 // instance takes a folder handed over by a later start, its stores are on disk when it is
 // terminated, and closing its window ends it when there is no tray icon to keep it.
 #include "support/TempDir.h"
+#include "support/VirtualDisplay.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -18,18 +19,15 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <dlfcn.h>
 #include <string>
 #include <sys/stat.h>
 
 namespace sorvek::test {
 namespace {
 
-// The few Xlib calls and types the test needs, loaded at run time: the test binary itself draws
-// offscreen and does not link the X libraries (whose macros also clash with the test's).
+// The Xlib types the test needs (the calls are loaded at run time).
 using XWindow = unsigned long;
 using XAtom = unsigned long;
-struct XDisplay;
 struct XClientMessage {
     int type;
     unsigned long serial;
@@ -46,33 +44,8 @@ union XEventBuffer {
 };
 constexpr int kClientMessage = 33;
 
-struct Xlib {
-    void* lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    template <typename F> F fn(const char* name) const {
-        return lib ? reinterpret_cast<F>(dlsym(lib, name)) : nullptr;
-    }
-    ~Xlib() {
-        if (lib)
-            dlclose(lib);
-    }
-};
-
 // Asks every top-level window named "Sorvek…" to close, as a window manager's close button
 // does (WM_DELETE_WINDOW). Answers how many were asked.
-// Whether a client can connect to the display yet.
-bool displayAnswers(const QString& display) {
-    Xlib x;
-    auto open = x.fn<XDisplay* (*)(const char*)>("XOpenDisplay");
-    auto closeDisplay = x.fn<int (*)(XDisplay*)>("XCloseDisplay");
-    if (!open || !closeDisplay)
-        return true; // cannot tell: let the test go on
-    XDisplay* d = open(display.toLocal8Bit().constData());
-    if (!d)
-        return false;
-    closeDisplay(d);
-    return true;
-}
-
 int closeSorvekWindows(const QString& display) {
     Xlib x;
     auto open = x.fn<XDisplay* (*)(const char*)>("XOpenDisplay");
@@ -172,23 +145,11 @@ class ApplicationProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
         program = QCoreApplication::applicationDirPath() + "/../src/sorvek";
-        xvfb = QStandardPaths::findExecutable("Xvfb");
-        if (!QFileInfo(program).isExecutable() || xvfb.isEmpty())
+        if (!QFileInfo(program).isExecutable() || !VirtualDisplay::isInstalled())
             GTEST_SKIP() << "needs the sorvek program beside the tests and Xvfb";
-        // Xvfb picks a free display itself and tells its number: tests running side by side
-        // never share one (and never close each other's windows).
-        server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x900x24"});
-        ASSERT_TRUE(server.waitForStarted(10000));
-        QByteArray number;
-        ASSERT_TRUE(waitFor(
-            [&] {
-                server.waitForReadyRead(100);
-                number += server.readAllStandardOutput();
-                return number.endsWith('\n');
-            },
-            20000));
-        display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
-        ASSERT_TRUE(waitFor([&] { return displayAnswers(display); }, 20000)) << display.toStdString();
+        // A display of its own: tests side by side never close each other's windows.
+        ASSERT_TRUE(server.start()) << server.name().toStdString();
+        display = server.name();
 
         for (const char* sub : {"home", "config", "data", "cache", "state", "run", "A", "B"})
             QDir().mkpath(path(sub));
@@ -217,10 +178,6 @@ protected:
                 p->kill();
                 p->waitForFinished(5000);
             }
-        if (server.state() != QProcess::NotRunning) {
-            server.terminate();
-            server.waitForFinished(5000);
-        }
     }
 
     QString path(const char* sub) const { return QString::fromStdString(tmp / sub); }
@@ -245,8 +202,9 @@ protected:
     }
 
     TempDir tmp;
-    QString program, xvfb, display;
-    QProcess server, first;
+    VirtualDisplay server;
+    QString program, display;
+    QProcess first;
     QProcessEnvironment env;
 };
 
