@@ -49,6 +49,7 @@ signals:
 
 DesktopSettings::DesktopSettings(const QDBusConnection& bus, QObject* parent)
     : QObject(parent), bus_(bus) {
+    qRegisterMetaType<QDBusVariant>(); // the change signal's value, known by name to QtDBus
     if (!bus_.isConnected())
         return;
     auto* portal = new PortalSettingsInterface(bus_, this);

@@ -29,7 +29,9 @@ class FakePortal : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
 public:
-    explicit FakePortal(Settings settings) : settings_(std::move(settings)) {}
+    explicit FakePortal(Settings settings) : settings_(std::move(settings)) {
+        qRegisterMetaType<QDBusVariant>(); // to relay its change signal
+    }
 
 public slots:
     QDBusVariant Read(const QString& group, const QString& key) {
