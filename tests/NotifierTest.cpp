@@ -65,7 +65,7 @@ protected:
     FakeNotificationServer* server = nullptr;
 
     void SetUp() override {
-        if (!privateBus.start())
+        if (!privateBus.ok())
             GTEST_SKIP() << "dbus-daemon is not installed; no private bus for the fake server";
         address = privateBus.address();
 

@@ -2142,11 +2142,11 @@
     </message>
     <message>
         <source>打开系统设置</source>
-        <translation type="vanished">Open System Settings</translation>
+        <translation>Open System Settings</translation>
     </message>
     <message>
         <source>在 Finder 中显示 Sorvek</source>
-        <translation type="vanished">Show Sorvek in File Manager</translation>
+        <translation>Show Sorvek in File Manager</translation>
     </message>
     <message>
         <source>Sorvek 不会自动出现在列表里：在「完整磁盘访问权限」中点左下角的 ＋ 选择 Sorvek，
@@ -2448,6 +2448,10 @@ and counts the folders it may not read as protected. Nothing to switch on here.<
     <message>
         <source>移动时这个文件夹中出现了挂载点：它连同挂载点留在了废纸篓中，不会被永久删除；清空废纸篓前请先卸载。</source>
         <translation>A mount point appeared in this folder while it was being moved: it is in the Trash together with the mount and will not be deleted permanently. Unmount it before you empty the Trash.</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
     </message>
 </context>
 </TS>

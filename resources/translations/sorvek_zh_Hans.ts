@@ -2083,11 +2083,11 @@
     </message>
     <message>
         <source>打开系统设置</source>
-        <translation type="vanished"></translation>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>在 Finder 中显示 Sorvek</source>
-        <translation type="vanished">在文件管理器中显示 Sorvek</translation>
+        <translation>在文件管理器中显示 Sorvek</translation>
     </message>
     <message>
         <source>Sorvek 不会自动出现在列表里：在「完整磁盘访问权限」中点左下角的 ＋ 选择 Sorvek，
@@ -2384,6 +2384,10 @@
     <message>
         <source>移动时这个文件夹中出现了挂载点：它连同挂载点留在了废纸篓中，不会被永久删除；清空废纸篓前请先卸载。</source>
         <translation>移动时这个文件夹中出现了挂载点：它连同挂载点留在了回收站中，不会被永久删除；清空回收站前请先卸载。</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -2099,11 +2099,11 @@
     </message>
     <message>
         <source>打开系统设置</source>
-        <translation type="vanished">打開系統設定</translation>
+        <translation>打開系統設定</translation>
     </message>
     <message>
         <source>在 Finder 中显示 Sorvek</source>
-        <translation type="vanished">在檔案管理員中顯示 Sorvek</translation>
+        <translation>在檔案管理員中顯示 Sorvek</translation>
     </message>
     <message>
         <source>Sorvek 不会自动出现在列表里：在「完整磁盘访问权限」中点左下角的 ＋ 选择 Sorvek，
@@ -2400,6 +2400,10 @@
     <message>
         <source>移动时这个文件夹中出现了挂载点：它连同挂载点留在了废纸篓中，不会被永久删除；清空废纸篓前请先卸载。</source>
         <translation>移動時這個資料夾中出現了掛載點：它連同掛載點留在了垃圾桶中，不會被永久刪除；清空垃圾桶前請先卸載。</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>複製</translation>
     </message>
 </context>
 </TS>

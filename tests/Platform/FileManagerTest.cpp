@@ -68,7 +68,7 @@ protected:
 
     // A private bus, with a file manager on it or not; false when no bus can be had here.
     bool startBus(bool withFileManager) {
-        if (!privateBus.start())
+        if (!privateBus.ok())
             return false;
         const QString address = privateBus.address();
         if (withFileManager) {

@@ -6,23 +6,29 @@
 
 namespace sorvek::test {
 
+PrivateBus::PrivateBus() {
+    const QString program = QStandardPaths::findExecutable("dbus-daemon");
+    if (program.isEmpty())
+        return;
+    daemon_.start(program, {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+    if (!daemon_.waitForStarted() ||
+        !waitUntil([&] { return daemon_.canReadLine() || daemon_.waitForReadyRead(50); }))
+        return;
+    address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+}
+
 PrivateBus::~PrivateBus() {
+    for (const QString& name : names_)
+        QDBusConnection::disconnectFromBus(name);
     if (daemon_.state() != QProcess::NotRunning) {
         daemon_.kill();
         daemon_.waitForFinished();
     }
 }
 
-bool PrivateBus::start() {
-    const QString program = QStandardPaths::findExecutable("dbus-daemon");
-    if (program.isEmpty())
-        return false;
-    daemon_.start(program, {"--session", "--nofork", "--nopidfile", "--print-address=1"});
-    if (!daemon_.waitForStarted() ||
-        !waitUntil([&] { return daemon_.canReadLine() || daemon_.waitForReadyRead(50); }))
-        return false;
-    address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-    return !address_.isEmpty();
+QDBusConnection PrivateBus::connect(const QString& name) {
+    names_ << name;
+    return QDBusConnection::connectToBus(address_, name);
 }
 
 } // namespace sorvek::test
