@@ -96,6 +96,7 @@ void SorvekModel::returnToResult(const CachedResult& requested) {
     cache.insert(cache.begin(), entry);
     setResultCache(std::move(cache));
 
+    keepCleanupChoicesFor(entry.url);
     analyzeCleanup();
     refreshCategoryBreakdown();
     refreshLargestFiles();

@@ -119,5 +119,16 @@ TEST(OnboardingViewTest, AccessStepShowsTheProbeAnswer) {
     expectShows(refused, 3);
 }
 
+// No button of the step may do nothing: Linux has no settings pane to open for disk access.
+TEST(OnboardingViewTest, AccessStepOffersOnlyButtonsThatDoSomething) {
+    test::SourceLanguage source;
+    OnboardingView view([] {}, 2);
+    QStringList titles;
+    for (const SorvekButton* b : view.findChildren<SorvekButton*>())
+        if (b != view.primaryButton())
+            titles << b->text();
+    EXPECT_EQ(titles, QStringList{QStringLiteral("重新检查")});
+}
+
 } // namespace
 } // namespace sorvek
