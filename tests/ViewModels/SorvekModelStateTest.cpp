@@ -1,6 +1,7 @@
 #include "Models/CleanupExclusionsStore.h"
 #include "Models/CleanupHistoryStore.h"
 #include "Models/RecentScansStore.h"
+#include "Models/CancellationFlag.h"
 #include "Models/TempLayout.h"
 #include "ViewModels/SorvekModel.h"
 

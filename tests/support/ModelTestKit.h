@@ -6,6 +6,7 @@
 #include "ViewModels/ModelInteraction.h"
 #include "ViewModels/PreviewPresenter.h"
 #include "ViewModels/SorvekModel.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -95,17 +96,6 @@ public:
 private:
     SorvekModel::MonotonicTime now_ = SorvekModel::MonotonicTime{} + std::chrono::hours(1);
 };
-
-// Processes events until `done` answers true; false when `ms` ran out first.
-inline bool waitUntil(const std::function<bool()>& done, int ms = 20000) {
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(2);
-    }
-    return true;
-}
 
 // A model under a temporary home, with a scripted user, a recording preview window and pools
 // of its own that are drained before the model goes.

@@ -3,7 +3,6 @@
 #include "Platform/UpdateSignature.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -304,17 +303,6 @@ QStringList RecordingDesktopBridge::titles() const {
     for (const AlertRequest& a : alerts)
         out << a.title;
     return out;
-}
-
-bool waitUntil(const std::function<bool()>& predicate, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!predicate()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(1);
-    }
-    return true;
 }
 
 int rerunThisTestAs(unsigned uid) {

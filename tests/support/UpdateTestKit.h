@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/DesktopBridge.h"
+#include "support/WaitUntil.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -105,9 +106,6 @@ public:
 
     QStringList titles() const;
 };
-
-// Runs the event loop until the predicate holds or the time is up; answers the predicate.
-bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 10000);
 
 // Runs the current test again in a child process as another user (through setpriv), with
 // SORVEK_TEST_UNPRIVILEGED set; answers its exit status, or kCannotDropPrivileges.

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <functional>
+
+namespace sorvek::test {
+
+// Processes events (deferred deletions too) until `done` answers true; false when `ms` ran out
+// first.
+bool waitUntil(const std::function<bool()>& done, int ms = 20000);
+
+} // namespace sorvek::test
