@@ -123,10 +123,12 @@ TEST(ResultRendersTest, ScreensAreWrittenAtTheirSizeInTheirScheme) {
           "共占 8.6 GB · DaVinci Resolve、GarageBand、iMovie", "去清理"},
          {C::apps},
          [](const QImage& image) {
-             // The selected application: its sidebar row filled, its tile outlined in accent.
-             const std::string accent = test::hexText(Palette::accent.resolve(ColorScheme::light));
-             EXPECT_EQ(test::hexText(image.pixelColor(40, 200)), accent);
-             EXPECT_EQ(test::hexText(image.pixelColor(470, 600)), accent);
+             // The selected application: its sidebar row filled with the accent fill, its tile
+             // outlined in accent.
+             EXPECT_EQ(test::hexText(image.pixelColor(40, 200)),
+                       test::hexText(Palette::accentFill()));
+             EXPECT_EQ(test::hexText(image.pixelColor(470, 600)),
+                       test::hexText(Palette::accent.resolve(ColorScheme::light)));
          }},
     };
     std::map<std::string, QImage> images;
