@@ -18,6 +18,11 @@ std::function<bool()>& hook() {
 
 } // namespace
 
+Motion& Motion::notifier() {
+    static Motion* instance = new Motion; // lives as long as the process; never destroyed late
+    return *instance;
+}
+
 bool Motion::reduceMotion() {
     std::function<bool()> h;
     {
@@ -28,8 +33,27 @@ bool Motion::reduceMotion() {
 }
 
 void Motion::setReduceMotionHook(std::function<bool()> h) {
-    std::lock_guard lock(mutex());
-    hook() = std::move(h);
+    {
+        std::lock_guard lock(mutex());
+        hook() = std::move(h);
+    }
+    announceChange();
+}
+
+void Motion::announceChange() {
+    emit notifier().reduceMotionChanged();
+}
+
+QColor Motion::blend(const QColor& from, const QColor& to, qreal amount) {
+    const auto mix = [amount](float a, float b) { return a + (b - a) * float(amount); };
+    const QColor a = from.toRgb();
+    const QColor b = to.toRgb();
+    return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()),
+                            mix(a.blueF(), b.blueF()), mix(a.alphaF(), b.alphaF()));
+}
+
+QMetaObject::Connection Motion::watch(QObject* context, std::function<void()> react) {
+    return connect(&notifier(), &Motion::reduceMotionChanged, context, std::move(react));
 }
 
 } // namespace sorvek

@@ -1,16 +1,39 @@
 #pragma once
 
+#include <QColor>
+#include <QEasingCurve>
+#include <QObject>
+
 #include <functional>
 
 namespace sorvek {
 
 // Whether the user asked for reduced motion: animated components then show their resting
-// state (no springs, spins, tilts or press shrinking). Linux has no common switch for it; the
-// settings layer can install a reader, and tests set it directly.
-class Motion {
+// state (no springs, spins, pulses, tilts, press shrinking or easing). The desktop settings
+// reader installs the source at launch; tests set it directly.
+class Motion : public QObject {
+    Q_OBJECT
 public:
     static bool reduceMotion();
+    // Installs where the setting is read from and tells open views.
     static void setReduceMotionHook(std::function<bool()> hook);
+    // The source changed its answer: open views settle into or leave their resting state.
+    static void announceChange();
+    // Calls `react` on the main thread after every change, while `context` lives.
+    static QMetaObject::Connection watch(QObject* context, std::function<void()> react);
+
+    // The two curves the screens name.
+    static QEasingCurve easeOut() { return QEasingCurve::OutCubic; }
+    static QEasingCurve easeInOut() { return QEasingCurve::InOutSine; }
+    // The colour `amount` of the way from `from` to `to` (alpha included).
+    static QColor blend(const QColor& from, const QColor& to, qreal amount);
+
+signals:
+    void reduceMotionChanged();
+
+private:
+    Motion() = default;
+    static Motion& notifier();
 };
 
 } // namespace sorvek

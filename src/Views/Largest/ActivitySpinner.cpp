@@ -24,6 +24,15 @@ ActivitySpinner::ActivitySpinner(int side, QWidget* parent) : QWidget(parent), s
         angle_ = std::floor(value.toReal() / 45.0) * 45.0;
         update();
     });
+    Motion::watch(this, [this] {
+        if (Motion::reduceMotion()) {
+            turn_->stop();
+            angle_ = 0;
+            update();
+        } else if (isVisible()) {
+            turn_->start();
+        }
+    });
 }
 
 bool ActivitySpinner::isSpinning() const {

@@ -76,6 +76,7 @@ protected:
 
 private:
     void applyState();
+    void settleHover();
     void refreshColors();
     static void call(const std::function<void()>& action) {
         if (action)

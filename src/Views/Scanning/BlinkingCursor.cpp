@@ -22,6 +22,15 @@ BlinkingCursor::BlinkingCursor(QWidget* parent) : QWidget(parent) {
         opacity_ = v.toReal();
         update();
     });
+    Motion::watch(this, [this] {
+        if (Motion::reduceMotion()) {
+            animation_->stop();
+            opacity_ = 1;
+            update();
+        } else if (isVisible()) {
+            animation_->start();
+        }
+    });
 }
 
 void BlinkingCursor::showEvent(QShowEvent* event) {

@@ -22,6 +22,15 @@ IndeterminateBar::IndeterminateBar(QWidget* parent) : QWidget(parent) {
         phase_ = v.toReal();
         update();
     });
+    Motion::watch(this, [this] {
+        if (Motion::reduceMotion()) {
+            animation_->stop();
+            phase_ = 0;
+            update();
+        } else if (isVisible()) {
+            animation_->start();
+        }
+    });
 }
 
 bool IndeterminateBar::isAnimating() const {

@@ -23,6 +23,17 @@ PulsingDot::PulsingDot(QWidget* parent) : QWidget(parent) {
         amount_ = v.toReal();
         update();
     });
+    Motion::watch(this, [this] {
+        if (Motion::reduceMotion()) {
+            animation_->stop();
+            pulsing_ = false;
+            amount_ = 0;
+            update();
+        } else if (isVisible() && !pulsing_) {
+            pulsing_ = true;
+            animation_->start();
+        }
+    });
 }
 
 void PulsingDot::showEvent(QShowEvent* event) {

@@ -1,6 +1,7 @@
 #include "Views/Settings/ScreenWipeOverlay.h"
 
 #include "Utilities/L10n.h"
+#include "Views/Kit/Motion.h"
 #include "Views/Kit/Symbols.h"
 #include "Views/Kit/SystemFont.h"
 #include "Views/Settings/ScreenWipeState.h"
@@ -40,6 +41,10 @@ ScreenWipeOverlay::ScreenWipeOverlay(std::shared_ptr<ScreenWipeState> state, QWi
         hintOpacity_ = v.toReal();
         update();
     });
+    Motion::watch(this, [this] {
+        if (fade_->state() == QAbstractAnimation::Running && Motion::reduceMotion())
+            setHintVisible(hintVisible_, 0);
+    });
     if (state_) {
         connect(state_.get(), &ScreenWipeState::progressChanged, this, [this] { update(); });
         connect(state_.get(), &ScreenWipeState::activityChanged, this, [this] { restartHint(); });
@@ -70,6 +75,11 @@ void ScreenWipeOverlay::restartHint() {
 void ScreenWipeOverlay::setHintVisible(bool visible, int fadeMs) {
     hintVisible_ = visible;
     fade_->stop();
+    if (Motion::reduceMotion()) {
+        hintOpacity_ = visible ? 1 : 0;
+        update();
+        return;
+    }
     fade_->setDuration(fadeMs);
     fade_->setEasingCurve(QEasingCurve::OutCubic);
     fade_->setStartValue(hintOpacity_);

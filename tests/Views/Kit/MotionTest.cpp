@@ -1,0 +1,311 @@
+#include "Views/Kit/Motion.h"
+
+#include "Views/Cleanup/CleanupCard.h"
+#include "Views/Cleanup/ItemRow.h"
+#include "Views/Kit/FoldPanel.h"
+#include "Views/Kit/Palette.h"
+#include "Views/Kit/ScanActivityGlyph.h"
+#include "Views/Kit/SorvekButton.h"
+#include "Views/Largest/ActivitySpinner.h"
+#include "Views/Result/CapacityHeader.h"
+#include "Views/Scanning/BlinkingCursor.h"
+#include "Views/Scanning/IndeterminateBar.h"
+#include "Views/Scanning/PulsingDot.h"
+#include "Views/Shell/TrashToast.h"
+#include "Views/Start/DropStrip.h"
+#include "Views/Start/PrimaryActionButton.h"
+#include "Views/Start/QuickCard.h"
+#include "support/SourceLanguage.h"
+
+#include <QAbstractAnimation>
+#include <QEnterEvent>
+#include <QPointer>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace sorvek::test {
+namespace {
+
+// Sets where reduced motion is read from for one test, and puts it back.
+class ReducedMotion {
+public:
+    explicit ReducedMotion(bool on) { set(on); }
+    ~ReducedMotion() { Motion::setReduceMotionHook({}); }
+    void set(bool on) {
+        Motion::setReduceMotionHook([on] { return on; });
+    }
+};
+
+std::vector<QVariantAnimation*> running(const QWidget& root) {
+    std::vector<QVariantAnimation*> out;
+    for (auto* a : root.findChildren<QVariantAnimation*>())
+        if (a->state() == QAbstractAnimation::Running)
+            out.push_back(a);
+    return out;
+}
+
+CapacityHeader::Inputs measuredMore(bool expanded) {
+    CapacityHeader::Inputs in;
+    in.isVolume = true;
+    in.isRoot = true;
+    in.usedBytes = 1'820'000'000'000;
+    in.availableBytes = 180'000'000'000;
+    in.systemUsedBytes = 1'220'000'000'000;
+    in.systemAvailableBytes = 780'000'000'000;
+    in.breakdown = {{StorageCategory::apps, 900'000'000'000},
+                    {StorageCategory::other, 920'000'000'000}};
+    in.explainExpanded = expanded;
+    return in;
+}
+
+CleanupSuggestion suggestionOf(size_t count) {
+    CleanupSuggestion s{QUuid::createUuid(),      QStringLiteral("缓存"),
+                        QStringLiteral("detail"), QStringLiteral("tray.full.fill"),
+                        CleanupTier::safe,        {}};
+    for (size_t i = 0; i < count; ++i) {
+        const std::string name = "item" + std::to_string(i);
+        s.items.push_back({QUuid::createUuid(), FileNode::make("/data/" + name, name, true, 100),
+                           QString::fromStdString(name), std::nullopt});
+    }
+    return s;
+}
+
+QuickLocation downloads() {
+    return {QStringLiteral("downloads"),
+            QStringLiteral("Downloads"),
+            QStringLiteral("arrow.down.circle.fill"),
+            {0.2, 0.5, 0.9},
+            "/tmp",
+            QString(),
+            false};
+}
+
+void enter(QWidget* w) {
+    QEnterEvent event(QPointF(5, 5), QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(w, &event);
+}
+
+// One animated change of one component: made inside a window before it is shown, then
+// triggered on screen.
+struct Stage {
+    std::function<void()> change;
+    std::function<bool()> atEnd;
+};
+
+struct Transition {
+    const char* name;
+    int milliseconds;
+    QEasingCurve::Type curve;
+    std::function<Stage(QWidget& window)> make;
+};
+
+template <typename T, typename... Args> T* add(QWidget& window, Args&&... args) {
+    auto* w = new T(std::forward<Args>(args)...);
+    window.layout()->addWidget(w);
+    return w;
+}
+
+const Transition kTransitions[] = {
+    {"explanation unfolds", 180, QEasingCurve::InOutSine,
+     [](QWidget& window) {
+         auto* header = add<CapacityHeader>(window, measuredMore(false));
+         return Stage{[header] { header->toggleExplanation(); },
+                      [header] {
+                          FoldPanel* fold = header->explanationFold();
+                          return fold->level() == 1 && fold->isVisible() &&
+                                 fold->height() == header->explanation()->height();
+                      }};
+     }},
+    {"explanation folds", 180, QEasingCurve::InOutSine,
+     [](QWidget& window) {
+         auto* header = add<CapacityHeader>(window, measuredMore(true));
+         return Stage{[header] { header->toggleExplanation(); },
+                      [header] { return header->explanationFold()->isHidden(); }};
+     }},
+    {"bar tooltip fades in", 150, QEasingCurve::OutCubic,
+     [](QWidget& window) {
+         auto* header = add<CapacityHeader>(window, measuredMore(false));
+         return Stage{[header] { header->bar()->hoverAt(20); },
+                      [header] { return header->tooltipOpacity() == 1; }};
+     }},
+    {"bar tooltip fades out", 150, QEasingCurve::OutCubic,
+     [](QWidget& window) {
+         auto* header = add<CapacityHeader>(window, measuredMore(false));
+         header->bar()->hoverAt(20);
+         return Stage{
+             [header] { header->bar()->hoverEnded(); },
+             [header] { return header->tooltipOpacity() == 0 && header->tooltip()->isHidden(); }};
+     }},
+    {"cleanup card expands", 150, QEasingCurve::InOutSine,
+     [](QWidget& window) {
+         auto* card =
+             add<CleanupCard>(window, suggestionOf(3), Palette::success,
+                              CleanupCard::Selection::none, CleanupCard::Callbacks{}, true);
+         return Stage{[card] { card->setExpanded(true); },
+                      [card] { return card->itemFold()->level() == 1; }};
+     }},
+    {"cleanup card collapses", 150, QEasingCurve::InOutSine,
+     [](QWidget& window) {
+         auto* card =
+             add<CleanupCard>(window, suggestionOf(3), Palette::success,
+                              CleanupCard::Selection::none, CleanupCard::Callbacks{}, true);
+         card->setExpanded(true);
+         return Stage{[card] { card->setExpanded(false); },
+                      [card] { return card->itemFold()->isHidden(); }};
+     }},
+    {"trash toast comes up", 200, QEasingCurve::OutCubic,
+     [](QWidget& window) {
+         auto toast = std::make_shared<QPointer<TrashToast>>();
+         return Stage{
+             [&window, toast] {
+                 *toast = new TrashToast({QUuid::createUuid(), "a.mov", 1}, {}, {}, &window);
+                 (*toast)->setRestGeometry(QRect(100, 300, 300, 60));
+                 (*toast)->enter();
+             },
+             [toast] {
+                 return (*toast)->presence() == 1 &&
+                        (*toast)->geometry() == QRect(100, 300, 300, 60);
+             }};
+     }},
+    {"trash toast goes down", 200, QEasingCurve::OutCubic,
+     [](QWidget& window) {
+         QPointer<TrashToast> toast =
+             new TrashToast({QUuid::createUuid(), "a.mov", 1}, {}, {}, &window);
+         toast->setRestGeometry(QRect(100, 300, 300, 60));
+         toast->enter();
+         return Stage{[toast] { toast->leave(); },
+                      [toast] { return !toast || toast->presence() == 0; }};
+     }},
+    {"drop strip lights up", 150, QEasingCurve::OutCubic,
+     [](QWidget& window) {
+         auto* strip = add<DropStrip>(window);
+         return Stage{[strip] { strip->setTargeted(true); },
+                      [strip] { return strip->targetLevel() == 1; }};
+     }},
+    {"quick card hover", 180, QEasingCurve::OutCubic,
+     [](QWidget& window) {
+         auto* card = add<QuickCard>(window, downloads());
+         return Stage{[card] { enter(card); }, [card] { return card->hoverLevel() == 1; }};
+     }},
+    {"start page button press", 120, QEasingCurve::OutCubic,
+     [](QWidget& window) {
+         auto* button = add<PrimaryActionButton>(window, QStringLiteral("folder"), 18,
+                                                 QStringLiteral("Folder"), QFont(), true);
+         return Stage{[button] { QTest::mousePress(button, Qt::LeftButton); },
+                      [button] { return button->pressProgress() == 1; }};
+     }},
+    {"button press", 120, QEasingCurve::OutCubic,
+     [](QWidget& window) {
+         auto* button = add<SorvekButton>(window, QStringLiteral("OK"), true);
+         return Stage{[button] { QTest::mousePress(button, Qt::LeftButton); },
+                      [button] { return button->pressProgress() == 1; }};
+     }},
+};
+
+TEST(MotionTest, EachTransitionEasesWhenAllowedAndShowsItsEndAtOnceWhenReduced) {
+    SourceLanguage source;
+    for (const Transition& t : kTransitions) {
+        for (bool reduce : {false, true}) {
+            SCOPED_TRACE(testing::Message() << t.name << (reduce ? ", reduced" : ", allowed"));
+            ReducedMotion motion(reduce);
+            QWidget window;
+            new QVBoxLayout(&window);
+            window.resize(720, 520);
+            const Stage stage = t.make(window);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            ASSERT_TRUE(running(window).empty());
+
+            stage.change();
+            const auto animations = running(window);
+            if (reduce) {
+                EXPECT_TRUE(animations.empty());
+                EXPECT_TRUE(stage.atEnd());
+                continue;
+            }
+            ASSERT_EQ(animations.size(), 1u);
+            EXPECT_EQ(animations[0]->duration(), t.milliseconds);
+            EXPECT_EQ(animations[0]->easingCurve().type(), t.curve);
+            EXPECT_FALSE(stage.atEnd());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return stage.atEnd(); }, 3000));
+            EXPECT_TRUE(running(window).empty());
+        }
+    }
+}
+
+TEST(MotionTest, ExpandingActsAtOnceWhileTheLinesUnfold) {
+    SourceLanguage source;
+    ReducedMotion motion(false);
+    int toggles = 0;
+    CleanupCard::Callbacks callbacks;
+    callbacks.toggleItem = [&](const CleanupItem&) { ++toggles; };
+    CleanupCard card(suggestionOf(3), Palette::success, CleanupCard::Selection::none, callbacks,
+                     true);
+    card.resize(600, 400);
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    card.setExpanded(true);
+    ASSERT_TRUE(card.itemFold()->isMoving());
+    ASSERT_EQ(card.rows().size(), 3u); // the lines are there, and answer, from the first frame
+    QTest::mouseClick(card.rows()[0]->mainRow(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(toggles, 1);
+
+    // Folding: the card forgets its lines at once; the fading ones take no clicks.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !card.itemFold()->isMoving(); }, 3000));
+    QPointer<QWidget> block = card.itemFold()->content();
+    card.setExpanded(false);
+    EXPECT_TRUE(card.rows().empty());
+    ASSERT_TRUE(block);
+    EXPECT_TRUE(block->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !block; }, 3000)); // gone once folded
+}
+
+TEST(MotionTest, TurningReducedMotionOnSettlesOpenViewsAndOffStartsThemAgain) {
+    ReducedMotion motion(false);
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    // What repeats while shown...
+    column->addWidget(new PulsingDot);
+    column->addWidget(new BlinkingCursor);
+    column->addWidget(new IndeterminateBar);
+    column->addWidget(new ActivitySpinner);
+    column->addWidget(new ScanActivityGlyph);
+    // ...and a change under way.
+    auto* strip = new DropStrip;
+    column->addWidget(strip);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    strip->setTargeted(true);
+    EXPECT_EQ(running(window).size(), 6u);
+
+    motion.set(true);
+    EXPECT_TRUE(running(window).empty());
+    EXPECT_EQ(strip->targetLevel(), 1);
+    EXPECT_FALSE(window.findChild<PulsingDot*>()->isPulsing());
+    EXPECT_EQ(window.findChild<ScanActivityGlyph*>()->arcRotation(), -90);
+
+    motion.set(false);
+    EXPECT_EQ(running(window).size(), 5u); // the repeating ones
+    EXPECT_TRUE(window.findChild<ScanActivityGlyph*>()->isSpinning());
+}
+
+TEST(MotionTest, QuickCardRisesOnlyWhenMotionIsAllowed) {
+    for (bool reduce : {false, true}) {
+        ReducedMotion motion(reduce);
+        QuickCard card(downloads());
+        card.resize(card.sizeHint());
+        card.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+        enter(&card);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return card.hoverLevel() == 1; }, 3000));
+        EXPECT_EQ(card.lift(), reduce ? 0 : 2) << reduce;
+    }
+}
+
+} // namespace
+} // namespace sorvek::test
