@@ -19,6 +19,14 @@ public:
     static void setReduceMotionHook(std::function<bool()> hook);
     // The source changed its answer: open views settle into or leave their resting state.
     static void announceChange();
+    // Takes the setting from `source` (the desktop's settings reader): read through `read`
+    // whenever asked, with `changed` telling open views, until the source is gone.
+    template <typename Source>
+    static void follow(Source* source, bool (Source::*read)() const, void (Source::*changed)()) {
+        setReduceMotionHook([source, read] { return (source->*read)(); });
+        connect(source, changed, &notifier(), &Motion::announceChange);
+        connect(source, &QObject::destroyed, &notifier(), [] { setReduceMotionHook({}); });
+    }
     // Calls `react` on the main thread after every change, while `context` lives.
     static QMetaObject::Connection watch(QObject* context, std::function<void()> react);
 

@@ -307,5 +307,44 @@ TEST(MotionTest, QuickCardRisesOnlyWhenMotionIsAllowed) {
     }
 }
 
+// Stands for the desktop's settings reader: what it last heard, and its change signal.
+class FakeDesktop : public QObject {
+    Q_OBJECT
+public:
+    bool reduceMotion() const { return reduce; }
+    void hear(bool on) {
+        reduce = on;
+        emit reduceMotionChanged();
+    }
+    bool reduce = false;
+
+signals:
+    void reduceMotionChanged();
+};
+
+TEST(MotionTest, FollowsTheDesktopAndOpenViewsSwitchWhenItChanges) {
+    auto desktop = std::make_unique<FakeDesktop>();
+    desktop->reduce = true; // as read at launch
+    Motion::follow(desktop.get(), &FakeDesktop::reduceMotion, &FakeDesktop::reduceMotionChanged);
+    EXPECT_TRUE(Motion::reduceMotion());
+
+    PulsingDot dot;
+    dot.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dot));
+    EXPECT_FALSE(dot.isPulsing());
+    desktop->hear(false);
+    EXPECT_FALSE(Motion::reduceMotion());
+    EXPECT_TRUE(dot.isPulsing());
+    desktop->hear(true);
+    EXPECT_FALSE(dot.isPulsing());
+
+    // A reader that is gone no longer answers: motion is on again.
+    desktop.reset();
+    EXPECT_FALSE(Motion::reduceMotion());
+    EXPECT_TRUE(dot.isPulsing());
+}
+
 } // namespace
 } // namespace sorvek::test
+
+#include "MotionTest.moc"
