@@ -1,5 +1,8 @@
 #include "Views/Kit/Motion.h"
 
+#include <QAbstractAnimation>
+#include <QWidget>
+
 #include <mutex>
 
 namespace sorvek {
@@ -42,6 +45,19 @@ void Motion::setReduceMotionHook(std::function<bool()> h) {
 
 void Motion::announceChange() {
     emit notifier().reduceMotionChanged();
+}
+
+void Motion::repeatWhileAllowed(QWidget* widget, QAbstractAnimation* animation,
+                                std::function<void()> rest) {
+    watch(animation, [widget, animation, rest = std::move(rest)] {
+        if (reduceMotion()) {
+            animation->stop();
+            rest();
+            widget->update();
+        } else if (widget->isVisible() && animation->state() != QAbstractAnimation::Running) {
+            animation->start();
+        }
+    });
 }
 
 QColor Motion::blend(const QColor& from, const QColor& to, qreal amount) {

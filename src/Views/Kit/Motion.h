@@ -6,6 +6,9 @@
 
 #include <functional>
 
+class QAbstractAnimation;
+class QWidget;
+
 namespace sorvek {
 
 // Whether the user asked for reduced motion: animated components then show their resting
@@ -29,6 +32,10 @@ public:
     }
     // Calls `react` on the main thread after every change, while `context` lives.
     static QMetaObject::Connection watch(QObject* context, std::function<void()> react);
+    // For a repeating animation of `widget`: when reduced motion is turned on it stops and
+    // `rest` puts the widget at rest; turned off, it starts again if the widget is shown.
+    static void repeatWhileAllowed(QWidget* widget, QAbstractAnimation* animation,
+                                   std::function<void()> rest);
 
     // The two curves the screens name.
     static QEasingCurve easeOut() { return QEasingCurve::OutCubic; }

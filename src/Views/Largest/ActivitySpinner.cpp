@@ -24,15 +24,7 @@ ActivitySpinner::ActivitySpinner(int side, QWidget* parent) : QWidget(parent), s
         angle_ = std::floor(value.toReal() / 45.0) * 45.0;
         update();
     });
-    Motion::watch(this, [this] {
-        if (Motion::reduceMotion()) {
-            turn_->stop();
-            angle_ = 0;
-            update();
-        } else if (isVisible()) {
-            turn_->start();
-        }
-    });
+    Motion::repeatWhileAllowed(this, turn_, [this] { angle_ = 0; });
 }
 
 bool ActivitySpinner::isSpinning() const {

@@ -22,15 +22,7 @@ BlinkingCursor::BlinkingCursor(QWidget* parent) : QWidget(parent) {
         opacity_ = v.toReal();
         update();
     });
-    Motion::watch(this, [this] {
-        if (Motion::reduceMotion()) {
-            animation_->stop();
-            opacity_ = 1;
-            update();
-        } else if (isVisible()) {
-            animation_->start();
-        }
-    });
+    Motion::repeatWhileAllowed(this, animation_, [this] { opacity_ = 1; });
 }
 
 void BlinkingCursor::showEvent(QShowEvent* event) {

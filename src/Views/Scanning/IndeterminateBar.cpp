@@ -22,15 +22,7 @@ IndeterminateBar::IndeterminateBar(QWidget* parent) : QWidget(parent) {
         phase_ = v.toReal();
         update();
     });
-    Motion::watch(this, [this] {
-        if (Motion::reduceMotion()) {
-            animation_->stop();
-            phase_ = 0;
-            update();
-        } else if (isVisible()) {
-            animation_->start();
-        }
-    });
+    Motion::repeatWhileAllowed(this, animation_, [this] { phase_ = 0; });
 }
 
 bool IndeterminateBar::isAnimating() const {

@@ -23,25 +23,17 @@ PulsingDot::PulsingDot(QWidget* parent) : QWidget(parent) {
         amount_ = v.toReal();
         update();
     });
-    Motion::watch(this, [this] {
-        if (Motion::reduceMotion()) {
-            animation_->stop();
-            pulsing_ = false;
-            amount_ = 0;
-            update();
-        } else if (isVisible() && !pulsing_) {
-            pulsing_ = true;
-            animation_->start();
-        }
-    });
+    Motion::repeatWhileAllowed(this, animation_, [this] { amount_ = 0; });
+}
+
+bool PulsingDot::isPulsing() const {
+    return animation_->state() == QAbstractAnimation::Running;
 }
 
 void PulsingDot::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (Motion::reduceMotion() || pulsing_)
-        return;
-    pulsing_ = true;
-    animation_->start();
+    if (!Motion::reduceMotion() && !isPulsing())
+        animation_->start();
 }
 
 void PulsingDot::paintEvent(QPaintEvent*) {
