@@ -2250,6 +2250,10 @@ and counts the folders it may not read as protected. Nothing to switch on here.<
         <translation>Show Trash</translation>
     </message>
     <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
         <source>暂停</source>
         <translation>Pause</translation>
     </message>

@@ -2234,6 +2234,10 @@
         <translation>显示回收站</translation>
     </message>
     <message>
+        <source>复制</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>暂停</source>
         <translation type="unfinished"></translation>
     </message>

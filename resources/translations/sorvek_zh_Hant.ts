@@ -2250,6 +2250,10 @@
         <translation>顯示垃圾桶</translation>
     </message>
     <message>
+        <source>复制</source>
+        <translation>複製</translation>
+    </message>
+    <message>
         <source>暂停</source>
         <translation>暫停</translation>
     </message>

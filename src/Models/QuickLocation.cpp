@@ -1,6 +1,5 @@
 #include "Models/QuickLocation.h"
 
-#include "Platform/OsRelease.h"
 #include "Platform/PlatformLayout.h"
 #include "Platform/UserDirs.h"
 #include "Utilities/Formatting.h"
@@ -10,13 +9,11 @@ namespace sorvek {
 
 namespace {
 
-// The root's label when it has one; a volume without one is named by its mount point.
+// The boot volume under the name every other screen gives it.
 QString bootVolumeName(const std::optional<VolumeInfo>& volume) {
     if (volume && !volume->name.isEmpty() && volume->name != QLatin1String("/"))
         return volume->name;
-    if (std::optional<QString> system = OsRelease::prettyName())
-        return *system;
-    return QStringLiteral("Linux");
+    return VolumeInfo::systemName();
 }
 
 } // namespace

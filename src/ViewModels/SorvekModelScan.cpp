@@ -423,6 +423,8 @@ SorvekModel::VolumeFigures SorvekModel::volumeFigures(const std::string& path,
     figures.isVolume = true;
     if (std::optional<std::string> label = probe.label(*mount); label && !label->empty())
         figures.name = display(*label);
+    else if (standardizedPath(mount->mountPoint) == "/")
+        figures.name = VolumeInfo::systemName(); // as the start page and the tray name it
     figures.totalBytes = capacity->totalBytes;
     figures.usedBytes = std::max<int64_t>(capacity->totalBytes - capacity->availableBytes, 0);
     return figures;

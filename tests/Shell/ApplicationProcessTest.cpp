@@ -18,9 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace sorvek::test {
 namespace {
@@ -44,57 +46,95 @@ union XEventBuffer {
 };
 constexpr int kClientMessage = 33;
 
+// A connection to a display and its top-level windows at the moment it was made.
+class TopLevelWindows {
+public:
+    explicit TopLevelWindows(const QString& display) {
+        auto open = x.fn<XDisplay* (*)(const char*)>("XOpenDisplay");
+        auto rootOf = x.fn<XWindow (*)(XDisplay*)>("XDefaultRootWindow");
+        auto query = x.fn<int (*)(XDisplay*, XWindow, XWindow*, XWindow*, XWindow**, unsigned*)>(
+            "XQueryTree");
+        if (!open || !rootOf || !query || !closeDisplay || !xfree)
+            return;
+        d = open(display.toLocal8Bit().constData());
+        if (!d)
+            return;
+        root = rootOf(d);
+        XWindow rootReturn = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (query(d, root, &rootReturn, &parent, &children, &count) && children) {
+            windows.assign(children, children + count);
+            xfree(children);
+        }
+    }
+    ~TopLevelWindows() {
+        if (d)
+            closeDisplay(d);
+    }
+    TopLevelWindows(const TopLevelWindows&) = delete;
+    TopLevelWindows& operator=(const TopLevelWindows&) = delete;
+
+    Xlib x;
+    int (*closeDisplay)(XDisplay*) = x.fn<int (*)(XDisplay*)>("XCloseDisplay");
+    int (*xfree)(void*) = x.fn<int (*)(void*)>("XFree");
+    XDisplay* d = nullptr;
+    XWindow root = 0;
+    std::vector<XWindow> windows;
+};
+
 // Asks every top-level window named "Sorvek…" to close, as a window manager's close button
 // does (WM_DELETE_WINDOW). Answers how many were asked.
 int closeSorvekWindows(const QString& display) {
-    Xlib x;
-    auto open = x.fn<XDisplay* (*)(const char*)>("XOpenDisplay");
-    auto closeDisplay = x.fn<int (*)(XDisplay*)>("XCloseDisplay");
-    auto rootOf = x.fn<XWindow (*)(XDisplay*)>("XDefaultRootWindow");
-    auto query =
-        x.fn<int (*)(XDisplay*, XWindow, XWindow*, XWindow*, XWindow**, unsigned*)>("XQueryTree");
-    auto fetchName = x.fn<int (*)(XDisplay*, XWindow, char**)>("XFetchName");
-    auto intern = x.fn<XAtom (*)(XDisplay*, const char*, int)>("XInternAtom");
-    auto send = x.fn<int (*)(XDisplay*, XWindow, int, long, XEventBuffer*)>("XSendEvent");
-    auto flush = x.fn<int (*)(XDisplay*)>("XFlush");
-    auto xfree = x.fn<int (*)(void*)>("XFree");
-    if (!open || !query || !fetchName || !intern || !send || !flush || !xfree || !closeDisplay ||
-        !rootOf)
+    TopLevelWindows top(display);
+    auto fetchName = top.x.fn<int (*)(XDisplay*, XWindow, char**)>("XFetchName");
+    auto intern = top.x.fn<XAtom (*)(XDisplay*, const char*, int)>("XInternAtom");
+    auto send = top.x.fn<int (*)(XDisplay*, XWindow, int, long, XEventBuffer*)>("XSendEvent");
+    auto flush = top.x.fn<int (*)(XDisplay*)>("XFlush");
+    if (!top.d || !fetchName || !intern || !send || !flush)
         return -1;
-    XDisplay* d = open(display.toLocal8Bit().constData());
-    if (!d)
-        return -1;
-    XWindow rootReturn = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
+    XDisplay* d = top.d;
     int asked = 0;
-    const XWindow root = rootOf(d);
-    if (query(d, root, &rootReturn, &parent, &children, &count)) {
-        const XAtom protocols = intern(d, "WM_PROTOCOLS", 0);
-        const XAtom del = intern(d, "WM_DELETE_WINDOW", 0);
-        for (unsigned i = 0; i < count; ++i) {
-            char* name = nullptr;
-            if (!fetchName(d, children[i], &name) || !name)
-                continue;
-            const bool ours = QByteArray(name).startsWith("Sorvek");
-            xfree(name);
-            if (!ours)
-                continue;
-            XEventBuffer e{};
-            e.xclient.type = kClientMessage;
-            e.xclient.window = children[i];
-            e.xclient.messageType = protocols;
-            e.xclient.format = 32;
-            e.xclient.l[0] = long(del);
-            e.xclient.l[1] = 0; // CurrentTime
-            send(d, children[i], 0, 0, &e);
-            ++asked;
-        }
-        if (children)
-            xfree(children);
+    const XAtom protocols = intern(d, "WM_PROTOCOLS", 0);
+    const XAtom del = intern(d, "WM_DELETE_WINDOW", 0);
+    for (XWindow window : top.windows) {
+        char* name = nullptr;
+        if (!fetchName(d, window, &name) || !name)
+            continue;
+        const bool ours = QByteArray(name).startsWith("Sorvek");
+        top.xfree(name);
+        if (!ours)
+            continue;
+        XEventBuffer e{};
+        e.xclient.type = kClientMessage;
+        e.xclient.window = window;
+        e.xclient.messageType = protocols;
+        e.xclient.format = 32;
+        e.xclient.l[0] = long(del);
+        e.xclient.l[1] = 0; // CurrentTime
+        send(d, window, 0, 0, &e);
+        ++asked;
     }
     flush(d);
-    closeDisplay(d);
     return asked;
+}
+
+// Whether a top-level window covers the whole screen of `display` (the screen-wipe covers).
+bool coversTheScreen(const QString& display) {
+    TopLevelWindows top(display);
+    auto geometry = top.x.fn<int (*)(XDisplay*, XWindow, XWindow*, int*, int*, unsigned*, unsigned*,
+                                     unsigned*, unsigned*)>("XGetGeometry");
+    if (!top.d || !geometry)
+        return false;
+    auto size = [&](XWindow w) {
+        XWindow root = 0;
+        int x = 0, y = 0;
+        unsigned width = 0, height = 0, border = 0, depth = 0;
+        geometry(top.d, w, &root, &x, &y, &width, &height, &border, &depth);
+        return std::pair(width, height);
+    };
+    const auto screen = size(top.root);
+    return std::any_of(top.windows.begin(), top.windows.end(),
+                       [&](XWindow w) { return size(w) == screen; });
 }
 
 bool waitFor(const std::function<bool()>& done, int ms) {
@@ -214,6 +254,16 @@ TEST_F(ApplicationProcessTest, ClosingTheWindowWithoutTheTrayOptionEndsTheProces
     for (int i = 0; i < 20 && !first.waitForFinished(1000); ++i)
         closeSorvekWindows(display);
     ASSERT_EQ(first.state(), QProcess::NotRunning);
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
+// The screen-wipe smoke run on a real display covers it with its windows, and passes there.
+TEST_F(ApplicationProcessTest, ScreenWipeSmokeCoversTheRealDisplay) {
+    start(first, {"--smoke-screenwipe"});
+    EXPECT_TRUE(waitFor([&] { return coversTheScreen(display); }, 20000))
+        << "no cover window on the display";
+    ASSERT_TRUE(first.waitForFinished(60000));
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
 }

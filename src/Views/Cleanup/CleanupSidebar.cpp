@@ -7,6 +7,7 @@
 #include "Views/Cleanup/IgnoredPathsList.h"
 #include "Views/Cleanup/LinkButton.h"
 #include "Views/Kit/Palette.h"
+#include "Views/Kit/PopupPlacement.h"
 #include "Views/Kit/RoundedSurface.h"
 #include "Views/Kit/SorvekButton.h"
 #include "Views/Kit/SymbolView.h"
@@ -355,9 +356,7 @@ void CleanupSidebar::showIgnored() {
         return;
     // Beside the button, on its trailing side.
     QWidget* anchor = manageButton_ ? manageButton_ : this;
-    popover_->adjustSize();
-    const QPoint at = anchor->mapToGlobal(QPoint(anchor->width() + 6, -popover_->height() / 2));
-    popover_->move(at);
+    PopupPlacement::placeBeside(*popover_, *anchor, PopupPlacement::Side::trailing, 6);
     popover_->show();
 }
 

@@ -3,6 +3,7 @@
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/SystemColors.h"
 #include "Views/Kit/SystemFont.h"
+#include "Views/Kit/TextStyle.h"
 
 #include <QPainter>
 
@@ -66,7 +67,8 @@ QString ToneLabel::shownText() const {
 QSize ToneLabel::minimumSizeHint() const {
     if (elide_ == Qt::ElideNone)
         return QLabel::minimumSizeHint();
-    const int height = compact_ ? fontMetrics().height() : QLabel::sizeHint().height();
+    const int height =
+        compact_ ? TextStyle::lineHeight(font(), text()) : QLabel::sizeHint().height();
     return {fontMetrics().horizontalAdvance(QStringLiteral("…")) * 3, height};
 }
 
@@ -74,7 +76,7 @@ QSize ToneLabel::sizeHint() const {
     if (elide_ == Qt::ElideNone)
         return QLabel::sizeHint();
     if (compact_)
-        return {fontMetrics().horizontalAdvance(text()) + 1, fontMetrics().height()};
+        return {fontMetrics().horizontalAdvance(text()) + 1, TextStyle::lineHeight(font(), text())};
     return QLabel::sizeHint();
 }
 

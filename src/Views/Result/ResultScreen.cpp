@@ -166,7 +166,6 @@ void ResultScreen::sync(bool first) {
 void ResultScreen::placePanel() {
     if (panel_->isHidden())
         return;
-    panel_->adjustSize();
     const int m = SearchResultsPanel::kShadowMargin;
     panel_->move(width() - 14 - panel_->width() + m, 50 - m);
     panel_->raise();

@@ -5,6 +5,7 @@
 #include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/PopupPlacement.h"
 #include "Views/Kit/SystemColors.h"
 #include "Views/Kit/SystemFont.h"
 #include "Views/Shell/ElidedLabel.h"
@@ -142,10 +143,8 @@ void IncompleteScanBanner::setShowingSamples(bool show) {
         return;
     }
     rebuildSamples();
-    popup_->adjustSize();
-    // Above the button, its arrow side on the bottom edge; kept on screen by the window system.
-    const QPoint anchor = view_->mapToGlobal(QPoint(view_->width() / 2, 0));
-    popup_->move(anchor.x() - popup_->width() / 2, anchor.y() - popup_->height() - 4);
+    // Above the button, its arrow side on the bottom edge; below it near the screen's top.
+    PopupPlacement::placeBeside(*popup_, *view_, PopupPlacement::Side::above, 4);
     popup_->show();
 }
 

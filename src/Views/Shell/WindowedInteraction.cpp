@@ -2,6 +2,7 @@
 
 #include "Platform/DesktopBridge.h"
 #include "Platform/FileManager.h"
+#include "Platform/PlatformLayout.h"
 #include "Views/Shell/AlertDialog.h"
 
 #include <QApplication>
@@ -39,6 +40,8 @@ std::optional<std::string> WindowedInteraction::chooseFolder(const QString& prom
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setLabelText(QFileDialog::Accept, prompt);
+    // Where the user's folders are, not wherever the program was started from.
+    dialog.setDirectory(QFile::decodeName(PlatformLayout::current()->home.c_str()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const QString chosen = dialog.selectedFiles().first();

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace sorvek::test {
+
+// A bus daemon of the test's own, stopped at the end; ok() is false without dbus-daemon.
+class PrivateBus {
+public:
+    PrivateBus();
+    ~PrivateBus();
+    PrivateBus(const PrivateBus&) = delete;
+    PrivateBus& operator=(const PrivateBus&) = delete;
+
+    bool ok() const { return !address_.isEmpty(); }
+    // A connection of its own to the bus, under `name`; dropped with the bus.
+    QDBusConnection connect(const QString& name);
+
+private:
+    QProcess daemon_;
+    QString address_;
+    QStringList names_;
+};
+
+} // namespace sorvek::test
