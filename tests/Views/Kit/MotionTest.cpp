@@ -1,5 +1,6 @@
 #include "Views/Kit/Motion.h"
 
+#include "Platform/DesktopSettings.h"
 #include "Views/Cleanup/CleanupCard.h"
 #include "Views/Cleanup/ItemRow.h"
 #include "Views/Kit/FoldPanel.h"
@@ -15,6 +16,7 @@
 #include "Views/Start/DropStrip.h"
 #include "Views/Start/PrimaryActionButton.h"
 #include "Views/Start/QuickCard.h"
+#include "support/FakeSettingsPortal.h"
 #include "support/SourceLanguage.h"
 
 #include <QAbstractAnimation>
@@ -307,36 +309,25 @@ TEST(MotionTest, QuickCardRisesOnlyWhenMotionIsAllowed) {
     }
 }
 
-// Stands for the desktop's settings reader: what it last heard, and its change signal.
-class FakeDesktop : public QObject {
-    Q_OBJECT
-public:
-    bool reduceMotion() const { return reduce; }
-    void hear(bool on) {
-        reduce = on;
-        emit reduceMotionChanged();
-    }
-    bool reduce = false;
-
-signals:
-    void reduceMotionChanged();
-};
-
-TEST(MotionTest, FollowsTheDesktopAndOpenViewsSwitchWhenItChanges) {
-    auto desktop = std::make_unique<FakeDesktop>();
-    desktop->reduce = true; // as read at launch
-    Motion::follow(desktop.get(), &FakeDesktop::reduceMotion, &FakeDesktop::reduceMotionChanged);
-    EXPECT_TRUE(Motion::reduceMotion());
+TEST(MotionTest, FollowsTheDesktopsReaderAndOpenViewsSwitchWhenItChanges) {
+    PrivateBus bus;
+    if (!bus.ok())
+        GTEST_SKIP() << "no dbus-daemon to run a private bus";
+    PortalOnBus portal(bus, {{{kGnome, "enable-animations"}, QVariant(false)}});
+    ASSERT_TRUE(portal.ok());
+    auto desktop = std::make_unique<DesktopSettings>(bus.connect(QStringLiteral("motion")));
+    Motion::follow(desktop.get(), &DesktopSettings::reduceMotion,
+                   &DesktopSettings::reduceMotionChanged);
+    EXPECT_TRUE(Motion::reduceMotion()); // as read at launch
 
     PulsingDot dot;
     dot.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dot));
     EXPECT_FALSE(dot.isPulsing());
-    desktop->hear(false);
-    EXPECT_FALSE(Motion::reduceMotion());
-    EXPECT_TRUE(dot.isPulsing());
-    desktop->hear(true);
-    EXPECT_FALSE(dot.isPulsing());
+    portal.change(kGnome, QStringLiteral("enable-animations"), QVariant(true));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dot.isPulsing(); }, 5000));
+    portal.change(kKde, QStringLiteral("AnimationDurationFactor"), QVariant(0.0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dot.isPulsing(); }, 5000));
 
     // A reader that is gone no longer answers: motion is on again.
     desktop.reset();
@@ -347,4 +338,3 @@ TEST(MotionTest, FollowsTheDesktopAndOpenViewsSwitchWhenItChanges) {
 } // namespace
 } // namespace sorvek::test
 
-#include "MotionTest.moc"

@@ -5,6 +5,7 @@
 #include "Views/Cleanup/CleanupSidebar.h"
 #include "Views/Cleanup/SuccessSidebar.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/Motion.h"
 #include "Views/Kit/ToneLabel.h"
 #include "Views/Result/ResultLabel.h"
 #include "Views/Result/ResultSidebar.h"
@@ -97,6 +98,7 @@ protected:
         delegate.reset();
         Appearance::setPreferenceHook(nullptr);
         Appearance::setDesktopHook(nullptr);
+        Motion::setReduceMotionHook({}); // the launch made the desktop's reader its source
         QApplication::setStyle(savedStyle);
         QApplication::setPalette(savedPalette);
         TempLayoutTest::TearDown();
