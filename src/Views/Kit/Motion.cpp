@@ -26,6 +26,16 @@ Motion& Motion::notifier() {
     return *instance;
 }
 
+QObject*& Motion::followed() {
+    static QObject* source = nullptr;
+    return source;
+}
+
+void Motion::forget(QObject* source) {
+    if (source == followed())
+        setReduceMotionHook({});
+}
+
 bool Motion::reduceMotion() {
     std::function<bool()> h;
     {
@@ -36,6 +46,7 @@ bool Motion::reduceMotion() {
 }
 
 void Motion::setReduceMotionHook(std::function<bool()> h) {
+    followed() = nullptr;
     {
         std::lock_guard lock(mutex());
         hook() = std::move(h);

@@ -23,12 +23,14 @@ public:
     // The source changed its answer: open views settle into or leave their resting state.
     static void announceChange();
     // Takes the setting from `source` (the desktop's settings reader): read through `read`
-    // whenever asked, with `changed` telling open views, until the source is gone.
+    // whenever asked, with `changed` telling open views, until the source is gone. Following
+    // the same source again changes nothing.
     template <typename Source>
     static void follow(Source* source, bool (Source::*read)() const, void (Source::*changed)()) {
         setReduceMotionHook([source, read] { return (source->*read)(); });
-        connect(source, changed, &notifier(), &Motion::announceChange);
-        connect(source, &QObject::destroyed, &notifier(), [] { setReduceMotionHook({}); });
+        followed() = source;
+        connect(source, changed, &notifier(), &Motion::relayChange, Qt::UniqueConnection);
+        connect(source, &QObject::destroyed, &notifier(), &Motion::forget, Qt::UniqueConnection);
     }
     // Calls `react` on the main thread after every change, while `context` lives.
     static QMetaObject::Connection watch(QObject* context, std::function<void()> react);
@@ -49,6 +51,11 @@ signals:
 private:
     Motion() = default;
     static Motion& notifier();
+    // The source followed, if any: only its end puts motion back on.
+    static QObject*& followed();
+    // Members, so that following a source twice connects it once.
+    void relayChange() { emit reduceMotionChanged(); }
+    void forget(QObject* source);
 };
 
 } // namespace sorvek

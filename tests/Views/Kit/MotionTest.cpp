@@ -2,15 +2,18 @@
 
 #include "Platform/DesktopSettings.h"
 #include "Views/Cleanup/CleanupCard.h"
+#include "Views/Cleanup/Spinner.h"
 #include "Views/Cleanup/ItemRow.h"
 #include "Views/Kit/FoldPanel.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/ScanActivityGlyph.h"
 #include "Views/Kit/SorvekButton.h"
 #include "Views/Largest/ActivitySpinner.h"
+#include "Views/Largest/LargeFileRow.h"
 #include "Views/Result/CapacityHeader.h"
 #include "Views/Scanning/BlinkingCursor.h"
 #include "Views/Scanning/IndeterminateBar.h"
+#include "Views/Scanning/LiveCompositionTreemap.h"
 #include "Views/Scanning/PulsingDot.h"
 #include "Views/Shell/TrashToast.h"
 #include "Views/Start/DropStrip.h"
@@ -28,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace sorvek::test {
@@ -201,6 +205,24 @@ const Transition kTransitions[] = {
          return Stage{[button] { QTest::mousePress(button, Qt::LeftButton); },
                       [button] { return button->pressProgress() == 1; }};
      }},
+    {"large-file row hover", 120, QEasingCurve::OutCubic,
+     [](QWidget& window) {
+         auto* row = add<LargeFileRow>(window, FileNode::make("/data/a.mov", "a.mov", false, 10),
+                                       LargeFileRow::State{}, LargeFileRow::Actions{});
+         return Stage{[row] { enter(row); }, [row] { return row->hoverLevel() == 1; }};
+     }},
+    {"live composition regroups", 500, QEasingCurve::OutCubic,
+     [](QWidget& window) {
+         auto* map = add<LiveCompositionTreemap>(window);
+         map->setMinimumHeight(120);
+         map->setItems({{StorageCategory::apps, 600}, {StorageCategory::other, 400}});
+         return Stage{[map] {
+                          map->setItems({{StorageCategory::apps, 500},
+                                         {StorageCategory::videos, 300},
+                                         {StorageCategory::other, 200}});
+                      },
+                      [map] { return !map->isAnimating(); }};
+     }},
     {"button press", 120, QEasingCurve::OutCubic,
      [](QWidget& window) {
          auto* button = add<SorvekButton>(window, QStringLiteral("OK"), true);
@@ -209,12 +231,35 @@ const Transition kTransitions[] = {
      }},
 };
 
-TEST(MotionTest, EachTransitionEasesWhenAllowedAndShowsItsEndAtOnceWhenReduced) {
+// What the desktop's settings portal answers, and whether that asks for reduced motion.
+struct DesktopAnswer {
+    const char* what;
+    Settings settings;
+    bool reduce;
+};
+
+TEST(MotionTest, EachTransitionEasesWhenAllowedAndShowsItsEndAtOnceWhenTheDesktopReducesMotion) {
     SourceLanguage source;
-    for (const Transition& t : kTransitions) {
-        for (bool reduce : {false, true}) {
-            SCOPED_TRACE(testing::Message() << t.name << (reduce ? ", reduced" : ", allowed"));
-            ReducedMotion motion(reduce);
+    PrivateBus bus;
+    if (!bus.ok())
+        GTEST_SKIP() << "no dbus-daemon to run a private bus";
+    const DesktopAnswer desktops[] = {
+        {"GNOME animations on", {{{kGnome, "enable-animations"}, QVariant(true)}}, false},
+        {"GNOME animations off", {{{kGnome, "enable-animations"}, QVariant(false)}}, true},
+        {"KDE animations instant", {{{kKde, "AnimationDurationFactor"}, QVariant("0")}}, true},
+    };
+    int readers = 0;
+    for (const DesktopAnswer& d : desktops) {
+        PortalOnBus portal(bus, d.settings);
+        ASSERT_TRUE(portal.ok()) << d.what;
+        // The reader the launch installs, here on the test's bus.
+        DesktopSettings desktop(bus.connect(QStringLiteral("reader-%1").arg(readers++)));
+        Motion::follow(&desktop, &DesktopSettings::reduceMotion,
+                       &DesktopSettings::reduceMotionChanged);
+        const bool reduce = d.reduce;
+        ASSERT_EQ(Motion::reduceMotion(), reduce) << d.what;
+        for (const Transition& t : kTransitions) {
+            SCOPED_TRACE(testing::Message() << t.name << ", " << d.what);
             QWidget window;
             new QVBoxLayout(&window);
             window.resize(720, 520);
@@ -276,6 +321,7 @@ TEST(MotionTest, TurningReducedMotionOnSettlesOpenViewsAndOffStartsThemAgain) {
     column->addWidget(new BlinkingCursor);
     column->addWidget(new IndeterminateBar);
     column->addWidget(new ActivitySpinner);
+    column->addWidget(new Spinner);
     column->addWidget(new ScanActivityGlyph);
     // ...and a change under way.
     auto* strip = new DropStrip;
@@ -283,7 +329,7 @@ TEST(MotionTest, TurningReducedMotionOnSettlesOpenViewsAndOffStartsThemAgain) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     strip->setTargeted(true);
-    EXPECT_EQ(running(window).size(), 6u);
+    EXPECT_EQ(running(window).size(), 7u);
 
     motion.set(true);
     EXPECT_TRUE(running(window).empty());
@@ -292,8 +338,47 @@ TEST(MotionTest, TurningReducedMotionOnSettlesOpenViewsAndOffStartsThemAgain) {
     EXPECT_EQ(window.findChild<ScanActivityGlyph*>()->arcRotation(), -90);
 
     motion.set(false);
-    EXPECT_EQ(running(window).size(), 5u); // the repeating ones
+    EXPECT_EQ(running(window).size(), 6u); // the repeating ones
     EXPECT_TRUE(window.findChild<ScanActivityGlyph*>()->isSpinning());
+    EXPECT_TRUE(window.findChild<Spinner*>()->isSpinning());
+
+    // Shown while reduced, nothing starts.
+    motion.set(true);
+    window.hide();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(running(window).empty());
+}
+
+// The pulse and the cursor go there and back, each way eased in and out: they slow down into
+// both turns, the far one included.
+TEST(MotionTest, PulseAndCursorEaseIntoBothTurns) {
+    ReducedMotion motion(false);
+    PulsingDot dot;
+    BlinkingCursor cursor;
+    for (QWidget* w : {static_cast<QWidget*>(&dot), static_cast<QWidget*>(&cursor)}) {
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        auto* animation = w->findChild<QVariantAnimation*>();
+        ASSERT_TRUE(animation);
+        const int cycle = animation->duration();
+        auto at = [&](double fraction) {
+            animation->setCurrentTime(int(cycle * fraction));
+            return animation->currentValue().toReal();
+        };
+        const qreal near = at(0.0), far = at(0.5);
+        EXPECT_NEAR(std::abs(far - near), 1.0, 1e-6) << w->metaObject()->className();
+        // 5 % of a cycle either side of a turn, an eased value has moved less than 3 % of the way.
+        for (double turn : {0.5, 1.0})
+            for (double side : {-0.05, 0.05}) {
+                if (turn + side > 1)
+                    continue;
+                const qreal end = turn == 0.5 ? far : near;
+                EXPECT_LT(std::abs(at(turn + side) - end), 0.03)
+                    << w->metaObject()->className() << " at " << turn + side;
+            }
+        EXPECT_NEAR(at(0.25), (near + far) / 2, 1e-6) << w->metaObject()->className();
+    }
 }
 
 TEST(MotionTest, QuickCardRisesOnlyWhenMotionIsAllowed) {
@@ -337,4 +422,3 @@ TEST(MotionTest, FollowsTheDesktopsReaderAndOpenViewsSwitchWhenItChanges) {
 
 } // namespace
 } // namespace sorvek::test
-

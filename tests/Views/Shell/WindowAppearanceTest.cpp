@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 
 #include "Models/Pref.h"
+#include "Platform/DesktopSettings.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Cleanup/CleanupSidebar.h"
 #include "Views/Cleanup/SuccessSidebar.h"
@@ -182,6 +183,21 @@ TEST_F(WindowAppearanceTest, DarkPreferenceDarkensEveryWindowAndKeepsSidebarText
     QTest::qWait(50); // the windows hear of the new palette through the event loop
     for (const auto& [what, widget] : surfaces)
         EXPECT_GE(lightness(widget), 200) << what;
+}
+
+TEST_F(WindowAppearanceTest, LaunchTakesReducedMotionFromTheDesktopAndHearsItsChanges) {
+    DesktopSettings& desktop = DesktopSettings::shared();
+    const bool desktopSays = desktop.reduceMotion();
+    Motion::setReduceMotionHook([desktopSays] { return !desktopSays; }); // not the desktop
+    delegate = std::make_unique<AppDelegate>();
+    delegate->applicationDidFinishLaunching(nullptr);
+    EXPECT_EQ(Motion::reduceMotion(), desktopSays);
+
+    QObject context;
+    int heard = 0;
+    Motion::watch(&context, [&] { ++heard; });
+    emit desktop.reduceMotionChanged();
+    EXPECT_EQ(heard, 1);
 }
 
 // "Follow the system": the desktop's stated scheme, else its own palette, never the palette
