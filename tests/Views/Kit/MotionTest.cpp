@@ -2,8 +2,8 @@
 
 #include "Platform/DesktopSettings.h"
 #include "Views/Cleanup/CleanupCard.h"
-#include "Views/Cleanup/Spinner.h"
 #include "Views/Cleanup/ItemRow.h"
+#include "Views/Cleanup/Spinner.h"
 #include "Views/Kit/FoldPanel.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/ScanActivityGlyph.h"
