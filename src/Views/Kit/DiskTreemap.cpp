@@ -62,6 +62,7 @@ DiskTreemap::DiskTreemap(NodeRef subject, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     cardFade_ = new QVariantAnimation(this);
     cardFade_->setDuration(kCardFadeMilliseconds);
+    cardFade_->setEasingCurve(Motion::easeOut());
     connect(cardFade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         cardOpacity_ = v.toReal();
         update();

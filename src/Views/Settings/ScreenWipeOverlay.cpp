@@ -69,13 +69,20 @@ ScreenWipeOverlay::Shown ScreenWipeOverlay::shown() const {
 void ScreenWipeOverlay::restartHint() {
     setHintVisible(true, 180);
     const bool touched = state_ && state_->activity() != 0;
-    hintTimer_->start(touched ? kReminderMs : kWelcomeMs);
+    hintTimer_->start(touched ? reminderMs_ : welcomeMs_);
+}
+
+void ScreenWipeOverlay::setHintPauses(int welcomeMs, int reminderMs) {
+    welcomeMs_ = welcomeMs;
+    reminderMs_ = reminderMs;
+    restartHint();
 }
 
 void ScreenWipeOverlay::setHintVisible(bool visible, int fadeMs) {
     hintVisible_ = visible;
     fade_->stop();
-    if (Motion::reduceMotion()) {
+    // Already there (the welcome hint shows from the start): nothing to fade.
+    if (Motion::reduceMotion() || hintOpacity_ == (visible ? 1 : 0)) {
         hintOpacity_ = visible ? 1 : 0;
         update();
         return;

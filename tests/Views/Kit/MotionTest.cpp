@@ -4,10 +4,13 @@
 #include "Views/Cleanup/CleanupCard.h"
 #include "Views/Cleanup/ItemRow.h"
 #include "Views/Cleanup/Spinner.h"
+#include "Views/Kit/DiskTreemap.h"
 #include "Views/Kit/FoldPanel.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/ScanActivityGlyph.h"
 #include "Views/Kit/SorvekButton.h"
+#include "Views/Kit/SorvekMark.h"
+#include "Views/Kit/Spring.h"
 #include "Views/Largest/ActivitySpinner.h"
 #include "Views/Largest/LargeFileRow.h"
 #include "Views/Result/CapacityHeader.h"
@@ -15,6 +18,8 @@
 #include "Views/Scanning/IndeterminateBar.h"
 #include "Views/Scanning/LiveCompositionTreemap.h"
 #include "Views/Scanning/PulsingDot.h"
+#include "Views/Settings/ScreenWipeOverlay.h"
+#include "Views/Settings/ScreenWipeState.h"
 #include "Views/Shell/TrashToast.h"
 #include "Views/Start/DropStrip.h"
 #include "Views/Start/PrimaryActionButton.h"
@@ -223,6 +228,36 @@ const Transition kTransitions[] = {
                       },
                       [map] { return !map->isAnimating(); }};
      }},
+    {"treemap card fades in", 150, QEasingCurve::OutCubic,
+     [](QWidget& window) {
+         std::vector<NodeRef> files;
+         for (const char* name : {"a", "b", "c"})
+             files.push_back(FileNode::make(std::string("/r/") + name, name, false, 100));
+         auto* map = add<DiskTreemap>(window, FileNode::make("/r", "r", true, 300, files));
+         map->setMinimumHeight(200);
+         const FileNode* first = files[0].get();
+         return Stage{[map, first] { map->setPreviewHover(first); },
+                      [map] { return map->tooltip() && map->cardOpacity() == 1; }};
+     }},
+    {"brand mark turns to the pointer", Spring::gentleDuration(), QEasingCurve::Custom,
+     [](QWidget& window) {
+         auto* mark = add<SorvekMark>(window, 64);
+         return Stage{[mark] {
+                          const QPointF centre(32, 32);
+                          QMouseEvent move(QEvent::MouseMove, centre, mark->mapToGlobal(centre),
+                                           Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+                          QApplication::sendEvent(mark, &move);
+                      },
+                      [mark] { return mark->hoverAmount() == 1; }};
+     }},
+    {"brand mark leans to a tap", Spring::bouncyDuration(), QEasingCurve::Custom,
+     [](QWidget& window) {
+         auto* mark = add<SorvekMark>(window, 64);
+         return Stage{
+             [mark] { QTest::mouseClick(mark, Qt::LeftButton, {}, QPoint(32, 32)); },
+             // Reduced, the mark counts the tap but stays upright.
+             [mark] { return mark->tilt() == SorvekMark::pokeTilt(1, Motion::reduceMotion()); }};
+     }},
     {"button press", 120, QEasingCurve::OutCubic,
      [](QWidget& window) {
          auto* button = add<SorvekButton>(window, QStringLiteral("OK"), true);
@@ -348,6 +383,41 @@ TEST(MotionTest, TurningReducedMotionOnSettlesOpenViewsAndOffStartsThemAgain) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_TRUE(running(window).empty());
+}
+
+// The welcome hint fades out, and a touch brings the reminder back: eased, or at once.
+TEST(MotionTest, ScreenWipeHintFadesOutAndBackUnlessMotionIsReduced) {
+    for (bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduced" : "allowed");
+        ReducedMotion motion(reduce);
+        auto state = std::make_shared<ScreenWipeState>();
+        ScreenWipeOverlay overlay(state);
+        overlay.resize(400, 300);
+        overlay.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&overlay));
+        auto* fade = overlay.findChild<QVariantAnimation*>();
+        ASSERT_TRUE(fade);
+        EXPECT_EQ(fade->state(), QAbstractAnimation::Stopped); // the welcome shows at once
+        EXPECT_EQ(overlay.hintOpacity(), 1);
+
+        overlay.setHintPauses(20, 60000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !overlay.hintVisible(); }, 3000));
+        const std::pair<int, qreal> steps[] = {{1200, 0.0}, {180, 1.0}};
+        for (const auto& [milliseconds, end] : steps) {
+            if (end == 1.0)
+                state->setActivity(1); // a swallowed event
+            if (reduce) {
+                EXPECT_EQ(fade->state(), QAbstractAnimation::Stopped);
+                EXPECT_EQ(overlay.hintOpacity(), end);
+                continue;
+            }
+            ASSERT_EQ(fade->state(), QAbstractAnimation::Running) << milliseconds;
+            EXPECT_EQ(fade->duration(), milliseconds);
+            EXPECT_EQ(fade->easingCurve().type(), QEasingCurve::OutCubic);
+            EXPECT_NE(overlay.hintOpacity(), end);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return overlay.hintOpacity() == end; }, 3000));
+        }
+    }
 }
 
 // The pulse and the cursor go there and back, each way eased in and out: they slow down into
