@@ -24,6 +24,7 @@
 #include "Views/Start/DropStrip.h"
 #include "Views/Start/PrimaryActionButton.h"
 #include "Views/Start/QuickCard.h"
+#include "support/CapacityInputs.h"
 #include "support/FakeSettingsPortal.h"
 #include "support/SourceLanguage.h"
 
@@ -58,20 +59,6 @@ std::vector<QVariantAnimation*> running(const QWidget& root) {
         if (a->state() == QAbstractAnimation::Running)
             out.push_back(a);
     return out;
-}
-
-CapacityHeader::Inputs measuredMore(bool expanded) {
-    CapacityHeader::Inputs in;
-    in.isVolume = true;
-    in.isRoot = true;
-    in.usedBytes = 1'820'000'000'000;
-    in.availableBytes = 180'000'000'000;
-    in.systemUsedBytes = 1'220'000'000'000;
-    in.systemAvailableBytes = 780'000'000'000;
-    in.breakdown = {{StorageCategory::apps, 900'000'000'000},
-                    {StorageCategory::other, 920'000'000'000}};
-    in.explainExpanded = expanded;
-    return in;
 }
 
 CleanupSuggestion suggestionOf(size_t count) {
