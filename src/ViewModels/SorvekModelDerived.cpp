@@ -308,8 +308,9 @@ SorvekModel::newLargeFilesNotification(const std::vector<std::string>& fresh,
     for (size_t i = 0; i < std::min<size_t>(fresh.size(), 3); ++i)
         names.push_back(QString::fromUtf8(lastComponent(fresh[i])));
     const QString title = L("发现新增大文件");
-    const QString body = Lf("%lld 个超过 %@ 的新文件：%@%@",
-                            {n, thresholdText, names.join(L("、")), n >= 4 ? L(" 等") : QString()});
+    const QString body =
+        Lfn("%lld 个超过 %@ 的新文件：%@%@",
+            {n, thresholdText, names.join(L("、")), n >= 4 ? L(" 等") : QString()});
     return std::pair{title, body};
 }
 

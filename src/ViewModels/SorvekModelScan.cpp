@@ -106,6 +106,16 @@ void SorvekModel::startScan(const std::string& requested, bool force) {
 }
 
 void SorvekModel::finishScan(NodeRef scannedRoot) {
+    if (!scannedRoot && progress_.unreadableDirectories < 1) {
+        // Nothing at the root could be read (it is gone, or closed to us): say so, never that
+        // the folder is empty.
+        ScanProgress unreadable = progress_;
+        unreadable.unreadableDirectories = 1;
+        if (unreadable.unreadableSamples.empty() && scanRootURL_)
+            unreadable.unreadableSamples.push_back(*scanRootURL_);
+        unreadable.isFinal = true;
+        setProgress(std::move(unreadable));
+    }
     if (!scannedRoot || scannedRoot->size() < 1) {
         setPhase(Phase::empty);
         return;
@@ -206,16 +216,32 @@ void SorvekModel::handleLaunchArguments() {
 void SorvekModel::handleLaunchArguments(const QStringList& arguments) {
     if (phase_ != Phase::idle)
         return;
+    // The first path that exists is scanned, a file through its folder as when it is handed
+    // over; when none does, the user hears about the first one instead of a silent start page.
+    std::optional<QString> missing;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (argument.startsWith(u'-') || argument.isEmpty())
             continue;
         // Relative to the working folder, as the shell meant it.
         std::string path = DiskScanner::absolutePath(QFile::encodeName(argument).toStdString());
-        if (isDirectory(path)) {
-            startScan(path, false);
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0) {
+            startScanDropped(path);
             return;
         }
+        if (!missing)
+            missing = QFile::decodeName(QByteArray::fromStdString(path));
+    }
+    if (missing) {
+        ModelAlert alert;
+        alert.style = ModelAlert::Style::warning;
+        alert.title = L("找不到要分析的文件夹");
+        alert.message =
+            Lf("「%@」不存在或无法访问。请检查路径，或在起始页选择要分析的文件夹。", {*missing});
+        alert.buttons = {L("好")};
+        interaction_->runAlert(alert);
+        return;
     }
 
     if (!Pref::boolValue(Pref::hasCompletedOnboarding))

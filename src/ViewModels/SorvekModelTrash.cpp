@@ -188,7 +188,7 @@ void SorvekModel::performCleanup() {
 
     if (jobs.empty()) {
         if (preFailures >= 1)
-            presentError(Lf("有 %lld 项未能删除（可能无权限或正在使用）。", {preFailures}));
+            presentError(Lfn("有 %lld 项未能删除（可能无权限或正在使用）。", {preFailures}));
         return;
     }
     startCleanup(std::move(jobs), preFailures);
@@ -330,7 +330,7 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
         }
     }
     if (preFailures > 0)
-        failures.push_back({QUuid::createUuid(), Lf("%lld 项", {preFailures}), std::string(),
+        failures.push_back({QUuid::createUuid(), Lfn("%lld 项", {preFailures}), std::string(),
                             L("扫描根或聚合占位不可删除")});
     setSelectedItemIDs(std::move(ids));
 
@@ -482,8 +482,8 @@ bool SorvekModel::confirmTrash(const NodeRef& node) {
     QStringList lines;
     lines << Formatting::tildePath(node->path());
     if (node->isDirectory())
-        lines << Lf("%@ · %lld 个文件",
-                    {Formatting::bytes(node->size()), descendantFileCount(*node)});
+        lines << Lfn("%@ · %lld 个文件",
+                     {Formatting::bytes(node->size()), descendantFileCount(*node)});
     else
         lines << Formatting::bytes(node->size());
     if (node->isSymlink())
@@ -581,7 +581,7 @@ void SorvekModel::moveSelectedLargeFilesToTrash() {
     }
     ModelAlert alert;
     alert.style = ModelAlert::Style::warning;
-    alert.title = Lf("将所选 %lld 项移到废纸篓？", {chosen.size()});
+    alert.title = Lfn("将所选 %lld 项移到废纸篓？", {chosen.size()});
     alert.message =
         Lf("共 %@。请检查以下全部项目，包含其他筛选条件下保留的选择。可随时从废纸篓恢复。",
            {Formatting::bytes(total)});
@@ -622,7 +622,7 @@ void SorvekModel::permanentlyDeleteTrashedItems() {
 
     ModelAlert alert;
     alert.style = ModelAlert::Style::critical;
-    alert.title = Lf("永久删除这 %lld 项？", {items.size()});
+    alert.title = Lfn("永久删除这 %lld 项？", {items.size()});
     alert.message = Lf("将从废纸篓中彻底删除本次移入的 %@，无法恢复。废纸篓里的其他内容不受影响。",
                        {Formatting::bytes(total)});
     alert.buttons = {L("永久删除"), L("取消")};

@@ -1,10 +1,18 @@
 #include "support/PrivateBus.h"
 
+#include "support/UpdateTestKit.h"
+
+#include <QStandardPaths>
+
 namespace sorvek::test {
 
 PrivateBus::PrivateBus() {
-    daemon_.start("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--print-address"});
-    if (!daemon_.waitForStarted(5000) || !daemon_.waitForReadyRead(5000))
+    const QString program = QStandardPaths::findExecutable("dbus-daemon");
+    if (program.isEmpty())
+        return;
+    daemon_.start(program, {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+    if (!daemon_.waitForStarted() ||
+        !waitUntil([&] { return daemon_.canReadLine() || daemon_.waitForReadyRead(50); }))
         return;
     address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
 }
@@ -12,8 +20,10 @@ PrivateBus::PrivateBus() {
 PrivateBus::~PrivateBus() {
     for (const QString& name : names_)
         QDBusConnection::disconnectFromBus(name);
-    daemon_.kill();
-    daemon_.waitForFinished(5000);
+    if (daemon_.state() != QProcess::NotRunning) {
+        daemon_.kill();
+        daemon_.waitForFinished();
+    }
 }
 
 QDBusConnection PrivateBus::connect(const QString& name) {

@@ -7,7 +7,8 @@
 
 namespace sorvek::test {
 
-// A bus daemon of the test's own, stopped at the end; ok() is false without dbus-daemon.
+// A session bus of the test's own (dbus-daemon), stopped at the end; ok() is false without
+// dbus-daemon or when it does not answer.
 class PrivateBus {
 public:
     PrivateBus();
@@ -16,6 +17,7 @@ public:
     PrivateBus& operator=(const PrivateBus&) = delete;
 
     bool ok() const { return !address_.isEmpty(); }
+    const QString& address() const { return address_; }
     // A connection of its own to the bus, under `name`; dropped with the bus.
     QDBusConnection connect(const QString& name);
 

@@ -117,7 +117,7 @@ CleanupCard::CleanupCard(CleanupSuggestion suggestion, AdaptiveColor accent, Sel
     summaryRow->addWidget(size);
     auto* countRow = new QHBoxLayout;
     countRow->setSpacing(3);
-    countRow->addWidget(new ToneLabel(Lf("%lld 项", {suggestion_.items.size()}), 11, QFont::Normal,
+    countRow->addWidget(new ToneLabel(Lfn("%lld 项", {suggestion_.items.size()}), 11, QFont::Normal,
                                       Tone::secondary(), summary_));
     chevron_ = new SymbolView(QStringLiteral("chevron.right"), 10, Tone::secondary(), summary_);
     countRow->addWidget(chevron_);

@@ -49,8 +49,9 @@ public:
         auto* dotWidget = new RoundedSurface(4, dot, {}, this);
         dotWidget->setFixedSize(8, 8);
         row->addWidget(dotWidget);
-        row->addWidget(new ToneLabel(title, 12, QFont::Normal, Tone::primary(), this));
-        row->addStretch(1);
+        auto* name = new ToneLabel(title, 12, QFont::Normal, Tone::primary(), this);
+        name->setElideMode(Qt::ElideRight);
+        row->addWidget(name, 1);
         row->addSpacing(6);
         auto* figures = new QVBoxLayout;
         figures->setSpacing(0);
@@ -59,7 +60,7 @@ public:
         size->setObjectName(QStringLiteral("filterBytes"));
         size->setAlignment(Qt::AlignRight);
         auto* number =
-            new ToneLabel(Lf("%lld 项", {count}), 10, QFont::Normal, Tone::secondary(), this);
+            new ToneLabel(Lfn("%lld 项", {count}), 10, QFont::Normal, Tone::secondary(), this);
         number->setObjectName(QStringLiteral("filterCount"));
         number->setAlignment(Qt::AlignRight);
         figures->addWidget(size);
@@ -274,7 +275,7 @@ QWidget* CleanupSidebar::buildIgnored() {
     QWidget* section = stack(content_, 6, &v);
     v->addWidget(sectionTitle(L("已忽略"), section));
     auto* row = new QHBoxLayout;
-    auto* count = new ToneLabel(Lf("%lld 个路径不再提示", {paths.size()}), 10, QFont::Normal,
+    auto* count = new ToneLabel(Lfn("%lld 个路径不再提示", {paths.size()}), 10, QFont::Normal,
                                 Tone::secondary(), section);
     count->setObjectName(QStringLiteral("ignoredCount"));
     row->addWidget(count);

@@ -304,7 +304,7 @@ std::vector<DiskTreemap::MenuItem> DiskTreemap::contextMenuItems(const FileNode*
     if (!node || node == subject_.get())
         return {};
     if (node->isAggregate())
-        return {{Lf("查看这 %lld 项", {qlonglong(node->aggregatedCount())}),
+        return {{Lfn("查看这 %lld 项", {qlonglong(node->aggregatedCount())}),
                  MenuAction::expandAggregate},
                 {L("在 Finder 中打开此文件夹"), MenuAction::revealAggregateFolder}};
     std::vector<MenuItem> items;

@@ -175,7 +175,7 @@ void NativeFilePreview::apply(PreviewContent content) {
         stack_->setCurrentWidget(blank_);
         break;
     case PreviewContent::Kind::pdf:
-        pageNote_->setText(Lf("共 %lld 页", {c.pageCount}));
+        pageNote_->setText(Lfn("共 %lld 页", {c.pageCount}));
         stack_->setCurrentWidget(blank_);
         refitPage();
         break;
@@ -204,7 +204,7 @@ void NativeFilePreview::apply(PreviewContent content) {
         media_->open(c.media->url(), c.media, video_);
         break;
     case PreviewContent::Kind::folder:
-        showCard(c, c.items ? Lf("%lld 个项目", {*c.items}) : QString());
+        showCard(c, c.items ? Lfn("%lld 个项目", {*c.items}) : QString());
         break;
     case PreviewContent::Kind::generic:
         showCard(c, c.problem == PreviewContent::Problem::damaged ? L("文件已损坏，无法预览")
@@ -220,7 +220,7 @@ void NativeFilePreview::apply(PreviewContent content) {
 void NativeFilePreview::showCard(const PreviewContent& c, const QString& note) {
     cardIcon_->setPath(c.path);
     cardName_->setText(c.name);
-    cardKind_->setText(c.kindText);
+    cardKind_->setText(PreviewLoader::kindText(c.mimeType));
     QStringList details;
     if (c.size)
         details << Formatting::bytes(*c.size);

@@ -160,6 +160,11 @@ QUrl HeldFile::url() const {
     return QUrl::fromLocalFile(QStringLiteral("/proc/self/fd/%1").arg(fd_));
 }
 
+QString PreviewLoader::kindText(const QString& mimeType) {
+    static const QMimeDatabase mimes;
+    return mimes.mimeTypeForName(mimeType).comment();
+}
+
 PreviewContent PreviewLoader::load(const std::string& path, QSize pageFit) {
     static const QMimeDatabase mimes;
     PreviewContent out;
@@ -169,14 +174,14 @@ PreviewContent PreviewLoader::load(const std::string& path, QSize pageFit) {
 
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
-        out.kindText = mimes.mimeTypeForName(QStringLiteral("application/octet-stream")).comment();
+        out.mimeType = QStringLiteral("application/octet-stream");
         return out;
     }
     out.modified = modificationDate(st);
 
     if (S_ISDIR(st.st_mode)) {
         out.kind = PreviewContent::Kind::folder;
-        out.kindText = mimes.mimeTypeForName(QStringLiteral("inode/directory")).comment();
+        out.mimeType = QStringLiteral("inode/directory");
         out.items = countEntries(path);
         return out;
     }
@@ -187,7 +192,7 @@ PreviewContent PreviewLoader::load(const std::string& path, QSize pageFit) {
                            : S_ISCHR(st.st_mode)  ? "inode/chardevice"
                            : S_ISBLK(st.st_mode)  ? "inode/blockdevice"
                                                   : "application/octet-stream";
-        out.kindText = mimes.mimeTypeForName(QString::fromLatin1(type)).comment();
+        out.mimeType = QString::fromLatin1(type);
         return out;
     }
 
@@ -197,7 +202,7 @@ PreviewContent PreviewLoader::load(const std::string& path, QSize pageFit) {
     const QMimeType mime = byName.isEmpty()
                                ? mimes.mimeTypeForName(QStringLiteral("application/octet-stream"))
                                : byName.first();
-    out.kindText = mime.comment();
+    out.mimeType = mime.name();
 
     const bool isImage = QImageReader::supportedMimeTypes().contains(mime.name().toLatin1()) ||
                          (mime.name().startsWith(QLatin1String("image/")) &&

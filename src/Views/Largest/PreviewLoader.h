@@ -38,7 +38,7 @@ struct PreviewContent {
     Kind kind = Kind::generic;
     std::string path;
     QString name;
-    QString kindText;             // the MIME type's description ("PNG image", "folder" …)
+    QString mimeType;             // "image/png", "inode/directory" …
     std::optional<int64_t> size;  // bytes, regular files only
     std::optional<Date> modified; // absent when lstat failed
     std::optional<int64_t> items; // folders: entries directly inside, up to kItemCountLimit
@@ -69,6 +69,9 @@ public:
     // `pageFit`: device pixels a PDF page is rendered to fit (within kImageMaxSide); none: the
     // default.
     static PreviewContent load(const std::string& path, QSize pageFit = {});
+    // The MIME type's description ("PNG image", "文件夹" …) in the interface language. Main
+    // thread: it reads Qt's default locale, which the language setting changes there.
+    static QString kindText(const QString& mimeType);
 };
 
 } // namespace sorvek

@@ -138,7 +138,7 @@ std::optional<QString> ResultScreen::detail(const Inputs& in) {
 }
 
 QString ResultScreen::trailingInfo(const Inputs& in) {
-    return Lf("%lld 个项目", {qlonglong(in.itemCount)});
+    return Lfn("%lld 个项目", {qlonglong(in.itemCount)});
 }
 
 void ResultScreen::setInputs(Inputs inputs) {

@@ -71,7 +71,7 @@ void SearchResultsPanel::rebuild() {
         }
         if (count > maxRows) {
             column->addWidget(new ResultDivider(Qt::Horizontal));
-            footer_ = Lf("还有 %lld 个匹配项，输入更多字符可收窄", {qlonglong(count - maxRows)});
+            footer_ = Lfn("还有 %lld 个匹配项，输入更多字符可收窄", {qlonglong(count - maxRows)});
             auto* line = new ResultLabel(footer_, 11, QFont::Normal, ResultLook::Tone::tertiary);
             line->setContentsMargins(12, 7, 12, 7);
             column->addWidget(line);

@@ -173,7 +173,7 @@ void SelectionInspector::rebuild() {
     bar->setSpacing(6);
     reveal_ =
         new SymbolButton(QStringLiteral("arrow.up.forward.app"), 11, ResultLook::Tone::primary);
-    reveal_->setTitle(QStringLiteral("Finder"));
+    reveal_->setTitle(L("Finder"));
     reveal_->setBordered(true);
     reveal_->setToolTip(ResultLook::tooltip(L("在 Finder 中显示")));
     bar->addWidget(reveal_);

@@ -143,6 +143,10 @@ ContentView::ContentView(SorvekModel& model, QWidget* parent, bool firstTask)
         connect(&model_, signal, this, [this] { refresh(); });
     connect(&model_, &SorvekModel::trashNoticeChanged, this, [this] { refreshToast(); });
     connect(Preferences::instance(), &Preferences::changed, this, [this](const QString& key) {
+        if (key == Pref::sizeUnit) {
+            showNewSizeUnit();
+            return;
+        }
         if (key != Pref::hasCompletedOnboarding)
             return;
         onboarded_ = Pref::boolValue(Pref::hasCompletedOnboarding);
@@ -325,6 +329,21 @@ void ContentView::refresh() {
     refreshToolbar();
     if (toast_)
         toast_->raise();
+}
+
+void ContentView::showNewSizeUnit() {
+    // Every figure on screen at once: the page and the toast are built anew with the unit, the
+    // status bar reads it again. What the page shows lives in the model, so nothing is lost.
+    Pref::applySizeUnit();
+    hasRoute_ = false;
+    refresh();
+    statusBar_->refresh();
+    if (toast_) {
+        toast_->hide();
+        toast_->deleteLater();
+        toast_ = nullptr;
+    }
+    refreshToast();
 }
 
 void ContentView::refreshToast() {

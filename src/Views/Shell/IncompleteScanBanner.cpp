@@ -39,14 +39,15 @@ bool IncompleteScanBanner::isSystemProtectedOnly(const Counts& c, bool hasFullDi
 QString IncompleteScanBanner::headline(const Counts& c, bool hasFullDiskAccess) {
     const int64_t known = c.permissionDenied + c.systemProtected;
     if (accessMissing(c, hasFullDiskAccess))
-        return Lf("扫描不完整：%lld 个文件夹无法读取，其中 %lld 个授权「完全磁盘访问」后就能读到。",
-                  {c.unreadable, c.permissionDenied});
+        return Lfn(
+            "扫描不完整：%lld 个文件夹无法读取，其中 %lld 个授权「完全磁盘访问」后就能读到。",
+            {c.unreadable, c.permissionDenied});
     if (isSystemProtectedOnly(c, hasFullDiskAccess) && known == c.unreadable)
-        return Lf("扫描不完整：%lld 个文件夹受系统权限保护、读不到，授权也一样。", {c.unreadable});
+        return Lfn("扫描不完整：%lld 个文件夹受系统权限保护、读不到，授权也一样。", {c.unreadable});
     if (isSystemProtectedOnly(c, hasFullDiskAccess))
-        return Lf("扫描不完整：%lld 个文件夹无法读取，其中 %lld 个受系统权限保护、授权也读不到。",
-                  {c.unreadable, known});
-    return Lf(
+        return Lfn("扫描不完整：%lld 个文件夹无法读取，其中 %lld 个受系统权限保护、授权也读不到。",
+                   {c.unreadable, known});
+    return Lfn(
         "扫描不完整：%lld 个文件夹无法读取（读取失败或已被移走）。结果与清理建议未覆盖这些区域。",
         {c.unreadable});
 }

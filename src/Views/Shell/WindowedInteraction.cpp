@@ -1,7 +1,7 @@
 #include "Views/Shell/WindowedInteraction.h"
 
+#include "Models/FileManagerFallback.h"
 #include "Platform/DesktopBridge.h"
-#include "Platform/FileManager.h"
 #include "Platform/PlatformLayout.h"
 #include "Views/Shell/AlertDialog.h"
 
@@ -51,11 +51,11 @@ std::optional<std::string> WindowedInteraction::chooseFolder(const QString& prom
 }
 
 void WindowedInteraction::revealInFileManager(const std::string& path) {
-    FileManager::reveal(path, [](const std::string& folder) { FileManager::openFolder(folder); });
+    FileManagerFallback::reveal(path);
 }
 
 void WindowedInteraction::openFolder(const std::string& path) {
-    FileManager::openFolder(path);
+    FileManagerFallback::showFolder(path);
 }
 
 bool WindowedInteraction::openUrl(const QUrl& url) {

@@ -195,12 +195,16 @@ TEST_F(NativeFilePreviewTest, PdfPageIsRenderedForTheViewSize) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     const qreal dpr = view.devicePixelRatioF();
     // The first render may be for another size; the view asks again until it fits.
-    auto settledHeight = [&] {
+    // `before`: a height the new render must differ from (a loaded machine may not have
+    // started it yet when the last one is seen twice).
+    auto settledHeight = [&](int before = -1) {
         int last = -1;
         EXPECT_TRUE(test::waitUntil([&] {
             if (view.isLoading() || view.content()->kind != Kind::pdf)
                 return false;
             const int height = view.content()->image.height();
+            if (height == before)
+                return false;
             const bool same = height == last;
             last = height;
             QTest::qWait(300);
@@ -214,7 +218,7 @@ TEST_F(NativeFilePreviewTest, PdfPageIsRenderedForTheViewSize) {
     EXPECT_GT(small, 400 * dpr);
 
     view.resize(900, 800);
-    const int large = settledHeight();
+    const int large = settledHeight(small);
     EXPECT_NEAR(large - small, 300 * dpr, 1); // height-bound: every added row is rendered
     largesttest::expectPng(view, QSize(640, 420), QStringLiteral("preview-pdf"));
 }

@@ -148,11 +148,11 @@ TEST(FoldedItemsSheetTest, FilterKeepsInOrderMatchesAndABlankFilterMatchesNothin
 
     FoldedItemsSheet sheet(QStringLiteral("Downloads"), items);
     EXPECT_EQ(sheet.title(), QStringLiteral("「Downloads」中未在树图铺开的项目"));
-    EXPECT_EQ(sheet.subtitle(), QStringLiteral("3 项 · 共 60 bytes · 按大小排序"));
+    EXPECT_EQ(sheet.subtitle(), QStringLiteral("3 项 · 共 60 字节 · 按大小排序"));
     EXPECT_FALSE(sheet.showsEmptyLine());
     sheet.setFilter(QStringLiteral("zzz"));
     EXPECT_TRUE(sheet.showsEmptyLine());
-    EXPECT_EQ(sheet.subtitle(), QStringLiteral("3 项 · 共 60 bytes · 按大小排序"));
+    EXPECT_EQ(sheet.subtitle(), QStringLiteral("3 项 · 共 60 字节 · 按大小排序"));
     sheet.setFilter(QStringLiteral("ABC"));
     EXPECT_EQ(sheet.list()->items().size(), 2u);
 }

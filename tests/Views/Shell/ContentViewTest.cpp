@@ -1,5 +1,6 @@
 #include "Views/Shell/ContentView.h"
 #include "Models/Pref.h"
+#include "Models/Preferences.h"
 #include "ServiceProvider.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
@@ -267,6 +268,36 @@ TEST_F(ContentViewTest, StatusBarShowsTheFocusedPathOnlyBelowTheRoot) {
 
     model->enter(refInTree(model->root(), model->root()->children()[0]));
     EXPECT_EQ(v.statusBar()->focusPath(), Formatting::tildePath(folder));
+}
+
+TEST_F(ContentViewTest, EveryFigureFollowsANewSizeUnitAtOnce) {
+    ContentView& v = make();
+    const NodeRef root = FileNode::make(tmp / "top", "top", true, 1'500'000'000);
+    model->setScanRootURL(root->path());
+    model->setRoot(root);
+    model->setFocus(root);
+    model->setPhase(Phase::loaded);
+    model->setTrashNotice(TrashNotice{QUuid::createUuid(), QStringLiteral("a.mov"), 2'000'000});
+    const QString decimal = Formatting::bytes(1'500'000'000, false);
+    const QString binary = Formatting::bytes(1'500'000'000, true);
+    ASSERT_NE(decimal, binary);
+    v.show(); // the toast's text at its full width
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    EXPECT_TRUE(v.statusBar()->shownTexts().contains(decimal));
+    QPointer<QWidget> page = v.page();
+
+    Preferences::setValue(Pref::sizeUnit, QStringLiteral("GiB")); // as the settings write it
+    EXPECT_TRUE(v.statusBar()->shownTexts().contains(binary));
+    EXPECT_FALSE(v.statusBar()->shownTexts().contains(decimal));
+    EXPECT_NE(v.page(), page.data()); // the page is built again with the new unit
+    EXPECT_EQ(routeOf(v), "ResultView");
+    ASSERT_TRUE(v.toast());
+    EXPECT_TRUE(v.toast()->shownText().contains(Formatting::bytes(2'000'000, true)))
+        << v.toast()->shownText().toStdString();
+
+    Preferences::setValue(Pref::sizeUnit, QStringLiteral("GB"));
+    EXPECT_TRUE(v.statusBar()->shownTexts().contains(decimal));
+    Formatting::setUseBinaryUnits(false);
 }
 
 TEST_F(ContentViewTest, ToastFollowsTheModelsNoticeAndItsButtonsCallTheModel) {

@@ -190,6 +190,7 @@ TEST_F(NewScanContentTest, HeldResultOfAGoneFolderStillReopens) {
 }
 
 TEST_F(NewScanContentTest, QuickPlacesLeaveTheVolumeToTheActionRow) {
+    tmp.makeDir(".local/share/applications"); // so the applications card is there
     model->setRecentScans({{"/", QStringLiteral("Disk"), 1, model->now()}});
     NewScanContent content(*model);
     const auto cards = content.quickAccessSection()->cards();
