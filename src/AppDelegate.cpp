@@ -11,6 +11,7 @@
 #include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/Motion.h"
 #include "Views/Shell/AlertDialog.h"
 #include "Views/Shell/MainWindow.h"
 #include "Views/Shell/Screens.h"
@@ -68,6 +69,8 @@ void AppDelegate::applicationDidFinishLaunching(SingleInstance* channel) {
         return std::nullopt;
     });
     connect(&desktop, &DesktopSettings::prefersDarkChanged, this, [this] { applyAppearance(); });
+    // Reduced motion is the desktop's too: open views settle or move again as it changes.
+    Motion::follow(&desktop, &DesktopSettings::reduceMotion, &DesktopSettings::reduceMotionChanged);
     Appearance::applyToApplication();
     DesktopBridge::setCurrent(
         std::make_shared<WindowedDesktopBridge>([this]() -> QWidget* { return window_.data(); }));

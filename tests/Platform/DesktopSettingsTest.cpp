@@ -1,95 +1,21 @@
 #include "Platform/DesktopSettings.h"
 
-#include "support/PrivateBus.h"
+#include "support/FakeSettingsPortal.h"
 
 #include <QDBusConnectionInterface>
-#include <QDBusContext>
 #include <QDBusMessage>
-#include <QDBusVariant>
-#include <QMutex>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThread>
 #include <gtest/gtest.h>
-
-#include <map>
 
 namespace sorvek {
 namespace {
 
-using Settings = std::map<std::pair<QString, QString>, QVariant>;
-
-const QString kAppearance = QStringLiteral("org.freedesktop.appearance");
-const QString kGnome = QStringLiteral("org.gnome.desktop.interface");
-const QString kKde = QStringLiteral("org.kde.kdeglobals.KDE");
-
-// Stands in for the desktop portal's settings on a private bus: Read answers as the real one
-// does (the value wrapped in one variant more), an unknown setting is an error.
-class FakePortal : public QObject, protected QDBusContext {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
-public:
-    explicit FakePortal(Settings settings) : settings_(std::move(settings)) {
-        qRegisterMetaType<QDBusVariant>(); // to relay its change signal
-    }
-
-public slots:
-    QDBusVariant Read(const QString& group, const QString& key) {
-        QMutexLocker lock(&mutex_);
-        const auto it = settings_.find({group, key});
-        if (it == settings_.end()) {
-            sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"),
-                           QStringLiteral("Requested setting not found"));
-            return {};
-        }
-        return QDBusVariant(QVariant::fromValue(QDBusVariant(it->second)));
-    }
-
-signals:
-    void SettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
-
-private:
-    QMutex mutex_;
-    Settings settings_;
-};
-
-// The portal on a thread of its own, so a reader that waits for its answers gets them.
-class PortalOnBus {
-public:
-    PortalOnBus(test::PrivateBus& bus, Settings settings)
-        : portal_(new FakePortal(std::move(settings))) {
-        static int made = 0;
-        service_ = bus.connect(QStringLiteral("portal-%1").arg(made++));
-        registered_ = service_.registerObject(kPath, portal_,
-                                              QDBusConnection::ExportAllSlots |
-                                                  QDBusConnection::ExportAllSignals) &&
-                      service_.registerService(kService);
-        thread_.start();
-        portal_->moveToThread(&thread_);
-    }
-    ~PortalOnBus() {
-        service_.unregisterService(kService);
-        service_.unregisterObject(kPath);
-        QMetaObject::invokeMethod(
-            portal_, [p = portal_] { delete p; }, Qt::BlockingQueuedConnection);
-        thread_.quit();
-        thread_.wait();
-    }
-    bool ok() const { return registered_; }
-    void change(const QString& group, const QString& key, const QVariant& value) {
-        QMetaObject::invokeMethod(portal_, [p = portal_, group, key, value] {
-            emit p->SettingChanged(group, key, QDBusVariant(value));
-        });
-    }
-
-private:
-    static inline const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
-    static inline const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
-    QThread thread_;
-    FakePortal* portal_;
-    QDBusConnection service_{QString()};
-    bool registered_ = false;
-};
+using test::kAppearance;
+using test::kGnome;
+using test::kKde;
+using test::PortalOnBus;
+using test::Settings;
 
 TEST(DesktopSettingsTest, ReadsTheColourSchemeAndTheReducedMotionKeysAtStart) {
     test::PrivateBus bus;
@@ -166,5 +92,3 @@ TEST(DesktopSettingsTest, WithoutABusNothingIsKnown) {
 
 } // namespace
 } // namespace sorvek
-
-#include "DesktopSettingsTest.moc"

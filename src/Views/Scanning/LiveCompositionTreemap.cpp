@@ -30,6 +30,13 @@ LiveCompositionTreemap::LiveCompositionTreemap(QWidget* parent) : QWidget(parent
         progress_ = v.toReal();
         update();
     });
+    Motion::watch(this, [this] {
+        if (isAnimating() && Motion::reduceMotion()) {
+            animation_->stop();
+            progress_ = 1;
+            update();
+        }
+    });
 }
 
 bool LiveCompositionTreemap::isAnimating() const {

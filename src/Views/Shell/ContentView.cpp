@@ -349,15 +349,15 @@ void ContentView::showNewSizeUnit() {
 void ContentView::refreshToast() {
     const auto& notice = model_.trashNotice();
     if (toast_ && (!notice || toast_->notice().id != notice->id)) {
-        toast_->hide();
-        toast_->deleteLater();
+        // Goes on its own; the page never waits for it.
+        toast_->leave();
         toast_ = nullptr;
     }
     if (notice && !toast_) {
         toast_ = new TrashToast(
             *notice, [this] { model_.openTrash(); }, [this] { model_.dismissTrashNotice(); }, this);
-        toast_->show();
-        toast_->raise();
+        placeToast();
+        toast_->enter();
     }
     placeToast();
 }
@@ -370,7 +370,7 @@ void ContentView::placeToast() {
     const int h = hint.height();
     // 48 below the card itself; the widget's margins also hold the card's shadow.
     const int reach = toast_->layout()->contentsMargins().bottom() - 9;
-    toast_->setGeometry((width() - w) / 2, height() - 48 - h + reach, w, h);
+    toast_->setRestGeometry(QRect((width() - w) / 2, height() - 48 - h + reach, w, h));
 }
 
 void ContentView::runFirstTask() {

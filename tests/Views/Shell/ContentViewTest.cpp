@@ -4,12 +4,14 @@
 #include "ServiceProvider.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "Views/Kit/Motion.h"
 #include "Views/Shell/IncompleteScanBanner.h"
 #include "Views/Shell/StatusBar.h"
 #include "Views/Shell/TrashToast.h"
 #include "support/ModelTestKit.h"
 
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -315,6 +317,30 @@ TEST_F(ContentViewTest, ToastFollowsTheModelsNoticeAndItsButtonsCallTheModel) {
     ASSERT_TRUE(v.toast());
     model->setTrashNotice(std::nullopt);
     EXPECT_FALSE(v.toast());
+}
+
+TEST_F(ContentViewTest, ANewNoticeTakesThePlaceAtOnceWhileTheOldToastSlidesAway) {
+    Motion::setReduceMotionHook([] { return false; });
+    ContentView& v = make();
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    model->setTrashNotice(TrashNotice{QUuid::createUuid(), QStringLiteral("a.mov"), 1});
+    QPointer<TrashToast> first = v.toast();
+    ASSERT_TRUE(first);
+    EXPECT_LT(first->presence(), 1); // coming up
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->presence() == 1; }, 3000));
+
+    model->setTrashNotice(TrashNotice{QUuid::createUuid(), QStringLiteral("b.mov"), 2});
+    ASSERT_TRUE(v.toast());
+    EXPECT_EQ(v.toast()->notice().name, QStringLiteral("b.mov"));
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isLeaving());
+    // The old one no longer answers: its close button would dismiss the new notice.
+    EXPECT_TRUE(first->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !first; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v.toast()->presence() == 1; }, 3000));
+    EXPECT_EQ(model->trashNotice()->name, QStringLiteral("b.mov"));
+    Motion::setReduceMotionHook({});
 }
 
 } // namespace

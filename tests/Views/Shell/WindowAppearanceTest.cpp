@@ -1,10 +1,12 @@
 #include "AppDelegate.h"
 
 #include "Models/Pref.h"
+#include "Platform/DesktopSettings.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Cleanup/CleanupSidebar.h"
 #include "Views/Cleanup/SuccessSidebar.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/Motion.h"
 #include "Views/Kit/ToneLabel.h"
 #include "Views/Result/ResultLabel.h"
 #include "Views/Result/ResultSidebar.h"
@@ -97,6 +99,7 @@ protected:
         delegate.reset();
         Appearance::setPreferenceHook(nullptr);
         Appearance::setDesktopHook(nullptr);
+        Motion::setReduceMotionHook({}); // the launch made the desktop's reader its source
         QApplication::setStyle(savedStyle);
         QApplication::setPalette(savedPalette);
         TempLayoutTest::TearDown();
@@ -180,6 +183,21 @@ TEST_F(WindowAppearanceTest, DarkPreferenceDarkensEveryWindowAndKeepsSidebarText
     QTest::qWait(50); // the windows hear of the new palette through the event loop
     for (const auto& [what, widget] : surfaces)
         EXPECT_GE(lightness(widget), 200) << what;
+}
+
+TEST_F(WindowAppearanceTest, LaunchTakesReducedMotionFromTheDesktopAndHearsItsChanges) {
+    DesktopSettings& desktop = DesktopSettings::shared();
+    const bool desktopSays = desktop.reduceMotion();
+    Motion::setReduceMotionHook([desktopSays] { return !desktopSays; }); // not the desktop
+    delegate = std::make_unique<AppDelegate>();
+    delegate->applicationDidFinishLaunching(nullptr);
+    EXPECT_EQ(Motion::reduceMotion(), desktopSays);
+
+    QObject context;
+    int heard = 0;
+    Motion::watch(&context, [&] { ++heard; });
+    emit desktop.reduceMotionChanged();
+    EXPECT_EQ(heard, 1);
 }
 
 // "Follow the system": the desktop's stated scheme, else its own palette, never the palette
