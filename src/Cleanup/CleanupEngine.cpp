@@ -4,6 +4,7 @@
 #include "Platform/ApplicationLookup.h"
 #include "Platform/TrashFolders.h"
 #include "Utilities/L10n.h"
+#include "Utilities/TextSplit.h"
 
 #include <QStringList>
 
@@ -13,10 +14,6 @@
 namespace sorvek {
 
 namespace {
-
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
 
 bool endsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() &&

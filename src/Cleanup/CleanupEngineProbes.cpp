@@ -15,10 +15,6 @@ namespace sorvek {
 
 namespace {
 
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
-
 // The path without its last component; "/" stays "/".
 std::string parentPath(std::string_view path) {
     while (path.size() > 1 && path.back() == '/')

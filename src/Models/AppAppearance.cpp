@@ -6,7 +6,7 @@ namespace sorvek {
 
 namespace {
 
-constexpr RawValueTable<AppAppearance::Value, 3> kTable({
+constexpr RawValueTable<AppAppearance::Value, 3> kAppAppearanceTable({
     {AppAppearance::system, "system", LKey("跟随系统")},
     {AppAppearance::light, "light", LKey("浅色")},
     {AppAppearance::dark, "dark", LKey("深色")},
@@ -15,15 +15,15 @@ constexpr RawValueTable<AppAppearance::Value, 3> kTable({
 } // namespace
 
 QString AppAppearance::rawValue() const {
-    return kTable.rawText(value_);
+    return kAppAppearanceTable.rawText(value_);
 }
 
 std::optional<AppAppearance> AppAppearance::fromRawValue(const QString& raw) {
-    return kTable.fromRaw(raw);
+    return kAppAppearanceTable.fromRaw(raw);
 }
 
 QString AppAppearance::label() const {
-    return kTable.label(value_);
+    return kAppAppearanceTable.label(value_);
 }
 
 } // namespace sorvek

@@ -19,7 +19,7 @@ namespace sorvek {
 
 namespace {
 
-SharedCache<std::string, AppDetails>& cache() {
+SharedCache<std::string, AppDetails>& detailsCache() {
     static SharedCache<std::string, AppDetails> instance;
     return instance;
 }
@@ -93,7 +93,7 @@ QFuture<std::optional<AppDetails>> AppDetailsStore::details(const std::string& p
 }
 
 std::optional<AppDetails> AppDetailsStore::cached(const std::string& path) {
-    return cache().find(path);
+    return detailsCache().find(path);
 }
 
 std::optional<AppDetails> AppDetailsStore::load(const std::string& path) {
@@ -117,7 +117,7 @@ std::optional<AppDetails> AppDetailsStore::load(const std::string& path) {
     details.lastUsed = metadata->lastUsed(path).dateIfUsed();
     details.fromAppStore = metadata->hasStoreReceipt(path);
 
-    cache().insert(path, details);
+    detailsCache().insert(path, details);
     return details;
 }
 

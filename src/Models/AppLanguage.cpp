@@ -6,7 +6,7 @@ namespace sorvek {
 
 namespace {
 
-constexpr RawValueTable<AppLanguage::Value, 4> kTable({
+constexpr RawValueTable<AppLanguage::Value, 4> kAppLanguageTable({
     {AppLanguage::system, "system"},
     {AppLanguage::zhHans, "zh-Hans"},
     {AppLanguage::zhHant, "zh-Hant"},
@@ -16,11 +16,11 @@ constexpr RawValueTable<AppLanguage::Value, 4> kTable({
 } // namespace
 
 QString AppLanguage::rawValue() const {
-    return kTable.rawText(value_);
+    return kAppLanguageTable.rawText(value_);
 }
 
 std::optional<AppLanguage> AppLanguage::fromRawValue(const QString& raw) {
-    return kTable.fromRaw(raw);
+    return kAppLanguageTable.fromRaw(raw);
 }
 
 QString AppLanguage::label() const {

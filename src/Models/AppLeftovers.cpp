@@ -8,6 +8,7 @@
 #include "Utilities/L10n.h"
 #include "Utilities/RunOnPool.h"
 #include "Utilities/SharedCache.h"
+#include "Utilities/TextSplit.h"
 
 #include <QTextBoundaryFinder>
 #include <QThreadPool>
@@ -23,7 +24,7 @@ namespace sorvek {
 
 namespace {
 
-SharedCache<std::string, AppUninstallPlan>& cache() {
+SharedCache<std::string, AppUninstallPlan>& planCache() {
     static SharedCache<std::string, AppUninstallPlan> instance;
     return instance;
 }
@@ -37,10 +38,6 @@ QThreadPool& queue() {
         return p;
     }();
     return *pool;
-}
-
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
 bool endsWith(std::string_view text, std::string_view suffix) {
@@ -94,11 +91,11 @@ QFuture<AppUninstallPlan> AppLeftovers::plan(const std::string& bundlePath,
 }
 
 std::optional<AppUninstallPlan> AppLeftovers::cached(const std::string& bundlePath) {
-    return cache().find(bundlePath);
+    return planCache().find(bundlePath);
 }
 
 void AppLeftovers::invalidate(const std::string& bundlePath) {
-    cache().erase(bundlePath);
+    planCache().erase(bundlePath);
 }
 
 AppUninstallPlan AppLeftovers::scan(const std::string& bundlePath) {
@@ -125,7 +122,7 @@ AppUninstallPlan AppLeftovers::scan(const std::string& bundlePath) {
                      [](const AppLeftover& a, const AppLeftover& b) { return a.size > b.size; });
     plan.backgroundItems = backgroundItems(bundleID, bundlePath, home);
 
-    cache().insert(bundlePath, plan);
+    planCache().insert(bundlePath, plan);
     return plan;
 }
 

@@ -13,7 +13,7 @@ namespace sorvek {
 
 namespace {
 
-SharedCache<std::string, AppInfo>& cache() {
+SharedCache<std::string, AppInfo>& infoCache() {
     static SharedCache<std::string, AppInfo> instance;
     return instance;
 }
@@ -100,10 +100,10 @@ AppMetadata::infoMap(const std::vector<NodeRef>& nodes) {
         for (size_t i = next++; i < nodes.size(); i = next++) {
             const FileNode* node = nodes[i].get();
             std::string path = node->path();
-            std::optional<AppInfo> hit = cache().find(path);
+            std::optional<AppInfo> hit = infoCache().find(path);
             if (!hit) {
                 hit = info(path); // no lock held while reading the bundle
-                cache().insert(path, *hit);
+                infoCache().insert(path, *hit);
             }
             std::lock_guard guard(resultLock);
             result[node] = *hit;

@@ -6,7 +6,7 @@ namespace sorvek {
 
 namespace {
 
-constexpr RawValueTable<AppPurpose::Value, 5> kTable({
+constexpr RawValueTable<AppPurpose::Value, 5> kAppPurposeTable({
     {AppPurpose::developerTools, "developerTools", LKey("开发工具")},
     {AppPurpose::creative, "creative", LKey("创意软件")},
     {AppPurpose::communication, "communication", LKey("通讯")},
@@ -17,15 +17,15 @@ constexpr RawValueTable<AppPurpose::Value, 5> kTable({
 } // namespace
 
 std::string_view AppPurpose::rawValue() const {
-    return kTable.raw(value_);
+    return kAppPurposeTable.raw(value_);
 }
 
 std::optional<AppPurpose> AppPurpose::fromRawValue(std::string_view raw) {
-    return kTable.fromRaw(raw);
+    return kAppPurposeTable.fromRaw(raw);
 }
 
 QString AppPurpose::label() const {
-    return kTable.label(value_);
+    return kAppPurposeTable.label(value_);
 }
 
 } // namespace sorvek

@@ -11,41 +11,41 @@ namespace sorvek {
 
 namespace {
 
-using Store = CachedJsonStore<CleanupExclusionsStore::Paths, CleanupExclusionsStore>;
+using ExclusionsStore = CachedJsonStore<CleanupExclusionsStore::Paths, CleanupExclusionsStore>;
 
-Store& store() {
-    static Store s("sorvek.exclusions.save", "cleanup-exclusions.json");
+ExclusionsStore& exclusionsStore() {
+    static ExclusionsStore s("sorvek.exclusions.save", "cleanup-exclusions.json");
     return s;
 }
 
 } // namespace
 
 CleanupExclusionsStore::Paths CleanupExclusionsStore::load() {
-    return store().load();
+    return exclusionsStore().load();
 }
 
 CleanupExclusionsStore::Paths CleanupExclusionsStore::add(const std::vector<std::string>& paths) {
-    return store().update([&](Paths& set) { set.insert(paths.begin(), paths.end()); });
+    return exclusionsStore().update([&](Paths& set) { set.insert(paths.begin(), paths.end()); });
 }
 
 CleanupExclusionsStore::Paths CleanupExclusionsStore::remove(const std::string& path) {
-    return store().update([&](Paths& set) { set.erase(path); });
+    return exclusionsStore().update([&](Paths& set) { set.erase(path); });
 }
 
 CleanupExclusionsStore::Paths CleanupExclusionsStore::removeAll() {
-    return store().replace({});
+    return exclusionsStore().replace({});
 }
 
 void CleanupExclusionsStore::flush() {
-    store().flush();
+    exclusionsStore().flush();
 }
 
 void CleanupExclusionsStore::setFileOverride(std::optional<std::string> path) {
-    store().setFileOverride(std::move(path));
+    exclusionsStore().setFileOverride(std::move(path));
 }
 
 void CleanupExclusionsStore::resetForTesting() {
-    store().reset();
+    exclusionsStore().reset();
 }
 
 std::optional<CleanupExclusionsStore::Paths>

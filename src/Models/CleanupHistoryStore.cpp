@@ -9,10 +9,10 @@ namespace sorvek {
 
 namespace {
 
-using Store = CachedJsonStore<CleanupHistory, CleanupHistoryStore>;
+using HistoryStore = CachedJsonStore<CleanupHistory, CleanupHistoryStore>;
 
-Store& store() {
-    static Store s("sorvek.cleanup.save", "cleanup.json");
+HistoryStore& historyStore() {
+    static HistoryStore s("sorvek.cleanup.save", "cleanup.json");
     return s;
 }
 
@@ -24,11 +24,11 @@ int64_t wrappingAdd(int64_t a, int64_t b) {
 } // namespace
 
 CleanupHistory CleanupHistoryStore::load() {
-    return store().load();
+    return historyStore().load();
 }
 
 CleanupHistory CleanupHistoryStore::record(int64_t freed, Date now) {
-    return store().update([&](CleanupHistory& history) {
+    return historyStore().update([&](CleanupHistory& history) {
         history.totalFreedBytes = wrappingAdd(history.totalFreedBytes, freed);
         history.cleanupCount = wrappingAdd(history.cleanupCount, 1);
         history.lastCleanupDate = now;
@@ -36,15 +36,15 @@ CleanupHistory CleanupHistoryStore::record(int64_t freed, Date now) {
 }
 
 void CleanupHistoryStore::flush() {
-    store().flush();
+    historyStore().flush();
 }
 
 void CleanupHistoryStore::setFileOverride(std::optional<std::string> path) {
-    store().setFileOverride(std::move(path));
+    historyStore().setFileOverride(std::move(path));
 }
 
 void CleanupHistoryStore::resetForTesting() {
-    store().reset();
+    historyStore().reset();
 }
 
 std::optional<CleanupHistory> CleanupHistoryStore::decode(const QByteArray& json) {

@@ -6,7 +6,7 @@ namespace sorvek {
 
 namespace {
 
-constexpr RawValueTable<LaunchBehavior::Value, 3> kTable({
+constexpr RawValueTable<LaunchBehavior::Value, 3> kLaunchBehaviorTable({
     {LaunchBehavior::overview, "overview", LKey("显示概览")},
     {LaunchBehavior::autoScan, "autoScan", LKey("自动扫描")},
     {LaunchBehavior::lastLocation, "lastLocation", LKey("打开上次位置")},
@@ -15,15 +15,15 @@ constexpr RawValueTable<LaunchBehavior::Value, 3> kTable({
 } // namespace
 
 QString LaunchBehavior::rawValue() const {
-    return kTable.rawText(value_);
+    return kLaunchBehaviorTable.rawText(value_);
 }
 
 std::optional<LaunchBehavior> LaunchBehavior::fromRawValue(const QString& raw) {
-    return kTable.fromRaw(raw);
+    return kLaunchBehaviorTable.fromRaw(raw);
 }
 
 QString LaunchBehavior::label() const {
-    return kTable.label(value_);
+    return kLaunchBehaviorTable.label(value_);
 }
 
 } // namespace sorvek

@@ -30,7 +30,7 @@ protected:
     }
 };
 
-struct Store {
+struct PrefsStore {
     std::mutex mutex;
     QVariantMap registered;
     std::unique_ptr<ExplicitlySyncedSettings> settings;
@@ -49,8 +49,8 @@ struct Store {
     }
 };
 
-Store& store() {
-    static Store s;
+PrefsStore& prefsStore() {
+    static PrefsStore s;
     return s;
 }
 
@@ -67,14 +67,14 @@ Preferences* Preferences::instance() {
 }
 
 void Preferences::registerDefaults(const QVariantMap& defaults) {
-    Store& s = store();
+    PrefsStore& s = prefsStore();
     std::lock_guard lock(s.mutex);
     for (auto it = defaults.begin(); it != defaults.end(); ++it)
         s.registered.insert(it.key(), it.value());
 }
 
 QVariant Preferences::value(const QString& key) {
-    Store& s = store();
+    PrefsStore& s = prefsStore();
     std::lock_guard lock(s.mutex);
     QVariant stored = s.file().value(key);
     if (stored.isValid())
@@ -92,7 +92,7 @@ void Preferences::setValue(const QString& key, const QVariant& value) {
         return;
     }
     {
-        Store& s = store();
+        PrefsStore& s = prefsStore();
         std::lock_guard lock(s.mutex);
         s.file().setValue(key, value);
         s.file().sync();
@@ -106,7 +106,7 @@ void Preferences::remove(const QString& key) {
 
 void Preferences::remove(const QStringList& keys) {
     {
-        Store& s = store();
+        PrefsStore& s = prefsStore();
         std::lock_guard lock(s.mutex);
         for (const QString& key : keys)
             s.file().remove(key);
@@ -117,19 +117,19 @@ void Preferences::remove(const QStringList& keys) {
 }
 
 QString Preferences::filePath() {
-    Store& s = store();
+    PrefsStore& s = prefsStore();
     std::lock_guard lock(s.mutex);
     return s.file().fileName();
 }
 
 void Preferences::sync() {
-    Store& s = store();
+    PrefsStore& s = prefsStore();
     std::lock_guard lock(s.mutex);
     s.file().sync();
 }
 
 void Preferences::resetForTesting() {
-    Store& s = store();
+    PrefsStore& s = prefsStore();
     std::lock_guard lock(s.mutex);
     s.registered.clear();
     s.settings.reset();

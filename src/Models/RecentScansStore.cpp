@@ -12,10 +12,10 @@ namespace sorvek {
 
 namespace {
 
-using Store = CachedJsonStore<std::vector<RecentScan>, RecentScansStore>;
+using RecentsStore = CachedJsonStore<std::vector<RecentScan>, RecentScansStore>;
 
-Store& store() {
-    static Store s("sorvek.recent.save", "recent.json");
+RecentsStore& recentsStore() {
+    static RecentsStore s("sorvek.recent.save", "recent.json");
     return s;
 }
 
@@ -26,12 +26,12 @@ void dropPath(std::vector<RecentScan>& scans, const std::string& path) {
 } // namespace
 
 std::vector<RecentScan> RecentScansStore::load() {
-    return store().load();
+    return recentsStore().load();
 }
 
 std::vector<RecentScan> RecentScansStore::add(const std::string& path, const QString& name,
                                               int64_t size, Date now) {
-    return store().update([&](std::vector<RecentScan>& scans) {
+    return recentsStore().update([&](std::vector<RecentScan>& scans) {
         dropPath(scans, path);
         scans.insert(scans.begin(), RecentScan{path, name, size, now});
         if (scans.size() > kLimit)
@@ -40,23 +40,23 @@ std::vector<RecentScan> RecentScansStore::add(const std::string& path, const QSt
 }
 
 std::vector<RecentScan> RecentScansStore::remove(const std::string& path) {
-    return store().update([&](std::vector<RecentScan>& scans) { dropPath(scans, path); });
+    return recentsStore().update([&](std::vector<RecentScan>& scans) { dropPath(scans, path); });
 }
 
 void RecentScansStore::removeAll() {
-    store().replace({});
+    recentsStore().replace({});
 }
 
 void RecentScansStore::flush() {
-    store().flush();
+    recentsStore().flush();
 }
 
 void RecentScansStore::setFileOverride(std::optional<std::string> path) {
-    store().setFileOverride(std::move(path));
+    recentsStore().setFileOverride(std::move(path));
 }
 
 void RecentScansStore::resetForTesting() {
-    store().reset();
+    recentsStore().reset();
 }
 
 std::optional<std::vector<RecentScan>> RecentScansStore::decode(const QByteArray& json) {

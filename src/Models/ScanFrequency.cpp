@@ -6,7 +6,7 @@ namespace sorvek {
 
 namespace {
 
-constexpr RawValueTable<ScanFrequency::Value, 4> kTable({
+constexpr RawValueTable<ScanFrequency::Value, 4> kScanFrequencyTable({
     {ScanFrequency::manual, "manual", LKey("手动")},
     {ScanFrequency::daily, "daily", LKey("每天一次")},
     {ScanFrequency::weekly, "weekly", LKey("每周一次")},
@@ -16,15 +16,15 @@ constexpr RawValueTable<ScanFrequency::Value, 4> kTable({
 } // namespace
 
 QString ScanFrequency::rawValue() const {
-    return kTable.rawText(value_);
+    return kScanFrequencyTable.rawText(value_);
 }
 
 std::optional<ScanFrequency> ScanFrequency::fromRawValue(const QString& raw) {
-    return kTable.fromRaw(raw);
+    return kScanFrequencyTable.fromRaw(raw);
 }
 
 QString ScanFrequency::label() const {
-    return kTable.label(value_);
+    return kScanFrequencyTable.label(value_);
 }
 
 } // namespace sorvek

@@ -6,7 +6,7 @@ namespace sorvek {
 
 namespace {
 
-constexpr RawValueTable<SizeUnit::Value, 2> kTable({
+constexpr RawValueTable<SizeUnit::Value, 2> kSizeUnitTable({
     {SizeUnit::decimal, "GB"},
     {SizeUnit::binary, "GiB"},
 });
@@ -14,11 +14,11 @@ constexpr RawValueTable<SizeUnit::Value, 2> kTable({
 } // namespace
 
 QString SizeUnit::rawValue() const {
-    return kTable.rawText(value_);
+    return kSizeUnitTable.rawText(value_);
 }
 
 std::optional<SizeUnit> SizeUnit::fromRawValue(const QString& raw) {
-    return kTable.fromRaw(raw);
+    return kSizeUnitTable.fromRaw(raw);
 }
 
 } // namespace sorvek

@@ -123,7 +123,7 @@ std::string withSlash(std::string_view path) {
     return q;
 }
 
-constexpr RawValueTable<StorageCategory::Value, StorageCategory::count> kTable({
+constexpr RawValueTable<StorageCategory::Value, StorageCategory::count> kStorageCategoryTable({
     {StorageCategory::apps, "apps", LKey("应用程序")},
     {StorageCategory::photos, "photos", LKey("照片")},
     {StorageCategory::videos, "videos", LKey("视频")},
@@ -137,15 +137,15 @@ constexpr RawValueTable<StorageCategory::Value, StorageCategory::count> kTable({
 } // namespace
 
 std::string_view StorageCategory::rawValue() const {
-    return kTable.raw(value_);
+    return kStorageCategoryTable.raw(value_);
 }
 
 std::optional<StorageCategory> StorageCategory::fromRawValue(std::string_view raw) {
-    return kTable.fromRaw(raw);
+    return kStorageCategoryTable.fromRaw(raw);
 }
 
 QString StorageCategory::label() const {
-    return kTable.label(value_);
+    return kStorageCategoryTable.label(value_);
 }
 
 RgbColor StorageCategory::color() const {

@@ -6,7 +6,7 @@ namespace sorvek {
 
 namespace {
 
-constexpr RawValueTable<ViewMode::Value, 3> kTable({
+constexpr RawValueTable<ViewMode::Value, 3> kViewModeTable({
     {ViewMode::dashboard, "dashboard", LKey("概览")},
     {ViewMode::largest, "largest", LKey("最大文件")},
     {ViewMode::cleanup, "cleanup", LKey("清理建议")},
@@ -15,15 +15,15 @@ constexpr RawValueTable<ViewMode::Value, 3> kTable({
 } // namespace
 
 std::string_view ViewMode::rawValue() const {
-    return kTable.raw(value_);
+    return kViewModeTable.raw(value_);
 }
 
 std::optional<ViewMode> ViewMode::fromRawValue(std::string_view raw) {
-    return kTable.fromRaw(raw);
+    return kViewModeTable.fromRaw(raw);
 }
 
 QString ViewMode::label() const {
-    return kTable.label(value_);
+    return kViewModeTable.label(value_);
 }
 
 } // namespace sorvek

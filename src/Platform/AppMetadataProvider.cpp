@@ -7,7 +7,7 @@ namespace sorvek {
 
 namespace {
 
-std::atomic<std::shared_ptr<const AppMetadataProvider>>& slot() {
+std::atomic<std::shared_ptr<const AppMetadataProvider>>& providerSlot() {
     static std::atomic<std::shared_ptr<const AppMetadataProvider>> provider{
         std::make_shared<const SystemAppMetadataProvider>()};
     return provider;
@@ -16,13 +16,13 @@ std::atomic<std::shared_ptr<const AppMetadataProvider>>& slot() {
 } // namespace
 
 std::shared_ptr<const AppMetadataProvider> AppMetadataProvider::current() {
-    return slot().load();
+    return providerSlot().load();
 }
 
 void AppMetadataProvider::setCurrent(std::shared_ptr<const AppMetadataProvider> provider) {
     if (!provider)
         provider = std::make_shared<const SystemAppMetadataProvider>();
-    slot().store(std::move(provider));
+    providerSlot().store(std::move(provider));
 }
 
 AppMetadataProvider::LastUse SystemAppMetadataProvider::lastUsed(const std::string&) const {

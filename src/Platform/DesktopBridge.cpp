@@ -6,7 +6,7 @@ namespace sorvek {
 
 namespace {
 
-std::shared_ptr<DesktopBridge>& slot() {
+std::shared_ptr<DesktopBridge>& bridgeSlot() {
     static std::shared_ptr<DesktopBridge> bridge = std::make_shared<ConsoleDesktopBridge>();
     return bridge;
 }
@@ -24,11 +24,11 @@ void DesktopBridge::copyAndAlert(const QString& text, const QString& title, cons
 }
 
 DesktopBridge& DesktopBridge::current() {
-    return *slot();
+    return *bridgeSlot();
 }
 
 void DesktopBridge::setCurrent(std::shared_ptr<DesktopBridge> bridge) {
-    slot() = bridge ? std::move(bridge) : std::make_shared<ConsoleDesktopBridge>();
+    bridgeSlot() = bridge ? std::move(bridge) : std::make_shared<ConsoleDesktopBridge>();
 }
 
 } // namespace sorvek

@@ -9,9 +9,9 @@ namespace sorvek {
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.Notifications");
-const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
-const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+const QString kNotificationsService = QStringLiteral("org.freedesktop.Notifications");
+const QString kNotificationsPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kNotificationsInterface = QStringLiteral("org.freedesktop.Notifications");
 constexpr int kCapabilitiesTimeoutMs = 1000;
 
 } // namespace
@@ -26,8 +26,9 @@ bool DesktopNotifications::post(const QDBusConnection& bus, const QString& appNa
     if (!bus.isConnected())
         return false;
     QDBusConnection connection(bus);
-    QDBusMessage capabilities = QDBusMessage::createMethodCall(kService, kPath, kInterface,
-                                                               QStringLiteral("GetCapabilities"));
+    QDBusMessage capabilities =
+        QDBusMessage::createMethodCall(kNotificationsService, kNotificationsPath,
+                                       kNotificationsInterface, QStringLiteral("GetCapabilities"));
     QDBusReply<QStringList> caps =
         connection.call(capabilities, QDBus::Block, kCapabilitiesTimeoutMs);
     if (!caps.isValid())
@@ -38,7 +39,8 @@ bool DesktopNotifications::post(const QDBusConnection& bus, const QString& appNa
     if (!desktopEntry.isEmpty())
         hints.insert(QStringLiteral("desktop-entry"), desktopEntry);
     QDBusMessage notify =
-        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
+        QDBusMessage::createMethodCall(kNotificationsService, kNotificationsPath,
+                                       kNotificationsInterface, QStringLiteral("Notify"));
     notify << appName << quint32(0) << QString() << title << bodyFor(body, markup) << QStringList()
            << hints << qint32(-1);
     // No reply is awaited: the notification is fire-and-forget.

@@ -13,9 +13,9 @@ namespace sorvek {
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString kInterface = QStringLiteral("org.freedesktop.portal.Settings");
+const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString kPortalInterface = QStringLiteral("org.freedesktop.portal.Settings");
 
 const QString kAppearance = QStringLiteral("org.freedesktop.appearance");
 const QString kColorScheme = QStringLiteral("color-scheme");
@@ -41,7 +41,8 @@ class PortalSettingsInterface : public QDBusAbstractInterface {
     Q_OBJECT
 public:
     PortalSettingsInterface(const QDBusConnection& bus, QObject* parent)
-        : QDBusAbstractInterface(kService, kPath, "org.freedesktop.portal.Settings", bus, parent) {}
+        : QDBusAbstractInterface(kPortalService, kPortalPath, "org.freedesktop.portal.Settings",
+                                 bus, parent) {}
 
 signals:
     void SettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
@@ -57,7 +58,7 @@ DesktopSettings::DesktopSettings(const QDBusConnection& bus, QObject* parent)
             [this](const QString& group, const QString& key, const QDBusVariant& value) {
                 take(group, key, value.variant());
             });
-    const bool running = bus_.interface() && bus_.interface()->isServiceRegistered(kService);
+    const bool running = bus_.interface() && bus_.interface()->isServiceRegistered(kPortalService);
     read(kAppearance, kColorScheme, running);
     read(kGnomeInterface, kEnableAnimations, running);
     read(kKdeGlobals, kAnimationFactor, running);
@@ -77,8 +78,8 @@ bool DesktopSettings::reduceMotion() const {
 }
 
 void DesktopSettings::read(const QString& group, const QString& key, bool wait) {
-    QDBusMessage message =
-        QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Read"));
+    QDBusMessage message = QDBusMessage::createMethodCall(kPortalService, kPortalPath,
+                                                          kPortalInterface, QStringLiteral("Read"));
     message << group << key;
     QDBusPendingCall call = bus_.asyncCall(message, kReadTimeoutMs);
     if (wait)

@@ -34,7 +34,7 @@ std::string join(std::string_view base, std::string_view rel) {
     return out;
 }
 
-std::atomic<std::shared_ptr<const PlatformLayout>>& slot() {
+std::atomic<std::shared_ptr<const PlatformLayout>>& layoutSlot() {
     static std::atomic<std::shared_ptr<const PlatformLayout>> layout{
         std::make_shared<const PlatformLayout>(PlatformLayout::fromEnvironment())};
     return layout;
@@ -105,11 +105,11 @@ std::vector<std::string> PlatformLayout::applicationEntryFolders() const {
 }
 
 std::shared_ptr<const PlatformLayout> PlatformLayout::current() {
-    return slot().load();
+    return layoutSlot().load();
 }
 
 void PlatformLayout::setCurrent(PlatformLayout layout) {
-    slot().store(std::make_shared<const PlatformLayout>(std::move(layout)));
+    layoutSlot().store(std::make_shared<const PlatformLayout>(std::move(layout)));
 }
 
 } // namespace sorvek

@@ -39,7 +39,7 @@ void settleLayouts(QWidget& root) {
     }
 }
 
-constexpr int64_t gigabytes(double gb) {
+constexpr int64_t bytesOfGigabytes(double gb) {
     return int64_t(gb * 1'000'000'000);
 }
 
@@ -100,10 +100,11 @@ bool RenderTest::ensureLiveApplication() {
 
 NodeRef RenderTest::syntheticTree() {
     auto f = [](std::string_view name, double gb, std::string_view path) {
-        return FileNode::make(path, name, false, gigabytes(gb));
+        return FileNode::make(path, name, false, bytesOfGigabytes(gb));
     };
     auto app = [](std::string_view name, double gb) {
-        return FileNode::make("/Applications/" + std::string(name), name, true, gigabytes(gb));
+        return FileNode::make("/Applications/" + std::string(name), name, true,
+                              bytesOfGigabytes(gb));
     };
     auto d = [](std::string_view name, std::string_view path, std::vector<NodeRef> children) {
         int64_t total = 0;

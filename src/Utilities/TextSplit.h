@@ -5,6 +5,10 @@
 
 namespace sorvek {
 
+inline bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.starts_with(prefix);
+}
+
 // The pieces of `text` between separators, without empty ones ("a::b:" gives "a", "b").
 inline std::vector<std::string_view> splitNonEmpty(std::string_view text, char separator) {
     std::vector<std::string_view> pieces;

@@ -47,7 +47,7 @@ void boxBlurAlpha(QImage& img, int radius) {
     }
 }
 
-SharedCache<QString, QImage>& cache() {
+SharedCache<QString, QImage>& shadowCache() {
     static SharedCache<QString, QImage> c(64);
     return c;
 }
@@ -73,7 +73,7 @@ void Shadow::paint(QPainter& painter, const QRectF& rect, qreal cornerRadius, co
                             .arg(radius)
                             .arg(color.rgba(), 8, 16)
                             .arg(scale);
-    QImage img = cache().find(key).value_or(QImage());
+    QImage img = shadowCache().find(key).value_or(QImage());
     if (img.isNull()) {
         QImage mask(px, QImage::Format_Alpha8);
         mask.fill(0);
@@ -96,7 +96,7 @@ void Shadow::paint(QPainter& painter, const QRectF& rect, qreal cornerRadius, co
             p.drawImage(0, 0, mask);
         }
         img.setDevicePixelRatio(scale);
-        cache().insert(key, img);
+        shadowCache().insert(key, img);
     }
     painter.drawImage(rect.topLeft() + offset - QPointF(margin, margin), img);
 }

@@ -1,6 +1,7 @@
 #include "Views/Kit/SorvekButtonStyle.h"
 
 #include "Views/Kit/Palette.h"
+#include "Views/Kit/SystemColors.h"
 #include "Views/Kit/SystemFont.h"
 
 #include <QFontMetricsF>
@@ -9,14 +10,7 @@
 
 namespace sorvek {
 
-namespace {
-
-QColor withAlpha(QColor c, qreal alpha) {
-    c.setAlphaF(float(alpha));
-    return c;
-}
-
-} // namespace
+namespace {} // namespace
 
 SorvekButtonStyle::Look SorvekButtonStyle::look(ColorScheme scheme, bool isEnabled, bool isPressed,
                                                 bool reduceMotion) const {

@@ -108,7 +108,7 @@ constexpr Entry kSymbols[] = {
     {"pause.fill", "pause-fill"},
 };
 
-SharedCache<QString, QImage>& cache() {
+SharedCache<QString, QImage>& symbolCache() {
     static SharedCache<QString, QImage> c(512);
     return c;
 }
@@ -130,7 +130,7 @@ QImage Symbols::image(const QString& name, const QColor& color, qreal side, qrea
     const int pixels = qMax(1, int(std::ceil(side * dpr)));
     const QString key =
         QStringLiteral("%1|%2|%3").arg(name).arg(color.rgba(), 8, 16, QChar('0')).arg(pixels);
-    if (auto hit = cache().find(key))
+    if (auto hit = symbolCache().find(key))
         return *hit;
 
     QImage img(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
@@ -146,7 +146,7 @@ QImage Symbols::image(const QString& name, const QColor& color, qreal side, qrea
     }
     img.setDevicePixelRatio(qreal(pixels) / side);
 
-    cache().insert(key, img);
+    symbolCache().insert(key, img);
     return img;
 }
 

@@ -6,11 +6,6 @@ namespace sorvek {
 
 namespace {
 
-QColor withAlpha(QColor c, qreal alpha) {
-    c.setAlphaF(float(alpha));
-    return c;
-}
-
 bool dark(ColorScheme s) {
     return s == ColorScheme::dark;
 }
@@ -37,6 +32,11 @@ QColor SystemColors::accent(ColorScheme s) {
 
 QColor SystemColors::material(ColorScheme s) {
     return dark(s) ? QColor(0x2A, 0x33, 0x37, 248) : QColor(0xFC, 0xFC, 0xFC, 250);
+}
+
+QColor withAlpha(QColor color, qreal alpha) {
+    color.setAlphaF(float(alpha));
+    return color;
 }
 
 } // namespace sorvek

@@ -18,4 +18,7 @@ public:
     static QColor material(ColorScheme scheme);
 };
 
+// The colour with its alpha replaced.
+QColor withAlpha(QColor color, qreal alpha);
+
 } // namespace sorvek

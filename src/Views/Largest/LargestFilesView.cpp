@@ -59,11 +59,6 @@ QWidget* divider(QWidget* parent) {
     return line;
 }
 
-QColor withAlpha(QColor color, qreal alpha) {
-    color.setAlphaF(float(alpha));
-    return color;
-}
-
 } // namespace
 
 LargestFilesView::LargestFilesView(SorvekModel& model, bool scrolls, QWidget* parent)

@@ -22,13 +22,6 @@ namespace sorvek {
 
 namespace {
 
-QComboBox* picker() {
-    auto* box = new QComboBox;
-    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    box->setFont(SettingsTab::font(13));
-    return box;
-}
-
 template <typename Enum> void select(QComboBox* box, Enum value) {
     const QSignalBlocker block(box);
     box->setCurrentIndex(box->findData(value.rawValue()));
@@ -50,8 +43,8 @@ QString GeneralSettings::sizeUnitNoteText(SizeUnit unit) {
 }
 
 GeneralSettings::GeneralSettings(SorvekModel&, QWidget* parent, Handlers handlers)
-    : SettingsTab(parent), handlers_(std::move(handlers)), appearance_(picker()),
-      language_(picker()), sizeUnit_(picker()), sizeUnitNote_(nullptr),
+    : SettingsTab(parent), handlers_(std::move(handlers)), appearance_(SettingsTab::picker()),
+      language_(SettingsTab::picker()), sizeUnit_(SettingsTab::picker()), sizeUnitNote_(nullptr),
       launchAtLogin_(new PrefToggle(L("登录时自动启动 Sorvek"))),
       showInMenuBar_(new PrefToggle(L("显示磁盘使用率"))), finderEnabled_(new QWidget),
       shownSizeUnit_(Pref::currentSizeUnit()), shownLanguage_(Pref::currentAppLanguage()),

@@ -95,7 +95,7 @@ private:
     QColor color_;
 };
 
-QColor withAlpha(QColor c, qreal alpha) {
+QColor timesAlpha(QColor c, qreal alpha) {
     c.setAlphaF(float(c.alphaF() * alpha));
     return c;
 }
@@ -181,7 +181,7 @@ void MenuBarPopover::rebuild() {
     setPalette(pal);
 
     auto divider = [&](qreal opacity) {
-        return new Divider(withAlpha(Palette::border.resolve(scheme), opacity));
+        return new Divider(timesAlpha(Palette::border.resolve(scheme), opacity));
     };
     const Inputs& in = inputs_;
 
@@ -234,7 +234,7 @@ void MenuBarPopover::rebuild() {
     }
     sl->addLayout(figures);
     sl->addWidget(new UsageBar(usedFraction(in.usedBytes, in.availableBytes), accent,
-                               withAlpha(secondary, 0.18 / secondary.alphaF())));
+                               timesAlpha(secondary, 0.18 / secondary.alphaF())));
     layout_->addWidget(status);
     layout_->addWidget(divider(0.6));
 
@@ -298,7 +298,7 @@ void MenuBarPopover::rebuild() {
             if (inputs_.*action)
                 (inputs_.*action)();
         });
-        row->setHoverTint(withAlpha(accent, 0.12));
+        row->setHoverTint(timesAlpha(accent, 0.12));
         auto* rl = new QHBoxLayout(row);
         rl->setContentsMargins(14, 6, 14, 6);
         rl->setSpacing(11);

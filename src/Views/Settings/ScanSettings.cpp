@@ -18,22 +18,13 @@
 
 namespace sorvek {
 
-namespace {
-
-QComboBox* picker() {
-    auto* box = new QComboBox;
-    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    box->setFont(SettingsTab::font(13));
-    return box;
-}
-
-} // namespace
+namespace {} // namespace
 
 ScanSettings::ScanSettings(QWidget* parent)
-    : SettingsTab(parent), launch_(picker()), location_(new QLineEdit), locationRow_(new QWidget),
-      battery_(new PrefToggle(L("使用电池时不自动扫描"))),
+    : SettingsTab(parent), launch_(SettingsTab::picker()), location_(new QLineEdit),
+      locationRow_(new QWidget), battery_(new PrefToggle(L("使用电池时不自动扫描"))),
       reminder_(new PrefToggle(L("到期未扫描时在起始页提醒重新扫描"))), intervalRow_(new QWidget),
-      interval_(picker()) {
+      interval_(SettingsTab::picker()) {
     for (LaunchBehavior b : LaunchBehavior::allCases())
         launch_->addItem(b.label(), b.rawValue());
     for (ScanFrequency f : ScanFrequency::allCases())

@@ -6,6 +6,7 @@
 #include "Views/Settings/LabeledRow.h"
 #include "Views/Settings/SettingsFooter.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QVBoxLayout>
@@ -50,6 +51,13 @@ void SettingsTab::addDivider() {
     line->setForegroundRole(QPalette::Mid);
     layout->addWidget(line);
     rows_->addWidget(holder);
+}
+
+QComboBox* SettingsTab::picker() {
+    auto* box = new QComboBox;
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    box->setFont(font(13));
+    return box;
 }
 
 QFont SettingsTab::font(qreal pixelSize, QFont::Weight weight) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class QComboBox;
 class QVBoxLayout;
 
 namespace sorvek {
@@ -26,6 +27,8 @@ public:
 
     // The settings font at a size in logical pixels.
     static QFont font(qreal pixelSize, QFont::Weight weight = QFont::Normal);
+    // A drop-down list as wide as its longest entry.
+    static QComboBox* picker();
     // Greys a control out at half opacity and takes its input, or gives both back.
     static void setAvailable(QWidget* widget, bool available);
     static bool isAvailable(const QWidget* widget);
