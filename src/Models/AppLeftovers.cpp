@@ -101,6 +101,10 @@ void AppLeftovers::invalidate(const std::string& bundlePath) {
     cache().erase(bundlePath);
 }
 
+void AppLeftovers::waitForQueue() {
+    queue().waitForDone();
+}
+
 AppUninstallPlan AppLeftovers::scan(const std::string& bundlePath) {
     if (auto hit = cached(bundlePath))
         return *hit;

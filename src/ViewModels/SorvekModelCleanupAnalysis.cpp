@@ -88,15 +88,20 @@ void SorvekModel::discoverUninstallPlans(const Suggestions& suggestions, int tok
     for (const std::string& path : paths) {
         if (uninstallPlans_.contains(path))
             continue;
+        // Back through postToMain like every other result, so the model is looked at only on
+        // the main thread: a continuation bound to the model checks it on the planner's thread
+        // and can post to it while it is being destroyed.
         AppLeftovers::plan(path, [flag] {
             return flag->isCancelled();
-        }).then(this, [this, token, path](AppUninstallPlan plan) {
-            // Plans of an analysis that has been superseded never land.
-            if (cleanupToken_ != token || plan.isEmpty())
-                return;
-            PlanMap plans = uninstallPlans_;
-            plans[path] = std::move(plan);
-            setUninstallPlans(std::move(plans));
+        }).then([self = QPointer<SorvekModel>(this), token, path](AppUninstallPlan plan) {
+            postToMain(self, [token, path, plan = std::move(plan)](SorvekModel& m) mutable {
+                // Plans of an analysis that has been superseded never land.
+                if (m.cleanupToken_ != token || plan.isEmpty())
+                    return;
+                PlanMap plans = m.uninstallPlans_;
+                plans[path] = std::move(plan);
+                m.setUninstallPlans(std::move(plans));
+            });
         });
     }
 }

@@ -8,6 +8,8 @@
 #include "ViewModels/DerivedModelFixture.h"
 #include "support/DiskTreeFixture.h"
 
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -199,6 +201,29 @@ TEST_F(CleanupAnalysisTest, PlansOfASupersededAnalysisNeverLand) {
     EXPECT_TRUE(model->uninstallPlans().empty());
     for (bool shown : fooPlanShown)
         EXPECT_FALSE(shown);
+}
+
+TEST_F(CleanupAnalysisTest, PlanScansStillWaitingWhenTheModelGoesNeverRun) {
+    auto holding = std::make_shared<QSemaphore>();
+    auto released = std::make_shared<QSemaphore>();
+    {
+        // The planner's four threads are held, so the scans of Foo and Bar that the analysis
+        // starts are still waiting for their turn when the model goes.
+        const auto release = qScopeGuard([released] { released->release(4); });
+        for (int i = 0; i < 4; ++i)
+            AppLeftovers::plan(tmp / ("Held" + std::to_string(i) + ".app"), [holding, released] {
+                holding->release();
+                released->acquire();
+                return true;
+            });
+        ASSERT_TRUE(holding->tryAcquire(4, 10000));
+        model->analyzeCleanup();
+        ASSERT_TRUE(waitUntil([&] { return !model->isAnalyzingCleanup(); }));
+        model.reset();
+    }
+    AppLeftovers::waitForQueue();
+    EXPECT_FALSE(AppLeftovers::cached(fooPath));
+    EXPECT_FALSE(AppLeftovers::cached(barPath));
 }
 
 TEST_F(CleanupAnalysisTest, ScopeLimitsTheAnalysis) {
