@@ -37,10 +37,14 @@ void SorvekModel::analyzeCleanup() {
                     Suggestions suggestions =
                         TreeAccess::read([&] { return CleanupEngine::analyze(scope, exclusions); });
                     postToMain(self, [token, suggestions = std::move(suggestions)](SorvekModel& m) {
-                        // A newer analysis owns the suggestions and the busy flag.
-                        if (m.cleanupToken_ != token)
+                        // A newer analysis owns the suggestions and the busy flag. A handler
+                        // of any change below may start one, so each step looks again.
+                        const auto superseded = [&m, token] { return m.cleanupToken_ != token; };
+                        if (superseded())
                             return;
                         m.setCleanupSuggestions(suggestions);
+                        if (superseded())
+                            return;
                         UuidSet safe;
                         for (const CleanupSuggestion& suggestion : suggestions) {
                             if (suggestion.tier != CleanupTier::safe)
@@ -49,7 +53,11 @@ void SorvekModel::analyzeCleanup() {
                                 safe.insert(item.id);
                         }
                         m.setSelectedItemIDs(std::move(safe));
+                        if (superseded())
+                            return;
                         m.setIsAnalyzingCleanup(false);
+                        if (superseded())
+                            return;
                         m.discoverUninstallPlans(suggestions, token);
                     });
                 });
@@ -82,6 +90,8 @@ void SorvekModel::discoverUninstallPlans(const Suggestions& suggestions, int tok
             kept.emplace(path, plan);
     }
     setUninstallPlans(std::move(kept));
+    if (cleanupToken_ != token)
+        return; // a handler of the change started a newer analysis
 
     Flag flag = CancellationFlag::make();
     leftoverCancellation_ = flag;

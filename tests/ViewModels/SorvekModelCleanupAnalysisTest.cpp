@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace sorvek {
 namespace {
 
@@ -225,6 +227,56 @@ TEST_F(CleanupAnalysisTest, PlanScansStillWaitingWhenTheModelGoesNeverRun) {
     EXPECT_FALSE(AppLeftovers::cached(fooPath));
     EXPECT_FALSE(AppLeftovers::cached(barPath));
 }
+
+// A handler of any change an analysis makes may start a newer one (the user changes ignored
+// paths while the result arrives). The older one stops there: the busy flag stays set until
+// the newer result is in, and nothing of the older one lands later.
+struct Change {
+    const char* name;
+    void (SorvekModel::*signal)();
+    friend void PrintTo(const Change& change, std::ostream* out) { *out << change.name; }
+};
+
+class SupersededFromAChange : public CleanupAnalysisTest,
+                              public ::testing::WithParamInterface<Change> {};
+
+TEST_P(SupersededFromAChange, TheOlderAnalysisStopsThere) {
+    bool superseded = false;
+    std::vector<bool> idleWithFoo;
+    QObject::connect(model.get(), &SorvekModel::isAnalyzingCleanupChanged, model.get(), [&] {
+        if (superseded && !model->isAnalyzingCleanup())
+            idleWithFoo.push_back(item("Applications/Foo.app").has_value());
+    });
+    QObject::connect(model.get(), GetParam().signal, model.get(), [&] {
+        // The busy flag's first change is the start; every other signal comes with the result.
+        if (superseded || model->cleanupSuggestions().empty())
+            return;
+        superseded = true;
+        model->setCleanupExclusions({fooPath});
+        model->analyzeCleanup();
+    });
+    model->analyzeCleanup();
+    ASSERT_TRUE(waitUntil([&] { return superseded && !model->isAnalyzingCleanup(); }));
+    AppLeftovers::waitForQueue();
+    drain();
+    EXPECT_EQ(idleWithFoo, std::vector<bool>{false});
+    EXPECT_FALSE(item("Applications/Foo.app"));
+    EXPECT_TRUE(model->uninstallPlans().empty());
+    SorvekModel::UuidSet installed;
+    for (const CleanupSuggestion& s : model->cleanupSuggestions())
+        for (const CleanupItem& i : s.items)
+            installed.insert(i.id);
+    EXPECT_TRUE(std::includes(installed.begin(), installed.end(), model->selectedItemIDs().begin(),
+                              model->selectedItemIDs().end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachSignal, SupersededFromAChange,
+    ::testing::Values(Change{"Suggestions", &SorvekModel::cleanupSuggestionsChanged},
+                      Change{"Selection", &SorvekModel::selectedItemIDsChanged},
+                      Change{"BusyFlag", &SorvekModel::isAnalyzingCleanupChanged},
+                      Change{"Plans", &SorvekModel::uninstallPlansChanged}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CleanupAnalysisTest, ScopeLimitsTheAnalysis) {
     FileNode* library = nullptr;
