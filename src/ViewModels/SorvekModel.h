@@ -21,6 +21,7 @@
 #include "Models/VolumeInfo.h"
 #include "Platform/VolumeProbe.h"
 #include "Utilities/Date.h"
+#include "Utilities/PostToMain.h"
 #include "ViewModels/CachedResult.h"
 #include "ViewModels/JobPools.h"
 #include "ViewModels/ModelInteraction.h"
@@ -201,13 +202,7 @@ public:
         postToMain(QPointer<SorvekModel>(this), std::move(apply));
     }
     template <typename Apply> static void postToMain(QPointer<SorvekModel> model, Apply apply) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [model = std::move(model), apply = std::move(apply)]() mutable {
-                if (model)
-                    apply(*model);
-            },
-            Qt::QueuedConnection);
+        sorvek::postToMain(std::move(model), std::move(apply));
     }
 
     // ---- Accessors: scan, progress and volume ------------------------------------------------
