@@ -8,16 +8,21 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 namespace sorvek::largesttest {
 
-// PNGs go to $SORVEK_TEST_PNG_DIR when set (to look at them), else to a temporary folder.
+// PNGs go to $SORVEK_TEST_PNG_DIR when set (to look at them), else to a temporary folder of
+// this process, so that test programs run side by side never write over each other's files.
 inline QString pngPath(const QString& name) {
     QString dir = qEnvironmentVariable("SORVEK_TEST_PNG_DIR");
-    if (dir.isEmpty())
-        dir = QDir::tempPath() + QStringLiteral("/sorvek-largest-tests");
+    if (dir.isEmpty()) {
+        static const QTemporaryDir perProcess(QDir::tempPath() +
+                                              QStringLiteral("/sorvek-largest-tests-XXXXXX"));
+        dir = perProcess.path();
+    }
     QDir().mkpath(dir);
     return dir + QLatin1Char('/') + name + QStringLiteral(".png");
 }
