@@ -5,12 +5,13 @@
 #include "Models/SupportContact.h"
 #include "Notifier.h"
 #include "Platform/DesktopBridge.h"
+#include "Platform/DesktopSettings.h"
 #include "ServiceProvider.h"
 #include "UpdateChecker.h"
 #include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Kit/Appearance.h"
-#include "Views/Kit/Palette.h"
+#include "Views/Kit/Motion.h"
 #include "Views/Shell/AlertDialog.h"
 #include "Views/Shell/MainWindow.h"
 #include "Views/Shell/Screens.h"
@@ -60,6 +61,17 @@ void AppDelegate::applicationDidFinishLaunching(SingleInstance* channel) {
     Pref::applyAppLanguage(Pref::currentAppLanguage());
     actions_->retranslate();
     Appearance::setPreferenceHook([] { return Appearance::schemeFor(Pref::currentAppearance()); });
+    // "Follow the system" follows the desktop's own setting where a portal tells it.
+    DesktopSettings& desktop = DesktopSettings::shared();
+    Appearance::setDesktopHook([&desktop]() -> std::optional<ColorScheme> {
+        if (std::optional<bool> dark = desktop.prefersDark())
+            return *dark ? ColorScheme::dark : ColorScheme::light;
+        return std::nullopt;
+    });
+    connect(&desktop, &DesktopSettings::prefersDarkChanged, this, [this] { applyAppearance(); });
+    // Reduced motion is the desktop's too: open views settle or move again as it changes.
+    Motion::follow(&desktop, &DesktopSettings::reduceMotion, &DesktopSettings::reduceMotionChanged);
+    Appearance::applyToApplication();
     DesktopBridge::setCurrent(
         std::make_shared<WindowedDesktopBridge>([this]() -> QWidget* { return window_.data(); }));
 
@@ -120,9 +132,6 @@ void AppDelegate::showSettings() {
         auto* layout = new QVBoxLayout(window);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(Screens::settings(*model_, window));
-        QPalette pal = window->palette();
-        pal.setColor(QPalette::Highlight, Palette::accent.resolve(Appearance::resolve(window)));
-        window->setPalette(pal);
         settings_ = window;
     }
     settings_->show();
@@ -151,9 +160,7 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
 
 void AppDelegate::preferenceChanged(const QString& key) {
     if (key == Pref::appearance) {
-        Appearance::refreshAll();
-        if (window_)
-            window_->applyAppearance();
+        applyAppearance();
     } else if (key == Pref::appLanguage) {
         // After the settings' own handler has switched the language.
         QTimer::singleShot(0, this, [this] { rebuildWindows(); });
@@ -163,6 +170,12 @@ void AppDelegate::preferenceChanged(const QString& key) {
         // The tray icon went away with no window left: nothing would let the user back in.
         QApplication::quit();
     }
+}
+
+void AppDelegate::applyAppearance() {
+    Appearance::applyToApplication();
+    if (window_)
+        window_->applyAppearance();
 }
 
 void AppDelegate::rebuildWindows() {

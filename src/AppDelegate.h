@@ -42,6 +42,8 @@ protected:
 
 private:
     void preferenceChanged(const QString& key);
+    // Every window in the scheme the preference and the desktop now ask for.
+    void applyAppearance();
     void rebuildWindows();
     void showAbout();
     bool trayIconShown() const;

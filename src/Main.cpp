@@ -97,6 +97,8 @@ int run(int& argc, char** argv) {
         const QString id = QString::fromLocal8Bit(cl.locale->data(), qsizetype(cl.locale->size()));
         L10nOverride::set(id);
         Formatting::syncLocale(id);
+    } else {
+        Formatting::syncLocale(std::nullopt); // Qt's own texts in the interface language too
     }
 
     switch (cl.mode) {

@@ -6,6 +6,7 @@
 #include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Kit/Palette.h"
+#include "Views/Kit/PopupPlacement.h"
 #include "Views/Settings/MenuBarContent.h"
 
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -144,6 +144,7 @@ void MenuBarController::install() {
                 if (reason == QSystemTrayIcon::Trigger)
                     togglePopover();
             });
+    refreshTitle(); // its icon before it shows: a tray item without one is refused
     statusItem_->show();
 
     titleTimer_ = new QTimer(this);
@@ -200,21 +201,10 @@ void MenuBarController::placePopover() {
     popover_->adjustSize();
     const QSize size = popover_->sizeHint().expandedTo(popover_->size());
     const QRect icon = statusItem_ ? statusItem_->geometry() : QRect();
-    const QPoint anchor = icon.isValid() ? icon.bottomLeft() : QCursor::pos();
-    QScreen* screen = QGuiApplication::screenAt(icon.isValid() ? icon.center() : anchor);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    QRect target(anchor, size);
-    if (screen) {
-        const QRect area = screen->availableGeometry();
-        if (icon.isValid() && target.bottom() > area.bottom())
-            target.moveBottom(icon.top() - 1); // a panel at the bottom: open upwards
-        target.moveLeft(std::clamp(target.left(), area.left(),
-                                   std::max(area.left(), area.right() - size.width() + 1)));
-        target.moveTop(std::clamp(target.top(), area.top(),
-                                  std::max(area.top(), area.bottom() - size.height() + 1)));
-    }
-    popover_->move(target.topLeft());
+    const QRect anchor = icon.isValid() ? icon : QRect(QCursor::pos(), QSize(1, 1));
+    const QRect area = PopupPlacement::availableArea(anchor.center());
+    popover_->move(
+        PopupPlacement::place(size, anchor, PopupPlacement::Side::below, 0, area).topLeft());
 }
 
 void MenuBarController::refreshTitle() {

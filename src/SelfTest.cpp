@@ -162,7 +162,7 @@ int run(const std::string& path, std::optional<int64_t> concurrency, bool usesBu
     }
     std::lock_guard guard(lock); // the workers are done; this only orders the reads
     print(out,
-          Lf("扫描完成：%@（约 %d 个文件，%.2fs）", {Formatting::bytes(root->size()), files, t}));
+          Lfn("扫描完成：%@（约 %d 个文件，%.2fs）", {Formatting::bytes(root->size()), files, t}));
     // A machine-readable line: never translated.
     print(out, QString::asprintf("SCAN_METRICS backend=%s seconds=%.6f files=%lld bytes=%lld",
                                  usesBulkMetadata ? "bulk" : "foundation", t, (long long)files,
@@ -182,7 +182,7 @@ int run(const std::string& path, std::optional<int64_t> concurrency, bool usesBu
     auto layout = Treemap::layout(root, QSizeF(1200, 800), 6, false);
     double t2 = seconds(layoutStarted);
     Stats stats = validate(*layout);
-    print(out, Lf("布局完成：%d 个矩形（%.3fs）", {stats.rectangles, t2}));
+    print(out, Lfn("布局完成：%d 个矩形（%.3fs）", {stats.rectangles, t2}));
     if (stats.overlaps != 0 || stats.overflows != 0) {
         print(out, Lf("❌ 几何校验失败：重叠 %d 处，越界 %d 处", {stats.overlaps, stats.overflows}));
         print(out,
@@ -212,14 +212,14 @@ int runCleanup(const std::string& path, std::FILE* out) {
     int64_t total = 0;
     for (const auto& suggestion : suggestions)
         total += suggestion.totalSize();
-    print(out,
-          Lf("可释放：%@，共 %lld 条建议", {Formatting::bytes(total), qint64(suggestions.size())}) +
-              u'\n');
+    print(out, Lfn("可释放：%@，共 %lld 条建议",
+                   {Formatting::bytes(total), qint64(suggestions.size())}) +
+                   u'\n');
     for (const auto& suggestion : suggestions) {
         QString tier = suggestion.tier == CleanupTier::safe ? L("🟢安全") : L("🟠检查");
         print(out, tier + u' ' + padded(Formatting::bytes(suggestion.totalSize())) + u' ' +
                        printable(suggestion.title) +
-                       Lf("（%lld 项）", {qint64(suggestion.items.size())}));
+                       Lfn("（%lld 项）", {qint64(suggestion.items.size())}));
         print(out, QStringLiteral("        ") + printable(suggestion.detail));
     }
     return 0;

@@ -4,12 +4,11 @@
 
 #include "Platform/AppFolder.h"
 
+#include "support/PrivateBus.h"
 #include "support/UpdateTestKit.h"
 
 #include <QDBusConnection>
 #include <QMutex>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
 #include <QVariantMap>
 
@@ -60,21 +59,15 @@ private:
 
 class NotifierTest : public ::testing::Test {
 protected:
-    QProcess daemon;
+    test::PrivateBus privateBus;
     QString address;
     QThread serverThread;
     FakeNotificationServer* server = nullptr;
 
     void SetUp() override {
-        const QString program = QStandardPaths::findExecutable("dbus-daemon");
-        if (program.isEmpty())
+        if (!privateBus.ok())
             GTEST_SKIP() << "dbus-daemon is not installed; no private bus for the fake server";
-        daemon.start(program, {"--session", "--nofork", "--nopidfile", "--print-address=1"});
-        ASSERT_TRUE(daemon.waitForStarted());
-        ASSERT_TRUE(
-            test::waitUntil([&] { return daemon.canReadLine() || daemon.waitForReadyRead(50); }));
-        address = QString::fromUtf8(daemon.readLine()).trimmed();
-        ASSERT_FALSE(address.isEmpty());
+        address = privateBus.address();
 
         serverThread.start();
         server = new FakeNotificationServer;
@@ -96,10 +89,6 @@ protected:
         serverThread.quit();
         serverThread.wait();
         delete server;
-        if (daemon.state() != QProcess::NotRunning) {
-            daemon.kill();
-            daemon.waitForFinished();
-        }
     }
 
     QDBusConnection client() { return QDBusConnection::connectToBus(address, "client"); }

@@ -4,6 +4,7 @@
 #include "Models/SupportContact.h"
 #include "Platform/AppFolder.h"
 #include "Platform/DesktopEntry.h"
+#include "Platform/FileManager.h"
 #include "Platform/MimeApps.h"
 #include "Platform/PlatformLayout.h"
 #include "Platform/SingleInstance.h"
@@ -12,10 +13,13 @@
 #include "support/TempDir.h"
 #include "support/UpdateTestKit.h"
 
+#include <QDBusConnection>
 #include <QFile>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace sorvek {
 namespace {
@@ -155,10 +159,23 @@ TEST_F(DesktopIntegrationTest, FinderServiceReadsTheInstalledEntry) {
 }
 
 TEST_F(DesktopIntegrationTest, SettingsButtonShowsTheEntriesFolder) {
+    // No file manager on a bus: the folder goes to the opener, here one that writes it down.
+    FileManager::setBusForTesting(QDBusConnection(QStringLiteral("not-connected")));
+    const std::string opener =
+        tmp.writeFile("opener", "#!/bin/sh\nprintf '%s' \"$1\" > '" + (tmp / "opened") + "'\n");
+    ::chmod(opener.c_str(), 0755);
+    FileManager::setOpenerForTesting(QString::fromStdString(opener));
     FinderService::openSystemSettings();
-    ASSERT_EQ(bridge->opened.size(), 1u);
-    EXPECT_EQ(bridge->opened[0].toLocalFile().toStdString(),
+    const bool opened =
+        test::waitUntil([&] { return QFile::exists(QString::fromStdString(tmp / "opened")); });
+    FileManager::setBusForTesting(std::nullopt);
+    FileManager::setOpenerForTesting(std::nullopt);
+    ASSERT_TRUE(opened);
+    QFile file(QString::fromStdString(tmp / "opened"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QUrl::fromEncoded(file.readAll()).toLocalFile().toStdString(),
               tmp / "home/.local/share/applications");
+    EXPECT_TRUE(bridge->opened.empty());
 }
 
 TEST_F(DesktopIntegrationTest, FindsHandlersOfMailLinks) {

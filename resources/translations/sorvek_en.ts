@@ -59,9 +59,12 @@
         <source>昨天 %@</source>
         <translation>yesterday %@</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 天前</source>
-        <translation>%lld days ago</translation>
+        <translation>
+            <numerusform>%lld day ago</numerusform>
+            <numerusform>%lld days ago</numerusform>
+        </translation>
     </message>
     <message>
         <source>应用程序</source>
@@ -123,9 +126,12 @@
         <source>%@（%@）模拟器缓存</source>
         <translation>%@ (%@) Simulator Caches</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>·%lld 个近期活跃项目已自动排除</source>
-        <translation> · %lld recently active items excluded automatically</translation>
+        <translation>
+            <numerusform> · %lld recently active item excluded automatically</numerusform>
+            <numerusform> · %lld recently active items excluded automatically</numerusform>
+        </translation>
     </message>
     <message>
         <source>、</source>
@@ -145,7 +151,7 @@
     </message>
     <message>
         <source>建议检查</source>
-        <translation>Review Suggested</translation>
+        <translation>Worth Checking</translation>
     </message>
     <message>
         <source>开发工具</source>
@@ -207,9 +213,12 @@
         <source>请在下方描述你的反馈或问题(可中英文均可):</source>
         <translation>Please describe your feedback or problem below (Chinese or English):</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>其他 (%lld 项)</source>
-        <translation>Other (%lld items)</translation>
+        <translation>
+            <numerusform>Other (%lld item)</numerusform>
+            <numerusform>Other (%lld items)</numerusform>
+        </translation>
     </message>
     <message>
         <source>%@ · 占 %@</source>
@@ -271,9 +280,12 @@
         <source>至少 %@</source>
         <translation>At least %@</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>超过 %lld 天未修改</source>
-        <translation>Not modified for over %lld days</translation>
+        <translation>
+            <numerusform>Not modified for over %lld day</numerusform>
+            <numerusform>Not modified for over %lld days</numerusform>
+        </translation>
     </message>
     <message>
         <source>跟随系统</source>
@@ -375,9 +387,12 @@
         <source>无法完成替换，已为你打开下载页。</source>
         <translation>The replacement could not be completed. The download page has been opened for you.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>查看这 %lld 项</source>
-        <translation>Show These %lld Items</translation>
+        <translation>
+            <numerusform>Show This %lld Item</numerusform>
+            <numerusform>Show These %lld Items</numerusform>
+        </translation>
     </message>
     <message>
         <source>在 Finder 中打开此文件夹</source>
@@ -415,21 +430,27 @@
         <source>❌ 扫描失败或被取消</source>
         <translation>❌ Scan failed or was canceled</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>扫描完成：%@（约 %d 个文件，%.2fs）</source>
-        <translation>Scan finished: %@ (about %d files, %.2fs)</translation>
+        <translation>
+            <numerusform>Scan finished: %@ (about %d file, %.2fs)</numerusform>
+            <numerusform>Scan finished: %@ (about %d files, %.2fs)</numerusform>
+        </translation>
     </message>
     <message>
         <source>顶层子项：</source>
         <translation>Top-level items: </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>布局完成：%d 个矩形（%.3fs）</source>
-        <translation>Layout finished: %d rectangles (%.3fs)</translation>
+        <translation>
+            <numerusform>Layout finished: %d rectangle (%.3fs)</numerusform>
+            <numerusform>Layout finished: %d rectangles (%.3fs)</numerusform>
+        </translation>
     </message>
     <message>
         <source>❌ 几何校验失败：重叠 %d 处，越界 %d 处</source>
-        <translation>❌ Geometry check failed: %d overlaps, %d out of bounds</translation>
+        <translation>❌ Geometry check failed: overlaps %d, out of bounds %d</translation>
     </message>
     <message>
         <source>   最大重叠：%.2f px，最大越界：%.2f px</source>
@@ -455,9 +476,12 @@
         <source>（未识别到可清理项）</source>
         <translation>(nothing to clean up found)</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>可释放：%@，共 %lld 条建议</source>
-        <translation>Can free: %@ in %lld suggestions</translation>
+        <translation>
+            <numerusform>Can free: %@ in %lld suggestion</numerusform>
+            <numerusform>Can free: %@ in %lld suggestions</numerusform>
+        </translation>
     </message>
     <message>
         <source>🟢安全</source>
@@ -467,9 +491,12 @@
         <source>🟠检查</source>
         <translation>🟠 Review</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>（%lld 项）</source>
-        <translation> (%lld items)</translation>
+        <translation>
+            <numerusform> (%lld item)</numerusform>
+            <numerusform> (%lld items)</numerusform>
+        </translation>
     </message>
     <message>
         <source>主目录</source>
@@ -491,9 +518,12 @@
         <source>发现新增大文件</source>
         <translation>New Large Files Found</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 个超过 %@ 的新文件：%@%@</source>
-        <translation>%lld new files over %@: %@%@</translation>
+        <translation>
+            <numerusform>%lld new file over %@: %@%@</numerusform>
+            <numerusform>%lld new files over %@: %@%@</numerusform>
+        </translation>
     </message>
     <message>
         <source>正在扫描「%@」</source>
@@ -589,7 +619,7 @@
     </message>
     <message>
         <source>~/Library/Caches 与 Logs 里的各应用缓存，按大小列出，应用会按需重建；重建代价高的项（Homebrew、pip、JetBrains 等）可单独取消勾选</source>
-        <translation>Application caches in ~/.cache and ~/Library/Caches and logs, largest first; applications rebuild them on demand. Untick the ones that are costly to rebuild (Homebrew, pip, JetBrains and the like)</translation>
+        <translation>Application caches in ~/.cache, largest first; applications rebuild them on demand. Untick the ones that are costly to rebuild (Homebrew, pip, JetBrains and the like)</translation>
     </message>
     <message>
         <source>SwiftPM 构建产物（.build）</source>
@@ -631,25 +661,34 @@
         <source>Python 运行时自动生成的字节码缓存，删除后按需重建</source>
         <translation>Bytecode caches Python writes on its own; rebuilt on demand</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>node_modules（%lld 个项目）</source>
-        <translation>node_modules (%lld projects)</translation>
+        <translation>
+            <numerusform>node_modules (%lld project)</numerusform>
+            <numerusform>node_modules (%lld projects)</numerusform>
+        </translation>
     </message>
     <message>
         <source>依赖目录，可重新 npm / yarn install 还原</source>
         <translation>Dependency folders; npm / yarn install restores them</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Pods（%lld 个项目）</source>
-        <translation>Pods (%lld projects)</translation>
+        <translation>
+            <numerusform>Pods (%lld project)</numerusform>
+            <numerusform>Pods (%lld projects)</numerusform>
+        </translation>
     </message>
     <message>
         <source>CocoaPods 依赖目录，可重新 pod install 还原</source>
         <translation>CocoaPods dependency folders; pod install restores them</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Python 虚拟环境（%lld 个）</source>
-        <translation>Python Virtual Environments (%lld)</translation>
+        <translation>
+            <numerusform>Python Virtual Environments (%lld)</numerusform>
+            <numerusform>Python Virtual Environments (%lld)</numerusform>
+        </translation>
     </message>
     <message>
         <source>Python 虚拟环境，重建后 pip install 即可还原</source>
@@ -659,29 +698,41 @@
         <source>长期未使用的应用</source>
         <translation>Apps Not Used for a Long Time</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 个 app 超 %lld 天未打开：%@</source>
-        <translation>%lld apps not opened for over %lld days: %@</translation>
+        <translation>
+            <numerusform>%lld app not opened for over %lld days: %@</numerusform>
+            <numerusform>%lld apps not opened for over %lld days: %@</numerusform>
+        </translation>
     </message>
     <message>
         <source>从未打开过的应用</source>
         <translation>Apps Never Opened</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 个 app 安装超 %lld 天但 Spotlight 未见使用记录：%@</source>
-        <translation>%lld apps installed over %lld days ago with no record of use: %@</translation>
+        <translation>
+            <numerusform>%lld app installed over %lld days ago with no record of use: %@</numerusform>
+            <numerusform>%lld apps installed over %lld days ago with no record of use: %@</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>有 %lld 项未能删除（可能无权限或正在使用）。</source>
-        <translation>%lld items could not be removed (no permission, or in use).</translation>
+        <translation>
+            <numerusform>%lld item could not be removed (no permission, or in use).</numerusform>
+            <numerusform>%lld items could not be removed (no permission, or in use).</numerusform>
+        </translation>
     </message>
     <message>
         <source>自扫描后已被替换成别的文件或文件夹，未删除；请重新扫描后再清理</source>
         <translation>Replaced by another file or folder since the scan and not removed; scan again before cleaning up</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 项</source>
-        <translation>%lld items</translation>
+        <translation>
+            <numerusform>%lld item</numerusform>
+            <numerusform>%lld items</numerusform>
+        </translation>
     </message>
     <message>
         <source>扫描根或聚合占位不可删除</source>
@@ -695,9 +746,12 @@
         <source>已移到废纸篓 %@ · 清空废纸篓后即可释放</source>
         <translation>Moved %@ to the Trash · Empty the Trash to free the space</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ · %lld 个文件</source>
-        <translation>%@ · %lld files</translation>
+        <translation>
+            <numerusform>%@ · %lld file</numerusform>
+            <numerusform>%@ · %lld files</numerusform>
+        </translation>
     </message>
     <message>
         <source>这是一个符号链接：只会移走链接本身，不动它指向的内容。</source>
@@ -723,9 +777,12 @@
         <source>该项目自扫描后已被替换成别的文件或目录，未删除。请重新扫描后再操作。</source>
         <translation>This item was replaced by another file or folder since the scan and was not removed. Scan again and retry.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>将所选 %lld 项移到废纸篓？</source>
-        <translation>Move the %lld selected items to the Trash?</translation>
+        <translation>
+            <numerusform>Move the %lld selected item to the Trash?</numerusform>
+            <numerusform>Move the %lld selected items to the Trash?</numerusform>
+        </translation>
     </message>
     <message>
         <source>共 %@。请检查以下全部项目，包含其他筛选条件下保留的选择。可随时从废纸篓恢复。</source>
@@ -735,9 +792,12 @@
         <source>手动选择</source>
         <translation>Manual Selection</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>永久删除这 %lld 项？</source>
-        <translation>Delete These %lld Items Permanently?</translation>
+        <translation>
+            <numerusform>Delete This %lld Item Permanently?</numerusform>
+            <numerusform>Delete These %lld Items Permanently?</numerusform>
+        </translation>
     </message>
     <message>
         <source>将从废纸篓中彻底删除本次移入的 %@，无法恢复。废纸篓里的其他内容不受影响。</source>
@@ -805,11 +865,11 @@
     </message>
     <message>
         <source>已授予完整磁盘访问</source>
-        <translation>Full disk access granted</translation>
+        <translation>Access granted</translation>
     </message>
     <message>
         <source>未授予完整磁盘访问</source>
-        <translation>Full disk access not granted</translation>
+        <translation>Access not granted</translation>
     </message>
     <message>
         <source>恢复所有默认设置？</source>
@@ -823,13 +883,19 @@
         <source>自动排除近期活跃项目的依赖目录</source>
         <translation>Leave out dependency folders of recently active projects</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 天内有活动视为活跃</source>
-        <translation>Active if changed within %lld days</translation>
+        <translation>
+            <numerusform>Active if changed within %lld day</numerusform>
+            <numerusform>Active if changed within %lld days</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>超过 %lld 天未打开列入建议检查</source>
-        <translation>Suggest for review when not opened for over %lld days</translation>
+        <translation>
+            <numerusform>Suggest for review when not opened for over %lld day</numerusform>
+            <numerusform>Suggest for review when not opened for over %lld days</numerusform>
+        </translation>
     </message>
     <message>
         <source>清理结束后发送系统通知</source>
@@ -967,9 +1033,12 @@
         <source>可释放 %@</source>
         <translation>%@ to free</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 项安全建议待清理</source>
-        <translation>%lld safe suggestions to clean</translation>
+        <translation>
+            <numerusform>%lld safe suggestion to clean</numerusform>
+            <numerusform>%lld safe suggestions to clean</numerusform>
+        </translation>
     </message>
     <message>
         <source>查看 →</source>
@@ -1109,7 +1178,7 @@
     </message>
     <message>
         <source>~/Library/Caches 与 Logs 中超 30 天未访问的项目</source>
-        <translation>Items in ~/Library/Caches and Logs not accessed for over 30 days</translation>
+        <translation>Items in ~/.cache not accessed for over 30 days</translation>
     </message>
     <message>
         <source>Homebrew 下载缓存</source>
@@ -1251,9 +1320,12 @@
         <source>全部</source>
         <translation>All</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 个路径不再提示</source>
-        <translation>%lld paths not suggested again</translation>
+        <translation>
+            <numerusform>%lld path not suggested again</numerusform>
+            <numerusform>%lld paths not suggested again</numerusform>
+        </translation>
     </message>
     <message>
         <source>管理…</source>
@@ -1295,29 +1367,41 @@
         <source>已移到废纸篓</source>
         <translation>Moved to Trash</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>本次共移入 %@ · 已永久删除 %lld 项</source>
-        <translation>%@ moved this time · %lld items deleted for good</translation>
+        <translation>
+            <numerusform>%@ moved this time · %lld item deleted for good</numerusform>
+            <numerusform>%@ moved this time · %lld items deleted for good</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 个项目 · 用时 %lld 秒 · 移走 %@ 个文件</source>
-        <translation>%lld items · %lld s · %@ files moved</translation>
+        <translation>
+            <numerusform>%lld item · %lld s · files moved: %@</numerusform>
+            <numerusform>%lld items · %lld s · files moved: %@</numerusform>
+        </translation>
     </message>
     <message>
         <source>文件还在废纸篓里，磁盘空间尚未释放</source>
         <translation>The files are still in the Trash; the space is not free yet</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>尚有 %lld 项未完成 · %@</source>
-        <translation>%lld items left · %@</translation>
+        <translation>
+            <numerusform>%lld item left · %@</numerusform>
+            <numerusform>%lld items left · %@</numerusform>
+        </translation>
     </message>
     <message>
         <source>检查无误后可以在这里永久删除本次移入的项目（不动废纸篓里的其他内容），或稍后在 Finder 清空废纸篓。</source>
         <translation>Once you have checked them, delete this cleanup’s items for good here (the rest of the Trash stays), or empty the Trash later in the file manager.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>另有 %lld 项无法定位到废纸篓，请在 Finder 中检查</source>
-        <translation>%lld more items could not be found in the Trash; check in the file manager</translation>
+        <translation>
+            <numerusform>%lld more item could not be found in the Trash; check in the file manager</numerusform>
+            <numerusform>%lld more items could not be found in the Trash; check in the file manager</numerusform>
+        </translation>
     </message>
     <message>
         <source>重试未完成项目…</source>
@@ -1371,9 +1455,12 @@
         <source>可释放空间</source>
         <translation>Space to free</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>· %lld 条建议</source>
-        <translation>· %lld suggestions</translation>
+        <translation>
+            <numerusform>· %lld suggestion</numerusform>
+            <numerusform>· %lld suggestions</numerusform>
+        </translation>
     </message>
     <message>
         <source>· 占当前已用 %@</source>
@@ -1395,9 +1482,12 @@
         <source>当前范围内未识别到可安全清理的内容。</source>
         <translation>Nothing in this scope can be cleaned up safely.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>已忽略 %lld 个路径，可在边栏「已忽略」里恢复。</source>
-        <translation>%lld paths are ignored; restore them under “Ignored” in the sidebar.</translation>
+        <translation>
+            <numerusform>%lld path is ignored; restore it under “Ignored” in the sidebar.</numerusform>
+            <numerusform>%lld paths are ignored; restore them under “Ignored” in the sidebar.</numerusform>
+        </translation>
     </message>
     <message>
         <source>%lld 项 · %@ · %@</source>
@@ -1419,9 +1509,12 @@
         <source>只移到废纸篓，随时可恢复</source>
         <translation>Only moved to the Trash, restorable at any time</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>已选 %lld 类</source>
-        <translation>%lld kinds selected</translation>
+        <translation>
+            <numerusform>%lld kind selected</numerusform>
+            <numerusform>%lld kinds selected</numerusform>
+        </translation>
     </message>
     <message>
         <source>正在移到废纸篓 %lld / %lld</source>
@@ -1435,9 +1528,12 @@
         <source>将选中项移到废纸篓？</source>
         <translation>Move the selected items to the Trash?</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>将把已选 %lld 类、共 %@ 的内容移到废纸篓，可随时从废纸篓恢复。</source>
-        <translation>%lld selected kinds, %@ in all, will be moved to the Trash; you can restore them from the Trash at any time.</translation>
+        <translation>
+            <numerusform>%lld selected kind, %@ in all, will be moved to the Trash; you can restore it from the Trash at any time.</numerusform>
+            <numerusform>%lld selected kinds, %@ in all, will be moved to the Trash; you can restore them from the Trash at any time.</numerusform>
+        </translation>
     </message>
     <message>
         <source>清理明细</source>
@@ -1447,13 +1543,19 @@
         <source>从上到下，按移入废纸篓的大小排序</source>
         <translation>Largest first, by the size moved to the Trash</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>+ %lld 项小项（%@）</source>
-        <translation>+ %lld small groups (%@)</translation>
+        <translation>
+            <numerusform>+ %lld small group (%@)</numerusform>
+            <numerusform>+ %lld small groups (%@)</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 项未能删除</source>
-        <translation>%lld items could not be removed</translation>
+        <translation>
+            <numerusform>%lld item could not be removed</numerusform>
+            <numerusform>%lld items could not be removed</numerusform>
+        </translation>
     </message>
     <message>
         <source>已忽略的路径</source>
@@ -1479,9 +1581,12 @@
         <source>%@需手动处理：%@</source>
         <translation>%@ to remove by hand: %@</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>一并卸载支持文件 %lld 项 · %@</source>
-        <translation>Also remove %lld support files · %@</translation>
+        <translation>
+            <numerusform>Also remove %lld support file · %@</numerusform>
+            <numerusform>Also remove %lld support files · %@</numerusform>
+        </translation>
     </message>
     <message>
         <source>· 已保留 %lld 项</source>
@@ -1491,9 +1596,12 @@
         <source>本次清理</source>
         <translation>This Cleanup</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 项 · 用时 %lld 秒</source>
-        <translation>%lld items · %lld s</translation>
+        <translation>
+            <numerusform>%lld item · %lld s</numerusform>
+            <numerusform>%lld items · %lld s</numerusform>
+        </translation>
     </message>
     <message>
         <source>磁盘状态</source>
@@ -1523,9 +1631,12 @@
         <source>已清理 %@</source>
         <translation>%@ cleaned</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>共 %lld 次清理</source>
-        <translation>%lld cleanups</translation>
+        <translation>
+            <numerusform>%lld cleanup</numerusform>
+            <numerusform>%lld cleanups</numerusform>
+        </translation>
     </message>
     <message>
         <source>网络卷</source>
@@ -1603,9 +1714,12 @@
         <source>去清理</source>
         <translation>Clean Up</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>检测到 %lld 个长期未打开的 app</source>
-        <translation>%lld apps not opened for a long time</translation>
+        <translation>
+            <numerusform>%lld app not opened for a long time</numerusform>
+            <numerusform>%lld apps not opened for a long time</numerusform>
+        </translation>
     </message>
     <message>
         <source>共占 %@ · %@</source>
@@ -1623,9 +1737,12 @@
         <source>「%@」中未在树图铺开的项目</source>
         <translation>Items of “%@” not laid out in the treemap</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 项 · 共 %@ · 按大小排序</source>
-        <translation>%lld items · %@ in total · by size</translation>
+        <translation>
+            <numerusform>%lld item · %@ in total · by size</numerusform>
+            <numerusform>%lld items · %@ in total · by size</numerusform>
+        </translation>
     </message>
     <message>
         <source>此文件夹没有可显示的内容</source>
@@ -1643,9 +1760,12 @@
         <source>%@ · 占总 %@</source>
         <translation>%@ · %@ of the total</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 个项目</source>
-        <translation>%lld items</translation>
+        <translation>
+            <numerusform>%lld item</numerusform>
+            <numerusform>%lld items</numerusform>
+        </translation>
     </message>
     <message>
         <source>搜索 (⌘F)</source>
@@ -1667,9 +1787,12 @@
         <source>正在搜索…</source>
         <translation>Searching…</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>还有 %lld 个匹配项，输入更多字符可收窄</source>
-        <translation>%lld more matches; type more to narrow them down</translation>
+        <translation>
+            <numerusform>%lld more match; type more to narrow it down</numerusform>
+            <numerusform>%lld more matches; type more to narrow them down</numerusform>
+        </translation>
     </message>
     <message>
         <source>占本层 %@</source>
@@ -1783,17 +1906,23 @@
         <source>已选项目</source>
         <translation>Selected Items</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>范围：%@ · 符合条件的最大 %lld 项</source>
-        <translation>Scope: %@ · the %lld largest matching items</translation>
+        <translation>
+            <numerusform>Scope: %@ · the %lld largest matching item</numerusform>
+            <numerusform>Scope: %@ · the %lld largest matching items</numerusform>
+        </translation>
     </message>
     <message>
         <source>正在统计…</source>
         <translation>Counting…</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>当前列表 · %lld 项</source>
-        <translation>Current list · %lld items</translation>
+        <translation>
+            <numerusform>Current list · %lld item</numerusform>
+            <numerusform>Current list · %lld items</numerusform>
+        </translation>
     </message>
     <message>
         <source>尚未选择项目</source>
@@ -2165,21 +2294,33 @@ and counts the folders it may not read as protected. Nothing to switch on here.<
         <source>回到起始页</source>
         <translation>Back to Start</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个授权「完全磁盘访问」后就能读到。</source>
-        <translation>Incomplete scan: %lld folders could not be read; %lld of them become readable with access granted.</translation>
+        <translation>
+            <numerusform>Incomplete scan: %lld folder could not be read; %lld of them become readable with access granted.</numerusform>
+            <numerusform>Incomplete scan: %lld folders could not be read; %lld of them become readable with access granted.</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>扫描不完整：%lld 个文件夹受系统权限保护、读不到，授权也一样。</source>
-        <translation>Incomplete scan: %lld folders are protected by their permissions and cannot be read.</translation>
+        <translation>
+            <numerusform>Incomplete scan: %lld folder is protected by its permissions and cannot be read.</numerusform>
+            <numerusform>Incomplete scan: %lld folders are protected by their permissions and cannot be read.</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个受系统权限保护、授权也读不到。</source>
-        <translation>Incomplete scan: %lld folders could not be read; %lld of them are protected by their permissions.</translation>
+        <translation>
+            <numerusform>Incomplete scan: %lld folder could not be read; %lld of them are protected by their permissions.</numerusform>
+            <numerusform>Incomplete scan: %lld folders could not be read; %lld of them are protected by their permissions.</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>扫描不完整：%lld 个文件夹无法读取（读取失败或已被移走）。结果与清理建议未覆盖这些区域。</source>
-        <translation>Incomplete scan: %lld folders could not be read (a read failed or they were moved). The result and the cleanup suggestions do not cover them.</translation>
+        <translation>
+            <numerusform>Incomplete scan: %lld folder could not be read (a read failed or it was moved). The result and the cleanup suggestions do not cover it.</numerusform>
+            <numerusform>Incomplete scan: %lld folders could not be read (a read failed or they were moved). The result and the cleanup suggestions do not cover them.</numerusform>
+        </translation>
     </message>
     <message>
         <source>这些是 macOS 保留给系统自己的目录（临时目录、系统数据库等），几乎不占空间，体积统计基本不受影响。</source>
@@ -2248,6 +2389,69 @@ and counts the folders it may not read as protected. Nothing to switch on here.<
     <message>
         <source>显示废纸篓</source>
         <translation>Show Trash</translation>
+    </message>
+    <message>
+        <source>没能打开文件管理器</source>
+        <translation>Could Not Open the File Manager</translation>
+    </message>
+    <message>
+        <source>已把路径 %@ 复制到剪贴板，可粘贴到文件管理器的地址栏或终端里打开。</source>
+        <translation>The path %@ has been copied to the clipboard. Paste it into your file manager’s location bar or a terminal to open it.</translation>
+    </message>
+    <message>
+        <source>找不到要分析的文件夹</source>
+        <translation>Folder Not Found</translation>
+    </message>
+    <message>
+        <source>「%@」不存在或无法访问。请检查路径，或在起始页选择要分析的文件夹。</source>
+        <translation>“%@” does not exist or cannot be reached. Check the path, or choose the folder to analyse on the start page.</translation>
+    </message>
+    <message>
+        <source>Finder</source>
+        <translation>File Manager</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation>Play</translation>
+    </message>
+    <message numerus="yes">
+        <source>共 %lld 页</source>
+        <translation>
+            <numerusform>%lld page</numerusform>
+            <numerusform>%lld pages</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>文件已损坏，无法预览</source>
+        <translation>The file is damaged and cannot be previewed</translation>
+    </message>
+    <message>
+        <source>文件受密码保护，无法预览</source>
+        <translation>The file is password-protected and cannot be previewed</translation>
+    </message>
+    <message>
+        <source>只删除了一部分：已永久删除 %@，其余 %@ 仍在废纸篓中。%@</source>
+        <translation>Only partly deleted: %@ deleted permanently, the other %@ is still in the Trash. %@</translation>
+    </message>
+    <message>
+        <source>无法确定这个项目的完整位置，未移到废纸篓。</source>
+        <translation>The full location of this item cannot be determined, so it was not moved to the Trash.</translation>
+    </message>
+    <message>
+        <source>这个项目已在废纸篓中。</source>
+        <translation>This item is already in the Trash.</translation>
+    </message>
+    <message>
+        <source>移动时这个文件夹中出现了挂载点：它连同挂载点留在了废纸篓中，不会被永久删除；清空废纸篓前请先卸载。</source>
+        <translation>A mount point appeared in this folder while it was being moved: it is in the Trash together with the mount and will not be deleted permanently. Unmount it before you empty the Trash.</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
     </message>
 </context>
 </TS>

@@ -35,17 +35,21 @@
         <source>❌ 扫描失败或被取消</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>扫描完成：%@（约 %d 个文件，%.2fs）</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>顶层子项：</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>布局完成：%d 个矩形（%.3fs）</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>❌ 几何校验失败：重叠 %d 处，越界 %d 处</source>
@@ -75,9 +79,11 @@
         <source>（未识别到可清理项）</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>可释放：%@，共 %lld 条建议</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>🟢安全</source>
@@ -87,9 +93,11 @@
         <source>🟠检查</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>（%lld 项）</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>包含改进与修复。</source>
@@ -191,9 +199,11 @@
         <source>无法完成替换，已为你打开下载页。</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>·%lld 个近期活跃项目已自动排除</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>、</source>
@@ -211,9 +221,11 @@
         <source>%@ 模拟器缓存</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>其他 (%lld 项)</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>跟随系统</source>
@@ -295,9 +307,11 @@
         <source>不限修改时间</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>超过 %lld 天未修改</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>显示概览</source>
@@ -427,9 +441,11 @@
         <source>昨天 %@</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 天前</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>操作失败</source>
@@ -439,9 +455,11 @@
         <source>发现新增大文件</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 个超过 %@ 的新文件：%@%@</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>正在扫描「%@」</source>
@@ -515,9 +533,11 @@
         <source>磁盘空间不足。</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>查看这 %lld 项</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>在 Finder 中打开此文件夹</source>
@@ -573,7 +593,7 @@
     </message>
     <message>
         <source>~/Library/Caches 与 Logs 里的各应用缓存，按大小列出，应用会按需重建；重建代价高的项（Homebrew、pip、JetBrains 等）可单独取消勾选</source>
-        <translation>~/.cache、~/Library/Caches 与 Logs 里的各应用缓存，按大小列出，应用会按需重建；重建代价高的项（Homebrew、pip、JetBrains 等）可单独取消勾选</translation>
+        <translation>~/.cache 里的各应用缓存，按大小列出，应用会按需重建；重建代价高的项（Homebrew、pip、JetBrains 等）可单独取消勾选</translation>
     </message>
     <message>
         <source>SwiftPM 构建产物（.build）</source>
@@ -615,25 +635,31 @@
         <source>Python 运行时自动生成的字节码缓存，删除后按需重建</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>node_modules（%lld 个项目）</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>依赖目录，可重新 npm / yarn install 还原</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Pods（%lld 个项目）</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>CocoaPods 依赖目录，可重新 pod install 还原</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Python 虚拟环境（%lld 个）</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>Python 虚拟环境，重建后 pip install 即可还原</source>
@@ -643,29 +669,37 @@
         <source>长期未使用的应用</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 个 app 超 %lld 天未打开：%@</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>从未打开过的应用</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 个 app 安装超 %lld 天但 Spotlight 未见使用记录：%@</source>
-        <translation>%lld 个应用安装超 %lld 天但没有使用记录：%@</translation>
+        <translation>
+            <numerusform>%lld 个应用安装超 %lld 天但没有使用记录：%@</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>有 %lld 项未能删除（可能无权限或正在使用）。</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>自扫描后已被替换成别的文件或文件夹，未删除；请重新扫描后再清理</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 项</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>扫描根或聚合占位不可删除</source>
@@ -679,9 +713,11 @@
         <source>已移到废纸篓 %@ · 清空废纸篓后即可释放</source>
         <translation>已移到回收站 %@ · 清空回收站后即可释放</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ · %lld 个文件</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>这是一个符号链接：只会移走链接本身，不动它指向的内容。</source>
@@ -707,9 +743,11 @@
         <source>该项目自扫描后已被替换成别的文件或目录，未删除。请重新扫描后再操作。</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>将所选 %lld 项移到废纸篓？</source>
-        <translation>将所选 %lld 项移到回收站？</translation>
+        <translation>
+            <numerusform>将所选 %lld 项移到回收站？</numerusform>
+        </translation>
     </message>
     <message>
         <source>共 %@。请检查以下全部项目，包含其他筛选条件下保留的选择。可随时从废纸篓恢复。</source>
@@ -719,9 +757,11 @@
         <source>手动选择</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>永久删除这 %lld 项？</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>将从废纸篓中彻底删除本次移入的 %@，无法恢复。废纸篓里的其他内容不受影响。</source>
@@ -789,11 +829,11 @@
     </message>
     <message>
         <source>已授予完整磁盘访问</source>
-        <translation type="unfinished"></translation>
+        <translation>已获得访问权限</translation>
     </message>
     <message>
         <source>未授予完整磁盘访问</source>
-        <translation type="unfinished"></translation>
+        <translation>未获得访问权限</translation>
     </message>
     <message>
         <source>恢复所有默认设置？</source>
@@ -807,13 +847,17 @@
         <source>自动排除近期活跃项目的依赖目录</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 天内有活动视为活跃</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>超过 %lld 天未打开列入建议检查</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>清理结束后发送系统通知</source>
@@ -951,9 +995,11 @@
         <source>可释放 %@</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 项安全建议待清理</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>查看 →</source>
@@ -1093,7 +1139,7 @@
     </message>
     <message>
         <source>~/Library/Caches 与 Logs 中超 30 天未访问的项目</source>
-        <translation type="unfinished"></translation>
+        <translation>~/.cache 中超 30 天未访问的项目</translation>
     </message>
     <message>
         <source>Homebrew 下载缓存</source>
@@ -1235,9 +1281,11 @@
         <source>全部</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 个路径不再提示</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>管理…</source>
@@ -1279,29 +1327,37 @@
         <source>已移到废纸篓</source>
         <translation>已移到回收站</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>本次共移入 %@ · 已永久删除 %lld 项</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 个项目 · 用时 %lld 秒 · 移走 %@ 个文件</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>文件还在废纸篓里，磁盘空间尚未释放</source>
         <translation>文件还在回收站里，磁盘空间尚未释放</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>尚有 %lld 项未完成 · %@</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>检查无误后可以在这里永久删除本次移入的项目（不动废纸篓里的其他内容），或稍后在 Finder 清空废纸篓。</source>
         <translation>检查无误后可以在这里永久删除本次移入的项目（不动回收站里的其他内容），或稍后在文件管理器中清空回收站。</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>另有 %lld 项无法定位到废纸篓，请在 Finder 中检查</source>
-        <translation>另有 %lld 项无法定位到回收站，请在文件管理器中检查</translation>
+        <translation>
+            <numerusform>另有 %lld 项无法定位到回收站，请在文件管理器中检查</numerusform>
+        </translation>
     </message>
     <message>
         <source>重试未完成项目…</source>
@@ -1355,9 +1411,11 @@
         <source>可释放空间</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>· %lld 条建议</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>· 占当前已用 %@</source>
@@ -1379,9 +1437,11 @@
         <source>当前范围内未识别到可安全清理的内容。</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>已忽略 %lld 个路径，可在边栏「已忽略」里恢复。</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>%lld 项 · %@ · %@</source>
@@ -1403,9 +1463,11 @@
         <source>只移到废纸篓，随时可恢复</source>
         <translation>只移到回收站，随时可恢复</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>已选 %lld 类</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>正在移到废纸篓 %lld / %lld</source>
@@ -1419,9 +1481,11 @@
         <source>将选中项移到废纸篓？</source>
         <translation>将选中项移到回收站？</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>将把已选 %lld 类、共 %@ 的内容移到废纸篓，可随时从废纸篓恢复。</source>
-        <translation>将把已选 %lld 类、共 %@ 的内容移到回收站，可随时从回收站恢复。</translation>
+        <translation>
+            <numerusform>将把已选 %lld 类、共 %@ 的内容移到回收站，可随时从回收站恢复。</numerusform>
+        </translation>
     </message>
     <message>
         <source>清理明细</source>
@@ -1431,13 +1495,17 @@
         <source>从上到下，按移入废纸篓的大小排序</source>
         <translation>从上到下，按移入回收站的大小排序</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>+ %lld 项小项（%@）</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 项未能删除</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>已忽略的路径</source>
@@ -1463,9 +1531,11 @@
         <source>%@需手动处理：%@</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>一并卸载支持文件 %lld 项 · %@</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>· 已保留 %lld 项</source>
@@ -1475,9 +1545,11 @@
         <source>本次清理</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 项 · 用时 %lld 秒</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>磁盘状态</source>
@@ -1507,9 +1579,11 @@
         <source>已清理 %@</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>共 %lld 次清理</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>网络卷</source>
@@ -1587,9 +1661,11 @@
         <source>去清理</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>检测到 %lld 个长期未打开的 app</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>共占 %@ · %@</source>
@@ -1607,9 +1683,11 @@
         <source>「%@」中未在树图铺开的项目</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 项 · 共 %@ · 按大小排序</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>此文件夹没有可显示的内容</source>
@@ -1627,9 +1705,11 @@
         <source>%@ · 占总 %@</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 个项目</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>搜索 (⌘F)</source>
@@ -1651,9 +1731,11 @@
         <source>正在搜索…</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>还有 %lld 个匹配项，输入更多字符可收窄</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>占本层 %@</source>
@@ -1767,17 +1849,21 @@
         <source>已选项目</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>范围：%@ · 符合条件的最大 %lld 项</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>正在统计…</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>当前列表 · %lld 项</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>尚未选择项目</source>
@@ -1985,7 +2071,7 @@
     </message>
     <message>
         <source>授予完整磁盘访问</source>
-        <translation type="unfinished"></translation>
+        <translation>访问你的文件</translation>
     </message>
     <message>
         <source>Sorvek 需要权限才能统计系统目录与其他用户的数据。未授权也能正常使用，只是部分区域看不到。</source>
@@ -2149,21 +2235,29 @@
         <source>回到起始页</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个授权「完全磁盘访问」后就能读到。</source>
-        <translation>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个授权后就能读到。</translation>
+        <translation>
+            <numerusform>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个授权后就能读到。</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>扫描不完整：%lld 个文件夹受系统权限保护、读不到，授权也一样。</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个受系统权限保护、授权也读不到。</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>扫描不完整：%lld 个文件夹无法读取（读取失败或已被移走）。结果与清理建议未覆盖这些区域。</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
     <message>
         <source>这些是 macOS 保留给系统自己的目录（临时目录、系统数据库等），几乎不占空间，体积统计基本不受影响。</source>
@@ -2232,6 +2326,68 @@
     <message>
         <source>显示废纸篓</source>
         <translation>显示回收站</translation>
+    </message>
+    <message>
+        <source>没能打开文件管理器</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已把路径 %@ 复制到剪贴板，可粘贴到文件管理器的地址栏或终端里打开。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>找不到要分析的文件夹</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>「%@」不存在或无法访问。请检查路径，或在起始页选择要分析的文件夹。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finder</source>
+        <translation>文件管理器</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>共 %lld 页</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>文件已损坏，无法预览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件受密码保护，无法预览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>只删除了一部分：已永久删除 %@，其余 %@ 仍在废纸篓中。%@</source>
+        <translation>只删除了一部分：已永久删除 %@，其余 %@ 仍在回收站中。%@</translation>
+    </message>
+    <message>
+        <source>无法确定这个项目的完整位置，未移到废纸篓。</source>
+        <translation>无法确定这个项目的完整位置，未移到回收站。</translation>
+    </message>
+    <message>
+        <source>这个项目已在废纸篓中。</source>
+        <translation>这个项目已在回收站中。</translation>
+    </message>
+    <message>
+        <source>移动时这个文件夹中出现了挂载点：它连同挂载点留在了废纸篓中，不会被永久删除；清空废纸篓前请先卸载。</source>
+        <translation>移动时这个文件夹中出现了挂载点：它连同挂载点留在了回收站中，不会被永久删除；清空回收站前请先卸载。</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>

@@ -59,9 +59,11 @@
         <source>昨天 %@</source>
         <translation>昨天 %@</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 天前</source>
-        <translation>%lld 天前</translation>
+        <translation>
+            <numerusform>%lld 天前</numerusform>
+        </translation>
     </message>
     <message>
         <source>应用程序</source>
@@ -123,9 +125,11 @@
         <source>%@（%@）模拟器缓存</source>
         <translation>%@（%@）模擬器快取</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>·%lld 个近期活跃项目已自动排除</source>
-        <translation>·%lld 個近期活躍項目已自動排除</translation>
+        <translation>
+            <numerusform>·%lld 個近期活躍項目已自動排除</numerusform>
+        </translation>
     </message>
     <message>
         <source>、</source>
@@ -207,9 +211,11 @@
         <source>请在下方描述你的反馈或问题(可中英文均可):</source>
         <translation>請在下方描述你的意見或問題（中英文皆可）：</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>其他 (%lld 项)</source>
-        <translation>其他 (%lld 項)</translation>
+        <translation>
+            <numerusform>其他 (%lld 項)</numerusform>
+        </translation>
     </message>
     <message>
         <source>%@ · 占 %@</source>
@@ -271,9 +277,11 @@
         <source>至少 %@</source>
         <translation>至少 %@</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>超过 %lld 天未修改</source>
-        <translation>超過 %lld 天未修改</translation>
+        <translation>
+            <numerusform>超過 %lld 天未修改</numerusform>
+        </translation>
     </message>
     <message>
         <source>跟随系统</source>
@@ -375,9 +383,11 @@
         <source>无法完成替换，已为你打开下载页。</source>
         <translation>無法完成替換，已為你開啟下載頁。</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>查看这 %lld 项</source>
-        <translation>查看這 %lld 項</translation>
+        <translation>
+            <numerusform>查看這 %lld 項</numerusform>
+        </translation>
     </message>
     <message>
         <source>在 Finder 中打开此文件夹</source>
@@ -415,17 +425,21 @@
         <source>❌ 扫描失败或被取消</source>
         <translation>❌ 掃描失敗或已取消</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>扫描完成：%@（约 %d 个文件，%.2fs）</source>
-        <translation>掃描完成：%@（約 %d 個檔案，%.2fs）</translation>
+        <translation>
+            <numerusform>掃描完成：%@（約 %d 個檔案，%.2fs）</numerusform>
+        </translation>
     </message>
     <message>
         <source>顶层子项：</source>
         <translation>頂層子項目：</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>布局完成：%d 个矩形（%.3fs）</source>
-        <translation>版面配置完成：%d 個矩形（%.3fs）</translation>
+        <translation>
+            <numerusform>版面配置完成：%d 個矩形（%.3fs）</numerusform>
+        </translation>
     </message>
     <message>
         <source>❌ 几何校验失败：重叠 %d 处，越界 %d 处</source>
@@ -455,9 +469,11 @@
         <source>（未识别到可清理项）</source>
         <translation>（未發現可清理的項目）</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>可释放：%@，共 %lld 条建议</source>
-        <translation>可釋放：%@，共 %lld 項建議</translation>
+        <translation>
+            <numerusform>可釋放：%@，共 %lld 項建議</numerusform>
+        </translation>
     </message>
     <message>
         <source>🟢安全</source>
@@ -467,9 +483,11 @@
         <source>🟠检查</source>
         <translation>🟠檢查</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>（%lld 项）</source>
-        <translation>（%lld 項）</translation>
+        <translation>
+            <numerusform>（%lld 項）</numerusform>
+        </translation>
     </message>
     <message>
         <source>主目录</source>
@@ -491,9 +509,11 @@
         <source>发现新增大文件</source>
         <translation>發現新的大型檔案</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 个超过 %@ 的新文件：%@%@</source>
-        <translation>%lld 個超過 %@ 的新檔案：%@%@</translation>
+        <translation>
+            <numerusform>%lld 個超過 %@ 的新檔案：%@%@</numerusform>
+        </translation>
     </message>
     <message>
         <source>正在扫描「%@」</source>
@@ -589,7 +609,7 @@
     </message>
     <message>
         <source>~/Library/Caches 与 Logs 里的各应用缓存，按大小列出，应用会按需重建；重建代价高的项（Homebrew、pip、JetBrains 等）可单独取消勾选</source>
-        <translation>~/.cache、~/Library/Caches 與記錄檔中的各 App 快取，依大小列出，App 會按需重建；重建代價高的項目（Homebrew、pip、JetBrains 等）可個別取消勾選</translation>
+        <translation>~/.cache 中的各 App 快取，依大小列出，App 會按需重建；重建代價高的項目（Homebrew、pip、JetBrains 等）可個別取消勾選</translation>
     </message>
     <message>
         <source>SwiftPM 构建产物（.build）</source>
@@ -631,25 +651,31 @@
         <source>Python 运行时自动生成的字节码缓存，删除后按需重建</source>
         <translation>Python 執行時自動產生的位元組碼快取，刪除後按需重建</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>node_modules（%lld 个项目）</source>
-        <translation>node_modules（%lld 個專案）</translation>
+        <translation>
+            <numerusform>node_modules（%lld 個專案）</numerusform>
+        </translation>
     </message>
     <message>
         <source>依赖目录，可重新 npm / yarn install 还原</source>
         <translation>相依套件資料夾，可重新 npm / yarn install 還原</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Pods（%lld 个项目）</source>
-        <translation>Pods（%lld 個專案）</translation>
+        <translation>
+            <numerusform>Pods（%lld 個專案）</numerusform>
+        </translation>
     </message>
     <message>
         <source>CocoaPods 依赖目录，可重新 pod install 还原</source>
         <translation>CocoaPods 相依套件資料夾，可重新 pod install 還原</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Python 虚拟环境（%lld 个）</source>
-        <translation>Python 虛擬環境（%lld 個）</translation>
+        <translation>
+            <numerusform>Python 虛擬環境（%lld 個）</numerusform>
+        </translation>
     </message>
     <message>
         <source>Python 虚拟环境，重建后 pip install 即可还原</source>
@@ -659,29 +685,37 @@
         <source>长期未使用的应用</source>
         <translation>長期未使用的 App</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 个 app 超 %lld 天未打开：%@</source>
-        <translation>%lld 個 App 超過 %lld 天未開啟：%@</translation>
+        <translation>
+            <numerusform>%lld 個 App 超過 %lld 天未開啟：%@</numerusform>
+        </translation>
     </message>
     <message>
         <source>从未打开过的应用</source>
         <translation>從未開啟過的 App</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 个 app 安装超 %lld 天但 Spotlight 未见使用记录：%@</source>
-        <translation>%lld 個 App 安裝超過 %lld 天但沒有使用紀錄：%@</translation>
+        <translation>
+            <numerusform>%lld 個 App 安裝超過 %lld 天但沒有使用紀錄：%@</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>有 %lld 项未能删除（可能无权限或正在使用）。</source>
-        <translation>有 %lld 項無法刪除（可能沒有權限或正在使用）。</translation>
+        <translation>
+            <numerusform>有 %lld 項無法刪除（可能沒有權限或正在使用）。</numerusform>
+        </translation>
     </message>
     <message>
         <source>自扫描后已被替换成别的文件或文件夹，未删除；请重新扫描后再清理</source>
         <translation>掃描後已被換成別的檔案或資料夾，未刪除；請重新掃描後再清理</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 项</source>
-        <translation>%lld 項</translation>
+        <translation>
+            <numerusform>%lld 項</numerusform>
+        </translation>
     </message>
     <message>
         <source>扫描根或聚合占位不可删除</source>
@@ -695,9 +729,11 @@
         <source>已移到废纸篓 %@ · 清空废纸篓后即可释放</source>
         <translation>已移到垃圾桶 %@ · 清空垃圾桶後即可釋放</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%@ · %lld 个文件</source>
-        <translation>%@ · %lld 個檔案</translation>
+        <translation>
+            <numerusform>%@ · %lld 個檔案</numerusform>
+        </translation>
     </message>
     <message>
         <source>这是一个符号链接：只会移走链接本身，不动它指向的内容。</source>
@@ -723,9 +759,11 @@
         <source>该项目自扫描后已被替换成别的文件或目录，未删除。请重新扫描后再操作。</source>
         <translation>此項目在掃描後已被換成別的檔案或資料夾，未刪除。請重新掃描後再操作。</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>将所选 %lld 项移到废纸篓？</source>
-        <translation>將所選的 %lld 項移到垃圾桶？</translation>
+        <translation>
+            <numerusform>將所選的 %lld 項移到垃圾桶？</numerusform>
+        </translation>
     </message>
     <message>
         <source>共 %@。请检查以下全部项目，包含其他筛选条件下保留的选择。可随时从废纸篓恢复。</source>
@@ -735,9 +773,11 @@
         <source>手动选择</source>
         <translation>手動選擇</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>永久删除这 %lld 项？</source>
-        <translation>永久刪除這 %lld 項？</translation>
+        <translation>
+            <numerusform>永久刪除這 %lld 項？</numerusform>
+        </translation>
     </message>
     <message>
         <source>将从废纸篓中彻底删除本次移入的 %@，无法恢复。废纸篓里的其他内容不受影响。</source>
@@ -805,11 +845,11 @@
     </message>
     <message>
         <source>已授予完整磁盘访问</source>
-        <translation>已授予完整磁碟存取</translation>
+        <translation>已取得存取權限</translation>
     </message>
     <message>
         <source>未授予完整磁盘访问</source>
-        <translation>未授予完整磁碟存取</translation>
+        <translation>未取得存取權限</translation>
     </message>
     <message>
         <source>恢复所有默认设置？</source>
@@ -823,13 +863,17 @@
         <source>自动排除近期活跃项目的依赖目录</source>
         <translation>自動排除近期活躍專案的相依目錄</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 天内有活动视为活跃</source>
-        <translation>%lld 天內有活動視為活躍</translation>
+        <translation>
+            <numerusform>%lld 天內有活動視為活躍</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>超过 %lld 天未打开列入建议检查</source>
-        <translation>超過 %lld 天未開啟列入建議檢查</translation>
+        <translation>
+            <numerusform>超過 %lld 天未開啟列入建議檢查</numerusform>
+        </translation>
     </message>
     <message>
         <source>清理结束后发送系统通知</source>
@@ -967,9 +1011,11 @@
         <source>可释放 %@</source>
         <translation>可釋放 %@</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 项安全建议待清理</source>
-        <translation>%lld 項安全建議待清理</translation>
+        <translation>
+            <numerusform>%lld 項安全建議待清理</numerusform>
+        </translation>
     </message>
     <message>
         <source>查看 →</source>
@@ -1109,7 +1155,7 @@
     </message>
     <message>
         <source>~/Library/Caches 与 Logs 中超 30 天未访问的项目</source>
-        <translation>~/Library/Caches 與 Logs 中超過 30 天未存取的項目</translation>
+        <translation>~/.cache 中超過 30 天未存取的項目</translation>
     </message>
     <message>
         <source>Homebrew 下载缓存</source>
@@ -1251,9 +1297,11 @@
         <source>全部</source>
         <translation>全部</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 个路径不再提示</source>
-        <translation>%lld 個路徑不再提示</translation>
+        <translation>
+            <numerusform>%lld 個路徑不再提示</numerusform>
+        </translation>
     </message>
     <message>
         <source>管理…</source>
@@ -1295,29 +1343,37 @@
         <source>已移到废纸篓</source>
         <translation>已移到垃圾桶</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>本次共移入 %@ · 已永久删除 %lld 项</source>
-        <translation>本次共移入 %@ · 已永久刪除 %lld 項</translation>
+        <translation>
+            <numerusform>本次共移入 %@ · 已永久刪除 %lld 項</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 个项目 · 用时 %lld 秒 · 移走 %@ 个文件</source>
-        <translation>%lld 個項目 · 用時 %lld 秒 · 移走 %@ 個檔案</translation>
+        <translation>
+            <numerusform>%lld 個項目 · 用時 %lld 秒 · 移走 %@ 個檔案</numerusform>
+        </translation>
     </message>
     <message>
         <source>文件还在废纸篓里，磁盘空间尚未释放</source>
         <translation>檔案還在垃圾桶裡，磁碟空間尚未釋放</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>尚有 %lld 项未完成 · %@</source>
-        <translation>尚有 %lld 項未完成 · %@</translation>
+        <translation>
+            <numerusform>尚有 %lld 項未完成 · %@</numerusform>
+        </translation>
     </message>
     <message>
         <source>检查无误后可以在这里永久删除本次移入的项目（不动废纸篓里的其他内容），或稍后在 Finder 清空废纸篓。</source>
         <translation>檢查無誤後可以在這裡永久刪除本次移入的項目（不動垃圾桶裡的其他內容），或稍後在檔案管理員中清空垃圾桶。</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>另有 %lld 项无法定位到废纸篓，请在 Finder 中检查</source>
-        <translation>另有 %lld 項無法在垃圾桶中找到，請在檔案管理員中檢查</translation>
+        <translation>
+            <numerusform>另有 %lld 項無法在垃圾桶中找到，請在檔案管理員中檢查</numerusform>
+        </translation>
     </message>
     <message>
         <source>重试未完成项目…</source>
@@ -1371,9 +1427,11 @@
         <source>可释放空间</source>
         <translation>可釋放空間</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>· %lld 条建议</source>
-        <translation>· %lld 條建議</translation>
+        <translation>
+            <numerusform>· %lld 條建議</numerusform>
+        </translation>
     </message>
     <message>
         <source>· 占当前已用 %@</source>
@@ -1395,9 +1453,11 @@
         <source>当前范围内未识别到可安全清理的内容。</source>
         <translation>目前範圍內未找到可安全清理的內容。</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>已忽略 %lld 个路径，可在边栏「已忽略」里恢复。</source>
-        <translation>已忽略 %lld 個路徑，可在側邊欄「已忽略」中還原。</translation>
+        <translation>
+            <numerusform>已忽略 %lld 個路徑，可在側邊欄「已忽略」中還原。</numerusform>
+        </translation>
     </message>
     <message>
         <source>%lld 项 · %@ · %@</source>
@@ -1419,9 +1479,11 @@
         <source>只移到废纸篓，随时可恢复</source>
         <translation>只移到垃圾桶，隨時可還原</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>已选 %lld 类</source>
-        <translation>已選 %lld 類</translation>
+        <translation>
+            <numerusform>已選 %lld 類</numerusform>
+        </translation>
     </message>
     <message>
         <source>正在移到废纸篓 %lld / %lld</source>
@@ -1435,9 +1497,11 @@
         <source>将选中项移到废纸篓？</source>
         <translation>將選取的項目移到垃圾桶？</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>将把已选 %lld 类、共 %@ 的内容移到废纸篓，可随时从废纸篓恢复。</source>
-        <translation>將把已選的 %lld 類、共 %@ 的內容移到垃圾桶，可隨時從垃圾桶還原。</translation>
+        <translation>
+            <numerusform>將把已選的 %lld 類、共 %@ 的內容移到垃圾桶，可隨時從垃圾桶還原。</numerusform>
+        </translation>
     </message>
     <message>
         <source>清理明细</source>
@@ -1447,13 +1511,17 @@
         <source>从上到下，按移入废纸篓的大小排序</source>
         <translation>由上到下，依移入垃圾桶的大小排序</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>+ %lld 项小项（%@）</source>
-        <translation>+ %lld 項小項（%@）</translation>
+        <translation>
+            <numerusform>+ %lld 項小項（%@）</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 项未能删除</source>
-        <translation>%lld 項未能刪除</translation>
+        <translation>
+            <numerusform>%lld 項未能刪除</numerusform>
+        </translation>
     </message>
     <message>
         <source>已忽略的路径</source>
@@ -1479,9 +1547,11 @@
         <source>%@需手动处理：%@</source>
         <translation>%@需手動處理：%@</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>一并卸载支持文件 %lld 项 · %@</source>
-        <translation>一併移除支援檔案 %lld 項 · %@</translation>
+        <translation>
+            <numerusform>一併移除支援檔案 %lld 項 · %@</numerusform>
+        </translation>
     </message>
     <message>
         <source>· 已保留 %lld 项</source>
@@ -1491,9 +1561,11 @@
         <source>本次清理</source>
         <translation>本次清理</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 项 · 用时 %lld 秒</source>
-        <translation>%lld 項 · 用時 %lld 秒</translation>
+        <translation>
+            <numerusform>%lld 項 · 用時 %lld 秒</numerusform>
+        </translation>
     </message>
     <message>
         <source>磁盘状态</source>
@@ -1523,9 +1595,11 @@
         <source>已清理 %@</source>
         <translation>已清理 %@</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>共 %lld 次清理</source>
-        <translation>共 %lld 次清理</translation>
+        <translation>
+            <numerusform>共 %lld 次清理</numerusform>
+        </translation>
     </message>
     <message>
         <source>网络卷</source>
@@ -1603,9 +1677,11 @@
         <source>去清理</source>
         <translation>去清理</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>检测到 %lld 个长期未打开的 app</source>
-        <translation>偵測到 %lld 個長期未開啟的 app</translation>
+        <translation>
+            <numerusform>偵測到 %lld 個長期未開啟的 app</numerusform>
+        </translation>
     </message>
     <message>
         <source>共占 %@ · %@</source>
@@ -1623,9 +1699,11 @@
         <source>「%@」中未在树图铺开的项目</source>
         <translation>「%@」中未在樹狀圖鋪開的項目</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 项 · 共 %@ · 按大小排序</source>
-        <translation>%lld 項 · 共 %@ · 按大小排序</translation>
+        <translation>
+            <numerusform>%lld 項 · 共 %@ · 按大小排序</numerusform>
+        </translation>
     </message>
     <message>
         <source>此文件夹没有可显示的内容</source>
@@ -1643,9 +1721,11 @@
         <source>%@ · 占总 %@</source>
         <translation>%@ · 佔總 %@</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%lld 个项目</source>
-        <translation>%lld 個項目</translation>
+        <translation>
+            <numerusform>%lld 個項目</numerusform>
+        </translation>
     </message>
     <message>
         <source>搜索 (⌘F)</source>
@@ -1667,9 +1747,11 @@
         <source>正在搜索…</source>
         <translation>正在搜尋…</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>还有 %lld 个匹配项，输入更多字符可收窄</source>
-        <translation>還有 %lld 個符合項目，輸入更多字元可縮小範圍</translation>
+        <translation>
+            <numerusform>還有 %lld 個符合項目，輸入更多字元可縮小範圍</numerusform>
+        </translation>
     </message>
     <message>
         <source>占本层 %@</source>
@@ -1783,17 +1865,21 @@
         <source>已选项目</source>
         <translation>已選項目</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>范围：%@ · 符合条件的最大 %lld 项</source>
-        <translation>範圍：%@ · 符合條件的最大 %lld 項</translation>
+        <translation>
+            <numerusform>範圍：%@ · 符合條件的最大 %lld 項</numerusform>
+        </translation>
     </message>
     <message>
         <source>正在统计…</source>
         <translation>正在統計…</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>当前列表 · %lld 项</source>
-        <translation>目前列表 · %lld 項</translation>
+        <translation>
+            <numerusform>目前列表 · %lld 項</numerusform>
+        </translation>
     </message>
     <message>
         <source>尚未选择项目</source>
@@ -2165,21 +2251,29 @@
         <source>回到起始页</source>
         <translation>回到起始頁</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个授权「完全磁盘访问」后就能读到。</source>
-        <translation>掃描不完整：%lld 個檔案夾無法讀取，其中 %lld 個授權後就能讀到。</translation>
+        <translation>
+            <numerusform>掃描不完整：%lld 個檔案夾無法讀取，其中 %lld 個授權後就能讀到。</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>扫描不完整：%lld 个文件夹受系统权限保护、读不到，授权也一样。</source>
-        <translation>掃描不完整：%lld 個檔案夾受權限保護、讀不到。</translation>
+        <translation>
+            <numerusform>掃描不完整：%lld 個檔案夾受權限保護、讀不到。</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个受系统权限保护、授权也读不到。</source>
-        <translation>掃描不完整：%lld 個檔案夾無法讀取，其中 %lld 個受權限保護、讀不到。</translation>
+        <translation>
+            <numerusform>掃描不完整：%lld 個檔案夾無法讀取，其中 %lld 個受權限保護、讀不到。</numerusform>
+        </translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>扫描不完整：%lld 个文件夹无法读取（读取失败或已被移走）。结果与清理建议未覆盖这些区域。</source>
-        <translation>掃描不完整：%lld 個檔案夾無法讀取（讀取失敗或已被移走）。結果與清理建議未涵蓋這些區域。</translation>
+        <translation>
+            <numerusform>掃描不完整：%lld 個檔案夾無法讀取（讀取失敗或已被移走）。結果與清理建議未涵蓋這些區域。</numerusform>
+        </translation>
     </message>
     <message>
         <source>这些是 macOS 保留给系统自己的目录（临时目录、系统数据库等），几乎不占空间，体积统计基本不受影响。</source>
@@ -2248,6 +2342,68 @@
     <message>
         <source>显示废纸篓</source>
         <translation>顯示垃圾桶</translation>
+    </message>
+    <message>
+        <source>没能打开文件管理器</source>
+        <translation>無法開啟檔案管理員</translation>
+    </message>
+    <message>
+        <source>已把路径 %@ 复制到剪贴板，可粘贴到文件管理器的地址栏或终端里打开。</source>
+        <translation>已把路徑 %@ 拷貝到剪貼簿，可貼到檔案管理員的位址列或終端機裡開啟。</translation>
+    </message>
+    <message>
+        <source>找不到要分析的文件夹</source>
+        <translation>找不到要分析的資料夾</translation>
+    </message>
+    <message>
+        <source>「%@」不存在或无法访问。请检查路径，或在起始页选择要分析的文件夹。</source>
+        <translation>「%@」不存在或無法存取。請檢查路徑，或在起始頁選擇要分析的資料夾。</translation>
+    </message>
+    <message>
+        <source>Finder</source>
+        <translation>檔案管理員</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>暫停</translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation>播放</translation>
+    </message>
+    <message numerus="yes">
+        <source>共 %lld 页</source>
+        <translation>
+            <numerusform>共 %lld 頁</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>文件已损坏，无法预览</source>
+        <translation>檔案已損壞，無法預覽</translation>
+    </message>
+    <message>
+        <source>文件受密码保护，无法预览</source>
+        <translation>檔案受密碼保護，無法預覽</translation>
+    </message>
+    <message>
+        <source>只删除了一部分：已永久删除 %@，其余 %@ 仍在废纸篓中。%@</source>
+        <translation>只刪除了一部分：已永久刪除 %@，其餘 %@ 仍在垃圾桶中。%@</translation>
+    </message>
+    <message>
+        <source>无法确定这个项目的完整位置，未移到废纸篓。</source>
+        <translation>無法確定這個項目的完整位置，未移到垃圾桶。</translation>
+    </message>
+    <message>
+        <source>这个项目已在废纸篓中。</source>
+        <translation>這個項目已在垃圾桶中。</translation>
+    </message>
+    <message>
+        <source>移动时这个文件夹中出现了挂载点：它连同挂载点留在了废纸篓中，不会被永久删除；清空废纸篓前请先卸载。</source>
+        <translation>移動時這個資料夾中出現了掛載點：它連同掛載點留在了垃圾桶中，不會被永久刪除；清空垃圾桶前請先卸載。</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>複製</translation>
     </message>
 </context>
 </TS>

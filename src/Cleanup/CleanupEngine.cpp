@@ -2,6 +2,7 @@
 
 #include "Models/Pref.h"
 #include "Platform/ApplicationLookup.h"
+#include "Platform/TrashFolders.h"
 #include "Utilities/L10n.h"
 
 #include <QStringList>
@@ -79,15 +80,15 @@ constexpr std::array<Rule, kindCount> kRules = {{
     {LKey("Python 字节码缓存（__pycache__）"),
      LKey("Python 运行时自动生成的字节码缓存，删除后按需重建"),
      "chevron.left.forwardslash.chevron.right", CleanupTier::safe},
-    {LKey("node_modules（%lld 个项目）"), LKey("依赖目录，可重新 npm / yarn install 还原"),
+    {LKeyN("node_modules（%lld 个项目）"), LKey("依赖目录，可重新 npm / yarn install 还原"),
      "shippingbox", CleanupTier::review},
-    {LKey("Pods（%lld 个项目）"), LKey("CocoaPods 依赖目录，可重新 pod install 还原"),
+    {LKeyN("Pods（%lld 个项目）"), LKey("CocoaPods 依赖目录，可重新 pod install 还原"),
      "shippingbox", CleanupTier::review},
-    {LKey("Python 虚拟环境（%lld 个）"), LKey("Python 虚拟环境，重建后 pip install 即可还原"),
+    {LKeyN("Python 虚拟环境（%lld 个）"), LKey("Python 虚拟环境，重建后 pip install 即可还原"),
      "terminal.fill", CleanupTier::review},
-    {LKey("长期未使用的应用"), LKey("%lld 个 app 超 %lld 天未打开：%@"), "clock.badge.xmark",
+    {LKey("长期未使用的应用"), LKeyN("%lld 个 app 超 %lld 天未打开：%@"), "clock.badge.xmark",
      CleanupTier::review},
-    {LKey("从未打开过的应用"), LKey("%lld 个 app 安装超 %lld 天但 Spotlight 未见使用记录：%@"),
+    {LKey("从未打开过的应用"), LKeyN("%lld 个 app 安装超 %lld 天但 Spotlight 未见使用记录：%@"),
      "questionmark.app.dashed", CleanupTier::review},
 }};
 
@@ -147,6 +148,8 @@ private:
     size_t activeNodeModules_ = 0, activePods_ = 0, activeVirtualEnvs_ = 0;
     std::vector<CleanupSuggestion> suggestions_;
     std::unique_ptr<ApplicationLookup> applications_;
+    // What lies in a Trash is never suggested for a move to the Trash.
+    std::optional<TrashFolders> trash_;
 };
 
 std::vector<CleanupSuggestion> Analysis::run() {
@@ -163,8 +166,8 @@ std::vector<CleanupSuggestion> Analysis::run() {
         if (apps.empty())
             continue;
         add(kind, L(kRules[kind].title),
-            Lf(kRules[kind].detail,
-               {qint64(apps.size()), qint64(unusedAppDays_), appNameList(apps)}));
+            Lfn(kRules[kind].detail,
+                {qint64(apps.size()), qint64(unusedAppDays_), appNameList(apps)}));
     }
 
     std::vector<std::pair<int64_t, size_t>> totals;
@@ -184,6 +187,9 @@ std::vector<CleanupSuggestion> Analysis::run() {
 }
 
 void Analysis::walk() {
+    trash_ = TrashFolders::current(*layout_);
+    if (trash_->holds(root_->path()))
+        return;
     // Depth first, children in stored order, without recursion: trees can be very deep. One
     // path buffer follows the walk; a frame keeps the length of its parent's path in it.
     struct Frame {
@@ -229,6 +235,8 @@ void Analysis::walk() {
 
 bool Analysis::test(FileNode* node, const std::string& path) {
     std::string_view name = node->name();
+    if (TrashFolders::mayBeTrashName(name) && trash_->isTrashFolder(path))
+        return false;
     if (name == "DerivedData" && startsWith(path, xcodePrefix_)) {
         lists_[derivedData].push_back({node, path});
         return false;
@@ -356,8 +364,8 @@ void Analysis::addDependencyDirs(Kind kind, int64_t excluded) {
     const Rule& rule = kRules[kind];
     QString detail = L(rule.detail);
     if (excluded >= 1)
-        detail += Lf("·%lld 个近期活跃项目已自动排除", {qint64(excluded)});
-    add(kind, Lf(rule.title, {qint64(lists_[kind].size())}), detail);
+        detail += Lfn("·%lld 个近期活跃项目已自动排除", {qint64(excluded)});
+    add(kind, Lfn(rule.title, {qint64(lists_[kind].size())}), detail);
 }
 
 QString Analysis::appNameList(const std::vector<Match>& apps) const {

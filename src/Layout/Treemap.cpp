@@ -86,7 +86,7 @@ std::vector<NodeRef> displayChildren(const NodeRef& folder) {
     int64_t rest = count - int64_t(kept.size());
     if (rest < 1)
         return shown;
-    const QByteArray name = Lf("其他 (%lld 项)", {qlonglong(rest)}).toUtf8();
+    const QByteArray name = Lfn("其他 (%lld 项)", {qlonglong(rest)}).toUtf8();
     shown.push_back(FileNode::makeAggregate(folder, std::string_view(name.constData(), name.size()),
                                             total - keptSize, rest));
     return shown;

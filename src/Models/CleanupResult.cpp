@@ -2,6 +2,8 @@
 
 #include "Utilities/L10n.h"
 
+#include <algorithm>
+
 namespace sorvek {
 
 bool CleanupResult::beginPermanentDeletion() {
@@ -24,6 +26,12 @@ void CleanupResult::applyPermanentDeletion(const std::vector<PermanentDeletionOu
             continue;
         }
         QString reason = i < outcomes.size() ? outcomes[i].reason : L("操作未完成，请重试");
+        if (i < outcomes.size() && outcomes[i].kind == PermanentDeletionOutcome::partlyDeleted) {
+            // What went counts as deleted; the item stays for what is left of it.
+            const int64_t removed = std::max<int64_t>(outcomes[i].removedBytes, 0);
+            permanentlyDeletedBytes += removed;
+            item.request.size = std::max<int64_t>(item.request.size - removed, 0);
+        }
         newFailures.push_back({QUuid::createUuid(), item.name, item.request.url, reason});
         stayed.push_back(std::move(item));
     }

@@ -46,7 +46,8 @@ struct CleanupResult {
     bool beginPermanentDeletion();
     bool isPermanentDeletionRunning() const { return permanentDeletionRunning_; }
 
-    // outcomes[i] belongs to trashedItems[i]. Ends a running permanent deletion.
+    // outcomes[i] belongs to trashedItems[i]. Ends a running permanent deletion. A partly
+    // deleted item adds what went to the deleted bytes and stays with the rest.
     void applyPermanentDeletion(const std::vector<PermanentDeletionOutcome>& outcomes);
 
 private:

@@ -1,11 +1,11 @@
 #include "Models/FinderService.h"
 
+#include "Models/FileManagerFallback.h"
 #include "Platform/AppFolder.h"
-#include "Platform/DesktopBridge.h"
 #include "Platform/DesktopEntry.h"
 
 #include <QDir>
-#include <QUrl>
+#include <QFile>
 
 namespace sorvek {
 
@@ -36,7 +36,7 @@ std::optional<bool> FinderService::isEnabled() {
 void FinderService::openSystemSettings() {
     const QString folder = DesktopEntry::userApplicationsFolder();
     QDir().mkpath(folder);
-    DesktopBridge::current().openUrl(QUrl::fromLocalFile(folder));
+    FileManagerFallback::showFolder(QFile::encodeName(folder).toStdString());
 }
 
 } // namespace sorvek

@@ -15,7 +15,7 @@ public:
     // it is hidden or it no longer names folders; nothing when that cannot be told.
     static std::optional<bool> isEnabled();
     // Shows the folder holding the user's desktop entries, where the entry is switched off
-    // (Hidden=true) or removed. Failures are not reported.
+    // (Hidden=true) or removed; when nothing can show it, the user is told its path.
     static void openSystemSettings();
 };
 

@@ -8,6 +8,4 @@ bool FullDiskAccess::isGranted() {
 
 void FullDiskAccess::openSettings() {}
 
-void FullDiskAccess::revealAppInFinder() {}
-
 } // namespace sorvek

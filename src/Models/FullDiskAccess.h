@@ -9,8 +9,6 @@ public:
     static bool isGranted();
     // No settings pane exists for it; does nothing.
     static void openSettings();
-    // Nothing needs to be dragged into a list; does nothing.
-    static void revealAppInFinder();
 };
 
 } // namespace sorvek

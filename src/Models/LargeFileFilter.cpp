@@ -33,7 +33,7 @@ std::optional<LargeFileFilter::Modified> LargeFileFilter::Modified::fromRawValue
 QString LargeFileFilter::Modified::label() const {
     if (value_ == any)
         return L("不限修改时间");
-    return Lf("超过 %lld 天未修改", {qlonglong(rawValue())});
+    return Lfn("超过 %lld 天未修改", {qlonglong(rawValue())});
 }
 
 bool LargeFileFilter::admits(int64_t size, std::optional<Date> modificationDate,

@@ -1,22 +1,37 @@
 #include "Models/QuickLocation.h"
 
-#include "Platform/OsRelease.h"
 #include "Platform/PlatformLayout.h"
 #include "Platform/UserDirs.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 
+#include <sys/stat.h>
+
 namespace sorvek {
 
 namespace {
 
-// The root's label when it has one; a volume without one is named by its mount point.
+// The boot volume under the name every other screen gives it.
 QString bootVolumeName(const std::optional<VolumeInfo>& volume) {
     if (volume && !volume->name.isEmpty() && volume->name != QLatin1String("/"))
         return volume->name;
-    if (std::optional<QString> system = OsRelease::prettyName())
-        return *system;
-    return QStringLiteral("Linux");
+    return VolumeInfo::systemName();
+}
+
+bool isFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Where this user's desktop applications live: the Flatpak installations (the user's, then the
+// system's), the Snap folder, else the user's own desktop entries. Nothing when none exists.
+std::optional<std::string> applicationsFolder(const PlatformLayout& layout) {
+    for (const std::string& folder :
+         {layout.xdgDataHome + "/flatpak/app", layout.inSystem("/var/lib/flatpak/app"),
+          layout.inSystem("/snap"), layout.xdgDataHome + "/applications"})
+        if (isFolder(folder))
+            return folder;
+    return std::nullopt;
 }
 
 } // namespace
@@ -60,13 +75,14 @@ QuickLocation::standard(const std::optional<std::string>& lastScannedPath,
          {0.82, 0.46, 0.58},
          pictures,
          QStringLiteral("~/Pictures")},
-        {QStringLiteral("apps"),
-         L("应用程序"),
-         QStringLiteral("square.grid.2x2.fill"),
-         {0.58, 0.50, 0.78},
-         layout->inSystem("/Applications"),
-         QStringLiteral("/Applications")},
     };
+    if (std::optional<std::string> apps = applicationsFolder(*layout))
+        cards.push_back({QStringLiteral("apps"),
+                         L("应用程序"),
+                         QStringLiteral("square.grid.2x2.fill"),
+                         {0.58, 0.50, 0.78},
+                         *apps,
+                         Formatting::tildePath(std::string_view(*apps))});
     if (lastScannedPath) {
         for (QuickLocation& card : cards)
             card.isLastScanned = card.url == *lastScannedPath;

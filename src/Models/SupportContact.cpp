@@ -62,14 +62,10 @@ void SupportContact::open(const QUrl& url) {
 }
 
 void SupportContact::copyToPasteboardAndAlert() {
-    DesktopBridge& bridge = DesktopBridge::current();
-    bridge.copyToClipboard(address());
-    AlertRequest alert;
-    alert.title = L("没找到默认邮件客户端");
-    alert.message =
-        Lf("已把支持邮箱 %@ 复制到剪贴板,可粘贴到浏览器或任意邮件 app 里使用。", {address()});
-    alert.buttons = {L("好")};
-    bridge.runAlert(alert);
+    DesktopBridge::current().copyAndAlert(
+        address(), L("没找到默认邮件客户端"),
+        Lf("已把支持邮箱 %@ 复制到剪贴板,可粘贴到浏览器或任意邮件 app 里使用。", {address()}),
+        L("好"));
 }
 
 } // namespace sorvek

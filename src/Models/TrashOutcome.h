@@ -22,14 +22,20 @@ struct TrashOutcome {
     std::optional<std::string> url;    // trashed: absolute path (bytes) inside the Trash
     QString reason;                    // failed
     std::optional<TrashEntry> arrived; // trashed: the entry as it arrived in the Trash
+    // trashed: what the user must know although it moved (a mount it took along); such an
+    // item stays in the Trash and is never deleted for good from here.
+    QString note;
 
     static TrashOutcome makeTrashed(std::optional<std::string> url,
-                                    std::optional<TrashEntry> arrived = std::nullopt) {
-        return {trashed, std::move(url), {}, arrived};
+                                    std::optional<TrashEntry> arrived = std::nullopt,
+                                    QString note = {}) {
+        return {trashed, std::move(url), {}, arrived, std::move(note)};
     }
-    static TrashOutcome makeFailed(QString reason) { return {failed, {}, std::move(reason), {}}; }
-    static TrashOutcome makeMissing() { return {missing, {}, {}, {}}; }
-    static TrashOutcome makeReplaced() { return {replaced, {}, {}, {}}; }
+    static TrashOutcome makeFailed(QString reason) {
+        return {failed, {}, std::move(reason), {}, {}};
+    }
+    static TrashOutcome makeMissing() { return {missing, {}, {}, {}, {}}; }
+    static TrashOutcome makeReplaced() { return {replaced, {}, {}, {}, {}}; }
 
     bool operator==(const TrashOutcome&) const = default;
 };

@@ -3,6 +3,7 @@
 #include "Models/BootVolumeCache.h"
 #include "Platform/MountTable.h"
 #include "Platform/MountWatcher.h"
+#include "Platform/OsRelease.h"
 #include "Platform/StandardPath.h"
 #include "Platform/SystemVolumeProbe.h"
 #include "Utilities/L10n.h"
@@ -103,6 +104,10 @@ bool installMountObserver(BootVolumeCache& cache) {
 
 } // namespace
 
+QString VolumeInfo::systemName() {
+    return OsRelease::prettyName().value_or(QStringLiteral("Linux"));
+}
+
 std::optional<VolumeInfo::ForeignKind> VolumeInfo::foreignKind(std::string_view fileSystemType) {
     const std::string t = lowercased(fileSystemType);
     // ntfs-3g mounts through FUSE as a bare "fuseblk".
@@ -160,8 +165,12 @@ std::vector<VolumeInfo> VolumeInfo::fromMounts(const std::vector<MountEntry>& mo
         v.id = standardizedPath(m->mountPoint);
         v.url = m->mountPoint;
         std::optional<std::string> label = probe.label(*m);
-        v.name =
-            QString::fromUtf8(label && !label->empty() ? *label : lastComponent(m->mountPoint));
+        if (label && !label->empty())
+            v.name = QString::fromUtf8(*label);
+        else if (v.id == "/")
+            v.name = systemName();
+        else
+            v.name = QString::fromUtf8(lastComponent(m->mountPoint));
         v.totalBytes = capacity->totalBytes;
         v.usedBytes = std::max<int64_t>(capacity->totalBytes - capacity->availableBytes, 0);
         v.isInternal = probe.isInternal(*m).value_or(true);

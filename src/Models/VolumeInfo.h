@@ -17,7 +17,8 @@ class VolumeProbe;
 // One mounted volume, and the listing of the mounted volumes.
 struct VolumeInfo {
     std::string id;         // the mount point, standardized ("/" for the boot volume)
-    QString name;           // the file system's label, else the mount point's last component
+    QString name; // the file system's label, else systemName() for "/", else the mount point's
+                  // last component
     std::string url;        // the mount point as the mount table gives it
     int64_t totalBytes = 1; // at least 1
     int64_t usedBytes = 0;  // total minus available, never below 0
@@ -34,6 +35,10 @@ struct VolumeInfo {
     static std::optional<ForeignKind> foreignKind(std::string_view fileSystemType);
     // The localised name of a foreign kind; nothing for a native file system or no type.
     std::optional<QString> foreignKindLabel() const;
+
+    // What the unlabelled system volume ("/") is called everywhere it is shown: the system's
+    // own name (PRETTY_NAME), else "Linux".
+    static QString systemName();
 
     // The browsable volumes: internal first, then largest first; equal ones in mount order.
     static std::vector<VolumeInfo> mounted();

@@ -13,6 +13,16 @@ std::shared_ptr<DesktopBridge>& slot() {
 
 } // namespace
 
+void DesktopBridge::copyAndAlert(const QString& text, const QString& title, const QString& message,
+                                 const QString& button) {
+    copyToClipboard(text);
+    AlertRequest alert;
+    alert.title = title;
+    alert.message = message;
+    alert.buttons = {button};
+    runAlert(alert);
+}
+
 DesktopBridge& DesktopBridge::current() {
     return *slot();
 }

@@ -33,6 +33,11 @@ public:
     virtual void copyToClipboard(const QString& text) = 0;
     virtual void quitApplication() = 0;
 
+    // What an action that could not be done leaves the user: `text` (an address, a path) on
+    // the clipboard, and an informational alert with one button that says what to do with it.
+    void copyAndAlert(const QString& text, const QString& title, const QString& message,
+                      const QString& button);
+
     static DesktopBridge& current();
     static void setCurrent(std::shared_ptr<DesktopBridge> bridge);
 };

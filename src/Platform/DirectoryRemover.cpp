@@ -75,7 +75,7 @@ bool onMount(const FileIdentity& id, uint64_t device, std::optional<uint64_t> mo
 // Reads the whole folder once (removing while reading could skip entries), then removes what
 // is not a folder and hands back the subfolders.
 bool emptyOfFiles(int fd, uint64_t device, std::optional<uint64_t> mountID,
-                  std::vector<Listed>& subfolders, int* error) {
+                  std::vector<Listed>& subfolders, int* error, int64_t* removedBytes) {
     if (::lseek(fd, 0, SEEK_SET) < 0)
         return fail(error, errno);
     std::vector<Listed> files;
@@ -107,7 +107,7 @@ bool emptyOfFiles(int fd, uint64_t device, std::optional<uint64_t> mountID,
     }
     for (const Listed& file : files)
         if (!DirectoryRemover::removeEntry(fd, file.name, file.inode, device, mountID, false, -1,
-                                           error))
+                                           error, removedBytes))
             return false;
     return true;
 }
@@ -116,7 +116,8 @@ bool emptyOfFiles(int fd, uint64_t device, std::optional<uint64_t> mountID,
 
 bool DirectoryRemover::removeEntry(int parentFd, const std::string& name, uint64_t inode,
                                    uint64_t device, std::optional<uint64_t> mountID,
-                                   bool isDirectory, int heldFd, int* error) {
+                                   bool isDirectory, int heldFd, int* error,
+                                   int64_t* removedBytes) {
     std::string aside;
     for (int attempt = 0; attempt < 16 && aside.empty(); ++attempt) {
         std::string candidate = asideName();
@@ -145,6 +146,9 @@ bool DirectoryRemover::removeEntry(int parentFd, const std::string& name, uint64
         // Something arrived in the folder after it was listed: it stays, and so does the folder.
         return fail(error, err == ENOTEMPTY || err == EEXIST ? EBUSY : err);
     }
+    // The last link of a file gives its blocks back.
+    if (removedBytes && !isDirectory && id->linkCount <= 1)
+        *removedBytes += id->allocatedSize.value_or(0);
     // The folder removed must be the one held open: a removed folder has no links left.
     if (heldFd >= 0) {
         auto after = FileIdentity::ofDescriptor(heldFd);
@@ -154,7 +158,8 @@ bool DirectoryRemover::removeEntry(int parentFd, const std::string& name, uint64
     return true;
 }
 
-bool DirectoryRemover::removeContents(int folderFd, const FileIdentity& folder, int* error) {
+bool DirectoryRemover::removeContents(int folderFd, const FileIdentity& folder, int* error,
+                                      int64_t* removedBytes) {
     // A description of our own, so reading does not move the caller's position.
     UniqueFd current(::openat(folderFd, ".", kOpenFolder));
     if (!current)
@@ -167,7 +172,7 @@ bool DirectoryRemover::removeContents(int folderFd, const FileIdentity& folder, 
 
     std::vector<Frame> path;
     path.push_back({*opened, {}, {}});
-    if (!emptyOfFiles(current.get(), device, mountID, path.back().pending, error))
+    if (!emptyOfFiles(current.get(), device, mountID, path.back().pending, error, removedBytes))
         return false;
     for (;;) {
         Frame& frame = path.back();
@@ -189,7 +194,8 @@ bool DirectoryRemover::removeContents(int folderFd, const FileIdentity& folder, 
                 return fail(error, EBUSY);
             path.push_back({*id, std::move(next.name), {}});
             current = std::move(child);
-            if (!emptyOfFiles(current.get(), device, mountID, path.back().pending, error))
+            if (!emptyOfFiles(current.get(), device, mountID, path.back().pending, error,
+                              removedBytes))
                 return false;
             continue;
         }
@@ -206,7 +212,7 @@ bool DirectoryRemover::removeContents(int folderFd, const FileIdentity& folder, 
         if (!parentId || !parentId->sameObject(above.id) || !parentId->sameMount(above.id))
             return fail(error, EBUSY);
         if (!removeEntry(parent.get(), frame.name, frame.id.inode, device, mountID, true,
-                         current.get(), error))
+                         current.get(), error, removedBytes))
             return false;
         path.pop_back();
         current = std::move(parent);

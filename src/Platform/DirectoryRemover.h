@@ -22,17 +22,20 @@ class DirectoryRemover {
 public:
     // Removes everything inside the folder open as `folderFd` (which must be `folder`), leaving
     // the folder itself. Stops at the first failure, with errno in `error` (EXDEV for a mount
-    // inside, EBUSY when something changed under the walk).
-    static bool removeContents(int folderFd, const FileIdentity& folder, int* error);
+    // inside, EBUSY when something changed under the walk). `removedBytes` grows by the blocks
+    // each removal gave back, also when the walk stops half way.
+    static bool removeContents(int folderFd, const FileIdentity& folder, int* error,
+                               int64_t* removedBytes = nullptr);
 
     // Removes the entry `name` of the folder `parentFd` while it still is the object with
     // `inode` on `device` (and on the mount `mountID`, when known): set aside under a private
     // name, checked there, then unlinked (a folder must be empty). Anything else found is put
     // back and the answer is EBUSY. `heldFd`, when not -1, is a descriptor of a folder being
-    // removed: it must be gone afterwards.
+    // removed: it must be gone afterwards. `removedBytes` grows by the blocks given back (none
+    // for a folder, or for a file that keeps other links).
     static bool removeEntry(int parentFd, const std::string& name, uint64_t inode, uint64_t device,
                             std::optional<uint64_t> mountID, bool isDirectory, int heldFd,
-                            int* error);
+                            int* error, int64_t* removedBytes = nullptr);
 };
 
 } // namespace sorvek

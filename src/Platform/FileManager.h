@@ -1,29 +1,39 @@
 #pragma once
 
+#include <QDBusConnection>
+#include <QString>
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace sorvek {
 
-// The desktop's file manager: an item shown selected in its folder through
-// org.freedesktop.FileManager1, with the parent folder opened when no file manager answers.
+// The desktop's file manager: org.freedesktop.FileManager1 over the session bus, else the
+// folder by xdg-open. What neither could show is handed to `failed`, so the caller can tell
+// the user instead of failing silently.
 class FileManager {
 public:
+    // Runs on the main thread when nothing showed the item or folder.
+    using Failed = std::function<void()>;
+
     // A local path as a file URI, its bytes percent-encoded as they are (names need not be
     // UTF-8).
     static QByteArray fileUri(const std::string& path);
     // The folder that holds the item ("/" for the root and for a name without a slash).
     static std::string parentFolder(const std::string& path);
 
-    // Asks the file manager and returns at once; `openFolder` runs on the main thread when the
-    // request fails (no session bus, no file manager, an error answer). Without a bus it runs
-    // at once.
-    static void reveal(const std::string& path,
-                       std::function<void(const std::string& folder)> openFolder);
-    // The ordinary fallback: the folder by the desktop's handler for folders.
-    static bool openFolder(const std::string& folder);
+    // The item shown selected in its folder (ShowItems), else its folder opened by xdg-open.
+    // Returns at once; main thread.
+    static void reveal(const std::string& path, Failed failed);
+    // The folder opened in the file manager (ShowFolders), else by xdg-open. Returns at once.
+    static void showFolder(const std::string& folder, Failed failed);
+
+    // Tests: the bus asked instead of the session bus, and the program run instead of
+    // xdg-open (it gets the folder's URI and answers by its exit status).
+    static void setBusForTesting(std::optional<QDBusConnection> bus);
+    static void setOpenerForTesting(std::optional<QString> program);
 };
 
 } // namespace sorvek

@@ -1,11 +1,15 @@
 #include "Platform/LongPath.h"
 
+#include "Platform/UniqueFd.h"
+
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <string_view>
+#include <vector>
 
 namespace sorvek {
 
@@ -49,7 +53,91 @@ int openPrefix(const std::string& path, std::string& rest) {
     return -1;
 }
 
+// The kernel's path of an open descriptor; nothing when it is PATH_MAX or longer.
+std::optional<std::string> kernelPath(int fd) {
+    std::string link = "/proc/self/fd/" + std::to_string(fd);
+    std::string out(PATH_MAX, '\0');
+    ssize_t n = ::readlink(link.c_str(), out.data(), out.size());
+    if (n <= 0 || size_t(n) >= out.size() || out[0] != '/')
+        return std::nullopt;
+    out.resize(size_t(n));
+    return out;
+}
+
+// The name under which the folder `parentFd` lists the object `child`. A mount point is
+// listed with the inode of the folder it covers, so entries are compared by what they are.
+std::optional<std::string> nameIn(int parentFd, const struct stat& child) {
+    UniqueFd list(::openat(parentFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!list)
+        return std::nullopt;
+    std::vector<std::pair<std::string, bool>> candidates; // name, listed with the inode
+    alignas(8) char buffer[32 * 1024];
+    for (;;) {
+        ssize_t n = ::getdents64(list.get(), buffer, sizeof buffer);
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        for (ssize_t at = 0; at < n;) {
+            const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+            at += entry->d_reclen;
+            std::string_view name(entry->d_name);
+            if (name == "." || name == "..")
+                continue;
+            if (entry->d_ino == child.st_ino)
+                candidates.insert(candidates.begin(), {std::string(name), true});
+            else if (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN)
+                candidates.emplace_back(std::string(name), false);
+        }
+    }
+    for (const auto& [name, sameInode] : candidates) {
+        struct stat st {};
+        if (::fstatat(parentFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            st.st_dev == child.st_dev && st.st_ino == child.st_ino)
+            return name;
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<std::string> LongPath::ofDescriptor(int folderFd) {
+    if (auto path = kernelPath(folderFd))
+        return path;
+    struct stat here {};
+    if (::fstat(folderFd, &here) != 0)
+        return std::nullopt;
+    std::vector<std::string> names; // innermost first
+    UniqueFd current;
+    int at = folderFd;
+    std::string prefix = "/";
+    for (;;) {
+        UniqueFd parent(::openat(at, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        struct stat up {};
+        if (!parent || ::fstat(parent.get(), &up) != 0)
+            return std::nullopt;
+        if (up.st_dev == here.st_dev && up.st_ino == here.st_ino)
+            break; // the root is its own parent
+        auto name = nameIn(parent.get(), here);
+        if (!name)
+            return std::nullopt;
+        names.push_back(std::move(*name));
+        if (auto path = kernelPath(parent.get())) {
+            prefix = std::move(*path);
+            break;
+        }
+        current = std::move(parent);
+        at = current.get();
+        here = up;
+    }
+    std::string out = std::move(prefix);
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (out.back() != '/')
+            out.push_back('/');
+        out += *it;
+    }
+    return out;
+}
 
 int LongPath::open(const std::string& path, int flags) {
     std::string rest;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <optional>
 #include <string>
 
 namespace sorvek {
@@ -15,6 +16,10 @@ public:
     static int open(const std::string& path, int flags);
     // lstat(2) (or stat(2) with `follow`) of the path; false with errno set on failure.
     static bool stat(const std::string& path, struct stat& st, bool follow = true);
+    // The absolute path an open folder has now: the kernel's answer when it fits one call,
+    // else named folder by folder up through "..". Nothing when a name cannot be found (a
+    // folder above that cannot be listed, or one moved away meanwhile).
+    static std::optional<std::string> ofDescriptor(int folderFd);
 };
 
 } // namespace sorvek

@@ -1,5 +1,6 @@
 #include "Platform/TrashDirectory.h"
 
+#include "Platform/LongPath.h"
 #include "Platform/MountTable.h"
 #include "Platform/PlatformLayout.h"
 
@@ -180,13 +181,7 @@ std::string TrashDirectory::homePath() {
 }
 
 std::optional<std::string> TrashDirectory::pathOf(int fd) {
-    std::string link = "/proc/self/fd/" + std::to_string(fd);
-    std::string out(PATH_MAX, '\0');
-    ssize_t n = ::readlink(link.c_str(), out.data(), out.size());
-    if (n <= 0 || size_t(n) >= out.size() || out[0] != '/')
-        return std::nullopt;
-    out.resize(size_t(n));
-    return out;
+    return LongPath::ofDescriptor(fd);
 }
 
 std::optional<TrashDirectory> TrashDirectory::forItem(int parentFd, const FileIdentity& item,

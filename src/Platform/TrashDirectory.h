@@ -71,7 +71,7 @@ public:
     // is `privateTarget` (a Trash folder of this user) or the source a file in one.
     static int renameNoReplace(int fromFd, const char* from, int toFd, const char* to,
                                bool privateTarget);
-    // The absolute path an open folder has now.
+    // The absolute path an open folder has now, however long.
     static std::optional<std::string> pathOf(int fd);
 
 private:

@@ -35,19 +35,9 @@ int RenderTest::runPreviewSmoke(const std::vector<std::string>& paths) {
     const std::string a = std::filesystem::absolute(paths[0]).lexically_normal().string();
     const std::string b = std::filesystem::absolute(paths[1]).lexically_normal().string();
 
-    if (!QCoreApplication::instance()) {
-        // A live window needs a display; without one the run still exercises the window code.
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
-            qEnvironmentVariableIsEmpty("DISPLAY") &&
-            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "sorvek";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv); // lives until the process ends
-    } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    // A live window needs a display; without one the run still exercises the window code.
+    if (!ensureLiveApplication())
         return notBuilt();
-    }
 
     PreviewWindowController& controller = PreviewWindowController::shared();
     auto open = [&controller](const std::string& path, std::function<void()> onClose) {

@@ -80,9 +80,17 @@ bool RenderTest::isolateUserFolders() {
 }
 
 bool RenderTest::ensureApplication() {
+    if (!QCoreApplication::instance())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return ensureLiveApplication();
+}
+
+bool RenderTest::ensureLiveApplication() {
     if (QCoreApplication::instance())
         return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "sorvek";
     static char* argv[] = {name, nullptr};

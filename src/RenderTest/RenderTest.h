@@ -25,6 +25,9 @@ public:
     // before anything else creates a Q*Application; answers false when one that cannot show
     // widgets already exists.
     static bool ensureApplication();
+    // The same for the smoke runs, which open real windows: on the display the environment
+    // names (QT_QPA_PLATFORM, DISPLAY or WAYLAND_DISPLAY), offscreen only without one.
+    static bool ensureLiveApplication();
 
     // Points XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME and XDG_STATE_HOME at fresh
     // folders of a private temporary folder, removed when the process ends, so that a render

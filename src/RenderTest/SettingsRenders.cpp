@@ -206,7 +206,8 @@ private:
 } // namespace
 
 int RenderTest::runScreenWipeSmoke() {
-    if (!ensureApplication())
+    // On the real display when there is one: the cover windows are what it checks.
+    if (!ensureLiveApplication())
         return renderFailed();
     WipeSmoke smoke;
     return smoke.run();

@@ -24,9 +24,22 @@ namespace {
 
 std::atomic<bool> binaryUnits{false};
 
-// What the date and duration formatters need of a locale, built once per syncLocale().
+// The digits of byte counts.
+struct NumberSymbols {
+    QString decimalPoint;
+    QString groupSeparator;
+    QString minus;
+    bool groups = true;
+};
+
+// What the formatters need of a locale, built once per syncLocale(): dates and durations in
+// `locale`, byte counts with the digits of `numbers`.
 struct DateStyle {
     QLocale locale;
+    QLocale numbers;
+    NumberSymbols digits;
+    QString byteUnit; // below one kilo-unit: one byte, any other count
+    QString bytesUnit;
     QString mediumDate; // medium date style
     QString shortDate;  // short date style
     QString shortTime;  // short time style
@@ -134,9 +147,21 @@ QString sanitizedTimeFormat(const QString& format) {
     return join(tokens);
 }
 
-std::unique_ptr<const DateStyle> makeDateStyle(const QLocale& locale) {
+NumberSymbols digitsOf(const QLocale& locale) {
+    NumberSymbols s;
+    s.decimalPoint = locale.decimalPoint();
+    s.groupSeparator = locale.groupSeparator();
+    s.minus = locale.negativeSign();
+    s.groups =
+        !(locale.numberOptions() & QLocale::OmitGroupSeparator) && locale.language() != QLocale::C;
+    return s;
+}
+
+std::unique_ptr<const DateStyle> makeDateStyle(const QLocale& locale, const QLocale& numbers) {
     auto s = std::make_unique<DateStyle>();
     s->locale = locale;
+    s->numbers = numbers;
+    s->digits = digitsOf(numbers);
     // Medium: the long date without the weekday, the month abbreviated.
     QString medium = withoutField(locale.dateFormat(QLocale::LongFormat), u'd', 3);
     medium.replace(QStringLiteral("MMMM"), QStringLiteral("MMM"));
@@ -152,35 +177,72 @@ std::unique_ptr<const DateStyle> makeDateStyle(const QLocale& locale) {
         s->hourUnit = QStringLiteral("小時");
         s->minuteUnit = QStringLiteral("分鐘");
         s->secondUnit = QStringLiteral("秒");
+        s->byteUnit = s->bytesUnit = QStringLiteral("位元組");
     } else if (chinese) {
         s->hourUnit = QStringLiteral("小时");
         s->minuteUnit = QStringLiteral("分钟");
         s->secondUnit = QStringLiteral("秒");
+        s->byteUnit = s->bytesUnit = QStringLiteral("字节");
     } else {
         s->hourUnit = QStringLiteral("h");
         s->minuteUnit = QStringLiteral("m");
         s->secondUnit = QStringLiteral("s");
         s->unitSeparator = QStringLiteral(" ");
+        s->byteUnit = QStringLiteral("byte");
+        s->bytesUnit = QStringLiteral("bytes");
     }
     return s;
 }
 
+bool sameLanguage(const QLocale& a, const QLocale& b) {
+    return a.language() == b.language() && a.script() == b.script();
+}
+
+// The interface's language as a locale: the forced catalogue's, the source language when
+// every text is its key, else the one the catalogues resolved the system's languages to.
+QLocale shownLanguage() {
+    if (std::optional<QString> forced = L10nOverride::chosenLanguage())
+        return QLocale(*forced);
+    if (L10nOverride::returnsKeyAsIs())
+        return QLocale(AppLocale::sourceLanguage());
+    return QLocale(AppLocale::preferredLocalizations().value(0, AppLocale::sourceLanguage()));
+}
+
 // One style per locale, built on first use and kept for the life of the process; the current
 // one is swapped with one atomic store, so a text sees one whole style.
-const DateStyle* internedDateStyle(const QLocale& locale) {
+QString styleKey(const QLocale& locale) {
+    return locale.name() + u'|' + QLocale::scriptToCode(locale.script()) + u'|' +
+           QString::number(int(locale.numberOptions()));
+}
+
+const DateStyle* internedDateStyle(const QLocale& locale, const QLocale& numbers) {
     static std::mutex mutex;
     static std::map<QString, std::unique_ptr<const DateStyle>> styles;
-    const QString key = locale.name() + u'|' + QLocale::scriptToCode(locale.script()) + u'|' +
-                        QString::number(int(locale.numberOptions()));
+    const QString key = styleKey(locale) + u'/' + styleKey(numbers);
     std::lock_guard lock(mutex);
     auto& style = styles[key];
     if (!style)
-        style = makeDateStyle(locale);
+        style = makeDateStyle(locale, numbers);
     return style.get();
 }
 
+// One language on a screen: a text the interface shows in its own language, next to dates and
+// byte counts in the system's, reads as a fault. The system locale is kept where its language
+// is the interface's (its own date order and digits); otherwise the interface language's.
+const DateStyle* styleFor(const std::optional<QString>& localeID) {
+    const QLocale system = QLocale::system();
+    QLocale locale;
+    if (localeID && !L10nOverride::returnsKeyAsIs()) {
+        locale = QLocale(*localeID);
+    } else {
+        const QLocale shown = shownLanguage();
+        locale = sameLanguage(system, shown) ? system : shown;
+    }
+    return internedDateStyle(locale, sameLanguage(system, locale) ? system : locale);
+}
+
 std::atomic<const DateStyle*>& dateStyleSlot() {
-    static std::atomic<const DateStyle*> slot{internedDateStyle(QLocale::system())};
+    static std::atomic<const DateStyle*> slot{styleFor(std::nullopt)};
     return slot;
 }
 
@@ -191,28 +253,6 @@ const DateStyle* dateStyle() {
 // Set only by tests; each value is kept for the life of the process so that readers never see
 // it freed.
 std::atomic<const std::string*> homeOverride{nullptr};
-
-// The byte counts keep the system locale's digits, read once.
-struct NumberSymbols {
-    QString decimalPoint;
-    QString groupSeparator;
-    QString minus;
-    bool groups = true;
-};
-
-const NumberSymbols& numberSymbols() {
-    static const NumberSymbols symbols = [] {
-        QLocale system = QLocale::system();
-        NumberSymbols s;
-        s.decimalPoint = system.decimalPoint();
-        s.groupSeparator = system.groupSeparator();
-        s.minus = system.negativeSign();
-        s.groups = !(system.numberOptions() & QLocale::OmitGroupSeparator) &&
-                   system.language() != QLocale::C;
-        return s;
-    }();
-    return symbols;
-}
 
 QString grouped(uint64_t value, const NumberSymbols& sym) {
     QString digits = QString::number(value);
@@ -253,7 +293,7 @@ QString relativeTimeIn(Date d, Date now, const QTimeZone* zone) {
         --days;
     if (days > 6)
         return style->locale.toString(local, style->monthDay);
-    return Lf("%lld 天前", {qlonglong(std::max<qint64>(days, 2))});
+    return Lfn("%lld 天前", {qlonglong(std::max<qint64>(days, 2))});
 }
 
 } // namespace
@@ -271,9 +311,10 @@ bool useBinaryUnits() {
 // one and GB or TB with two, trailing zeros dropped, TB the largest unit. A value that rounds
 // up to a whole next unit is written in that unit ("1 GB", not "1,000 MB").
 QString bytes(int64_t count, bool binary) {
-    static const char* const units[] = {"bytes", "KB", "MB", "GB", "TB"};
+    static const char* const units[] = {"", "KB", "MB", "GB", "TB"};
     static const int fractionDigits[] = {0, 0, 1, 2, 2};
-    const NumberSymbols& sym = numberSymbols();
+    const DateStyle* style = dateStyle();
+    const NumberSymbols& sym = style->digits;
     const bool negative = count < 0;
     const uint64_t magnitude = negative ? uint64_t(0) - uint64_t(count) : uint64_t(count);
     const unsigned __int128 base = binary ? 1024 : 1000;
@@ -312,8 +353,10 @@ QString bytes(int64_t count, bool binary) {
         text += sym.decimalPoint + digits;
     }
     text += u' ';
-    text +=
-        (unit == 0 && magnitude == 1) ? QStringLiteral("byte") : QString::fromLatin1(units[unit]);
+    if (unit > 0)
+        text += QString::fromLatin1(units[unit]);
+    else
+        text += magnitude == 1 ? style->byteUnit : style->bytesUnit;
     return text;
 }
 
@@ -454,8 +497,10 @@ QString relativeTime(Date d, Date now, const QTimeZone& zone) {
 }
 
 void syncLocale(const std::optional<QString>& localeID) {
-    QLocale locale = localeID ? QLocale(*localeID) : QLocale::system();
-    dateStyleSlot().store(internedDateStyle(locale), std::memory_order_release);
+    const DateStyle* style = styleFor(localeID);
+    dateStyleSlot().store(style, std::memory_order_release);
+    // Qt's own texts (file kinds, numbers in widgets) follow the same language.
+    QLocale::setDefault(style->numbers);
 }
 
 QString homePath() {

@@ -19,8 +19,9 @@ namespace sorvek::Formatting {
 void setUseBinaryUnits(bool binary);
 bool useBinaryUnits();
 
-// "0 bytes", "1 byte", "999 bytes", "1 KB", "1.5 MB", "1.23 GB", "1,200 TB": the unit chosen by
-// setUseBinaryUnits(); the number in the system locale's digits.
+// "0 bytes", "1 byte", "999 bytes", "1 KB", "1.5 MB", "1.23 GB", "1,200 TB" ("0 字节" in a
+// Chinese interface): the unit chosen by setUseBinaryUnits(); words and digits as syncLocale()
+// chose.
 QString bytes(int64_t count);
 QString bytes(int64_t count, bool binary);
 
@@ -48,7 +49,11 @@ std::pair<QString, QString> splitValueUnit(const QString& formattedSize);
 // calendar in `zone` (the system time zone unless given).
 QString relativeTime(Date d, Date now);
 QString relativeTime(Date d, Date now, const QTimeZone& zone);
-// Points the date formatters at a locale ("zh-Hans", "en", ...); nothing: the system's.
+// Points the formatters at a locale ("zh-Hans", "en", ...); nothing: the system's. Dates, byte
+// counts and Qt's default locale never speak another language than the interface: with no
+// locale, a system locale in another language (LANG=C under a Chinese interface) gives way to
+// the interface language, as does a locale whose catalogue is missing. Byte counts keep the
+// system's digits when it speaks the same language. Main thread; after L10nOverride is set.
 void syncLocale(const std::optional<QString>& localeID);
 
 // Home folder used for "~" abbreviation: the current platform layout's, unless a test set one.

@@ -38,9 +38,10 @@ public:
     bool isLoaded() const { return loaded_; }
     const QString& language() const { return language_; }
     const OverrideState* forced() const { return &forced_; }
-    // Null when the catalogue has no translation for the key.
-    QString translate(const char* utf8Key) const {
-        return translator_.translate(kContext, utf8Key);
+    // Null when the catalogue has no translation for the key. `count` picks the plural form
+    // of a plural message; -1 for any other message.
+    QString translate(const char* utf8Key, int count = -1) const {
+        return translator_.translate(kContext, utf8Key, nullptr, count);
     }
 
 private:
@@ -98,18 +99,34 @@ constexpr OverrideState kFollowSystem{nullptr, false};
 constexpr OverrideState kKeysAsIs{nullptr, true};
 std::atomic<const OverrideState*> currentOverride{&kFollowSystem};
 
-QString lookup(const Catalogue* c, const char* utf8Key, const QString& key) {
+QString lookup(const Catalogue* c, const char* utf8Key, const QString& key, int count = -1) {
     if (!c)
         return key;
-    QString t = c->translate(utf8Key);
+    QString t = c->translate(utf8Key, count);
     return t.isEmpty() ? key : t;
 }
 
-QString lookupUtf8(const char* utf8Key, const QString& key) {
+QString lookupUtf8(const char* utf8Key, const QString& key, int count = -1) {
     const OverrideState* state = currentOverride.load(std::memory_order_acquire);
     if (state->returnKeyAsIs)
         return key;
-    return lookup(state->catalogue ? state->catalogue : systemCatalogue(), utf8Key, key);
+    return lookup(state->catalogue ? state->catalogue : systemCatalogue(), utf8Key, key, count);
+}
+
+// The count that chooses a plural form: the first whole-number argument. Plural rules look at
+// the last digits, so a count beyond int keeps its last six.
+int pluralCount(std::initializer_list<LfArg> args) {
+    for (const LfArg& a : args) {
+        const int type = a.value.typeId();
+        if (type != QMetaType::LongLong && type != QMetaType::ULongLong && type != QMetaType::Int &&
+            type != QMetaType::UInt)
+            continue;
+        const qulonglong magnitude = type == QMetaType::ULongLong
+                                         ? a.value.toULongLong()
+                                         : qulonglong(qAbs(a.value.toLongLong()));
+        return magnitude <= 1000000 ? int(magnitude) : int(magnitude % 1000000 + 1000000);
+    }
+    return -1;
 }
 
 // ---- printf-style formats ------------------------------------------------------------------
@@ -252,6 +269,15 @@ QString Lf(const QString& key, std::initializer_list<LfArg> args) {
     return fillFormat(L(key), values(args));
 }
 
+QString Lfn(const char* key, std::initializer_list<LfArg> args) {
+    return fillFormat(lookupUtf8(key, QString::fromUtf8(key), pluralCount(args)), values(args));
+}
+
+QString Lfn(const QString& key, std::initializer_list<LfArg> args) {
+    const QByteArray utf8 = key.toUtf8();
+    return fillFormat(lookupUtf8(utf8.constData(), key, pluralCount(args)), values(args));
+}
+
 namespace L10nOverride {
 
 void set(const QString& localeID) {
@@ -289,6 +315,10 @@ namespace AppLocale {
 
 QString path() {
     return catalogueFolder();
+}
+
+QString sourceLanguage() {
+    return QString::fromLatin1(kSourceLanguage);
 }
 
 QStringList localizations() {

@@ -36,9 +36,19 @@ struct LfArg {
 QString Lf(const char* key, std::initializer_list<LfArg> args);
 QString Lf(const QString& key, std::initializer_list<LfArg> args);
 
+// Lf for a text where a count stands before a noun ("%lld 项"): the catalogue's plural form
+// ("1 item", "2 items") for the first whole-number argument. Keys looked up this way are
+// plural messages in every catalogue; never look the same key up with L or Lf.
+QString Lfn(const char* key, std::initializer_list<LfArg> args);
+QString Lfn(const QString& key, std::initializer_list<LfArg> args);
+
 // Marks a key that is looked up later through a variable (tables of texts), so that
 // scripts/i18n-update finds it; answers the key unchanged.
 constexpr const char* LKey(const char* key) {
+    return key;
+}
+// The same for a key that is looked up later with Lfn.
+constexpr const char* LKeyN(const char* key) {
     return key;
 }
 
@@ -58,6 +68,8 @@ std::optional<QString> chosenLanguage(); // the catalogue in use when forced
 namespace AppLocale {
 // Where the catalogues live (":/i18n").
 QString path();
+// The language of the keys themselves, "zh-Hans".
+QString sourceLanguage();
 // The languages we have catalogues for ("en", "zh-Hans", "zh-Hant"), ascending. The source
 // language's catalogue ("zh-Hans") holds only the Linux wording of keys naming macOS things.
 QStringList localizations();

@@ -621,6 +621,15 @@ private:
 
     void notifyNewLargeFiles(const NodeRef& root, const std::string& rootPath);
     void discoverUninstallPlans(const Suggestions& suggestions, int token);
+    // The selection of a fresh analysis: the user's own tick or untick where the item's path
+    // has one, else the safe tier.
+    UuidSet selectionFor(const Suggestions& suggestions) const;
+    void recordCleanupChoice(const CleanupItem& item, bool selected);
+    // The user's ticks, unticks and unticked leftovers hold while results of one root are
+    // shown (re-analyses, rescans); a result of another root starts from the defaults.
+    void keepCleanupChoicesFor(const OptionalPath& root);
+    // Drops the choices made for `path` and everything below it (they left the tree).
+    void forgetCleanupChoices(const std::string& path);
 
     // ---- Trash internals (SorvekModelTrash.cpp) ----------------------------------------------
 
@@ -710,6 +719,10 @@ private:
     PlanMap uninstallPlans_;
     Flag leftoverCancellation_;
     PathSet deselectedLeftovers_;
+    // The user's ticks (true) and unticks (false) of cleanup items by path, and the root they
+    // and deselectedLeftovers_ belong to.
+    std::map<std::string, bool> cleanupChoices_;
+    OptionalPath cleanupChoicesRoot_;
     bool reminderDismissed_ = false;
     std::optional<Date> rootScanStarted_;
 };

@@ -45,14 +45,7 @@ void SorvekModel::analyzeCleanup() {
                         m.setCleanupSuggestions(suggestions);
                         if (superseded())
                             return;
-                        UuidSet safe;
-                        for (const CleanupSuggestion& suggestion : suggestions) {
-                            if (suggestion.tier != CleanupTier::safe)
-                                continue;
-                            for (const CleanupItem& item : suggestion.items)
-                                safe.insert(item.id);
-                        }
-                        m.setSelectedItemIDs(std::move(safe));
+                        m.setSelectedItemIDs(m.selectionFor(suggestions));
                         if (superseded())
                             return;
                         m.setIsAnalyzingCleanup(false);
@@ -145,6 +138,50 @@ void SorvekModel::openCleanup(const NodeRef& scopedTo) {
 
 // ---- Selection --------------------------------------------------------------------------------
 
+SorvekModel::UuidSet SorvekModel::selectionFor(const Suggestions& suggestions) const {
+    UuidSet selected;
+    for (const CleanupSuggestion& suggestion : suggestions) {
+        for (const CleanupItem& item : suggestion.items) {
+            bool ticked = suggestion.tier == CleanupTier::safe;
+            if (item.node) {
+                if (auto choice = cleanupChoices_.find(item.node->path());
+                    choice != cleanupChoices_.end())
+                    ticked = choice->second;
+            }
+            if (ticked)
+                selected.insert(item.id);
+        }
+    }
+    return selected;
+}
+
+void SorvekModel::recordCleanupChoice(const CleanupItem& item, bool selected) {
+    if (item.node)
+        cleanupChoices_[item.node->path()] = selected;
+}
+
+void SorvekModel::keepCleanupChoicesFor(const OptionalPath& root) {
+    if (root == cleanupChoicesRoot_)
+        return;
+    cleanupChoices_.clear();
+    cleanupChoicesRoot_ = root;
+    if (!deselectedLeftovers_.empty()) {
+        deselectedLeftovers_.clear();
+        emit deselectedLeftoversChanged();
+    }
+}
+
+void SorvekModel::forgetCleanupChoices(const std::string& path) {
+    // Paths below sort after it but may be interleaved with siblings such as "path 2".
+    for (auto it = cleanupChoices_.lower_bound(path);
+         it != cleanupChoices_.end() && it->first.starts_with(path);) {
+        if (it->first.size() == path.size() || it->first[path.size()] == '/')
+            it = cleanupChoices_.erase(it);
+        else
+            ++it;
+    }
+}
+
 SorvekModel::Suggestions SorvekModel::safeSuggestions() const {
     Suggestions out;
     std::copy_if(cleanupSuggestions_.begin(), cleanupSuggestions_.end(), std::back_inserter(out),
@@ -210,14 +247,17 @@ void SorvekModel::toggleCleanup(const CleanupSuggestion& suggestion) {
             ids.erase(item.id);
         else
             ids.insert(item.id);
+        recordCleanupChoice(item, !allSelected);
     }
     setSelectedItemIDs(std::move(ids));
 }
 
 void SorvekModel::toggleItem(const CleanupItem& item) {
     UuidSet ids = selectedItemIDs_;
-    if (!ids.erase(item.id))
+    const bool selected = !ids.erase(item.id);
+    if (selected)
         ids.insert(item.id);
+    recordCleanupChoice(item, selected);
     setSelectedItemIDs(std::move(ids));
 }
 

@@ -3,6 +3,7 @@
 #include "Models/LargeFileBaselineStore.h"
 #include "Models/Pref.h"
 #include "Platform/StandardPath.h"
+#include "Platform/TrashFolders.h"
 #include "Utilities/BoundedTop.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
@@ -126,6 +127,10 @@ SorvekModel::NodeList SorvekModel::largestFiles(const NodeRef& under, int limit,
                                                 const std::function<bool()>& isCancelled) {
     if (limit < 1 || !under || isCancelled())
         return {};
+    // What lies in a Trash is not offered for a move to the Trash.
+    const TrashFolders trash = TrashFolders::current();
+    if (trash.holds(under->path()))
+        return {};
 
     const int64_t minimum = filter.minimumSize.rawValue();
     const bool datesMatter = filter.modified != LargeFileFilter::Modified::any;
@@ -169,6 +174,8 @@ SorvekModel::NodeList SorvekModel::largestFiles(const NodeRef& under, int limit,
         const int64_t size = child->size();
         const bool full = int64_t(top.size()) == limit;
         if (child->isDirectory()) {
+            if (TrashFolders::mayBeTrashName(child->name()) && trash.isTrashFolder(child->path()))
+                continue;
             // A folder too small to matter is never entered; neither could it be kept as a
             // package, so this test may come before asking whether it is one.
             if (size < minimum || (full && floor >= size))
@@ -301,8 +308,9 @@ SorvekModel::newLargeFilesNotification(const std::vector<std::string>& fresh,
     for (size_t i = 0; i < std::min<size_t>(fresh.size(), 3); ++i)
         names.push_back(QString::fromUtf8(lastComponent(fresh[i])));
     const QString title = L("发现新增大文件");
-    const QString body = Lf("%lld 个超过 %@ 的新文件：%@%@",
-                            {n, thresholdText, names.join(L("、")), n >= 4 ? L(" 等") : QString()});
+    const QString body =
+        Lfn("%lld 个超过 %@ 的新文件：%@%@",
+            {n, thresholdText, names.join(L("、")), n >= 4 ? L(" 等") : QString()});
     return std::pair{title, body};
 }
 

@@ -93,6 +93,7 @@ void SorvekModel::returnToResult(const CachedResult& requested) {
     cache.insert(cache.begin(), entry);
     setResultCache(std::move(cache));
 
+    keepCleanupChoicesFor(entry.url);
     analyzeCleanup();
     refreshCategoryBreakdown();
     refreshLargestFiles();

@@ -106,6 +106,16 @@ void SorvekModel::startScan(const std::string& requested, bool force) {
 }
 
 void SorvekModel::finishScan(NodeRef scannedRoot) {
+    if (!scannedRoot && progress_.unreadableDirectories < 1) {
+        // Nothing at the root could be read (it is gone, or closed to us): say so, never that
+        // the folder is empty.
+        ScanProgress unreadable = progress_;
+        unreadable.unreadableDirectories = 1;
+        if (unreadable.unreadableSamples.empty() && scanRootURL_)
+            unreadable.unreadableSamples.push_back(*scanRootURL_);
+        unreadable.isFinal = true;
+        setProgress(std::move(unreadable));
+    }
     if (!scannedRoot || scannedRoot->size() < 1) {
         setPhase(Phase::empty);
         return;
@@ -121,6 +131,7 @@ void SorvekModel::finishScan(NodeRef scannedRoot) {
         cacheResult(url, scannedRoot, progress_.files);
         notifyNewLargeFiles(scannedRoot, url);
     }
+    keepCleanupChoicesFor(scanRootURL_);
     analyzeCleanup();
     refreshCategoryBreakdown();
     refreshLargestFiles();
@@ -157,7 +168,6 @@ void SorvekModel::resetCleanupSession() {
     setCleanupSuggestions({});
     setSelectedItemIDs({});
     setCleanupScopeNode(nullptr);
-    deselectedLeftovers_.clear();
     setSearchText(QString());
     resetLargeFileSelection();
     setPreviewURL(std::nullopt);
@@ -206,16 +216,32 @@ void SorvekModel::handleLaunchArguments() {
 void SorvekModel::handleLaunchArguments(const QStringList& arguments) {
     if (phase_ != Phase::idle)
         return;
+    // The first path that exists is scanned, a file through its folder as when it is handed
+    // over; when none does, the user hears about the first one instead of a silent start page.
+    std::optional<QString> missing;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (argument.startsWith(u'-') || argument.isEmpty())
             continue;
         // Relative to the working folder, as the shell meant it.
         std::string path = DiskScanner::absolutePath(QFile::encodeName(argument).toStdString());
-        if (isDirectory(path)) {
-            startScan(path, false);
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0) {
+            startScanDropped(path);
             return;
         }
+        if (!missing)
+            missing = QFile::decodeName(QByteArray::fromStdString(path));
+    }
+    if (missing) {
+        ModelAlert alert;
+        alert.style = ModelAlert::Style::warning;
+        alert.title = L("找不到要分析的文件夹");
+        alert.message =
+            Lf("「%@」不存在或无法访问。请检查路径，或在起始页选择要分析的文件夹。", {*missing});
+        alert.buttons = {L("好")};
+        interaction_->runAlert(alert);
+        return;
     }
 
     if (!Pref::boolValue(Pref::hasCompletedOnboarding))
@@ -423,6 +449,8 @@ SorvekModel::VolumeFigures SorvekModel::volumeFigures(const std::string& path,
     figures.isVolume = true;
     if (std::optional<std::string> label = probe.label(*mount); label && !label->empty())
         figures.name = display(*label);
+    else if (standardizedPath(mount->mountPoint) == "/")
+        figures.name = VolumeInfo::systemName(); // as the start page and the tray name it
     figures.totalBytes = capacity->totalBytes;
     figures.usedBytes = std::max<int64_t>(capacity->totalBytes - capacity->availableBytes, 0);
     return figures;

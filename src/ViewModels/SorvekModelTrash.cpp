@@ -188,7 +188,7 @@ void SorvekModel::performCleanup() {
 
     if (jobs.empty()) {
         if (preFailures >= 1)
-            presentError(Lf("有 %lld 项未能删除（可能无权限或正在使用）。", {preFailures}));
+            presentError(Lfn("有 %lld 项未能删除（可能无权限或正在使用）。", {preFailures}));
         return;
     }
     startCleanup(std::move(jobs), preFailures);
@@ -274,7 +274,10 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
             const int64_t size = job.leftover ? job.leftover->size : freedBytes(*node);
             trashedBytes += size;
             ++itemCount;
-            if (!outcome.url) {
+            if (!outcome.note.isEmpty()) {
+                // Moved, but it stays in the Trash for good: listed with why, never deleted.
+                failures.push_back({QUuid::createUuid(), jobName(job), jobPath(job), outcome.note});
+            } else if (!outcome.url) {
                 ++untracked;
             } else {
                 TrashRequest inTrash = i < requests.size() ? requests[i] : requestFor(job);
@@ -315,6 +318,7 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
         case TrashOutcome::replaced:
             if (!job.leftover) {
                 ids.erase(job.item.id);
+                recordCleanupChoice(job.item, false); // not ticked again by a re-analysis
                 NodeList largeFiles = selectedLargeFiles_;
                 if (std::erase(largeFiles, node) > 0)
                     setSelectedLargeFiles(std::move(largeFiles));
@@ -326,7 +330,7 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
         }
     }
     if (preFailures > 0)
-        failures.push_back({QUuid::createUuid(), Lf("%lld 项", {preFailures}), std::string(),
+        failures.push_back({QUuid::createUuid(), Lfn("%lld 项", {preFailures}), std::string(),
                             L("扫描根或聚合占位不可删除")});
     setSelectedItemIDs(std::move(ids));
 
@@ -413,8 +417,11 @@ void SorvekModel::removeFromTree(const NodeRef& node) {
     if (!node || !node->parent())
         return;
     FileNode* formerParent = node->parent();
+    const std::string path = node->path();
     if (!TreeAccess::write([&] { return detach(*node); }))
         return;
+    // A new item at the same place later is not the one the user ticked or unticked.
+    forgetCleanupChoices(path);
 
     NodeList stillThere;
     for (const NodeRef& file : selectedLargeFiles_)
@@ -475,8 +482,8 @@ bool SorvekModel::confirmTrash(const NodeRef& node) {
     QStringList lines;
     lines << Formatting::tildePath(node->path());
     if (node->isDirectory())
-        lines << Lf("%@ · %lld 个文件",
-                    {Formatting::bytes(node->size()), descendantFileCount(*node)});
+        lines << Lfn("%@ · %lld 个文件",
+                     {Formatting::bytes(node->size()), descendantFileCount(*node)});
     else
         lines << Formatting::bytes(node->size());
     if (node->isSymlink())
@@ -521,8 +528,11 @@ void SorvekModel::finishSingleTrash(TrashOutcome outcome, int token) {
         analyzeCleanup();
     refreshCategoryBreakdown();
     refreshLargestFiles();
-    if (outcome.kind == TrashOutcome::trashed)
-        showTrashNotice(name, size);
+    if (outcome.kind != TrashOutcome::trashed)
+        return;
+    showTrashNotice(name, size);
+    if (!outcome.note.isEmpty())
+        presentError(outcome.note);
 }
 
 void SorvekModel::showTrashNotice(const QString& name, int64_t size) {
@@ -564,13 +574,14 @@ void SorvekModel::moveSelectedLargeFilesToTrash() {
     int64_t total = 0;
     QStringList entries;
     for (const NodeRef& node : chosen) {
-        total += node->size();
+        // What the move gives back, as the receipt will count it: a followed link, nothing.
+        total += freedBytes(*node);
         entries << Formatting::bytes(node->size()) + QStringLiteral("  ") +
                        Formatting::tildePath(node->path());
     }
     ModelAlert alert;
     alert.style = ModelAlert::Style::warning;
-    alert.title = Lf("将所选 %lld 项移到废纸篓？", {chosen.size()});
+    alert.title = Lfn("将所选 %lld 项移到废纸篓？", {chosen.size()});
     alert.message =
         Lf("共 %@。请检查以下全部项目，包含其他筛选条件下保留的选择。可随时从废纸篓恢复。",
            {Formatting::bytes(total)});
@@ -611,7 +622,7 @@ void SorvekModel::permanentlyDeleteTrashedItems() {
 
     ModelAlert alert;
     alert.style = ModelAlert::Style::critical;
-    alert.title = Lf("永久删除这 %lld 项？", {items.size()});
+    alert.title = Lfn("永久删除这 %lld 项？", {items.size()});
     alert.message = Lf("将从废纸篓中彻底删除本次移入的 %@，无法恢复。废纸篓里的其他内容不受影响。",
                        {Formatting::bytes(total)});
     alert.buttons = {L("永久删除"), L("取消")};

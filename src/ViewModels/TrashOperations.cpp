@@ -1,16 +1,21 @@
 #include "ViewModels/TrashOperations.h"
 
 #include "Platform/DirectoryRemover.h"
+#include "Platform/LongPath.h"
 #include "Platform/MountTable.h"
 #include "Platform/TrashDirectory.h"
+#include "Platform/TrashFolders.h"
 #include "Platform/UniqueFd.h"
+#include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <string_view>
 #include <unistd.h>
 
@@ -18,9 +23,20 @@ namespace sorvek {
 
 namespace {
 
-// Errors that mean nothing stands at the path any more.
+// Errors that mean nothing stands at the path any more. A loop of links on the way is no
+// proof of that: the item may well still be on disk.
 bool isGone(int error) {
-    return error == ENOENT || error == ENOTDIR || error == ELOOP;
+    return error == ENOENT || error == ENOTDIR;
+}
+
+// The same inside a Trash, where a link met where a folder was checked is a replacement.
+bool isGoneFromTrash(int error) {
+    return isGone(error) || error == ELOOP;
+}
+
+std::function<void()>& beforeMoveHook() {
+    static std::function<void()> hook;
+    return hook;
 }
 
 QString missingFromTrash() {
@@ -36,6 +52,16 @@ QString deletionError(int error) {
     if (error == EXDEV)
         return L("这个项目中有挂载点，未永久删除。");
     return TrashOperations::describeError(error);
+}
+
+// A folder's deletion that stopped: what went is gone for good, the rest stays in the Trash.
+PermanentDeletionOutcome stoppedDeletion(const TrashRequest& inTrash, int64_t removed, int error) {
+    if (removed <= 0)
+        return PermanentDeletionOutcome::makeFailed(deletionError(error));
+    const int64_t left = std::max<int64_t>(inTrash.freedBytes() - removed, 0);
+    return PermanentDeletionOutcome::makePartlyDeleted(
+        removed, Lf("只删除了一部分：已永久删除 %@，其余 %@ 仍在废纸篓中。%@",
+                    {Formatting::bytes(removed), Formatting::bytes(left), deletionError(error)}));
 }
 
 // A mount point at some depth below `path`, as this thread's mount namespace sees it.
@@ -78,7 +104,9 @@ int64_t currentSize(const FileIdentity& now) {
     return now.allocatedSize.value_or(now.logicalSize.value_or(-1));
 }
 
-// The entry a snapshot names: its folder, opened once (never through a link), and its name.
+// The entry a snapshot names: its folder, opened once, and its name. Links on the way to the
+// folder are followed as the scan followed them (the identity check judges what is reached);
+// the entry itself never is.
 struct Entry {
     UniqueFd folder;
     std::string name;
@@ -100,7 +128,7 @@ Entry openEntry(std::string_view path) {
         return at;
     }
     std::string folder = slash == 0 ? std::string("/") : std::string(path.substr(0, slash));
-    at.folder.reset(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    at.folder.reset(LongPath::open(folder, O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!at.folder)
         at.error = errno;
     return at;
@@ -226,25 +254,28 @@ TrashOutcome TrashOperations::trash(const TrashRequest& request) {
     if (folder->device != now->device)
         return TrashOutcome::makeFailed(describeError(EXDEV));
 
+    // The record keeps the item's real place, however deep: a made-up one would restore it
+    // elsewhere.
     auto folderPath = TrashDirectory::pathOf(at.folder.get());
-    std::string original = folderPath.value_or(std::string());
-    if (original.empty() || original.back() != '/')
+    if (!folderPath)
+        return TrashOutcome::makeFailed(L("无法确定这个项目的完整位置，未移到废纸篓。"));
+    std::string original = *folderPath;
+    if (original.back() != '/')
         original.push_back('/');
     original += at.name;
+    if (TrashFolders::current().holds(original))
+        return TrashOutcome::makeFailed(L("这个项目已在废纸篓中。"));
     // A folder would take a mount point inside it along, and a deletion from the Trash could
-    // not go through it: such a folder stays, like a mount point. Without its path the mount
-    // table cannot tell.
-    if (now->isDirectory()) {
-        if (!folderPath)
-            return TrashOutcome::makeFailed(describeError(ENAMETOOLONG));
-        if (holdsMountPoint(original))
-            return TrashOutcome::makeFailed(L("这个文件夹中有挂载点，未移到废纸篓。"));
-    }
+    // not go through it: such a folder stays, like a mount point.
+    if (now->isDirectory() && holdsMountPoint(original))
+        return TrashOutcome::makeFailed(L("这个文件夹中有挂载点，未移到废纸篓。"));
 
     auto trashDir = TrashDirectory::forItem(at.folder.get(), *now, &error);
     if (!trashDir)
         return TrashOutcome::makeFailed(describeError(error));
 
+    if (beforeMoveHook())
+        beforeMoveHook()();
     auto trashName = trashDir->moveIn(at.folder.get(), at.name, original, &error);
     if (!trashName) {
         if (isGone(error)) // vanished between the look and the move
@@ -262,7 +293,22 @@ TrashOutcome TrashOperations::trash(const TrashRequest& request) {
         return TrashOutcome::makeFailed(L("移动时这个位置上的项目被换成了别的项目，它已留在废纸篓"
                                           "中；请在 Finder 中检查。"));
     }
-    return TrashOutcome::makeTrashed(trashDir->filesPath() + "/" + *trashName, entryOf(*moved));
+    const std::string url = trashDir->filesPath() + "/" + *trashName;
+    // A mount made between the look and the move came along; the deletion would refuse it,
+    // but the user must hear that it lies in the Trash now.
+    if (moved->isDirectory() &&
+        holdsMountPoint(
+            TrashDirectory::pathOf(trashDir->filesFd()).value_or(trashDir->filesPath()) + "/" +
+            *trashName))
+        return TrashOutcome::makeTrashed(
+            url, entryOf(*moved),
+            L("移动时这个文件夹中出现了挂载点：它连同挂载点留在了废纸篓中，不会被永久删除；清空"
+              "废纸篓前请先卸载。"));
+    return TrashOutcome::makeTrashed(url, entryOf(*moved));
+}
+
+void TrashOperations::setBeforeMoveForTesting(std::function<void()> hook) {
+    beforeMoveHook() = std::move(hook);
 }
 
 PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashedItem& item) {
@@ -276,12 +322,12 @@ PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& 
     if (!trashDir) {
         if (error == EINVAL)
             return PermanentDeletionOutcome::makeFailed(L("这个项目不在废纸篓中，未永久删除。"));
-        return PermanentDeletionOutcome::makeFailed(isGone(error) ? missingFromTrash()
-                                                                  : deletionError(error));
+        return PermanentDeletionOutcome::makeFailed(isGoneFromTrash(error) ? missingFromTrash()
+                                                                           : deletionError(error));
     }
     const int files = trashDir->filesFd();
     auto now = FileIdentity::of(files, name.c_str(), &error);
-    if (!now && !isGone(error))
+    if (!now && !isGoneFromTrash(error))
         return PermanentDeletionOutcome::makeFailed(deletionError(error));
     // The entry that arrived in the Trash decides first. A link is judged by it alone (a
     // relative link moved there may well point nowhere now); anything else must also still be
@@ -311,18 +357,18 @@ PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& 
         UniqueFd folder(
             ::openat(files, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!folder)
-            return PermanentDeletionOutcome::makeFailed(isGone(errno) ? missingFromTrash()
-                                                                      : deletionError(errno));
+            return PermanentDeletionOutcome::makeFailed(
+                isGoneFromTrash(errno) ? missingFromTrash() : deletionError(errno));
         auto opened = FileIdentity::ofDescriptor(folder.get());
         if (!opened || !opened->sameObject(*now) || !opened->sameMount(*now))
             return PermanentDeletionOutcome::makeFailed(replacedInTrash());
-        if (!DirectoryRemover::removeContents(folder.get(), *now, &error))
-            return PermanentDeletionOutcome::makeFailed(deletionError(error));
+        int64_t removed = 0;
         // The emptied folder goes only while its Trash name still is it, and only when
         // nothing arrived in it meanwhile.
-        if (!DirectoryRemover::removeEntry(files, name, now->inode, now->device, now->mountID, true,
+        if (!DirectoryRemover::removeContents(folder.get(), *now, &error, &removed) ||
+            !DirectoryRemover::removeEntry(files, name, now->inode, now->device, now->mountID, true,
                                            folder.get(), &error))
-            return PermanentDeletionOutcome::makeFailed(deletionError(error));
+            return stoppedDeletion(inTrash, removed, error);
     } else {
         // Set the entry aside under a name of our own and check it there: only the checked
         // item can then be unlinked, whatever happens to its Trash name meanwhile.
@@ -335,8 +381,8 @@ PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& 
                                                 true) == 0)
                 aside = candidate;
             else if (errno != EEXIST)
-                return PermanentDeletionOutcome::makeFailed(isGone(errno) ? missingFromTrash()
-                                                                          : deletionError(errno));
+                return PermanentDeletionOutcome::makeFailed(
+                    isGoneFromTrash(errno) ? missingFromTrash() : deletionError(errno));
         }
         if (aside.empty())
             return PermanentDeletionOutcome::makeFailed(deletionError(EEXIST));

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace sorvek {
@@ -28,16 +29,21 @@ public:
     static IdentityCheck verifyIdentity(const TrashRequest& request);
     // Moves the item to its Trash when it still is the one the snapshot describes; moves at
     // most this one item (a link as itself, never its target), and moves it back if another
-    // item was swapped in under its name.
+    // item was swapped in under its name. Nothing that already lies in a Trash moves.
     static TrashOutcome trash(const TrashRequest& request);
     // Deletes for good an item that a cleanup moved to the Trash (`inTrash.url` is its place
     // there), after comparing it with its snapshot, together with its .trashinfo record. Acts
-    // only inside this user's Trash folders.
+    // only inside this user's Trash folders. A folder whose deletion stops half way is partly
+    // deleted: the outcome says how much went and how much stays.
     static PermanentDeletionOutcome permanentlyDelete(const TrashRequest& inTrash);
     static PermanentDeletionOutcome permanentlyDelete(const TrashedItem& item);
 
     // The reason shown for a refused move or removal.
     static QString describeError(int error);
+
+    // Runs `hook` in every move just before the rename into the Trash (tests only: what may
+    // happen between the checks and the rename).
+    static void setBeforeMoveForTesting(std::function<void()> hook);
 };
 
 } // namespace sorvek

@@ -90,6 +90,26 @@ TEST(CleanupResultTest, SecondAttemptReplacesFailuresAndAddsToTotals) {
     EXPECT_EQ(r.permanentlyDeletedCount, 2);
 }
 
+// A folder that was only partly deleted: what went counts, the rest stays to be offered again.
+TEST(CleanupResultTest, APartlyDeletedItemCountsWhatWentAndStaysWithTheRest) {
+    CleanupResult r = receipt();
+    using O = PermanentDeletionOutcome;
+    r.applyPermanentDeletion(
+        {O::makePartlyDeleted(70, "partly"), O::makeDeleted(), O::makeFailed("denied")});
+    EXPECT_EQ(r.permanentlyDeletedBytes, 70 + 20);
+    EXPECT_EQ(r.permanentlyDeletedCount, 1);
+    EXPECT_EQ(names(r.trashedItems), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(r.trashedItems[0].request.size, 30);
+    ASSERT_EQ(r.deletionFailures.size(), 2u);
+    EXPECT_EQ(r.deletionFailures[0].name, "a");
+    EXPECT_EQ(r.deletionFailures[0].reason, "partly");
+
+    // The rest goes on a second attempt: the totals reach what was moved, never more.
+    r.applyPermanentDeletion({O::makeDeleted(), O::makeDeleted()});
+    EXPECT_EQ(r.permanentlyDeletedBytes, 123);
+    EXPECT_EQ(r.permanentlyDeletedCount, 3);
+}
+
 TEST(CleanupResultTest, OnlyOnePermanentDeletionRunsAtATime) {
     CleanupResult r = receipt();
     ASSERT_TRUE(r.beginPermanentDeletion());

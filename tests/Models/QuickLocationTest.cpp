@@ -34,6 +34,7 @@ protected:
 
 TEST_F(QuickLocationTest, FiveCardsInOrder) {
     tmp.writeFile("root/etc/os-release", "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
+    const std::string apps = tmp.makeDir(".local/share/applications");
     const auto cards = QuickLocation::standard(std::nullopt, volume("/", 500'000'000'000));
     ASSERT_EQ(cards.size(), 5u);
     const std::string home = tmp.path();
@@ -49,7 +50,7 @@ TEST_F(QuickLocationTest, FiveCardsInOrder) {
         {"home", L("主目录"), "house.fill", home, "~"},
         {"downloads", L("下载"), "arrow.down.circle.fill", home + "/Downloads", "~/Downloads"},
         {"pictures", L("图片"), "photo.fill.on.rectangle.fill", home + "/Pictures", "~/Pictures"},
-        {"apps", L("应用程序"), "square.grid.2x2.fill", tmp / "root/Applications", "/Applications"},
+        {"apps", L("应用程序"), "square.grid.2x2.fill", apps, "~/.local/share/applications"},
     };
     for (size_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(expected[i].id);
@@ -62,6 +63,30 @@ TEST_F(QuickLocationTest, FiveCardsInOrder) {
     }
     EXPECT_EQ(cards[0].tint.red, 0.36);
     EXPECT_EQ(cards[4].tint.blue, 0.78);
+}
+
+// Linux has no "/Applications": the card names a folder of this user's applications that
+// exists, the heavier installations first, and is left out when there is none.
+TEST_F(QuickLocationTest, ApplicationsCardOnlyForAFolderThatExists) {
+    auto apps = []() -> std::optional<std::string> {
+        for (const QuickLocation& card : QuickLocation::standard(std::nullopt, std::nullopt))
+            if (card.id == QLatin1String("apps")) {
+                EXPECT_EQ(card.subtitle, Formatting::tildePath(std::string_view(card.url)));
+                return card.url;
+            }
+        return std::nullopt;
+    };
+    EXPECT_EQ(QuickLocation::standard(std::nullopt, std::nullopt).size(), 4u);
+    tmp.makeDir("root/Applications"); // not a Linux place
+    EXPECT_EQ(apps(), std::nullopt);
+    tmp.writeFile(".local/share/flatpak/app", "not a folder");
+    EXPECT_EQ(apps(), std::nullopt);
+    // Each folder made wins over the ones before it.
+    for (const char* folder :
+         {".local/share/applications", "root/snap", "root/var/lib/flatpak/app"})
+        EXPECT_EQ(apps(), tmp.makeDir(folder)) << folder;
+    ::unlink((tmp / ".local/share/flatpak/app").c_str());
+    EXPECT_EQ(apps(), tmp.makeDir(".local/share/flatpak/app"));
 }
 
 TEST_F(QuickLocationTest, NamesTheBootVolume) {
@@ -120,8 +145,9 @@ TEST_F(QuickLocationTest, MarksTheLastScannedPlace) {
         {tmp.path() + "/", {}},
         {tmp / "Shared/sub", {}},
         {tmp / "Shared", {"downloads", "pictures"}},
-        {tmp / "root/Applications", {"apps"}},
+        {tmp / ".local/share/applications", {"apps"}},
     };
+    tmp.makeDir(".local/share/applications");
     for (const auto& c : cases)
         EXPECT_EQ(marked(QuickLocation::standard(c.path, std::nullopt)), c.marked)
             << c.path.value_or("(none)");

@@ -110,7 +110,7 @@ TEST(VolumeInfo, ListsBrowsableVolumesInternalFirstThenLargest) {
 
     const VolumeInfo& root = volumes[1];
     EXPECT_EQ(root.url, "/");
-    EXPECT_EQ(root.name, "/");
+    EXPECT_EQ(root.name, VolumeInfo::systemName()); // unlabelled: named after the system
     EXPECT_EQ(root.totalBytes, 1000 * GB);
     EXPECT_EQ(root.usedBytes, 600 * GB);
     EXPECT_TRUE(root.isInternal);

@@ -1,9 +1,9 @@
 #include "Platform/PowerSupply.h"
+#include "support/PrivateBus.h"
 #include "support/TempDir.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -79,38 +79,11 @@ private:
     bool value_;
 };
 
-// A bus daemon of the test's own, stopped at the end.
-class PrivateBus {
-public:
-    PrivateBus() {
-        daemon_.start("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--print-address"});
-        if (!daemon_.waitForStarted(5000) || !daemon_.waitForReadyRead(5000))
-            return;
-        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-    }
-    ~PrivateBus() {
-        for (const QString& name : names_)
-            QDBusConnection::disconnectFromBus(name);
-        daemon_.kill();
-        daemon_.waitForFinished(5000);
-    }
-    bool ok() const { return !address_.isEmpty(); }
-    QDBusConnection connect(const QString& name) {
-        names_ << name;
-        return QDBusConnection::connectToBus(address_, name);
-    }
-
-private:
-    QProcess daemon_;
-    QString address_;
-    QStringList names_;
-};
-
 } // namespace
 
 TEST(PowerSupply, OnBatteryFromUPower) {
     for (bool value : {true, false}) {
-        PrivateBus bus;
+        test::PrivateBus bus;
         if (!bus.ok())
             GTEST_SKIP() << "no dbus-daemon to run a private bus";
         QDBusConnection client = bus.connect("client");

@@ -2,6 +2,7 @@
 // instance takes a folder handed over by a later start, its stores are on disk when it is
 // terminated, and closing its window ends it when there is no tray icon to keep it.
 #include "support/TempDir.h"
+#include "support/VirtualDisplay.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -17,19 +18,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
-#include <dlfcn.h>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace sorvek::test {
 namespace {
 
-// The few Xlib calls and types the test needs, loaded at run time: the test binary itself draws
-// offscreen and does not link the X libraries (whose macros also clash with the test's).
+// The Xlib types the test needs (the calls are loaded at run time).
 using XWindow = unsigned long;
 using XAtom = unsigned long;
-struct XDisplay;
 struct XClientMessage {
     int type;
     unsigned long serial;
@@ -46,82 +46,95 @@ union XEventBuffer {
 };
 constexpr int kClientMessage = 33;
 
-struct Xlib {
-    void* lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
-    template <typename F> F fn(const char* name) const {
-        return lib ? reinterpret_cast<F>(dlsym(lib, name)) : nullptr;
+// A connection to a display and its top-level windows at the moment it was made.
+class TopLevelWindows {
+public:
+    explicit TopLevelWindows(const QString& display) {
+        auto open = x.fn<XDisplay* (*)(const char*)>("XOpenDisplay");
+        auto rootOf = x.fn<XWindow (*)(XDisplay*)>("XDefaultRootWindow");
+        auto query = x.fn<int (*)(XDisplay*, XWindow, XWindow*, XWindow*, XWindow**, unsigned*)>(
+            "XQueryTree");
+        if (!open || !rootOf || !query || !closeDisplay || !xfree)
+            return;
+        d = open(display.toLocal8Bit().constData());
+        if (!d)
+            return;
+        root = rootOf(d);
+        XWindow rootReturn = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (query(d, root, &rootReturn, &parent, &children, &count) && children) {
+            windows.assign(children, children + count);
+            xfree(children);
+        }
     }
-    ~Xlib() {
-        if (lib)
-            dlclose(lib);
+    ~TopLevelWindows() {
+        if (d)
+            closeDisplay(d);
     }
+    TopLevelWindows(const TopLevelWindows&) = delete;
+    TopLevelWindows& operator=(const TopLevelWindows&) = delete;
+
+    Xlib x;
+    int (*closeDisplay)(XDisplay*) = x.fn<int (*)(XDisplay*)>("XCloseDisplay");
+    int (*xfree)(void*) = x.fn<int (*)(void*)>("XFree");
+    XDisplay* d = nullptr;
+    XWindow root = 0;
+    std::vector<XWindow> windows;
 };
 
 // Asks every top-level window named "Sorvek…" to close, as a window manager's close button
 // does (WM_DELETE_WINDOW). Answers how many were asked.
-// Whether a client can connect to the display yet.
-bool displayAnswers(const QString& display) {
-    Xlib x;
-    auto open = x.fn<XDisplay* (*)(const char*)>("XOpenDisplay");
-    auto closeDisplay = x.fn<int (*)(XDisplay*)>("XCloseDisplay");
-    if (!open || !closeDisplay)
-        return true; // cannot tell: let the test go on
-    XDisplay* d = open(display.toLocal8Bit().constData());
-    if (!d)
-        return false;
-    closeDisplay(d);
-    return true;
-}
-
 int closeSorvekWindows(const QString& display) {
-    Xlib x;
-    auto open = x.fn<XDisplay* (*)(const char*)>("XOpenDisplay");
-    auto closeDisplay = x.fn<int (*)(XDisplay*)>("XCloseDisplay");
-    auto rootOf = x.fn<XWindow (*)(XDisplay*)>("XDefaultRootWindow");
-    auto query =
-        x.fn<int (*)(XDisplay*, XWindow, XWindow*, XWindow*, XWindow**, unsigned*)>("XQueryTree");
-    auto fetchName = x.fn<int (*)(XDisplay*, XWindow, char**)>("XFetchName");
-    auto intern = x.fn<XAtom (*)(XDisplay*, const char*, int)>("XInternAtom");
-    auto send = x.fn<int (*)(XDisplay*, XWindow, int, long, XEventBuffer*)>("XSendEvent");
-    auto flush = x.fn<int (*)(XDisplay*)>("XFlush");
-    auto xfree = x.fn<int (*)(void*)>("XFree");
-    if (!open || !query || !fetchName || !intern || !send || !flush || !xfree || !closeDisplay ||
-        !rootOf)
+    TopLevelWindows top(display);
+    auto fetchName = top.x.fn<int (*)(XDisplay*, XWindow, char**)>("XFetchName");
+    auto intern = top.x.fn<XAtom (*)(XDisplay*, const char*, int)>("XInternAtom");
+    auto send = top.x.fn<int (*)(XDisplay*, XWindow, int, long, XEventBuffer*)>("XSendEvent");
+    auto flush = top.x.fn<int (*)(XDisplay*)>("XFlush");
+    if (!top.d || !fetchName || !intern || !send || !flush)
         return -1;
-    XDisplay* d = open(display.toLocal8Bit().constData());
-    if (!d)
-        return -1;
-    XWindow rootReturn = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
+    XDisplay* d = top.d;
     int asked = 0;
-    const XWindow root = rootOf(d);
-    if (query(d, root, &rootReturn, &parent, &children, &count)) {
-        const XAtom protocols = intern(d, "WM_PROTOCOLS", 0);
-        const XAtom del = intern(d, "WM_DELETE_WINDOW", 0);
-        for (unsigned i = 0; i < count; ++i) {
-            char* name = nullptr;
-            if (!fetchName(d, children[i], &name) || !name)
-                continue;
-            const bool ours = QByteArray(name).startsWith("Sorvek");
-            xfree(name);
-            if (!ours)
-                continue;
-            XEventBuffer e{};
-            e.xclient.type = kClientMessage;
-            e.xclient.window = children[i];
-            e.xclient.messageType = protocols;
-            e.xclient.format = 32;
-            e.xclient.l[0] = long(del);
-            e.xclient.l[1] = 0; // CurrentTime
-            send(d, children[i], 0, 0, &e);
-            ++asked;
-        }
-        if (children)
-            xfree(children);
+    const XAtom protocols = intern(d, "WM_PROTOCOLS", 0);
+    const XAtom del = intern(d, "WM_DELETE_WINDOW", 0);
+    for (XWindow window : top.windows) {
+        char* name = nullptr;
+        if (!fetchName(d, window, &name) || !name)
+            continue;
+        const bool ours = QByteArray(name).startsWith("Sorvek");
+        top.xfree(name);
+        if (!ours)
+            continue;
+        XEventBuffer e{};
+        e.xclient.type = kClientMessage;
+        e.xclient.window = window;
+        e.xclient.messageType = protocols;
+        e.xclient.format = 32;
+        e.xclient.l[0] = long(del);
+        e.xclient.l[1] = 0; // CurrentTime
+        send(d, window, 0, 0, &e);
+        ++asked;
     }
     flush(d);
-    closeDisplay(d);
     return asked;
+}
+
+// Whether a top-level window covers the whole screen of `display` (the screen-wipe covers).
+bool coversTheScreen(const QString& display) {
+    TopLevelWindows top(display);
+    auto geometry = top.x.fn<int (*)(XDisplay*, XWindow, XWindow*, int*, int*, unsigned*, unsigned*,
+                                     unsigned*, unsigned*)>("XGetGeometry");
+    if (!top.d || !geometry)
+        return false;
+    auto size = [&](XWindow w) {
+        XWindow root = 0;
+        int x = 0, y = 0;
+        unsigned width = 0, height = 0, border = 0, depth = 0;
+        geometry(top.d, w, &root, &x, &y, &width, &height, &border, &depth);
+        return std::pair(width, height);
+    };
+    const auto screen = size(top.root);
+    return std::any_of(top.windows.begin(), top.windows.end(),
+                       [&](XWindow w) { return size(w) == screen; });
 }
 
 bool waitFor(const std::function<bool()>& done, int ms) {
@@ -138,23 +151,11 @@ class ApplicationProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
         program = QCoreApplication::applicationDirPath() + "/../src/sorvek";
-        xvfb = QStandardPaths::findExecutable("Xvfb");
-        if (!QFileInfo(program).isExecutable() || xvfb.isEmpty())
+        if (!QFileInfo(program).isExecutable() || !VirtualDisplay::isInstalled())
             GTEST_SKIP() << "needs the sorvek program beside the tests and Xvfb";
-        // Xvfb picks a free display itself and tells its number: tests running side by side
-        // never share one (and never close each other's windows).
-        server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x900x24"});
-        ASSERT_TRUE(server.waitForStarted(10000));
-        QByteArray number;
-        ASSERT_TRUE(waitFor(
-            [&] {
-                server.waitForReadyRead(100);
-                number += server.readAllStandardOutput();
-                return number.endsWith('\n');
-            },
-            20000));
-        display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
-        ASSERT_TRUE(waitFor([&] { return displayAnswers(display); }, 20000)) << display.toStdString();
+        // A display of its own: tests side by side never close each other's windows.
+        ASSERT_TRUE(server.start()) << server.name().toStdString();
+        display = server.name();
 
         for (const char* sub : {"home", "config", "data", "cache", "state", "run", "A", "B"})
             QDir().mkpath(path(sub));
@@ -183,10 +184,6 @@ protected:
                 p->kill();
                 p->waitForFinished(5000);
             }
-        if (server.state() != QProcess::NotRunning) {
-            server.terminate();
-            server.waitForFinished(5000);
-        }
     }
 
     QString path(const char* sub) const { return QString::fromStdString(tmp / sub); }
@@ -211,8 +208,9 @@ protected:
     }
 
     TempDir tmp;
-    QString program, xvfb, display;
-    QProcess server, first;
+    VirtualDisplay server;
+    QString program, display;
+    QProcess first;
     QProcessEnvironment env;
 };
 
@@ -256,6 +254,16 @@ TEST_F(ApplicationProcessTest, ClosingTheWindowWithoutTheTrayOptionEndsTheProces
     for (int i = 0; i < 20 && !first.waitForFinished(1000); ++i)
         closeSorvekWindows(display);
     ASSERT_EQ(first.state(), QProcess::NotRunning);
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
+// The screen-wipe smoke run on a real display covers it with its windows, and passes there.
+TEST_F(ApplicationProcessTest, ScreenWipeSmokeCoversTheRealDisplay) {
+    start(first, {"--smoke-screenwipe"});
+    EXPECT_TRUE(waitFor([&] { return coversTheScreen(display); }, 20000))
+        << "no cover window on the display";
+    ASSERT_TRUE(first.waitForFinished(60000));
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
 }

@@ -1,11 +1,16 @@
 #include "Utilities/Formatting.h"
 #include "Platform/PlatformLayout.h"
 #include "Utilities/L10n.h"
+#include "support/ChildRole.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
+#include <QProcess>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <cmath>
 #include <limits>
@@ -26,22 +31,28 @@ protected:
     }
 };
 
-// Byte counts use the system locale's digits: expectations are written with "," groups and
-// "." as the decimal point and adapted here.
-QString systemDigits(const QString& expected) {
+// Byte counts in an English interface use the system locale's digits when it is English too:
+// expectations are written with "," groups and "." as the decimal point and adapted here.
+QString englishDigits(const QString& expected) {
     const QLocale system = QLocale::system();
-    const bool groups =
-        !(system.numberOptions() & QLocale::OmitGroupSeparator) && system.language() != QLocale::C;
+    const QLocale digits =
+        system.language() == QLocale::English ? system : QLocale(QLocale::English);
+    const bool groups = !(digits.numberOptions() & QLocale::OmitGroupSeparator);
     QString out;
     for (QChar c : expected) {
         if (c == u',')
-            out += groups ? system.groupSeparator() : QString();
+            out += groups ? digits.groupSeparator() : QString();
         else if (c == u'.')
-            out += system.decimalPoint();
+            out += digits.decimalPoint();
         else
             out += c;
     }
     return out;
+}
+
+void useEnglish() {
+    L10nOverride::set(QStringLiteral("en"));
+    Formatting::syncLocale(QStringLiteral("en"));
 }
 
 Date at(int y, int mo, int d, int h, int mi, int s, const QTimeZone& zone) {
@@ -50,6 +61,7 @@ Date at(int y, int mo, int d, int h, int mi, int s, const QTimeZone& zone) {
 }
 
 TEST_F(FormattingTest, DecimalBytes) {
+    useEnglish();
     struct Case {
         int64_t count;
         const char* text;
@@ -77,10 +89,11 @@ TEST_F(FormattingTest, DecimalBytes) {
         {std::numeric_limits<int64_t>::min(), "-9,223,372.04 TB"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Formatting::bytes(c.count), systemDigits(c.text)) << c.count;
+        EXPECT_EQ(Formatting::bytes(c.count), englishDigits(c.text)) << c.count;
 }
 
 TEST_F(FormattingTest, BinaryBytes) {
+    useEnglish();
     Formatting::setUseBinaryUnits(true);
     struct Case {
         int64_t count;
@@ -92,12 +105,12 @@ TEST_F(FormattingTest, BinaryBytes) {
         {5000000000, "4.66 GB"}, {1073741824, "1 GB"},  {1099511627776, "1 TB"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Formatting::bytes(c.count), systemDigits(c.text)) << c.count;
+        EXPECT_EQ(Formatting::bytes(c.count), englishDigits(c.text)) << c.count;
     EXPECT_TRUE(Formatting::useBinaryUnits());
     Formatting::setUseBinaryUnits(false);
-    EXPECT_EQ(Formatting::bytes(1048576), systemDigits("1 MB")); // 1.048576 MB, one decimal
-    EXPECT_EQ(Formatting::bytes(1048576, true), systemDigits("1 MB"));
-    EXPECT_EQ(Formatting::bytes(1572864), systemDigits("1.6 MB"));
+    EXPECT_EQ(Formatting::bytes(1048576), englishDigits("1 MB")); // 1.048576 MB, one decimal
+    EXPECT_EQ(Formatting::bytes(1048576, true), englishDigits("1 MB"));
+    EXPECT_EQ(Formatting::bytes(1572864), englishDigits("1.6 MB"));
 }
 
 TEST_F(FormattingTest, PercentRoundsHalfAwayFromZero) {
@@ -276,6 +289,77 @@ TEST_F(FormattingTest, RelativeTimeCountsCalendarDaysAcrossDaylightSaving) {
     EXPECT_EQ(Formatting::relativeTime(at(2024, 3, 30, 12, 0, 0, berlin),
                                        at(2024, 3, 31, 12, 0, 0, berlin), berlin),
               "昨天 12:00");
+}
+
+// A process started with the environment's language: what it shows, one text a line, while it
+// follows the system as the application does at launch.
+int formatTextsChild() {
+    const QTimeZone utc = QTimeZone::utc();
+    const Date d = at(2024, 1, 5, 15, 4, 0, utc);
+    QStringList lines;
+    for (int pass = 0; pass < 2; ++pass) { // as the process starts, then as the launch sets it
+        if (pass == 1) {
+            L10nOverride::followSystem();
+            Formatting::syncLocale(std::nullopt);
+        }
+        lines << L("刚刚") << Formatting::date(d, utc) << Formatting::day(d, utc)
+              << Formatting::bytes(0) << Formatting::bytes(1500000)
+              << Formatting::relativeTime(d, at(2024, 3, 10, 12, 0, 0, utc), utc);
+    }
+    lines << QLocale().name().section(u'_', 0, 0);
+    std::fputs(lines.join(u'\n').toUtf8().constData(), stdout);
+    return 0;
+}
+const bool formatTextsRole = test::registerChildRole("format-texts", &formatTextsChild);
+
+QStringList textsUnder(const QString& lang) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_TIME", "LC_NUMERIC"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("LANG"), lang);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromStdString(test::childRoleArgument("format-texts"))});
+    if (!child.waitForFinished(30000) || child.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(child.readAllStandardOutput()).split(u'\n');
+}
+
+// Dates, byte counts and Qt's own texts speak the interface's language: the system's locale
+// when it speaks that language too, else the interface's, never a third.
+TEST(FormattingLanguageTest, TextsFollowTheLanguageTheInterfaceShows) {
+    struct Case {
+        const char* lang;
+        const char* justNow; // the interface language
+        const char* date;
+        const char* day;
+        const char* zero;
+        const char* mega;
+        const char* monthDay;
+        const char* qtLanguage;
+    } cases[] = {
+        // No catalogue for the system's language: the Simplified Chinese interface, throughout.
+        {"C.UTF-8", "刚刚", "2024年1月5日 15:04", "2024/1/5", "0 字节", "1.5 MB", "1/5", "zh"},
+        {"de_DE.UTF-8", "刚刚", "2024年1月5日 15:04", "2024/1/5", "0 字节", "1.5 MB", "1/5", "zh"},
+        // The system and the interface agree: the system's own conventions.
+        {"en_US.UTF-8", "just now", "Jan 5, 2024 3:04 PM", "1/5/24", "0 bytes", "1.5 MB", "1/5",
+         "en"},
+        {"en_GB.UTF-8", "just now", "5 Jan 2024 15:04", "05/01/2024", "0 bytes", "1.5 MB", "05/01",
+         "en"},
+        {"zh_TW.UTF-8", "剛剛", "2024年1月5日 下午3:04", "2024/1/5", "0 位元組", "1.5 MB", "1/5",
+         "zh"},
+    };
+    for (const auto& c : cases) {
+        const QStringList texts = textsUnder(QString::fromLatin1(c.lang));
+        ASSERT_EQ(texts.size(), 13) << c.lang << " " << texts.join(" | ").toStdString();
+        const QStringList expected = {QString::fromUtf8(c.justNow), QString::fromUtf8(c.date),
+                                      QString::fromUtf8(c.day),     QString::fromUtf8(c.zero),
+                                      QString::fromUtf8(c.mega),    QString::fromUtf8(c.monthDay)};
+        EXPECT_EQ(texts.mid(0, 6), expected) << c.lang; // at start
+        EXPECT_EQ(texts.mid(6, 6), expected) << c.lang; // after the launch applied it
+        EXPECT_EQ(texts[12], QString::fromLatin1(c.qtLanguage)) << c.lang;
+    }
 }
 
 TEST_F(FormattingTest, RelativeTimeSpeaksTheInterfaceLanguage) {

@@ -70,6 +70,25 @@ TEST_F(L10nTest, ForcingALanguageTriesTheIdThenLowerCaseThenItsLanguage) {
     EXPECT_EQ(L10nOverride::chosenLanguage(), std::nullopt);
 }
 
+// Texts that describe this machine name no macOS place or tool in any language: the inspector's
+// reveal button, the menu item, a cleanup card's detail.
+TEST_F(L10nTest, TextsAboutThisMachineUseLinuxWordsInEveryLanguage) {
+    const char* keys[] = {
+        "Finder",
+        "在 Finder 中显示",
+        "已授予完整磁盘访问",
+        "~/Library/Caches 与 Logs 里的各应用缓存，按大小列出，应用会按需重建；重建代价高的项（"
+        "Homebrew、pip、JetBrains 等）可单独取消勾选",
+    };
+    for (const QString& language : AppLocale::localizations())
+        for (const char* key : keys) {
+            const QString text = AppLocale::localizedString(QString::fromUtf8(key), language);
+            for (const char* macOS : {"Finder", "~/Library", "macOS", "完整磁", "Full disk"})
+                EXPECT_FALSE(text.contains(QString::fromUtf8(macOS)))
+                    << language.toStdString() << ": " << text.toStdString();
+        }
+}
+
 TEST_F(L10nTest, MissingTranslationShowsTheKey) {
     L10nOverride::set(QStringLiteral("en"));
     EXPECT_EQ(L("这段文字没有译文"), QString::fromUtf8("这段文字没有译文"));
@@ -164,6 +183,30 @@ TEST_F(L10nTest, FormatsAreLookedUpFirst) {
     EXPECT_EQ(Lf("%lld 分钟前", {qlonglong(5)}), "5 min ago");
     L10nOverride::set(QStringLiteral("zh-Hant"));
     EXPECT_EQ(Lf("%lld 分钟前", {qlonglong(5)}), QString::fromUtf8("5 分鐘前"));
+}
+
+TEST_F(L10nTest, ACountBeforeANounTakesThePluralFormOfItsLanguage) {
+    struct Case {
+        const char* language;
+        long long count;
+        const char* text;
+    } cases[] = {
+        {"en", 0, "0 items"},   {"en", 1, "1 item"},
+        {"en", 2, "2 items"},   {"en", 21, "21 items"},
+        {"en", -1, "-1 item"},  {"en", 5000001, "5000001 items"},
+        {"zh-Hant", 1, "1 項"}, {"zh-Hant", 2, "2 項"},
+        {"x-none", 1, "1 项"}, // no catalogue: the key
+    };
+    for (const auto& c : cases) {
+        L10nOverride::set(QString::fromUtf8(c.language));
+        EXPECT_EQ(Lfn("%lld 项", {c.count}), QString::fromUtf8(c.text)) << c.language << c.count;
+    }
+    // The first whole-number argument chooses, wherever it stands.
+    L10nOverride::set(QStringLiteral("en"));
+    EXPECT_EQ(Lfn("本次共移入 %@ · 已永久删除 %lld 项", {QStringLiteral("2 GB"), 1}),
+              "2 GB moved this time · 1 item deleted for good");
+    EXPECT_EQ(Lfn("%lld 个项目 · 用时 %lld 秒 · 移走 %@ 个文件", {1, 30, QStringLiteral("12")}),
+              "1 item · 30 s · files moved: 12");
 }
 
 // Texts are built on worker threads while the main thread changes language, locale and unit.

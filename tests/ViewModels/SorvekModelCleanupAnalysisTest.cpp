@@ -87,6 +87,16 @@ protected:
         return std::nullopt;
     }
 
+    // The selected items' paths relative to the home, in suggestion order.
+    std::vector<std::string> selectedPaths() const {
+        std::vector<std::string> out;
+        for (const CleanupSuggestion& s : model->cleanupSuggestions())
+            for (const CleanupItem& i : s.items)
+                if (model->selectedItemIDs().contains(i.id))
+                    out.push_back(i.node->path().substr(tmp.path().size() + 1));
+        return out;
+    }
+
     std::vector<std::string> suggestedPaths() const {
         std::vector<std::string> out;
         for (const CleanupSuggestion& s : model->cleanupSuggestions())
@@ -144,13 +154,15 @@ TEST_F(CleanupAnalysisTest, InstallsSuggestionsWithEverySafeItemSelected) {
     EXPECT_FALSE(model->uninstallPlan(*item("Library/Logs/app.log")));
     EXPECT_EQ(busy.count(), 2); // on once, off once
 
-    // A reanalysis selects the whole safe tier again, whatever was unticked.
+    // A reanalysis gives new items; each keeps what the user chose for its path.
     model->toggleItem(*item("Library/Caches/com.example.beta"));
     model->toggleCleanup(suggestion(kBytecode));
-    EXPECT_EQ(model->selectedItemIDs().size(), 2u);
+    model->toggleItem(*item("Applications/Bar.app"));
+    EXPECT_EQ(model->selectedItemIDs().size(), 3u);
     analyze();
-    EXPECT_EQ(model->selectedItemIDs().size(), 4u);
-    EXPECT_TRUE(model->selectedItemIDs().contains(item("Library/Caches/com.example.beta")->id));
+    EXPECT_EQ(selectedPaths(),
+              (std::vector<std::string>{"Library/Caches/com.example.alpha", "Library/Logs/app.log",
+                                        "Applications/Bar.app"}));
 }
 
 TEST_F(CleanupAnalysisTest, ASecondAnalysisSupersedesTheFirst) {
@@ -381,6 +393,84 @@ TEST_F(CleanupAnalysisTest, LeftoversCountOnlyWithTheirApplicationAndStayUnticke
     EXPECT_EQ(model->selectedLeftovers(again).size(), 2u);
 }
 
+// The settings and the sidebar change the ignored paths and analyse again; a rescan of the
+// same root analyses a new tree. Neither ticks what the user unticked nor unticks what they
+// ticked; a new item takes its tier's default, and another root starts afresh.
+TEST_F(CleanupAnalysisTest, ChoicesSurviveAChangeOfTheIgnoredPathsAndARescanOfTheSameRoot) {
+    // Real bytes, so that scans of the home find the fixture's items.
+    auto fill = [&](const char* relative) { tmp.writeFile(relative, std::string(4096, 'x')); };
+    for (const char* path :
+         {"Library/Caches/com.example.alpha/blob", "Library/Caches/com.example.beta/blob",
+          "Library/Logs/app.log", "code/tool/__pycache__/m.pyc",
+          "Applications/Foo.app/Contents/MacOS/foo", "Applications/Bar.app/Contents/MacOS/bar"})
+        fill(path);
+    auto scan = [&](const std::string& path) {
+        model->startScan(path);
+        ASSERT_TRUE(waitUntil([&] {
+            return model->phase() == SorvekModel::Phase::loaded && !model->isAnalyzingCleanup();
+        }));
+        if (item("Applications/Foo.app")) {
+            ASSERT_TRUE(waitUntil([&] { return model->uninstallPlans().contains(fooPath); }));
+        }
+    };
+    auto selected = [&] {
+        std::vector<std::string> paths = selectedPaths();
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    };
+    scan(tmp.path());
+    ASSERT_TRUE(item("Applications/Bar.app"));
+    model->toggleItem(*item("Library/Caches/com.example.beta")); // safe: unticked
+    model->toggleCleanup(suggestion(kBytecode));                 // safe: unticked
+    model->toggleItem(*item("Applications/Bar.app"));            // review: ticked
+    const AppLeftover leftover = model->uninstallPlan(*item("Applications/Foo.app"))->leftovers[1];
+    model->toggleLeftover(leftover);
+    const std::vector<std::string> chosen = selected();
+    ASSERT_EQ(chosen,
+              (std::vector<std::string>{"Applications/Bar.app", "Library/Caches/com.example.alpha",
+                                        "Library/Logs/Foo", "Library/Logs/app.log"}));
+
+    // A path ignored from the settings: the rest stays as chosen.
+    model->setCleanupExclusions({tmp / "Library/Logs/app.log"});
+    analyze();
+    EXPECT_EQ(selected(),
+              (std::vector<std::string>{"Applications/Bar.app", "Library/Caches/com.example.alpha",
+                                        "Library/Logs/Foo"}));
+
+    // The same root scanned again, with one new cache: ticked as its tier says.
+    fill("Library/Caches/com.example.gamma/blob");
+    scan(tmp.path());
+    EXPECT_EQ(selected(),
+              (std::vector<std::string>{"Applications/Bar.app", "Library/Caches/com.example.alpha",
+                                        "Library/Caches/com.example.gamma", "Library/Logs/Foo"}));
+    ASSERT_EQ(model->selectedLeftovers(*item("Applications/Foo.app")).size(), 1u);
+    const std::vector<std::string> rescanned = selected();
+
+    // A scan of another root, cancelled: back on this root, nothing was lost.
+    model->startScan(tmp / "code");
+    model->cancelScan();
+    ASSERT_TRUE(waitUntil([&] { return !model->isAnalyzingCleanup(); }));
+    EXPECT_EQ(selected(), rescanned);
+
+    // Another root, then this one again: the defaults.
+    scan(tmp / "code");
+    scan(tmp.path());
+    EXPECT_EQ(selected(), (std::vector<std::string>{"Library/Caches/com.example.alpha",
+                                                    "Library/Caches/com.example.beta",
+                                                    "Library/Caches/com.example.gamma",
+                                                    "Library/Logs/Foo", "code/tool/__pycache__"}));
+    EXPECT_EQ(model->selectedLeftovers(*item("Applications/Foo.app")).size(), 2u);
+
+    // Ticked and moved away: a new item in its place is not the one the user chose.
+    model->toggleItem(*item("Applications/Bar.app"));
+    model->performCleanup();
+    ASSERT_TRUE(waitUntil([&] { return !model->isCleaning() && !model->isAnalyzingCleanup(); }));
+    fill("Applications/Bar.app/Contents/MacOS/bar");
+    scan(tmp.path());
+    ASSERT_TRUE(item("Applications/Bar.app"));
+    EXPECT_FALSE(model->selectedItemIDs().contains(item("Applications/Bar.app")->id));
+}
+
 TEST_F(CleanupAnalysisTest, IgnoreStoresThePathsAndAnalysesAgain) {
     analyze();
     const CleanupItem alpha = *item("Library/Caches/com.example.alpha");
@@ -399,7 +489,9 @@ TEST_F(CleanupAnalysisTest, IgnoreStoresThePathsAndAnalysesAgain) {
     EXPECT_EQ(suggestedPaths(),
               (std::vector<std::string>{"Library/Caches/com.example.beta", "Library/Logs/app.log",
                                         "code/tool/__pycache__", "Applications/Bar.app"}));
-    EXPECT_EQ(model->selectedItemIDs().size(), 3u); // every safe item, the log included
+    // The log stays unticked; the other safe items stay ticked.
+    EXPECT_EQ(selectedPaths(), (std::vector<std::string>{"Library/Caches/com.example.beta",
+                                                         "code/tool/__pycache__"}));
     EXPECT_TRUE(model->uninstallPlans().empty());
 
     // The store keeps the paths, sorted.

@@ -1,3 +1,4 @@
+#include "support/FakeVolumeProbe.h"
 #include "support/ModelTestKit.h"
 
 #include <QSignalSpy>
@@ -172,17 +173,7 @@ TEST_F(SorvekModelProgressTest, ScannedCategoriesLargestFirstWithoutEmptyOnes) {
 
 // ---- Volume figures ----------------------------------------------------------------------------
 
-class FakeVolumeProbe : public VolumeProbe {
-public:
-    std::optional<Capacity> capacityAnswer;
-    std::optional<std::string> labelAnswer;
-
-    std::optional<Capacity> capacity(const std::string&) const override { return capacityAnswer; }
-    bool isDirectory(const std::string&) const override { return true; }
-    std::optional<uint64_t> deviceID(const std::string&) const override { return 1; }
-    std::optional<std::string> label(const MountEntry&) const override { return labelAnswer; }
-    std::optional<bool> isInternal(const MountEntry&) const override { return true; }
-};
+using test::FakeVolumeProbe;
 
 TEST_F(SorvekModelProgressTest, VolumeFiguresOfAMountPointOrAFolder) {
     const std::string volume = tmp.makeDir("mnt/data");

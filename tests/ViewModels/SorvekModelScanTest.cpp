@@ -74,10 +74,18 @@ TEST_F(SorvekModelScanTest, EmptyFolderEndsEmptyAndRecordsNothing) {
     EXPECT_TRUE(RecentScansStore::load().empty());
 }
 
-TEST_F(SorvekModelScanTest, MissingFolderEndsEmpty) {
+// A folder that is gone ends empty as one that could not be read, never as an empty one.
+TEST_F(SorvekModelScanTest, MissingFolderEndsEmptyAsUnreadable) {
+    EXPECT_EQ(model->progress().unreadableDirectories, 0);
     ASSERT_TRUE(scanToEnd(tmp / "not-there"));
     EXPECT_EQ(model->phase(), Phase::empty);
     EXPECT_TRUE(model->resultCache().empty());
+    EXPECT_EQ(model->progress().unreadableDirectories, 1);
+    EXPECT_EQ(model->progress().unreadableSamples, std::vector<std::string>{tmp / "not-there"});
+    // A folder that is there and empty stays the empty kind.
+    ASSERT_TRUE(scanToEnd(tmp.makeDir("there")));
+    EXPECT_EQ(model->phase(), Phase::empty);
+    EXPECT_EQ(model->progress().unreadableDirectories, 0);
 }
 
 TEST_F(SorvekModelScanTest, SecondStartAsksAndContinueKeepsTheRunningScan) {
@@ -268,6 +276,7 @@ TEST_F(SorvekModelScanTest, LaunchArgumentsAndLaunchBehaviour) {
     const std::string dir = folderWithFiles("launch");
     const std::string file = dir + "/file0.txt";
     const std::string other = folderWithFiles("other");
+    const std::string missing = tmp / "not here";
     RecentScansStore::add(other, "other", 1);
 
     struct Case {
@@ -276,25 +285,35 @@ TEST_F(SorvekModelScanTest, LaunchArgumentsAndLaunchBehaviour) {
         bool onboarded;
         LaunchBehavior behavior;
         std::optional<std::string> scanned;
+        bool told = false; // an alert names the missing path
     };
     const QString exe = "sorvek";
     const QString dirArg = QString::fromStdString(dir);
+    const QString fileArg = QString::fromStdString(file);
+    const QString missingArg = QString::fromStdString(missing);
     const std::vector<Case> cases = {
         {"a folder argument wins", {exe, "--locale", dirArg}, false, LaunchBehavior::overview, dir},
         {"options are passed over", {exe, "-" + dirArg}, false, LaunchBehavior::overview, {}},
-        {"a file argument is passed over",
-         {exe, QString::fromStdString(file)},
-         false,
+        {"a file argument scans its folder", {exe, fileArg}, false, LaunchBehavior::overview, dir},
+        {"a file argument wins over the last location",
+         {exe, fileArg},
+         true,
+         LaunchBehavior::lastLocation,
+         dir},
+        {"a missing path is told, and nothing else happens",
+         {exe, missingArg},
+         true,
+         LaunchBehavior::lastLocation,
+         {},
+         true},
+        {"a missing path before an existing one",
+         {exe, missingArg, dirArg},
+         true,
          LaunchBehavior::overview,
-         {}},
+         dir},
         {"not onboarded: nothing", {exe}, false, LaunchBehavior::lastLocation, {}},
         {"overview: nothing", {exe}, true, LaunchBehavior::overview, {}},
         {"last location", {exe}, true, LaunchBehavior::lastLocation, other},
-        {"file argument, then last location",
-         {exe, QString::fromStdString(file)},
-         true,
-         LaunchBehavior::lastLocation,
-         other},
         {"auto scan of the default location", {exe}, true, LaunchBehavior::autoScan, dir},
     };
     for (const Case& c : cases) {
@@ -302,9 +321,13 @@ TEST_F(SorvekModelScanTest, LaunchArgumentsAndLaunchBehaviour) {
         Pref::setBool(Pref::hasCompletedOnboarding, c.onboarded);
         Pref::setLaunchBehavior(c.behavior);
         Pref::setDefaultLocation(dirArg);
+        const size_t alertsBefore = interaction->alerts.size();
         auto launched = makeModel();
         launched->handleLaunchArguments(c.arguments);
         EXPECT_EQ(launched->scanRootURL(), c.scanned);
+        ASSERT_EQ(interaction->alerts.size() - alertsBefore, c.told ? 1u : 0u);
+        if (c.told)
+            EXPECT_TRUE(interaction->alerts.back().message.contains(missingArg));
         launched->cancelScan();
         pools.waitForDone();
         QCoreApplication::processEvents();

@@ -10,6 +10,7 @@
 #include "Platform/TrashDirectory.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "ViewModels/TrashOperations.h"
 #include "support/ModelTestKit.h"
 #include "support/TrashFixture.h"
 #include "support/TreeBuilder.h"
@@ -23,6 +24,8 @@
 
 #include <deque>
 #include <filesystem>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -811,6 +814,172 @@ TEST_F(SorvekModelTrashTest, ALinkAndAFileInsideItGoTheSameWayInEitherOrder) {
     }
     for (const auto& name : namesIn(trashFiles()))
         EXPECT_TRUE(identityOf(trashFiles() + "/" + name)->isSymlink()) << name;
+}
+
+// With links followed, files reachable only through a link to their folder move like any
+// other: what the confirmation counts, what the receipt records and what leaves the disk agree.
+TEST_F(SorvekModelTrashTest, FilesBehindAFollowedFolderLinkMoveFromWhereTheyAre) {
+    std::string real = home.dir().makeDir("outside/real");
+    std::string one = home.dir().writeFile("outside/real/one.bin", std::string(30000, '1'));
+    std::string big = home.dir().writeFile("outside/real/big.bin", std::string(60000, 'b'));
+    std::string target = home.dir().writeFile("outside/target.bin", std::string(40000, 't'));
+    home.dir().makeDir("data");
+    ASSERT_EQ(::symlink(real.c_str(), (home.data() + "/L").c_str()), 0);
+    ASSERT_EQ(::symlink(target.c_str(), (home.data() + "/F").c_str()), 0);
+    std::string plain = file("plain.bin", 20000);
+    Preferences::setValue(Pref::followSymlinks, true);
+    NodeRef root = scanData(entriesUnder(home.dir() / "outside"));
+    NodeRef oneNode = node("L/one.bin"), bigNode = node("L/big.bin");
+    NodeRef fileLink = node("F"), plainNode = node("plain.bin");
+    ASSERT_TRUE(oneNode && bigNode && fileLink && plainNode);
+
+    // A single move: moved from the real folder, with its real place on record.
+    model->moveToTrash(oneNode);
+    ASSERT_TRUE(waitIdle(*model));
+    EXPECT_EQ(interaction->alerts.size(), 1u); // the question, no error
+    EXPECT_FALSE(exists(one));
+    EXPECT_FALSE(oneNode->parent());
+    ASSERT_TRUE(model->trashNotice());
+    EXPECT_EQ(model->trashNotice()->size, oneNode->size());
+    EXPECT_NE(readAll(home.trash() + "/info/one.bin.trashinfo")
+                  .find("Path=" + TrashDirectory::encodePath(one) + "\n"),
+              std::string::npos);
+
+    // The ticked largest files, one of them a link to a file (only the link goes).
+    const int64_t leavingDisk = *identityOf(big)->allocatedSize + *identityOf(plain)->allocatedSize;
+    model->setViewMode(ViewMode::largest);
+    model->setSelectedLargeFiles({bigNode, fileLink, plainNode});
+    model->moveSelectedLargeFilesToTrash();
+    ASSERT_TRUE(waitIdle(*model));
+    ASSERT_EQ(interaction->alerts.size(), 2u);
+    EXPECT_EQ(interaction->alerts[1].title, Lf("将所选 %lld 项移到废纸篓？", {3}));
+    EXPECT_EQ(interaction->alerts[1].message,
+              Lf("共 %@。请检查以下全部项目，包含其他筛选条件下保留的选择。可随时从废纸篓恢复。",
+                 {Formatting::bytes(leavingDisk)}));
+    ASSERT_TRUE(model->lastCleanupResult());
+    const CleanupResult& r = *model->lastCleanupResult();
+    EXPECT_TRUE(r.failures.empty());
+    EXPECT_EQ(r.itemCount, 3);
+    EXPECT_EQ(r.trashedBytes, leavingDisk);
+    EXPECT_EQ(r.usedAfter, r.usedBefore - leavingDisk);
+    EXPECT_FALSE(exists(big));
+    EXPECT_FALSE(exists(plain));
+    EXPECT_FALSE(exists(home.data() + "/F"));
+    EXPECT_EQ(readAll(target), std::string(40000, 't'));
+    EXPECT_EQ(namesIn(trashFiles()),
+              (std::vector<std::string>{"F", "big.bin", "one.bin", "plain.bin"}));
+}
+
+// ---- What already lies in a Trash --------------------------------------------------------------
+
+TEST_F(SorvekModelTrashTest, TrashContentsAreNotOfferedAndNeverMoveAgain) {
+    // A home scan lists the Trash: an item trashed before, and a Python cache inside another.
+    const std::string trash = home.trash();
+    std::string old =
+        home.dir().writeFile("home/.local/share/Trash/files/old.iso", std::string(90000, 'o'));
+    home.dir().writeFile("home/.local/share/Trash/info/old.iso.trashinfo",
+                         "[Trash Info]\nPath=/elsewhere/old.iso\n");
+    home.dir().writeFile("home/.local/share/Trash/files/proj/__pycache__/m.pyc",
+                         std::string(8000, 'p'));
+    home.dir().writeFile("home/code/__pycache__/n.pyc", std::string(8000, 'n'));
+    home.dir().writeFile("home/big.bin", std::string(50000, 'b'));
+    NodeRef root = scan(home.home());
+    ASSERT_TRUE(waitUntil([&] { return !model->isLoadingLargestFiles(); }));
+    EXPECT_EQ(model->largestFiles().size(), 2u);
+    for (const NodeRef& file : model->largestFiles())
+        EXPECT_EQ(file->path().find(trash), std::string::npos) << file->path();
+    std::vector<std::string> suggested;
+    for (const CleanupSuggestion& s : model->cleanupSuggestions())
+        for (const CleanupItem& item : s.items)
+            suggested.push_back(item.node->path());
+    EXPECT_EQ(suggested, std::vector<std::string>{home.home() + "/code/__pycache__"});
+
+    // Picked anyway, in the treemap: the move says why and nothing changes.
+    auto trashTree = [&] { return entriesUnder(trash); };
+    const std::vector<std::string> before = trashTree();
+    NodeRef oldNode = node(".local/share/Trash/files/old.iso");
+    model->moveToTrash(oldNode);
+    ASSERT_TRUE(waitIdle(*model));
+    EXPECT_EQ(interaction->alerts.back().message,
+              Lf("无法移到废纸篓：%@", {L("这个项目已在废纸篓中。")}));
+    EXPECT_EQ(oldNode->parent(), node(".local/share/Trash/files").get());
+    EXPECT_EQ(trashTree(), before);
+    EXPECT_EQ(readAll(old), std::string(90000, 'o'));
+
+    // In a cleanup run: a failure line, while the rest moves.
+    selectAll(
+        {suggestion("杂项", {itemOf(node(".local/share/Trash/info")), itemOf(node("big.bin"))})});
+    model->performCleanup();
+    ASSERT_TRUE(waitIdle(*model));
+    ASSERT_TRUE(model->lastCleanupResult());
+    const CleanupResult& r = *model->lastCleanupResult();
+    EXPECT_EQ(r.itemCount, 1);
+    ASSERT_EQ(r.failures.size(), 1u);
+    EXPECT_EQ(r.failures[0].name, QStringLiteral("info"));
+    EXPECT_EQ(r.failures[0].path, trash + "/info");
+    EXPECT_EQ(r.failures[0].reason, L("这个项目已在废纸篓中。"));
+    EXPECT_EQ(namesIn(trash + "/info"),
+              (std::vector<std::string>{"big.bin.trashinfo", "old.iso.trashinfo"}));
+}
+
+// A mount made between a folder's checks and its rename comes along into the Trash: the user
+// hears of it, and the receipt never offers that folder for deletion.
+TEST_F(SorvekModelTrashTest, AFolderThatTookAMountAlongIsReportedAndNeverOfferedForDeletion) {
+    std::string source = home.dir().makeDir("outside/source");
+    home.dir().writeFile("outside/source/keep.txt", "keep");
+    file("victim/own.bin", 10000);
+    file("single/own.bin", 10000);
+    home.dir().makeDir("data/victim/mnt");
+    home.dir().makeDir("data/single/mnt");
+    file("other.bin", 5000);
+    scanData(entriesUnder(home.dir() / "outside"));
+    NodeRef victim = node("victim"), single = node("single"), other = node("other.bin");
+
+    // The mover's own thread gets a namespace of its own: nobody else ever sees this mount.
+    std::string mountInto;
+    bool mounted = false;
+    struct Hook {
+        explicit Hook(std::function<void()> hook) {
+            TrashOperations::setBeforeMoveForTesting(std::move(hook));
+        }
+        ~Hook() { TrashOperations::setBeforeMoveForTesting({}); }
+    } hook([&] {
+        if (mountInto.empty())
+            return;
+        mounted = ::unshare(CLONE_NEWNS) == 0 &&
+                  ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                  ::mount(source.c_str(), mountInto.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        mountInto.clear();
+    });
+    const QString note = L("移动时这个文件夹中出现了挂载点：它连同挂载点留在了废纸篓中，不会被永久"
+                           "删除；清空废纸篓前请先卸载。");
+
+    mountInto = home.data() + "/victim/mnt";
+    selectAll({suggestion("杂项", {itemOf(victim), itemOf(other)})});
+    model->performCleanup();
+    ASSERT_TRUE(waitIdle(*model));
+    if (!mounted)
+        GTEST_SKIP() << "no private mount namespace here (needs CAP_SYS_ADMIN)";
+    ASSERT_TRUE(model->lastCleanupResult());
+    const CleanupResult& r = *model->lastCleanupResult();
+    EXPECT_EQ(r.itemCount, 2);
+    ASSERT_EQ(r.failures.size(), 1u);
+    EXPECT_EQ(r.failures[0].name, QStringLiteral("victim"));
+    EXPECT_EQ(r.failures[0].reason, note);
+    ASSERT_EQ(r.trashedItems.size(), 1u);
+    EXPECT_EQ(r.trashedItems[0].name, QStringLiteral("other.bin"));
+    EXPECT_FALSE(victim->parent());
+
+    // A single move shows the note after the move.
+    mountInto = home.data() + "/single/mnt";
+    model->moveToTrash(single);
+    ASSERT_TRUE(waitIdle(*model));
+    ASSERT_TRUE(mounted);
+    EXPECT_EQ(interaction->alerts.back().title, L("操作失败"));
+    EXPECT_EQ(interaction->alerts.back().message, note);
+    ASSERT_TRUE(model->trashNotice());
+    EXPECT_EQ(model->trashNotice()->name, QStringLiteral("single"));
+    EXPECT_EQ(readAll(source + "/keep.txt"), "keep");
 }
 
 // ---- Permanent deletion -----------------------------------------------------------------------

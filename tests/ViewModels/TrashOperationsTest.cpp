@@ -1,5 +1,8 @@
 #include "ViewModels/TrashOperations.h"
+#include "Platform/LongPath.h"
 #include "Platform/TrashDirectory.h"
+#include "Platform/UniqueFd.h"
+#include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "support/PrivateMounts.h"
 #include "support/TrashFixture.h"
@@ -10,6 +13,7 @@
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -70,6 +74,38 @@ void write(const std::string& path, std::string_view contents, bool append = fal
     ASSERT_TRUE(f) << path;
     std::fwrite(contents.data(), 1, contents.size(), f);
     std::fclose(f);
+}
+
+// Every entry below a folder (links not followed) with the contents of its files: what a
+// refused move must leave exactly as it was.
+std::vector<std::string> treeOf(const std::string& folder) {
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        std::string line = entry.path().string().substr(folder.size());
+        if (entry.is_regular_file() && !entry.is_symlink())
+            line += "=" + readAll(entry.path().string());
+        out.push_back(std::move(line));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// `count` nested folders named `name` below the folder `at`; answers the innermost, open. Made
+// through descriptors, so the chain may be longer than one path can be.
+UniqueFd nest(int at, const std::string& name, int count) {
+    UniqueFd current(::openat(at, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    for (int i = 0; i < count && current; ++i) {
+        ::mkdirat(current.get(), name.c_str(), 0755);
+        current.reset(::openat(current.get(), name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    }
+    return current;
+}
+
+std::string repeated(const std::string& name, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += (i ? "/" : "") + name;
+    return out;
 }
 
 } // namespace
@@ -767,4 +803,237 @@ TEST(TrashOperations, ANameTheCutWouldEmptyStillGoesToTheTrash) {
     EXPECT_TRUE(deleted.isDeleted()) << deleted.reason.toStdString();
     EXPECT_TRUE(namesIn(home.trash() + "/files").empty());
     EXPECT_TRUE(namesIn(home.trash() + "/info").empty());
+}
+
+// What lies in a Trash stays there: moving it again would give it a second record and strand
+// the first, and moving the records would lose where everything came from.
+TEST(TrashOperations, NothingInTheHomeTrashMovesToTheTrashAgain) {
+    TempHome home;
+    std::string file = home.dir().writeFile("data/a.txt", "a");
+    home.dir().writeFile("data/nested/b.txt", "b");
+    std::string folder = home.data() + "/nested";
+    Date start = scanStartAfter({file, folder});
+    ASSERT_EQ(TrashOperations::trash(snapshotOf(file, start)).kind, TrashOutcome::trashed);
+    ASSERT_EQ(TrashOperations::trash(snapshotOf(folder, start)).kind, TrashOutcome::trashed);
+    // The Trash reached through a link is the same Trash.
+    std::string link = home.data() + "/shortcut";
+    ASSERT_EQ(::symlink((home.trash() + "/files").c_str(), link.c_str()), 0);
+    const std::vector<std::string> before = treeOf(home.trash());
+
+    const std::string trash = home.trash();
+    for (const std::string& path : {trash + "/files/a.txt", trash + "/files/nested/b.txt",
+                                    trash + "/files/nested", trash + "/info/a.txt.trashinfo",
+                                    trash + "/info", trash + "/files", trash, link + "/a.txt"}) {
+        SCOPED_TRACE(path);
+        TrashOutcome outcome = TrashOperations::trash(snapshotOf(path, scanStartAfter({path})));
+        EXPECT_EQ(name(outcome.kind), std::string("failed"));
+        EXPECT_EQ(outcome.reason, L("这个项目已在废纸篓中。"));
+        EXPECT_EQ(treeOf(trash), before);
+    }
+}
+
+TEST(TrashOperations, NothingInATopDirectoryTrashMovesToTheTrashAgain) {
+    PrivateMounts ns;
+    if (!ns.ok())
+        GTEST_SKIP() << "no private mount namespace here (needs CAP_SYS_ADMIN)";
+    TempHome home;
+    std::string top = home.dir().makeDir("mnt");
+    ASSERT_TRUE(ns.mountTmpfs(top));
+    const std::string own = top + "/.Trash-" + std::to_string(::getuid());
+    struct Case {
+        std::string path;
+        bool refused;
+    };
+    std::vector<Case> cases{{own + "/files/x.txt", true},
+                            {own + "/info/x.txt.trashinfo", true},
+                            {own, true},
+                            {top + "/.Trash-4242/files/y.txt", true}, // another user's
+                            {top + "/.Trash/4242/files/z.txt", true}, // the shared one
+                            // Only at the top of a mount is a folder of that name a Trash.
+                            {top + "/sub/.Trash-4242/w.txt", false}};
+    std::vector<std::string> outcomes;
+    ns.run([&] {
+        std::string item = top + "/x.txt";
+        write(item, "x");
+        ASSERT_EQ(TrashOperations::trash(snapshotOf(item, scanStartAfter({item}))).kind,
+                  TrashOutcome::trashed);
+        for (const char* folder : {"/.Trash-4242/files", "/.Trash/4242/files", "/sub/.Trash-4242"})
+            std::filesystem::create_directories(top + folder);
+        write(top + "/.Trash-4242/files/y.txt", "y");
+        write(top + "/.Trash/4242/files/z.txt", "z");
+        write(top + "/sub/.Trash-4242/w.txt", "w");
+        for (const Case& c : cases) {
+            TrashOutcome outcome =
+                TrashOperations::trash(snapshotOf(c.path, scanStartAfter({c.path})));
+            outcomes.push_back(std::string(name(outcome.kind)) + "|" +
+                               outcome.reason.toStdString());
+        }
+    });
+    ns.unmount(top);
+    ASSERT_EQ(outcomes.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(outcomes[i], cases[i].refused
+                                   ? "failed|" + L("这个项目已在废纸篓中。").toStdString()
+                                   : std::string("trashed|"))
+            << cases[i].path;
+}
+
+// With links followed, a file may be reachable only through a link to its folder: it moves
+// from where it really is, and the record says that place.
+TEST(TrashOperations, AnItemBehindAFollowedFolderLinkMoves) {
+    TempHome home;
+    std::string real = home.dir().makeDir("outside/real");
+    std::string file = home.dir().writeFile("outside/real/big.bin", std::string(20000, 'b'));
+    ASSERT_EQ(::symlink(real.c_str(), (home.data() + "/L").c_str()), 0);
+    TrashRequest snapshot = snapshotOf(home.data() + "/L/big.bin", scanStartAfter({file}));
+    EXPECT_EQ(name(TrashOperations::verifyIdentity(snapshot)), std::string("unchanged"));
+
+    TrashOutcome outcome = TrashOperations::trash(snapshot);
+    ASSERT_EQ(name(outcome.kind), std::string("trashed")) << outcome.reason.toStdString();
+    EXPECT_FALSE(exists(file));
+    EXPECT_EQ(readAll(*outcome.url), std::string(20000, 'b'));
+    EXPECT_EQ(recordedPath(trashInfoOf(home, "big.bin")), TrashDirectory::encodePath(file));
+    EXPECT_TRUE(identityOf(home.data() + "/L")->isSymlink());
+}
+
+// A link can lead into a folder whose real path is longer than one system call takes. The
+// record then still holds that real path, built folder by folder; where a folder on the way
+// cannot be listed the path cannot be known, and the item does not move at all.
+TEST(TrashOperations, ADeepItemIsRecordedWithItsRealPathOrNotMoved) {
+    TempHome home;
+    const std::string a(120, 'a'), b(120, 'b');
+    std::string base = home.dir().makeDir("data/deep");
+    UniqueFd baseFd(::open(base.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd outer = nest(baseFd.get(), a, 20); // its path still fits one call
+    UniqueFd inner = nest(outer.get(), b, 20);  // its path does not
+    ASSERT_TRUE(inner);
+    ASSERT_EQ(::symlinkat(repeated(b, 20).c_str(), outer.get(), "next"), 0);
+    ASSERT_EQ(::mkdirat(inner.get(), "sub", 0755), 0);
+    UniqueFd sub(::openat(inner.get(), "sub", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const std::string outerPath = base + "/" + repeated(a, 20);
+    const std::string realFolder = outerPath + "/" + repeated(b, 20) + "/sub";
+    ASSERT_GT(realFolder.size(), size_t(PATH_MAX));
+    ASSERT_EQ(::symlink(outerPath.c_str(), (home.data() + "/L").c_str()), 0);
+    for (const char* file : {"moves.bin", "stays.bin"}) {
+        UniqueFd fd(::openat(sub.get(), file, O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+        ASSERT_EQ(::write(fd.get(), "deep", 4), 4);
+    }
+    const std::string scanned = home.data() + "/L/next/sub/";
+    Date start = scanStartAfter({scanned + "moves.bin", scanned + "stays.bin"});
+
+    TrashOutcome outcome = TrashOperations::trash(snapshotOf(scanned + "moves.bin", start));
+    ASSERT_EQ(name(outcome.kind), std::string("trashed")) << outcome.reason.toStdString();
+    EXPECT_EQ(recordedPath(trashInfoOf(home, "moves.bin")),
+              TrashDirectory::encodePath(realFolder + "/moves.bin"));
+    struct stat st {};
+    EXPECT_FALSE(LongPath::stat(realFolder + "/moves.bin", st, false));
+
+    // A folder on the way that another user may pass through but not list: they cannot name
+    // what lies in it.
+    giveToNobody(home.dir(), home.home());
+    ASSERT_EQ(
+        ::fchownat(sub.get(), "", test::kUnprivilegedId, test::kUnprivilegedId, AT_EMPTY_PATH), 0);
+    ASSERT_EQ(::fchownat(sub.get(), "stays.bin", test::kUnprivilegedId, test::kUnprivilegedId, 0),
+              0);
+    TrashRequest snapshot = snapshotOf(scanned + "stays.bin", start);
+    UniqueFd unlisted(::openat(inner.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_EQ(::fchmod(unlisted.get(), 0311), 0);
+    std::string whyNot;
+    auto answer = runUnprivileged(
+        [&] {
+            TrashOutcome refused = TrashOperations::trash(snapshot);
+            return std::string(name(refused.kind)) + "|" + refused.reason.toStdString();
+        },
+        &whyNot);
+    ::fchmod(unlisted.get(), 0755);
+    if (!answer)
+        GTEST_SKIP() << whyNot;
+    EXPECT_EQ(*answer, "failed|" + L("无法确定这个项目的完整位置，未移到废纸篓。").toStdString());
+    EXPECT_TRUE(LongPath::stat(realFolder + "/stays.bin", st, false));
+    EXPECT_EQ(namesIn(home.trash() + "/files"), std::vector<std::string>{"moves.bin"});
+}
+
+// A folder with something inside that this user cannot remove: what can go goes, and the
+// outcome says how much that was and how much stays in the Trash.
+TEST(TrashOperations, AFolderThatCannotGoWhollyIsReportedPartlyDeleted) {
+    TempHome home;
+    std::string folder = home.dir().makeDir("data/build");
+    std::string one = home.dir().writeFile("data/build/one.o", std::string(20000, '1'));
+    std::string two = home.dir().writeFile("data/build/deeper/two.o", std::string(40000, '2'));
+    std::string kept = home.dir().writeFile("data/build/locked/kept.o", std::string(8000, 'k'));
+    Date start = scanStartAfter({folder, one, two, kept});
+    TrashRequest snapshot = snapshotOf(folder, start);
+    const int64_t removable = *identityOf(one)->allocatedSize + *identityOf(two)->allocatedSize;
+    snapshot.size = removable + *identityOf(kept)->allocatedSize; // as the scan sums it
+    giveToNobody(home.dir(), home.home());
+    giveToNobody(home.dir(), home.data());
+    // Another owner's folder: its file cannot be taken out of it.
+    ::lchown((folder + "/locked").c_str(), 0, 0);
+    ::lchown(kept.c_str(), 0, 0);
+
+    std::string whyNot;
+    auto answer = runUnprivileged(
+        [&] {
+            TrashOutcome moved = TrashOperations::trash(snapshot);
+            if (moved.kind != TrashOutcome::trashed)
+                return "not moved: " + moved.reason.toStdString();
+            TrashRequest inTrash = snapshot;
+            inTrash.url = *moved.url;
+            inTrash.arrived = moved.arrived;
+            PermanentDeletionOutcome deleted = TrashOperations::permanentlyDelete(inTrash);
+            return std::to_string(int(deleted.kind)) + "|" + std::to_string(deleted.removedBytes) +
+                   "|" + deleted.reason.toStdString();
+        },
+        &whyNot);
+    if (!answer)
+        GTEST_SKIP() << whyNot;
+    EXPECT_EQ(*answer,
+              std::to_string(int(PermanentDeletionOutcome::partlyDeleted)) + "|" +
+                  std::to_string(removable) + "|" +
+                  Lf("只删除了一部分：已永久删除 %@，其余 %@ 仍在废纸篓中。%@",
+                     {Formatting::bytes(removable), Formatting::bytes(snapshot.size - removable),
+                      L("没有权限移动或删除这个项目。")})
+                      .toStdString());
+    EXPECT_EQ(treeOf(home.trash() + "/files"),
+              (std::vector<std::string>{"/build", "/build/locked",
+                                        "/build/locked/kept.o=" + std::string(8000, 'k')}));
+    EXPECT_TRUE(exists(home.trash() + "/info/build.trashinfo"));
+}
+
+// A mount made between the move's checks and its rename comes along into the Trash. The move
+// cannot be undone safely, so the outcome says so, and a deletion still never enters it.
+TEST(TrashOperations, AMountArrivingDuringTheMoveIsReportedAndNeverDeleted) {
+    PrivateMounts ns;
+    if (!ns.ok())
+        GTEST_SKIP() << "no private mount namespace here (needs CAP_SYS_ADMIN)";
+    TempHome home;
+    std::string source = home.dir().makeDir("data/source");
+    home.dir().writeFile("data/source/keep.txt", "keep");
+    std::string victim = home.dir().makeDir("data/victim");
+    home.dir().makeDir("data/victim/mnt");
+    TrashRequest snapshot = snapshotOf(victim, scanStartAfter({victim}));
+
+    TrashOutcome moved;
+    PermanentDeletionOutcome deleted;
+    bool kept = false;
+    ns.run([&] {
+        TrashOperations::setBeforeMoveForTesting(
+            [&] { ::mount(source.c_str(), (victim + "/mnt").c_str(), nullptr, MS_BIND, nullptr); });
+        moved = TrashOperations::trash(snapshot);
+        TrashOperations::setBeforeMoveForTesting({});
+        if (moved.url) {
+            TrashRequest inTrash = snapshot;
+            inTrash.url = *moved.url;
+            inTrash.arrived = moved.arrived;
+            deleted = TrashOperations::permanentlyDelete(inTrash);
+            kept = readAll(*moved.url + "/mnt/keep.txt") == "keep";
+            ::umount2((*moved.url + "/mnt").c_str(), MNT_DETACH);
+        }
+    });
+    ASSERT_EQ(name(moved.kind), std::string("trashed")) << moved.reason.toStdString();
+    EXPECT_EQ(moved.note, L("移动时这个文件夹中出现了挂载点：它连同挂载点留在了废纸篓中，不会被永久"
+                            "删除；清空废纸篓前请先卸载。"));
+    EXPECT_FALSE(deleted.isDeleted());
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(readAll(source + "/keep.txt"), "keep");
 }

@@ -124,9 +124,11 @@ protected:
         TempLayoutTest::TearDown();
     }
 
-    std::unique_ptr<SorvekModel> makeModel(bool manualClock = false) {
+    // A model of the fixture's pools; `other` answers for the user instead of `interaction`.
+    std::unique_ptr<SorvekModel> makeModel(bool manualClock = false,
+                                           std::shared_ptr<ModelInteraction> other = nullptr) {
         ModelServices services;
-        services.interaction = interaction;
+        services.interaction = other ? std::move(other) : interaction;
         services.preview = preview;
         services.pools = &pools;
         if (manualClock)

@@ -7,6 +7,8 @@
 #include "Views/Kit/AppIconStrip.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/Divider.h"
+#include "Views/Kit/FoldPanel.h"
+#include "Views/Kit/Motion.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/SorvekIconBadge.h"
 #include "Views/Kit/SymbolView.h"
@@ -29,6 +31,7 @@ namespace sorvek {
 namespace {
 
 constexpr size_t kLazyBatch = 30;
+constexpr int kFoldMs = 150;
 
 // The header: a faint accent wash while hovered and collapsed.
 class CardHeader : public QWidget {
@@ -114,7 +117,7 @@ CleanupCard::CleanupCard(CleanupSuggestion suggestion, AdaptiveColor accent, Sel
     summaryRow->addWidget(size);
     auto* countRow = new QHBoxLayout;
     countRow->setSpacing(3);
-    countRow->addWidget(new ToneLabel(Lf("%lld 项", {suggestion_.items.size()}), 11, QFont::Normal,
+    countRow->addWidget(new ToneLabel(Lfn("%lld 项", {suggestion_.items.size()}), 11, QFont::Normal,
                                       Tone::secondary(), summary_));
     chevron_ = new SymbolView(QStringLiteral("chevron.right"), 10, Tone::secondary(), summary_);
     countRow->addWidget(chevron_);
@@ -122,6 +125,12 @@ CleanupCard::CleanupCard(CleanupSuggestion suggestion, AdaptiveColor accent, Sel
     row->addWidget(summary_, 1);
 
     layout->addWidget(header_);
+    // The item lines unfold under the header, fading in; the chevron turns with them.
+    fold_ = new FoldPanel(kFoldMs, Motion::easeInOut(), false, this);
+    connect(fold_, &FoldPanel::levelChanged, this,
+            [this](qreal level) { chevron_->setRotation(90 * level); });
+    connect(fold_, &FoldPanel::folded, this, [this] { fold_->setContent(nullptr); });
+    layout->addWidget(fold_);
     refreshHeader();
 }
 
@@ -138,7 +147,6 @@ void CleanupCard::refreshHeader() {
     check_->setToolTip((any ? L("取消勾选这条建议") : L("勾选这条建议")).toHtmlEscaped());
     summary_->setToolTip(
         (expanded_ ? L("收起明细") : L("展开明细，逐条查看 / 单独勾选")).toHtmlEscaped());
-    chevron_->setRotation(expanded_ ? 90 : 0);
     static_cast<CardHeader*>(header_)->wash = hovering_ && !expanded_;
     header_->update();
     update();
@@ -170,13 +178,15 @@ void CleanupCard::setExpanded(bool expanded) {
     if (expanded_) {
         buildItemBlock();
     } else if (itemBlock_) {
-        itemBlock_->hide();
-        itemBlock_->deleteLater();
+        // The lines stay drawn while they fold away, but no longer take clicks; the card
+        // forgets them at once.
+        itemBlock_->setAttribute(Qt::WA_TransparentForMouseEvents);
         itemBlock_ = nullptr;
         scrollArea_ = nullptr;
         scrollLayout_ = nullptr;
         rows_.clear();
     }
+    fold_->setOpen(expanded_);
     refreshHeader();
     emit expandedChanged(expanded_);
 }
@@ -251,8 +261,7 @@ void CleanupCard::buildItemBlock() {
         for (const CleanupItem& item : sorted_)
             block->addWidget(makeRow(item, itemBlock_));
     }
-    static_cast<QVBoxLayout*>(layout())->addWidget(itemBlock_);
-    itemBlock_->show();
+    fold_->setContent(itemBlock_);
 }
 
 void CleanupCard::addRows(size_t upTo) {

@@ -18,6 +18,7 @@ class QVBoxLayout;
 
 namespace sorvek {
 
+class FoldPanel;
 class GlyphButton;
 class ItemRow;
 class SymbolView;
@@ -60,6 +61,8 @@ public:
     bool isExpanded() const { return expanded_; }
     void setExpanded(bool expanded);
     bool isHovering() const { return hovering_; }
+    // The item block's fold, eased between collapsed and expanded.
+    FoldPanel* itemFold() const { return fold_; }
 
     QAbstractButton* checkBox() const;
     QWidget* summaryArea() const { return summary_; }
@@ -98,6 +101,7 @@ private:
     GlyphButton* check_ = nullptr;
     QWidget* summary_ = nullptr;
     SymbolView* chevron_ = nullptr;
+    FoldPanel* fold_ = nullptr;
     QWidget* itemBlock_ = nullptr;
     QScrollArea* scrollArea_ = nullptr;
     QVBoxLayout* scrollLayout_ = nullptr;

@@ -7,6 +7,7 @@
 #include "Views/Cleanup/IgnoredPathsList.h"
 #include "Views/Cleanup/LinkButton.h"
 #include "Views/Kit/Palette.h"
+#include "Views/Kit/PopupPlacement.h"
 #include "Views/Kit/RoundedSurface.h"
 #include "Views/Kit/SorvekButton.h"
 #include "Views/Kit/SymbolView.h"
@@ -48,8 +49,9 @@ public:
         auto* dotWidget = new RoundedSurface(4, dot, {}, this);
         dotWidget->setFixedSize(8, 8);
         row->addWidget(dotWidget);
-        row->addWidget(new ToneLabel(title, 12, QFont::Normal, Tone::primary(), this));
-        row->addStretch(1);
+        auto* name = new ToneLabel(title, 12, QFont::Normal, Tone::primary(), this);
+        name->setElideMode(Qt::ElideRight);
+        row->addWidget(name, 1);
         row->addSpacing(6);
         auto* figures = new QVBoxLayout;
         figures->setSpacing(0);
@@ -58,7 +60,7 @@ public:
         size->setObjectName(QStringLiteral("filterBytes"));
         size->setAlignment(Qt::AlignRight);
         auto* number =
-            new ToneLabel(Lf("%lld 项", {count}), 10, QFont::Normal, Tone::secondary(), this);
+            new ToneLabel(Lfn("%lld 项", {count}), 10, QFont::Normal, Tone::secondary(), this);
         number->setObjectName(QStringLiteral("filterCount"));
         number->setAlignment(Qt::AlignRight);
         figures->addWidget(size);
@@ -273,7 +275,7 @@ QWidget* CleanupSidebar::buildIgnored() {
     QWidget* section = stack(content_, 6, &v);
     v->addWidget(sectionTitle(L("已忽略"), section));
     auto* row = new QHBoxLayout;
-    auto* count = new ToneLabel(Lf("%lld 个路径不再提示", {paths.size()}), 10, QFont::Normal,
+    auto* count = new ToneLabel(Lfn("%lld 个路径不再提示", {paths.size()}), 10, QFont::Normal,
                                 Tone::secondary(), section);
     count->setObjectName(QStringLiteral("ignoredCount"));
     row->addWidget(count);
@@ -355,9 +357,7 @@ void CleanupSidebar::showIgnored() {
         return;
     // Beside the button, on its trailing side.
     QWidget* anchor = manageButton_ ? manageButton_ : this;
-    popover_->adjustSize();
-    const QPoint at = anchor->mapToGlobal(QPoint(anchor->width() + 6, -popover_->height() / 2));
-    popover_->move(at);
+    PopupPlacement::placeBeside(*popover_, *anchor, PopupPlacement::Side::trailing, 6);
     popover_->show();
 }
 

@@ -259,16 +259,16 @@ QWidget* CleanupSuccessView::buildHero(const CleanupResult& result, QWidget* par
 
     if (result.hasAttemptedPermanentDeletion) {
         auto* deleted = new ToneLabel(
-            Lf("本次共移入 %@ · 已永久删除 %lld 项",
-               {Formatting::bytes(result.trashedBytes), result.permanentlyDeletedCount}),
+            Lfn("本次共移入 %@ · 已永久删除 %lld 项",
+                {Formatting::bytes(result.trashedBytes), result.permanentlyDeletedCount}),
             12, QFont::Normal, Tone::secondary(), w);
         deleted->setObjectName(QStringLiteral("heroDeleted"));
         v->addWidget(deleted, 0, Qt::AlignHCenter);
     }
     auto* stats =
-        new ToneLabel(Lf("%lld 个项目 · 用时 %lld 秒 · 移走 %@ 个文件",
-                         {result.itemCount, SuccessSidebar::roundedSeconds(result.duration),
-                          QLocale().toString(qlonglong(result.fileCount))}),
+        new ToneLabel(Lfn("%lld 个项目 · 用时 %lld 秒 · 移走 %@ 个文件",
+                          {result.itemCount, SuccessSidebar::roundedSeconds(result.duration),
+                           QLocale().toString(qlonglong(result.fileCount))}),
                       12, QFont::Normal, Tone::secondary(), w);
     stats->setObjectName(QStringLiteral("heroStats"));
     v->addWidget(stats, 0, Qt::AlignHCenter);
@@ -292,10 +292,11 @@ QWidget* CleanupSuccessView::buildReleaseCard(const CleanupResult& result, QWidg
         for (const TrashedItem& item : result.trashedItems)
             left += item.request.freedBytes();
         title =
-            Lf("尚有 %lld 项未完成 · %@", {result.trashedItems.size(), Formatting::bytes(left)});
+            Lfn("尚有 %lld 项未完成 · %@", {result.trashedItems.size(), Formatting::bytes(left)});
     }
     auto* titleLabel = new ToneLabel(title, 13, QFont::Medium, Tone::primary(), card);
     titleLabel->setObjectName(QStringLiteral("deletionTitle"));
+    titleLabel->setWordWrap(true); // beside the button a longer translation takes two lines
     texts->addWidget(titleLabel);
     auto* hint = new ToneLabel(L("检查无误后可以在这里永久删除本次移入的项目（不动废纸篓里的其他内"
                                  "容），或稍后在 Finder 清空废纸篓。"),
@@ -304,7 +305,7 @@ QWidget* CleanupSuccessView::buildReleaseCard(const CleanupResult& result, QWidg
     texts->addWidget(hint);
     if (result.untrackedTrashCount > 0) {
         auto* untracked = new ToneLabel(
-            Lf("另有 %lld 项无法定位到废纸篓，请在 Finder 中检查", {result.untrackedTrashCount}),
+            Lfn("另有 %lld 项无法定位到废纸篓，请在 Finder 中检查", {result.untrackedTrashCount}),
             10, QFont::Normal, Tone::secondary(), card);
         untracked->setObjectName(QStringLiteral("untracked"));
         untracked->setWordWrap(true);

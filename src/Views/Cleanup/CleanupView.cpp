@@ -204,7 +204,7 @@ void CleanupView::refreshHeader() {
     const auto [value, unit] = Formatting::splitValueUnit(Formatting::bytes(total));
     value_->setText(value);
     unit_->setText(unit);
-    QString summary = Lf("· %lld 条建议", {list.size()});
+    QString summary = Lfn("· %lld 条建议", {list.size()});
     if (model_.root() && model_.root()->size() > 0)
         summary += QLatin1Char(' ') +
                    Lf("· 占当前已用 %@",
@@ -280,7 +280,7 @@ QWidget* CleanupView::buildEmpty(QWidget* parent) {
                  0, Qt::AlignHCenter);
     const size_t ignored = model_.cleanupExclusions().size();
     if (ignored > 0) {
-        auto* note = new ToneLabel(Lf("已忽略 %lld 个路径，可在边栏「已忽略」里恢复。", {ignored}),
+        auto* note = new ToneLabel(Lfn("已忽略 %lld 个路径，可在边栏「已忽略」里恢复。", {ignored}),
                                    10, QFont::Normal, Tone::tertiary(), block);
         note->setObjectName(QStringLiteral("emptyIgnored"));
         v->addWidget(note, 0, Qt::AlignHCenter);
@@ -468,7 +468,7 @@ QWidget* CleanupView::buildActionBar(QWidget* parent) {
 
 void CleanupView::refreshActionBar() {
     const QString bytes = Formatting::bytes(model_.selectedCleanupBytes());
-    selectedCount_->setText(Lf("已选 %lld 类", {model_.selectedCleanupCount()}));
+    selectedCount_->setText(Lfn("已选 %lld 类", {model_.selectedCleanupCount()}));
     selectedBytes_->setText(bytes);
     const bool cleaning = model_.isCleaning();
     progress_->setVisible(cleaning);
@@ -496,8 +496,8 @@ void CleanupView::confirmCleanup() {
     ModelAlert alert;
     alert.style = ModelAlert::Style::warning;
     alert.title = L("将选中项移到废纸篓？");
-    alert.message = Lf("将把已选 %lld 类、共 %@ 的内容移到废纸篓，可随时从废纸篓恢复。",
-                       {model_.selectedCleanupCount(), bytes});
+    alert.message = Lfn("将把已选 %lld 类、共 %@ 的内容移到废纸篓，可随时从废纸篓恢复。",
+                        {model_.selectedCleanupCount(), bytes});
     alert.buttons = {Lf("移到废纸篓（%@）", {bytes}), L("取消")};
     // Return never moves anything: Cancel is the default, and Esc answers it too.
     alert.defaultButton = 1;

@@ -76,7 +76,7 @@ DetailsReceipt::DetailsReceipt(const CleanupResult& result, AdaptiveColor green,
             titles << result.details[i].title;
             foldedBytes_ += result.details[i].bytes;
         }
-        foldedTitle_ = Lf("+ %lld 项小项（%@）", {titles.size(), titles.join(L("、"))});
+        foldedTitle_ = Lfn("+ %lld 项小项（%@）", {titles.size(), titles.join(L("、"))});
         rows->addWidget(row(false, foldedTitle_, foldedBytes_, true, green, list));
     }
     v->addWidget(list);

@@ -28,7 +28,7 @@ FailuresList::FailuresList(std::vector<CleanupFailure> failures, QWidget* parent
     header->setSpacing(6);
     header->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), 15,
                                      Tone::fixed(kOrange), this));
-    header->addWidget(new ToneLabel(Lf("%lld 项未能删除", {failures.size()}), 15, QFont::DemiBold,
+    header->addWidget(new ToneLabel(Lfn("%lld 项未能删除", {failures.size()}), 15, QFont::DemiBold,
                                     Tone::primary(), this));
     header->addStretch(1);
     v->addLayout(header);

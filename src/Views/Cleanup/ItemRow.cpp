@@ -402,7 +402,7 @@ void ItemRow::refreshLeftovers() {
         line->setProperty("selected", on);
     }
     leftoverHeader_->setText(
-        Lf("一并卸载支持文件 %lld 项 · %@", {selectedCount, Formatting::bytes(selectedBytes)}));
+        Lfn("一并卸载支持文件 %lld 项 · %@", {selectedCount, Formatting::bytes(selectedBytes)}));
     leftoverHeader_->setTone(isSelected_ ? Tone::accent() : Tone::secondary());
     const int kept = int(plan_->leftovers.size()) - selectedCount;
     keptNote_->setVisible(kept > 0);

@@ -1,29 +1,39 @@
 #include "Views/Cleanup/Spinner.h"
 
+#include "Views/Kit/Motion.h"
 #include "Views/Kit/Tone.h"
 
 #include <QPainter>
-#include <QTimer>
+#include <QVariantAnimation>
 
 namespace sorvek {
 
-Spinner::Spinner(int side, QWidget* parent) : QWidget(parent), timer_(new QTimer(this)) {
+Spinner::Spinner(int side, QWidget* parent) : QWidget(parent), turn_(new QVariantAnimation(this)) {
     setFixedSize(side, side);
-    timer_->setInterval(50);
-    connect(timer_, &QTimer::timeout, this, [this] {
-        angle_ = (angle_ + 30) % 360;
+    turn_->setStartValue(0.0);
+    turn_->setEndValue(360.0);
+    turn_->setDuration(600);
+    turn_->setLoopCount(-1);
+    connect(turn_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        angle_ = v.toReal();
         update();
     });
+    Motion::repeatWhileAllowed(this, turn_, [this] { angle_ = 0; });
+}
+
+bool Spinner::isSpinning() const {
+    return turn_->state() == QAbstractAnimation::Running;
 }
 
 void Spinner::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    timer_->start();
+    if (!Motion::reduceMotion())
+        turn_->start();
 }
 
 void Spinner::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    timer_->stop();
+    turn_->stop();
 }
 
 void Spinner::paintEvent(QPaintEvent*) {
@@ -36,7 +46,7 @@ void Spinner::paintEvent(QPaintEvent*) {
     p.drawEllipse(r);
     QPen arc(Tone::secondary().resolve(this), w, Qt::SolidLine, Qt::RoundCap);
     p.setPen(arc);
-    p.drawArc(r, -angle_ * 16, 100 * 16);
+    p.drawArc(r, int((90 - angle_) * 16), 100 * 16);
 }
 
 } // namespace sorvek

@@ -2,16 +2,18 @@
 
 #include <QWidget>
 
-class QTimer;
+class QVariantAnimation;
 
 namespace sorvek {
 
-// A small indeterminate activity indicator: a turning arc in the secondary colour.
+// A small indeterminate activity indicator: a turning arc in the secondary colour. Under
+// reduced motion the arc stands still at the top.
 class Spinner : public QWidget {
     Q_OBJECT
 
 public:
     explicit Spinner(int side = 14, QWidget* parent = nullptr);
+    bool isSpinning() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -19,8 +21,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    QTimer* timer_;
-    int angle_ = 0;
+    QVariantAnimation* turn_;
+    qreal angle_ = 0;
 };
 
 } // namespace sorvek

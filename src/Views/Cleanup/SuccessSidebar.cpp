@@ -63,7 +63,7 @@ SuccessSidebar::SuccessSidebar(const CleanupResult& result, const CleanupHistory
     c->addWidget(new ToneLabel(Formatting::bytes(result.trashedBytes), 22, QFont::Bold,
                                Tone::primary(), card));
     c->addWidget(new ToneLabel(
-        Lf("%lld 项 · 用时 %lld 秒", {result.itemCount, roundedSeconds(result.duration)}), 11,
+        Lfn("%lld 项 · 用时 %lld 秒", {result.itemCount, roundedSeconds(result.duration)}), 11,
         QFont::Normal, Tone::secondary(), card));
     v->addWidget(card);
 
@@ -88,9 +88,12 @@ SuccessSidebar::SuccessSidebar(const CleanupResult& result, const CleanupHistory
             11, QFont::Normal, Tone::secondary(), this);
         status->setWordWrap(true);
         v->addWidget(status);
-        if (!isFullyDeleted(result))
-            v->addWidget(new ToneLabel(L("可用空间以系统报告为准"), 10, QFont::Normal,
-                                       Tone::tertiary(), this));
+        if (!isFullyDeleted(result)) {
+            auto* note = new ToneLabel(L("可用空间以系统报告为准"), 10, QFont::Normal,
+                                       Tone::tertiary(), this);
+            note->setWordWrap(true);
+            v->addWidget(note);
+        }
     }
 
     // Lifetime totals.
@@ -98,7 +101,7 @@ SuccessSidebar::SuccessSidebar(const CleanupResult& result, const CleanupHistory
     v->addWidget(sectionTitle(L("累计成就"), this));
     v->addWidget(new ToneLabel(Lf("已清理 %@", {Formatting::bytes(history.totalFreedBytes)}), 13,
                                QFont::Medium, Tone::primary(), this));
-    v->addWidget(new ToneLabel(Lf("共 %lld 次清理", {history.cleanupCount}), 11, QFont::Normal,
+    v->addWidget(new ToneLabel(Lfn("共 %lld 次清理", {history.cleanupCount}), 11, QFont::Normal,
                                Tone::secondary(), this));
     layout->addStretch(1);
 }

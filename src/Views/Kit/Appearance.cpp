@@ -1,8 +1,13 @@
 #include "Views/Kit/Appearance.h"
 
+#include "Views/Kit/Palette.h"
+#include "Views/Kit/SystemColors.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QWidget>
 
 #include <mutex>
@@ -23,6 +28,25 @@ Appearance::PreferenceHook& hookStorage() {
     return hook;
 }
 
+Appearance::DesktopHook& desktopHookStorage() {
+    static Appearance::DesktopHook hook;
+    return hook;
+}
+
+// The desktop's own palette, kept from before the application's palette was first replaced.
+std::optional<QPalette>& desktopPalette() {
+    static std::optional<QPalette> palette;
+    return palette;
+}
+
+// A translucent text colour laid on `under`, as an opaque colour for the standard widgets.
+QColor over(const QColor& top, const QColor& under) {
+    const qreal a = top.alphaF();
+    return QColor::fromRgbF(float(top.redF() * a + under.redF() * (1 - a)),
+                            float(top.greenF() * a + under.greenF() * (1 - a)),
+                            float(top.blueF() * a + under.blueF() * (1 - a)));
+}
+
 } // namespace
 
 void Appearance::setPreferenceHook(PreferenceHook hook) {
@@ -37,6 +61,11 @@ std::optional<ColorScheme> Appearance::preferred() {
         hook = hookStorage();
     }
     return hook ? hook() : std::nullopt;
+}
+
+void Appearance::setDesktopHook(DesktopHook hook) {
+    std::lock_guard lock(hookMutex());
+    desktopHookStorage() = std::move(hook);
 }
 
 std::optional<ColorScheme> Appearance::schemeFor(AppAppearance appearance) {
@@ -68,11 +97,20 @@ std::optional<ColorScheme> Appearance::forced(const QWidget* widget) {
 }
 
 ColorScheme Appearance::system() {
+    DesktopHook hook;
+    {
+        std::lock_guard lock(hookMutex());
+        hook = desktopHookStorage();
+    }
+    if (hook)
+        if (std::optional<ColorScheme> desktop = hook())
+            return *desktop;
     // Qt 6.4 has no colour-scheme hint: a dark window background means a dark desktop.
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return ColorScheme::light;
-    const QColor window = QGuiApplication::palette().color(QPalette::Window);
-    const QColor text = QGuiApplication::palette().color(QPalette::WindowText);
+    const QPalette palette = desktopPalette().value_or(QGuiApplication::palette());
+    const QColor window = palette.color(QPalette::Window);
+    const QColor text = palette.color(QPalette::WindowText);
     return window.lightness() < text.lightness() ? ColorScheme::dark : ColorScheme::light;
 }
 
@@ -84,7 +122,48 @@ ColorScheme Appearance::resolve(const QWidget* widget) {
     return system();
 }
 
-void Appearance::refreshAll() {
+QPalette Appearance::applicationPalette(ColorScheme scheme) {
+    const bool dark = scheme == ColorScheme::dark;
+    const QColor window = Palette::panel.resolve(scheme);
+    const QColor base = Palette::card.resolve(scheme);
+    const QColor button = dark ? QColor(0x26, 0x34, 0x3A) : QColor(0xFB, 0xFC, 0xFC);
+    const QColor text = over(SystemColors::label(scheme), window);
+    const QColor secondary = over(SystemColors::secondaryLabel(scheme), window);
+    const QColor disabled = over(SystemColors::tertiaryLabel(scheme), window);
+    const QColor accent = Palette::accent.resolve(scheme);
+
+    QPalette p(button, window); // derives the bevel shades the style draws with
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, Palette::sidebar.resolve(scheme));
+    p.setColor(QPalette::ToolTipBase, over(SystemColors::material(scheme), window));
+    for (QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText})
+        p.setColor(role, text);
+    p.setColor(QPalette::PlaceholderText, secondary);
+    p.setColor(QPalette::BrightText, dark ? QColor(Qt::white) : QColor(Qt::black));
+    p.setColor(QPalette::Highlight, accent);
+    p.setColor(QPalette::HighlightedText, dark ? window : QColor(Qt::white));
+    p.setColor(QPalette::Link, accent);
+    p.setColor(QPalette::LinkVisited, accent);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, disabled);
+    p.setColor(QPalette::Disabled, QPalette::Highlight, secondary);
+    return p;
+}
+
+void Appearance::applyToApplication() {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app)
+        return;
+    if (!desktopPalette()) {
+        desktopPalette() = QGuiApplication::palette();
+        // Fusion draws every control from the palette; a desktop style may not.
+        if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+            QApplication::setStyle(fusion);
+    }
+    const ColorScheme scheme = preferred().value_or(system());
+    QApplication::setPalette(applicationPalette(scheme));
     for (QWidget* w : QApplication::topLevelWidgets())
         w->update();
 }

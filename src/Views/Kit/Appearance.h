@@ -7,6 +7,7 @@
 #include <optional>
 
 class QEvent;
+class QPalette;
 class QWidget;
 
 namespace sorvek {
@@ -24,6 +25,11 @@ public:
     // The scheme an appearance choice asks for; nothing for `system`.
     static std::optional<ColorScheme> schemeFor(AppAppearance appearance);
 
+    // What the desktop itself prefers, consulted when the preference follows the system; none
+    // when it states nothing, and then the desktop's palette decides.
+    using DesktopHook = std::function<std::optional<ColorScheme>()>;
+    static void setDesktopHook(DesktopHook hook);
+
     // Forces a scheme on a widget and everything inside it; nothing removes the override.
     static void force(QWidget* widget, std::optional<ColorScheme> scheme);
     static std::optional<ColorScheme> forced(const QWidget* widget);
@@ -36,8 +42,13 @@ public:
     // a palette or style change).
     static bool restyles(const QEvent* event);
 
-    // Repaints every top-level window, for a change of the preference.
-    static void refreshAll();
+    // The palette of standard widgets, menus, dialogs and window backgrounds in a scheme.
+    static QPalette applicationPalette(ColorScheme scheme);
+    // Gives the application a style that honours palettes and the palette of the scheme the
+    // appearance resolves to now, so every window follows it, not only our painted parts; then
+    // repaints every window. At launch and after every change of the preference or of the
+    // desktop's scheme.
+    static void applyToApplication();
 };
 
 } // namespace sorvek

@@ -4,6 +4,7 @@
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/FileIcons.h"
 #include "Views/Kit/HighlightCanvas.h"
+#include "Views/Kit/Motion.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/Symbols.h"
 #include "Views/Kit/SystemColors.h"
@@ -61,6 +62,7 @@ DiskTreemap::DiskTreemap(NodeRef subject, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     cardFade_ = new QVariantAnimation(this);
     cardFade_->setDuration(kCardFadeMilliseconds);
+    cardFade_->setEasingCurve(Motion::easeOut());
     connect(cardFade_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         cardOpacity_ = v.toReal();
         update();
@@ -71,6 +73,14 @@ DiskTreemap::DiskTreemap(NodeRef subject, QWidget* parent)
             cardOpacity_ = 1;
             update();
         }
+    });
+    Motion::watch(this, [this] {
+        if (cardFade_->state() != QAbstractAnimation::Running || !Motion::reduceMotion())
+            return;
+        cardFade_->stop();
+        fadingCard_.reset();
+        cardOpacity_ = 1;
+        update();
     });
     FileIcons::prepare();
 }
@@ -238,8 +248,8 @@ std::optional<TreemapHoverCard> DiskTreemap::tooltip() const {
 void DiskTreemap::cardChanged(const std::optional<TreemapHoverCard>& before) {
     const auto after = tooltip();
     // Only a card that comes and goes on screen fades; a drawing made without ever showing
-    // the view (a render) shows the card as it is.
-    if (!appeared_) {
+    // the view (a render) shows the card as it is, and so does reduced motion.
+    if (!appeared_ || Motion::reduceMotion()) {
         cardFade_->stop();
         fadingCard_.reset();
         cardOpacity_ = 1;
@@ -294,7 +304,7 @@ std::vector<DiskTreemap::MenuItem> DiskTreemap::contextMenuItems(const FileNode*
     if (!node || node == subject_.get())
         return {};
     if (node->isAggregate())
-        return {{Lf("查看这 %lld 项", {qlonglong(node->aggregatedCount())}),
+        return {{Lfn("查看这 %lld 项", {qlonglong(node->aggregatedCount())}),
                  MenuAction::expandAggregate},
                 {L("在 Finder 中打开此文件夹"), MenuAction::revealAggregateFolder}};
     std::vector<MenuItem> items;

@@ -57,6 +57,8 @@ public:
     int layoutVersion() const { return layoutVersion_; }
     int iconVersion() const { return iconVersion_; }
     const NodeRef& hovered() const { return hovered_; }
+    // The hover card's opacity as drawn, while it fades in or out.
+    qreal cardOpacity() const { return cardOpacity_; }
     QPointF hoverPoint() const { return hoverPoint_; }
 
     void rebuild(QSizeF size);

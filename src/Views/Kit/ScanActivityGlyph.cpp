@@ -25,6 +25,12 @@ ScanActivityGlyph::ScanActivityGlyph(std::optional<double> fraction, QWidget* pa
         angle_ = v.toReal();
         update();
     });
+    Motion::watch(this, [this] {
+        if (isVisible() && !fraction_ && !Motion::reduceMotion())
+            rotating_ = true;
+        updateSpin();
+        update();
+    });
 }
 
 QSize ScanActivityGlyph::sizeHint() const {

@@ -5,9 +5,10 @@
 #include <QAbstractButton>
 
 class QGraphicsDropShadowEffect;
-class QVariantAnimation;
 
 namespace sorvek {
+
+class EasedLevel;
 
 // A push button drawn with SorvekButtonStyle.
 class SorvekButton : public QAbstractButton {
@@ -19,7 +20,7 @@ public:
     // The look for the current state, before any press animation.
     SorvekButtonStyle::Look currentLook() const;
     // 0 released … 1 pressed, as drawn now.
-    qreal pressProgress() const { return pressProgress_; }
+    qreal pressProgress() const;
 
     QSize sizeHint() const override;
 
@@ -28,11 +29,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void pressedChanged(bool pressed);
-
     SorvekButtonStyle style_;
-    qreal pressProgress_ = 0;
-    QVariantAnimation* animation_ = nullptr;
+    EasedLevel* press_;
     QGraphicsDropShadowEffect* shadow_ = nullptr;
 };
 

@@ -41,6 +41,18 @@ SorvekButtonStyle::Look SorvekButtonStyle::look(ColorScheme scheme, bool isEnabl
     return l;
 }
 
+SorvekButtonStyle::Look SorvekButtonStyle::lookPressing(ColorScheme scheme, bool isEnabled,
+                                                        qreal pressProgress,
+                                                        bool reduceMotion) const {
+    Look l = look(scheme, isEnabled, false, reduceMotion);
+    if (isEnabled) {
+        const Look pressed = look(scheme, true, true, reduceMotion);
+        l.opacity = 1.0 + (pressed.opacity - 1.0) * pressProgress;
+        l.scale = 1.0 + (pressed.scale - 1.0) * pressProgress;
+    }
+    return l;
+}
+
 QFont SorvekButtonStyle::font() {
     return SystemFont::make(13, QFont::DemiBold);
 }

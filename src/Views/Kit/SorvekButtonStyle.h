@@ -39,6 +39,9 @@ public:
     static constexpr qreal pressedScale = 0.985;
 
     Look look(ColorScheme scheme, bool isEnabled, bool isPressed, bool reduceMotion) const;
+    // The look `pressProgress` of the way into a press (0 released, 1 pressed).
+    Look lookPressing(ColorScheme scheme, bool isEnabled, qreal pressProgress,
+                      bool reduceMotion) const;
 
     static QFont font();
     static QMarginsF padding() { return {16, 11, 16, 11}; }

@@ -2,6 +2,7 @@
 
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/EasedLevel.h"
 #include "Views/Kit/Motion.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/Spring.h"
@@ -37,6 +38,7 @@ QFont hintFont() {
 // Room around the frame for the tilted plate: a square turned 15° and grown 8 % reaches about
 // 0.16 of its side beyond each edge.
 constexpr qreal kOverhang = 0.18;
+constexpr int kFadeMs = 200;
 
 void rotateAbout(QPainter& p, QPointF centre, qreal degrees) {
     p.translate(centre);
@@ -70,16 +72,8 @@ public:
     Overlay(SorvekMark* mark, QWidget* parent) : QWidget(parent), mark_(mark) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_TranslucentBackground);
-        for (auto* a : {&sparkles_, &hint_}) {
-            a->animation = new QVariantAnimation(this);
-            a->animation->setDuration(200);
-            a->animation->setEasingCurve(QEasingCurve::OutCubic);
-            connect(a->animation, &QVariantAnimation::valueChanged, this,
-                    [this, a](const QVariant& v) {
-                        a->amount = v.toReal();
-                        update();
-                    });
-        }
+        for (EasedLevel* level : {sparkles_, hint_})
+            connect(level, &EasedLevel::valueChanged, this, [this] { update(); });
     }
 
     // The overlay's area in the mark's coordinates.
@@ -106,8 +100,8 @@ public:
     }
 
     void setShown(bool sparkles, bool hint) {
-        fade(sparkles_, sparkles);
-        fade(hint_, hint);
+        sparkles_->setTarget(sparkles ? 1 : 0);
+        hint_->setTarget(hint ? 1 : 0);
     }
 
 protected:
@@ -121,27 +115,27 @@ protected:
         p.translate(origin);
         mark_->paintContent(p);
         p.restore();
-        if (sparkles_.amount > 0) {
+        if (const qreal sparkles = sparkles_->value(); sparkles > 0) {
             const qreal side = Symbols::sideForFontSize(0.16 * s);
             const QPointF topRight = origin + QPointF(1.06 * s, -0.06 * s);
             QRectF r(topRight.x() - side, topRight.y(), side, side);
             p.save();
-            p.setOpacity(sparkles_.amount);
-            const qreal k = std::max<qreal>(0.01, sparkles_.amount);
+            p.setOpacity(sparkles);
+            const qreal k = std::max<qreal>(0.01, sparkles);
             p.translate(r.center());
             p.scale(k, k);
             p.translate(-r.center());
             Symbols::paint(p, r, QStringLiteral("sparkles"), Palette::accent.resolve(scheme), side);
             p.restore();
         }
-        if (hint_.amount > 0) {
+        if (const qreal hint = hint_->value(); hint > 0) {
             const QSizeF b = bubbleSize();
             // Slides in from its trailing edge.
-            const qreal slide = (1 - hint_.amount) * 12;
+            const qreal slide = (1 - hint) * 12;
             QRectF r(origin.x() - 10 - b.width() + slide, origin.y() + (s - b.height()) / 2,
                      b.width(), b.height());
             p.save();
-            p.setOpacity(hint_.amount);
+            p.setOpacity(hint);
             QPainterPath capsule;
             capsule.addRoundedRect(r, r.height() / 2, r.height() / 2);
             p.fillPath(capsule, Palette::accentWash.resolve(scheme));
@@ -153,25 +147,9 @@ protected:
     }
 
 private:
-    struct Fade {
-        qreal amount = 0;
-        bool target = false;
-        QVariantAnimation* animation = nullptr;
-    };
-
-    void fade(Fade& f, bool shown) {
-        if (f.target == shown)
-            return;
-        f.target = shown;
-        f.animation->stop();
-        f.animation->setStartValue(f.amount);
-        f.animation->setEndValue(shown ? 1.0 : 0.0);
-        f.animation->start();
-    }
-
     SorvekMark* mark_;
-    Fade sparkles_;
-    Fade hint_;
+    EasedLevel* sparkles_ = new EasedLevel(kFadeMs, Motion::easeOut(), this);
+    EasedLevel* hint_ = new EasedLevel(kFadeMs, Motion::easeOut(), this);
 };
 
 SorvekMark::SorvekMark(qreal size, QWidget* parent)
@@ -198,6 +176,17 @@ SorvekMark::SorvekMark(qreal size, QWidget* parent)
         const QPointF tiltScale = v.toPointF();
         tilt_ = tiltScale.x();
         scale_ = tiltScale.y();
+        refresh();
+    });
+    Motion::watch(this, [this] {
+        if (!Motion::reduceMotion())
+            return;
+        // At rest at once: no tilt, no scale, the hover turn where the pointer leaves it.
+        hoverAnimation_->stop();
+        tapAnimation_->stop();
+        hoverAmount_ = hovering_ ? 1 : 0;
+        tilt_ = pokeTilt(gate_.taps, true);
+        scale_ = tapScale(gate_.taps, true);
         refresh();
     });
     ensureOverlay();

@@ -30,6 +30,9 @@ public:
     qreal markSize() const { return size_; }
     const WipeTapGate& gate() const { return gate_; }
     bool isHovering() const { return hovering_; }
+    // As drawn: how far the hover turn has come (0 … 1) and the lean of the taps in degrees.
+    qreal hoverAmount() const { return hoverAmount_; }
+    qreal tilt() const { return tilt_; }
     QSize sizeHint() const override;
 
     // One tap on a gate at time `now`. Answers true when it was the fifth quick tap: the gate

@@ -15,12 +15,17 @@ qreal settleSeconds(qreal response, qreal damping) {
     return std::log(100.0) / (damping * omega);
 }
 
+// At the end of its time a spring is at rest exactly, not 1 % short of it.
 qreal gentleCurve(qreal progress) {
+    if (progress >= 1)
+        return 1;
     return Spring::position(kGentleResponse, kGentleDamping,
                             progress * settleSeconds(kGentleResponse, kGentleDamping));
 }
 
 qreal bouncyCurve(qreal progress) {
+    if (progress >= 1)
+        return 1;
     return Spring::position(kBouncyResponse, kBouncyDamping,
                             progress * settleSeconds(kBouncyResponse, kBouncyDamping));
 }

@@ -104,6 +104,8 @@ constexpr Entry kSymbols[] = {
     {"plus", "plus"},
     {"square.grid.2x2", "squares-four"},
     {"list.number", "list-numbers"},
+    {"play.fill", "play-fill"},
+    {"pause.fill", "pause-fill"},
 };
 
 SharedCache<QString, QImage>& cache() {

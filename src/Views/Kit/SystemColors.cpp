@@ -21,12 +21,14 @@ QColor SystemColors::label(ColorScheme s) {
     return dark(s) ? withAlpha(Qt::white, 0.85) : withAlpha(Qt::black, 0.85);
 }
 
+// The dark values keep even tertiary text at 4.5:1 on the sidebars and their tinted cards,
+// with the secondary style a step brighter.
 QColor SystemColors::secondaryLabel(ColorScheme s) {
-    return dark(s) ? withAlpha(Qt::white, 0.55) : withAlpha(Qt::black, 0.5);
+    return dark(s) ? withAlpha(Qt::white, 0.62) : withAlpha(Qt::black, 0.5);
 }
 
 QColor SystemColors::tertiaryLabel(ColorScheme s) {
-    return dark(s) ? withAlpha(Qt::white, 0.25) : withAlpha(Qt::black, 0.26);
+    return dark(s) ? withAlpha(Qt::white, 0.53) : withAlpha(Qt::black, 0.26);
 }
 
 QColor SystemColors::accent(ColorScheme s) {

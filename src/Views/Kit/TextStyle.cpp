@@ -3,6 +3,11 @@
 #include "Views/Kit/SystemFont.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace sorvek {
 
@@ -45,6 +50,15 @@ QFont TextStyle::monospaced(qreal pixelSize, QFont::Weight weight) {
 QFont TextStyle::digits(qreal pixelSize, QFont::Weight weight) {
     // Qt 6.4 cannot ask for tabular figures; the interface faces' digits are of equal width.
     return SystemFont::make(pixelSize, weight);
+}
+
+int TextStyle::lineHeight(const QFont& font, const QString& text) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const int own = QFontMetrics(font).height();
+    return line.isValid() ? std::max(own, int(std::ceil(line.height()))) : own;
 }
 
 } // namespace sorvek

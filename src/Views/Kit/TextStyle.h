@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
 
 namespace sorvek {
 
@@ -19,6 +20,11 @@ public:
     static QFont monospaced(qreal pixelSize, QFont::Weight weight = QFont::Normal);
     // Figures of equal width in the interface face (counters that tick).
     static QFont digits(qreal pixelSize, QFont::Weight weight = QFont::Normal);
+
+    // The height one line of `text` takes in `font`, fallback fonts included. Chinese set
+    // beside a Latin interface face needs more than that face's own height, and a label cut
+    // to the face's height loses what hangs below the baseline, underscores first.
+    static int lineHeight(const QFont& font, const QString& text);
 };
 
 } // namespace sorvek

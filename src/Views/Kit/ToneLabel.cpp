@@ -3,8 +3,12 @@
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/SystemColors.h"
 #include "Views/Kit/SystemFont.h"
+#include "Views/Kit/TextStyle.h"
 
 #include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace sorvek {
 
@@ -51,13 +55,42 @@ void ToneLabel::setElideMiddle(bool on) {
 }
 
 void ToneLabel::setMaximumLines(int lines) {
+    maxLines_ = std::max(lines, 0);
     if (lines > 0)
         setMaximumHeight(fontMetrics().lineSpacing() * lines + 1);
     else
         setMaximumHeight(QWIDGETSIZE_MAX);
 }
 
+QStringList ToneLabel::cutLines(int width) const {
+    if (maxLines_ < 1 || !wordWrap() || width < 1)
+        return {};
+    const QString all = text();
+    QTextLayout layout(all, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    bool cut = false;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == maxLines_ - 1) {
+            cut = line.textStart() + line.textLength() < all.size();
+            QString rest = all.mid(line.textStart()).trimmed();
+            rest.replace(u'\n', u' ');
+            lines << fontMetrics().elidedText(rest, Qt::ElideRight, width);
+            break;
+        }
+        lines << all.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return cut ? lines : QStringList{};
+}
+
 QString ToneLabel::shownText() const {
+    if (const QStringList lines = cutLines(contentsRect().width()); !lines.isEmpty())
+        return lines.join(u'\n');
     if (elide_ == Qt::ElideNone)
         return text();
     return fontMetrics().elidedText(text(), elide_, contentsRect().width());
@@ -66,7 +99,8 @@ QString ToneLabel::shownText() const {
 QSize ToneLabel::minimumSizeHint() const {
     if (elide_ == Qt::ElideNone)
         return QLabel::minimumSizeHint();
-    const int height = compact_ ? fontMetrics().height() : QLabel::sizeHint().height();
+    const int height =
+        compact_ ? TextStyle::lineHeight(font(), text()) : QLabel::sizeHint().height();
     return {fontMetrics().horizontalAdvance(QStringLiteral("…")) * 3, height};
 }
 
@@ -74,12 +108,27 @@ QSize ToneLabel::sizeHint() const {
     if (elide_ == Qt::ElideNone)
         return QLabel::sizeHint();
     if (compact_)
-        return {fontMetrics().horizontalAdvance(text()) + 1, fontMetrics().height()};
+        return {fontMetrics().horizontalAdvance(text()) + 1, TextStyle::lineHeight(font(), text())};
     return QLabel::sizeHint();
 }
 
 void ToneLabel::paintEvent(QPaintEvent* event) {
     const QColor color = resolvedColor();
+    if (const QStringList lines = cutLines(contentsRect().width()); !lines.isEmpty()) {
+        QPainter p(this);
+        p.setPen(color);
+        p.setFont(font());
+        QRect line = contentsRect();
+        line.setHeight(fontMetrics().lineSpacing());
+        for (const QString& text : lines) {
+            p.drawText(line,
+                       int(alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter |
+                           Qt::TextSingleLine,
+                       text);
+            line.translate(0, fontMetrics().lineSpacing());
+        }
+        return;
+    }
     if (elide_ == Qt::ElideNone) {
         if (palette().color(foregroundRole()) != color) {
             // Inside a button the label inherits the button's text role, not WindowText.

@@ -35,8 +35,10 @@ public:
     // more than its text and can shrink to almost nothing.
     void setElideMiddle(bool on);
     bool elidesMiddle() const { return compact_; }
-    // At most `lines` lines of wrapped text (0: no limit).
+    // At most `lines` lines of wrapped text (0: no limit); text beyond them ends the last line
+    // with "…".
     void setMaximumLines(int lines);
+    int maximumLines() const { return maxLines_; }
     // The text as drawn at the current width.
     QString shownText() const;
 
@@ -55,8 +57,13 @@ protected:
 
 private:
     Tone tone_;
+    // The lines a wrapped text takes at `width`, at most maxLines_, the last one elided; empty
+    // when the whole text fits.
+    QStringList cutLines(int width) const;
+
     Qt::TextElideMode elide_ = Qt::ElideNone;
     bool compact_ = false;
+    int maxLines_ = 0;
 };
 
 } // namespace sorvek

@@ -24,6 +24,7 @@ ActivitySpinner::ActivitySpinner(int side, QWidget* parent) : QWidget(parent), s
         angle_ = std::floor(value.toReal() / 45.0) * 45.0;
         update();
     });
+    Motion::repeatWhileAllowed(this, turn_, [this] { angle_ = 0; });
 }
 
 bool ActivitySpinner::isSpinning() const {

@@ -161,6 +161,14 @@ void LargeFileRow::applyState() {
     update();
 }
 
+void LargeFileRow::settleHover() {
+    if (!hoverAnimation_ || hoverAnimation_->state() != QAbstractAnimation::Running)
+        return;
+    hoverAnimation_->stop();
+    hoverLevel_ = hovering_ ? 1 : 0;
+    update();
+}
+
 void LargeFileRow::setHovering(bool hovering) {
     if (hovering == hovering_)
         return;
@@ -176,7 +184,11 @@ void LargeFileRow::setHovering(bool hovering) {
     if (!hoverAnimation_) {
         hoverAnimation_ = new QVariantAnimation(this);
         hoverAnimation_->setDuration(120);
-        hoverAnimation_->setEasingCurve(QEasingCurve::OutCubic);
+        hoverAnimation_->setEasingCurve(Motion::easeOut());
+        Motion::watch(hoverAnimation_, [this] {
+            if (Motion::reduceMotion())
+                settleHover();
+        });
         connect(hoverAnimation_, &QVariantAnimation::valueChanged, this,
                 [this](const QVariant& value) {
                     hoverLevel_ = value.toReal();

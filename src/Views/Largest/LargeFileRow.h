@@ -50,6 +50,8 @@ public:
     void setState(const State& state);
     void setActions(Actions actions) { actions_ = std::move(actions); }
     bool isHovering() const { return hovering_; }
+    // How far the hover background has come in: 0 … 1.
+    qreal hoverLevel() const { return hoverLevel_; }
     void setHovering(bool hovering);
 
     QCheckBox* checkBox() const { return check_; }
@@ -76,6 +78,7 @@ protected:
 
 private:
     void applyState();
+    void settleHover();
     void refreshColors();
     static void call(const std::function<void()>& action) {
         if (action)

@@ -416,8 +416,8 @@ void LargestFilesView::refresh() {
     // Header.
     title_->setText(selectedOnly ? L("已选项目") : L("最大文件"));
     subtitle_->setText(selectedOnly ? Lf("范围：%@", {model_.scanTargetName()})
-                                    : Lf("范围：%@ · 符合条件的最大 %lld 项",
-                                         {model_.scanTargetName(), kListedLimit}));
+                                    : Lfn("范围：%@ · 符合条件的最大 %lld 项",
+                                          {model_.scanTargetName(), kListedLimit}));
     int64_t total = 0;
     for (const NodeRef& f : files)
         total += f->size();
@@ -429,7 +429,7 @@ void LargestFilesView::refresh() {
         const auto [value, unit] = Formatting::splitValueUnit(Formatting::bytes(total));
         totalValue_->setText(value);
         totalUnit_->setText(unit);
-        count_->setText(Lf("当前列表 · %lld 项", {qlonglong(files.size())}));
+        count_->setText(Lfn("当前列表 · %lld 项", {qlonglong(files.size())}));
     }
     strip_->setFiles(files);
     strip_->setOpacity(loading ? 0.3 : 1);

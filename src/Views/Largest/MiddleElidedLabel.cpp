@@ -1,5 +1,7 @@
 #include "Views/Largest/MiddleElidedLabel.h"
 
+#include "Views/Kit/TextStyle.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -43,12 +45,11 @@ void MiddleElidedLabel::setAlignment(Qt::Alignment alignment) {
 }
 
 QSize MiddleElidedLabel::sizeHint() const {
-    const QFontMetrics fm = fontMetrics();
-    return {fm.horizontalAdvance(text_) + 1, fm.height()};
+    return {fontMetrics().horizontalAdvance(text_) + 1, TextStyle::lineHeight(font(), text_)};
 }
 
 QSize MiddleElidedLabel::minimumSizeHint() const {
-    return {0, fontMetrics().height()};
+    return {0, TextStyle::lineHeight(font(), text_)};
 }
 
 void MiddleElidedLabel::paintEvent(QPaintEvent*) {

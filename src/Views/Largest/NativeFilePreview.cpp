@@ -7,6 +7,7 @@
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/SystemColors.h"
 #include "Views/Kit/SystemFont.h"
+#include "Views/Largest/MediaPlayerBar.h"
 #include "Views/Largest/MiddleElidedLabel.h"
 
 #include <QCoreApplication>
@@ -18,7 +19,12 @@
 #include <QPointer>
 #include <QStackedLayout>
 #include <QThreadPool>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QMediaPlayer>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <QVideoWidget>
 
 namespace sorvek {
 
@@ -51,15 +57,31 @@ QLabel* plainLabel(const QFont& font, QWidget* parent) {
     return label;
 }
 
+constexpr int kMargin = 16;
+constexpr int kRefitDelayMs = 120;
+
 } // namespace
 
 NativeFilePreview::NativeFilePreview(std::string path, QWidget* parent)
     : QWidget(parent), path_(std::move(path)) {
-    stack_ = new QStackedLayout(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    stack_ = new QStackedLayout;
     stack_->setContentsMargins(0, 0, 0, 0);
+    outer->addLayout(stack_, 1);
+    media_ = new MediaPlayerBar(this);
+    outer->addWidget(media_);
 
+    // Images and PDF pages are painted by this view, under a page count for PDFs.
     blank_ = new QWidget(this);
     blank_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* blankColumn = new QVBoxLayout(blank_);
+    blankColumn->setContentsMargins(kMargin, 0, kMargin, 12);
+    blankColumn->addStretch(1);
+    pageNote_ = plainLabel(SystemFont::make(12), blank_);
+    pageNote_->hide();
+    blankColumn->addWidget(pageNote_);
     stack_->addWidget(blank_);
 
     text_ = new QPlainTextEdit(this);
@@ -94,6 +116,18 @@ NativeFilePreview::NativeFilePreview(std::string path, QWidget* parent)
     stack_->addWidget(card_);
 
     stack_->setCurrentWidget(blank_);
+    refit_ = new QTimer(this);
+    refit_->setSingleShot(true);
+    refit_->setInterval(kRefitDelayMs);
+    connect(refit_, &QTimer::timeout, this, [this] { startLoad(true); });
+    connect(media_, &MediaPlayerBar::failed, this, &NativeFilePreview::showMediaFailure);
+    // A video file with only sound in it shows the card above its controls.
+    connect(media_, &MediaPlayerBar::loaded, this, [this] {
+        if (video_ && !media_->player()->hasVideo()) {
+            dropVideo();
+            emit contentChanged();
+        }
+    });
     refreshColors();
     startLoad();
 }
@@ -107,15 +141,21 @@ void NativeFilePreview::setPath(const std::string& path) {
     startLoad();
 }
 
-void NativeFilePreview::startLoad() {
+void NativeFilePreview::startLoad(bool keepShown) {
     const quint64 token = ++token_;
-    content_.reset();
-    stack_->setCurrentWidget(blank_);
-    update();
-    emit contentChanged();
+    refit_->stop();
+    requestedFit_ = pageFit();
+    if (!keepShown) {
+        stopMedia();
+        content_.reset();
+        pageNote_->hide();
+        stack_->setCurrentWidget(blank_);
+        update();
+        emit contentChanged();
+    }
     QPointer<NativeFilePreview> self(this);
-    loadPool().start([self, token, path = path_] {
-        PreviewContent loaded = PreviewLoader::load(path);
+    loadPool().start([self, token, path = path_, fit = requestedFit_] {
+        PreviewContent loaded = PreviewLoader::load(path, fit);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, token, loaded = std::move(loaded)]() mutable {
@@ -129,42 +169,133 @@ void NativeFilePreview::startLoad() {
 void NativeFilePreview::apply(PreviewContent content) {
     content_ = std::move(content);
     const PreviewContent& c = *content_;
+    pageNote_->setVisible(c.kind == PreviewContent::Kind::pdf);
     switch (c.kind) {
     case PreviewContent::Kind::image:
         stack_->setCurrentWidget(blank_);
+        break;
+    case PreviewContent::Kind::pdf:
+        pageNote_->setText(Lfn("共 %lld 页", {c.pageCount}));
+        stack_->setCurrentWidget(blank_);
+        refitPage();
         break;
     case PreviewContent::Kind::text:
         text_->setPlainText(c.text);
         stack_->setCurrentWidget(text_);
         break;
-    case PreviewContent::Kind::folder:
-    case PreviewContent::Kind::generic: {
-        cardIcon_->setPath(c.path);
-        cardName_->setText(c.name);
-        cardKind_->setText(c.kindText);
-        QStringList details;
-        if (c.size)
-            details << Formatting::bytes(*c.size);
-        if (c.modified)
-            details << Formatting::date(*c.modified);
-        cardDetail_->setText(details.join(QStringLiteral(" · ")));
-        if (c.kind == PreviewContent::Kind::folder && c.items)
-            cardNote_->setText(Lf("%lld 个项目", {*c.items}));
-        else if (c.kind == PreviewContent::Kind::folder)
-            cardNote_->clear();
-        else
-            cardNote_->setText(L("无法预览"));
-        stack_->setCurrentWidget(card_);
+    case PreviewContent::Kind::video:
+    case PreviewContent::Kind::audio:
+        // A sound keeps the card. A video shows its widget before the first frame: one that
+        // appears only after the player has started fails the stream under a GPU renderer.
+        showCard(c, QString());
+        dropVideo();
+        if (c.kind == PreviewContent::Kind::video) {
+            video_ = new QVideoWidget(this);
+            stack_->addWidget(video_);
+            stack_->setCurrentWidget(video_);
+            connect(video_->videoSink(), &QVideoSink::videoFrameChanged, this,
+                    [this, video = video_, shown = false](const QVideoFrame& frame) mutable {
+                        if (video == video_ && frame.isValid() && !shown) {
+                            shown = true;
+                            emit contentChanged();
+                        }
+                    });
+        }
+        media_->open(c.media->url(), c.media, video_);
         break;
-    }
+    case PreviewContent::Kind::folder:
+        showCard(c, c.items ? Lfn("%lld 个项目", {*c.items}) : QString());
+        break;
+    case PreviewContent::Kind::generic:
+        showCard(c, c.problem == PreviewContent::Problem::damaged ? L("文件已损坏，无法预览")
+                    : c.problem == PreviewContent::Problem::passwordProtected
+                        ? L("文件受密码保护，无法预览")
+                        : L("无法预览"));
+        break;
     }
     update();
     emit contentChanged();
 }
 
+void NativeFilePreview::showCard(const PreviewContent& c, const QString& note) {
+    cardIcon_->setPath(c.path);
+    cardName_->setText(c.name);
+    cardKind_->setText(PreviewLoader::kindText(c.mimeType));
+    QStringList details;
+    if (c.size)
+        details << Formatting::bytes(*c.size);
+    if (c.modified)
+        details << Formatting::date(*c.modified);
+    cardDetail_->setText(details.join(QStringLiteral(" · ")));
+    cardNote_->setText(note);
+    stack_->setCurrentWidget(card_);
+}
+
+void NativeFilePreview::showMediaFailure() {
+    if (!content_)
+        return;
+    dropVideo();
+    cardNote_->setText(L("无法预览"));
+    stack_->setCurrentWidget(card_);
+    emit contentChanged();
+}
+
+void NativeFilePreview::stopMedia() {
+    media_->release();
+    dropVideo();
+}
+
+void NativeFilePreview::dropVideo() {
+    if (!video_)
+        return;
+    if (stack_->currentWidget() == video_)
+        stack_->setCurrentWidget(card_);
+    stack_->removeWidget(video_);
+    video_->hide();
+    video_->deleteLater();
+    video_ = nullptr;
+}
+
+bool NativeFilePreview::isShowingVideo() const {
+    return video_ && stack_->currentWidget() == video_ &&
+           video_->videoSink()->videoFrame().isValid();
+}
+
+QString NativeFilePreview::pageNote() const {
+    return content_ && content_->kind == PreviewContent::Kind::pdf ? pageNote_->text() : QString();
+}
+
+// Where an image or a PDF page is drawn; a page leaves room for its page count below.
+QRectF NativeFilePreview::pageArea(bool withNote) const {
+    const int bottom = withNote ? 12 + pageNote_->sizeHint().height() + 8 : kMargin;
+    return QRectF(blank_->geometry()).adjusted(kMargin, kMargin, -kMargin, -bottom);
+}
+
+// The device pixels a PDF page is rendered to fit; none while hidden (the loader's default).
+QSize NativeFilePreview::pageFit() const {
+    if (!isVisible())
+        return {};
+    return (pageArea(true).size() * devicePixelRatioF()).toSize().expandedTo({64, 64});
+}
+
+void NativeFilePreview::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    refitPage();
+}
+
+void NativeFilePreview::refitPage() {
+    if (content_ && content_->kind == PreviewContent::Kind::pdf && isVisible() &&
+        pageFit() != requestedFit_)
+        refit_->start();
+}
+
 QString NativeFilePreview::textShown() const {
     return content_ && content_->kind == PreviewContent::Kind::text ? text_->toPlainText()
                                                                     : QString();
+}
+
+bool NativeFilePreview::isShowingCard() const {
+    return stack_->currentWidget() == card_;
 }
 
 QString NativeFilePreview::cardNote() const {
@@ -174,6 +305,8 @@ QString NativeFilePreview::cardNote() const {
 bool NativeFilePreview::event(QEvent* event) {
     if (Appearance::restyles(event) || event->type() == QEvent::Show)
         refreshColors();
+    if (event->type() == QEvent::Show)
+        refitPage();
     return QWidget::event(event);
 }
 
@@ -185,6 +318,7 @@ void NativeFilePreview::refreshColors() {
     setTextColor(cardKind_, secondary);
     setTextColor(cardDetail_, secondary);
     setTextColor(cardNote_, ink);
+    setTextColor(pageNote_, secondary);
     QPalette palette = text_->palette();
     palette.setColor(QPalette::Base, Palette::card.resolve(scheme));
     palette.setColor(QPalette::Text, ink);
@@ -201,17 +335,25 @@ void NativeFilePreview::paintEvent(QPaintEvent*) {
     }
     const ColorScheme scheme = Appearance::resolve(this);
     painter.fillRect(rect(), Palette::panel.resolve(scheme));
-    if (!content_ || content_->kind != PreviewContent::Kind::image || content_->image.isNull())
+    if (!content_ || stack_->currentWidget() != blank_ || content_->image.isNull())
         return;
-    // The image at its own size when it fits, else scaled down to fit, centred.
-    const QRectF area = QRectF(rect()).adjusted(16, 16, -16, -16);
-    QSizeF size = QSizeF(content_->image.size());
-    if (size.width() > area.width() || size.height() > area.height())
+    // An image at its own size when it fits, else scaled down to fit; a PDF page filling the
+    // area (rendered for it, so drawn pixel for pixel once a resize has settled). Centred.
+    const QRectF area = pageArea(content_->kind == PreviewContent::Kind::pdf);
+    QSizeF size = content_->kind == PreviewContent::Kind::pdf ? content_->pageSize
+                                                              : QSizeF(content_->image.size());
+    if (content_->kind == PreviewContent::Kind::pdf || size.width() > area.width() ||
+        size.height() > area.height())
         size.scale(area.size(), Qt::KeepAspectRatio);
     QRectF target(QPointF(), size);
     target.moveCenter(area.center());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, content_->image);
+    if (content_->kind == PreviewContent::Kind::pdf) {
+        painter.setPen(Palette::border.resolve(scheme));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(target.adjusted(-0.5, -0.5, 0.5, 0.5));
+    }
 }
 
 } // namespace sorvek

@@ -6,6 +6,8 @@
 #include <QImageReader>
 #include <QMimeDatabase>
 #include <QMimeType>
+#include <QPainter>
+#include <QPdfDocument>
 
 #include <cerrno>
 #include <dirent.h>
@@ -114,9 +116,56 @@ bool decodeImage(int fd, int64_t size, PreviewContent& out) {
     return true;
 }
 
+// The first page on white, fitted into `fit`; a damaged or locked file answers its problem.
+void renderPdf(int fd, QSize fit, PreviewContent& out) {
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return;
+    QPdfDocument document;
+    document.load(&file); // a local file loads at once; pages are read as they are needed
+    if (document.status() != QPdfDocument::Status::Ready || document.pageCount() < 1) {
+        out.problem = document.error() == QPdfDocument::Error::IncorrectPassword ||
+                              document.error() == QPdfDocument::Error::UnsupportedSecurityScheme
+                          ? PreviewContent::Problem::passwordProtected
+                          : PreviewContent::Problem::damaged;
+        out.bytesRead = file.pos();
+        return;
+    }
+    const QSizeF points = document.pagePointSize(0);
+    QSize size = points.toSize().scaled(
+        fit.boundedTo({PreviewLoader::kImageMaxSide, PreviewLoader::kImageMaxSide}),
+        Qt::KeepAspectRatio);
+    const QImage page = size.isEmpty() ? QImage() : document.render(0, size);
+    out.bytesRead = file.pos();
+    if (page.isNull()) {
+        out.problem = PreviewContent::Problem::damaged;
+        return;
+    }
+    QImage sheet(page.size(), QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter(&sheet).drawImage(0, 0, page);
+    out.image = std::move(sheet);
+    out.pageCount = document.pageCount();
+    out.pageSize = points;
+    out.kind = PreviewContent::Kind::pdf;
+}
+
 } // namespace
 
-PreviewContent PreviewLoader::load(const std::string& path) {
+HeldFile::~HeldFile() {
+    ::close(fd_);
+}
+
+QUrl HeldFile::url() const {
+    return QUrl::fromLocalFile(QStringLiteral("/proc/self/fd/%1").arg(fd_));
+}
+
+QString PreviewLoader::kindText(const QString& mimeType) {
+    static const QMimeDatabase mimes;
+    return mimes.mimeTypeForName(mimeType).comment();
+}
+
+PreviewContent PreviewLoader::load(const std::string& path, QSize pageFit) {
     static const QMimeDatabase mimes;
     PreviewContent out;
     out.path = path;
@@ -125,14 +174,14 @@ PreviewContent PreviewLoader::load(const std::string& path) {
 
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
-        out.kindText = mimes.mimeTypeForName(QStringLiteral("application/octet-stream")).comment();
+        out.mimeType = QStringLiteral("application/octet-stream");
         return out;
     }
     out.modified = modificationDate(st);
 
     if (S_ISDIR(st.st_mode)) {
         out.kind = PreviewContent::Kind::folder;
-        out.kindText = mimes.mimeTypeForName(QStringLiteral("inode/directory")).comment();
+        out.mimeType = QStringLiteral("inode/directory");
         out.items = countEntries(path);
         return out;
     }
@@ -143,7 +192,7 @@ PreviewContent PreviewLoader::load(const std::string& path) {
                            : S_ISCHR(st.st_mode)  ? "inode/chardevice"
                            : S_ISBLK(st.st_mode)  ? "inode/blockdevice"
                                                   : "application/octet-stream";
-        out.kindText = mimes.mimeTypeForName(QString::fromLatin1(type)).comment();
+        out.mimeType = QString::fromLatin1(type);
         return out;
     }
 
@@ -153,13 +202,16 @@ PreviewContent PreviewLoader::load(const std::string& path) {
     const QMimeType mime = byName.isEmpty()
                                ? mimes.mimeTypeForName(QStringLiteral("application/octet-stream"))
                                : byName.first();
-    out.kindText = mime.comment();
+    out.mimeType = mime.name();
 
     const bool isImage = QImageReader::supportedMimeTypes().contains(mime.name().toLatin1()) ||
                          (mime.name().startsWith(QLatin1String("image/")) &&
                           !QImageReader::imageFormatsForMimeType(mime.name().toLatin1()).isEmpty());
     const bool isText = !isImage && mime.inherits(QStringLiteral("text/plain"));
-    if (!isImage && !isText)
+    const bool isPdf = mime.name() == QLatin1String("application/pdf");
+    const bool isVideo = mime.name().startsWith(QLatin1String("video/"));
+    const bool isAudio = mime.name().startsWith(QLatin1String("audio/"));
+    if (!isImage && !isText && !isPdf && !isVideo && !isAudio)
         return out;
     if (isImage && st.st_size > kImageFileLimit)
         return out;
@@ -167,7 +219,14 @@ PreviewContent PreviewLoader::load(const std::string& path) {
     const int fd = openRegular(path, st);
     if (fd < 0)
         return out;
-    if (isImage) {
+    if (isVideo || isAudio) {
+        out.media = std::make_shared<const HeldFile>(fd);
+        out.kind = isVideo ? PreviewContent::Kind::video : PreviewContent::Kind::audio;
+        return out;
+    }
+    if (isPdf) {
+        renderPdf(fd, pageFit.isValid() ? pageFit : kDefaultPageFit, out);
+    } else if (isImage) {
         if (decodeImage(fd, st.st_size, out))
             out.kind = PreviewContent::Kind::image;
     } else {

@@ -2,6 +2,7 @@
 
 #include "Views/Kit/WindowGeometry.h"
 #include "Views/Largest/FilePreviewSheet.h"
+#include "Views/Largest/NativeFilePreview.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -105,6 +106,9 @@ bool PreviewWindowController::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PreviewWindowController::windowWillClose(QWidget* closing) {
+    // Nothing plays on behind a closed window.
+    if (sheet_)
+        sheet_->preview()->stopMedia();
     isClosing_ = true;
     if (auto onClose = std::move(onClose_))
         onClose();

@@ -3,6 +3,9 @@
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/EasedLevel.h"
+#include "Views/Kit/FoldPanel.h"
+#include "Views/Kit/Motion.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/Shadow.h"
 #include "Views/Kit/SorvekIconBadge.h"
@@ -21,19 +24,44 @@ namespace sorvek {
 
 namespace {
 
-// The floating card that names the segment under the pointer.
+constexpr int kFoldMs = 180;
+constexpr int kTooltipFadeMs = 150;
+
+// The floating card that names the segment under the pointer. It fades in and out, and
+// keeps the last segment it named while it fades out.
 class BarTooltip : public QWidget {
 public:
-    BarTooltip(const CapacityBar* bar, QWidget* parent) : QWidget(parent), bar_(bar) {
+    explicit BarTooltip(QWidget* parent)
+        : QWidget(parent), fade_(new EasedLevel(kTooltipFadeMs, Motion::easeOut(), this)) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFixedSize(220 + 16, 30 + 16);
+        connect(fade_, &EasedLevel::valueChanged, this, [this] { update(); });
+        connect(fade_, &EasedLevel::settled, this, [this](qreal value) {
+            if (value == 0)
+                hide();
+        });
     }
-    void paintEvent(QPaintEvent*) override {
-        const auto& info = bar_->hoverInfo();
-        if (!info)
+    void showInfo(const BarHoverInfo& info) {
+        info_ = info;
+        show();
+        raise();
+        fade_->setTarget(1);
+        update();
+    }
+    void fadeOut() {
+        if (isHidden())
             return;
+        fade_->setTarget(0);
+    }
+    qreal opacity() const { return isHidden() ? 0 : fade_->value(); }
+
+    void paintEvent(QPaintEvent*) override {
+        if (!info_)
+            return;
+        const BarHoverInfo& info = *info_;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        p.setOpacity(fade_->value());
         const ColorScheme scheme = Appearance::resolve(this);
         const QRectF card(8, 4, 220, 30);
         Shadow::paint(p, card, 7, QColor(0, 0, 0, int(0.18 * 255)), 6, QPointF(0, 2));
@@ -47,9 +75,9 @@ public:
         const QRectF inner = card.adjusted(10, 6, -10, -6);
         QPainterPath swatch;
         swatch.addRoundedRect(QRectF(inner.left(), inner.center().y() - 5, 10, 10), 2.5, 2.5);
-        p.fillPath(swatch, info->color);
-        const QString figures = Formatting::bytes(info->bytes) + QStringLiteral(" · ") +
-                                Formatting::percent(info->fraction);
+        p.fillPath(swatch, info.color);
+        const QString figures = Formatting::bytes(info.bytes) + QStringLiteral(" · ") +
+                                Formatting::percent(info.fraction);
         QFont small = SystemFont::make(11);
         const qreal figuresWidth = QFontMetricsF(small).horizontalAdvance(figures);
         p.setFont(small);
@@ -62,11 +90,12 @@ public:
                                std::max<qreal>(0, inner.width() - 18 - 4 - figuresWidth),
                                inner.height());
         p.drawText(labelRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   QFontMetricsF(title).elidedText(info->label, Qt::ElideRight, labelRect.width()));
+                   QFontMetricsF(title).elidedText(info.label, Qt::ElideRight, labelRect.width()));
     }
 
 private:
-    const CapacityBar* bar_;
+    EasedLevel* fade_;
+    std::optional<BarHoverInfo> info_;
 };
 
 QWidget* explainRow(const QString& title, const QString& body) {
@@ -173,10 +202,13 @@ CapacityHeader::CapacityHeader(const Inputs& inputs, QWidget* parent)
                      "按各自的占用累加会重复计一次。虚拟机镜像、模拟器、游戏更新用得最多。")));
     rows->addWidget(explainRow(L("已跳过的文件夹"),
                                L("被跳过的云同步文件夹不计入实测占用,会让这个数字偏小。")));
-    cmp->addWidget(explanation_);
+    // Unfolds from under the system line, fading in as it comes down.
+    fold_ = new FoldPanel(kFoldMs, Motion::easeInOut(), true, comparison_);
+    fold_->setContent(explanation_);
+    cmp->addWidget(fold_);
     card->addWidget(comparison_);
 
-    tooltip_ = new BarTooltip(bar_, this);
+    tooltip_ = new BarTooltip(this);
     tooltip_->hide();
 
     connect(toggle_, &QAbstractButton::clicked, this, [this] { toggleExplanation(); });
@@ -211,7 +243,13 @@ bool CapacityHeader::expanded() const {
 
 void CapacityHeader::toggleExplanation() {
     explainOverride_ = !expanded();
+    // Only the button's own change is eased; new inputs show the explanation as it stands.
+    fold_->setOpen(expanded());
     sync();
+}
+
+qreal CapacityHeader::tooltipOpacity() const {
+    return static_cast<BarTooltip*>(tooltip_)->opacity();
 }
 
 void CapacityHeader::sync() {
@@ -229,20 +267,20 @@ void CapacityHeader::sync() {
                                          Formatting::bytes(inputs_.systemAvailableBytes)}));
     toggle_->setText(expanded() ? L("收起") : L("为什么不一样?"));
     toggle_->updateGeometry();
-    explanation_->setVisible(comparisonShown() && expanded());
+    if (fold_->isOpen() != expanded())
+        fold_->jumpOpen(expanded());
     placeTooltip();
 }
 
 void CapacityHeader::placeTooltip() {
-    if (!bar_->hoverInfo()) {
-        tooltip_->hide();
-        return;
-    }
+    auto* tooltip = static_cast<BarTooltip*>(tooltip_);
+    // The pointer's last position stays, so a card fading out stays where it was.
     const qreal x = bar_->x() + CapacityBar::tooltipX(bar_->hoverX(), bar_->width());
-    tooltip_->move(int(x) - 8, bar_->y() - 38 - 4);
-    tooltip_->raise();
-    tooltip_->show();
-    tooltip_->update();
+    tooltip->move(int(x) - 8, bar_->y() - 38 - 4);
+    if (const auto& info = bar_->hoverInfo())
+        tooltip->showInfo(*info);
+    else
+        tooltip->fadeOut();
 }
 
 void CapacityHeader::resizeEvent(QResizeEvent* event) {

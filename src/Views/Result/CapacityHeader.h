@@ -12,6 +12,7 @@ class QVBoxLayout;
 namespace sorvek {
 
 class ResultLabel;
+class FoldPanel;
 class SorvekIconBadge;
 class SymbolButton;
 
@@ -46,6 +47,9 @@ public:
     QWidget* tooltip() const { return tooltip_; }
     QWidget* comparison() const { return comparison_; }
     QWidget* explanation() const { return explanation_; }
+    FoldPanel* explanationFold() const { return fold_; }
+    // 0 hidden, 1 fully shown; between while it fades.
+    qreal tooltipOpacity() const;
 
 signals:
     void activeCategoryChanged(std::optional<sorvek::StorageCategory> category);
@@ -70,6 +74,7 @@ private:
     ResultLabel* systemLine_;
     QAbstractButton* toggle_;
     QWidget* explanation_;
+    FoldPanel* fold_;
 };
 
 } // namespace sorvek

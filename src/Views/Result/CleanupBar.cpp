@@ -77,7 +77,7 @@ CleanupBar::CleanupBar(std::vector<QString> names, std::vector<std::string> icon
 }
 
 QString CleanupBar::headline(const std::vector<QString>& names) {
-    return Lf("检测到 %lld 个长期未打开的 app", {qlonglong(names.size())});
+    return Lfn("检测到 %lld 个长期未打开的 app", {qlonglong(names.size())});
 }
 
 QString CleanupBar::detail(const std::vector<QString>& names, int64_t bytes) {

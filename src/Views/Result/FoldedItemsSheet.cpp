@@ -94,7 +94,8 @@ QString FoldedItemsSheet::subtitle() const {
     int64_t total = 0;
     for (const NodeRef& n : items_)
         total += n->size();
-    return Lf("%lld 项 · 共 %@ · 按大小排序", {qlonglong(items_.size()), Formatting::bytes(total)});
+    return Lfn("%lld 项 · 共 %@ · 按大小排序",
+               {qlonglong(items_.size()), Formatting::bytes(total)});
 }
 
 bool FoldedItemsSheet::showsEmptyLine() const {

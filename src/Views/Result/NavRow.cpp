@@ -2,6 +2,7 @@
 
 #include "Utilities/Formatting.h"
 #include "Views/Kit/FileIconView.h"
+#include "Views/Kit/Palette.h"
 #include "Views/Result/ResultLabel.h"
 #include "Views/Result/ResultLook.h"
 
@@ -71,7 +72,9 @@ void NavRow::paintEvent(QPaintEvent*) {
     }
     QColor background = Qt::transparent;
     if (selected_)
-        background = ResultLook::tone(ResultLook::Tone::accent, this);
+        // The deep accent of the primary buttons: the light dark-scheme accent would leave the
+        // white name unreadable.
+        background = Palette::accentFill();
     else if (hovering_)
         background =
             ResultLook::withAlpha(ResultLook::tone(ResultLook::Tone::secondary, this), 0.12);

@@ -1,6 +1,7 @@
 #include "Views/Result/ResultLabel.h"
 
 #include "Views/Kit/SystemFont.h"
+#include "Views/Kit/TextStyle.h"
 
 #include <QPainter>
 
@@ -54,7 +55,7 @@ QSize ResultLabel::minimumSizeHint() const {
     const QFontMetrics fm(font());
     const QMargins m = contentsMargins();
     return QSize(fm.horizontalAdvance(QStringLiteral("…")) + 2 + m.left() + m.right(),
-                 fm.height() + m.top() + m.bottom());
+                 TextStyle::lineHeight(font(), text()) + m.top() + m.bottom());
 }
 
 QSize ResultLabel::sizeHint() const {
@@ -63,7 +64,7 @@ QSize ResultLabel::sizeHint() const {
     const QFontMetrics fm(font());
     const QMargins m = contentsMargins();
     return QSize(fm.horizontalAdvance(text()) + 1 + m.left() + m.right(),
-                 fm.height() + m.top() + m.bottom());
+                 TextStyle::lineHeight(font(), text()) + m.top() + m.bottom());
 }
 
 void ResultLabel::paintEvent(QPaintEvent*) {

@@ -138,7 +138,7 @@ std::optional<QString> ResultScreen::detail(const Inputs& in) {
 }
 
 QString ResultScreen::trailingInfo(const Inputs& in) {
-    return Lf("%lld 个项目", {qlonglong(in.itemCount)});
+    return Lfn("%lld 个项目", {qlonglong(in.itemCount)});
 }
 
 void ResultScreen::setInputs(Inputs inputs) {
@@ -166,7 +166,6 @@ void ResultScreen::sync(bool first) {
 void ResultScreen::placePanel() {
     if (panel_->isHidden())
         return;
-    panel_->adjustSize();
     const int m = SearchResultsPanel::kShadowMargin;
     panel_->move(width() - 14 - panel_->width() + m, 50 - m);
     panel_->raise();

@@ -159,6 +159,7 @@ void ResultSidebar::rebuildSections() {
             column_->insertWidget(0, scroll_, 1);
         }
         scroll_->setWidget(sections_);
+        sections_->setAutoFillBackground(false); // setWidget turns it on
         // A new selection keeps the list where the user left it.
         sections_->adjustSize();
         scroll_->verticalScrollBar()->setValue(scrolledTo);

@@ -45,6 +45,13 @@ qreal SearchResultRow::backgroundOpacity(bool highlighted, bool hovering) {
     return hovering ? 0.10 : 0;
 }
 
+void SearchResultRow::setHighlighted(bool highlighted) {
+    if (highlighted == highlighted_)
+        return;
+    highlighted_ = highlighted;
+    update();
+}
+
 void SearchResultRow::setHovering(bool hovering) {
     hovering_ = hovering;
     update();

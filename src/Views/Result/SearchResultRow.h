@@ -13,6 +13,7 @@ public:
     SearchResultRow(SearchHit hit, bool highlighted, QWidget* parent = nullptr);
     const SearchHit& hit() const { return hit_; }
     bool highlighted() const { return highlighted_; }
+    void setHighlighted(bool highlighted);
     void setHovering(bool hovering);
     // Opacity of the accent behind the row; 0 for none.
     static qreal backgroundOpacity(bool highlighted, bool hovering);

@@ -7,6 +7,7 @@
 #include "Views/Result/ResultLabel.h"
 #include "Views/Result/SearchResultRow.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -28,13 +29,18 @@ void SearchResultsPanel::setInputs(const Inputs& inputs) {
             out.push_back(h.id());
         return out;
     };
-    const bool same = built_ && ids(inputs.hits) == ids(inputs_.hits) &&
-                      inputs.isSearching == inputs_.isSearching &&
-                      inputs.maxRows == inputs_.maxRows &&
-                      inputs.highlighted == inputs_.highlighted;
+    const bool sameRows = built_ && ids(inputs.hits) == ids(inputs_.hits) &&
+                          inputs.isSearching == inputs_.isSearching &&
+                          inputs.maxRows == inputs_.maxRows;
     inputs_ = inputs;
-    if (!same)
+    if (!sameRows) {
         rebuild();
+        return;
+    }
+    // Only the highlight moved: the rows stay, with their hover.
+    const auto shown = rows();
+    for (size_t i = 0; i < shown.size(); ++i)
+        shown[i]->setHighlighted(int(i) == inputs_.highlighted);
 }
 
 void SearchResultsPanel::rebuild() {
@@ -65,14 +71,32 @@ void SearchResultsPanel::rebuild() {
         }
         if (count > maxRows) {
             column->addWidget(new ResultDivider(Qt::Horizontal));
-            footer_ = Lf("还有 %lld 个匹配项，输入更多字符可收窄", {qlonglong(count - maxRows)});
+            footer_ = Lfn("还有 %lld 个匹配项，输入更多字符可收窄", {qlonglong(count - maxRows)});
             auto* line = new ResultLabel(footer_, 11, QFont::Normal, ResultLook::Tone::tertiary);
             line->setContentsMargins(12, 7, 12, 7);
             column->addWidget(line);
         }
     }
     outer_->addWidget(content_);
-    adjustSize();
+    // A child added to a shown panel would only appear later, after the panel had measured
+    // itself without it.
+    content_->show();
+    fit();
+}
+
+void SearchResultsPanel::fit() {
+    outer_->activate();
+    const int height = outer_->hasHeightForWidth() ? outer_->totalHeightForWidth(width())
+                                                   : outer_->totalSizeHint().height();
+    if (height != this->height())
+        resize(width(), height);
+}
+
+bool SearchResultsPanel::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        fit();
+    return handled;
 }
 
 std::vector<SearchResultRow*> SearchResultsPanel::rows() const {

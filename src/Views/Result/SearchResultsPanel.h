@@ -40,10 +40,13 @@ signals:
     void open(const sorvek::NodeRef& node);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void rebuild();
+    // Takes the height of what is shown now; the panel floats outside any layout.
+    void fit();
 
     Inputs inputs_;
     bool built_ = false;

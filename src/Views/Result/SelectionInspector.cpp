@@ -6,8 +6,10 @@
 #include "Utilities/PostToMain.h"
 #include "Views/Kit/FileIconView.h"
 #include "Views/Kit/SystemFont.h"
+#include "Views/Kit/TextStyle.h"
 #include "Views/Result/ResultLabel.h"
 #include "Views/Result/ResultLook.h"
+#include "Views/Result/SelectablePath.h"
 #include "Views/Result/SymbolButton.h"
 
 #include <QHBoxLayout>
@@ -110,6 +112,7 @@ void SelectionInspector::rebuild() {
         content_->deleteLater();
     }
     reveal_ = enter_ = preview_ = trash_ = nullptr;
+    path_ = nullptr;
     content_ = new QWidget(this);
     layout_->addWidget(content_);
     if (!node_)
@@ -158,21 +161,20 @@ void SelectionInspector::rebuild() {
 
     if (node.isAggregate())
         return;
-    auto* path = new ResultLabel(Formatting::tildePath(node.path()), 10.5, QFont::Normal,
-                                 ResultLook::Tone::tertiary);
-    QFont mono = path->font();
-    mono.setFamily(QStringLiteral("monospace"));
-    mono.setStyleHint(QFont::Monospace);
-    path->setFont(mono);
-    path->setElide(Qt::ElideMiddle);
+    // Two lines at most, shortened in the middle; it can be selected and copied whole.
+    auto* path =
+        new SelectablePath(Formatting::tildePath(node.path()), TextStyle::monospaced(10.5), 2);
+    path->setColor(
+        [](const QWidget* w) { return ResultLook::tone(ResultLook::Tone::tertiary, w); });
     path->setToolTip(ResultLook::tooltip(Formatting::tildePath(node.path())));
+    path_ = path;
     column->addWidget(path);
 
     auto* bar = new QHBoxLayout;
     bar->setSpacing(6);
     reveal_ =
         new SymbolButton(QStringLiteral("arrow.up.forward.app"), 11, ResultLook::Tone::primary);
-    reveal_->setTitle(QStringLiteral("Finder"));
+    reveal_->setTitle(L("Finder"));
     reveal_->setBordered(true);
     reveal_->setToolTip(ResultLook::tooltip(L("在 Finder 中显示")));
     bar->addWidget(reveal_);

@@ -14,6 +14,7 @@ class QVBoxLayout;
 
 namespace sorvek {
 
+class SelectablePath;
 class SymbolButton;
 
 // The panel under the sidebar describing the selected node: icon, name, kind, facts, path and
@@ -41,6 +42,8 @@ public:
     SymbolButton* enterButton() const { return enter_; }
     SymbolButton* previewButton() const { return preview_; }
     SymbolButton* trashButton() const { return trash_; }
+    // The path line; none for an aggregate.
+    SelectablePath* pathText() const { return path_; }
 
 signals:
     void preview();
@@ -64,6 +67,7 @@ private:
     SymbolButton* enter_ = nullptr;
     SymbolButton* preview_ = nullptr;
     SymbolButton* trash_ = nullptr;
+    SelectablePath* path_ = nullptr;
 };
 
 } // namespace sorvek

@@ -12,16 +12,17 @@ namespace sorvek {
 BlinkingCursor::BlinkingCursor(QWidget* parent) : QWidget(parent) {
     setFixedSize(2 + 7, 15);
     animation_ = new QVariantAnimation(this);
+    // Out and back in, each way eased in and out over 0.6 s.
     animation_->setDuration(1200);
-    animation_->setKeyValueAt(0, 1.0);
-    animation_->setKeyValueAt(0.5, 0.0);
-    animation_->setKeyValueAt(1, 1.0);
+    animation_->setStartValue(1.0);
+    animation_->setEndValue(0.0);
     animation_->setLoopCount(-1);
-    animation_->setEasingCurve(QEasingCurve::InOutSine);
+    animation_->setEasingCurve(QEasingCurve::SineCurve);
     connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         opacity_ = v.toReal();
         update();
     });
+    Motion::repeatWhileAllowed(this, animation_, [this] { opacity_ = 1; });
 }
 
 void BlinkingCursor::showEvent(QShowEvent* event) {

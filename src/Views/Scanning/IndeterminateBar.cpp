@@ -22,6 +22,7 @@ IndeterminateBar::IndeterminateBar(QWidget* parent) : QWidget(parent) {
         phase_ = v.toReal();
         update();
     });
+    Motion::repeatWhileAllowed(this, animation_, [this] { phase_ = 0; });
 }
 
 bool IndeterminateBar::isAnimating() const {

@@ -30,6 +30,13 @@ LiveCompositionTreemap::LiveCompositionTreemap(QWidget* parent) : QWidget(parent
         progress_ = v.toReal();
         update();
     });
+    Motion::watch(this, [this] {
+        if (isAnimating() && Motion::reduceMotion()) {
+            animation_->stop();
+            progress_ = 1;
+            update();
+        }
+    });
 }
 
 bool LiveCompositionTreemap::isAnimating() const {
@@ -103,6 +110,46 @@ LiveCompositionTreemap::Labels LiveCompositionTreemap::labelsFor(QSizeF size) {
     return size.height() > 46 ? Labels::nameAndSize : Labels::name;
 }
 
+std::vector<LiveCompositionTreemap::Label> LiveCompositionTreemap::labels(const Tile& tile) {
+    std::vector<Label> out;
+    const QRectF r = tile.rect;
+    const Labels shown = labelsFor(r.size());
+    if (shown == Labels::none)
+        return out;
+    // Inset 9 on the leading side as the layout places them, and a little on the trailing one.
+    const qreal room = r.width() - 9 - 4;
+    const QFont nameFont = SystemFont::make(13, QFont::DemiBold);
+    const QFontMetricsF nameMetrics(nameFont);
+    const QString name = nameMetrics.elidedText(tile.name, Qt::ElideRight, room);
+    if (name.isEmpty() || name == QStringLiteral("…"))
+        return out; // a name cut to nothing says nothing
+    out.push_back({name,
+                   QRectF(r.left() + 9, r.top() + 7, nameMetrics.horizontalAdvance(name),
+                          nameMetrics.height()),
+                   nameFont});
+    if (shown == Labels::nameAndSize) {
+        const QFont sizeFont = SystemFont::make(11);
+        const QFontMetricsF sizeMetrics(sizeFont);
+        const QString bytes = Formatting::bytes(tile.bytes);
+        if (sizeMetrics.horizontalAdvance(bytes) <= room)
+            out.push_back({bytes,
+                           QRectF(r.left() + 9, r.top() + 26, sizeMetrics.horizontalAdvance(bytes),
+                                  sizeMetrics.height()),
+                           sizeFont});
+    }
+    return out;
+}
+
+std::vector<LiveCompositionTreemap::Label> LiveCompositionTreemap::shownLabels() const {
+    std::vector<Label> out;
+    if (showsPlaceholder())
+        return out;
+    for (const Tile& tile : tiles(items_, QSizeF(size())))
+        for (Label& label : labels(tile))
+            out.push_back(std::move(label));
+    return out;
+}
+
 void LiveCompositionTreemap::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -153,22 +200,17 @@ void LiveCompositionTreemap::draw(QPainter& p, const Tile& tile, bool dark) cons
     p.setBrush(Qt::NoBrush);
     p.drawPath(shape);
 
-    const Labels labels = labelsFor(r.size());
-    if (labels == Labels::none)
-        return;
     const QColor ink = Palette::ink.resolve(dark);
-    p.setPen(ink);
-    p.setFont(SystemFont::make(13, QFont::DemiBold));
-    const QFontMetricsF nameMetrics(p.font());
-    p.drawText(QPointF(r.left() + 9, r.top() + 7 + nameMetrics.ascent()), tile.name);
-    if (labels == Labels::nameAndSize) {
-        QColor dim = ink;
-        dim.setAlphaF(0.75f);
-        p.setPen(dim);
-        p.setFont(SystemFont::make(11));
-        const QFontMetricsF sizeMetrics(p.font());
-        p.drawText(QPointF(r.left() + 9, r.top() + 26 + sizeMetrics.ascent()),
-                   Formatting::bytes(tile.bytes));
+    bool first = true;
+    for (const Label& label : labels(tile)) {
+        QColor color = ink;
+        if (!first)
+            color.setAlphaF(0.75f); // the size under the name
+        first = false;
+        p.setPen(color);
+        p.setFont(label.font);
+        p.drawText(QPointF(label.box.left(), label.box.top() + QFontMetricsF(label.font).ascent()),
+                   label.text);
     }
 }
 

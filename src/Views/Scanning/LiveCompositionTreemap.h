@@ -50,6 +50,16 @@ public:
     enum class Labels { none, name, nameAndSize };
     static bool paintsTile(QSizeF size) { return size.width() >= 2 && size.height() >= 2; }
     static Labels labelsFor(QSizeF size);
+    // The texts a tile draws, each with its box: only what fits the tile's width, the name
+    // elided and the size left out when they do not.
+    struct Label {
+        QString text;
+        QRectF box;
+        QFont font;
+    };
+    static std::vector<Label> labels(const Tile& tile);
+    // The labels of the tiles as the widget now draws them (at rest).
+    std::vector<Label> shownLabels() const;
 
     // Whether a change of the number of categories is being eased in.
     bool isAnimating() const;

@@ -21,8 +21,8 @@ MaybeScroll::MaybeScroll(bool scrolls, QWidget* content, QWidget* parent)
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll_->viewport()->setAutoFillBackground(false);
     scroll_->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
     scroll_->setWidget(content);
+    content->setAutoFillBackground(false); // setWidget turns it on
     layout->addWidget(scroll_);
 }
 

@@ -12,25 +12,28 @@ namespace sorvek {
 PulsingDot::PulsingDot(QWidget* parent) : QWidget(parent) {
     setFixedSize(8, 8);
     animation_ = new QVariantAnimation(this);
-    // One way takes 0.9 s; the key values run there and back.
+    // There and back, each way eased in and out over 0.9 s: the sine curve turns smoothly at
+    // both ends, where easing the whole cycle would turn sharply at the far one.
     animation_->setDuration(1800);
-    animation_->setKeyValueAt(0, 0.0);
-    animation_->setKeyValueAt(0.5, 1.0);
-    animation_->setKeyValueAt(1, 0.0);
+    animation_->setStartValue(0.0);
+    animation_->setEndValue(1.0);
     animation_->setLoopCount(-1);
-    animation_->setEasingCurve(QEasingCurve::InOutSine);
+    animation_->setEasingCurve(QEasingCurve::SineCurve);
     connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         amount_ = v.toReal();
         update();
     });
+    Motion::repeatWhileAllowed(this, animation_, [this] { amount_ = 0; });
+}
+
+bool PulsingDot::isPulsing() const {
+    return animation_->state() == QAbstractAnimation::Running;
 }
 
 void PulsingDot::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (Motion::reduceMotion() || pulsing_)
-        return;
-    pulsing_ = true;
-    animation_->start();
+    if (!Motion::reduceMotion() && !isPulsing())
+        animation_->start();
 }
 
 void PulsingDot::paintEvent(QPaintEvent*) {

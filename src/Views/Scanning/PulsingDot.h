@@ -12,14 +12,13 @@ class PulsingDot : public QWidget {
     Q_OBJECT
 public:
     explicit PulsingDot(QWidget* parent = nullptr);
-    bool isPulsing() const { return pulsing_; }
+    bool isPulsing() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    bool pulsing_ = false;
     qreal amount_ = 0; // 0 full … 1 faded and shrunk
     QVariantAnimation* animation_;
 };

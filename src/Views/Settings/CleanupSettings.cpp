@@ -26,9 +26,9 @@ CleanupSettings::CleanupSettings(SorvekModel& model, QWidget* parent)
     : SettingsTab(parent), model_(model),
       excludeActiveGit_(new PrefToggle(L("自动排除近期活跃项目的依赖目录"))),
       activeDays_(new SettingsStepper(
-          7, 365, 7, [](int days) { return Lf("%lld 天内有活动视为活跃", {days}); })),
+          7, 365, 7, [](int days) { return Lfn("%lld 天内有活动视为活跃", {days}); })),
       unusedDays_(new SettingsStepper(
-          30, 365, 30, [](int days) { return Lf("超过 %lld 天未打开列入建议检查", {days}); })),
+          30, 365, 30, [](int days) { return Lfn("超过 %lld 天未打开列入建议检查", {days}); })),
       notifyCleanupDone_(new PrefToggle(L("清理结束后发送系统通知"))),
       largeFileAlert_(new PrefToggle(L("扫描后发现新增大文件时通知我"))),
       thresholdBlock_(new QWidget), threshold_(new QSlider(Qt::Horizontal)),

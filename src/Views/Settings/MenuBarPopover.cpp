@@ -279,7 +279,7 @@ void MenuBarPopover::rebuild() {
         lines->setSpacing(2);
         lines->addWidget(text(Lf("可释放 %@", {Formatting::bytes(in.cleanableBytes)}), 14, primary,
                               QFont::DemiBold));
-        lines->addWidget(text(Lf("%lld 项安全建议待清理", {in.cleanableCount}), 11.5, secondary));
+        lines->addWidget(text(Lfn("%lld 项安全建议待清理", {in.cleanableCount}), 11.5, secondary));
         cl->addLayout(lines, 1);
         cl->addSpacing(8);
         cl->addWidget(text(L("查看 →"), 12.5, green(), QFont::Medium), 0, Qt::AlignVCenter);

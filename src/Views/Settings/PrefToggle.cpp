@@ -17,9 +17,10 @@ PrefToggle::PrefToggle(const QString& label, QWidget* parent)
     toggle_->setAccessibleName(label);
     label_->setTextFormat(Qt::PlainText);
     label_->setFont(SettingsTab::font(13));
+    // A long text (English) wraps inside the content column instead of running off the tab.
+    label_->setWordWrap(true);
     row->addWidget(toggle_, 0, Qt::AlignVCenter);
-    row->addWidget(label_, 0, Qt::AlignVCenter);
-    row->addStretch(1);
+    row->addWidget(label_, 1, Qt::AlignVCenter);
 }
 
 bool PrefToggle::isOn() const {

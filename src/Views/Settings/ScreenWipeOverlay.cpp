@@ -1,6 +1,7 @@
 #include "Views/Settings/ScreenWipeOverlay.h"
 
 #include "Utilities/L10n.h"
+#include "Views/Kit/Motion.h"
 #include "Views/Kit/Symbols.h"
 #include "Views/Kit/SystemFont.h"
 #include "Views/Settings/ScreenWipeState.h"
@@ -40,6 +41,10 @@ ScreenWipeOverlay::ScreenWipeOverlay(std::shared_ptr<ScreenWipeState> state, QWi
         hintOpacity_ = v.toReal();
         update();
     });
+    Motion::watch(this, [this] {
+        if (fade_->state() == QAbstractAnimation::Running && Motion::reduceMotion())
+            setHintVisible(hintVisible_, 0);
+    });
     if (state_) {
         connect(state_.get(), &ScreenWipeState::progressChanged, this, [this] { update(); });
         connect(state_.get(), &ScreenWipeState::activityChanged, this, [this] { restartHint(); });
@@ -64,12 +69,24 @@ ScreenWipeOverlay::Shown ScreenWipeOverlay::shown() const {
 void ScreenWipeOverlay::restartHint() {
     setHintVisible(true, 180);
     const bool touched = state_ && state_->activity() != 0;
-    hintTimer_->start(touched ? kReminderMs : kWelcomeMs);
+    hintTimer_->start(touched ? reminderMs_ : welcomeMs_);
+}
+
+void ScreenWipeOverlay::setHintPauses(int welcomeMs, int reminderMs) {
+    welcomeMs_ = welcomeMs;
+    reminderMs_ = reminderMs;
+    restartHint();
 }
 
 void ScreenWipeOverlay::setHintVisible(bool visible, int fadeMs) {
     hintVisible_ = visible;
     fade_->stop();
+    // Already there (the welcome hint shows from the start): nothing to fade.
+    if (Motion::reduceMotion() || hintOpacity_ == (visible ? 1 : 0)) {
+        hintOpacity_ = visible ? 1 : 0;
+        update();
+        return;
+    }
     fade_->setDuration(fadeMs);
     fade_->setEasingCurve(QEasingCurve::OutCubic);
     fade_->setStartValue(hintOpacity_);

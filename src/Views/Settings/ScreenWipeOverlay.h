@@ -26,6 +26,9 @@ public:
     enum class Shown { black, welcome, reminder, ring };
     Shown shown() const;
     bool hintVisible() const { return hintVisible_; }
+    qreal hintOpacity() const { return hintOpacity_; }
+    // Test seam: how long the welcome hint and the reminder stay; starts the hint again.
+    void setHintPauses(int welcomeMs, int reminderMs);
 
     // The progress the ring draws: clamped to 0 … 1, NaN as 0.
     static double drawnProgress(double progress);
@@ -40,6 +43,8 @@ private:
     std::shared_ptr<ScreenWipeState> state_;
     bool hintVisible_ = true;
     qreal hintOpacity_ = 1;
+    int welcomeMs_ = kWelcomeMs;
+    int reminderMs_ = kReminderMs;
     QTimer* hintTimer_;
     QVariantAnimation* fade_;
 };

@@ -17,6 +17,7 @@ SettingsStepper::SettingsStepper(int minimum, int maximum, int step,
     row->setSpacing(8);
     label_->setTextFormat(Qt::PlainText);
     label_->setFont(SettingsTab::font(13));
+    label_->setWordWrap(true);
     down_->setText(QStringLiteral("−"));
     up_->setText(QStringLiteral("+"));
     for (QToolButton* b : {down_, up_}) {
@@ -25,8 +26,7 @@ SettingsStepper::SettingsStepper(int minimum, int maximum, int step,
     }
     row->addWidget(down_, 0, Qt::AlignVCenter);
     row->addWidget(up_, 0, Qt::AlignVCenter);
-    row->addWidget(label_, 0, Qt::AlignVCenter);
-    row->addStretch(1);
+    row->addWidget(label_, 1, Qt::AlignVCenter);
     connect(down_, &QToolButton::clicked, this, [this] { stepBy(-1); });
     connect(up_, &QToolButton::clicked, this, [this] { stepBy(1); });
     refresh();

@@ -28,6 +28,12 @@ SettingsTab::SettingsTab(QWidget* parent) : QWidget(parent) {
     column->addWidget(new SettingsFooter);
 }
 
+int SettingsTab::heightForWidth(int width) const {
+    if (sizePolicy().verticalPolicy() == QSizePolicy::Ignored)
+        return 0;
+    return QWidget::heightForWidth(width);
+}
+
 LabeledRow* SettingsTab::addRow(const QString& label) {
     auto* row = new LabeledRow(label);
     rows_->addWidget(row);

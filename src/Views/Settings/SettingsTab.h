@@ -36,6 +36,10 @@ public:
     static int64_t integerPref(const QString& key, int64_t fallback);
     static double doublePref(const QString& key, double fallback);
 
+    // A tab the window has set aside (its height policy Ignored) asks for no height, so the
+    // window takes the height of the tab shown, not of the tallest.
+    int heightForWidth(int width) const override;
+
 private:
     QVBoxLayout* rows_;
 };

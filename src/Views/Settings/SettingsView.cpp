@@ -12,6 +12,7 @@
 #include "Views/Settings/ScanSettings.h"
 #include "Views/Settings/SettingsTab.h"
 
+#include <QEvent>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -38,18 +39,29 @@ void SettingsView::build() {
     }
     tabs_ = new QTabWidget;
     tabs_->setDocumentMode(true);
-    const QColor iconColor = SystemColors::secondaryLabel(Appearance::resolve(this));
-    auto icon = [&](const char* name) {
-        return QIcon(QPixmap::fromImage(Symbols::image(QLatin1String(name), iconColor, 16, 2)));
-    };
-    tabs_->addTab(new GeneralSettings(model_), icon("gearshape"), L("通用"));
-    tabs_->addTab(new ScanSettings, icon("externaldrive"), L("扫描"));
-    tabs_->addTab(new CleanupSettings(model_), icon("sparkles"), L("清理"));
-    tabs_->addTab(new AdvancedSettings(model_), icon("wrench.and.screwdriver"), L("高级"));
+    tabs_->addTab(new GeneralSettings(model_), L("通用"));
+    tabs_->addTab(new ScanSettings, L("扫描"));
+    tabs_->addTab(new CleanupSettings(model_), L("清理"));
+    tabs_->addTab(new AdvancedSettings(model_), L("高级"));
+    paintTabIcons();
     tabs_->setCurrentIndex(current);
     layout()->addWidget(tabs_);
     connect(tabs_, &QTabWidget::currentChanged, this, [this] { fitToCurrentTab(); });
     fitToCurrentTab();
+}
+
+void SettingsView::paintTabIcons() {
+    const QColor color = SystemColors::secondaryLabel(Appearance::resolve(this));
+    const char* symbols[] = {"gearshape", "externaldrive", "sparkles", "wrench.and.screwdriver"};
+    for (int i = 0; i < tabs_->count() && i < int(std::size(symbols)); ++i)
+        tabs_->setTabIcon(
+            i, QIcon(QPixmap::fromImage(Symbols::image(QLatin1String(symbols[i]), color, 16, 2))));
+}
+
+bool SettingsView::event(QEvent* event) {
+    if (tabs_ && Appearance::restyles(event))
+        paintTabIcons();
+    return QWidget::event(event);
 }
 
 // The window takes the height of the tab shown, not of the tallest.
@@ -61,10 +73,14 @@ void SettingsView::fitToCurrentTab() {
                                                         : QSizePolicy::Ignored);
     }
     tabs_->updateGeometry();
-    if (QWidget* w = window(); w && w != this)
+    // Once the layouts have taken in the new policies: measured now, the window would keep the
+    // height of the tab before.
+    QTimer::singleShot(0, this, [this] {
+        QWidget* w = window();
+        if (QLayout* top = w->layout())
+            top->invalidate();
         w->adjustSize();
-    else
-        adjustSize();
+    });
 }
 
 } // namespace sorvek

@@ -16,8 +16,13 @@ public:
 
     QTabWidget* tabs() const { return tabs_; }
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void build();
+    // The tab symbols, in the secondary colour of the scheme now shown.
+    void paintTabIcons();
     void fitToCurrentTab();
 
     SorvekModel& model_;

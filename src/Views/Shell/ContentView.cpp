@@ -143,6 +143,10 @@ ContentView::ContentView(SorvekModel& model, QWidget* parent, bool firstTask)
         connect(&model_, signal, this, [this] { refresh(); });
     connect(&model_, &SorvekModel::trashNoticeChanged, this, [this] { refreshToast(); });
     connect(Preferences::instance(), &Preferences::changed, this, [this](const QString& key) {
+        if (key == Pref::sizeUnit) {
+            showNewSizeUnit();
+            return;
+        }
         if (key != Pref::hasCompletedOnboarding)
             return;
         onboarded_ = Pref::boolValue(Pref::hasCompletedOnboarding);
@@ -327,18 +331,33 @@ void ContentView::refresh() {
         toast_->raise();
 }
 
+void ContentView::showNewSizeUnit() {
+    // Every figure on screen at once: the page and the toast are built anew with the unit, the
+    // status bar reads it again. What the page shows lives in the model, so nothing is lost.
+    Pref::applySizeUnit();
+    hasRoute_ = false;
+    refresh();
+    statusBar_->refresh();
+    if (toast_) {
+        toast_->hide();
+        toast_->deleteLater();
+        toast_ = nullptr;
+    }
+    refreshToast();
+}
+
 void ContentView::refreshToast() {
     const auto& notice = model_.trashNotice();
     if (toast_ && (!notice || toast_->notice().id != notice->id)) {
-        toast_->hide();
-        toast_->deleteLater();
+        // Goes on its own; the page never waits for it.
+        toast_->leave();
         toast_ = nullptr;
     }
     if (notice && !toast_) {
         toast_ = new TrashToast(
             *notice, [this] { model_.openTrash(); }, [this] { model_.dismissTrashNotice(); }, this);
-        toast_->show();
-        toast_->raise();
+        placeToast();
+        toast_->enter();
     }
     placeToast();
 }
@@ -351,7 +370,7 @@ void ContentView::placeToast() {
     const int h = hint.height();
     // 48 below the card itself; the widget's margins also hold the card's shadow.
     const int reach = toast_->layout()->contentsMargins().bottom() - 9;
-    toast_->setGeometry((width() - w) / 2, height() - 48 - h + reach, w, h);
+    toast_->setRestGeometry(QRect((width() - w) / 2, height() - 48 - h + reach, w, h));
 }
 
 void ContentView::runFirstTask() {

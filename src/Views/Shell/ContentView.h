@@ -75,6 +75,7 @@ private:
     void refreshToolbar();
     void refreshBanner();
     void refreshToast();
+    void showNewSizeUnit();
     void placeToast();
     void rescan();
     QWidget* makePage(Route route);

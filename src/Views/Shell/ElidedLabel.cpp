@@ -1,5 +1,7 @@
 #include "Views/Shell/ElidedLabel.h"
 
+#include "Views/Kit/TextStyle.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -28,12 +30,12 @@ QString ElidedLabel::shownText() const {
 }
 
 QSize ElidedLabel::sizeHint() const {
-    const QFontMetrics fm = fontMetrics();
-    return {fm.horizontalAdvance(text_) + 1, fm.height()};
+    return {fontMetrics().horizontalAdvance(text_) + 1, TextStyle::lineHeight(font(), text_)};
 }
 
 QSize ElidedLabel::minimumSizeHint() const {
-    return {fontMetrics().horizontalAdvance(QStringLiteral("…")) * 3, fontMetrics().height()};
+    return {fontMetrics().horizontalAdvance(QStringLiteral("…")) * 3,
+            TextStyle::lineHeight(font(), text_)};
 }
 
 void ElidedLabel::paintEvent(QPaintEvent*) {

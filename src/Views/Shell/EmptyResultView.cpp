@@ -5,6 +5,7 @@
 #include "ViewModels/SorvekModel.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/Palette.h"
+#include "Views/Kit/SorvekButton.h"
 #include "Views/Kit/SystemColors.h"
 #include "Views/Kit/SystemFont.h"
 #include "Views/Shell/ShellStyle.h"
@@ -60,8 +61,8 @@ EmptyResultView::EmptyResultView(SorvekModel& model, QWidget* parent, AccessProb
     explanation_->setFixedWidth(420);
     explanation_->setFont(SystemFont::make(13));
     access_ = new QPushButton(L("打开「完全磁盘访问」设置"), this);
-    back_ = new QPushButton(L("回到起始页"), this);
-    back_->setDefault(true);
+    // The prominent, accent-filled button of the way back.
+    back_ = new SorvekButton(L("回到起始页"), true, this);
 
     column->addWidget(icon_, 0, Qt::AlignHCenter);
     column->addWidget(title_, 0, Qt::AlignHCenter);
@@ -75,7 +76,7 @@ EmptyResultView::EmptyResultView(SorvekModel& model, QWidget* parent, AccessProb
 
     connect(access_, &QPushButton::clicked, this,
             [] { IncompleteScanBanner::openFullDiskAccessSettings(); });
-    connect(back_, &QPushButton::clicked, this, [this] { model_.newScan(); });
+    connect(back_, &QAbstractButton::clicked, this, [this] { model_.newScan(); });
     connect(&model_, &SorvekModel::progressChanged, this, [this] { refresh(); });
     refresh();
 }

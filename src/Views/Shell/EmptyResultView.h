@@ -9,6 +9,7 @@ class QPushButton;
 
 namespace sorvek {
 
+class SorvekButton;
 class SorvekModel;
 
 // Shown instead of a result when a finished scan gave nothing to display: the likely reason,
@@ -25,7 +26,7 @@ public:
     QString explanationText() const;
     QString shownIcon() const { return iconName_; }
     bool showsAccessButton() const;
-    QPushButton* backButton() const { return back_; }
+    SorvekButton* backButton() const { return back_; }
 
 protected:
     bool event(QEvent* e) override;
@@ -41,7 +42,7 @@ private:
     QLabel* title_ = nullptr;
     QLabel* explanation_ = nullptr;
     QPushButton* access_ = nullptr;
-    QPushButton* back_ = nullptr;
+    SorvekButton* back_ = nullptr;
 };
 
 } // namespace sorvek

@@ -5,6 +5,7 @@
 #include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/PopupPlacement.h"
 #include "Views/Kit/SystemColors.h"
 #include "Views/Kit/SystemFont.h"
 #include "Views/Shell/ElidedLabel.h"
@@ -38,14 +39,15 @@ bool IncompleteScanBanner::isSystemProtectedOnly(const Counts& c, bool hasFullDi
 QString IncompleteScanBanner::headline(const Counts& c, bool hasFullDiskAccess) {
     const int64_t known = c.permissionDenied + c.systemProtected;
     if (accessMissing(c, hasFullDiskAccess))
-        return Lf("扫描不完整：%lld 个文件夹无法读取，其中 %lld 个授权「完全磁盘访问」后就能读到。",
-                  {c.unreadable, c.permissionDenied});
+        return Lfn(
+            "扫描不完整：%lld 个文件夹无法读取，其中 %lld 个授权「完全磁盘访问」后就能读到。",
+            {c.unreadable, c.permissionDenied});
     if (isSystemProtectedOnly(c, hasFullDiskAccess) && known == c.unreadable)
-        return Lf("扫描不完整：%lld 个文件夹受系统权限保护、读不到，授权也一样。", {c.unreadable});
+        return Lfn("扫描不完整：%lld 个文件夹受系统权限保护、读不到，授权也一样。", {c.unreadable});
     if (isSystemProtectedOnly(c, hasFullDiskAccess))
-        return Lf("扫描不完整：%lld 个文件夹无法读取，其中 %lld 个受系统权限保护、授权也读不到。",
-                  {c.unreadable, known});
-    return Lf(
+        return Lfn("扫描不完整：%lld 个文件夹无法读取，其中 %lld 个受系统权限保护、授权也读不到。",
+                   {c.unreadable, known});
+    return Lfn(
         "扫描不完整：%lld 个文件夹无法读取（读取失败或已被移走）。结果与清理建议未覆盖这些区域。",
         {c.unreadable});
 }
@@ -142,10 +144,8 @@ void IncompleteScanBanner::setShowingSamples(bool show) {
         return;
     }
     rebuildSamples();
-    popup_->adjustSize();
-    // Above the button, its arrow side on the bottom edge; kept on screen by the window system.
-    const QPoint anchor = view_->mapToGlobal(QPoint(view_->width() / 2, 0));
-    popup_->move(anchor.x() - popup_->width() / 2, anchor.y() - popup_->height() - 4);
+    // Above the button, its arrow side on the bottom edge; below it near the screen's top.
+    PopupPlacement::placeBeside(*popup_, *view_, PopupPlacement::Side::above, 4);
     popup_->show();
 }
 

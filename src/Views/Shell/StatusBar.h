@@ -19,13 +19,13 @@ public:
     QStringList shownTexts() const;
     // The focused folder's path as shown (home as "~"); empty at the root or without focus.
     QString focusPath() const;
+    // Reads the model again (and the size unit).
+    void refresh();
 
 protected:
     bool event(QEvent* e) override;
 
 private:
-    void refresh();
-
     SorvekModel& model_;
     QLabel* hint_ = nullptr;
     QLabel* icon_ = nullptr;

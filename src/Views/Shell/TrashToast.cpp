@@ -3,6 +3,8 @@
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/EasedLevel.h"
+#include "Views/Kit/Motion.h"
 #include "Views/Kit/Shadow.h"
 #include "Views/Kit/SystemColors.h"
 #include "Views/Kit/SystemFont.h"
@@ -10,17 +12,21 @@
 #include "Views/Shell/ShellStyle.h"
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 
+#include <cmath>
+
 namespace sorvek {
 
 namespace {
 constexpr qreal kShadowBlur = 10;
 constexpr QPointF kShadowOffset{0, 3};
+constexpr int kMoveMs = 200;
 } // namespace
 
 QString TrashToast::text(const TrashNotice& notice) {
@@ -65,7 +71,55 @@ TrashToast::TrashToast(TrashNotice notice, std::function<void()> onShowTrash,
         if (onDismiss)
             onDismiss();
     });
+    presence_ = new EasedLevel(kMoveMs, Motion::easeOut(), this);
+    connect(presence_, &EasedLevel::valueChanged, this, [this] { applyPresence(); });
+    connect(presence_, &EasedLevel::settled, this, [this](qreal value) {
+        applyPresence();
+        if (value == 0 && leaving_)
+            deleteLater();
+    });
     refreshColors();
+}
+
+qreal TrashToast::presence() const {
+    return presence_->value();
+}
+
+void TrashToast::setRestGeometry(const QRect& rest) {
+    rest_ = rest;
+    applyPresence();
+}
+
+void TrashToast::enter() {
+    leaving_ = false;
+    show();
+    raise();
+    presence_->setTarget(1);
+}
+
+void TrashToast::leave() {
+    leaving_ = true;
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (QWidget* focus = focusWidget())
+        focus->clearFocus();
+    presence_->setTarget(0);
+}
+
+void TrashToast::applyPresence() {
+    const qreal presence = presence_->value();
+    // Out of sight is just below the parent's bottom edge.
+    const int below = parentWidget() ? parentWidget()->height() - rest_.top() : rest_.height();
+    setGeometry(rest_.translated(0, int(std::round((1 - presence) * below))));
+    if (presence < 1) {
+        if (!fade_) {
+            fade_ = new QGraphicsOpacityEffect(this);
+            setGraphicsEffect(fade_);
+        }
+        fade_->setOpacity(presence);
+    } else if (fade_) {
+        setGraphicsEffect(nullptr); // deletes it
+        fade_ = nullptr;
+    }
 }
 
 QString TrashToast::shownText() const {

@@ -1,7 +1,8 @@
 #include "Views/Shell/WindowedInteraction.h"
 
+#include "Models/FileManagerFallback.h"
 #include "Platform/DesktopBridge.h"
-#include "Platform/FileManager.h"
+#include "Platform/PlatformLayout.h"
 #include "Views/Shell/AlertDialog.h"
 
 #include <QApplication>
@@ -39,6 +40,8 @@ std::optional<std::string> WindowedInteraction::chooseFolder(const QString& prom
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setLabelText(QFileDialog::Accept, prompt);
+    // Where the user's folders are, not wherever the program was started from.
+    dialog.setDirectory(QFile::decodeName(PlatformLayout::current()->home.c_str()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const QString chosen = dialog.selectedFiles().first();
@@ -48,11 +51,11 @@ std::optional<std::string> WindowedInteraction::chooseFolder(const QString& prom
 }
 
 void WindowedInteraction::revealInFileManager(const std::string& path) {
-    FileManager::reveal(path, [](const std::string& folder) { FileManager::openFolder(folder); });
+    FileManagerFallback::reveal(path);
 }
 
 void WindowedInteraction::openFolder(const std::string& path) {
-    FileManager::openFolder(path);
+    FileManagerFallback::showFolder(path);
 }
 
 bool WindowedInteraction::openUrl(const QUrl& url) {

@@ -1,6 +1,8 @@
 #include "Views/Start/DropStrip.h"
 
 #include "Utilities/L10n.h"
+#include "Views/Kit/EasedLevel.h"
+#include "Views/Kit/Motion.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/RoundedSurface.h"
 #include "Views/Kit/SymbolView.h"
@@ -15,7 +17,12 @@
 
 namespace sorvek {
 
-DropStrip::DropStrip(QWidget* parent) : QWidget(parent) {
+namespace {
+constexpr int kChangeMs = 150;
+} // namespace
+
+DropStrip::DropStrip(QWidget* parent)
+    : QWidget(parent), level_(new EasedLevel(kChangeMs, Motion::easeOut(), this)) {
     setAcceptDrops(true);
     setFixedHeight(48);
     auto* outer = new QHBoxLayout(this);
@@ -29,7 +36,12 @@ DropStrip::DropStrip(QWidget* parent) : QWidget(parent) {
     label_ = new ToneLabel(QString(), TextStyle::callout(), ToneLabel::secondary());
     row->addWidget(symbol_);
     row->addWidget(label_, 1);
+    connect(level_, &EasedLevel::valueChanged, this, [this] { applyColors(); });
     setTargeted(false);
+}
+
+qreal DropStrip::targetLevel() const {
+    return level_->value();
 }
 
 QString DropStrip::text() const {
@@ -38,20 +50,31 @@ QString DropStrip::text() const {
 
 void DropStrip::setTargeted(bool targeted) {
     targeted_ = targeted;
+    // Symbol, words and the solid or dashed line change at once; the colours ease.
     symbol_->setSymbol(targeted ? QStringLiteral("arrow.down.doc.fill")
                                 : QStringLiteral("folder.badge.plus"));
     label_->setText(targeted ? L("松开即可开始扫描") : L("或把文件夹从 Finder 拖到这个窗口里"));
-    const auto tone = targeted ? ToneLabel::accent() : ToneLabel::secondary();
-    symbol_->setTone(tone);
-    label_->setTone(tone);
-    surface_->setFill(targeted ? ToneLabel::of(Palette::accentWash)
-                               : ToneLabel::of(Palette::panel));
-    surface_->setBorder(targeted ? ToneLabel::of(Palette::accent) : ToneLabel::of(Palette::border),
-                        1.2);
     if (targeted)
         surface_->setSolid();
     else
         surface_->setDashes(6, 4);
+    level_->setTarget(targeted ? 1 : 0);
+    applyColors();
+}
+
+void DropStrip::applyColors() {
+    const qreal t = level_->value();
+    const auto between = [t](ToneLabel::Tone rest, ToneLabel::Tone targeted) -> ToneLabel::Tone {
+        return [rest, targeted, t](ColorScheme scheme) {
+            return Motion::blend(rest(scheme), targeted(scheme), t);
+        };
+    };
+    const auto tone = between(ToneLabel::secondary(), ToneLabel::accent());
+    symbol_->setTone(tone);
+    label_->setTone(tone);
+    surface_->setFill(between(ToneLabel::of(Palette::panel), ToneLabel::of(Palette::accentWash)));
+    surface_->setBorder(between(ToneLabel::of(Palette::border), ToneLabel::of(Palette::accent)),
+                        1.2);
 }
 
 std::vector<std::string> DropStrip::localPaths(const QMimeData* mime) {

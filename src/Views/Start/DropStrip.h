@@ -10,6 +10,7 @@ class QMimeData;
 
 namespace sorvek {
 
+class EasedLevel;
 class RoundedSurface;
 class SymbolView;
 class ToneLabel;
@@ -24,6 +25,8 @@ public:
     bool isTargeted() const { return targeted_; }
     void setTargeted(bool targeted);
     QString text() const;
+    // 0 at rest … 1 targeted, as drawn now: the colours ease between the two looks.
+    qreal targetLevel() const;
 
     // The local paths (file-system bytes) a drag carries, in order; remote URLs left out.
     static std::vector<std::string> localPaths(const QMimeData* mime);
@@ -40,7 +43,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void applyColors();
+
     bool targeted_ = false;
+    EasedLevel* level_;
     RoundedSurface* surface_;
     SymbolView* symbol_;
     ToneLabel* label_;

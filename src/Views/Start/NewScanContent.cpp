@@ -31,7 +31,7 @@ NewScanContent::NewScanContent(SorvekModel& model, QWidget* parent)
     outer->addStretch(0);
     outer->addWidget(column_, 1);
     outer->addStretch(0);
-    outer->setAlignment(column_, Qt::AlignTop | Qt::AlignHCenter);
+    outer->setAlignment(column_, Qt::AlignTop);
 
     auto* stack = new QVBoxLayout(column_);
     stack->setContentsMargins(0, 0, 0, 0);

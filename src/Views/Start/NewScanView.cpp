@@ -14,8 +14,8 @@ NewScanView::NewScanView(SorvekModel& model, QWidget* parent) : QScrollArea(pare
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     content_ = new NewScanContent(model);
-    content_->setAutoFillBackground(false);
     setWidget(content_);
+    content_->setAutoFillBackground(false); // setWidget turns it on
     viewport()->setAutoFillBackground(false);
     connect(content_, &NewScanContent::wipeRequested, this, &NewScanView::wipeRequested);
 }

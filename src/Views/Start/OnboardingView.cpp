@@ -219,15 +219,8 @@ QWidget* OnboardingView::fullDiskAccess() {
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
     buttons->addStretch(1);
-    auto* settings = new SorvekButton(L("打开系统设置"), true);
-    connect(settings, &QAbstractButton::clicked, this, [] { FullDiskAccess::openSettings(); });
-    buttons->addWidget(settings);
-    if (packaged) {
-        auto* reveal = new SorvekButton(L("在 Finder 中显示 Sorvek"), false);
-        connect(reveal, &QAbstractButton::clicked, this,
-                [] { FullDiskAccess::revealAppInFinder(); });
-        buttons->addWidget(reveal);
-    }
+    // Linux has no settings pane for disk access and no list to drag the program into: the
+    // buttons that would open them are left out, as in the settings' advanced tab.
     auto* recheck = new SorvekButton(L("重新检查"), false);
     recheck->setObjectName(QStringLiteral("recheck"));
     // Rebuilding the step deletes this button: let its click finish first.

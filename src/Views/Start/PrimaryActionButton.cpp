@@ -1,6 +1,7 @@
 #include "Views/Start/PrimaryActionButton.h"
 
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/EasedLevel.h"
 #include "Views/Kit/Motion.h"
 #include "Views/Kit/Symbols.h"
 #include "Views/Kit/TextStyle.h"
@@ -21,11 +22,19 @@ PrimaryActionButton::PrimaryActionButton(const QString& symbol, qreal symbolSize
                                          const QString& title, const QFont& titleFont, bool primary,
                                          QWidget* parent)
     : QAbstractButton(parent), style_(primary), symbol_(symbol), symbolSize_(symbolSize),
-      titleFont_(titleFont) {
+      titleFont_(titleFont), press_(new EasedLevel(int(SorvekButtonStyle::animationSeconds * 1000),
+                                                   Motion::easeOut(), this)) {
     setText(title);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(press_, &EasedLevel::valueChanged, this, [this] { update(); });
+    connect(this, &QAbstractButton::pressed, this, [this] { press_->setTarget(1); });
+    connect(this, &QAbstractButton::released, this, [this] { press_->setTarget(0); });
+}
+
+qreal PrimaryActionButton::pressProgress() const {
+    return press_->value();
 }
 
 void PrimaryActionButton::setSubtitle(const QString& subtitle) {
@@ -62,8 +71,8 @@ QSize PrimaryActionButton::sizeHint() const {
 
 void PrimaryActionButton::paintEvent(QPaintEvent*) {
     const ColorScheme scheme = Appearance::resolve(this);
-    const bool reduce = Motion::reduceMotion();
-    SorvekButtonStyle::Look look = style_.look(scheme, isEnabled(), isDown(), reduce);
+    const SorvekButtonStyle::Look look =
+        style_.lookPressing(scheme, isEnabled(), press_->value(), Motion::reduceMotion());
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     style_.paint(p, QRectF(rect()), QString(), look);

@@ -6,6 +6,8 @@
 
 namespace sorvek {
 
+class EasedLevel;
+
 // A large action button of the start page in the shared button look: a symbol, a title and
 // an optional second line.
 class PrimaryActionButton : public QAbstractButton {
@@ -18,6 +20,8 @@ public:
     QString subtitle() const { return subtitle_; }
     bool isPrimary() const { return style_.primary(); }
     void setMinimumContentWidth(qreal width);
+    // 0 released … 1 pressed, as drawn now.
+    qreal pressProgress() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -34,6 +38,7 @@ private:
     QFont titleFont_;
     QString subtitle_;
     qreal minContentWidth_ = 0;
+    EasedLevel* press_;
 };
 
 } // namespace sorvek

@@ -2,6 +2,7 @@
 
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/EasedLevel.h"
 #include "Views/Kit/Motion.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/Shadow.h"
@@ -19,6 +20,8 @@ namespace {
 constexpr qreal kPadding = 14;
 constexpr qreal kBadge = 34;
 constexpr qreal kRadius = 14;
+constexpr qreal kLift = 2;
+constexpr int kHoverMs = 180;
 
 QColor toColor(RgbColor c, qreal alpha = 1) {
     return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(alpha));
@@ -33,11 +36,29 @@ QFont subtitleFont() {
 } // namespace
 
 QuickCard::QuickCard(QuickLocation location, QWidget* parent)
-    : QAbstractButton(parent), location_(std::move(location)) {
+    : QAbstractButton(parent), location_(std::move(location)),
+      hover_(new EasedLevel(kHoverMs, Motion::easeOut(), this)) {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setToolTip(location_.name.toHtmlEscaped());
+    connect(hover_, &EasedLevel::valueChanged, this, [this] { update(); });
+    // The lift goes or comes back with the setting; the card redraws.
+    Motion::watch(this, [this] { update(); });
+}
+
+qreal QuickCard::hoverLevel() const {
+    return hover_->value();
+}
+
+qreal QuickCard::lift() const {
+    return Motion::reduceMotion() ? 0 : kLift * hover_->value();
+}
+
+void QuickCard::setHovering(bool hovering) {
+    hovering_ = hovering;
+    hover_->setTarget(hovering ? 1 : 0);
+    update();
 }
 
 QString QuickCard::subtitleText() const {
@@ -56,14 +77,12 @@ QSize QuickCard::minimumSizeHint() const {
 }
 
 void QuickCard::enterEvent(QEnterEvent* event) {
-    hovering_ = true;
-    update();
+    setHovering(true);
     QAbstractButton::enterEvent(event);
 }
 
 void QuickCard::leaveEvent(QEvent* event) {
-    hovering_ = false;
-    update();
+    setHovering(false);
     QAbstractButton::leaveEvent(event);
 }
 
@@ -71,25 +90,27 @@ void QuickCard::paintEvent(QPaintEvent*) {
     const ColorScheme scheme = Appearance::resolve(this);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    // Lifted by 2 px while hovered: the frame keeps a 2 px band at the top for it.
-    const qreal lift = hovering_ && !Motion::reduceMotion() ? 0 : 2;
-    QRectF card = QRectF(rect()).adjusted(0, lift, 0, lift - 2);
+    // Lifted by up to 2 px while hovered: the frame keeps a 2 px band at the top for it.
+    const qreal level = hover_->value();
+    const qreal top = kLift - lift();
+    QRectF card = QRectF(rect()).adjusted(0, top, 0, top - kLift);
     const QColor tint = toColor(location_.tint);
-    if (hovering_)
-        Shadow::paint(p, card, kRadius, toColor(location_.tint, 0.09), 8, {0, 4});
+    if (level > 0)
+        Shadow::paint(p, card, kRadius, toColor(location_.tint, 0.09 * level), 8, {0, 4});
     QPainterPath shape;
     shape.addRoundedRect(card, kRadius, kRadius);
     p.fillPath(shape, Palette::card.resolve(scheme));
-    QColor border = hovering_ || location_.isLastScanned ? toColor(location_.tint, 0.6)
-                                                         : Palette::border.resolve(scheme);
+    const QColor restBorder =
+        location_.isLastScanned ? toColor(location_.tint, 0.6) : Palette::border.resolve(scheme);
+    const QColor border = Motion::blend(restBorder, toColor(location_.tint, 0.6), level);
     p.setPen(QPen(border, 1));
     p.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5, kRadius - 0.5);
 
     const QRectF content = card.adjusted(kPadding, kPadding, -kPadding, -kPadding);
     SorvekIconBadge::paint(p, content.topLeft(), location_.symbol, tint, kBadge);
-    QColor arrow = hovering_ ? tint : SystemColors::secondaryLabel(scheme);
-    if (!hovering_)
-        arrow.setAlphaF(arrow.alphaF() * 0.45f);
+    QColor restArrow = SystemColors::secondaryLabel(scheme);
+    restArrow.setAlphaF(restArrow.alphaF() * 0.45f);
+    const QColor arrow = Motion::blend(restArrow, tint, level);
     const qreal side = Symbols::sideForFontSize(10);
     Symbols::paint(p,
                    QRectF(content.right() - side, content.top() + (kBadge - side) / 2, side, side),

@@ -6,6 +6,8 @@
 
 namespace sorvek {
 
+class EasedLevel;
+
 // One place of the quick-access grid: a card that starts a scan of the place when clicked.
 class QuickCard : public QAbstractButton {
     Q_OBJECT
@@ -14,6 +16,10 @@ public:
 
     const QuickLocation& location() const { return location_; }
     bool isHovering() const { return hovering_; }
+    // 0 at rest … 1 hovered, as drawn now.
+    qreal hoverLevel() const;
+    // How far the card is raised, in pixels (2 when hovered, never under reduced motion).
+    qreal lift() const;
     // The second line: "上次分析的位置" for the last scanned place, else the place's subtitle.
     QString subtitleText() const;
 
@@ -26,8 +32,11 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void setHovering(bool hovering);
+
     QuickLocation location_;
     bool hovering_ = false;
+    EasedLevel* hover_;
 };
 
 } // namespace sorvek

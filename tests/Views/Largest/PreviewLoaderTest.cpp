@@ -1,11 +1,13 @@
 #include "Views/Largest/PreviewLoader.h"
 
 #include "LargestTestKit.h"
+#include "PreviewFixtures.h"
 #include "Utilities/L10n.h"
 #include "Views/Largest/NativeFilePreview.h"
 #include "support/TempDir.h"
 
 #include <QImage>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
@@ -91,12 +93,20 @@ TEST(PreviewLoaderTest, SpecialFilesMissingOnesAndFoldersGetCards) {
     std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", socketPath.c_str());
     ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
 
-    for (const std::string& path :
-         {fifo, link, socketPath, std::string("/dev/null"), dir / "missing.txt"}) {
+    // Names that would ask for a PDF page or a player.
+    std::vector<std::string> fifos = {fifo};
+    for (const char* name : {"pipe.pdf", "pipe.ogv", "pipe.wav"}) {
+        fifos.push_back(dir / name);
+        ASSERT_EQ(::mkfifo(fifos.back().c_str(), 0600), 0);
+    }
+    std::vector<std::string> paths = {link, socketPath, "/dev/null", dir / "missing.txt"};
+    paths.insert(paths.end(), fifos.begin(), fifos.end());
+    for (const std::string& path : paths) {
         const PreviewContent c = PreviewLoader::load(path);
         EXPECT_EQ(c.kind, Kind::generic) << path;
         EXPECT_EQ(c.bytesRead, 0) << path;
         EXPECT_FALSE(c.size) << path;
+        EXPECT_FALSE(c.media) << path;
     }
     ::close(sock);
 
@@ -106,6 +116,33 @@ TEST(PreviewLoaderTest, SpecialFilesMissingOnesAndFoldersGetCards) {
     EXPECT_EQ(folder.kind, Kind::folder);
     EXPECT_EQ(folder.items, 2);
     EXPECT_EQ(folder.name, QStringLiteral("Folder.app"));
+}
+
+TEST(PreviewLoaderTest, PdfShowsItsFirstPageFittedWithThePageCount) {
+    test::TempDir dir;
+    const struct {
+        const char* name;
+        std::vector<QColor> pages;
+    } cases[] = {
+        {"one.pdf", {QColor(0xE7, 0x6F, 0x51)}},
+        {"three.pdf",
+         {QColor(0x26, 0x46, 0x53), QColor(0xE7, 0x6F, 0x51), QColor(0x2A, 0x9D, 0x8F)}},
+    };
+    for (const auto& c : cases) {
+        const std::string path = previewtest::writePdf(dir, c.name, c.pages);
+        const PreviewContent content = PreviewLoader::load(path, QSize(600, 400));
+        ASSERT_EQ(content.kind, Kind::pdf) << c.name;
+        EXPECT_EQ(content.pageCount, int(c.pages.size())) << c.name;
+        // A6 is portrait: the page takes the whole height asked for.
+        EXPECT_EQ(content.image.height(), 400) << c.name;
+        EXPECT_NEAR(content.image.width(),
+                    400 * content.pageSize.width() / content.pageSize.height(), 1)
+            << c.name;
+        const QColor centre = content.image.pixelColor(content.image.rect().center());
+        EXPECT_EQ(centre, c.pages.front()) << c.name; // the first page, not another
+        EXPECT_EQ(content.image.pixelColor(1, 1), QColor(Qt::white)) << c.name;
+        EXPECT_LE(content.bytesRead, int64_t(QFile(QString::fromStdString(path)).size()));
+    }
 }
 
 class NativeFilePreviewTest : public ::testing::Test {
@@ -147,6 +184,71 @@ TEST_F(NativeFilePreviewTest, ShowsImageTextAndCardsAndDropsStaleLoads) {
     QTest::qWait(50);
     EXPECT_EQ(view.content()->path, later);
     EXPECT_EQ(view.textShown(), QStringLiteral("later"));
+}
+
+TEST_F(NativeFilePreviewTest, PdfPageIsRenderedForTheViewSize) {
+    const std::string pdf =
+        previewtest::writePdf(dir, "three.pdf", {QColor(0x26, 0x46, 0x53), Qt::white, Qt::white});
+    NativeFilePreview view(pdf);
+    view.resize(700, 500);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const qreal dpr = view.devicePixelRatioF();
+    // The first render may be for another size; the view asks again until it fits.
+    // `before`: a height the new render must differ from (a loaded machine may not have
+    // started it yet when the last one is seen twice).
+    auto settledHeight = [&](int before = -1) {
+        int last = -1;
+        EXPECT_TRUE(test::waitUntil([&] {
+            if (view.isLoading() || view.content()->kind != Kind::pdf)
+                return false;
+            const int height = view.content()->image.height();
+            if (height == before)
+                return false;
+            const bool same = height == last;
+            last = height;
+            QTest::qWait(300);
+            return same;
+        }));
+        return last;
+    };
+    const int small = settledHeight();
+    EXPECT_EQ(view.pageNote(), Lf("共 %lld 页", {3}));
+    EXPECT_LT(small, 500 * dpr);
+    EXPECT_GT(small, 400 * dpr);
+
+    view.resize(900, 800);
+    const int large = settledHeight(small);
+    EXPECT_NEAR(large - small, 300 * dpr, 1); // height-bound: every added row is rendered
+    largesttest::expectPng(view, QSize(640, 420), QStringLiteral("preview-pdf"));
+}
+
+TEST_F(NativeFilePreviewTest, DamagedAndLockedPdfsGetTheCardWithTheirReason) {
+    const std::string good = previewtest::writePdf(dir, "good.pdf", {Qt::red});
+    QFile goodFile(QString::fromStdString(good));
+    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+    const struct {
+        std::string path;
+        PreviewContent::Problem problem;
+        QString note;
+    } cases[] = {
+        {dir.writeFile("cut.pdf", goodFile.read(goodFile.size() / 2).toStdString()),
+         PreviewContent::Problem::damaged, L("文件已损坏，无法预览")},
+        {dir.writeFile("noise.pdf", "%PDF-1.4\nnot really a document\n"),
+         PreviewContent::Problem::damaged, L("文件已损坏，无法预览")},
+        {previewtest::writeLockedPdf(dir, "locked.pdf"), PreviewContent::Problem::passwordProtected,
+         L("文件受密码保护，无法预览")},
+    };
+    NativeFilePreview view(good);
+    for (const auto& c : cases) {
+        view.setPath(c.path);
+        waitLoaded(view);
+        EXPECT_EQ(view.content()->kind, Kind::generic) << c.path;
+        EXPECT_EQ(view.content()->problem, c.problem) << c.path;
+        EXPECT_EQ(view.cardNote(), c.note) << c.path;
+        EXPECT_EQ(view.pageNote(), QString()) << c.path;
+    }
+    largesttest::expectPng(view, QSize(640, 420), QStringLiteral("preview-pdf-locked"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "LargestTestKit.h"
 #include "Models/TempLayout.h"
+#include "PreviewFixtures.h"
 #include "Views/Kit/WindowGeometry.h"
 #include "Views/Largest/FilePreviewSheet.h"
 #include "Views/Largest/NativeFilePreview.h"
@@ -173,8 +174,11 @@ TEST_F(PreviewWindowControllerTest, SmokeRun) {
 
     const std::string fifo = files / "pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& first : {a, fifo}) {
-        auto [status, text] = runSmoke({first, b});
+    const std::string pdf = previewtest::writePdf(files, "doc.pdf", {Qt::red, Qt::blue});
+    const std::string video = previewtest::makeRedVideo(files, "clip.ogv");
+    const std::pair<std::string, std::string> pairs[] = {{a, b}, {fifo, b}, {pdf, video}};
+    for (const auto& [first, second] : pairs) {
+        auto [status, text] = runSmoke({first, second});
         EXPECT_EQ(status, 0) << text.toStdString();
         const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         ASSERT_EQ(lines.size(), 9) << text.toStdString();

@@ -1,6 +1,7 @@
 #include "Views/Result/CapacityBar.h"
 #include "Views/Result/CapacityHeader.h"
 
+#include "support/CapacityInputs.h"
 #include "support/SourceLanguage.h"
 
 #include <QSignalSpy>
@@ -86,13 +87,7 @@ TEST(CapacityBarTest, TooltipStaysInsideTheBar) {
 
 TEST(CapacityBarTest, HeaderShowsTheComparisonOnlyAtAVolumeRootThatMeasuredMore) {
     test::SourceLanguage source;
-    CapacityHeader::Inputs in;
-    in.isVolume = true;
-    in.isRoot = true;
-    in.usedBytes = 1'820'000'000'000;
-    in.availableBytes = 180'000'000'000;
-    in.systemUsedBytes = 1'220'000'000'000;
-    in.systemAvailableBytes = 780'000'000'000;
+    CapacityHeader::Inputs in = test::measuredMore();
     CapacityHeader header(in);
     EXPECT_TRUE(header.comparisonShown());
     EXPECT_FALSE(header.expanded());

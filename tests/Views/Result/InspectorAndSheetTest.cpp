@@ -3,12 +3,17 @@
 #include "Views/Result/LegendRow.h"
 #include "Views/Result/NavRow.h"
 #include "Views/Result/ResultSidebar.h"
+#include "Views/Result/SelectablePath.h"
 #include "Views/Result/SelectionInspector.h"
 #include "Views/Result/SymbolButton.h"
 
+#include "support/ShownWindow.h"
 #include "support/SourceLanguage.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPromise>
 #include <QSignalSpy>
@@ -57,6 +62,40 @@ TEST(SelectionInspectorTest, ALateAnswerForTheEarlierApplicationIsNeverShown) {
     ASSERT_GE(facts.size(), 3u);
     EXPECT_EQ(facts[1], std::make_pair(QStringLiteral("开发商"), QStringLiteral("Vendor B")));
     EXPECT_EQ(facts[2], std::make_pair(QStringLiteral("上次打开"), QStringLiteral("无打开记录")));
+}
+
+// In the sidebar's width: a short path whole on one line, a long one on two lines shortened in
+// the middle; either can be selected, and copying takes the whole path.
+TEST(SelectionInspectorTest, PathTakesAtMostTwoLinesAndCopiesWhole) {
+    const std::string deep = "/srv/archive/projects/2024/client-with-a-long-name/deliverables/"
+                             "final-renders/version-17/" +
+                             std::string(40, 'x') + ".mov";
+    for (const std::string& path : {std::string("/srv/a.mov"), deep}) {
+        const NodeRef node = FileNode::make(path, path.substr(path.rfind('/') + 1), false, 10);
+        SelectionInspector inspector(node, nullptr, true);
+        ASSERT_TRUE(test::showExposed(inspector, {212, 260}));
+        QTest::qWait(20);
+        SelectablePath* text = inspector.pathText();
+        ASSERT_NE(text, nullptr);
+        const QString full = QString::fromStdString(path);
+        const int line = QFontMetrics(text->font()).lineSpacing();
+        if (path == deep) {
+            EXPECT_TRUE(text->shownText().contains(QChar(0x2026))) << "shortened in the middle";
+            EXPECT_TRUE(text->shownText().startsWith(QStringLiteral("/srv/")));
+            EXPECT_TRUE(text->shownText().endsWith(QStringLiteral(".mov")));
+            EXPECT_GT(text->height(), line);
+        } else {
+            EXPECT_EQ(text->shownText(), full);
+        }
+        EXPECT_LE(text->height(), 2 * line + 4) << "at most two lines";
+        EXPECT_TRUE(text->textInteractionFlags() & Qt::TextSelectableByMouse);
+
+        QGuiApplication::clipboard()->clear();
+        text->setFocus();
+        text->selectAll();
+        QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), full);
+    }
 }
 
 TEST(SelectionInspectorTest, ShareActionsAndKinds) {
@@ -109,11 +148,11 @@ TEST(FoldedItemsSheetTest, FilterKeepsInOrderMatchesAndABlankFilterMatchesNothin
 
     FoldedItemsSheet sheet(QStringLiteral("Downloads"), items);
     EXPECT_EQ(sheet.title(), QStringLiteral("「Downloads」中未在树图铺开的项目"));
-    EXPECT_EQ(sheet.subtitle(), QStringLiteral("3 项 · 共 60 bytes · 按大小排序"));
+    EXPECT_EQ(sheet.subtitle(), QStringLiteral("3 项 · 共 60 字节 · 按大小排序"));
     EXPECT_FALSE(sheet.showsEmptyLine());
     sheet.setFilter(QStringLiteral("zzz"));
     EXPECT_TRUE(sheet.showsEmptyLine());
-    EXPECT_EQ(sheet.subtitle(), QStringLiteral("3 项 · 共 60 bytes · 按大小排序"));
+    EXPECT_EQ(sheet.subtitle(), QStringLiteral("3 项 · 共 60 字节 · 按大小排序"));
     sheet.setFilter(QStringLiteral("ABC"));
     EXPECT_EQ(sheet.list()->items().size(), 2u);
 }

@@ -1,14 +1,23 @@
 #include "Views/Result/ResultScreen.h"
 
+#include "RenderTest/RenderTest.h"
+#include "ViewModels/SorvekModel.h"
 #include "Views/Result/FoldedItemsSheet.h"
+#include "Views/Result/ResultController.h"
+#include "Views/Result/ResultSearchField.h"
 #include "Views/Result/ResultSidebar.h"
+#include "Views/Result/ResultToolbar.h"
+#include "Views/Result/ResultView.h"
 #include "Views/Result/SearchResultRow.h"
 #include "Views/Result/SearchResultsPanel.h"
 #include "Views/Result/SelectionInspector.h"
 
+#include "support/ShownWindow.h"
 #include "support/SourceLanguage.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +106,57 @@ TEST(ResultScreenTest, WithoutHitsKeysDoNothingAndThePanelSaysSo) {
     in.searchHits = hitsOf(folder, 2);
     screen.setInputs(in);
     EXPECT_TRUE(screen.searchPanel()->isHidden());
+}
+
+// In a shown window the panel must be as tall as what it lists after every change: typing,
+// moving the highlight, a query that finds nothing.
+TEST(ResultScreenTest, TypedQueryShowsEveryRowOfThePanelInAShownWindow) {
+    test::SourceLanguage source;
+    RenderTest::isolateUserFolders();
+    SorvekModel model;
+    std::vector<NodeRef> files;
+    for (const char* name : {"holiday-1.mp4", "holiday-2.mp4", "holiday-3.mp4", "holiday-4.mp4",
+                             "notes.txt", "backup.tar"})
+        files.push_back(FileNode::make(std::string("/v/") + name, name, false, 1000));
+    model.setRoot(FileNode::make("/v", "v", true, 6000, files));
+    ResultView view(model);
+    ASSERT_TRUE(test::showExposed(view, {1100, 720}));
+    SearchResultsPanel* panel = view.screen()->searchPanel();
+    QLineEdit* entry = view.screen()->toolbar()->searchField()->entry();
+    entry->setFocus();
+
+    auto panelShowsWhole = [&](size_t rows, int highlighted) {
+        const QRect card =
+            panel->rect().marginsRemoved(QMargins(1, 1, 1, 1) * SearchResultsPanel::kShadowMargin);
+        if (!panel->isVisible() || panel->rows().size() != rows)
+            return false;
+        for (size_t i = 0; i < rows; ++i) {
+            SearchResultRow* row = panel->rows()[i];
+            if (!test::shownWithin(row, panel, card) ||
+                row->highlighted() != (int(i) == highlighted))
+                return false;
+        }
+        for (QLabel* line : panel->findChildren<QLabel*>())
+            if (line->isVisible() && !test::shownWithin(line, panel, card))
+                return false;
+        return true;
+    };
+
+    QTest::keyClicks(entry, QStringLiteral("holiday"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panelShowsWhole(4, 0); }, 5000));
+    QTest::keyClick(entry, Qt::Key_Down);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panelShowsWhole(4, 1); }, 2000));
+    EXPECT_GE(panel->height(), 4 * panel->rows()[0]->height());
+
+    entry->selectAll();
+    QTest::keyClicks(entry, QStringLiteral("zzqq"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return panel->statusText() == QStringLiteral("没有匹配的项目"); }, 5000));
+    EXPECT_TRUE(panelShowsWhole(0, -1));
+    const auto lines = panel->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](QLabel* l) {
+        return l->isVisible() && l->text() == panel->statusText();
+    }));
 }
 
 TEST(ResultScreenTest, PanelFooterCountsTheHitsNotShown) {

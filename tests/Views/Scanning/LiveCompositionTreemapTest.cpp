@@ -3,6 +3,9 @@
 #include "Views/Scanning/ScanMain.h"
 #include "Views/Scanning/ScanningScreen.h"
 #include "support/ModelTestKit.h"
+#include "support/ShownWindow.h"
+
+#include "Utilities/L10n.h"
 
 namespace sorvek {
 namespace {
@@ -80,6 +83,36 @@ TEST_F(LiveCompositionTreemapTest, PlaceholderLabelsAndTinyTiles) {
     EXPECT_TRUE(LiveCompositionTreemap::paintsTile({2, 2}));
     EXPECT_GT(LiveCompositionTreemap::opacities(true).top,
               LiveCompositionTreemap::opacities(false).top);
+}
+
+// Long English category names in narrow tiles: every label stays inside its tile, cut short
+// or left out, so no two run into each other.
+TEST_F(LiveCompositionTreemapTest, LabelsStayInsideTheirTilesInAShownWindow) {
+    L10nOverride::set(QStringLiteral("en"));
+    LiveCompositionTreemap view;
+    view.setItems({{StorageCategory::videos, 5000},
+                   {StorageCategory::archives, 900},
+                   {StorageCategory::developer, 700},
+                   {StorageCategory::documents, 260},
+                   {StorageCategory::photos, 220}});
+    for (QSize size : {QSize(520, 200), QSize(760, 240), QSize(360, 160)}) {
+        ASSERT_TRUE(test::showExposed(view, size));
+        QTest::qWait(20);
+        const auto tiles = LiveCompositionTreemap::tiles(view.items(), QSizeF(view.size()));
+        const auto labels = view.shownLabels();
+        ASSERT_FALSE(labels.empty());
+        for (const auto& label : labels) {
+            const bool inside = std::any_of(tiles.begin(), tiles.end(), [&](const auto& tile) {
+                return tile.rect.adjusted(0, 0, 0.5, 0.5).contains(label.box);
+            });
+            EXPECT_TRUE(inside) << label.text.toStdString() << " at " << size.width();
+            for (const auto& other : labels)
+                if (&other != &label)
+                    EXPECT_FALSE(label.box.intersects(other.box))
+                        << label.text.toStdString() << " / " << other.text.toStdString();
+        }
+    }
+    L10nOverride::followSystem();
 }
 
 } // namespace

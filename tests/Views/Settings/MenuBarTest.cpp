@@ -1,10 +1,12 @@
 #include "MenuBarController.h"
 #include "Models/Pref.h"
 #include "Models/Preferences.h"
+#include "Models/QuickLocation.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Views/Settings/MenuBarContent.h"
 #include "Views/Settings/MenuBarPopover.h"
+#include "support/FakeVolumeProbe.h"
 #include "support/ModelTestKit.h"
 
 #include <QAction>
@@ -140,6 +142,24 @@ TEST_F(MenuBarContentTest, DerivesWhatThePopoverShows) {
     EXPECT_TRUE(full.lastScan);
 }
 
+// The start page's disk button and the popover call the system disk by one name, labelled or
+// not, before a scan (the boot volume) and after a scan of it (the model's volume).
+TEST_F(MenuBarContentTest, TheStartPageAndThePopoverNameTheDiskAlike) {
+    std::vector<MountEntry> mounts(1);
+    mounts[0].mountPoint = "/";
+    mounts[0].fsType = "ext4";
+    test::FakeVolumeProbe probe;
+    probe.capacityAnswer = VolumeProbe::Capacity{1000, 400};
+    for (const auto& label : {std::optional<std::string>(), std::optional<std::string>("System")}) {
+        probe.labelAnswer = label;
+        const std::vector<VolumeInfo> volumes = VolumeInfo::fromMounts(mounts, probe);
+        ASSERT_EQ(volumes.size(), 1u);
+        const QString startPage = QuickLocation::standard(std::nullopt, volumes[0]).at(0).name;
+        EXPECT_EQ(MenuBarContent::derive(*model, volumes[0]).volumeName, startPage);
+        EXPECT_EQ(SorvekModel::volumeFigures("/", mounts, probe).name, startPage);
+    }
+}
+
 TEST_F(MenuBarContentTest, RecordsOnlyARealBootVolumeSample) {
     EXPECT_FALSE(MenuBarContent::usageSample(std::nullopt));
     EXPECT_FALSE(MenuBarContent::usageSample(volume("root", 1000, 0)));
@@ -195,11 +215,24 @@ protected:
     }
 };
 
+namespace {
+QStringList warnings;
+void keepWarning(QtMsgType, const QMessageLogContext&, const QString& text) {
+    warnings << text;
+}
+} // namespace
+
 TEST_F(MenuBarControllerTest, FollowsThePreferenceAndQuitsWithTheWindowWithoutATray) {
     Pref::registerDefaults();
     MenuBarController::setTrayAvailableForTesting(true);
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
     MenuBarController controller(*model);
+    qInstallMessageHandler(previous);
     EXPECT_TRUE(controller.isInstalled());
+    // The item has its icon before it is shown.
+    EXPECT_FALSE(warnings.join('\n').contains(QStringLiteral("No Icon set")))
+        << warnings.join('\n').toStdString();
     EXPECT_FALSE(qApp->quitOnLastWindowClosed());
 
     controller.togglePopover();

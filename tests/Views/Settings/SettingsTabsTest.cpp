@@ -3,15 +3,16 @@
 #include "Models/Preferences.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "Views/Cleanup/IgnoredPathsList.h"
 #include "Views/Settings/AdvancedSettings.h"
 #include "Views/Settings/CleanupSettings.h"
 #include "Views/Settings/GeneralSettings.h"
-#include "Views/Cleanup/IgnoredPathsList.h"
 #include "Views/Settings/PrefToggle.h"
 #include "Views/Settings/ScanSettings.h"
 #include "Views/Settings/SettingsStepper.h"
 #include "Views/Settings/SettingsView.h"
 #include "support/ModelTestKit.h"
+#include "support/ShownWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -211,6 +213,48 @@ TEST_F(SettingsTabsTest, TheWindowHasFourTabsAndIsRebuiltInANewLanguage) {
     ASSERT_TRUE(test::waitUntil([&] { return view.tabs() != before; }, 5000));
     EXPECT_EQ(view.tabs()->count(), 4);
     Pref::applyAppLanguage(AppLanguage::system);
+}
+
+// The settings window as shown, in English: each tab shows all of its text, and the window
+// is as tall as the tab shown, growing and shrinking as the tabs change.
+TEST_F(SettingsTabsTest, ShownWindowFitsEachTabAndCutsNoText) {
+    L10nOverride::set(QStringLiteral("en"));
+    QWidget window(nullptr, Qt::Window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* view = new SettingsView(*model);
+    layout->addWidget(view);
+    ASSERT_TRUE(test::showExposed(window, window.sizeHint()));
+    QTabWidget* tabs = view->tabs();
+    // The tallest tab first, so every later one must shrink the window.
+    for (int index : {1, 2, 0, 3, 1, 0}) {
+        tabs->setCurrentIndex(index);
+        QTest::qWait(50);
+        QWidget* page = tabs->currentWidget();
+        const std::string what = tabs->tabText(index).toStdString();
+        EXPECT_EQ(window.width(), 540) << what;
+        const int needed = page->hasHeightForWidth() ? page->heightForWidth(page->width())
+                                                     : page->sizeHint().height();
+        // A few pixels are the tab widget's own allowance for a frame the document mode omits.
+        EXPECT_LE(std::abs(page->height() - needed), 6) << what << ": window does not fit the tab";
+        const QRect shown = page->rect();
+        for (QLabel* label : page->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            const QString text = label->text().left(40).toHtmlEscaped();
+            const QRect at(label->mapTo(page, QPoint(0, 0)), label->size());
+            EXPECT_TRUE(shown.contains(at))
+                << what << ": \"" << text.toStdString() << "\" lies outside the tab";
+            if (label->wordWrap())
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                    << what << ": \"" << text.toStdString() << "\" is cut";
+            else
+                EXPECT_GE(label->contentsRect().width(),
+                          label->fontMetrics().horizontalAdvance(label->text()))
+                    << what << ": \"" << text.toStdString() << "\" is cut";
+        }
+    }
+    L10nOverride::followSystem();
 }
 
 } // namespace

@@ -1,14 +1,17 @@
 #include "Views/Shell/ContentView.h"
 #include "Models/Pref.h"
+#include "Models/Preferences.h"
 #include "ServiceProvider.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "Views/Kit/Motion.h"
 #include "Views/Shell/IncompleteScanBanner.h"
 #include "Views/Shell/StatusBar.h"
 #include "Views/Shell/TrashToast.h"
 #include "support/ModelTestKit.h"
 
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -267,6 +270,36 @@ TEST_F(ContentViewTest, StatusBarShowsTheFocusedPathOnlyBelowTheRoot) {
     EXPECT_EQ(v.statusBar()->focusPath(), Formatting::tildePath(folder));
 }
 
+TEST_F(ContentViewTest, EveryFigureFollowsANewSizeUnitAtOnce) {
+    ContentView& v = make();
+    const NodeRef root = FileNode::make(tmp / "top", "top", true, 1'500'000'000);
+    model->setScanRootURL(root->path());
+    model->setRoot(root);
+    model->setFocus(root);
+    model->setPhase(Phase::loaded);
+    model->setTrashNotice(TrashNotice{QUuid::createUuid(), QStringLiteral("a.mov"), 2'000'000});
+    const QString decimal = Formatting::bytes(1'500'000'000, false);
+    const QString binary = Formatting::bytes(1'500'000'000, true);
+    ASSERT_NE(decimal, binary);
+    v.show(); // the toast's text at its full width
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    EXPECT_TRUE(v.statusBar()->shownTexts().contains(decimal));
+    QPointer<QWidget> page = v.page();
+
+    Preferences::setValue(Pref::sizeUnit, QStringLiteral("GiB")); // as the settings write it
+    EXPECT_TRUE(v.statusBar()->shownTexts().contains(binary));
+    EXPECT_FALSE(v.statusBar()->shownTexts().contains(decimal));
+    EXPECT_NE(v.page(), page.data()); // the page is built again with the new unit
+    EXPECT_EQ(routeOf(v), "ResultView");
+    ASSERT_TRUE(v.toast());
+    EXPECT_TRUE(v.toast()->shownText().contains(Formatting::bytes(2'000'000, true)))
+        << v.toast()->shownText().toStdString();
+
+    Preferences::setValue(Pref::sizeUnit, QStringLiteral("GB"));
+    EXPECT_TRUE(v.statusBar()->shownTexts().contains(decimal));
+    Formatting::setUseBinaryUnits(false);
+}
+
 TEST_F(ContentViewTest, ToastFollowsTheModelsNoticeAndItsButtonsCallTheModel) {
     ContentView& v = make();
     EXPECT_FALSE(v.toast());
@@ -284,6 +317,30 @@ TEST_F(ContentViewTest, ToastFollowsTheModelsNoticeAndItsButtonsCallTheModel) {
     ASSERT_TRUE(v.toast());
     model->setTrashNotice(std::nullopt);
     EXPECT_FALSE(v.toast());
+}
+
+TEST_F(ContentViewTest, ANewNoticeTakesThePlaceAtOnceWhileTheOldToastSlidesAway) {
+    Motion::setReduceMotionHook([] { return false; });
+    ContentView& v = make();
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    model->setTrashNotice(TrashNotice{QUuid::createUuid(), QStringLiteral("a.mov"), 1});
+    QPointer<TrashToast> first = v.toast();
+    ASSERT_TRUE(first);
+    EXPECT_LT(first->presence(), 1); // coming up
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->presence() == 1; }, 3000));
+
+    model->setTrashNotice(TrashNotice{QUuid::createUuid(), QStringLiteral("b.mov"), 2});
+    ASSERT_TRUE(v.toast());
+    EXPECT_EQ(v.toast()->notice().name, QStringLiteral("b.mov"));
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isLeaving());
+    // The old one no longer answers: its close button would dismiss the new notice.
+    EXPECT_TRUE(first->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !first; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v.toast()->presence() == 1; }, 3000));
+    EXPECT_EQ(model->trashNotice()->name, QStringLiteral("b.mov"));
+    Motion::setReduceMotionHook({});
 }
 
 } // namespace

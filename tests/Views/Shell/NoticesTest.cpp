@@ -1,14 +1,18 @@
 #include "Models/Pref.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "Views/Kit/SorvekButton.h"
 #include "Views/Shell/ContentView.h"
 #include "Views/Shell/EmptyResultView.h"
 #include "Views/Shell/IncompleteScanBanner.h"
 #include "Views/Shell/TrashToast.h"
 #include "support/ModelTestKit.h"
+#include "support/ShownWindow.h"
 
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -164,11 +168,38 @@ TEST_F(NoticeViewTest, BannerShowsItsButtonsByAccessAndRootAndRefreshesAccessPer
     EXPECT_FALSE(banner.showingSamples());
 }
 
+// A window at the very top of the screen: the samples open below the button instead of above
+// the screen's edge; at the bottom they open above it. Either way they stay on the screen.
+TEST_F(NoticeViewTest, SamplesPopupStaysOnTheScreenWhereverTheWindowIs) {
+    ScanProgress p;
+    p.unreadableDirectories = 9;
+    p.unreadableSamples = {"/a", "/b", "/c", "/d", "/e"};
+    model->setProgress(p);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (bool top : {true, false}) {
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* banner = new IncompleteScanBanner(*model, nullptr, [] { return true; });
+        column->addWidget(banner);
+        column->addStretch(1);
+        window.move(area.left(), top ? area.top() : area.bottom() - 120);
+        ASSERT_TRUE(test::showExposed(window, {std::min(700, area.width()), 120}));
+        banner->setShowingSamples(true);
+        QWidget* popup = banner->samplesPopup();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+        EXPECT_TRUE(area.contains(popup->frameGeometry()))
+            << (top ? "top" : "bottom") << ": popup at " << popup->y();
+        banner->setShowingSamples(false);
+    }
+}
+
 TEST_F(NoticeViewTest, EmptyViewBackButtonReturnsToTheStartPage) {
     model->setPhase(SorvekModel::Phase::empty);
     EmptyResultView view(*model, nullptr, [] { return true; });
     EXPECT_EQ(view.explanationText(), L("该文件夹为空。"));
     EXPECT_FALSE(view.showsAccessButton());
+    EXPECT_TRUE(view.backButton()->buttonStyle().primary()) << "the prominent style";
     view.backButton()->click();
     EXPECT_EQ(model->phase(), SorvekModel::Phase::idle);
 }

@@ -14,10 +14,12 @@
 #include "Views/Start/RecentSection.h"
 #include "Views/Start/ReminderBanner.h"
 #include "support/ModelTestKit.h"
+#include "support/ShownWindow.h"
 #include "support/SourceLanguage.h"
 
 #include <QGridLayout>
 #include <QLayout>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -188,6 +190,7 @@ TEST_F(NewScanContentTest, HeldResultOfAGoneFolderStillReopens) {
 }
 
 TEST_F(NewScanContentTest, QuickPlacesLeaveTheVolumeToTheActionRow) {
+    tmp.makeDir(".local/share/applications"); // so the applications card is there
     model->setRecentScans({{"/", QStringLiteral("Disk"), 1, model->now()}});
     NewScanContent content(*model);
     const auto cards = content.quickAccessSection()->cards();
@@ -204,21 +207,54 @@ TEST_F(NewScanContentTest, QuickPlacesLeaveTheVolumeToTheActionRow) {
     EXPECT_EQ(model->scanRootURL(), std::optional<std::string>(home));
 }
 
-TEST_F(NewScanContentTest, NarrowColumnWrapsTheHeadlineInsteadOfCuttingIt) {
-    NewScanContent content(*model);
-    content.resize(420, 2400);
-    content.show();
-    QCoreApplication::processEvents();
-    ToneLabel* headline = content.headline();
-    const int needed = headline->heightForWidth(headline->width());
-    EXPECT_GE(headline->height(), needed);
-    EXPECT_GT(needed, headline->fontMetrics().height()); // more than one line
-    content.resize(2000, 2400);
-    QCoreApplication::processEvents();
-    EXPECT_LE(content.column()->width(), NewScanContent::kMaxColumnWidth);
-    const int left = content.column()->x();
-    const int right = content.width() - content.column()->geometry().right() - 1;
-    EXPECT_LE(std::abs(left - right), 1);
+// The page as the window shows it: in its scroll view, in a shown window, with recent scans
+// that make it scroll. The column takes 860 where there is room and stays centred; a narrow
+// window wraps the headline onto more lines; the headline is never cut.
+TEST_F(NewScanContentTest, ShownPageWidensItsColumnAndNeverCutsTheHeadline) {
+    for (int i = 0; i < 5; ++i)
+        model->setRecentScans([&] {
+            auto list = model->recentScans();
+            list.push_back({folderWithFiles("recent" + std::to_string(i), 1),
+                            QStringLiteral("recent"), 1, model->now() - hours(i)});
+            return list;
+        }());
+    struct Case {
+        const char* language;
+        QSize window;
+        int column; // expected column width; 0: narrower than the window allows 860
+    } cases[] = {
+        {"x-source", {1180, 780}, NewScanContent::kMaxColumnWidth},
+        {"en", {1180, 780}, NewScanContent::kMaxColumnWidth},
+        {"en", {2000, 780}, NewScanContent::kMaxColumnWidth},
+        {"en", {620, 780}, 0},
+    };
+    for (const Case& c : cases) {
+        L10nOverride::set(QString::fromLatin1(c.language));
+        NewScanView view(*model);
+        ASSERT_TRUE(test::showExposed(view, c.window));
+        ASSERT_TRUE(waitForChecks(*view.content()->recentSection()));
+        QTest::qWait(50);
+        const std::string what = std::string(c.language) + " at " +
+                                 std::to_string(c.window.width()) + "x" +
+                                 std::to_string(c.window.height());
+        ASSERT_TRUE(view.verticalScrollBar()->isVisible()) << what << ": the page must scroll";
+        NewScanContent& content = *view.content();
+        QWidget* column = content.column();
+        if (c.column)
+            EXPECT_EQ(column->width(), c.column) << what;
+        else
+            EXPECT_LT(column->width(), NewScanContent::kMaxColumnWidth) << what;
+        const int left = column->x();
+        const int right = content.width() - column->geometry().right() - 1;
+        EXPECT_LE(std::abs(left - right), 1) << what;
+
+        ToneLabel* headline = content.headline();
+        const int needed = headline->heightForWidth(headline->width());
+        EXPECT_GE(headline->height(), needed) << what << ": the headline is cut";
+        if (c.window.width() < 700)
+            EXPECT_GT(needed, 2 * headline->fontMetrics().lineSpacing()) << what;
+    }
+    L10nOverride::followSystem();
 }
 
 TEST_F(NewScanContentTest, ViewScrollsTheContentAndPassesOnTheMarksWipeRequest) {

@@ -90,5 +90,16 @@ TEST(OnboardingViewTest, AccessStepShowsTheProbeAnswer) {
     EXPECT_EQ(status->text(), QStringLiteral("已授予完整磁盘访问"));
 }
 
+// No button of the step may do nothing: Linux has no settings pane to open for disk access.
+TEST(OnboardingViewTest, AccessStepOffersOnlyButtonsThatDoSomething) {
+    test::SourceLanguage source;
+    OnboardingView view([] {}, 2);
+    QStringList titles;
+    for (const SorvekButton* b : view.findChildren<SorvekButton*>())
+        if (b != view.primaryButton())
+            titles << b->text();
+    EXPECT_EQ(titles, QStringList{QStringLiteral("重新检查")});
+}
+
 } // namespace
 } // namespace sorvek

@@ -1,0 +1,26 @@
+#include "Models/FileManagerFallback.h"
+
+#include "Platform/DesktopBridge.h"
+#include "Platform/FileManager.h"
+#include "Utilities/L10n.h"
+
+#include <QFile>
+
+namespace sorvek {
+
+void FileManagerFallback::tell(const std::string& path) {
+    const QString shown = QFile::decodeName(QByteArray::fromStdString(path));
+    DesktopBridge::current().copyAndAlert(
+        shown, L("没能打开文件管理器"),
+        Lf("已把路径 %@ 复制到剪贴板，可粘贴到文件管理器的地址栏或终端里打开。", {shown}), L("好"));
+}
+
+void FileManagerFallback::reveal(const std::string& path) {
+    FileManager::reveal(path, [path] { tell(path); });
+}
+
+void FileManagerFallback::showFolder(const std::string& folder) {
+    FileManager::showFolder(folder, [folder] { tell(folder); });
+}
+
+} // namespace sorvek

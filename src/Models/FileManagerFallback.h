@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace sorvek {
+
+// What the user is told when no file manager could show a path: the path goes to the
+// clipboard and an alert says where to paste it, as when no mail program takes a link.
+class FileManagerFallback {
+public:
+    static void tell(const std::string& path);
+    // The item shown selected in its folder, else the alert.
+    static void reveal(const std::string& path);
+    // The folder opened, else the alert.
+    static void showFolder(const std::string& folder);
+};
+
+} // namespace sorvek

@@ -1,0 +1,42 @@
+#include "Views/Shell/WindowedInteraction.h"
+
+#include "Models/TempLayout.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace sorvek {
+namespace {
+
+class WindowedInteractionTest : public test::TempLayoutTest {};
+
+// The folder chooser, as shown, starts in the home folder whatever folder the program was
+// started in.
+TEST_F(WindowedInteractionTest, FolderChooserOpensInTheHomeFolder) {
+    const QString started = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(tmp.makeDir("elsewhere")));
+    WindowedInteraction interaction([]() -> QWidget* { return nullptr; });
+    QString shownIn;
+    QTimer poll; // looks for the chooser while it runs its own loop, then cancels it
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            shownIn = dialog->directory().absolutePath();
+            poll.stop();
+            dialog->reject();
+        }
+    });
+    poll.start();
+    EXPECT_EQ(interaction.chooseFolder(QStringLiteral("扫描"), QStringLiteral("…")), std::nullopt);
+    QDir::setCurrent(started);
+    EXPECT_EQ(
+        shownIn.toStdString(),
+        QDir(QString::fromStdString(PlatformLayout::current()->home)).absolutePath().toStdString());
+}
+
+} // namespace
+} // namespace sorvek

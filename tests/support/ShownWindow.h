@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QSize>
+#include <QTest>
+#include <QWidget>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <utility>
+
+namespace sorvek::test {
+
+// Shows `window` as a top-level window of `size` and waits until the window system has exposed
+// it, so that layouts run as they do on screen (a widget never shown keeps guessed sizes).
+inline bool showExposed(QWidget& window, QSize size) {
+    window.resize(size);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
+}
+
+// Whether `child` is shown and lies whole inside `area` (the rectangle of `container`).
+inline bool shownWithin(const QWidget* child, const QWidget* container, const QRect& area) {
+    if (!child || !child->isVisible() || child->width() <= 0 || child->height() <= 0)
+        return false;
+    const QRect r(child->mapTo(container, QPoint(0, 0)), child->size());
+    return area.contains(r);
+}
+
+// The colour covering most of `area` of `picture`: what the text in it is drawn on.
+inline QColor backgroundOf(const QImage& picture, const QRect& area) {
+    std::map<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[picture.pixel(x, y)];
+    if (counts.empty())
+        return {};
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](auto& a, auto& b) { return a.second < b.second; });
+    return QColor(most->first);
+}
+
+// The first and last rows of `area` holding ink: pixels clearly unlike its background.
+inline std::optional<std::pair<int, int>> inkRows(const QImage& picture, const QRect& area) {
+    const QColor background = backgroundOf(picture, area);
+    std::optional<std::pair<int, int>> rows;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c(picture.pixel(x, y));
+            const int differs = std::abs(c.red() - background.red()) +
+                                std::abs(c.green() - background.green()) +
+                                std::abs(c.blue() - background.blue());
+            if (differs > 96) {
+                rows = rows ? std::pair(rows->first, y) : std::pair(y, y);
+                break;
+            }
+        }
+    return rows;
+}
+
+} // namespace sorvek::test

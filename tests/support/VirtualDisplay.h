@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+#include <dlfcn.h>
+
+namespace sorvek::test {
+
+// A private X server (Xvfb) for one test. Xvfb picks a free display itself and tells its
+// number, so tests running side by side never share one. Stops with the object.
+class VirtualDisplay {
+public:
+    VirtualDisplay() = default;
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay&) = delete;
+    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+    static bool isInstalled();
+    // Starts the server and waits until a client can connect to it; false when it cannot.
+    bool start();
+    // ":N", for DISPLAY.
+    const QString& name() const { return name_; }
+
+private:
+    QProcess server_;
+    QString name_;
+};
+
+// The few Xlib calls tests make, loaded at run time: test binaries draw offscreen and do not link
+// the X libraries (whose macros also clash with the tests').
+struct XDisplay;
+struct Xlib {
+    void* lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    template <typename F> F fn(const char* name) const {
+        return lib ? reinterpret_cast<F>(dlsym(lib, name)) : nullptr;
+    }
+    Xlib() = default;
+    Xlib(const Xlib&) = delete;
+    Xlib& operator=(const Xlib&) = delete;
+    ~Xlib() {
+        if (lib)
+            dlclose(lib);
+    }
+};
+
+} // namespace sorvek::test
