@@ -1,6 +1,7 @@
 #include "SorvekApp.h"
 
 #include "AppDelegate.h"
+#include "Models/AppLeftovers.h"
 #include "Models/PersistentStores.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/TerminationSignals.h"
@@ -116,6 +117,9 @@ int SorvekApp::main(int& argc, char** argv) {
         delegate.showMainWindow();
         status = app.exec();
     }
+    // The model has cancelled its queued plan scans; the running ones end before the
+    // application object and the statics they use go.
+    AppLeftovers::waitForQueue();
     PersistentStores::flushAll();
     return status;
 }

@@ -14,9 +14,14 @@ namespace {
 // the code under test must fail the test that ran it.
 TEST(ChildProcessTest, ACrashOrAnExceptionFailsInsteadOfSkipping) {
     std::string why;
-    EXPECT_NONFATAL_FAILURE(
-        EXPECT_FALSE(test::runInChild([]() -> std::string { std::raise(SIGSEGV); return ""; }, &why)),
-        "signal");
+    // The default action, so that a sanitizer's own handler cannot turn the crash into an exit
+    // status.
+    const auto crash = []() -> std::string {
+        std::signal(SIGSEGV, SIG_DFL);
+        std::raise(SIGSEGV);
+        return "";
+    };
+    EXPECT_NONFATAL_FAILURE(EXPECT_FALSE(test::runInChild(crash, &why)), "signal");
     EXPECT_NONFATAL_FAILURE(
         EXPECT_FALSE(test::runInChild(
             []() -> std::string { throw std::runtime_error("boom"); }, &why)),

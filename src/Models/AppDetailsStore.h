@@ -17,8 +17,8 @@ class AppMetadataProvider;
 // life of the process. A path with nothing on disk gives no record and is not cached.
 class AppDetailsStore {
 public:
-    // The cached record at once, else a load on the store's pool. Attach the continuation
-    // with QFuture::then(context, ...) to get it on the context's thread.
+    // The cached record at once, else a load on the store's pool (see runOnPool for how to
+    // bring the answer to the main thread).
     static QFuture<std::optional<AppDetails>> details(const std::string& path);
     static std::optional<AppDetails> cached(const std::string& path);
 

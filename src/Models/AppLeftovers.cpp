@@ -98,6 +98,10 @@ void AppLeftovers::invalidate(const std::string& bundlePath) {
     planCache().erase(bundlePath);
 }
 
+void AppLeftovers::waitForQueue() {
+    queue().waitForDone();
+}
+
 AppUninstallPlan AppLeftovers::scan(const std::string& bundlePath) {
     if (auto hit = cached(bundlePath))
         return *hit;

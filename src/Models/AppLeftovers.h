@@ -26,6 +26,9 @@ public:
     // Builds the plan on the calling thread and caches it.
     static AppUninstallPlan scan(const std::string& bundlePath);
     static void invalidate(const std::string& bundlePath);
+    // Waits until no plan is queued or being built (tests, and the end of the process, so that
+    // no scan runs into the destruction of what it uses).
+    static void waitForQueue();
 
     static bool isPlausibleBundleID(std::string_view text);
     static std::vector<std::string> candidatePaths(const std::optional<std::string>& bundleID,

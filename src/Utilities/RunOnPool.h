@@ -10,9 +10,10 @@
 
 namespace sorvek {
 
-// Runs `work` on `pool` and hands its result over through the future. Attach the continuation
-// with QFuture::then(context, ...) to get it on the context's thread. The work runs to its end
-// even when nobody waits any more.
+// Runs `work` on `pool` and hands its result over through the future. The work runs to its end
+// even when nobody waits any more. Bring the result to the main thread with a posted call that
+// checks its receiver there: QFuture::then(context, ...) checks the context on the pool thread
+// and can post to an object that is being destroyed.
 template <typename Work>
 QFuture<std::invoke_result_t<Work&>> runOnPool(QThreadPool& pool, Work work) {
     using Result = std::invoke_result_t<Work&>;

@@ -36,7 +36,11 @@ SorvekModel::SorvekModel(ModelServices services, QObject* parent)
     runAfter_ = std::move(services.runAfter);
 }
 
-SorvekModel::~SorvekModel() = default;
+SorvekModel::~SorvekModel() {
+    // Plan scans still waiting for their turn have nobody left to report to.
+    if (leftoverCancellation_)
+        leftoverCancellation_->cancel();
+}
 
 // ---- Setters: scan, progress and volume -------------------------------------------------------
 

@@ -17,6 +17,7 @@
 #include "Models/ViewMode.h"
 #include "Models/VolumeInfo.h"
 #include "Utilities/Date.h"
+#include "Utilities/PostToMain.h"
 #include "ViewModels/CachedResult.h"
 #include "ViewModels/SkippedVolume.h"
 #include "ViewModels/TrashNotice.h"
@@ -205,13 +206,7 @@ public:
         postToMain(QPointer<SorvekModel>(this), std::move(apply));
     }
     template <typename Apply> static void postToMain(QPointer<SorvekModel> model, Apply apply) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [model = std::move(model), apply = std::move(apply)]() mutable {
-                if (model)
-                    apply(*model);
-            },
-            Qt::QueuedConnection);
+        sorvek::postToMain(std::move(model), std::move(apply));
     }
 
     // ---- Accessors: scan, progress and volume ------------------------------------------------

@@ -40,12 +40,20 @@ void SorvekModel::analyzeCleanup() {
                     Suggestions suggestions =
                         TreeAccess::read([&] { return CleanupEngine::analyze(scope, exclusions); });
                     postToMain(self, [token, suggestions = std::move(suggestions)](SorvekModel& m) {
-                        // A newer analysis owns the suggestions and the busy flag.
-                        if (m.cleanupToken_ != token)
+                        // A newer analysis owns the suggestions and the busy flag. A handler
+                        // of any change below may start one, so each step looks again.
+                        const auto superseded = [&m, token] { return m.cleanupToken_ != token; };
+                        if (superseded())
                             return;
                         m.setCleanupSuggestions(suggestions);
+                        if (superseded())
+                            return;
                         m.setSelectedItemIDs(m.selectionFor(suggestions));
+                        if (superseded())
+                            return;
                         m.setIsAnalyzingCleanup(false);
+                        if (superseded())
+                            return;
                         m.discoverUninstallPlans(suggestions, token);
                     });
                 });
@@ -78,21 +86,28 @@ void SorvekModel::discoverUninstallPlans(const Suggestions& suggestions, int tok
             kept.emplace(path, plan);
     }
     setUninstallPlans(std::move(kept));
+    if (cleanupToken_ != token)
+        return; // a handler of the change started a newer analysis
 
     Flag flag = CancellationFlag::make();
     leftoverCancellation_ = flag;
     for (const std::string& path : paths) {
         if (uninstallPlans_.contains(path))
             continue;
+        // Back through postToMain like every other result, so the model is looked at only on
+        // the main thread: a continuation bound to the model checks it on the planner's thread
+        // and can post to it while it is being destroyed.
         AppLeftovers::plan(path, [flag] {
             return flag->isCancelled();
-        }).then(this, [this, token, path](AppUninstallPlan plan) {
-            // Plans of an analysis that has been superseded never land.
-            if (cleanupToken_ != token || plan.isEmpty())
-                return;
-            PlanMap plans = uninstallPlans_;
-            plans[path] = std::move(plan);
-            setUninstallPlans(std::move(plans));
+        }).then([self = QPointer<SorvekModel>(this), token, path](AppUninstallPlan plan) {
+            postToMain(self, [token, path, plan = std::move(plan)](SorvekModel& m) mutable {
+                // Plans of an analysis that has been superseded never land.
+                if (m.cleanupToken_ != token || plan.isEmpty())
+                    return;
+                PlanMap plans = m.uninstallPlans_;
+                plans[path] = std::move(plan);
+                m.setUninstallPlans(std::move(plans));
+            });
         });
     }
 }

@@ -4,6 +4,7 @@
 // and a notification recorder, and in-memory trees shaped like a scan's.
 #include "ViewModels/SorvekModel.h"
 
+#include "Models/AppLeftovers.h"
 #include "Models/FileTree.h"
 #include "Models/TempLayout.h"
 #include "support/ModelTestKit.h"
@@ -64,10 +65,12 @@ protected:
     }
 
     void TearDown() override {
-        if (model->currentCancellation())
+        if (model && model->currentCancellation())
             model->currentCancellation()->cancel();
         drain();
         model.reset();
+        // No plan scan may outlive the temporary home, nor the process's end.
+        AppLeftovers::waitForQueue();
         TempLayoutTest::TearDown();
     }
 

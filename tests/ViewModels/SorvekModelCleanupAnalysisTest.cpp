@@ -8,9 +8,13 @@
 #include "ViewModels/DerivedModelFixture.h"
 #include "support/DiskTreeFixture.h"
 
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace sorvek {
 namespace {
@@ -212,6 +216,79 @@ TEST_F(CleanupAnalysisTest, PlansOfASupersededAnalysisNeverLand) {
     for (bool shown : fooPlanShown)
         EXPECT_FALSE(shown);
 }
+
+TEST_F(CleanupAnalysisTest, PlanScansStillWaitingWhenTheModelGoesNeverRun) {
+    auto holding = std::make_shared<QSemaphore>();
+    auto released = std::make_shared<QSemaphore>();
+    {
+        // The planner's four threads are held, so the scans of Foo and Bar that the analysis
+        // starts are still waiting for their turn when the model goes.
+        const auto release = qScopeGuard([released] { released->release(4); });
+        for (int i = 0; i < 4; ++i)
+            AppLeftovers::plan(tmp / ("Held" + std::to_string(i) + ".app"), [holding, released] {
+                holding->release();
+                released->acquire();
+                return true;
+            });
+        ASSERT_TRUE(holding->tryAcquire(4, 10000));
+        model->analyzeCleanup();
+        ASSERT_TRUE(waitUntil([&] { return !model->isAnalyzingCleanup(); }));
+        model.reset();
+    }
+    AppLeftovers::waitForQueue();
+    EXPECT_FALSE(AppLeftovers::cached(fooPath));
+    EXPECT_FALSE(AppLeftovers::cached(barPath));
+}
+
+// A handler of any change an analysis makes may start a newer one (the user changes ignored
+// paths while the result arrives). The older one stops there: the busy flag stays set until
+// the newer result is in, and nothing of the older one lands later.
+struct Change {
+    const char* name;
+    void (SorvekModel::*signal)();
+    friend void PrintTo(const Change& change, std::ostream* out) { *out << change.name; }
+};
+
+class SupersededFromAChange : public CleanupAnalysisTest,
+                              public ::testing::WithParamInterface<Change> {};
+
+TEST_P(SupersededFromAChange, TheOlderAnalysisStopsThere) {
+    bool superseded = false;
+    std::vector<bool> idleWithFoo;
+    QObject::connect(model.get(), &SorvekModel::isAnalyzingCleanupChanged, model.get(), [&] {
+        if (superseded && !model->isAnalyzingCleanup())
+            idleWithFoo.push_back(item("Applications/Foo.app").has_value());
+    });
+    QObject::connect(model.get(), GetParam().signal, model.get(), [&] {
+        // The busy flag's first change is the start; every other signal comes with the result.
+        if (superseded || model->cleanupSuggestions().empty())
+            return;
+        superseded = true;
+        model->setCleanupExclusions({fooPath});
+        model->analyzeCleanup();
+    });
+    model->analyzeCleanup();
+    ASSERT_TRUE(waitUntil([&] { return superseded && !model->isAnalyzingCleanup(); }));
+    AppLeftovers::waitForQueue();
+    drain();
+    EXPECT_EQ(idleWithFoo, std::vector<bool>{false});
+    EXPECT_FALSE(item("Applications/Foo.app"));
+    EXPECT_TRUE(model->uninstallPlans().empty());
+    SorvekModel::UuidSet installed;
+    for (const CleanupSuggestion& s : model->cleanupSuggestions())
+        for (const CleanupItem& i : s.items)
+            installed.insert(i.id);
+    EXPECT_TRUE(std::includes(installed.begin(), installed.end(), model->selectedItemIDs().begin(),
+                              model->selectedItemIDs().end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachSignal, SupersededFromAChange,
+    ::testing::Values(Change{"Suggestions", &SorvekModel::cleanupSuggestionsChanged},
+                      Change{"Selection", &SorvekModel::selectedItemIDsChanged},
+                      Change{"BusyFlag", &SorvekModel::isAnalyzingCleanupChanged},
+                      Change{"Plans", &SorvekModel::uninstallPlansChanged}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CleanupAnalysisTest, ScopeLimitsTheAnalysis) {
     FileNode* library = nullptr;

@@ -3,6 +3,7 @@
 #include "Models/AppDetailsStore.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "Utilities/PostToMain.h"
 #include "Views/Cleanup/GlyphButton.h"
 #include "Views/Kit/FileIconView.h"
 #include "Views/Kit/FileIcons.h"
@@ -217,7 +218,7 @@ void ItemRow::startDetails() {
     if (!item_.node || !item_.node->isApp())
         return;
     const std::string path = detailsPath_;
-    loadDetails(path).then(this, [this, token, path](std::optional<AppDetails> loaded) {
+    deliverOnMain(loadDetails(path), this, [this, token, path](std::optional<AppDetails> loaded) {
         // A late answer for a path this row no longer shows is dropped.
         if (token != detailsToken_ || path != detailsPath_)
             return;

@@ -3,6 +3,7 @@
 #include "Models/AppDetailsStore.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "Utilities/PostToMain.h"
 #include "Views/Kit/FileIconView.h"
 #include "Views/Kit/SystemFont.h"
 #include "Views/Kit/TextStyle.h"
@@ -61,7 +62,7 @@ void SelectionInspector::startDetails() {
         return;
     QFuture<std::optional<AppDetails>> future =
         detailsSource() ? detailsSource()(detailsKey_) : AppDetailsStore::details(detailsKey_);
-    future.then(this, [this, token](std::optional<AppDetails> answer) {
+    deliverOnMain(std::move(future), this, [this, token](std::optional<AppDetails> answer) {
         if (token != detailsToken_)
             return;
         details_ = std::move(answer);
