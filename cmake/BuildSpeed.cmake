@@ -1,7 +1,9 @@
 # Precompiled headers: most of a translation unit's time went into parsing the same standard,
 # Qt and GoogleTest headers again. Only outside headers go here: a project header in a
 # precompiled set would rebuild every file whenever it changed.
-option(SORVEK_PRECOMPILED_HEADERS "Precompile the common outside headers" ON)
+# Off by default: with batched compilation a precompiled header saves less parsing than loading
+# it costs (GCC's are ~200 MB each, read again by every file).
+option(SORVEK_PRECOMPILED_HEADERS "Precompile the common outside headers" OFF)
 
 set(SORVEK_PCH_STD
   <algorithm> <array> <atomic> <chrono> <cstdint> <cstdio> <cstring> <functional> <map>
