@@ -3,9 +3,9 @@
 // terminated, and closing its window ends it when there is no tray icon to keep it.
 #include "support/TempDir.h"
 #include "support/VirtualDisplay.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -137,14 +137,9 @@ bool coversTheScreen(const QString& display) {
                        [&](XWindow w) { return size(w) == screen; });
 }
 
+// The other process's windows are looked at over the X connection: no need to ask often.
 bool waitFor(const std::function<bool()>& done, int ms) {
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
+    return test::waitUntil(done, ms, 50);
 }
 
 class ApplicationProcessTest : public ::testing::Test {

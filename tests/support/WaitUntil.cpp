@@ -5,12 +5,12 @@
 
 namespace sorvek::test {
 
-bool waitUntil(const std::function<bool()>& done, int ms) {
+bool waitUntil(const std::function<bool()>& done, int ms, int stepMs) {
     QDeadlineTimer deadline(ms);
     while (!done()) {
         if (deadline.hasExpired())
             return false;
-        QTest::qWait(2);
+        QTest::qWait(stepMs);
     }
     return true;
 }
