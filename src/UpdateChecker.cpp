@@ -1,5 +1,6 @@
 #include "UpdateChecker.h"
 
+#include "Utilities/PostToMain.h"
 #include "BuildSettings.h"
 #include "Platform/AppFolder.h"
 #include "Platform/DesktopBridge.h"
@@ -62,11 +63,9 @@ void openDownloadPage() {
 
 // Runs a blocking step on the thread pool and hands its result back on the main thread.
 template <typename T> void inBackground(std::function<T()> work, std::function<void(T)> then) {
-    QObject* context = QCoreApplication::instance();
-    QThreadPool::globalInstance()->start([work, then, context] {
+    handoff::start(*QThreadPool::globalInstance(), [work, then] {
         T result = work();
-        QMetaObject::invokeMethod(
-            context, [then, result] { then(result); }, Qt::QueuedConnection);
+        postToMain([then, result] { then(result); });
     });
 }
 

@@ -1,5 +1,6 @@
 #include "Models/Preferences.h"
 
+#include "Utilities/PostToMain.h"
 #include "Platform/JsonSettingsFormat.h"
 #include "Platform/PlatformLayout.h"
 
@@ -140,8 +141,7 @@ void Preferences::notify(const QString& key) {
         emit changed(key);
         return;
     }
-    QMetaObject::invokeMethod(
-        this, [this, key] { emit changed(key); }, Qt::QueuedConnection);
+    postToMain(QPointer<Preferences>(this), [key](Preferences& p) { emit p.changed(key); });
 }
 
 } // namespace sorvek

@@ -1,5 +1,6 @@
 #include "Models/TreeSearch.h"
 
+#include "Utilities/PostToMain.h"
 #include "Utilities/BoundedTop.h"
 #include "Utilities/FuzzyMatch.h"
 #include "Utilities/TreeAccess.h"
@@ -75,18 +76,15 @@ std::shared_ptr<CancellationFlag> run(const QString& query, NodeRef under, QObje
     auto flag = CancellationFlag::make();
     // Checked on the main thread only, where the context lives.
     QPointer<QObject> receiver(context);
-    QThreadPool::globalInstance()->start([=, under = std::move(under), done = std::move(done)] {
+    handoff::start(*QThreadPool::globalInstance(), [=, under = std::move(under),
+                                                    done = std::move(done)] {
         std::vector<SearchHit> hits;
         if (!flag->isCancelled())
             hits = TreeAccess::read(
                 [&] { return search(query, under, [&] { return flag->isCancelled(); }); });
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [receiver, done, hits = std::move(hits)]() mutable {
-                if (receiver)
-                    done(std::move(hits));
-            },
-            Qt::QueuedConnection);
+        postToMain(receiver, [done, hits = std::move(hits)](QObject&) mutable {
+            done(std::move(hits));
+        });
     });
     return flag;
 }

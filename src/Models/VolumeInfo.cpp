@@ -1,5 +1,6 @@
 #include "Models/VolumeInfo.h"
 
+#include "Utilities/PostToMain.h"
 #include "Models/BootVolumeCache.h"
 #include "Platform/MountTable.h"
 #include "Platform/MountWatcher.h"
@@ -98,7 +99,7 @@ bool installMountObserver(BootVolumeCache& cache) {
     // The watcher needs an event loop: it lives on the application's thread.
     if (QThread::currentThread() == app->thread())
         return install();
-    QMetaObject::invokeMethod(app, install, Qt::QueuedConnection);
+    postToMain([install] { install(); });
     return true;
 }
 

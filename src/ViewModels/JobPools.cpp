@@ -1,5 +1,7 @@
 #include "ViewModels/JobPools.h"
 
+#include "Utilities/HandOff.h"
+
 #include <QDeadlineTimer>
 #include <QThread>
 
@@ -20,7 +22,7 @@ QThreadPool& JobPools::pool(Priority priority) {
 }
 
 void JobPools::run(Priority priority, std::function<void()> job) {
-    pool(priority).start(std::move(job));
+    handoff::start(pool(priority), std::move(job));
 }
 
 bool JobPools::waitForDone(int msecs) {

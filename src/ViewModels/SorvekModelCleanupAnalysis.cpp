@@ -4,6 +4,7 @@
 #include "Models/AppLeftovers.h"
 #include "Models/CancellationFlag.h"
 #include "Models/CleanupExclusionsStore.h"
+#include "Utilities/PostToMain.h"
 #include "Utilities/TreeAccess.h"
 #include "ViewModels/JobPools.h"
 #include "ViewModels/ModelInteraction.h"
@@ -94,21 +95,17 @@ void SorvekModel::discoverUninstallPlans(const Suggestions& suggestions, int tok
     for (const std::string& path : paths) {
         if (uninstallPlans_.contains(path))
             continue;
-        // Back through postToMain like every other result, so the model is looked at only on
-        // the main thread: a continuation bound to the model checks it on the planner's thread
-        // and can post to it while it is being destroyed.
-        AppLeftovers::plan(path, [flag] {
-            return flag->isCancelled();
-        }).then([self = QPointer<SorvekModel>(this), token, path](AppUninstallPlan plan) {
-            postToMain(self, [token, path, plan = std::move(plan)](SorvekModel& m) mutable {
-                // Plans of an analysis that has been superseded never land.
-                if (m.cleanupToken_ != token || plan.isEmpty())
-                    return;
-                PlanMap plans = m.uninstallPlans_;
-                plans[path] = std::move(plan);
-                m.setUninstallPlans(std::move(plans));
-            });
-        });
+        // Always later, on the main thread, through a watcher the model owns: a handler of
+        // the change may start a newer analysis, and must not do so inside this loop.
+        whenFinished(AppLeftovers::plan(path, [flag] { return flag->isCancelled(); }), this,
+                     [this, token, path](AppUninstallPlan plan) {
+                         // Plans of an analysis that has been superseded never land.
+                         if (cleanupToken_ != token || plan.isEmpty())
+                             return;
+                         PlanMap plans = uninstallPlans_;
+                         plans[path] = std::move(plan);
+                         setUninstallPlans(std::move(plans));
+                     });
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Views/Kit/FileIcons.h"
 
+#include "Utilities/PostToMain.h"
 #include "Platform/IconTheme.h"
 #include "Views/Kit/Symbols.h"
 
@@ -106,16 +107,10 @@ QImage symbolImage(const QString& symbol) {
 // Runs `fn` on the main thread unless the context (when one was given) is gone by then. The
 // guard is only ever read there.
 void deliver(QPointer<QObject> guard, bool hasContext, std::function<void()> fn) {
-    QObject* app = QCoreApplication::instance();
-    if (!app)
-        return;
-    QMetaObject::invokeMethod(
-        app,
-        [guard, hasContext, fn = std::move(fn)] {
-            if (!hasContext || guard)
-                fn();
-        },
-        Qt::QueuedConnection);
+    postToMain([guard, hasContext, fn = std::move(fn)] {
+        if (!hasContext || guard)
+            fn();
+    });
 }
 
 } // namespace

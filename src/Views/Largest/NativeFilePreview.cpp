@@ -1,5 +1,6 @@
 #include "Views/Largest/NativeFilePreview.h"
 
+#include "Utilities/PostToMain.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
@@ -154,15 +155,12 @@ void NativeFilePreview::startLoad(bool keepShown) {
         emit contentChanged();
     }
     QPointer<NativeFilePreview> self(this);
-    loadPool().start([self, token, path = path_, fit = requestedFit_] {
+    handoff::start(loadPool(), [self, token, path = path_, fit = requestedFit_] {
         PreviewContent loaded = PreviewLoader::load(path, fit);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, token, loaded = std::move(loaded)]() mutable {
-                if (self && token == self->token_)
-                    self->apply(std::move(loaded));
-            },
-            Qt::QueuedConnection);
+        postToMain(self, [token, loaded = std::move(loaded)](NativeFilePreview& p) mutable {
+            if (token == p.token_)
+                p.apply(std::move(loaded));
+        });
     });
 }
 

@@ -1,5 +1,6 @@
 #include "Views/Result/ResultController.h"
 
+#include "Utilities/PostToMain.h"
 #include "Cleanup/CleanupEngine.h"
 #include "Layout/Treemap.h"
 #include "Models/AppMetadata.h"
@@ -265,13 +266,9 @@ void ResultController::recompute() {
         result.isAppDir = apps.size() >= size_t(kPurposeMinimumApps);
         if (result.isAppDir)
             result.facts = AppMetadata::infoMap(apps);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, s, version, result = std::move(result)]() mutable {
-                if (self)
-                    self->apply(s, version, std::move(result));
-            },
-            Qt::QueuedConnection);
+        postToMain(self, [s, version, result = std::move(result)](ResultController& c) mutable {
+            c.apply(s, version, std::move(result));
+        });
     };
     if (runner_)
         runner_(std::move(job));

@@ -1,5 +1,6 @@
 #include "Views/Start/RecentSection.h"
 
+#include "Utilities/PostToMain.h"
 #include "Models/RecentScansStore.h"
 #include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
@@ -107,16 +108,9 @@ void RecentSection::checkExistence() {
     QPointer<RecentSection> self(this);
     std::thread([self, token, paths = std::move(paths)] {
         std::vector<bool> exists = RecentEntry::existing(paths);
-        QCoreApplication* app = QCoreApplication::instance();
-        if (!app)
-            return;
-        QMetaObject::invokeMethod(
-            app,
-            [self, token, paths, exists = std::move(exists)] {
-                if (self)
-                    self->applyExistence(token, paths, exists);
-            },
-            Qt::QueuedConnection);
+        postToMain(self, [token, paths, exists = std::move(exists)](RecentSection& s) {
+            s.applyExistence(token, paths, exists);
+        });
     }).detach();
 }
 

@@ -1,0 +1,58 @@
+#include "Utilities/PostToMain.h"
+
+#include <QEvent>
+
+namespace sorvek {
+
+namespace {
+
+const QEvent::Type kCallEvent = QEvent::Type(QEvent::registerEventType());
+
+class CallEvent : public QEvent {
+public:
+    explicit CallEvent(std::function<void()> call) : QEvent(kCallEvent), call_(std::move(call)) {}
+
+    void run() {
+        handoff::acquire(this);
+        call_();
+    }
+
+private:
+    std::function<void()> call_;
+};
+
+// Lives on the main thread and runs the calls posted to it there.
+class Inbox : public QObject {
+public:
+    bool event(QEvent* event) override {
+        if (event->type() != kCallEvent)
+            return QObject::event(event);
+        static_cast<CallEvent*>(event)->run();
+        return true;
+    }
+};
+
+QObject* inbox(QCoreApplication* app) {
+    // Made once, by whichever thread posts first, and handed to the main thread. Never
+    // deleted: calls may still be posted while the application is being torn down.
+    static QObject* box = [app] {
+        auto* made = new Inbox;
+        made->moveToThread(app->thread());
+        return made;
+    }();
+    return box;
+}
+
+} // namespace
+
+void postToMain(std::function<void()> call) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return; // no main loop to run it
+    QObject* box = inbox(app);
+    auto* event = new CallEvent(std::move(call));
+    handoff::release(event);
+    QCoreApplication::postEvent(box, event);
+}
+
+} // namespace sorvek
