@@ -1,6 +1,5 @@
 #include "UpdateChecker.h"
 
-#include "Utilities/PostToMain.h"
 #include "BuildSettings.h"
 #include "Platform/AppFolder.h"
 #include "Platform/DesktopBridge.h"
@@ -10,6 +9,7 @@
 #include "Platform/UpdateSignature.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "Utilities/PostToMain.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -527,7 +527,7 @@ void UpdateChecker::downloadAndInstall(const QUrl& url, const QString& expectedV
                     inform(title, message);
                     if (openPage)
                         openDownloadPage();
-                    QThreadPool::globalInstance()->start([mount] { detachMount(mount); });
+                    handoff::start(*QThreadPool::globalInstance(), [mount] { detachMount(mount); });
                     removeFile(file);
                     finish(done);
                 };

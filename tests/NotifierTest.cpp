@@ -35,7 +35,10 @@ class FakeNotificationServer : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 public:
-    QStringList capabilities;
+    void setCapabilities(const QStringList& capabilities) {
+        QMutexLocker lock(&mutex_);
+        capabilities_ = capabilities;
+    }
 
     std::vector<Received> received() {
         QMutexLocker lock(&mutex_);
@@ -43,7 +46,10 @@ public:
     }
 
 public slots:
-    QStringList GetCapabilities() { return capabilities; }
+    QStringList GetCapabilities() {
+        QMutexLocker lock(&mutex_);
+        return capabilities_;
+    }
     uint Notify(const QString& appName, uint replacesId, const QString& /*icon*/,
                 const QString& summary, const QString& body, const QStringList& actions,
                 const QVariantMap& hints, int timeout) {
@@ -54,6 +60,7 @@ public slots:
 
 private:
     QMutex mutex_;
+    QStringList capabilities_;
     std::vector<Received> received_;
 };
 
@@ -69,10 +76,11 @@ protected:
             GTEST_SKIP() << "dbus-daemon is not installed; no private bus for the fake server";
         address = privateBus.address();
 
-        serverThread.start();
+        // Made before its thread starts: the start is what the thread sanitizer sees.
         server = new FakeNotificationServer;
-        server->capabilities = {"body", "body-markup"};
+        server->setCapabilities({"body", "body-markup"});
         server->moveToThread(&serverThread);
+        serverThread.start();
         QDBusConnection bus = QDBusConnection::connectToBus(address, "fake-server");
         ASSERT_TRUE(bus.isConnected());
         ASSERT_TRUE(bus.registerObject("/org/freedesktop/Notifications", server,
@@ -110,7 +118,7 @@ TEST_F(NotifierTest, PostsPlainTextNotifications) {
     };
     size_t n = 0;
     for (const Case& c : cases) {
-        server->capabilities = c.capabilities;
+        server->setCapabilities(c.capabilities);
         EXPECT_TRUE(Notifier::post(client(), "清理完成", c.body));
         auto received = waitForNotifications(++n);
         ASSERT_EQ(received.size(), n);

@@ -1,14 +1,15 @@
 #include "Platform/AppMetadataProvider.h"
 
-#include <atomic>
+#include "Utilities/SharedSlot.h"
+
 #include <sys/stat.h>
 
 namespace sorvek {
 
 namespace {
 
-std::atomic<std::shared_ptr<const AppMetadataProvider>>& providerSlot() {
-    static std::atomic<std::shared_ptr<const AppMetadataProvider>> provider{
+SharedSlot<const AppMetadataProvider>& providerSlot() {
+    static SharedSlot<const AppMetadataProvider> provider{
         std::make_shared<const SystemAppMetadataProvider>()};
     return provider;
 }

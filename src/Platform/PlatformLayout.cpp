@@ -1,8 +1,8 @@
 #include "Platform/PlatformLayout.h"
 
+#include "Utilities/SharedSlot.h"
 #include "Utilities/TextSplit.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
@@ -34,8 +34,8 @@ std::string join(std::string_view base, std::string_view rel) {
     return out;
 }
 
-std::atomic<std::shared_ptr<const PlatformLayout>>& layoutSlot() {
-    static std::atomic<std::shared_ptr<const PlatformLayout>> layout{
+SharedSlot<const PlatformLayout>& layoutSlot() {
+    static SharedSlot<const PlatformLayout> layout{
         std::make_shared<const PlatformLayout>(PlatformLayout::fromEnvironment())};
     return layout;
 }

@@ -16,7 +16,6 @@
 #include <QThreadPool>
 
 #include <functional>
-#include <memory>
 #include <utility>
 
 #ifdef SORVEK_HANDOFF_MARKS
@@ -40,14 +39,12 @@ inline void acquire([[maybe_unused]] const void* key) {
 }
 
 // A future's stored result is the key between the thread that adds it and those that read it.
-template <typename T>
-const void* resultKey(const QFuture<T>& future) {
+template <typename T> const void* resultKey(const QFuture<T>& future) {
     return future.resultCount() > 0 ? static_cast<const void*>(&*future.constBegin()) : nullptr;
 }
 
 // Call after the result is added and before the future is finished.
-template <typename T>
-void releaseResult([[maybe_unused]] const QFuture<T>& future) {
+template <typename T> void releaseResult([[maybe_unused]] const QFuture<T>& future) {
 #ifdef SORVEK_HANDOFF_MARKS
     if (const void* key = resultKey(future))
         release(key);
@@ -55,8 +52,7 @@ void releaseResult([[maybe_unused]] const QFuture<T>& future) {
 }
 
 // Call before reading a finished future's result.
-template <typename T>
-void acquireResult([[maybe_unused]] const QFuture<T>& future) {
+template <typename T> void acquireResult([[maybe_unused]] const QFuture<T>& future) {
 #ifdef SORVEK_HANDOFF_MARKS
     if (const void* key = resultKey(future))
         acquire(key);
@@ -66,12 +62,16 @@ void acquireResult([[maybe_unused]] const QFuture<T>& future) {
 // Starts `job` on `pool`; the job sees everything the calling thread did before.
 inline void start(QThreadPool& pool, std::function<void()> job) {
 #ifdef SORVEK_HANDOFF_MARKS
-    auto key = std::make_shared<char>();
-    std::function<void()> marked = [key, job = std::move(job)] {
-        acquire(key.get());
-        job();
+    // Keyed by its own address, which the pool thread has without reading what it guards.
+    struct Marked {
+        std::function<void()> job;
+        void operator()() {
+            acquire(this);
+            job();
+        }
     };
-    release(key.get());
+    std::function<void()> marked = Marked{std::move(job)};
+    release(marked.target<Marked>());
     pool.start(std::move(marked));
 #else
     pool.start(std::move(job));

@@ -11,11 +11,10 @@ const QEvent::Type kCallEvent = QEvent::Type(QEvent::registerEventType());
 class CallEvent : public QEvent {
 public:
     explicit CallEvent(std::function<void()> call) : QEvent(kCallEvent), call_(std::move(call)) {}
+    // A call still queued at exit is let go without running, on the main thread too.
+    ~CallEvent() override { handoff::acquire(this); }
 
-    void run() {
-        handoff::acquire(this);
-        call_();
-    }
+    void run() { call_(); }
 
 private:
     std::function<void()> call_;
@@ -25,6 +24,8 @@ private:
 class Inbox : public QObject {
 public:
     bool event(QEvent* event) override {
+        // Before its type is read: the event was made on the posting thread.
+        handoff::acquire(event);
         if (event->type() != kCallEvent)
             return QObject::event(event);
         static_cast<CallEvent*>(event)->run();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Utilities/HandOff.h"
+#include "Utilities/PostToMain.h"
 
 #include <QFuture>
 #include <QPromise>
@@ -26,6 +27,8 @@ QFuture<std::invoke_result_t<Work&>> runOnPool(QThreadPool& pool, Work work) {
         promise->addResult(work());
         handoff::releaseResult(promise->future());
         promise->finish();
+        // The result is let go where it was read: the last reference ends on the main thread.
+        postToMain([promise = std::move(promise)] {});
     });
     return future;
 }

@@ -72,9 +72,10 @@ protected:
             return false;
         const QString address = privateBus.address();
         if (withFileManager) {
-            serverThread.start();
+            // Made before its thread starts: the start is what the thread sanitizer sees.
             server = new FakeFileManager;
             server->moveToThread(&serverThread);
+            serverThread.start();
             QDBusConnection bus = QDBusConnection::connectToBus(address, "file-manager");
             if (!bus.registerObject("/org/freedesktop/FileManager1", server,
                                     QDBusConnection::ExportAllSlots) ||

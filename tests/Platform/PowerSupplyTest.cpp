@@ -91,9 +91,9 @@ TEST(PowerSupply, OnBatteryFromUPower) {
 
         // The caller blocks; the stand-in answers from a thread of its own.
         QThread serviceThread;
-        serviceThread.start();
         FakeUPower upower(value);
         upower.moveToThread(&serviceThread);
+        serviceThread.start();
         QDBusConnection service = bus.connect("service");
         ASSERT_TRUE(service.registerObject("/org/freedesktop/UPower", &upower,
                                            QDBusConnection::ExportAllProperties));

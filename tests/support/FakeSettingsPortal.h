@@ -58,8 +58,8 @@ public:
                                               QDBusConnection::ExportAllSlots |
                                                   QDBusConnection::ExportAllSignals) &&
                       service_.registerService(kService);
-        thread_.start();
         portal_->moveToThread(&thread_);
+        thread_.start();
     }
     ~PortalOnBus() {
         service_.unregisterService(kService);

@@ -1,19 +1,19 @@
 #include "Views/Kit/FileIcons.h"
 
-#include "Utilities/PostToMain.h"
 #include "Platform/IconTheme.h"
+#include "Utilities/PostToMain.h"
 #include "Views/Kit/Symbols.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileIconProvider>
 #include <QHash>
-#include <QFile>
 #include <QIcon>
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QPointer>
-#include <QThread>
 #include <QSvgRenderer>
+#include <QThread>
 #include <QThreadPool>
 
 #include <sys/stat.h>
@@ -36,7 +36,7 @@ struct State {
     std::mutex baseLock;
     QImage folderIcon; // from the desktop style, captured on the main thread
     QImage fileIcon;
-    QHash<QString, QImage> byIconName; // theme icons already rasterised
+    QHash<QString, QImage> byIconName;      // theme icons already rasterised
     std::shared_ptr<const IconTheme> theme; // the desktop's theme, named on the main thread
     std::atomic<bool> prepared{false};
 };
@@ -268,7 +268,7 @@ void FileIcons::icon(const std::string& path, const QObject* context,
     prepare();
     QPointer<QObject> guard(const_cast<QObject*>(context));
     const bool hasContext = context != nullptr;
-    queue().start([path, guard, hasContext, done = std::move(done)] {
+    handoff::start(queue(), [path, guard, hasContext, done = std::move(done)] {
         QImage img = loadAndCache(path);
         deliver(guard, hasContext, [done, img] { done(LoadedIcon{img}); });
     });
@@ -285,12 +285,13 @@ void FileIcons::prefetch(const std::vector<std::string>& paths, const QObject* c
     }
     QPointer<QObject> guard(const_cast<QObject*>(context));
     const bool hasContext = context != nullptr;
-    queue().start([missing = std::move(missing), guard, hasContext, done = std::move(done)] {
-        for (const auto& p : missing)
-            loadAndCache(p);
-        if (done)
-            deliver(guard, hasContext, done);
-    });
+    handoff::start(queue(),
+                   [missing = std::move(missing), guard, hasContext, done = std::move(done)] {
+                       for (const auto& p : missing)
+                           loadAndCache(p);
+                       if (done)
+                           deliver(guard, hasContext, done);
+                   });
 }
 
 size_t FileIcons::count() {
