@@ -161,8 +161,10 @@ TEST_F(DesktopIntegrationTest, FinderServiceReadsTheInstalledEntry) {
 TEST_F(DesktopIntegrationTest, SettingsButtonShowsTheEntriesFolder) {
     // No file manager on a bus: the folder goes to the opener, here one that writes it down.
     FileManager::setBusForTesting(QDBusConnection(QStringLiteral("not-connected")));
-    const std::string opener =
-        tmp.writeFile("opener", "#!/bin/sh\nprintf '%s' \"$1\" > '" + (tmp / "opened") + "'\n");
+    // Written aside and renamed: the test waits for the file, which must be whole when it is there.
+    const std::string opener = tmp.writeFile(
+        "opener", "#!/bin/sh\nprintf '%s' \"$1\" > '" + (tmp / "opening") + "' && mv '" +
+                      (tmp / "opening") + "' '" + (tmp / "opened") + "'\n");
     ::chmod(opener.c_str(), 0755);
     FileManager::setOpenerForTesting(QString::fromStdString(opener));
     FinderService::openSystemSettings();

@@ -20,8 +20,9 @@ namespace sorvek {
 namespace {
 
 SharedCache<std::string, AppDetails>& detailsCache() {
-    static SharedCache<std::string, AppDetails> instance;
-    return instance;
+    // Never destroyed: pool jobs may still use it while the process exits.
+    static auto* instance = new SharedCache<std::string, AppDetails>;
+    return *instance;
 }
 
 QThreadPool& queue() {

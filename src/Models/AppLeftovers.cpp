@@ -25,8 +25,9 @@ namespace sorvek {
 namespace {
 
 SharedCache<std::string, AppUninstallPlan>& planCache() {
-    static SharedCache<std::string, AppUninstallPlan> instance;
-    return instance;
+    // Never destroyed: pool jobs may still use it while the process exits.
+    static auto* instance = new SharedCache<std::string, AppUninstallPlan>;
+    return *instance;
 }
 
 QThreadPool& queue() {

@@ -14,8 +14,9 @@ namespace sorvek {
 namespace {
 
 SharedCache<std::string, AppInfo>& infoCache() {
-    static SharedCache<std::string, AppInfo> instance;
-    return instance;
+    // Never destroyed: pool jobs may still use it while the process exits.
+    static auto* instance = new SharedCache<std::string, AppInfo>;
+    return *instance;
 }
 
 const std::vector<const char*> kBrowserNames = {"safari", "chrome", "chromium", "firefox", "edge",

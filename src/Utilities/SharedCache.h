@@ -15,12 +15,6 @@ template <typename Key, typename Value> class SharedCache {
 public:
     // 0: no limit.
     explicit SharedCache(std::size_t maxEntries = 0) : maxEntries_(maxEntries) {}
-    // Under the lock: a cache that lives as long as the process is torn down after its last
-    // writer thread ended, and that thread's end is not seen through Qt's pool.
-    ~SharedCache() {
-        std::lock_guard guard(lock_);
-        entries_.clear();
-    }
 
     std::optional<Value> find(const Key& key) const {
         std::lock_guard guard(lock_);

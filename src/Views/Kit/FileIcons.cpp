@@ -42,8 +42,9 @@ struct State {
 };
 
 State& state() {
-    static State s;
-    return s;
+    // Never destroyed: pool jobs may still use it while the process exits.
+    static auto* s = new State;
+    return *s;
 }
 
 QThreadPool& queue() {
