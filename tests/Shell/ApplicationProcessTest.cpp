@@ -149,7 +149,7 @@ protected:
         if (!QFileInfo(program).isExecutable() || !VirtualDisplay::isInstalled())
             GTEST_SKIP() << "needs the sorvek program beside the tests and Xvfb";
         // A display of its own: tests side by side never close each other's windows.
-        ASSERT_TRUE(server.start()) << server.name().toStdString();
+        ASSERT_TRUE(server.start()) << server.report();
         display = server.name();
 
         for (const char* sub : {"home", "config", "data", "cache", "state", "run", "A", "B"})
@@ -212,7 +212,7 @@ protected:
 TEST_F(ApplicationProcessTest, HandOverScanAndQuitKeepBothRecentScans) {
     start(first, {path("A")});
     ASSERT_TRUE(waitFor([&] { return recentPaths().contains(path("A")); }, 60000))
-        << "the first instance never recorded its scan";
+        << "the first instance never recorded its scan; " << server.report();
 
     QProcess second;
     start(second, {path("B")});
@@ -243,7 +243,7 @@ TEST_F(ApplicationProcessTest, ClosingTheWindowWithoutTheTrayOptionEndsTheProces
     start(first, {});
     int asked = 0;
     ASSERT_TRUE(waitFor([&] { return (asked = closeSorvekWindows(display)) > 0; }, 30000))
-        << "no Sorvek window appeared (" << asked << ")";
+        << "no Sorvek window appeared (" << asked << "); " << server.report();
     // A close that reaches the window before it is up on a loaded machine is asked again, as a
     // user would click again.
     for (int i = 0; i < 20 && !first.waitForFinished(1000); ++i)

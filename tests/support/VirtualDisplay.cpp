@@ -1,6 +1,7 @@
 #include "support/VirtualDisplay.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -41,7 +42,21 @@ bool VirtualDisplay::isInstalled() {
     return !xvfb().isEmpty();
 }
 
+std::string VirtualDisplay::report() const {
+    QString out = QStringLiteral("Xvfb %1 %2")
+                      .arg(name_.isEmpty() ? QStringLiteral("(no display)") : name_,
+                           server_.state() == QProcess::NotRunning
+                               ? QStringLiteral("has ended (exit code %1)").arg(server_.exitCode())
+                               : QStringLiteral("is running"));
+    QFile log(logDir_.filePath(QStringLiteral("xvfb.log")));
+    if (log.open(QIODevice::ReadOnly))
+        out += QStringLiteral(", its log:\n") + QString::fromLocal8Bit(log.readAll().right(4000));
+    return out.toStdString();
+}
+
 bool VirtualDisplay::start() {
+    // Its messages go to a file: a pipe nobody reads while the test waits could fill and stall it.
+    server_.setStandardErrorFile(logDir_.filePath(QStringLiteral("xvfb.log")));
     // -noreset: the probe below is the server's first client, and a server that resets when
     // its last client leaves refuses the next one meanwhile.
     server_.start(xvfb(),

@@ -2,8 +2,10 @@
 
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <dlfcn.h>
+#include <string>
 
 namespace sorvek::test {
 
@@ -21,8 +23,11 @@ public:
     bool start();
     // ":N", for DISPLAY.
     const QString& name() const { return name_; }
+    // Whether the server still runs, and what it wrote: for a failing test's message.
+    std::string report() const;
 
 private:
+    QTemporaryDir logDir_;
     QProcess server_;
     QString name_;
 };
