@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace sorvek {
 namespace {
@@ -70,6 +71,41 @@ TEST(DeliverOnMainTest, AnAnswerRacingTheReceiversDeletionIsNeverApplied) {
         QCoreApplication::processEvents();
     }
     EXPECT_EQ(applied, 0);
+}
+
+// A handler of the answer may start new work: it never runs inside the call that asked.
+TEST(WhenFinishedTest, EvenAReadyAnswerIsAppliedLaterAndAnEmptyOneNever) {
+    QObject receiver;
+    std::optional<int> seen;
+    whenFinished(QtFuture::makeReadyFuture(3), &receiver, [&](int value) { seen = value; });
+    EXPECT_FALSE(seen);
+    int emptyApplied = 0;
+    QPromise<int> cancelled;
+    cancelled.start();
+    whenFinished(cancelled.future(), &receiver, [&](int) { ++emptyApplied; });
+    cancelled.future().cancel();
+    cancelled.finish();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen, 3);
+    EXPECT_EQ(emptyApplied, 0);
+}
+
+TEST(PostToMainTest, CallsFromAWorkerRunOnTheMainThreadInTheirOrder) {
+    std::vector<int> order;
+    std::vector<QThread*> threads;
+    std::thread([&] {
+        for (int i = 0; i < 3; ++i)
+            postToMain([&, i] {
+                order.push_back(i);
+                threads.push_back(QThread::currentThread());
+            });
+    }).join();
+    EXPECT_TRUE(order.empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+    for (QThread* t : threads)
+        EXPECT_EQ(t, QCoreApplication::instance()->thread());
 }
 
 } // namespace
