@@ -390,6 +390,13 @@ std::vector<CleanupSuggestion> CleanupEngine::analyze(const NodeRef& root,
     return analyze(root, exclusions, Options::fromPreferences());
 }
 
+std::vector<QString> CleanupEngine::symbols() {
+    std::vector<QString> out;
+    for (const Rule& rule : kRules)
+        out.push_back(QString::fromUtf8(rule.symbol));
+    return out;
+}
+
 CleanupEngine::Options CleanupEngine::Options::fromPreferences() {
     Options options;
     // A missing or non-numeric window reads as 0, which the analysis turns into its default.

@@ -46,6 +46,9 @@ public:
     static std::vector<CleanupSuggestion> analyze(const NodeRef& root,
                                                   const std::set<std::string>& exclusions);
 
+    // The symbol of every kind of suggestion.
+    static std::vector<QString> symbols();
+
     // Probes. None throws; each answers false, nothing or empty when it cannot tell.
 
     struct ItemIdentity {

@@ -1,5 +1,7 @@
 #include "Views/Kit/Symbols.h"
 
+#include "Cleanup/CleanupEngine.h"
+
 #include <QFile>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -31,6 +33,14 @@ TEST(SymbolsTest, NamedSymbolsDrawTinted) {
                 }
             }
         EXPECT_GT(inked, 20) << name;
+    }
+}
+
+// A card whose symbol has no icon shows an empty badge.
+TEST(SymbolsTest, EveryKindOfCleanupSuggestionHasAnIcon) {
+    for (const QString& name : CleanupEngine::symbols()) {
+        EXPECT_TRUE(Symbols::has(name)) << name.toStdString();
+        EXPECT_FALSE(Symbols::image(name, Qt::black, 16, 1).isNull()) << name.toStdString();
     }
 }
 
