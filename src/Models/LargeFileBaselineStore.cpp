@@ -30,11 +30,7 @@ std::vector<std::string> LargeFileBaselineStore::newFiles(const std::string& roo
                                                           const std::vector<std::string>& current) {
     std::lock_guard lock(fileLock());
     const std::string file = StateFile::pathInDataFolder("largefiles.json");
-    Baseline baseline;
-    if (auto bytes = StateFile::read(file)) {
-        if (auto decoded = decode(*bytes))
-            baseline = std::move(*decoded);
-    }
+    auto [baseline, mayReplace] = StateFile::load<Baseline>(file, &decode);
 
     const std::string key = asText(root);
     std::vector<std::string> currentText;
@@ -54,7 +50,7 @@ std::vector<std::string> LargeFileBaselineStore::newFiles(const std::string& roo
     }
 
     baseline[key] = std::move(currentText);
-    if (auto bytes = encode(baseline))
+    if (auto bytes = mayReplace ? encode(baseline) : std::nullopt)
         StateFile::writeAtomically(file, *bytes);
     return added;
 }
@@ -64,15 +60,16 @@ LargeFileBaselineStore::decode(const QByteArray& json) {
     auto object = StateFile::jsonObject(json);
     if (!object)
         return std::nullopt;
+    // Each root's list stands on its own: a root that cannot be read is dropped.
     Baseline baseline;
     for (auto it = object->begin(); it != object->end(); ++it) {
-        if (!it.value().isArray())
-            return std::nullopt;
-        auto paths = StateFile::decodeStrings(it.value().toArray());
-        if (!paths)
-            return std::nullopt;
-        baseline[it.key().toStdString()] = std::move(*paths);
+        auto paths =
+            it.value().isArray() ? StateFile::decodeStrings(it.value().toArray()) : std::nullopt;
+        if (paths)
+            baseline[it.key().toStdString()] = std::move(*paths);
     }
+    if (baseline.empty() && !object->isEmpty())
+        return std::nullopt;
     return baseline;
 }
 

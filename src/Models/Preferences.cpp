@@ -1,52 +1,47 @@
 #include "Models/Preferences.h"
 
-#include "Utilities/PostToMain.h"
 #include "Platform/JsonSettingsFormat.h"
 #include "Platform/PlatformLayout.h"
+#include "Utilities/PostToMain.h"
+#include "Utilities/StateFile.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QFile>
-#include <QSettings>
 #include <QThread>
 
-#include <memory>
 #include <mutex>
+#include <optional>
 
 namespace sorvek {
 
 namespace {
 
-// Every change is synced by the store itself, under its mutex. QSettings would also sync from
-// a posted event on its own thread, outside that mutex, racing readers on other threads.
-class ExplicitlySyncedSettings : public QSettings {
-public:
-    using QSettings::QSettings;
-
-protected:
-    bool event(QEvent* event) override {
-        if (event->type() == QEvent::UpdateRequest)
-            return true;
-        return QSettings::event(event);
-    }
-};
-
+// The stored values, read once from the file; every change is written through at once.
 struct PrefsStore {
     std::mutex mutex;
     QVariantMap registered;
-    std::unique_ptr<ExplicitlySyncedSettings> settings;
+    std::optional<QVariantMap> stored;
+    bool mayReplace = true;
+    bool unsaved = false;
+    std::string path;
 
-    // With the mutex held. QSettings objects are reentrant, not thread-safe: one instance,
-    // always under the mutex.
-    QSettings& file() {
-        if (!settings) {
-            const std::string folder = PlatformLayout::current()->configFolder();
-            const QString path = QFile::decodeName(QByteArray::fromStdString(folder)) +
-                                 QStringLiteral("/preferences.json");
-            settings =
-                std::make_unique<ExplicitlySyncedSettings>(path, JsonSettingsFormat::format());
+    // With the mutex held.
+    QVariantMap& values() {
+        if (!stored) {
+            path = PlatformLayout::current()->configFolder() + "/preferences.json";
+            auto loaded = StateFile::load<QVariantMap>(path, &JsonSettingsFormat::decode,
+                                                       JsonSettingsFormat::kMaxBytes);
+            stored = std::move(loaded.value);
+            mayReplace = loaded.mayReplace;
         }
-        return *settings;
+        return *stored;
+    }
+
+    // With the mutex held. A failed write is tried again by the next change or sync.
+    void save() {
+        values();
+        unsaved =
+            mayReplace && !StateFile::writeAtomically(path, JsonSettingsFormat::encode(*stored));
     }
 };
 
@@ -77,7 +72,7 @@ void Preferences::registerDefaults(const QVariantMap& defaults) {
 QVariant Preferences::value(const QString& key) {
     PrefsStore& s = prefsStore();
     std::lock_guard lock(s.mutex);
-    QVariant stored = s.file().value(key);
+    QVariant stored = s.values().value(key);
     if (stored.isValid())
         return stored;
     return s.registered.value(key);
@@ -95,8 +90,8 @@ void Preferences::setValue(const QString& key, const QVariant& value) {
     {
         PrefsStore& s = prefsStore();
         std::lock_guard lock(s.mutex);
-        s.file().setValue(key, value);
-        s.file().sync();
+        s.values().insert(key, value);
+        s.save();
     }
     instance()->notify(key);
 }
@@ -110,8 +105,8 @@ void Preferences::remove(const QStringList& keys) {
         PrefsStore& s = prefsStore();
         std::lock_guard lock(s.mutex);
         for (const QString& key : keys)
-            s.file().remove(key);
-        s.file().sync();
+            s.values().remove(key);
+        s.save();
     }
     for (const QString& key : keys)
         instance()->notify(key);
@@ -120,20 +115,24 @@ void Preferences::remove(const QStringList& keys) {
 QString Preferences::filePath() {
     PrefsStore& s = prefsStore();
     std::lock_guard lock(s.mutex);
-    return s.file().fileName();
+    s.values();
+    return QFile::decodeName(QByteArray::fromStdString(s.path));
 }
 
 void Preferences::sync() {
     PrefsStore& s = prefsStore();
     std::lock_guard lock(s.mutex);
-    s.file().sync();
+    if (s.unsaved)
+        s.save();
 }
 
 void Preferences::resetForTesting() {
     PrefsStore& s = prefsStore();
     std::lock_guard lock(s.mutex);
     s.registered.clear();
-    s.settings.reset();
+    s.stored.reset();
+    s.mayReplace = true;
+    s.unsaved = false;
 }
 
 void Preferences::notify(const QString& key) {

@@ -22,18 +22,16 @@ SerialQueue& saveQueue() {
     return queue;
 }
 
-std::vector<UsageSnapshot> load() {
+StateFile::Loaded<std::vector<UsageSnapshot>> load() {
     // A write still queued would make this read the previous file.
     saveQueue().flush();
-    std::vector<UsageSnapshot> snapshots;
-    if (auto bytes = StateFile::read(StateFile::pathInDataFolder(kFileName))) {
-        if (auto decoded = UsageHistoryStore::decode(*bytes))
-            snapshots = std::move(*decoded);
-    }
+    auto loaded = StateFile::load<std::vector<UsageSnapshot>>(
+        StateFile::pathInDataFolder(kFileName), &UsageHistoryStore::decode);
+    std::vector<UsageSnapshot>& snapshots = loaded.value;
     std::stable_sort(
         snapshots.begin(), snapshots.end(),
         [](const UsageSnapshot& a, const UsageSnapshot& b) { return a.date < b.date; });
-    return snapshots;
+    return loaded;
 }
 
 QDate localDay(Date d) {
@@ -45,13 +43,13 @@ QDate localDay(Date d) {
 } // namespace
 
 std::vector<UsageSnapshot> UsageHistoryStore::record(int64_t usedBytes, Date now) {
-    std::vector<UsageSnapshot> snapshots = load();
+    auto [snapshots, mayReplace] = load();
     if (!snapshots.empty() && localDay(snapshots.back().date) == localDay(now))
         snapshots.pop_back();
     snapshots.push_back(UsageSnapshot{now, usedBytes});
     if (snapshots.size() > kLimit)
         snapshots.erase(snapshots.begin(), snapshots.end() - ptrdiff_t(kLimit));
-    if (auto bytes = encode(snapshots)) {
+    if (auto bytes = mayReplace ? encode(snapshots) : std::nullopt) {
         saveQueue().async([file = StateFile::pathInDataFolder(kFileName),
                            data = std::move(*bytes)] { StateFile::writeAtomically(file, data); });
     }
@@ -59,7 +57,7 @@ std::vector<UsageSnapshot> UsageHistoryStore::record(int64_t usedBytes, Date now
 }
 
 std::optional<int64_t> UsageHistoryStore::weeklyDelta(int64_t currentUsed, Date now) {
-    const std::vector<UsageSnapshot> snapshots = load();
+    const std::vector<UsageSnapshot> snapshots = load().value;
     // Exact nanoseconds, wide enough that stored dates anywhere in Date's range cannot overflow.
     using Wide = __int128;
     constexpr Wide kSecond = 1'000'000'000;

@@ -1,17 +1,18 @@
 #pragma once
 
 #include <QByteArray>
-#include <QSettings>
+#include <QVariantMap>
+
+#include <optional>
 
 namespace sorvek::JsonSettingsFormat {
 
-// A QSettings format storing one flat JSON object, so a value keeps its type across a
-// restart: the text "5" stays text, the number 5 a number, a list a list. Registered once.
-QSettings::Format format();
+// Settings files hold one flat JSON object, so a value keeps its type across a restart: the
+// text "5" stays text, the number 5 a number, a list a list. They are a few dozen small values.
+constexpr qint64 kMaxBytes = 1024 * 1024;
 
-// The file's format, as the registered functions use it. A file that is not a JSON object
-// (or is too large) reads as empty, so the next write replaces it with a valid one.
-QSettings::SettingsMap decode(const QByteArray& json);
-QByteArray encode(const QSettings::SettingsMap& map);
+// Nothing when the file is not a JSON object of at most kMaxBytes; null values are left out.
+std::optional<QVariantMap> decode(const QByteArray& json);
+QByteArray encode(const QVariantMap& map);
 
 } // namespace sorvek::JsonSettingsFormat

@@ -16,8 +16,9 @@ namespace sorvek {
 // first operation; every change is made to the cached value under the lock and then written
 // whole, atomically, on the store's own serial queue, so the file follows the changes in
 // order and callers never wait for the disk. A missing, unreadable or malformed file reads
-// as `T{}`. Codec supplies `static std::optional<T> decode(const QByteArray&)` and
-// `static std::optional<QByteArray> encode(const T&)`.
+// as `T{}`; an unreadable one is first moved aside, and anything the store could neither read
+// nor move aside is never replaced (StateFile::load). Codec supplies `static std::optional<T>
+// decode(const QByteArray&)` and `static std::optional<QByteArray> encode(const T&)`.
 template <typename T, typename Codec> class CachedJsonStore {
 public:
     CachedJsonStore(std::string queueLabel, std::string fileName)
@@ -37,9 +38,10 @@ public:
         return value;
     }
 
-    // Sets the value without reading the file first.
+    // Sets the value whatever the file held (once looked at, so nothing unread is replaced).
     T replace(T value) {
         std::lock_guard lock(mutex_);
+        cached();
         current_ = std::move(value);
         save(*current_);
         return *current_;
@@ -73,16 +75,17 @@ private:
 
     T& cached() {
         if (!current_) {
-            std::optional<T> decoded;
-            if (auto bytes = StateFile::read(path()))
-                decoded = Codec::decode(*bytes);
-            current_ = decoded ? std::move(*decoded) : T{};
+            StateFile::Loaded<T> loaded = StateFile::load<T>(path(), &Codec::decode);
+            current_ = std::move(loaded.value);
+            mayReplace_ = loaded.mayReplace;
         }
         return *current_;
     }
 
     // Called with the lock held, so the queued writes keep the order of the changes.
     void save(const T& value) {
+        if (!mayReplace_)
+            return;
         std::optional<QByteArray> bytes = Codec::encode(value);
         if (!bytes)
             return;
@@ -93,6 +96,7 @@ private:
     const std::string fileName_;
     mutable std::mutex mutex_;
     std::optional<T> current_;
+    bool mayReplace_ = true;
     std::optional<std::string> override_;
     SerialQueue queue_;
 };

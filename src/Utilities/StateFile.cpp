@@ -2,14 +2,21 @@
 
 #include "Platform/PlatformLayout.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,36 +30,110 @@ std::string pathInDataFolder(std::string_view name) {
     return path;
 }
 
+namespace {
+
+// Reads what `fd` holds, at most `maxBytes`; nothing on an error or when it holds more.
+std::optional<QByteArray> readAll(int fd, int64_t sizeHint, int64_t maxBytes) {
+    QByteArray bytes;
+    bytes.reserve(qsizetype(std::min(sizeHint, maxBytes)));
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            return bytes;
+        // The file may have grown since fstat.
+        if (bytes.size() + n > maxBytes)
+            return std::nullopt;
+        bytes.append(buffer, qsizetype(n));
+    }
+}
+
+std::string asideSuffix() {
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    return ".unreadable-" + stamp.toStdString();
+}
+
+} // namespace
+
+namespace detail {
+
+Found find(const std::string& path, int64_t maxBytes, QByteArray& bytes) {
+    // Non-blocking, so a pipe put where the file should be cannot hang the caller.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        const int openError = errno;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0)
+            return Found::missing;
+        if (S_ISREG(st.st_mode))
+            return Found::unreadable;
+        // A dangling link is as good as no file: writing replaces the link, not a target.
+        if (S_ISLNK(st.st_mode) && openError == ENOENT)
+            return Found::missing;
+        return Found::foreign;
+    }
+    struct stat st {};
+    Found found = Found::foreign;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        std::optional<QByteArray> content;
+        if (st.st_size <= maxBytes)
+            content = readAll(fd, st.st_size, maxBytes);
+        found = content ? Found::read : Found::unreadable;
+        if (content)
+            bytes = std::move(*content);
+    }
+    ::close(fd);
+    return found;
+}
+
+void reportForeign(const std::string& path) {
+    static std::mutex mutex;
+    static std::set<std::string> reported;
+    std::lock_guard lock(mutex);
+    if (reported.insert(path).second)
+        std::fprintf(stderr,
+                     "Sorvek: %s is not a regular file; it is left as it is and changes are not "
+                     "saved there\n",
+                     path.c_str());
+}
+
+} // namespace detail
+
+bool setAside(const std::string& path) {
+    const std::string base = path + asideSuffix();
+    for (int attempt = 1; attempt < 100; ++attempt) {
+        const std::string aside = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+            std::fprintf(stderr, "Sorvek: cannot read %s; kept it as %s and started afresh\n",
+                         path.c_str(), aside.c_str());
+            return true;
+        }
+        if (errno == EEXIST)
+            continue;
+        if (errno == ENOENT)
+            return true; // gone meanwhile: nothing left to lose
+        break;
+    }
+    std::fprintf(stderr,
+                 "Sorvek: cannot read %s nor move it aside (%s); it is left as it is and "
+                 "changes are not saved there\n",
+                 path.c_str(), std::strerror(errno));
+    return false;
+}
+
 std::optional<QByteArray> read(const std::string& path, int64_t maxBytes) {
     // Non-blocking, so a pipe put where the file should be cannot hang the caller.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return std::nullopt;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    QByteArray bytes;
-    bytes.reserve(qsizetype(st.st_size));
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        // The file may have grown since fstat.
-        if (bytes.size() + n > maxBytes) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        bytes.append(buffer, qsizetype(n));
-    }
+    std::optional<QByteArray> bytes;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= maxBytes)
+        bytes = readAll(fd, st.st_size, maxBytes);
     ::close(fd);
     return bytes;
 }
@@ -129,11 +210,11 @@ std::optional<std::vector<std::string>> decodeStrings(const QJsonArray& array) {
     std::vector<std::string> out;
     out.reserve(size_t(array.size()));
     for (const QJsonValue& item : array) {
-        auto text = decodeString(item);
-        if (!text)
-            return std::nullopt;
-        out.push_back(std::move(*text));
+        if (auto text = decodeString(item))
+            out.push_back(std::move(*text));
     }
+    if (out.empty() && !array.isEmpty())
+        return std::nullopt;
     return out;
 }
 

@@ -26,6 +26,25 @@ std::string pathInDataFolder(std::string_view name);
 // (missing, a folder, a device or pipe, too large, unreadable).
 std::optional<QByteArray> read(const std::string& path, int64_t maxBytes = kMaxBytes);
 
+// A state file as a store finds it before it may replace it.
+template <typename T> struct Loaded {
+    T value{};
+    // False while something the store has not read stands at the path: a FIFO, a folder, a
+    // device, or an unreadable file that could not be moved aside. It is then left as it is.
+    bool mayReplace = true;
+};
+
+// Moves a file the store cannot read aside, beside it as NAME.unreadable-DATE, so the next
+// write does not destroy what the user had; says so on standard error. False when it stays.
+bool setAside(const std::string& path);
+
+// Reads `path` without blocking and decodes it with `decode` (QByteArray ->
+// std::optional<T>). Missing: T{}. A regular file that is unreadable, too large or does not
+// decode is set aside and reads as T{}. Anything else at the path is left alone, named on
+// standard error, and reads as T{} that must not replace it.
+template <typename T, typename Decode>
+Loaded<T> load(const std::string& path, Decode decode, int64_t maxBytes = kMaxBytes);
+
 // Replaces the file in one step (a reader never sees half a file), creating the folders
 // above it. False on any error; callers ignore it.
 bool writeAtomically(const std::string& path, const QByteArray& bytes);
@@ -34,24 +53,26 @@ bool writeAtomically(const std::string& path, const QByteArray& bytes);
 std::optional<QJsonArray> jsonArray(const QByteArray& json);
 std::optional<QJsonObject> jsonObject(const QByteArray& json);
 
-// Every element of `array` through `decode` (QJsonObject -> std::optional<T>); nothing as soon
-// as one element is not an object or does not decode.
+// The records of a list are independent: one that is not an object or does not decode through
+// `decode` (QJsonObject -> std::optional<T>) is dropped and the others are kept. Nothing when
+// the list has records and not one of them decodes: that is not a list of ours.
 template <typename T, typename Decode>
 std::optional<std::vector<T>> decodeObjects(const QJsonArray& array, Decode decode) {
     std::vector<T> out;
     out.reserve(size_t(array.size()));
     for (const QJsonValue& item : array) {
         if (!item.isObject())
-            return std::nullopt;
-        std::optional<T> value = decode(item.toObject());
-        if (!value)
-            return std::nullopt;
-        out.push_back(std::move(*value));
+            continue;
+        if (std::optional<T> value = decode(item.toObject()))
+            out.push_back(std::move(*value));
     }
+    if (out.empty() && !array.isEmpty())
+        return std::nullopt;
     return out;
 }
 
-// Every element of `array` as text (UTF-8 bytes); nothing when one is not a string.
+// The strings of `array` as text (UTF-8 bytes), under the same rule: other elements are
+// dropped; nothing when there are elements and none is a string.
 std::optional<std::vector<std::string>> decodeStrings(const QJsonArray& array);
 
 // Dates count seconds from 2001-01-01 00:00:00 UTC as a floating-point JSON number.
@@ -69,5 +90,32 @@ std::optional<std::string> decodeString(const QJsonValue& value);
 bool isValidUtf8(std::string_view bytes);
 // Lossy: invalid sequences become U+FFFD. Only for text that never names a file again.
 QString repairedText(std::string_view bytes);
+
+namespace detail {
+enum class Found { missing, read, unreadable, foreign };
+// The bytes when `read`; `unreadable` is a regular file that could not be read whole.
+Found find(const std::string& path, int64_t maxBytes, QByteArray& bytes);
+// Says once per path that something other than a regular file stands there.
+void reportForeign(const std::string& path);
+} // namespace detail
+
+template <typename T, typename Decode>
+Loaded<T> load(const std::string& path, Decode decode, int64_t maxBytes) {
+    QByteArray bytes;
+    switch (detail::find(path, maxBytes, bytes)) {
+    case detail::Found::missing:
+        return {};
+    case detail::Found::foreign:
+        detail::reportForeign(path);
+        return {T{}, false};
+    case detail::Found::read:
+        if (std::optional<T> value = decode(bytes))
+            return {std::move(*value), true};
+        break;
+    case detail::Found::unreadable:
+        break;
+    }
+    return {T{}, setAside(path)};
+}
 
 } // namespace sorvek::StateFile

@@ -59,7 +59,7 @@ TEST_F(CleanupExclusionsStoreTest, SortsByCodePointNotUtf16) {
     EXPECT_EQ(written(), "[\"/z\",\"" + latin + "\",\"" + fullwidth + "\",\"" + emoji + "\"]");
 }
 
-TEST_F(CleanupExclusionsStoreTest, RemoveAllNeverReadsTheFile) {
+TEST_F(CleanupExclusionsStoreTest, RemoveAllEmptiesTheFile) {
     writeDataFile("cleanup-exclusions.json", R"(["/a"])");
     CleanupExclusionsStore::removeAll();
     EXPECT_TRUE(CleanupExclusionsStore::load().empty());
@@ -70,8 +70,7 @@ TEST_F(CleanupExclusionsStoreTest, BadFilesIgnoreNothingAndAreReplacedByTheNextC
     auto cases = test::malformedJsonFiles();
     cases.push_back({"an object", R"({"/a":true})"});
     cases.push_back({"a string", R"("/a")"});
-    cases.push_back({"a number among the paths", R"(["/a",1])"});
-    cases.push_back({"a nested array", R"(["/a",["/b"]])"});
+    cases.push_back({"no path among the elements", R"([1,["/b"],null])"});
     cases.push_back({"too large", "[" + std::string(17 * 1024 * 1024, ' ') + "]"});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -81,6 +80,13 @@ TEST_F(CleanupExclusionsStoreTest, BadFilesIgnoreNothingAndAreReplacedByTheNextC
         CleanupExclusionsStore::add({"/new"});
         EXPECT_EQ(written(), R"(["/new"])");
     }
+}
+
+TEST_F(CleanupExclusionsStoreTest, ElementsThatAreNotPathsAreDroppedAndThePathsKept) {
+    writeDataFile("cleanup-exclusions.json", R"(["/keep/a","/keep/b",5,["/c"],{"d":1}])");
+    EXPECT_EQ(CleanupExclusionsStore::load(), (Paths{"/keep/a", "/keep/b"}));
+    CleanupExclusionsStore::add({"/y"});
+    EXPECT_EQ(written(), R"(["/keep/a","/keep/b","/y"])");
 }
 
 TEST_F(CleanupExclusionsStoreTest, APathThatIsNotUtf8StaysOutOfTheFile) {

@@ -55,7 +55,7 @@ TEST_F(LargeFileBaselineStoreTest, BadFilesCountAsAFirstScanAndKeepOnlyThatRoot)
     auto cases = test::malformedJsonFiles();
     cases.push_back({"an array", R"([["/r/a"]])"});
     cases.push_back({"a root without an array", R"({"/r":"/r/a"})"});
-    cases.push_back({"a number among the paths", R"({"/other":["/o"],"/r":["/r/a",5]})"});
+    cases.push_back({"no root readable", R"({"/other":5,"/r":[5]})"});
     cases.push_back({"too large", "{" + std::string(17 * 1024 * 1024, ' ') + "}"});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -63,6 +63,12 @@ TEST_F(LargeFileBaselineStoreTest, BadFilesCountAsAFirstScanAndKeepOnlyThatRoot)
         EXPECT_EQ(LargeFileBaselineStore::newFiles("/r", {"/r/a", "/r/b"}), PathList{});
         EXPECT_EQ(onDisk(), (Baseline{{"/r", {"/r/a", "/r/b"}}}));
     }
+}
+
+TEST_F(LargeFileBaselineStoreTest, ABadRootOrPathIsDroppedAndTheRestKept) {
+    writeDataFile("largefiles.json", R"({"/other":["/o"],"/bad":"/bad/a","/r":["/r/a",5]})");
+    EXPECT_EQ(LargeFileBaselineStore::newFiles("/r", {"/r/a", "/r/b"}), PathList{"/r/b"});
+    EXPECT_EQ(onDisk(), (Baseline{{"/other", {"/o"}}, {"/r", {"/r/a", "/r/b"}}}));
 }
 
 TEST_F(LargeFileBaselineStoreTest, KeepsWorkingWhenNothingCanBeWritten) {

@@ -103,7 +103,7 @@ TEST_F(RecentScansStoreTest, RemovingAnUnlistedPathStillRewritesTheFile) {
     EXPECT_EQ(onDisk().size(), 1u);
 }
 
-TEST_F(RecentScansStoreTest, RemoveAllNeverReadsTheFile) {
+TEST_F(RecentScansStoreTest, RemoveAllEmptiesTheFile) {
     writeDataFile("recent.json", R"([{"path":"/a","name":"a","size":1,"date":0}])");
     RecentScansStore::removeAll();
     EXPECT_TRUE(RecentScansStore::load().empty());
@@ -126,7 +126,7 @@ TEST_F(RecentScansStoreTest, BadFilesReadAsEmptyAndAreReplacedByTheNextAdd) {
     cases.push_back({"date as text", R"([{"path":"/a","name":"a","size":1,"date":"2024-01-01"}])"});
     cases.push_back({"missing name", R"([{"path":"/a","size":1,"date":0}])"});
     cases.push_back({"null path", R"([{"path":null,"name":"a","size":1,"date":0}])"});
-    cases.push_back({"one bad entry", R"([{"path":"/a","name":"a","size":1,"date":0},7])"});
+    cases.push_back({"no entry readable", R"([7,{"path":"/a","name":"a","size":"1","date":0}])"});
     cases.push_back({"too large", "[" + std::string(17 * 1024 * 1024, ' ') + "]"});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -136,6 +136,18 @@ TEST_F(RecentScansStoreTest, BadFilesReadAsEmptyAndAreReplacedByTheNextAdd) {
         RecentScansStore::add("/new", "new", 5, day(1));
         EXPECT_EQ(onDisk(), (std::vector<RecentScan>{{"/new", "new", 5, day(1)}}));
     }
+}
+
+TEST_F(RecentScansStoreTest, ABadEntryIsDroppedAndTheOthersSurviveTheNextAdd) {
+    writeDataFile("recent.json", R"([{"path":"/a","name":"a","size":1,"date":0},7,)"
+                                 R"({"path":"/b","name":"b","size":"2","date":0},)"
+                                 R"({"path":"/c","name":"c","size":3,"date":86400}])");
+    EXPECT_EQ(RecentScansStore::load(),
+              (std::vector<RecentScan>{{"/a", "a", 1, day(0)}, {"/c", "c", 3, day(1)}}));
+    RecentScansStore::add("/new", "new", 5, day(2));
+    EXPECT_EQ(onDisk(),
+              (std::vector<RecentScan>{
+                  {"/new", "new", 5, day(2)}, {"/a", "a", 1, day(0)}, {"/c", "c", 3, day(1)}}));
 }
 
 TEST_F(RecentScansStoreTest, KeepsWorkingWhenTheFileCannotBeWritten) {

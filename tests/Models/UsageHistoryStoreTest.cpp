@@ -137,6 +137,15 @@ TEST_F(UsageHistoryStoreTest, BadFilesReadAsEmptyAndAreReplacedByTheNextRecord) 
     EXPECT_EQ(UsageHistoryStore::weeklyDelta(1, now), std::nullopt);
 }
 
+TEST_F(UsageHistoryStoreTest, ABadSnapshotIsDroppedAndTheOthersSurviveTheNextRecord) {
+    const Date now = local(40, 12);
+    writeDataFile("usage.json", R"([{"date":0,"usedBytes":1},{"date":"0","usedBytes":2},)"
+                                R"({"date":86400,"usedBytes":3}])");
+    UsageHistoryStore::record(7, now);
+    const Date day0 = dateFromReferenceSeconds(0), day1 = dateFromReferenceSeconds(86400);
+    EXPECT_EQ(onDisk(), (std::vector<UsageSnapshot>{{day0, 1}, {day1, 3}, {now, 7}}));
+}
+
 TEST_F(UsageHistoryStoreTest, WritesTheFileFormat) {
     UsageHistoryStore::record(5'000'000'000'000, dateFromReferenceSeconds(86400.5));
     UsageHistoryStore::flush();

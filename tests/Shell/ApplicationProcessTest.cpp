@@ -82,28 +82,42 @@ public:
     std::vector<XWindow> windows;
 };
 
+// The top-level windows named "Sorvek…".
+std::vector<XWindow> sorvekWindows(TopLevelWindows& top) {
+    auto fetchName = top.x.fn<int (*)(XDisplay*, XWindow, char**)>("XFetchName");
+    std::vector<XWindow> ours;
+    if (!top.d || !fetchName)
+        return ours;
+    for (XWindow window : top.windows) {
+        char* name = nullptr;
+        if (!fetchName(top.d, window, &name) || !name)
+            continue;
+        if (QByteArray(name).startsWith("Sorvek"))
+            ours.push_back(window);
+        top.xfree(name);
+    }
+    return ours;
+}
+
+bool showsASorvekWindow(const QString& display) {
+    TopLevelWindows top(display);
+    return !sorvekWindows(top).empty();
+}
+
 // Asks every top-level window named "Sorvek…" to close, as a window manager's close button
 // does (WM_DELETE_WINDOW). Answers how many were asked.
 int closeSorvekWindows(const QString& display) {
     TopLevelWindows top(display);
-    auto fetchName = top.x.fn<int (*)(XDisplay*, XWindow, char**)>("XFetchName");
     auto intern = top.x.fn<XAtom (*)(XDisplay*, const char*, int)>("XInternAtom");
     auto send = top.x.fn<int (*)(XDisplay*, XWindow, int, long, XEventBuffer*)>("XSendEvent");
     auto flush = top.x.fn<int (*)(XDisplay*)>("XFlush");
-    if (!top.d || !fetchName || !intern || !send || !flush)
+    if (!top.d || !intern || !send || !flush)
         return -1;
     XDisplay* d = top.d;
     int asked = 0;
     const XAtom protocols = intern(d, "WM_PROTOCOLS", 0);
     const XAtom del = intern(d, "WM_DELETE_WINDOW", 0);
-    for (XWindow window : top.windows) {
-        char* name = nullptr;
-        if (!fetchName(d, window, &name) || !name)
-            continue;
-        const bool ours = QByteArray(name).startsWith("Sorvek");
-        top.xfree(name);
-        if (!ours)
-            continue;
+    for (XWindow window : sorvekWindows(top)) {
         XEventBuffer e{};
         e.xclient.type = kClientMessage;
         e.xclient.window = window;
@@ -251,6 +265,24 @@ TEST_F(ApplicationProcessTest, ClosingTheWindowWithoutTheTrayOptionEndsTheProces
     ASSERT_EQ(first.state(), QProcess::NotRunning);
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
+}
+
+// A pipe where the preferences should be is named and left alone; it must not hold the launch
+// in a read that waits for a writer.
+TEST_F(ApplicationProcessTest, APipeInPlaceOfThePreferencesDoesNotBlockTheLaunch) {
+    QDir().mkpath(path("config") + "/Sorvek");
+    const QByteArray fifo = QFile::encodeName(path("config") + "/Sorvek/preferences.json");
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+
+    start(first, {});
+    EXPECT_TRUE(waitFor([&] { return showsASorvekWindow(display); }, 30000))
+        << "no Sorvek window appeared; " << server.report();
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(20000)) << "SIGTERM did not end it";
+    EXPECT_EQ(first.exitCode(), 0);
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 // The screen-wipe smoke run on a real display covers it with its windows, and passes there.

@@ -86,9 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     roundTrip<LargeFileBaselineStore>(
         input, [](const auto& a, const auto& b) { return a == b; }, "large-file baseline");
 
-    const QSettings::SettingsMap settings = JsonSettingsFormat::decode(input);
-    check(JsonSettingsFormat::decode(JsonSettingsFormat::encode(settings)) == settings,
-          "preferences");
+    if (const auto settings = JsonSettingsFormat::decode(input))
+        check(JsonSettingsFormat::decode(JsonSettingsFormat::encode(*settings)) == *settings,
+              "preferences");
 
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     for (const char* kind : {"DOWNLOAD", "PICTURES"}) {

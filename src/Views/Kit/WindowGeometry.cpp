@@ -3,11 +3,10 @@
 #include "Platform/JsonSettingsFormat.h"
 #include "Platform/PlatformLayout.h"
 
-#include <QFile>
-#include <QSettings>
-#include <QWidget>
+#include "Utilities/StateFile.h"
 
-#include <memory>
+#include <QFile>
+#include <QWidget>
 
 namespace sorvek {
 
@@ -18,10 +17,17 @@ QString key(const QString& name) {
     return QStringLiteral("frame.") + name;
 }
 
-// Windows live on the main thread only, so a fresh QSettings per call is enough; it reads the
-// file anew each time, which keeps several helpers of the process in step.
-std::unique_ptr<QSettings> settings() {
-    return std::make_unique<QSettings>(WindowGeometry::filePath(), JsonSettingsFormat::format());
+// Windows live on the main thread only; the file is read anew each time, which keeps several
+// helpers of the process in step. It is never replaced while something unread stands there.
+StateFile::Loaded<QVariantMap> stored() {
+    return StateFile::load<QVariantMap>(QFile::encodeName(WindowGeometry::filePath()).toStdString(),
+                                        &JsonSettingsFormat::decode, JsonSettingsFormat::kMaxBytes);
+}
+
+void store(const StateFile::Loaded<QVariantMap>& loaded) {
+    if (loaded.mayReplace)
+        StateFile::writeAtomically(QFile::encodeName(WindowGeometry::filePath()).toStdString(),
+                                   JsonSettingsFormat::encode(loaded.value));
 }
 
 } // namespace
@@ -33,27 +39,27 @@ QString WindowGeometry::filePath() {
 }
 
 bool WindowGeometry::restore(QWidget& window, const QString& name) {
-    const QVariant stored = settings()->value(key(name));
-    if (stored.typeId() != QMetaType::QString)
+    const QVariant saved = stored().value.value(key(name));
+    if (saved.typeId() != QMetaType::QString)
         return false;
-    const QByteArray geometry = QByteArray::fromBase64(stored.toString().toLatin1());
+    const QByteArray geometry = QByteArray::fromBase64(saved.toString().toLatin1());
     return !geometry.isEmpty() && window.restoreGeometry(geometry);
 }
 
 void WindowGeometry::save(const QWidget& window, const QString& name) {
-    auto s = settings();
-    s->setValue(key(name), QString::fromLatin1(window.saveGeometry().toBase64()));
-    s->sync();
+    auto loaded = stored();
+    loaded.value.insert(key(name), QString::fromLatin1(window.saveGeometry().toBase64()));
+    store(loaded);
 }
 
 bool WindowGeometry::has(const QString& name) {
-    return settings()->contains(key(name));
+    return stored().value.contains(key(name));
 }
 
 void WindowGeometry::remove(const QString& name) {
-    auto s = settings();
-    s->remove(key(name));
-    s->sync();
+    auto loaded = stored();
+    if (loaded.value.remove(key(name)) > 0)
+        store(loaded);
 }
 
 } // namespace sorvek
