@@ -24,11 +24,15 @@ bool isTopDirectoryTrash(std::string_view name) {
 
 } // namespace
 
-TrashFolders::TrashFolders(std::vector<std::string> homeTrashes,
-                           std::vector<std::string> mountPoints)
-    : homeTrashes_(std::move(homeTrashes)),
-      mountPoints_(std::make_move_iterator(mountPoints.begin()),
-                   std::make_move_iterator(mountPoints.end())) {}
+TrashFolders::TrashFolders(std::vector<std::string> homeTrashes, std::vector<MountEntry> mounts)
+    : homeTrashes_(std::move(homeTrashes)), mounts_(std::move(mounts)) {
+    for (const MountEntry& mount : mounts_)
+        mountPoints_.insert(mount.mountPoint);
+    for (const std::string& home : homeTrashes_) {
+        if (auto place = inFileSystem(home))
+            homeTrashesInFileSystem_.push_back(std::move(*place));
+    }
+}
 
 TrashFolders TrashFolders::current(const PlatformLayout& layout) {
     std::vector<std::string> homes{layout.xdgDataHome + "/Trash"};
@@ -37,10 +41,7 @@ TrashFolders TrashFolders::current(const PlatformLayout& layout) {
         if (auto real = LongPath::ofDescriptor(fd.get()); real && *real != homes[0])
             homes.push_back(std::move(*real));
     }
-    std::vector<std::string> points;
-    for (MountEntry& mount : MountTable::readForThisThread())
-        points.push_back(std::move(mount.mountPoint));
-    return TrashFolders(std::move(homes), std::move(points));
+    return TrashFolders(std::move(homes), MountTable::readForThisThread());
 }
 
 TrashFolders TrashFolders::current() {
@@ -63,9 +64,51 @@ bool TrashFolders::isTrashFolder(std::string_view path) const {
     return mountPoints_.contains(top);
 }
 
+std::optional<TrashFolders::InFileSystem> TrashFolders::inFileSystem(std::string_view path) const {
+    const MountEntry* mount = MountTable::containing(mounts_, path);
+    if (!mount)
+        return std::nullopt;
+    std::string_view rest = path.substr(mount->mountPoint == "/" ? 0 : mount->mountPoint.size());
+    std::string inside = mount->root == "/" ? std::string() : mount->root;
+    inside.append(rest);
+    if (inside.empty())
+        inside = "/";
+    return InFileSystem{mount->major, mount->minor, std::move(inside)};
+}
+
 bool TrashFolders::holds(std::string_view path) const {
     while (path.size() > 1 && path.back() == '/')
         path.remove_suffix(1);
+    if (holdsByName(path))
+        return true;
+    // Reached through a bind mount, the same folder has another path: compare places in the
+    // file system. Its top directory, and the folder every mount of it shows, may hold a
+    // top-directory Trash.
+    const auto place = inFileSystem(path);
+    if (!place)
+        return false;
+    for (const InFileSystem& home : homeTrashesInFileSystem_) {
+        if (home.major == place->major && home.minor == place->minor &&
+            MountTable::isAtOrBelow(place->path, home.path))
+            return true;
+    }
+    auto underTrashAt = [&](std::string_view top) {
+        if (!MountTable::isAtOrBelow(place->path, top) || place->path.size() == top.size())
+            return false;
+        std::string_view rest =
+            std::string_view(place->path).substr(top == "/" ? 1 : top.size() + 1);
+        return isTopDirectoryTrash(rest.substr(0, rest.find('/')));
+    };
+    if (underTrashAt("/"))
+        return true;
+    for (const MountEntry& mount : mounts_) {
+        if (mount.major == place->major && mount.minor == place->minor && underTrashAt(mount.root))
+            return true;
+    }
+    return false;
+}
+
+bool TrashFolders::holdsByName(std::string_view path) const {
     for (;;) {
         if (isTrashFolder(path))
             return true;

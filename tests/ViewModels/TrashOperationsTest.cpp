@@ -878,6 +878,63 @@ TEST(TrashOperations, NothingInATopDirectoryTrashMovesToTheTrashAgain) {
             << cases[i].path;
 }
 
+// A bind mount shows a Trash at another path: what lies in it is still in the Trash, and the
+// records through it are still records.
+TEST(TrashOperations, NothingInATrashReachedThroughABindMountMovesToTheTrashAgain) {
+    PrivateMounts ns;
+    if (!ns.ok())
+        GTEST_SKIP() << "no private mount namespace here (needs CAP_SYS_ADMIN)";
+    TempHome home;
+    std::string file = home.dir().writeFile("data/a.txt", "a");
+    ASSERT_EQ(TrashOperations::trash(snapshotOf(file, scanStartAfter({file}))).kind,
+              TrashOutcome::trashed);
+    std::string top = home.dir().makeDir("mnt");
+    ASSERT_TRUE(ns.mountTmpfs(top));
+    const std::string volumeTrash = top + "/.Trash-" + std::to_string(::getuid());
+    TrashOutcome onVolume;
+    ns.run([&] {
+        write(top + "/v.txt", "v");
+        onVolume =
+            TrashOperations::trash(snapshotOf(top + "/v.txt", scanStartAfter({top + "/v.txt"})));
+    });
+    ASSERT_EQ(name(onVolume.kind), std::string("trashed")) << onVolume.reason.toStdString();
+
+    const std::string bt = home.dir().makeDir("home/bt"), bl = home.dir().makeDir("home/bl"),
+                      bv = home.dir().makeDir("home/bv");
+    ASSERT_TRUE(ns.bindMount(home.trash(), bt));            // the home Trash
+    ASSERT_TRUE(ns.bindMount(home.home() + "/.local", bl)); // a folder above it
+    ASSERT_TRUE(ns.bindMount(volumeTrash, bv));             // a volume's Trash
+    const std::vector<std::string> paths = {bt + "/files/a.txt",
+                                            bt + "/info/a.txt.trashinfo",
+                                            bt + "/files",
+                                            bt + "/info",
+                                            bl + "/share/Trash/files/a.txt",
+                                            bl + "/share/Trash/info/a.txt.trashinfo",
+                                            bv + "/files/v.txt",
+                                            bv + "/info/v.txt.trashinfo",
+                                            bv + "/files"};
+    std::vector<std::string> outcomes;
+    bool unchanged = true;
+    ns.run([&] {
+        const auto homeBefore = treeOf(home.trash()), volumeBefore = treeOf(volumeTrash);
+        for (const std::string& path : paths) {
+            TrashOutcome outcome = TrashOperations::trash(snapshotOf(path, scanStartAfter({path})));
+            outcomes.push_back(std::string(name(outcome.kind)) + "|" +
+                               outcome.reason.toStdString());
+            unchanged = unchanged && treeOf(home.trash()) == homeBefore &&
+                        treeOf(volumeTrash) == volumeBefore && namesIn(bt).size() == 2 &&
+                        namesIn(bv).size() == 2;
+        }
+    });
+    for (const std::string& at : {bv, bl, bt})
+        ns.unmount(at);
+    ns.unmount(top);
+    ASSERT_EQ(outcomes.size(), paths.size());
+    for (size_t i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(outcomes[i], "failed|" + L("这个项目已在废纸篓中。").toStdString()) << paths[i];
+    EXPECT_TRUE(unchanged) << "something in a Trash moved";
+}
+
 // With links followed, a file may be reachable only through a link to its folder: it moves
 // from where it really is, and the record says that place.
 TEST(TrashOperations, AnItemBehindAFollowedFolderLinkMoves) {
