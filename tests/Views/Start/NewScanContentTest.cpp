@@ -213,7 +213,9 @@ TEST_F(NewScanContentTest, HeldResultOfAGoneFolderStillReopens) {
 }
 
 TEST_F(NewScanContentTest, QuickPlacesLeaveTheVolumeToTheActionRow) {
-    tmp.makeDir(".local/share/applications"); // so the applications card is there
+    // So that every card is there.
+    for (const char* folder : {".local/share/applications", "Downloads", "Pictures"})
+        tmp.makeDir(folder);
     model->setRecentScans({{"/", QStringLiteral("Disk"), 1, model->now()}});
     NewScanContent content(*model);
     const auto cards = content.quickAccessSection()->cards();
