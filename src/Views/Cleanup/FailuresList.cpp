@@ -51,8 +51,8 @@ FailuresList::FailuresList(std::vector<CleanupFailure> failures, QWidget* parent
         name->setElideMiddle(true);
         line->addWidget(name, 1);
         auto* reason = new ToneLabel(f.reason, 12, QFont::Normal, Tone::secondary(), entry);
+        // Wrapped whole: the reason is what the row is for, and a cut one loses its advice.
         reason->setWordWrap(true);
-        reason->setMaximumLines(2);
         reason->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         reason->setMaximumWidth(360);
         line->addWidget(reason);
