@@ -11,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace sorvek {
 
 namespace {
@@ -55,6 +57,9 @@ FailuresList::FailuresList(std::vector<CleanupFailure> failures, QWidget* parent
         reason->setWordWrap(true);
         reason->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         reason->setMaximumWidth(360);
+        // As wide as it needs up to that, so a long one wraps into few lines; the name gives way.
+        reason->setMinimumWidth(
+            std::min(360, reason->fontMetrics().horizontalAdvance(f.reason) + 1));
         line->addWidget(reason);
         e->addLayout(line);
         if (!f.path.empty()) {
