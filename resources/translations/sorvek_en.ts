@@ -2453,5 +2453,9 @@ and counts the folders it may not read as protected. Nothing to switch on here.<
         <source>复制</source>
         <translation>Copy</translation>
     </message>
+    <message>
+        <source>系统不记录应用的上次打开时间，此项设置不会生效</source>
+        <translation>The system doesn’t record when apps were last opened, so this setting has no effect.</translation>
+    </message>
 </context>
 </TS>

@@ -2389,5 +2389,9 @@
         <source>复制</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>系统不记录应用的上次打开时间，此项设置不会生效</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -2405,5 +2405,9 @@
         <source>复制</source>
         <translation>複製</translation>
     </message>
+    <message>
+        <source>系统不记录应用的上次打开时间，此项设置不会生效</source>
+        <translation>系統不記錄應用程式的上次開啟時間，此項設定不會生效</translation>
+    </message>
 </context>
 </TS>

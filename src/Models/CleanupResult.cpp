@@ -7,10 +7,15 @@
 namespace sorvek {
 
 bool CleanupResult::beginPermanentDeletion() {
-    if (permanentDeletionRunning_ || trashedItems.empty())
+    if (permanentDeletionRunning_ || itemsInTrash() == 0)
         return false;
     permanentDeletionRunning_ = true;
     return true;
+}
+
+int64_t CleanupResult::itemsInTrash() const {
+    return std::count_if(trashedItems.begin(), trashedItems.end(),
+                         [](const TrashedItem& item) { return !item.leftTrash; });
 }
 
 void CleanupResult::applyPermanentDeletion(const std::vector<PermanentDeletionOutcome>& outcomes) {
@@ -32,6 +37,8 @@ void CleanupResult::applyPermanentDeletion(const std::vector<PermanentDeletionOu
             permanentlyDeletedBytes += removed;
             item.request.size = std::max<int64_t>(item.request.size - removed, 0);
         }
+        if (i < outcomes.size() && outcomes[i].kind == PermanentDeletionOutcome::missing)
+            item.leftTrash = reason;
         newFailures.push_back({QUuid::createUuid(), item.name, item.request.url, reason});
         stayed.push_back(std::move(item));
     }

@@ -44,6 +44,9 @@ struct CleanupResult {
     // one is already running (its outcomes are matched to trashedItems by position, so a second
     // one must not interleave) or when nothing is left to delete.
     bool beginPermanentDeletion();
+    // The trashed items a permanent deletion can still reach: those not known to have left the
+    // Trash.
+    int64_t itemsInTrash() const;
     bool isPermanentDeletionRunning() const { return permanentDeletionRunning_; }
 
     // outcomes[i] belongs to trashedItems[i]. Ends a running permanent deletion. A partly

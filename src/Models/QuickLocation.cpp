@@ -76,6 +76,10 @@ QuickLocation::standard(const std::optional<std::string>& lastScannedPath,
          pictures,
          QStringLiteral("~/Pictures")},
     };
+    // A place that is not there would only start a scan that fails.
+    std::erase_if(cards, [](const QuickLocation& card) {
+        return card.id != QLatin1String("volume") && !isFolder(card.url);
+    });
     if (std::optional<std::string> apps = applicationsFolder(*layout))
         cards.push_back({QStringLiteral("apps"),
                          L("应用程序"),

@@ -21,9 +21,9 @@ struct QuickLocation {
     QString subtitle;
     bool isLastScanned = false;
 
-    // The boot volume, home, Downloads, Pictures and, where one exists, the folder of the
-    // user's applications, built anew on each call; every card whose folder is
-    // `lastScannedPath` is marked. Main thread.
+    // The boot volume, then home, Downloads, Pictures and the folder of the user's
+    // applications, each only where its folder exists, built anew on each call; every card
+    // whose folder is `lastScannedPath` is marked. Main thread.
     static std::vector<QuickLocation> standard(const std::optional<std::string>& lastScannedPath);
     // The same with the boot volume given (nothing when it cannot be read).
     static std::vector<QuickLocation> standard(const std::optional<std::string>& lastScannedPath,

@@ -31,6 +31,9 @@ public:
 
     // `neverUsed` only when the platform indexes application use and has no use on record.
     virtual LastUse lastUsed(const std::string& bundlePath) const = 0;
+    // Whether the platform keeps last-use records at all; without them every lastUsed answer
+    // is unknown and rules built on the time since last use never apply.
+    virtual bool recordsLastUse() const { return true; }
     // When the bundle was added to its folder.
     virtual std::optional<Date> dateAdded(const std::string& bundlePath) const = 0;
     // Common name of the certificate that signed the bundle's code.
@@ -47,6 +50,7 @@ public:
 class SystemAppMetadataProvider : public AppMetadataProvider {
 public:
     LastUse lastUsed(const std::string& bundlePath) const override;
+    bool recordsLastUse() const override { return false; }
     std::optional<Date> dateAdded(const std::string& bundlePath) const override;
     std::optional<std::string> signingAuthority(const std::string& bundlePath) const override;
     bool hasStoreReceipt(const std::string& bundlePath) const override;

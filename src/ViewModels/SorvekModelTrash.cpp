@@ -288,7 +288,7 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
                 TrashRequest inTrash = i < requests.size() ? requests[i] : requestFor(job);
                 inTrash.url = *outcome.url;
                 inTrash.arrived = outcome.arrived;
-                trashedItems.push_back({jobName(job), std::move(inTrash)});
+                trashedItems.push_back({jobName(job), std::move(inTrash), std::nullopt});
             }
             auto detail = std::find_if(details.begin(), details.end(),
                                        [&](const auto& d) { return d.title == job.groupTitle; });
@@ -617,17 +617,18 @@ void SorvekModel::moveSelectedLargeFilesToTrash() {
 // ---- Permanent deletion -----------------------------------------------------------------------
 
 void SorvekModel::permanentlyDeleteTrashedItems() {
-    if (!lastCleanupResult_ || lastCleanupResult_->trashedItems.empty() || isCleaning_)
+    if (!lastCleanupResult_ || lastCleanupResult_->itemsInTrash() == 0 || isCleaning_)
         return;
     const QUuid receiptID = lastCleanupResult_->id;
     const std::vector<TrashedItem> items = lastCleanupResult_->trashedItems;
     int64_t total = 0;
     for (const TrashedItem& item : items)
-        total += item.request.freedBytes();
+        if (!item.leftTrash)
+            total += item.request.freedBytes();
 
     ModelAlert alert;
     alert.style = ModelAlert::Style::critical;
-    alert.title = Lfn("永久删除这 %lld 项？", {items.size()});
+    alert.title = Lfn("永久删除这 %lld 项？", {lastCleanupResult_->itemsInTrash()});
     alert.message = Lf("将从废纸篓中彻底删除本次移入的 %@，无法恢复。废纸篓里的其他内容不受影响。",
                        {Formatting::bytes(total)});
     alert.buttons = {L("永久删除"), L("取消")};
@@ -650,16 +651,22 @@ void SorvekModel::permanentlyDeleteTrashedItems() {
     setLastCleanupResult(std::move(claimed));
     setIsCleaning(true);
     setCleaningDone(0);
-    setCleaningTotal(int(items.size()));
+    setCleaningTotal(int(lastCleanupResult_->itemsInTrash()));
 
     QPointer<SorvekModel> self(this);
     pools_->run(JobPools::Priority::userInitiated, [self, items, receiptID] {
         std::vector<PermanentDeletionOutcome> outcomes;
         outcomes.reserve(items.size());
-        for (size_t i = 0; i < items.size(); ++i) {
-            outcomes.push_back(permanentlyDelete(items[i]));
+        int done = 0;
+        for (const TrashedItem& item : items) {
+            // One that left the Trash keeps its outcome: nothing of ours is there to delete.
+            if (item.leftTrash) {
+                outcomes.push_back(PermanentDeletionOutcome::makeMissing(*item.leftTrash));
+                continue;
+            }
+            outcomes.push_back(permanentlyDelete(item));
             postToMain(self,
-                       [done = int(i + 1)](SorvekModel& model) { model.setCleaningDone(done); });
+                       [count = ++done](SorvekModel& model) { model.setCleaningDone(count); });
         }
         postToMain(self, [items, receiptID, outcomes](SorvekModel& model) {
             model.setIsCleaning(false);

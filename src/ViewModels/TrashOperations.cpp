@@ -39,8 +39,9 @@ std::function<void()>& beforeMoveHook() {
     return hook;
 }
 
-QString missingFromTrash() {
-    return L("项目已不在原废纸篓位置，可能已还原或移除；请在 Finder 中检查");
+PermanentDeletionOutcome missingFromTrash() {
+    return PermanentDeletionOutcome::makeMissing(
+        L("项目已不在原废纸篓位置，可能已还原或移除；请在 Finder 中检查"));
 }
 
 QString replacedInTrash() {
@@ -322,8 +323,8 @@ PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& 
     if (!trashDir) {
         if (error == EINVAL)
             return PermanentDeletionOutcome::makeFailed(L("这个项目不在废纸篓中，未永久删除。"));
-        return PermanentDeletionOutcome::makeFailed(isGoneFromTrash(error) ? missingFromTrash()
-                                                                           : deletionError(error));
+        return isGoneFromTrash(error) ? missingFromTrash()
+                                      : PermanentDeletionOutcome::makeFailed(deletionError(error));
     }
     const int files = trashDir->filesFd();
     auto now = FileIdentity::of(files, name.c_str(), &error);
@@ -338,7 +339,7 @@ PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& 
         check = compare(inTrash, now, targetIfLink(files, name, now));
     switch (check) {
     case IdentityCheck::missing:
-        return PermanentDeletionOutcome::makeFailed(missingFromTrash());
+        return missingFromTrash();
     case IdentityCheck::replaced:
         return PermanentDeletionOutcome::makeFailed(replacedInTrash());
     case IdentityCheck::unchanged:
@@ -357,8 +358,9 @@ PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& 
         UniqueFd folder(
             ::openat(files, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!folder)
-            return PermanentDeletionOutcome::makeFailed(
-                isGoneFromTrash(errno) ? missingFromTrash() : deletionError(errno));
+            return isGoneFromTrash(errno)
+                       ? missingFromTrash()
+                       : PermanentDeletionOutcome::makeFailed(deletionError(errno));
         auto opened = FileIdentity::ofDescriptor(folder.get());
         if (!opened || !opened->sameObject(*now) || !opened->sameMount(*now))
             return PermanentDeletionOutcome::makeFailed(replacedInTrash());
@@ -381,8 +383,9 @@ PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& 
                                                 true) == 0)
                 aside = candidate;
             else if (errno != EEXIST)
-                return PermanentDeletionOutcome::makeFailed(
-                    isGoneFromTrash(errno) ? missingFromTrash() : deletionError(errno));
+                return isGoneFromTrash(errno)
+                           ? missingFromTrash()
+                           : PermanentDeletionOutcome::makeFailed(deletionError(errno));
         }
         if (aside.empty())
             return PermanentDeletionOutcome::makeFailed(deletionError(EEXIST));

@@ -110,6 +110,28 @@ TEST(CleanupResultTest, APartlyDeletedItemCountsWhatWentAndStaysWithTheRest) {
     EXPECT_EQ(r.permanentlyDeletedCount, 3);
 }
 
+// An item gone from its place in the Trash stays listed with its reason, but no deletion
+// can reach it: once nothing else is left, none starts.
+TEST(CleanupResultTest, AnItemThatLeftTheTrashIsNoLongerOffered) {
+    CleanupResult r = receipt();
+    using O = PermanentDeletionOutcome;
+    r.applyPermanentDeletion(
+        {O::makeMissing("restored"), O::makeFailed("denied"), O::makeDeleted()});
+    EXPECT_EQ(names(r.trashedItems), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(r.itemsInTrash(), 1);
+    ASSERT_EQ(r.deletionFailures.size(), 2u);
+    EXPECT_EQ(r.deletionFailures[0].reason, "restored");
+
+    ASSERT_TRUE(r.beginPermanentDeletion());
+    r.applyPermanentDeletion({O::makeMissing("restored"), O::makeDeleted()});
+    EXPECT_EQ(names(r.trashedItems), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(r.itemsInTrash(), 0);
+    ASSERT_EQ(r.deletionFailures.size(), 1u);
+    EXPECT_EQ(r.deletionFailures[0].reason, "restored");
+    EXPECT_EQ(r.permanentlyDeletedCount, 2);
+    EXPECT_FALSE(r.beginPermanentDeletion());
+}
+
 TEST(CleanupResultTest, OnlyOnePermanentDeletionRunsAtATime) {
     CleanupResult r = receipt();
     ASSERT_TRUE(r.beginPermanentDeletion());

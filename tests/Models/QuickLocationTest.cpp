@@ -35,6 +35,8 @@ protected:
 TEST_F(QuickLocationTest, FiveCardsInOrder) {
     tmp.writeFile("root/etc/os-release", "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
     const std::string apps = tmp.makeDir(".local/share/applications");
+    tmp.makeDir("Downloads");
+    tmp.makeDir("Pictures");
     const auto cards = QuickLocation::standard(std::nullopt, volume("/", 500'000'000'000));
     ASSERT_EQ(cards.size(), 5u);
     const std::string home = tmp.path();
@@ -76,6 +78,8 @@ TEST_F(QuickLocationTest, ApplicationsCardOnlyForAFolderThatExists) {
             }
         return std::nullopt;
     };
+    tmp.makeDir("Downloads");
+    tmp.makeDir("Pictures");
     EXPECT_EQ(QuickLocation::standard(std::nullopt, std::nullopt).size(), 4u);
     tmp.makeDir("root/Applications"); // not a Linux place
     EXPECT_EQ(apps(), std::nullopt);
@@ -124,12 +128,40 @@ TEST_F(QuickLocationTest, CapacityFollowsTheSizeUnit) {
 }
 
 TEST_F(QuickLocationTest, UsesTheXdgUserFolders) {
+    const std::string photos = tmp.makeDir("srv/photos");
     tmp.writeFile(".config/user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/Téléchargements\"\n"
-                                            "XDG_PICTURES_DIR=\"/srv/photos/\"\n");
+                                            "XDG_PICTURES_DIR=\"" +
+                                                photos + "/\"\n");
+    tmp.makeDir("Téléchargements");
     const auto cards = QuickLocation::standard(std::nullopt, std::nullopt);
+    ASSERT_EQ(cards.size(), 4u);
     EXPECT_EQ(cards[2].url, tmp / "Téléchargements");
     EXPECT_EQ(cards[2].subtitle, "~/Downloads");
-    EXPECT_EQ(cards[3].url, "/srv/photos");
+    EXPECT_EQ(cards[3].url, photos);
+}
+
+// A card whose folder is not there would start a scan that can only fail: it is left out.
+TEST_F(QuickLocationTest, PlacesWithoutTheirFolderAreLeftOut) {
+    auto ids = [] {
+        std::vector<QString> out;
+        for (const QuickLocation& card : QuickLocation::standard(std::nullopt, std::nullopt))
+            out.push_back(card.id);
+        return out;
+    };
+    using Ids = std::vector<QString>;
+    EXPECT_EQ(ids(), (Ids{"volume", "home"}));
+    tmp.writeFile("Downloads", "a file, not a folder");
+    tmp.makeDir("Pictures");
+    EXPECT_EQ(ids(), (Ids{"volume", "home", "pictures"}));
+    ::unlink((tmp / "Downloads").c_str());
+    tmp.makeDir("Downloads");
+    EXPECT_EQ(ids(), (Ids{"volume", "home", "downloads", "pictures"}));
+    // The folder the user's settings name is the one that must exist.
+    tmp.writeFile(".config/user-dirs.dirs", "XDG_DOWNLOAD_DIR=\"$HOME/Elsewhere\"\n");
+    EXPECT_EQ(ids(), (Ids{"volume", "home", "pictures"}));
+    // A home that is not there: only the volume is left.
+    PlatformLayout::setCurrent(PlatformLayout::underHome(tmp / "no-home", tmp / "root"));
+    EXPECT_EQ(ids(), (Ids{"volume"}));
 }
 
 TEST_F(QuickLocationTest, MarksTheLastScannedPlace) {
@@ -148,6 +180,7 @@ TEST_F(QuickLocationTest, MarksTheLastScannedPlace) {
         {tmp / ".local/share/applications", {"apps"}},
     };
     tmp.makeDir(".local/share/applications");
+    tmp.makeDir("Shared");
     for (const auto& c : cases)
         EXPECT_EQ(marked(QuickLocation::standard(c.path, std::nullopt)), c.marked)
             << c.path.value_or("(none)");

@@ -1056,10 +1056,15 @@ TEST_F(SorvekModelTrashTest, PermanentDeletionRemovesExactlyThisCleanupsItems) {
     EXPECT_EQ(readAll(trashFiles() + "/c.txt"), "a different file");
     EXPECT_EQ(readAll(a), std::string(10000, 'a'));
 
-    // A second attempt offers only what is left.
+    // A second attempt offers only what is left in the Trash: the restored item is out of reach.
+    EXPECT_TRUE(r.trashedItems[0].leftTrash);
+    EXPECT_FALSE(r.trashedItems[1].leftTrash);
     interaction->answers = {1};
     model->permanentlyDeleteTrashedItems();
-    EXPECT_EQ(interaction->alerts.back().title, Lf("永久删除这 %lld 项？", {2}));
+    EXPECT_EQ(interaction->alerts.back().title, Lf("永久删除这 %lld 项？", {1}));
+    EXPECT_EQ(interaction->alerts.back().message,
+              Lf("将从废纸篓中彻底删除本次移入的 %@，无法恢复。废纸篓里的其他内容不受影响。",
+                 {Formatting::bytes(cNode->size())}));
 
     // Done: the receipt closes and the overview returns.
     model->dismissCleanupResult();

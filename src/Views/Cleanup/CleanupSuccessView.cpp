@@ -328,7 +328,10 @@ QWidget* CleanupSuccessView::buildReleaseCard(const CleanupResult& result, QWidg
                                                                          : L("永久删除这些项目…"),
                                     false, card);
     button->setObjectName(QStringLiteral("deleteButton"));
-    button->setEnabled(!result.trashedItems.empty());
+    button->setEnabled(result.itemsInTrash() > 0);
+    // A retry is offered only for what is still in the Trash: for items that left it, it could
+    // only fail again.
+    deletionOffered_ = !result.hasAttemptedPermanentDeletion || result.itemsInTrash() > 0;
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(button, &QAbstractButton::clicked, this, [this] {
         // The model asks first; the question is modal, so after the click.
@@ -347,7 +350,7 @@ void CleanupSuccessView::refreshProgress() {
             Lf("正在处理 %lld / %lld", {model_.cleaningDone(), model_.cleaningTotal()}));
     }
     if (deleteButton_)
-        deleteButton_->setVisible(!cleaning);
+        deleteButton_->setVisible(!cleaning && deletionOffered_);
     if (doneButton_)
         doneButton_->setEnabled(!cleaning);
 }

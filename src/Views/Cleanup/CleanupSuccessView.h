@@ -75,6 +75,7 @@ private:
     // deleting this one.
     std::optional<QUuid> shownID_;
     bool shownAttempted_ = false;
+    bool deletionOffered_ = false;
 
     QWidget* body_ = nullptr;
     QScrollArea* scrollArea_ = nullptr;

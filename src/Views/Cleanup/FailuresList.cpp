@@ -11,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace sorvek {
 
 namespace {
@@ -51,10 +53,13 @@ FailuresList::FailuresList(std::vector<CleanupFailure> failures, QWidget* parent
         name->setElideMiddle(true);
         line->addWidget(name, 1);
         auto* reason = new ToneLabel(f.reason, 12, QFont::Normal, Tone::secondary(), entry);
+        // Wrapped whole: the reason is what the row is for, and a cut one loses its advice.
         reason->setWordWrap(true);
-        reason->setMaximumLines(2);
         reason->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         reason->setMaximumWidth(360);
+        // As wide as it needs up to that, so a long one wraps into few lines; the name gives way.
+        reason->setMinimumWidth(
+            std::min(360, reason->fontMetrics().horizontalAdvance(f.reason) + 1));
         line->addWidget(reason);
         e->addLayout(line);
         if (!f.path.empty()) {

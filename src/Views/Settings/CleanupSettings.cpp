@@ -3,6 +3,7 @@
 #include "Models/CleanupExclusionsStore.h"
 #include "Models/Pref.h"
 #include "Models/Preferences.h"
+#include "Platform/AppMetadataProvider.h"
 #include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Cleanup/IgnoredPathsList.h"
@@ -38,7 +39,14 @@ CleanupSettings::CleanupSettings(SorvekModel& model, QWidget* parent)
     active->addWidget(
         note(L("node_modules / Pods / 虚拟环境；按所在 Git 仓库最近一次活动时间判断")));
     addRow(L("活跃判定"))->addWidget(activeDays_);
-    addRow(L("未用应用"))->addWidget(unusedDays_);
+    LabeledRow* unused = addRow(L("未用应用"));
+    unused->addWidget(unusedDays_);
+    if (!AppMetadataProvider::current()->recordsLastUse()) {
+        // Nothing says when an application was last opened, so the number changes nothing.
+        setAvailable(unusedDays_, false);
+        unusedAppsNote_ = note(L("系统不记录应用的上次打开时间，此项设置不会生效"));
+        unused->addWidget(unusedAppsNote_);
+    }
     addDivider();
     ignoredRow_ = addRow(L("已忽略"));
     addDivider();

@@ -27,6 +27,8 @@ public:
     PrefToggle* activeProjectsToggle() const { return excludeActiveGit_; }
     SettingsStepper* activeDaysStepper() const { return activeDays_; }
     SettingsStepper* unusedDaysStepper() const { return unusedDays_; }
+    // Why the stepper above is off; null where the platform records when apps were opened.
+    QLabel* unusedAppsNote() const { return unusedAppsNote_; }
     PrefToggle* largeFileToggle() const { return largeFileAlert_; }
     QWidget* thresholdBlock() const { return thresholdBlock_; }
     QSlider* thresholdSlider() const { return threshold_; }
@@ -43,6 +45,7 @@ private:
     PrefToggle* excludeActiveGit_;
     SettingsStepper* activeDays_;
     SettingsStepper* unusedDays_;
+    QLabel* unusedAppsNote_ = nullptr;
     LabeledRow* ignoredRow_ = nullptr;
     QWidget* ignored_ = nullptr;
     PrefToggle* notifyCleanupDone_;

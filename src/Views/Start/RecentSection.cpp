@@ -137,7 +137,17 @@ void RecentSection::open(const RecentEntry& entry) {
 }
 
 void RecentSection::remove(const RecentEntry& entry) {
+    // Each change rebuilds the entries, `entry` among them.
+    const std::optional<QUuid> held =
+        entry.cached ? std::optional<QUuid>(entry.cached->id) : std::nullopt;
     model_.setRecentScans(RecentScansStore::remove(entry.path));
+    // A result still held for the path would keep the row listed, moved to the end: it goes
+    // with the row.
+    if (held) {
+        SorvekModel::CachedResults cache = model_.resultCache();
+        std::erase_if(cache, [&](const CachedResult& c) { return c.id == *held; });
+        model_.setResultCache(std::move(cache));
+    }
 }
 
 void RecentSection::clearHistory() {

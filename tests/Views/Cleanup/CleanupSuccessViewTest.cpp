@@ -7,7 +7,9 @@
 #include "Views/Cleanup/FailuresList.h"
 #include "Views/Cleanup/SuccessSidebar.h"
 #include "Views/Kit/Palette.h"
+#include "Views/Kit/ToneLabel.h"
 #include "support/ModelTestKit.h"
+#include "support/ShownWindow.h"
 #include "support/SourceLanguage.h"
 
 #include <QAbstractButton>
@@ -147,6 +149,42 @@ TEST_F(CleanupSuccessViewTest, PermanentDeletionIsAskedForWithCancelAsTheDefault
     EXPECT_EQ(interaction->alerts[0].cancelButton, 1);
     EXPECT_FALSE(model->isCleaning());
     EXPECT_FALSE(model->lastCleanupResult()->hasAttemptedPermanentDeletion);
+}
+
+// An item restored from the Trash by another program before the deletion: the deletion cannot
+// reach it now and never will, so no retry is offered, and the row says why in full.
+TEST_F(CleanupSuccessViewTest, AnItemNoLongerInTheTrashIsNotOfferedAgainAndItsReasonReadsWhole) {
+    L10nOverride::set(QStringLiteral("en")); // the fixture's source language comes back after
+    tmp.makeDir(".local/share/Trash/info");
+    const std::string files = tmp.makeDir(".local/share/Trash/files");
+    CleanupResult r = receipt();
+    r.trashedItems = {trashed("restored.txt", 2000)};
+    r.trashedItems[0].request.url = files + "/restored.txt"; // no longer there
+    model->setLastCleanupResult(r);
+    interaction->answers = {0};
+    model->permanentlyDeleteTrashedItems();
+    ASSERT_TRUE(waitUntil([&] {
+        return model->lastCleanupResult()->hasAttemptedPermanentDeletion && !model->isCleaning();
+    }));
+    ASSERT_EQ(model->lastCleanupResult()->deletionFailures.size(), 1u);
+    const QString reason = model->lastCleanupResult()->deletionFailures[0].reason;
+
+    CleanupSuccessView view(*model, true);
+    ASSERT_TRUE(showExposed(view, {900, 700}));
+    QTest::qWait(50);
+    EXPECT_EQ(view.heroTitle(), L("部分完成 · 请检查未完成的项目"));
+    EXPECT_EQ(view.deleteButton(), nullptr);
+    // A further request changes nothing.
+    model->permanentlyDeleteTrashedItems();
+    EXPECT_EQ(interaction->alerts.size(), 1u);
+
+    ToneLabel* shown = nullptr;
+    for (ToneLabel* label : view.findChildren<ToneLabel*>())
+        if (label->text() == reason)
+            shown = label;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->shownText(), reason);
+    EXPECT_GE(shown->height(), shown->heightForWidth(shown->width()));
 }
 
 TEST_F(CleanupSuccessViewTest, ReminderScreenWipeAndDone) {

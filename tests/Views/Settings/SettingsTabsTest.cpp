@@ -1,6 +1,7 @@
 #include "Models/CleanupExclusionsStore.h"
 #include "Models/Pref.h"
 #include "Models/Preferences.h"
+#include "Platform/AppMetadataProvider.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Views/Cleanup/IgnoredPathsList.h"
@@ -189,6 +190,43 @@ TEST_F(SettingsTabsTest, SteppersStayInTheirBoundsAndSteps) {
     unused->stepBy(1);
     EXPECT_EQ(unused->value(), 60);
     EXPECT_EQ(Pref::integerValue(Pref::unusedAppDays), 60);
+}
+
+class RecordedUse : public SystemAppMetadataProvider {
+public:
+    bool recordsLastUse() const override { return true; }
+};
+
+// Without last-use records no application is ever found unused: the number is greyed out and
+// a line says why.
+TEST_F(SettingsTabsTest, UnusedAppsDaysAreOffWhereNothingRecordsLastUse) {
+    struct Case {
+        const char* what;
+        std::shared_ptr<const AppMetadataProvider> provider; // null: this platform's own
+        bool available;
+    } cases[] = {
+        {"this platform", nullptr, false},
+        {"a platform that records use", std::make_shared<RecordedUse>(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppMetadataProvider::setCurrent(c.provider);
+        CleanupSettings cleanup(*model);
+        EXPECT_EQ(SettingsTab::isAvailable(cleanup.unusedDaysStepper()), c.available);
+        if (c.available) {
+            EXPECT_EQ(cleanup.unusedAppsNote(), nullptr);
+            continue;
+        }
+        ASSERT_NE(cleanup.unusedAppsNote(), nullptr);
+        EXPECT_TRUE(cleanup.unusedAppsNote()->isVisibleTo(&cleanup));
+        EXPECT_EQ(cleanup.unusedAppsNote()->text(),
+                  L("系统不记录应用的上次打开时间，此项设置不会生效"));
+        // Other preferences changing never bring it back.
+        Pref::setInteger(Pref::unusedAppDays, 60);
+        Pref::setBool(Pref::excludeActiveGit, false);
+        EXPECT_FALSE(SettingsTab::isAvailable(cleanup.unusedDaysStepper()));
+    }
+    AppMetadataProvider::setCurrent(nullptr);
 }
 
 TEST_F(SettingsTabsTest, ClearingRecentEmptiesTheModelAndTheStore) {

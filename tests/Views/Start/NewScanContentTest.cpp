@@ -176,6 +176,29 @@ TEST_F(NewScanContentTest, RecentRowsLearnOffTheMainThreadWhetherTheirFolderIsGo
     EXPECT_EQ(model->recentScans()[0].path, present);
 }
 
+// A row that can reopen a held result goes away when removed; it is not listed again further
+// down for the result alone.
+TEST_F(NewScanContentTest, RemovingARowWithAHeldResultTakesItOffTheList) {
+    const std::string held = folderWithFiles("held", 1), other = folderWithFiles("other", 1);
+    RecentScansStore::add(other, QStringLiteral("other"), 1);
+    model->setRecentScans(RecentScansStore::add(held, QStringLiteral("held"), 1));
+    model->setResultCache({cached(held, QStringLiteral("held"), 5)});
+    NewScanContent content(*model);
+    RecentSection& section = *content.recentSection();
+    ASSERT_EQ(section.rows().size(), 2u);
+    RecentRow* row = section.rows()[0];
+    ASSERT_TRUE(row->isCached());
+    ASSERT_NE(row->removeButton(), nullptr);
+    row->removeButton()->click();
+
+    ASSERT_EQ(section.entries().size(), 1u);
+    EXPECT_EQ(section.entries()[0].path, other);
+    ASSERT_EQ(section.rows().size(), 1u);
+    EXPECT_FALSE(section.rows()[0]->isCached());
+    ASSERT_EQ(RecentScansStore::load().size(), 1u);
+    EXPECT_EQ(RecentScansStore::load()[0].path, other);
+}
+
 TEST_F(NewScanContentTest, HeldResultOfAGoneFolderStillReopens) {
     const std::string gone = tmp / "gone";
     model->setRecentScans({{gone, QStringLiteral("gone"), 1, model->now()}});
@@ -190,7 +213,9 @@ TEST_F(NewScanContentTest, HeldResultOfAGoneFolderStillReopens) {
 }
 
 TEST_F(NewScanContentTest, QuickPlacesLeaveTheVolumeToTheActionRow) {
-    tmp.makeDir(".local/share/applications"); // so the applications card is there
+    // So that every card is there.
+    for (const char* folder : {".local/share/applications", "Downloads", "Pictures"})
+        tmp.makeDir(folder);
     model->setRecentScans({{"/", QStringLiteral("Disk"), 1, model->now()}});
     NewScanContent content(*model);
     const auto cards = content.quickAccessSection()->cards();
