@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -132,6 +133,11 @@ void AppDelegate::showSettings() {
         auto* layout = new QVBoxLayout(window);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(Screens::settings(*model_, window));
+        // Closed from the keyboard as desktop windows are; the close runs the same checks as
+        // the close button.
+        for (const QKeySequence& keys :
+             {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+            connect(new QShortcut(keys, window), &QShortcut::activated, window, &QWidget::close);
         settings_ = window;
     }
     settings_->show();

@@ -3,8 +3,10 @@
 #include "AppDelegate.h"
 #include "Models/AppLeftovers.h"
 #include "Models/PersistentStores.h"
+#include "Models/Pref.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/TerminationSignals.h"
+#include "Scanner/DiskScanner.h"
 #include "Utilities/L10n.h"
 #include "Views/Shell/ContentView.h"
 
@@ -32,6 +34,18 @@ std::string workingDirectory() {
 bool nonEmpty(const char* variable) {
     const char* v = std::getenv(variable);
     return v && *v;
+}
+
+// On standard error, in the language the user chose for the application.
+void reportMissingItem(const QString& argument) {
+    if (const AppLanguage language = Pref::currentAppLanguage(); language != AppLanguage::system)
+        L10nOverride::set(language.rawValue());
+    const QString path = QFile::decodeName(QByteArray::fromStdString(
+        DiskScanner::absolutePath(QFile::encodeName(argument).toStdString())));
+    std::fprintf(stderr, "%s\n%s\n", L("找不到要分析的文件夹").toUtf8().constData(),
+                 Lf("「%@」不存在或无法访问。请检查路径，或在起始页选择要分析的文件夹。", {path})
+                     .toUtf8()
+                     .constData());
 }
 
 } // namespace
@@ -93,8 +107,14 @@ int SorvekApp::main(int& argc, char** argv) {
     SingleInstance channel;
     switch (channel.start(launchItem(arguments, workingDirectory()))) {
     case SingleInstance::Role::handedOver:
+        return 0; // the running instance has the folder
     case SingleInstance::Role::secondary:
-        // The running instance has the folder (or there was none to give): nothing more here.
+        if (arguments.size() > 1) {
+            // A path that names nothing: the running instance never hears of it, so say here
+            // what the first launch's alert would have said.
+            reportMissingItem(arguments[1]);
+            return 1;
+        }
         return 0;
     case SingleInstance::Role::primary:
     case SingleInstance::Role::failed:

@@ -1,6 +1,7 @@
 // The real application as a process on a virtual X display, with private XDG folders: one
-// instance takes a folder handed over by a later start, its stores are on disk when it is
-// terminated, and closing its window ends it when there is no tray icon to keep it.
+// instance takes a folder handed over by a later start (a later start with a path that names
+// nothing says so itself), its stores are on disk when it is terminated, and closing its
+// window ends it when there is no tray icon to keep it.
 #include "support/TempDir.h"
 #include "support/VirtualDisplay.h"
 #include "support/WaitUntil.h"
@@ -245,6 +246,33 @@ TEST_F(ApplicationProcessTest, HandOverScanAndQuitKeepBothRecentScans) {
     EXPECT_TRUE(recent.contains(path("A")));
     EXPECT_TRUE(recent.contains(path("B")));
     EXPECT_EQ(recent.value(0), path("B")); // newest first
+}
+
+// A later start whose path names nothing has nothing to hand over; the running instance would
+// never hear of it, so the later one says why and fails, whichever way the path was written.
+TEST_F(ApplicationProcessTest, ALaterStartWithAMissingPathSaysWhyAndFails) {
+    start(first, {});
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(path("run") + "/sorvek.socket"); }, 30000))
+        << "the first instance never listened; " << server.report();
+
+    const struct {
+        QString argument, shown;
+    } cases[] = {
+        {path("missing"), path("missing")},
+        {QStringLiteral("not-here"), path("home") + "/not-here"}, // against the working folder
+    };
+    for (const auto& c : cases) {
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.setWorkingDirectory(path("home"));
+        second.start(program, {c.argument});
+        ASSERT_TRUE(second.waitForFinished(20000)) << c.argument.toStdString();
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 1) << c.argument.toStdString();
+        const QString err = QString::fromUtf8(second.readAllStandardError());
+        EXPECT_TRUE(err.contains(c.shown)) << err.toStdString();
+    }
+    EXPECT_EQ(first.state(), QProcess::Running);
 }
 
 TEST_F(ApplicationProcessTest, ClosingTheWindowWithoutTheTrayOptionEndsTheProcess) {

@@ -1,5 +1,6 @@
 #include "Views/Kit/Appearance.h"
 
+#include "Views/Kit/ApplicationStyle.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/SystemColors.h"
 
@@ -7,7 +8,6 @@
 #include <QEvent>
 #include <QPalette>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QWidget>
 
 #include <mutex>
@@ -156,12 +156,11 @@ void Appearance::applyToApplication() {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!app)
         return;
-    if (!desktopPalette()) {
+    if (!desktopPalette())
         desktopPalette() = QGuiApplication::palette();
-        // Fusion draws every control from the palette; a desktop style may not.
-        if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-            QApplication::setStyle(fusion);
-    }
+    // Fusion draws every control from the palette; a desktop style may not.
+    if (!dynamic_cast<ApplicationStyle*>(QApplication::style()))
+        QApplication::setStyle(new ApplicationStyle);
     const ColorScheme scheme = preferred().value_or(system());
     QApplication::setPalette(applicationPalette(scheme));
     for (QWidget* w : QApplication::topLevelWidgets())

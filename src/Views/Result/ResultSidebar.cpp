@@ -43,10 +43,11 @@ std::vector<double> ResultSidebar::fractions(const std::vector<NodeRef>& items) 
 }
 
 void ResultSidebar::setInputs(const Inputs& inputs) {
-    const bool sectionsChanged =
-        !sections_ || inputs.navItems != inputs_.navItems ||
-        inputs.breakdown != inputs_.breakdown || inputs.activeCategory != inputs_.activeCategory ||
-        inputs.selection.get() != inputs_.selection.get() || inputs.scrolls != inputs_.scrolls;
+    const bool selectionChanged = inputs.selection.get() != inputs_.selection.get();
+    const bool sectionsChanged = !sections_ || inputs.navItems != inputs_.navItems ||
+                                 inputs.breakdown != inputs_.breakdown ||
+                                 inputs.activeCategory != inputs_.activeCategory ||
+                                 selectionChanged || inputs.scrolls != inputs_.scrolls;
     inputs_ = inputs;
     if (sectionsChanged)
         rebuildSections();
@@ -80,6 +81,15 @@ void ResultSidebar::setInputs(const Inputs& inputs) {
     } else {
         divider_->hide();
     }
+
+    // A row selected elsewhere (treemap, search) is scrolled into view, measured once the
+    // inspector has taken its share of the height.
+    if (selectionChanged && scroll_)
+        for (NavRow* row : navRows())
+            if (row->selected()) {
+                column_->activate();
+                scroll_->ensureWidgetVisible(row, 0, 0);
+            }
 }
 
 QWidget* ResultSidebar::section(const QString& title, const std::vector<QWidget*>& rows) {

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMenuBar>
+#include <QShortcut>
 
 namespace sorvek {
 
@@ -22,6 +23,9 @@ MainWindow::MainWindow(SorvekModel& model, ShellActions& actions, QWidget* paren
     content_ = new ContentView(model_, this);
     setCentralWidget(content_);
     buildMenus();
+    // As the close button: the delegate decides whether the application ends with it.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this), &QShortcut::activated, this,
+            &QWidget::close);
     applyAppearance();
 }
 

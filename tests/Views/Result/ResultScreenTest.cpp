@@ -3,6 +3,7 @@
 #include "RenderTest/RenderTest.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Result/FoldedItemsSheet.h"
+#include "Views/Result/NavRow.h"
 #include "Views/Result/ResultController.h"
 #include "Views/Result/ResultSearchField.h"
 #include "Views/Result/ResultSidebar.h"
@@ -18,6 +19,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +160,67 @@ TEST(ResultScreenTest, TypedQueryShowsEveryRowOfThePanelInAShownWindow) {
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](QLabel* l) {
         return l->isVisible() && l->text() == panel->statusText();
     }));
+}
+
+// Opening a hit selects a row the list may have scrolled far from: the list brings it into
+// view. A row clicked where it stands leaves the list where the user scrolled it.
+TEST(ResultScreenTest, OpeningAHitScrollsItsRowIntoTheListAClickedRowStaysPut) {
+    test::SourceLanguage source;
+    RenderTest::isolateUserFolders();
+    SorvekModel model;
+    std::vector<NodeRef> files;
+    for (int i = 0; i < 60; ++i) {
+        const std::string name = "item-" + std::to_string(i) + ".bin";
+        files.push_back(FileNode::make("/v/" + name, name, false, 10'000 - i));
+    }
+    files.push_back(FileNode::make("/v/zebra.txt", "zebra.txt", false, 10)); // listed last
+    model.setRoot(FileNode::make("/v", "v", true, 700'000, files));
+    ResultView view(model);
+    ASSERT_TRUE(test::showExposed(view, {1100, 720}));
+    ResultSidebar* sidebar = view.screen()->sidebar();
+    auto* list = sidebar->findChild<QScrollArea*>();
+    ASSERT_TRUE(list);
+    auto rowOf = [&](std::string_view name) -> NavRow* {
+        for (NavRow* row : sidebar->navRows())
+            if (row->node()->name() == name)
+                return row;
+        return nullptr;
+    };
+    auto inView = [&](std::string_view name) {
+        NavRow* row = rowOf(name);
+        return row && row->isVisible() &&
+               test::shownWithin(row, list->viewport(), list->viewport()->rect());
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf("zebra.txt") && inView("item-0.bin"); }));
+    ASSERT_FALSE(inView("zebra.txt"));
+
+    QLineEdit* entry = view.screen()->toolbar()->searchField()->entry();
+    entry->setFocus();
+    QTest::keyClicks(entry, QStringLiteral("zebra"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.screen()->searchPanel()->rows().size() == 1; }));
+    QTest::keyClick(entry, Qt::Key_Return);
+    ASSERT_TRUE(model.selection());
+    EXPECT_EQ(model.selection()->name(), "zebra.txt");
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return inView("zebra.txt") && rowOf("zebra.txt")->selected();
+    })) << "scrolled to "
+        << list->verticalScrollBar()->value();
+
+    // Somewhere in the middle, a click on a row in full view moves nothing.
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2);
+    QTest::qWait(20);
+    const int scrolled = list->verticalScrollBar()->value();
+    NavRow* clicked = nullptr;
+    for (NavRow* row : sidebar->navRows())
+        if (!clicked && test::shownWithin(row, list->viewport(), list->viewport()->rect()) &&
+            row->mapTo(list->viewport(), QPoint(0, 0)).y() > 100)
+            clicked = row;
+    ASSERT_TRUE(clicked);
+    const std::string name(clicked->node()->name());
+    clicked->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf(name) && rowOf(name)->selected(); }));
+    EXPECT_EQ(list->verticalScrollBar()->value(), scrolled);
+    EXPECT_TRUE(inView(name));
 }
 
 TEST(ResultScreenTest, PanelFooterCountsTheHitsNotShown) {

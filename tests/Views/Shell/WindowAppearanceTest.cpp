@@ -2,12 +2,14 @@
 
 #include "Models/Pref.h"
 #include "Platform/DesktopSettings.h"
+#include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Cleanup/CleanupSidebar.h"
 #include "Views/Cleanup/SuccessSidebar.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/Motion.h"
 #include "Views/Kit/ToneLabel.h"
+#include "Views/Largest/LargeFileRow.h"
 #include "Views/Result/ResultLabel.h"
 #include "Views/Result/ResultSidebar.h"
 #include "Views/Scanning/ScanSidebar.h"
@@ -17,9 +19,12 @@
 #include "support/ShownWindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +74,34 @@ std::pair<double, QString> weakestLabel(QWidget& window, QWidget* sidebar) {
         const double c = contrast(over(textColor(label), background), background);
         if (c < weakest.first)
             weakest = {c, label->text()};
+    }
+    return weakest;
+}
+
+// How an unticked box stands out: over its four sides, the weakest contrast between its
+// outline (the strongest of the pixels at its edge) and what lies just outside it.
+double outlineContrast(QCheckBox* box) {
+    QWidget* window = box->window();
+    const QImage picture = window->grab().toImage();
+    const qreal ratio = picture.devicePixelRatio();
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator =
+        box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    const QRect r(box->mapTo(window, indicator.topLeft()) * ratio, indicator.size() * ratio);
+    const QPoint mid = r.center();
+    const std::pair<QPoint, QPoint> sides[] = {{{r.left(), mid.y()}, {1, 0}},
+                                               {{r.right(), mid.y()}, {-1, 0}},
+                                               {{mid.x(), r.top()}, {0, 1}},
+                                               {{mid.x(), r.bottom()}, {0, -1}}};
+    double weakest = 100;
+    for (const auto& [edge, inward] : sides) {
+        const QColor outside = picture.pixelColor(edge - 3 * inward);
+        double strongest = 1;
+        for (int step = -1; step <= 2; ++step)
+            strongest =
+                std::max(strongest, contrast(picture.pixelColor(edge + step * inward), outside));
+        weakest = std::min(weakest, strongest);
     }
     return weakest;
 }
@@ -183,6 +216,44 @@ TEST_F(WindowAppearanceTest, DarkPreferenceDarkensEveryWindowAndKeepsSidebarText
     QTest::qWait(50); // the windows hear of the new palette through the event loop
     for (const auto& [what, widget] : surfaces)
         EXPECT_GE(lightness(widget), 200) << what;
+}
+
+// An unticked box must be seen against the window in either scheme: in a largest-files row
+// and in the settings.
+TEST_F(WindowAppearanceTest, UntickedBoxesStandOutInBothSchemes) {
+    Pref::registerDefaults();
+    Pref::setBool(Pref::hasCompletedOnboarding, true);
+    delegate = std::make_unique<AppDelegate>();
+    delegate->applicationDidFinishLaunching(nullptr);
+    delegate->showSettings();
+    QWidget* settings = topLevelNamed(QStringLiteral("SettingsWindow"));
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+    QCheckBox* login = nullptr;
+    for (QCheckBox* box : settings->findChildren<QCheckBox*>())
+        if (box->accessibleName() == L("登录时自动启动 Sorvek"))
+            login = box;
+    ASSERT_NE(login, nullptr);
+    QWidget rowWindow;
+    auto* layout = new QVBoxLayout(&rowWindow);
+    auto* row = new LargeFileRow(FileNode::make("/d/big.iso", "big.iso", false, 4'000'000'000),
+                                 LargeFileRow::State{}, {}, &rowWindow);
+    layout->addWidget(row);
+    ASSERT_TRUE(test::showExposed(rowWindow, {700, LargeFileRow::kHeight + 20}));
+
+    const std::pair<const char*, QCheckBox*> boxes[] = {
+        {"largest-files row", row->checkBox()},
+        {"login item", login},
+    };
+    for (AppAppearance appearance : {AppAppearance::dark, AppAppearance::light}) {
+        Pref::setAppearance(appearance);
+        QTest::qWait(50); // the windows hear of the new palette through the event loop
+        for (const auto& [what, box] : boxes) {
+            ASSERT_FALSE(box->isChecked()) << what;
+            EXPECT_GE(outlineContrast(box), 3.0)
+                << what << " in " << appearance.rawValue().toStdString();
+        }
+    }
 }
 
 TEST_F(WindowAppearanceTest, LaunchTakesReducedMotionFromTheDesktopAndHearsItsChanges) {

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QProxyStyle>
+
+namespace sorvek {
+
+// The application's style: Fusion, which draws every control from the palette, with a check
+// box outline that stands out from the window in either scheme. Fusion outlines the box a
+// shade darker than the window, which vanishes on a dark window and is faint on a light one.
+class ApplicationStyle : public QProxyStyle {
+public:
+    ApplicationStyle();
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
+};
+
+} // namespace sorvek

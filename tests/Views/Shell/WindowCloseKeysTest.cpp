@@ -1,0 +1,77 @@
+// The keys that close a window on a Linux desktop: Escape and Ctrl+W for the settings window,
+// Ctrl+W for the main window, each through the window's own close.
+#include "AppDelegate.h"
+#include "Views/Shell/MainWindow.h"
+#include "Views/Shell/ShellActions.h"
+#include "support/ModelTestKit.h"
+#include "support/ShownWindow.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace sorvek::test {
+namespace {
+
+// Counts the close requests a window receives, the way the delegate hears of them.
+class CloseCounter : public QObject {
+public:
+    int closes = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close)
+            ++closes;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void press(QWidget* window, const QKeySequence& keys) {
+    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+    QTest::keyClick(target, Qt::Key(keys[0].key()), keys[0].keyboardModifiers());
+}
+
+class WindowCloseKeysTest : public ModelTest {};
+
+TEST_F(WindowCloseKeysTest, EscapeOrControlWClosesTheSettingsWindow) {
+    AppDelegate delegate;
+    delegate.showMainWindow(); // the application keeps running without its settings
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate.mainWindow()));
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        delegate.showSettings();
+        QPointer<QWidget> settings;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("SettingsWindow") && w->isVisible())
+                settings = w;
+        ASSERT_TRUE(settings);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+        settings->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+        press(settings, keys);
+        // Closed, and so gone: the next one is built anew.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return settings.isNull(); }, 2000))
+            << keys.toString().toStdString();
+    }
+    EXPECT_TRUE(delegate.mainWindow()->isVisible());
+}
+
+TEST_F(WindowCloseKeysTest, ControlWClosesTheMainWindowAsItsCloseButtonDoes) {
+    ShellActions actions(*model, {});
+    MainWindow window(*model, actions);
+    CloseCounter counter;
+    window.installEventFilter(&counter);
+    ASSERT_TRUE(showExposed(window, {1000, 700}));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    press(&window, QKeySequence(Qt::Key_Escape)); // not a close key here
+    EXPECT_TRUE(window.isVisible());
+    press(&window, QKeySequence(Qt::CTRL | Qt::Key_W));
+    EXPECT_EQ(counter.closes, 1);
+    EXPECT_FALSE(window.isVisible());
+}
+
+} // namespace
+} // namespace sorvek::test
