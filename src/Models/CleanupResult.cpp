@@ -25,8 +25,11 @@ void CleanupResult::applyPermanentDeletion(const std::vector<PermanentDeletionOu
     std::vector<TrashedItem> stayed;
     for (size_t i = 0; i < trashedItems.size(); ++i) {
         TrashedItem& item = trashedItems[i];
+        if (i < outcomes.size() && outcomes[i].url)
+            item.request.url = *outcomes[i].url;
         if (i < outcomes.size() && outcomes[i].isDeleted()) {
-            permanentlyDeletedBytes += item.request.freedBytes();
+            permanentlyDeletedBytes +=
+                outcomes[i].measured ? outcomes[i].removedBytes : item.request.freedBytes();
             permanentlyDeletedCount += 1;
             continue;
         }
@@ -35,7 +38,12 @@ void CleanupResult::applyPermanentDeletion(const std::vector<PermanentDeletionOu
             // What went counts as deleted; the item stays for what is left of it.
             const int64_t removed = std::max<int64_t>(outcomes[i].removedBytes, 0);
             permanentlyDeletedBytes += removed;
-            item.request.size = std::max<int64_t>(item.request.size - removed, 0);
+            const int64_t left = outcomes[i].leftBytes.value_or(
+                std::max<int64_t>(item.request.freedBytes() - removed, 0));
+            if (item.request.arrived)
+                item.request.arrived->bytes = left;
+            else
+                item.request.size = std::max<int64_t>(item.request.size - removed, 0);
         }
         if (i < outcomes.size() && outcomes[i].kind == PermanentDeletionOutcome::missing)
             item.leftTrash = reason;

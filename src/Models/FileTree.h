@@ -41,8 +41,8 @@ public:
     Arena& newArena(size_t firstChunk = 256 * 1024);
 
     FileNode* makeAbsolute(Arena& arena, std::string_view path, std::string_view name,
-                                  bool isDirectory, int64_t size, int64_t mtimeNs, uint64_t fileID,
-                                  uint64_t device = 0);
+                           bool isDirectory, int64_t size, int64_t mtimeNs, uint64_t fileID,
+                           uint64_t device = 0);
     // A node listed in `folder`; its path derives from the folder's.
     static FileNode* makeChild(Arena& arena, FileNode* folder, std::string_view name,
                                bool isDirectory, int64_t size, int64_t mtimeNs, uint64_t fileID);

@@ -3,6 +3,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace sorvek {
 
@@ -17,17 +19,26 @@ struct PermanentDeletionOutcome {
 
     Kind kind = failed;
     QString reason; // failed, partlyDeleted and missing: why, and for partlyDeleted what is left
-    int64_t removedBytes = 0; // partlyDeleted: what did go
+    int64_t removedBytes = 0; // partlyDeleted, and deleted when measured: what did go
+    bool measured = false;    // deleted: removedBytes was measured while deleting
+    // partlyDeleted: what is still in the Trash, measured when the deletion stopped.
+    std::optional<int64_t> leftBytes;
+    // The item's place in the Trash when a deletion that stopped left it under another name.
+    std::optional<std::string> url;
 
-    static PermanentDeletionOutcome makeDeleted() { return {deleted, {}, 0}; }
+    // What went, as measured while it went; without a measure, the item's own figure counts.
+    static PermanentDeletionOutcome makeDeleted(std::optional<int64_t> removedBytes = {}) {
+        return {deleted, {}, removedBytes.value_or(0), removedBytes.has_value(), {}, {}};
+    }
     static PermanentDeletionOutcome makeFailed(QString reason) {
-        return {failed, std::move(reason), 0};
+        return {failed, std::move(reason), 0, false, {}, {}};
     }
     static PermanentDeletionOutcome makeMissing(QString reason) {
-        return {missing, std::move(reason), 0};
+        return {missing, std::move(reason), 0, false, {}, {}};
     }
-    static PermanentDeletionOutcome makePartlyDeleted(int64_t removedBytes, QString reason) {
-        return {partlyDeleted, std::move(reason), removedBytes};
+    static PermanentDeletionOutcome makePartlyDeleted(int64_t removedBytes, QString reason,
+                                                      std::optional<int64_t> leftBytes = {}) {
+        return {partlyDeleted, std::move(reason), removedBytes, false, leftBytes, {}};
     }
     bool isDeleted() const { return kind == deleted; }
 };

@@ -15,6 +15,9 @@ struct TrashEntry {
     bool isSymlink = false;
     std::optional<int64_t> birthNs;  // when the file system records it
     std::optional<int64_t> changeNs; // a link cannot change in place: its ctime stays
+    // What arrived, measured then: the blocks of its files (each once; a link counts nothing).
+    // An item may have grown since the scan: this is what the move really took away.
+    int64_t bytes = 0;
 
     bool operator==(const TrashEntry&) const = default;
 };

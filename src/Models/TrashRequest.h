@@ -27,9 +27,14 @@ struct TrashRequest {
     // For an item in the Trash: the entry that arrived there, which the deletion compares with.
     std::optional<TrashEntry> arrived;
 
-    // What removing the item gives back: a link the scan followed carries the size of what it
-    // points to, but only the link itself goes.
-    int64_t freedBytes() const { return isSymlink ? 0 : size; }
+    // What removing the item gives back: what arrived in the Trash when that was measured, else
+    // the scanned size. A link the scan followed carries the size of what it points to, but
+    // only the link itself goes.
+    int64_t freedBytes() const {
+        if (arrived)
+            return arrived->bytes;
+        return isSymlink ? 0 : size;
+    }
 
     // The snapshot of a scanned node: its path, kind, inode, device, size and date.
     static TrashRequest fromNode(const FileNode& node,

@@ -16,13 +16,13 @@ class VolumeProbe;
 
 // One mounted volume, and the listing of the mounted volumes.
 struct VolumeInfo {
-    std::string id;         // the mount point, standardized ("/" for the boot volume)
-    QString name; // the file system's label, else systemName() for "/", else the mount point's
-                  // last component
-    std::string url;        // the mount point as the mount table gives it
-    int64_t totalBytes = 1; // at least 1
-    int64_t usedBytes = 0;  // total minus available, never below 0
-    bool isInternal = true; // true when it cannot be told
+    std::string id;  // the mount point, standardized ("/" for the boot volume)
+    QString name;    // the file system's label, else systemName() for "/", else the mount point's
+                     // last component
+    std::string url; // the mount point as the mount table gives it
+    int64_t totalBytes = 1;                    // at least 1
+    int64_t usedBytes = 0;                     // total minus available, never below 0
+    bool isInternal = true;                    // true when it cannot be told
     std::optional<std::string> fileSystemType; // "ext4", "cifs", "fuseblk", ...
     std::optional<uint64_t> deviceID;          // st_dev of the mount point
 

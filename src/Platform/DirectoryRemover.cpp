@@ -32,6 +32,11 @@ struct Frame {
     std::vector<Listed> pending; // subfolders listed but not yet emptied
 };
 
+std::function<void(int, const std::string&)>& afterSetAside() {
+    static std::function<void(int, const std::string&)> hook;
+    return hook;
+}
+
 bool fail(int* error, int value) {
     if (error)
         *error = value;
@@ -116,8 +121,8 @@ bool emptyOfFiles(int fd, uint64_t device, std::optional<uint64_t> mountID,
 
 bool DirectoryRemover::removeEntry(int parentFd, const std::string& name, uint64_t inode,
                                    uint64_t device, std::optional<uint64_t> mountID,
-                                   bool isDirectory, int heldFd, int* error,
-                                   int64_t* removedBytes) {
+                                   bool isDirectory, int heldFd, int* error, int64_t* removedBytes,
+                                   std::string* strandedAs) {
     std::string aside;
     for (int attempt = 0; attempt < 16 && aside.empty(); ++attempt) {
         std::string candidate = asideName();
@@ -129,7 +134,12 @@ bool DirectoryRemover::removeEntry(int parentFd, const std::string& name, uint64
     }
     if (aside.empty())
         return fail(error, EEXIST);
-    auto putBack = [&] { renameNoReplace(parentFd, aside.c_str(), name.c_str()); };
+    auto putBack = [&] {
+        if (renameNoReplace(parentFd, aside.c_str(), name.c_str()) != 0 && strandedAs)
+            *strandedAs = aside;
+    };
+    if (afterSetAside())
+        afterSetAside()(parentFd, aside);
 
     auto id = FileIdentity::of(parentFd, aside.c_str());
     if (!id || id->inode != inode || id->isDirectory() != isDirectory) {
@@ -156,6 +166,11 @@ bool DirectoryRemover::removeEntry(int parentFd, const std::string& name, uint64
             return fail(error, EBUSY);
     }
     return true;
+}
+
+void DirectoryRemover::setAfterSetAsideForTesting(
+    std::function<void(int, const std::string&)> hook) {
+    afterSetAside() = std::move(hook);
 }
 
 bool DirectoryRemover::removeContents(int folderFd, const FileIdentity& folder, int* error,

@@ -3,6 +3,7 @@
 #include "Platform/FileIdentity.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,10 +33,16 @@ public:
     // name, checked there, then unlinked (a folder must be empty). Anything else found is put
     // back and the answer is EBUSY. `heldFd`, when not -1, is a descriptor of a folder being
     // removed: it must be gone afterwards. `removedBytes` grows by the blocks given back (none
-    // for a folder, or for a file that keeps other links).
+    // for a folder, or for a file that keeps other links). When what was set aside cannot be put
+    // back (a mount arrived on it), `strandedAs` gets the private name it keeps.
     static bool removeEntry(int parentFd, const std::string& name, uint64_t inode, uint64_t device,
                             std::optional<uint64_t> mountID, bool isDirectory, int heldFd,
-                            int* error, int64_t* removedBytes = nullptr);
+                            int* error, int64_t* removedBytes = nullptr,
+                            std::string* strandedAs = nullptr);
+
+    // Runs `hook` with the folder and the private name each time an entry has just been set
+    // aside (tests only: what may happen between the rename and the checks).
+    static void setAfterSetAsideForTesting(std::function<void(int, const std::string&)> hook);
 };
 
 } // namespace sorvek

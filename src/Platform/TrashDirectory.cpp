@@ -397,6 +397,14 @@ void TrashDirectory::dropInfo(const std::string& trashName) const {
         ::unlinkat(info_.get(), (trashName + std::string(kInfoSuffix)).c_str(), 0);
 }
 
+bool TrashDirectory::renameInfo(const std::string& from, const std::string& to) const {
+    if (!info_)
+        return false;
+    const std::string fromInfo = from + std::string(kInfoSuffix);
+    const std::string toInfo = to + std::string(kInfoSuffix);
+    return renameNoReplace(info_.get(), fromInfo.c_str(), info_.get(), toInfo.c_str(), true) == 0;
+}
+
 std::string TrashDirectory::storedPath(std::string_view originalPath) const {
     if (isHome())
         return std::string(originalPath);

@@ -50,6 +50,9 @@ public:
     bool moveBack(const std::string& trashName, int parentFd, const std::string& name, int* error);
     // Removes info/`trashName`.trashinfo, if there is one.
     void dropInfo(const std::string& trashName) const;
+    // Renames info/`from`.trashinfo to info/`to`.trashinfo, never replacing a record: for an
+    // entry that now has the name `to` in files/.
+    bool renameInfo(const std::string& from, const std::string& to) const;
 
     int filesFd() const { return files_.get(); }
     const FileIdentity& filesIdentity() const { return filesIdentity_; }

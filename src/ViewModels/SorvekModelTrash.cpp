@@ -276,7 +276,11 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
         const NodeRef& node = job.item.node;
         switch (outcome.kind) {
         case TrashOutcome::trashed: {
-            const int64_t size = job.leftover ? job.leftover->size : freedBytes(*node);
+            // What left the disk, measured as it arrived in the Trash: the item may have grown
+            // since the scan. The scan's figure only where nothing was measured.
+            const int64_t size = outcome.arrived ? outcome.arrived->bytes
+                                 : job.leftover  ? job.leftover->size
+                                                 : freedBytes(*node);
             trashedBytes += size;
             ++itemCount;
             if (!outcome.note.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "ViewModels/TrashOperations.h"
 
 #include "Platform/DirectoryRemover.h"
+#include "Platform/EntrySize.h"
 #include "Platform/LongPath.h"
 #include "Platform/MountTable.h"
 #include "Platform/TrashDirectory.h"
@@ -55,14 +56,35 @@ QString deletionError(int error) {
     return TrashOperations::describeError(error);
 }
 
-// A folder's deletion that stopped: what went is gone for good, the rest stays in the Trash.
-PermanentDeletionOutcome stoppedDeletion(const TrashRequest& inTrash, int64_t removed, int error) {
-    if (removed <= 0)
-        return PermanentDeletionOutcome::makeFailed(deletionError(error));
-    const int64_t left = std::max<int64_t>(inTrash.freedBytes() - removed, 0);
-    return PermanentDeletionOutcome::makePartlyDeleted(
-        removed, Lf("只删除了一部分：已永久删除 %@，其余 %@ 仍在废纸篓中。%@",
-                    {Formatting::bytes(removed), Formatting::bytes(left), deletionError(error)}));
+// An entry a deletion set aside under a private name and could not put back (a mount arrived
+// on it): it gets its name back, or else its record follows it to the name it has. Answers its
+// place in the Trash when that changed.
+std::optional<std::string> reclaimName(const TrashDirectory& trash, const std::string& name,
+                                       const std::string& aside) {
+    if (aside.empty() || TrashDirectory::renameNoReplace(trash.filesFd(), aside.c_str(),
+                                                         trash.filesFd(), name.c_str(), true) == 0)
+        return std::nullopt;
+    if (!trash.renameInfo(name, aside))
+        return std::nullopt;
+    return trash.filesPath() + "/" + aside;
+}
+
+// A folder's deletion that stopped: what went is gone for good; what stays in the Trash is
+// measured there, under the name the entry has now.
+PermanentDeletionOutcome stoppedDeletion(const TrashDirectory& trash, const std::string& name,
+                                         const std::string& stranded, int64_t removed, int error) {
+    const std::optional<std::string> movedTo = reclaimName(trash, name, stranded);
+    PermanentDeletionOutcome outcome = PermanentDeletionOutcome::makeFailed(deletionError(error));
+    if (removed > 0) {
+        const int64_t left = EntrySize::allocatedBytes(trash.filesFd(), movedTo ? stranded : name);
+        outcome = PermanentDeletionOutcome::makePartlyDeleted(
+            removed,
+            Lf("只删除了一部分：已永久删除 %@，其余 %@ 仍在废纸篓中。%@",
+               {Formatting::bytes(removed), Formatting::bytes(left), deletionError(error)}),
+            left);
+    }
+    outcome.url = movedTo;
+    return outcome;
 }
 
 // A mount point at some depth below `path`, as this thread's mount namespace sees it.
@@ -295,6 +317,10 @@ TrashOutcome TrashOperations::trash(const TrashRequest& request) {
                                           "中；请在 Finder 中检查。"));
     }
     const std::string url = trashDir->filesPath() + "/" + *trashName;
+    // What really left: the item may have grown since the scan.
+    TrashEntry arrived = entryOf(*moved);
+    arrived.bytes =
+        moved->isSymlink() ? 0 : EntrySize::allocatedBytes(trashDir->filesFd(), *trashName);
     // A mount made between the look and the move came along; the deletion would refuse it,
     // but the user must hear that it lies in the Trash now.
     if (moved->isDirectory() &&
@@ -302,10 +328,10 @@ TrashOutcome TrashOperations::trash(const TrashRequest& request) {
             TrashDirectory::pathOf(trashDir->filesFd()).value_or(trashDir->filesPath()) + "/" +
             *trashName))
         return TrashOutcome::makeTrashed(
-            url, entryOf(*moved),
+            url, arrived,
             L("移动时这个文件夹中出现了挂载点：它连同挂载点留在了废纸篓中，不会被永久删除；清空"
               "废纸篓前请先卸载。"));
-    return TrashOutcome::makeTrashed(url, entryOf(*moved));
+    return TrashOutcome::makeTrashed(url, arrived);
 }
 
 void TrashOperations::setBeforeMoveForTesting(std::function<void()> hook) {
@@ -349,6 +375,7 @@ PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& 
     if (now->device != filesId.device || !now->sameMount(filesId))
         return PermanentDeletionOutcome::makeFailed(deletionError(EXDEV));
 
+    int64_t removed = 0;
     if (now->isDirectory()) {
         // A mount point inside: nothing of the item is removed.
         if (holdsMountPoint(TrashDirectory::pathOf(files).value_or(trashDir->filesPath()) + "/" +
@@ -364,13 +391,13 @@ PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& 
         auto opened = FileIdentity::ofDescriptor(folder.get());
         if (!opened || !opened->sameObject(*now) || !opened->sameMount(*now))
             return PermanentDeletionOutcome::makeFailed(replacedInTrash());
-        int64_t removed = 0;
         // The emptied folder goes only while its Trash name still is it, and only when
         // nothing arrived in it meanwhile.
+        std::string stranded;
         if (!DirectoryRemover::removeContents(folder.get(), *now, &error, &removed) ||
             !DirectoryRemover::removeEntry(files, name, now->inode, now->device, now->mountID, true,
-                                           folder.get(), &error))
-            return stoppedDeletion(inTrash, removed, error);
+                                           folder.get(), &error, &removed, &stranded))
+            return stoppedDeletion(*trashDir, name, stranded, removed, error);
     } else {
         // Set the entry aside under a name of our own and check it there: only the checked
         // item can then be unlinked, whatever happens to its Trash name meanwhile.
@@ -389,19 +416,22 @@ PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& 
         }
         if (aside.empty())
             return PermanentDeletionOutcome::makeFailed(deletionError(EEXIST));
+        auto failed = [&](QString reason) {
+            PermanentDeletionOutcome outcome = PermanentDeletionOutcome::makeFailed(reason);
+            outcome.url = reclaimName(*trashDir, name, aside);
+            return outcome;
+        };
         auto setAside = FileIdentity::of(files, aside.c_str());
-        if (!setAside || !setAside->sameObject(*now)) {
-            TrashDirectory::renameNoReplace(files, aside.c_str(), files, name.c_str(), true);
-            return PermanentDeletionOutcome::makeFailed(replacedInTrash());
-        }
-        if (::unlinkat(files, aside.c_str(), 0) != 0) {
-            int err = errno;
-            TrashDirectory::renameNoReplace(files, aside.c_str(), files, name.c_str(), true);
-            return PermanentDeletionOutcome::makeFailed(deletionError(err));
-        }
+        if (!setAside || !setAside->sameObject(*now))
+            return failed(replacedInTrash());
+        if (::unlinkat(files, aside.c_str(), 0) != 0)
+            return failed(deletionError(errno));
+        // The last link of a file gives its blocks back; a link frees nothing worth counting.
+        if (!setAside->isSymlink() && setAside->linkCount <= 1)
+            removed = setAside->allocatedSize.value_or(0);
     }
     trashDir->dropInfo(name);
-    return PermanentDeletionOutcome::makeDeleted();
+    return PermanentDeletionOutcome::makeDeleted(removed);
 }
 
 QString TrashOperations::describeError(int error) {

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThread>
@@ -596,7 +598,8 @@ TEST(SilentModelInteraction, AnswersTheButtonThatChangesNothing) {
         ModelAlert alert;
         alert.buttons = c.buttons;
         alert.cancelButton = c.cancelButton;
-        EXPECT_EQ(SilentModelInteraction().runAlert(alert), c.answer) << c.buttons.join(',').toStdString();
+        EXPECT_EQ(SilentModelInteraction().runAlert(alert), c.answer)
+            << c.buttons.join(',').toStdString();
     }
 }
 
@@ -1070,6 +1073,46 @@ TEST_F(SorvekModelTrashTest, PermanentDeletionRemovesExactlyThisCleanupsItems) {
     model->dismissCleanupResult();
     EXPECT_FALSE(model->lastCleanupResult());
     EXPECT_EQ(model->viewMode(), ViewMode::dashboard);
+}
+
+// A file that grew since the scan, and a folder that received files, are still the items the
+// scan saw and move whole: the receipt, the question and the deletion count what really went.
+TEST_F(SorvekModelTrashTest, ItemsThatGrewSinceTheScanAreCountedByWhatLeftTheDisk) {
+    const std::string grown = file("video.mov", 20000);
+    file("build/a.o", 10000);
+    scanData();
+    NodeRef video = node("video.mov"), build = node("build");
+    const int64_t scanned = video->size() + build->size();
+    std::ofstream(grown, std::ios::binary | std::ios::app) << std::string(300000, 'g');
+    file("build/new/b.o", 50000);
+    const int64_t leaving = *identityOf(grown)->allocatedSize +
+                            *identityOf(home.data() + "/build/a.o")->allocatedSize +
+                            *identityOf(home.data() + "/build/new/b.o")->allocatedSize;
+    ASSERT_GT(leaving, scanned);
+    selectAll({suggestion("杂项", {itemOf(video), itemOf(build)})});
+    model->setViewMode(ViewMode::cleanup);
+    const int64_t before = model->root()->size();
+    model->performCleanup();
+    ASSERT_TRUE(waitIdle(*model));
+    ASSERT_TRUE(model->lastCleanupResult());
+    const CleanupResult& r = *model->lastCleanupResult();
+    EXPECT_EQ(r.itemCount, 2);
+    EXPECT_EQ(r.trashedBytes, leaving);
+    EXPECT_EQ(r.details, (std::vector<CleanupResult::Detail>{{QStringLiteral("杂项"), leaving}}));
+    EXPECT_EQ(r.usedAfter, std::max<int64_t>(before - leaving, 0));
+    EXPECT_EQ(model->cleanupHistory().totalFreedBytes, leaving);
+
+    interaction->answers = {0};
+    model->permanentlyDeleteTrashedItems();
+    ASSERT_FALSE(interaction->alerts.empty());
+    EXPECT_EQ(interaction->alerts.back().message,
+              Lf("将从废纸篓中彻底删除本次移入的 %@，无法恢复。废纸篓里的其他内容不受影响。",
+                 {Formatting::bytes(leaving)}));
+    ASSERT_TRUE(waitIdle(*model));
+    ASSERT_TRUE(model->lastCleanupResult());
+    EXPECT_EQ(model->lastCleanupResult()->permanentlyDeletedCount, 2);
+    EXPECT_EQ(model->lastCleanupResult()->permanentlyDeletedBytes, leaving);
+    EXPECT_TRUE(namesIn(trashFiles()).empty());
 }
 
 // What the deletion checks is the entry that arrived in the Trash: another link put in its

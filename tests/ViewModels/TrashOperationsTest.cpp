@@ -1,4 +1,5 @@
 #include "ViewModels/TrashOperations.h"
+#include "Platform/DirectoryRemover.h"
 #include "Platform/LongPath.h"
 #include "Platform/TrashDirectory.h"
 #include "Platform/UniqueFd.h"
@@ -960,6 +961,15 @@ TEST(TrashOperations, ADeepItemIsRecordedWithItsRealPathOrNotMoved) {
     TempHome home;
     const std::string a(120, 'a'), b(120, 'b');
     std::string base = home.dir().makeDir("data/deep");
+    // Deeper than one path can name: the temporary folder's own removal cannot take it.
+    struct RemoveDeep {
+        std::string path;
+        ~RemoveDeep() {
+            UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (auto id = fd ? FileIdentity::ofDescriptor(fd.get()) : std::nullopt)
+                DirectoryRemover::removeContents(fd.get(), *id, nullptr);
+        }
+    } removeDeep{base};
     UniqueFd baseFd(::open(base.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     UniqueFd outer = nest(baseFd.get(), a, 20); // its path still fits one call
     UniqueFd inner = nest(outer.get(), b, 20);  // its path does not
@@ -1055,6 +1065,59 @@ TEST(TrashOperations, AFolderThatCannotGoWhollyIsReportedPartlyDeleted) {
               (std::vector<std::string>{"/build", "/build/locked",
                                         "/build/locked/kept.o=" + std::string(8000, 'k')}));
     EXPECT_TRUE(exists(home.trash() + "/info/build.trashinfo"));
+}
+
+// A mount that lands on the folder while its deletion has set it aside under a private name
+// keeps it from being put back. It must not be left there without a record: the record follows
+// it, the outcome says where it is and how much of it is really left.
+TEST(TrashOperations, AFolderThatCannotGetItsNameBackKeepsItsRecord) {
+    PrivateMounts ns;
+    if (!ns.ok())
+        GTEST_SKIP() << "no private mount namespace here (needs CAP_SYS_ADMIN)";
+    TempHome home;
+    std::string source = home.dir().makeDir("data/source");
+    std::string folder = home.dir().makeDir("data/build");
+    std::string one = home.dir().writeFile("data/build/one.o", std::string(20000, '1'));
+    TrashRequest snapshot = snapshotOf(folder, scanStartAfter({folder, one}));
+    TrashOutcome moved; // in the namespace that deletes: mount ids are per namespace
+    ns.run([&] { moved = TrashOperations::trash(snapshot); });
+    ASSERT_EQ(name(moved.kind), std::string("trashed")) << moved.reason.toStdString();
+    TrashRequest inTrash = snapshot;
+    inTrash.url = *moved.url;
+    inTrash.arrived = moved.arrived;
+    const int64_t removable = *identityOf(*moved.url + "/one.o")->allocatedSize;
+
+    PermanentDeletionOutcome deleted;
+    std::string mountedAt;
+    ns.run([&] {
+        DirectoryRemover::setAfterSetAsideForTesting([&](int parent, const std::string& aside) {
+            // The folder itself, not a file inside it.
+            if (!mountedAt.empty() || TrashDirectory::pathOf(parent) != home.trash() + "/files")
+                return;
+            mountedAt = home.trash() + "/files/" + aside;
+            ::mount(source.c_str(), mountedAt.c_str(), nullptr, MS_BIND, nullptr);
+        });
+        deleted = TrashOperations::permanentlyDelete(inTrash);
+        DirectoryRemover::setAfterSetAsideForTesting({});
+        if (!mountedAt.empty())
+            ::umount2(mountedAt.c_str(), MNT_DETACH);
+    });
+    ASSERT_FALSE(mountedAt.empty()) << "the folder was never set aside: " << deleted.kind << " "
+                                    << deleted.reason.toStdString();
+    EXPECT_EQ(deleted.kind, PermanentDeletionOutcome::partlyDeleted)
+        << deleted.reason.toStdString();
+    EXPECT_EQ(deleted.removedBytes, removable);
+    EXPECT_EQ(deleted.leftBytes, 0);
+    // Every entry in files/ has its record, under the name it has now.
+    std::vector<std::string> records;
+    for (const std::string& entry : namesIn(home.trash() + "/files"))
+        records.push_back(entry + ".trashinfo");
+    EXPECT_EQ(namesIn(home.trash() + "/info"), records);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(deleted.url, home.trash() + "/files/" + lastComponent(mountedAt));
+    EXPECT_EQ(recordedPath(readAll(home.trash() + "/info/" + records[0])),
+              TrashDirectory::encodePath(folder));
+    EXPECT_TRUE(namesIn(source).empty());
 }
 
 // A mount made between the move's checks and its rename comes along into the Trash. The move

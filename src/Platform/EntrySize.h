@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace sorvek {
+
+// What an entry of a folder holds on disk now: the blocks of its files, each file once, as a
+// scan counts them (a folder's own blocks and links count nothing). Walks through descriptors,
+// never follows links or enters another mount, and holds two descriptors at a time, so depth
+// is no limit. What cannot be read counts nothing.
+class EntrySize {
+public:
+    static int64_t allocatedBytes(int parentFd, const std::string& name);
+};
+
+} // namespace sorvek
