@@ -54,15 +54,15 @@ QToolButton* symbolButton(const QString& tip, QWidget* parent) {
     return button;
 }
 
-constexpr int kPadV = 10;
-constexpr int kIconSide = 32;
-constexpr int kNameSpacing = 3;
+constexpr int kRowPadV = 10;
+constexpr int kRowIconSide = 32;
+constexpr int kRowNameSpacing = 3;
 
-QFont nameFont() {
+QFont rowNameFont() {
     return SystemFont::make(13, QFont::Medium);
 }
 
-QFont folderFont() {
+QFont rowFolderFont() {
     return SystemFont::make(11);
 }
 
@@ -83,7 +83,7 @@ LargeFileRow::LargeFileRow(NodeRef node, State state, Actions actions, QWidget* 
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(22, kPadV, 22, kPadV);
+    row->setContentsMargins(22, kRowPadV, 22, kRowPadV);
     row->setSpacing(12);
 
     check_ = new QCheckBox(this);
@@ -97,17 +97,17 @@ LargeFileRow::LargeFileRow(NodeRef node, State state, Actions actions, QWidget* 
     row->addWidget(rank_);
 
     icon_ = new FileIconView(node_->isPackage() ? std::optional(node_->path()) : std::nullopt,
-                             fallbackSymbol(category_), categoryColor(category_), kIconSide, 0.78,
-                             true, this);
+                             fallbackSymbol(category_), categoryColor(category_), kRowIconSide,
+                             0.78, true, this);
     row->addWidget(icon_);
 
     nameBlock_ = new QWidget(this);
     auto* names = new QVBoxLayout(nameBlock_);
     names->setContentsMargins(0, 0, 0, 0);
-    names->setSpacing(kNameSpacing);
-    name_ = new MiddleElidedLabel(nameFont(), nameBlock_);
+    names->setSpacing(kRowNameSpacing);
+    name_ = new MiddleElidedLabel(rowNameFont(), nameBlock_);
     name_->setText(node_->displayName());
-    folder_ = new MiddleElidedLabel(folderFont(), nameBlock_);
+    folder_ = new MiddleElidedLabel(rowFolderFont(), nameBlock_);
     folder_->setText(folderOf(node_->path()));
     names->addWidget(name_);
     names->addWidget(folder_);
@@ -144,9 +144,9 @@ LargeFileRow::LargeFileRow(NodeRef node, State state, Actions actions, QWidget* 
 }
 
 int LargeFileRow::rowHeight() {
-    const int names = TextStyle::nameLineHeight(nameFont()) + kNameSpacing +
-                      TextStyle::nameLineHeight(folderFont());
-    return kPadV + std::max(kIconSide, names) + kPadV;
+    const int names = TextStyle::nameLineHeight(rowNameFont()) + kRowNameSpacing +
+                      TextStyle::nameLineHeight(rowFolderFont());
+    return kRowPadV + std::max(kRowIconSide, names) + kRowPadV;
 }
 
 QString LargeFileRow::fallbackSymbol(StorageCategory category) {

@@ -20,21 +20,21 @@ namespace sorvek {
 namespace {
 constexpr qreal kSizeWidth = 76;
 constexpr qreal kButton = 18;
-constexpr int kPadV = 7;
-constexpr int kLineSpacing = 1;
+constexpr int kFoldedPadV = 7;
+constexpr int kFoldedLineSpacing = 1;
 
-QFont rowNameFont() {
+QFont foldedNameFont() {
     return SystemFont::make(12.5, QFont::Medium);
 }
 
-QFont rowDateFont() {
+QFont foldedDateFont() {
     return SystemFont::make(10.5);
 }
 } // namespace
 
 int FoldedItemsList::rowHeight() {
-    return kPadV + TextStyle::nameLineHeight(rowNameFont()) + kLineSpacing +
-           TextStyle::nameLineHeight(rowDateFont()) + kPadV;
+    return kFoldedPadV + TextStyle::nameLineHeight(foldedNameFont()) + kFoldedLineSpacing +
+           TextStyle::nameLineHeight(foldedDateFont()) + kFoldedPadV;
 }
 
 FoldedItemsList::FoldedItemsList(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -149,8 +149,8 @@ void FoldedItemsList::paintEvent(QPaintEvent*) {
     const int pitch = rowHeight();
     const int first = offset / pitch;
     const int last = std::min(int(items_.size()), (offset + viewport()->height()) / pitch + 1);
-    const QFont nameFont = rowNameFont();
-    const QFont dateFont = rowDateFont();
+    const QFont nameFont = foldedNameFont();
+    const QFont dateFont = foldedDateFont();
     const int nameLine = TextStyle::nameLineHeight(nameFont);
     QFont sizeFont = SystemFont::make(12);
     const QColor secondary = ResultLook::tone(ResultLook::Tone::secondary, scheme);
@@ -161,7 +161,7 @@ void FoldedItemsList::paintEvent(QPaintEvent*) {
         if (hovering)
             p.fillRect(row, ResultLook::withAlpha(
                                 ResultLook::tone(ResultLook::Tone::accent, scheme), 0.08));
-        const QRectF inner = row.adjusted(16, kPadV, -16, -kPadV);
+        const QRectF inner = row.adjusted(16, kFoldedPadV, -16, -kFoldedPadV);
         QImage icon;
         if (auto path = ResultLook::iconPath(node)) {
             icon = FileIcons::cached(*path);
@@ -186,7 +186,7 @@ void FoldedItemsList::paintEvent(QPaintEvent*) {
                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
             p.setFont(dateFont);
             p.setPen(ResultLook::tone(ResultLook::Tone::tertiary, scheme));
-            const qreal dateTop = text.top() + nameLine + kLineSpacing;
+            const qreal dateTop = text.top() + nameLine + kFoldedLineSpacing;
             p.drawText(
                 QRectF(text.left(), dateTop, text.width(), text.bottom() - dateTop),
                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
