@@ -10,6 +10,7 @@
 #include "UpdateChecker.h"
 #include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
+#include "Views/Kit/AppFont.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/Motion.h"
 #include "Views/Shell/AlertDialog.h"
@@ -59,7 +60,7 @@ AppDelegate::~AppDelegate() {
 void AppDelegate::applicationDidFinishLaunching(SingleInstance* channel) {
     Pref::registerDefaults();
     Pref::applySizeUnit();
-    Pref::applyAppLanguage(Pref::currentAppLanguage());
+    applyInterfaceLanguage();
     actions_->retranslate();
     Appearance::setPreferenceHook([] { return Appearance::schemeFor(Pref::currentAppearance()); });
     // "Follow the system" follows the desktop's own setting where a portal tells it.
@@ -184,8 +185,13 @@ void AppDelegate::applyAppearance() {
         window_->applyAppearance();
 }
 
-void AppDelegate::rebuildWindows() {
+void AppDelegate::applyInterfaceLanguage() {
     Pref::applyAppLanguage(Pref::currentAppLanguage());
+    AppFont::apply();
+}
+
+void AppDelegate::rebuildWindows() {
+    applyInterfaceLanguage();
     if (window_)
         window_->rebuild();
     else

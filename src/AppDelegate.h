@@ -44,6 +44,8 @@ private:
     void preferenceChanged(const QString& key);
     // Every window in the scheme the preference and the desktop now ask for.
     void applyAppearance();
+    // The saved language for texts, formats and the application font.
+    void applyInterfaceLanguage();
     void rebuildWindows();
     void showAbout();
     bool trayIconShown() const;

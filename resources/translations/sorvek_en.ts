@@ -222,7 +222,7 @@
     </message>
     <message>
         <source>%@ · 占 %@</source>
-        <translation>%@ · %@ of total</translation>
+        <translation>%@ · %@ of this folder</translation>
     </message>
     <message>
         <source>较小项目已合并 · 点击展开列表</source>

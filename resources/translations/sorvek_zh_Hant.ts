@@ -391,7 +391,7 @@
     </message>
     <message>
         <source>在 Finder 中打开此文件夹</source>
-        <translation>在檔案管理員中開啟此資料夾</translation>
+        <translation>在檔案管理器中開啟此資料夾</translation>
     </message>
     <message>
         <source>快速预览</source>
@@ -399,7 +399,7 @@
     </message>
     <message>
         <source>在 Finder 中显示</source>
-        <translation>在檔案管理員中顯示</translation>
+        <translation>在檔案管理器中顯示</translation>
     </message>
     <message>
         <source>进入此文件夹</source>
@@ -545,11 +545,11 @@
     </message>
     <message>
         <source>项目已不在原废纸篓位置，可能已还原或移除；请在 Finder 中检查</source>
-        <translation>項目已不在垃圾桶的原位置，可能已被還原或移除；請在檔案管理員中檢查</translation>
+        <translation>項目已不在垃圾桶的原位置，可能已被還原或移除；請在檔案管理器中檢查</translation>
     </message>
     <message>
         <source>废纸篓中的项目已被替换，未永久删除；请在 Finder 中检查</source>
-        <translation>垃圾桶中的項目已被替換，未永久刪除；請在檔案管理員中檢查</translation>
+        <translation>垃圾桶中的項目已被替換，未永久刪除；請在檔案管理器中檢查</translation>
     </message>
     <message>
         <source>这个项目中有另一个磁盘的挂载点，未永久删除。</source>
@@ -561,7 +561,7 @@
     </message>
     <message>
         <source>移动时这个位置上的项目被换成了别的项目，它已留在废纸篓中；请在 Finder 中检查。</source>
-        <translation>移動時這個位置上的項目被換成了別的項目，它已留在垃圾桶中；請在檔案管理員中檢查。</translation>
+        <translation>移動時這個位置上的項目被換成了別的項目，它已留在垃圾桶中；請在檔案管理器中檢查。</translation>
     </message>
     <message>
         <source>这个项目不在废纸篓中，未永久删除。</source>
@@ -1367,12 +1367,12 @@
     </message>
     <message>
         <source>检查无误后可以在这里永久删除本次移入的项目（不动废纸篓里的其他内容），或稍后在 Finder 清空废纸篓。</source>
-        <translation>檢查無誤後可以在這裡永久刪除本次移入的項目（不動垃圾桶裡的其他內容），或稍後在檔案管理員中清空垃圾桶。</translation>
+        <translation>檢查無誤後可以在這裡永久刪除本次移入的項目（不動垃圾桶裡的其他內容），或稍後在檔案管理器中清空垃圾桶。</translation>
     </message>
     <message numerus="yes">
         <source>另有 %lld 项无法定位到废纸篓，请在 Finder 中检查</source>
         <translation>
-            <numerusform>另有 %lld 項無法在垃圾桶中找到，請在檔案管理員中檢查</numerusform>
+            <numerusform>另有 %lld 項無法在垃圾桶中找到，請在檔案管理器中檢查</numerusform>
         </translation>
     </message>
     <message>
@@ -2019,11 +2019,11 @@
     </message>
     <message>
         <source>或把文件夹从 Finder 拖到这个窗口里</source>
-        <translation>或把資料夾從檔案管理員拖到這個視窗裡</translation>
+        <translation>或把資料夾從檔案管理器拖到這個視窗裡</translation>
     </message>
     <message>
         <source>小提示：在 Finder 中右键任意文件夹，选择「服务 → 用 Sorvek 分析」可直接进入扫描</source>
-        <translation>小提示：在檔案管理員中右鍵任意資料夾，選擇「開啟方式 → Sorvek」可直接進入掃描</translation>
+        <translation>小提示：在檔案管理器中右鍵任意資料夾，選擇「開啟方式 → Sorvek」可直接進入掃描</translation>
     </message>
     <message>
         <source>磁盘空间分析</source>
@@ -2103,7 +2103,7 @@
     </message>
     <message>
         <source>在 Finder 中显示 Sorvek</source>
-        <translation>在檔案管理員中顯示 Sorvek</translation>
+        <translation>在檔案管理器中顯示 Sorvek</translation>
     </message>
     <message>
         <source>Sorvek 不会自动出现在列表里：在「完整磁盘访问权限」中点左下角的 ＋ 选择 Sorvek，
@@ -2197,7 +2197,7 @@
     </message>
     <message>
         <source>Sorvek 需要图形桌面（未设置 DISPLAY 或 WAYLAND_DISPLAY）。不开窗口查看文件夹：sorvek --render-dashboard-real 文件夹 [输出.png]</source>
-        <translation>Sorvek 需要圖形桌面（未設定 DISPLAY 或 WAYLAND_DISPLAY）。不開視窗檢視檔案夾：sorvek --render-dashboard-real 檔案夾 [輸出.png]</translation>
+        <translation>Sorvek 需要圖形桌面（未設定 DISPLAY 或 WAYLAND_DISPLAY）。不開視窗檢視資料夾：sorvek --render-dashboard-real 資料夾 [輸出.png]</translation>
     </message>
     <message>
         <source>新的分析</source>
@@ -2205,7 +2205,7 @@
     </message>
     <message>
         <source>回到起始页，选择要分析的文件夹或磁盘 (⌘N)</source>
-        <translation>回到起始頁，選擇要分析的檔案夾或磁碟 (Ctrl+N)</translation>
+        <translation>回到起始頁，選擇要分析的資料夾或磁碟 (Ctrl+N)</translation>
     </message>
     <message>
         <source>概览 ⌘1 · 最大文件 ⌘2 · 清理建议 ⌘3</source>
@@ -2225,19 +2225,19 @@
     </message>
     <message>
         <source>没有读取权限。可在「系统设置 → 隐私与安全性 → 完全磁盘访问」里允许 Sorvek 后重试。</source>
-        <translation>沒有讀取權限。請檢查檔案夾的權限後重試。</translation>
+        <translation>沒有讀取權限。請檢查資料夾的權限後重試。</translation>
     </message>
     <message>
         <source>这个文件夹受系统权限保护，授予「完全磁盘访问」也读不到里面的内容。</source>
-        <translation>這個檔案夾受權限保護，Sorvek 讀不到裡面的內容。</translation>
+        <translation>這個資料夾受權限保護，Sorvek 讀不到裡面的內容。</translation>
     </message>
     <message>
         <source>文件夹无法读取（读取失败或已被移走）。</source>
-        <translation>檔案夾無法讀取（讀取失敗或已被移走）。</translation>
+        <translation>資料夾無法讀取（讀取失敗或已被移走）。</translation>
     </message>
     <message>
         <source>该文件夹为空。</source>
-        <translation>該檔案夾為空。</translation>
+        <translation>該資料夾為空。</translation>
     </message>
     <message>
         <source>没有可显示的内容</source>
@@ -2254,25 +2254,25 @@
     <message numerus="yes">
         <source>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个授权「完全磁盘访问」后就能读到。</source>
         <translation>
-            <numerusform>掃描不完整：%lld 個檔案夾無法讀取，其中 %lld 個授權後就能讀到。</numerusform>
+            <numerusform>掃描不完整：%lld 個資料夾無法讀取，其中 %lld 個授權後就能讀到。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>扫描不完整：%lld 个文件夹受系统权限保护、读不到，授权也一样。</source>
         <translation>
-            <numerusform>掃描不完整：%lld 個檔案夾受權限保護、讀不到。</numerusform>
+            <numerusform>掃描不完整：%lld 個資料夾受權限保護、讀不到。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个受系统权限保护、授权也读不到。</source>
         <translation>
-            <numerusform>掃描不完整：%lld 個檔案夾無法讀取，其中 %lld 個受權限保護、讀不到。</numerusform>
+            <numerusform>掃描不完整：%lld 個資料夾無法讀取，其中 %lld 個受權限保護、讀不到。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>扫描不完整：%lld 个文件夹无法读取（读取失败或已被移走）。结果与清理建议未覆盖这些区域。</source>
         <translation>
-            <numerusform>掃描不完整：%lld 個檔案夾無法讀取（讀取失敗或已被移走）。結果與清理建議未涵蓋這些區域。</numerusform>
+            <numerusform>掃描不完整：%lld 個資料夾無法讀取（讀取失敗或已被移走）。結果與清理建議未涵蓋這些區域。</numerusform>
         </translation>
     </message>
     <message>
@@ -2289,7 +2289,7 @@
     </message>
     <message>
         <source>无法读取的文件夹（样本）</source>
-        <translation>無法讀取的檔案夾（樣本）</translation>
+        <translation>無法讀取的資料夾（樣本）</translation>
     </message>
     <message>
         <source>关于 Sorvek</source>
@@ -2305,11 +2305,11 @@
     </message>
     <message>
         <source>打开文件夹…</source>
-        <translation>打開檔案夾…</translation>
+        <translation>打開資料夾…</translation>
     </message>
     <message>
         <source>分析个人文件夹</source>
-        <translation>分析個人檔案夾</translation>
+        <translation>分析個人資料夾</translation>
     </message>
     <message>
         <source>上一级</source>
@@ -2333,7 +2333,7 @@
     </message>
     <message>
         <source>选择一个文件夹或磁盘开始分析</source>
-        <translation>選擇一個檔案夾或磁碟開始分析</translation>
+        <translation>選擇一個資料夾或磁碟開始分析</translation>
     </message>
     <message>
         <source>已将「%@」移到废纸篓 · %@</source>
@@ -2345,11 +2345,11 @@
     </message>
     <message>
         <source>没能打开文件管理器</source>
-        <translation>無法開啟檔案管理員</translation>
+        <translation>無法開啟檔案管理器</translation>
     </message>
     <message>
         <source>已把路径 %@ 复制到剪贴板，可粘贴到文件管理器的地址栏或终端里打开。</source>
-        <translation>已把路徑 %@ 拷貝到剪貼簿，可貼到檔案管理員的位址列或終端機裡開啟。</translation>
+        <translation>已把路徑 %@ 拷貝到剪貼簿，可貼到檔案管理器的位址列或終端機裡開啟。</translation>
     </message>
     <message>
         <source>找不到要分析的文件夹</source>
@@ -2361,7 +2361,7 @@
     </message>
     <message>
         <source>Finder</source>
-        <translation>檔案管理員</translation>
+        <translation>檔案管理器</translation>
     </message>
     <message>
         <source>暂停</source>

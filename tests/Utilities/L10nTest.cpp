@@ -25,7 +25,7 @@ TEST_F(L10nTest, CataloguesAreBuiltIn) {
         const char* reveal;
     } cases[] = {
         {"en", "just now", "Show in File Manager"},
-        {"zh-Hant", "剛剛", "在檔案管理員中顯示"},
+        {"zh-Hant", "剛剛", "在檔案管理器中顯示"},
         {"zh-Hans", "刚刚", "在文件管理器中显示"}, // only macOS things are reworded
         {"fr", "刚刚", "在 Finder 中显示"},        // no catalogue: the keys
     };
@@ -50,7 +50,7 @@ TEST_F(L10nTest, ForcingALanguageTriesTheIdThenLowerCaseThenItsLanguage) {
         {"en", "en", "just now", "Show in File Manager"},
         {"EN", "en", "just now", "Show in File Manager"},     // lower-cased
         {"en-GB", "en", "just now", "Show in File Manager"},  // the part before "-"
-        {"zh-Hant", "zh-Hant", "剛剛", "在檔案管理員中顯示"}, // the first candidate
+        {"zh-Hant", "zh-Hant", "剛剛", "在檔案管理器中顯示"}, // the first candidate
         {"zh-Hans", "zh-Hans", "刚刚", "在文件管理器中显示"},
         {"zh-HK", nullptr, "刚刚", "在 Finder 中显示"}, // zh-HK, zh-hk and zh are not shipped
         {"--dark", nullptr, "刚刚", "在 Finder 中显示"},

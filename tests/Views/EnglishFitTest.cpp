@@ -127,6 +127,21 @@ TEST_F(EnglishFitTest, EveryScreenFitsItsTexts) {
         {"incomplete scan", [](SorvekModel& m) { m.applyPreviewIncompleteScan(false); }},
         {"cleanup suggestions", [](SorvekModel& m) { m.applyPreviewCleanup(); }},
         {"cleanup receipt", [](SorvekModel& m) { m.applyPreviewCleanupResult(); }},
+        // The sidebars' optional lines: ignored paths, and the disk line of a folder scan.
+        {"cleanup suggestions with ignored paths",
+         [](SorvekModel& m) {
+             m.applyPreviewCleanup();
+             m.setCleanupExclusions({"/home/someone/Library/Caches/com.example.app"});
+         }},
+        {"receipt of a folder scan",
+         [](SorvekModel& m) {
+             m.applyPreviewCleanupResult();
+             CleanupResult r = *m.lastCleanupResult();
+             r.isVolume = false;
+             r.totalCapacity = 0;
+             r.usedAfter = 426'300'000;
+             m.setLastCleanupResult(std::move(r));
+         }},
     };
     // The default window and the smallest, less the menu bar.
     for (QSize size : {QSize(1180, 755), QSize(900, 575)})

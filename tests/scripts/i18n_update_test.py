@@ -86,5 +86,25 @@ class PluralMessages(unittest.TestCase):
         self.assertEqual(i18n.mismatches([good, bad]), [bad])
 
 
+class Catalogues(unittest.TestCase):
+    def test_each_thing_has_one_word_per_language(self):
+        folder = os.path.join(ROOT, "resources", "translations")
+        for name in sorted(os.listdir(folder)):
+            if not (name.startswith("sorvek_") and name.endswith(".ts")):
+                continue
+            language, messages = i18n.read_catalogue(os.path.join(folder, name))
+            found = [(m.source, variant) for m, variant, _ in
+                     i18n.term_variants(language, messages)]
+            self.assertEqual(found, [], name)
+
+    def test_a_variant_is_found_in_any_form(self):
+        messages = [i18n.Message("打开文件夹…", "打開檔案夾…", "finished"),
+                    i18n.Message("%lld 个文件夹", "", "finished", ["%lld 個資料夾"]),
+                    i18n.Message("文件管理器", "檔案管理員", "vanished")]
+        self.assertEqual([(m.source, v) for m, v, _ in i18n.term_variants("zh_Hant", messages)],
+                         [("打开文件夹…", "檔案夾")])
+        self.assertEqual(i18n.term_variants("en", messages), [])
+
+
 if __name__ == "__main__":
     unittest.main()

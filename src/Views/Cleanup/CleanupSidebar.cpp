@@ -278,8 +278,9 @@ QWidget* CleanupSidebar::buildIgnored() {
     auto* count = new ToneLabel(Lfn("%lld 个路径不再提示", {paths.size()}), 10, QFont::Normal,
                                 Tone::secondary(), section);
     count->setObjectName(QStringLiteral("ignoredCount"));
-    row->addWidget(count);
-    row->addStretch(1);
+    // Beside the button the narrow column leaves a longer translation two lines.
+    count->setWordWrap(true);
+    row->addWidget(count, 1);
     auto* manage = new LinkButton(L("管理…"), 10, section);
     manageButton_ = manage;
     connect(manage, &QAbstractButton::clicked, this, [this] { showIgnored(); });
@@ -319,12 +320,14 @@ QWidget* CleanupSidebar::buildHistory() {
             : L("尚无清理记录");
     auto* lastLabel = new ToneLabel(last, 10, QFont::Normal, Tone::secondary(), section);
     lastLabel->setObjectName(QStringLiteral("historyLast"));
-    v->addWidget(lastLabel);
     auto* total =
         new ToneLabel(Lf("累计移到废纸篓 %@", {Formatting::bytes(history.totalFreedBytes)}), 10,
                       QFont::Normal, Tone::secondary(), section);
     total->setObjectName(QStringLiteral("historyTotal"));
-    v->addWidget(total);
+    for (ToneLabel* label : {lastLabel, total}) {
+        label->setWordWrap(true);
+        v->addWidget(label);
+    }
     return section;
 }
 

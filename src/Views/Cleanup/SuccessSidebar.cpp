@@ -21,6 +21,14 @@ ToneLabel* sectionTitle(const QString& title, QWidget* parent) {
     return new ToneLabel(title.toUpper(), 11, QFont::DemiBold, Tone::tertiary(), parent);
 }
 
+// A line of the sidebar: the column is narrow, so a longer translation or figure wraps.
+ToneLabel* line(const QString& text, qreal pixelSize, QFont::Weight weight, const Tone& tone,
+                QWidget* parent) {
+    auto* label = new ToneLabel(text, pixelSize, weight, tone, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
 QVBoxLayout* section(QVBoxLayout* into, QWidget* parent, int spacing) {
     auto* w = new QWidget(parent);
     auto* v = new QVBoxLayout(w);
@@ -57,12 +65,11 @@ SuccessSidebar::SuccessSidebar(const CleanupResult& result, const CleanupHistory
     auto* label = new QHBoxLayout;
     label->setSpacing(4);
     label->addWidget(new SymbolView(QStringLiteral("trash"), 12, Tone::of(green), card));
-    label->addWidget(new ToneLabel(L("已移到废纸篓"), 12, QFont::Medium, Tone::of(green), card));
-    label->addStretch(1);
+    label->addWidget(line(L("已移到废纸篓"), 12, QFont::Medium, Tone::of(green), card), 1);
     c->addLayout(label);
     c->addWidget(new ToneLabel(Formatting::bytes(result.trashedBytes), 22, QFont::Bold,
                                Tone::primary(), card));
-    c->addWidget(new ToneLabel(
+    c->addWidget(line(
         Lfn("%lld 项 · 用时 %lld 秒", {result.itemCount, roundedSeconds(result.duration)}), 11,
         QFont::Normal, Tone::secondary(), card));
     v->addWidget(card);
@@ -79,30 +86,24 @@ SuccessSidebar::SuccessSidebar(const CleanupResult& result, const CleanupHistory
     volume->addWidget(name, 1);
     v->addLayout(volume);
     if (result.totalCapacity < 1) {
-        v->addWidget(new ToneLabel(Lf("本目录移除后约 %@", {Formatting::bytes(result.usedAfter)}),
-                                   11, QFont::Normal, Tone::secondary(), this));
+        v->addWidget(line(Lf("本目录移除后约 %@", {Formatting::bytes(result.usedAfter)}), 11,
+                          QFont::Normal, Tone::secondary(), this));
     } else {
-        auto* status = new ToneLabel(
-            Lf("系统报告可用 %@ / 共 %@", {Formatting::bytes(result.systemAvailableAfter),
-                                           Formatting::bytes(result.totalCapacity)}),
-            11, QFont::Normal, Tone::secondary(), this);
-        status->setWordWrap(true);
-        v->addWidget(status);
-        if (!isFullyDeleted(result)) {
-            auto* note = new ToneLabel(L("可用空间以系统报告为准"), 10, QFont::Normal,
-                                       Tone::tertiary(), this);
-            note->setWordWrap(true);
-            v->addWidget(note);
-        }
+        v->addWidget(line(Lf("系统报告可用 %@ / 共 %@", {Formatting::bytes(result.systemAvailableAfter),
+                                                         Formatting::bytes(result.totalCapacity)}),
+                          11, QFont::Normal, Tone::secondary(), this));
+        if (!isFullyDeleted(result))
+            v->addWidget(
+                line(L("可用空间以系统报告为准"), 10, QFont::Normal, Tone::tertiary(), this));
     }
 
     // Lifetime totals.
     v = section(layout, this, 4);
     v->addWidget(sectionTitle(L("累计成就"), this));
-    v->addWidget(new ToneLabel(Lf("已清理 %@", {Formatting::bytes(history.totalFreedBytes)}), 13,
-                               QFont::Medium, Tone::primary(), this));
-    v->addWidget(new ToneLabel(Lfn("共 %lld 次清理", {history.cleanupCount}), 11, QFont::Normal,
-                               Tone::secondary(), this));
+    v->addWidget(line(Lf("已清理 %@", {Formatting::bytes(history.totalFreedBytes)}), 13,
+                      QFont::Medium, Tone::primary(), this));
+    v->addWidget(line(Lfn("共 %lld 次清理", {history.cleanupCount}), 11, QFont::Normal,
+                      Tone::secondary(), this));
     layout->addStretch(1);
 }
 

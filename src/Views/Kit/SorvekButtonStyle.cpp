@@ -80,7 +80,11 @@ void SorvekButtonStyle::paint(QPainter& painter, const QRectF& rect, const QStri
     painter.strokePath(inner, pen);
     painter.setPen(look.label);
     painter.setFont(font());
-    painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, label);
+    // A button held narrower than its label (a long folder name) ends it in "…" inside its
+    // padding rather than cutting it at both edges.
+    const qreal room = rect.width() - padding().left() - padding().right();
+    painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine,
+                     QFontMetricsF(font()).elidedText(label, Qt::ElideRight, room));
     painter.restore();
 }
 

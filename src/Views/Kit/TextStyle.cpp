@@ -52,13 +52,23 @@ QFont TextStyle::digits(qreal pixelSize, QFont::Weight weight) {
     return SystemFont::make(pixelSize, weight);
 }
 
+int TextStyle::nameLineHeight(const QFont& font) {
+    // Latin with a descender and an underscore beside Chinese: the layout picks the fallback
+    // faces a name would get and takes the line's height over all of them.
+    return lineHeight(font, QStringLiteral("Ag_\u6587\u5B57"));
+}
+
 int TextStyle::lineHeight(const QFont& font, const QString& text) {
     QTextLayout layout(text, font);
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
     const int own = QFontMetrics(font).height();
-    return line.isValid() ? std::max(own, int(std::ceil(line.height()))) : own;
+    if (!line.isValid())
+        return own;
+    // Whole pixels above and below the baseline: it is drawn on a whole pixel, and what hangs
+    // below it (an underscore of a fallback face) needs all of the descent.
+    return std::max(own, int(std::ceil(line.ascent()) + std::ceil(line.descent())));
 }
 
 } // namespace sorvek

@@ -25,6 +25,10 @@ public:
     // beside a Latin interface face needs more than that face's own height, and a label cut
     // to the face's height loses what hangs below the baseline, underscores first.
     static int lineHeight(const QFont& font, const QString& text);
+    // The height one line of any file or folder name takes in `font`: what the interface face
+    // and the Chinese face it falls back to need together, the higher ascent over the deeper
+    // descent. Rows of names sized by it have the same height whatever the names hold.
+    static int nameLineHeight(const QFont& font);
 };
 
 } // namespace sorvek

@@ -4,6 +4,7 @@
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/FileIconView.h"
+#include "Views/Kit/PaddedPushButton.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/SystemColors.h"
 #include "Views/Kit/SystemFont.h"
@@ -55,8 +56,8 @@ FilePreviewSheet::FilePreviewSheet(std::string path, std::function<void()> onRev
     titles->addWidget(name_);
     titles->addWidget(folder_);
     header->addLayout(titles, 1);
-    reveal_ = new QPushButton(L("在 Finder 中显示"), this);
-    close_ = new QPushButton(L("关闭"), this);
+    reveal_ = new PaddedPushButton(L("在 Finder 中显示"), this);
+    close_ = new PaddedPushButton(L("关闭"), this);
     close_->setShortcut(QKeySequence(Qt::Key_Escape));
     reveal_->setAutoDefault(false);
     close_->setAutoDefault(false);

@@ -17,7 +17,7 @@ LargeFileList::LargeFileList(bool scrolls, Callbacks callbacks, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(scrolls_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    verticalScrollBar()->setSingleStep(kPitch / 2);
+    verticalScrollBar()->setSingleStep(pitch() / 2);
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
     viewport()->setAttribute(Qt::WA_TranslucentBackground);
@@ -33,7 +33,7 @@ void LargeFileList::setFiles(std::vector<NodeRef> files) {
     }
     files_ = std::move(files);
     if (!scrolls_) {
-        setFixedHeight(int(files_.size()) * kPitch);
+        setFixedHeight(int(files_.size()) * pitch());
         updateGeometry();
     }
     layoutRows();
@@ -60,16 +60,18 @@ std::vector<LargeFileRow*> LargeFileList::rows() const {
 }
 
 QSize LargeFileList::sizeHint() const {
-    return {600, scrolls_ ? 400 : int(files_.size()) * kPitch};
+    return {600, scrolls_ ? 400 : int(files_.size()) * pitch()};
 }
 
 QSize LargeFileList::minimumSizeHint() const {
-    return {200, scrolls_ ? kPitch : int(files_.size()) * kPitch};
+    return {200, scrolls_ ? pitch() : int(files_.size()) * pitch()};
 }
 
 void LargeFileList::layoutRows() {
     const int viewHeight = viewport()->height();
-    const int total = int(files_.size()) * kPitch;
+    const int rowHeight = LargeFileRow::rowHeight();
+    const int step = rowHeight + 1; // a row and its divider
+    const int total = int(files_.size()) * step;
     QScrollBar* bar = verticalScrollBar();
     bar->setPageStep(viewHeight);
     bar->setRange(0, scrolls_ ? std::max(total - viewHeight, 0) : 0);
@@ -77,8 +79,8 @@ void LargeFileList::layoutRows() {
 
     size_t first = 0, last = files_.size();
     if (scrolls_) {
-        first = size_t(std::max(offset / kPitch, 0));
-        last = std::min(files_.size(), size_t((offset + viewHeight) / kPitch + 1));
+        first = size_t(std::max(offset / step, 0));
+        last = std::min(files_.size(), size_t((offset + viewHeight) / step + 1));
     }
     std::unordered_map<const FileNode*, LargeFileRow*> kept;
     for (size_t i = first; i < last; ++i) {
@@ -92,7 +94,7 @@ void LargeFileList::layoutRows() {
             row = new LargeFileRow(node, callbacks_.stateOf(node, int(i)),
                                    callbacks_.actionsOf(node), viewport());
         }
-        row->setGeometry(0, int(i) * kPitch - offset, viewport()->width(), LargeFileRow::kHeight);
+        row->setGeometry(0, int(i) * step - offset, viewport()->width(), rowHeight);
         row->show();
         kept.emplace(node.get(), row);
     }
@@ -107,7 +109,7 @@ void LargeFileList::centreOn(const NodeRef& node) {
         return;
     for (size_t i = 0; i < files_.size(); ++i)
         if (files_[i] == node) {
-            const int centre = int(i) * kPitch + LargeFileRow::kHeight / 2;
+            const int centre = int(i) * pitch() + LargeFileRow::rowHeight() / 2;
             verticalScrollBar()->setValue(centre - viewport()->height() / 2);
             return;
         }

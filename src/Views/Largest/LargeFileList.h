@@ -29,7 +29,7 @@ public:
         std::function<void(const NodeRef&)> preview;
         std::function<void(const NodeRef&)> toggle;
     };
-    static constexpr int kPitch = LargeFileRow::kHeight + 1; // a row and its divider
+    static int pitch() { return LargeFileRow::rowHeight() + 1; } // a row and its divider
 
     LargeFileList(bool scrolls, Callbacks callbacks, QWidget* parent = nullptr);
 

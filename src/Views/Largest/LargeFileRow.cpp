@@ -10,6 +10,7 @@
 #include "Views/Kit/Symbols.h"
 #include "Views/Kit/SystemColors.h"
 #include "Views/Kit/SystemFont.h"
+#include "Views/Kit/TextStyle.h"
 #include "Views/Largest/MiddleElidedLabel.h"
 
 #include <QCheckBox>
@@ -53,6 +54,18 @@ QToolButton* symbolButton(const QString& tip, QWidget* parent) {
     return button;
 }
 
+constexpr int kRowPadV = 10;
+constexpr int kRowIconSide = 32;
+constexpr int kRowNameSpacing = 3;
+
+QFont rowNameFont() {
+    return SystemFont::make(13, QFont::Medium);
+}
+
+QFont rowFolderFont() {
+    return SystemFont::make(11);
+}
+
 QIcon symbolIcon(const QString& name, const QColor& color) {
     const qreal dpr = 2;
     QPixmap pixmap = QPixmap::fromImage(Symbols::image(name, color, 15, dpr));
@@ -66,11 +79,11 @@ LargeFileRow::LargeFileRow(NodeRef node, State state, Actions actions, QWidget* 
     : QWidget(parent), node_(std::move(node)), state_(state), actions_(std::move(actions)),
       category_(entryCategory(*node_)) {
     setAttribute(Qt::WA_Hover);
-    setFixedHeight(kHeight);
+    setFixedHeight(rowHeight());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(22, 10, 22, 10);
+    row->setContentsMargins(22, kRowPadV, 22, kRowPadV);
     row->setSpacing(12);
 
     check_ = new QCheckBox(this);
@@ -83,18 +96,18 @@ LargeFileRow::LargeFileRow(NodeRef node, State state, Actions actions, QWidget* 
     rank_->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(rank_);
 
-    icon_ =
-        new FileIconView(node_->isPackage() ? std::optional(node_->path()) : std::nullopt,
-                         fallbackSymbol(category_), categoryColor(category_), 32, 0.78, true, this);
+    icon_ = new FileIconView(node_->isPackage() ? std::optional(node_->path()) : std::nullopt,
+                             fallbackSymbol(category_), categoryColor(category_), kRowIconSide,
+                             0.78, true, this);
     row->addWidget(icon_);
 
     nameBlock_ = new QWidget(this);
     auto* names = new QVBoxLayout(nameBlock_);
     names->setContentsMargins(0, 0, 0, 0);
-    names->setSpacing(3);
-    name_ = new MiddleElidedLabel(SystemFont::make(13, QFont::Medium), nameBlock_);
+    names->setSpacing(kRowNameSpacing);
+    name_ = new MiddleElidedLabel(rowNameFont(), nameBlock_);
     name_->setText(node_->displayName());
-    folder_ = new MiddleElidedLabel(SystemFont::make(11), nameBlock_);
+    folder_ = new MiddleElidedLabel(rowFolderFont(), nameBlock_);
     folder_->setText(folderOf(node_->path()));
     names->addWidget(name_);
     names->addWidget(folder_);
@@ -128,6 +141,12 @@ LargeFileRow::LargeFileRow(NodeRef node, State state, Actions actions, QWidget* 
 
     applyState();
     refreshColors();
+}
+
+int LargeFileRow::rowHeight() {
+    const int names = TextStyle::nameLineHeight(rowNameFont()) + kRowNameSpacing +
+                      TextStyle::nameLineHeight(rowFolderFont());
+    return kRowPadV + std::max(kRowIconSide, names) + kRowPadV;
 }
 
 QString LargeFileRow::fallbackSymbol(StorageCategory category) {

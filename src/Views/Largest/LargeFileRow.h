@@ -39,7 +39,9 @@ public:
         std::function<void()> onSelect, onToggle, onPreview, onLocate, onReveal, onTrash;
     };
 
-    static constexpr int kHeight = 52;
+    // The padding and the taller of the icon and the name over its folder, each line with room
+    // for the Chinese face a name may fall back to.
+    static int rowHeight();
     static constexpr int kInset = 130; // where the dividers and column headings start
 
     LargeFileRow(NodeRef node, State state, Actions actions, QWidget* parent = nullptr);

@@ -4,6 +4,7 @@
 #include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/PaddedPushButton.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/SorvekButton.h"
 #include "Views/Kit/SorvekIconBadge.h"
@@ -156,7 +157,7 @@ QWidget* LargestFilesView::buildFilters() {
     for (LargeFileFilter::Modified modified : LargeFileFilter::Modified::allCases())
         modifiedPicker_->addItem(modified.label(), qlonglong(modified.rawValue()));
     row->addStretch(1);
-    resetFilter_ = new QPushButton(L("重置筛选"), filterBar_);
+    resetFilter_ = new PaddedPushButton(L("重置筛选"), filterBar_);
     resetFilter_->setFont(font);
     row->addWidget(resetFilter_);
 
@@ -207,7 +208,7 @@ QWidget* LargestFilesView::buildContent(bool scrolls) {
     statusText_ = textLabel(SystemFont::make(12), status_);
     statusText_->setAlignment(Qt::AlignCenter);
     column->addWidget(statusText_, 0, Qt::AlignHCenter);
-    clearFilter_ = new QPushButton(L("清除筛选"), status_);
+    clearFilter_ = new PaddedPushButton(L("清除筛选"), status_);
     column->addWidget(clearFilter_, 0, Qt::AlignHCenter);
     column->addStretch(1);
     content_->addWidget(status_);
@@ -282,9 +283,9 @@ QWidget* LargestFilesView::buildActionBar() {
     auto* buttons = new QHBoxLayout(selectionButtons_);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(12);
-    viewSwitch_ = new QPushButton(selectionButtons_);
-    selectAll_ = new QPushButton(L("全选当前结果"), selectionButtons_);
-    clearSelection_ = new QPushButton(L("清空选择"), selectionButtons_);
+    viewSwitch_ = new PaddedPushButton(QString(), selectionButtons_);
+    selectAll_ = new PaddedPushButton(L("全选当前结果"), selectionButtons_);
+    clearSelection_ = new PaddedPushButton(L("清空选择"), selectionButtons_);
     for (QPushButton* b : {viewSwitch_, selectAll_, clearSelection_}) {
         b->setFont(font);
         buttons->addWidget(b);

@@ -1,6 +1,7 @@
 #include "Views/Result/CrumbButton.h"
 
 #include "Views/Kit/SystemFont.h"
+#include "Views/Kit/TextStyle.h"
 #include "Views/Result/ResultLook.h"
 
 #include <QPainter>
@@ -19,13 +20,14 @@ CrumbButton::CrumbButton(const QString& name, bool isCurrent, QWidget* parent)
 
 QSize CrumbButton::sizeHint() const {
     const QFontMetrics fm(font());
-    return {fm.horizontalAdvance(text()) + 1, fm.height()};
+    return {fm.horizontalAdvance(text()) + 1, TextStyle::nameLineHeight(font())};
 }
 
 QSize CrumbButton::minimumSizeHint() const {
     // A deep path shrinks its crumbs instead of widening the window.
     const QFontMetrics fm(font());
-    return {std::min(sizeHint().width(), fm.horizontalAdvance(QStringLiteral("W…"))), fm.height()};
+    return {std::min(sizeHint().width(), fm.horizontalAdvance(QStringLiteral("W…"))),
+            TextStyle::nameLineHeight(font())};
 }
 
 void CrumbButton::paintEvent(QPaintEvent*) {

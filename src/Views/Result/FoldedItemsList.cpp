@@ -7,6 +7,7 @@
 #include "Views/Kit/FileIcons.h"
 #include "Views/Kit/Symbols.h"
 #include "Views/Kit/SystemFont.h"
+#include "Views/Kit/TextStyle.h"
 #include "Views/Result/ResultLook.h"
 
 #include <QMouseEvent>
@@ -19,7 +20,22 @@ namespace sorvek {
 namespace {
 constexpr qreal kSizeWidth = 76;
 constexpr qreal kButton = 18;
+constexpr int kFoldedPadV = 7;
+constexpr int kFoldedLineSpacing = 1;
+
+QFont foldedNameFont() {
+    return SystemFont::make(12.5, QFont::Medium);
+}
+
+QFont foldedDateFont() {
+    return SystemFont::make(10.5);
+}
 } // namespace
+
+int FoldedItemsList::rowHeight() {
+    return kFoldedPadV + TextStyle::nameLineHeight(foldedNameFont()) + kFoldedLineSpacing +
+           TextStyle::nameLineHeight(foldedDateFont()) + kFoldedPadV;
+}
 
 FoldedItemsList::FoldedItemsList(QWidget* parent) : QAbstractScrollArea(parent) {
     setFrameShape(QFrame::NoFrame);
@@ -37,10 +53,11 @@ void FoldedItemsList::setItems(std::vector<NodeRef> items) {
 }
 
 void FoldedItemsList::updateScroll() {
-    const int total = int(items_.size()) * kRowHeight;
+    const int pitch = rowHeight();
+    const int total = int(items_.size()) * pitch;
     verticalScrollBar()->setRange(0, std::max(0, total - viewport()->height()));
     verticalScrollBar()->setPageStep(viewport()->height());
-    verticalScrollBar()->setSingleStep(kRowHeight / 2);
+    verticalScrollBar()->setSingleStep(pitch / 2);
 }
 
 void FoldedItemsList::resizeEvent(QResizeEvent* event) {
@@ -59,12 +76,12 @@ QRectF FoldedItemsList::revealRect(const QRectF& row) const {
 }
 
 std::pair<FoldedItemsList::Part, int> FoldedItemsList::partAt(QPoint point) const {
+    const int pitch = rowHeight();
     const int y = point.y() + verticalScrollBar()->value();
-    const int index = y / kRowHeight;
+    const int index = y / pitch;
     if (y < 0 || index >= int(items_.size()))
         return {Part::none, -1};
-    const QRectF row(0, index * kRowHeight - verticalScrollBar()->value(), viewport()->width(),
-                     kRowHeight);
+    const QRectF row(0, index * pitch - verticalScrollBar()->value(), viewport()->width(), pitch);
     if (index == hovered_) {
         if (revealRect(row).contains(point))
             return {Part::reveal, index};
@@ -96,7 +113,7 @@ void FoldedItemsList::clickAt(QPoint point) {
 
 void FoldedItemsList::mouseMoveEvent(QMouseEvent* event) {
     const int y = event->position().toPoint().y() + verticalScrollBar()->value();
-    const int index = y / kRowHeight;
+    const int index = y / rowHeight();
     const int hovered = (y >= 0 && index < int(items_.size())) ? index : -1;
     if (hovered != hovered_) {
         hovered_ = hovered;
@@ -129,20 +146,22 @@ void FoldedItemsList::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const ColorScheme scheme = Appearance::resolve(this);
     const int offset = verticalScrollBar()->value();
-    const int first = offset / kRowHeight;
-    const int last = std::min(int(items_.size()), (offset + viewport()->height()) / kRowHeight + 1);
-    const QFont nameFont = SystemFont::make(12.5, QFont::Medium);
-    const QFont dateFont = SystemFont::make(10.5);
+    const int pitch = rowHeight();
+    const int first = offset / pitch;
+    const int last = std::min(int(items_.size()), (offset + viewport()->height()) / pitch + 1);
+    const QFont nameFont = foldedNameFont();
+    const QFont dateFont = foldedDateFont();
+    const int nameLine = TextStyle::nameLineHeight(nameFont);
     QFont sizeFont = SystemFont::make(12);
     const QColor secondary = ResultLook::tone(ResultLook::Tone::secondary, scheme);
     for (int i = first; i < last; ++i) {
         const FileNode& node = *items_[size_t(i)];
-        const QRectF row(0, i * kRowHeight - offset, viewport()->width(), kRowHeight);
+        const QRectF row(0, i * pitch - offset, viewport()->width(), pitch);
         const bool hovering = i == hovered_;
         if (hovering)
             p.fillRect(row, ResultLook::withAlpha(
                                 ResultLook::tone(ResultLook::Tone::accent, scheme), 0.08));
-        const QRectF inner = row.adjusted(16, 7, -16, -7);
+        const QRectF inner = row.adjusted(16, kFoldedPadV, -16, -kFoldedPadV);
         QImage icon;
         if (auto path = ResultLook::iconPath(node)) {
             icon = FileIcons::cached(*path);
@@ -163,12 +182,13 @@ void FoldedItemsList::paintEvent(QPaintEvent*) {
         const QString name =
             QFontMetricsF(nameFont).elidedText(node.displayName(), Qt::ElideMiddle, text.width());
         if (date) {
-            p.drawText(QRectF(text.left(), text.top(), text.width(), 17),
+            p.drawText(QRectF(text.left(), text.top(), text.width(), nameLine),
                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
             p.setFont(dateFont);
             p.setPen(ResultLook::tone(ResultLook::Tone::tertiary, scheme));
+            const qreal dateTop = text.top() + nameLine + kFoldedLineSpacing;
             p.drawText(
-                QRectF(text.left(), text.top() + 18, text.width(), 14),
+                QRectF(text.left(), dateTop, text.width(), text.bottom() - dateTop),
                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                 QFontMetricsF(dateFont).elidedText(Lf("修改于 %@", {Formatting::date(*date)}),
                                                    Qt::ElideRight, text.width()));

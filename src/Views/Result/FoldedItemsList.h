@@ -16,7 +16,9 @@ namespace sorvek {
 class FoldedItemsList : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    static constexpr int kRowHeight = 46;
+    // Padding over the name and its date line, each with room for the Chinese face a name may
+    // fall back to.
+    static int rowHeight();
 
     explicit FoldedItemsList(QWidget* parent = nullptr);
     void setItems(std::vector<NodeRef> items);

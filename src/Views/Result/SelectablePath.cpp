@@ -2,14 +2,13 @@
 
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/TextStyle.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextLayout>
-
-#include <cmath>
 
 namespace sorvek {
 
@@ -91,13 +90,8 @@ QString SelectablePath::fitted(const QString& path, const QFont& font, qreal wid
 
 int SelectablePath::heightForWidth(int width) const {
     const int lines = std::min(maxLines_, std::max(1, lineCount(path_, font(), width)));
-    QTextLayout probe(path_, font());
-    probe.beginLayout();
-    const QTextLine line = probe.createLine();
-    probe.endLayout();
-    const qreal lineHeight = line.isValid() ? line.height() : QFontMetricsF(font()).lineSpacing();
     const QMargins m = contentsMargins();
-    return int(std::ceil(lines * lineHeight)) + m.top() + m.bottom();
+    return lines * TextStyle::lineHeight(font(), path_) + m.top() + m.bottom();
 }
 
 QSize SelectablePath::sizeHint() const {

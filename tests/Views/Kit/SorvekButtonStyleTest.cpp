@@ -5,6 +5,8 @@
 #include "Views/Kit/SorvekIconBadge.h"
 #include "support/ColorText.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -77,6 +79,35 @@ TEST(SorvekButtonStyleTest, ButtonDimsAtOnceUnderReduceMotion) {
     button.setEnabled(false);
     EXPECT_DOUBLE_EQ(button.currentLook().opacity, 0.42);
     Motion::setReduceMotionHook(nullptr);
+}
+
+// A button held narrower than its label (the cleanup sidebar's scope button with a long folder
+// name) keeps its side padding clear: the label ends in "…" instead of running to the edges.
+TEST(SorvekButtonStyleTest, ALabelTooLongForTheButtonStaysInsideItsPadding) {
+    const SorvekButtonStyle style(false);
+    const auto look = style.look(ColorScheme::light, true, false, false);
+    const QSize size(140, 40);
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        style.paint(p, QRectF(QPointF(0, 0), size),
+                    QStringLiteral("Only \u201cA folder with a rather long name\u201d"), look);
+    }
+    const QColor fill = look.fill;
+    const int pad = int(SorvekButtonStyle::padding().left());
+    int inkInPadding = 0;
+    for (int y = 12; y < size.height() - 12; ++y)
+        for (int x = 3; x < size.width() - 3; ++x) {
+            if (x >= pad && x < size.width() - pad)
+                continue;
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - fill.red()) + std::abs(c.green() - fill.green()) +
+                    std::abs(c.blue() - fill.blue()) >
+                60)
+                ++inkInPadding;
+        }
+    EXPECT_EQ(inkInPadding, 0);
 }
 
 TEST(SorvekIconBadgeTest, MeasuresFollowTheSide) {

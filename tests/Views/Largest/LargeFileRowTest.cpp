@@ -5,8 +5,10 @@
 #include "Views/Kit/FileIconView.h"
 #include "Views/Kit/Motion.h"
 #include "Views/Kit/Palette.h"
+#include "Views/Largest/MiddleElidedLabel.h"
 #include "support/ColorText.h"
 #include "support/PictureProbe.h"
+#include "support/ShownWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -43,10 +45,54 @@ std::vector<QString> entries(QMenu& menu) {
     return out;
 }
 
+// A name with an underscore beside Chinese: the underscore comes from the Chinese fallback
+// font, whose line is taller than a Latin interface face's and hangs lower, so a row sized
+// for the interface face alone cut it off. Shown beside the same name with a space instead,
+// the underscore's stretch of the row must look different.
+TEST(LargeFileRowTest, AnUnderscoreBesideChineseIsDrawn) {
+    const QString name = QStringLiteral("文档_2.bin");
+    auto shown = [](const QString& shownName, QRect* underscore) {
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        const std::string file = shownName.toStdString();
+        auto* row = new LargeFileRow(
+            FileNode::make("/data/" + file, file, false, 3'000'000, {}, std::nullopt), State{}, {},
+            &window);
+        column->addWidget(row);
+        column->addStretch(1);
+        EXPECT_TRUE(test::showExposed(window, QSize(800, 120)));
+        QTest::qWait(20);
+        for (const MiddleElidedLabel* label : row->findChildren<MiddleElidedLabel*>())
+            if (underscore && label->text() == shownName) {
+                const QFontMetrics fm(label->font());
+                const QPoint at = label->mapTo(&window, QPoint(0, 0));
+                // Up to where the space ends: past it the other name's "2" begins.
+                const int from = at.x() + fm.horizontalAdvance(shownName.left(2));
+                *underscore = QRect(from, 0, fm.horizontalAdvance(u' ') - 1, row->height());
+            }
+        return window.grab().toImage();
+    };
+    QRect area;
+    const QImage with = shown(name, &area);
+    const QImage without = shown(QString(name).replace(u'_', u' '), nullptr);
+    ASSERT_FALSE(area.isEmpty());
+    ASSERT_EQ(with.size(), without.size());
+    const qreal scale = with.devicePixelRatio();
+    const QRect pixels(
+        QPoint(int(area.left() * scale), int(area.top() * scale)),
+        QPoint(int((area.right() + 1) * scale) - 1, int((area.bottom() + 1) * scale) - 1));
+    int differing = 0;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            differing += with.pixel(x, y) != without.pixel(x, y);
+    EXPECT_GT(differing, 0) << "the underscore of " << name.toStdString() << " is not drawn";
+}
+
 TEST(LargeFileRowTest, CheckBoxAsksAndNeverTicksItself) {
     Calls calls;
     LargeFileRow row(movie(), State{}, record(calls));
-    row.resize(800, LargeFileRow::kHeight);
+    row.resize(800, LargeFileRow::rowHeight());
     row.checkBox()->click();
     EXPECT_EQ(calls.toggle, 1);
     EXPECT_FALSE(row.checkBox()->isChecked()); // shows `selected` until the model says so
@@ -158,7 +204,7 @@ TEST(LargeFileRowTest, RendersEveryState) {
             rows.push_back(row);
         }
         const QImage image =
-            largesttest::expectPng(frame, QSize(820, 5 * (LargeFileRow::kHeight + 1)),
+            largesttest::expectPng(frame, QSize(820, 5 * (LargeFileRow::rowHeight() + 1)),
                                    scheme == ColorScheme::dark ? QStringLiteral("rows-dark")
                                                                : QStringLiteral("rows-light"),
                                    scheme);
@@ -181,7 +227,7 @@ TEST(LargeFileRowTest, RendersEveryState) {
             }
             // The leading edge at mid-height: the accent marker on the active row only.
             const QColor edge =
-                image.pixelColor(1 * scale, (top + LargeFileRow::kHeight / 2) * scale);
+                image.pixelColor(1 * scale, (top + LargeFileRow::rowHeight() / 2) * scale);
             if (c.state.active)
                 EXPECT_EQ(test::hexText(edge), test::hexText(Palette::accent.resolve(scheme)));
             else

@@ -5,8 +5,10 @@
 #include "Utilities/L10n.h"
 #include "Views/Kit/SorvekButton.h"
 #include "Views/Largest/FileCompositionStrip.h"
+#include "Views/Largest/FilePreviewSheet.h"
 #include "Views/Largest/LargeFileList.h"
 #include "support/PaintedTexts.h"
+#include "support/ShownWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -176,6 +178,36 @@ TEST_F(LargestFilesViewTest, RendersInEnglish) {
     LargeFileRow* first = view->list()->rows().front();
     EXPECT_EQ(first->previewButton()->toolTip(), QStringLiteral("Quick preview (Space)"));
     EXPECT_EQ(first->checkBox()->accessibleName(), QStringLiteral("Select trip.mov"));
+    L10nOverride::followSystem();
+}
+
+// The framework-styled buttons of the page's bars and of the preview's header keep room between
+// their text and their sides in Chinese too, whose glyphs fill their whole advance.
+TEST_F(LargestFilesViewTest, ButtonTextsKeepRoomFromTheSidesInEveryLanguage) {
+    LargeFileFilter filter; // matches nothing: the status offers "清除筛选"
+    filter.minimumSize = LargeFileFilter::MinimumSize::gb10;
+    model->setLargeFileFilter(filter);
+    ASSERT_TRUE(test::waitUntil([&] { return !model->isLoadingLargestFiles(); }));
+    for (const char* language : {"zh-Hans", "zh-Hant", "en"}) {
+        SCOPED_TRACE(language);
+        L10nOverride::set(QString::fromUtf8(language));
+        auto view = makeView();
+        FilePreviewSheet sheet(
+            "/data/root/Docs/thesis.pdf", [] {}, [] {});
+        ASSERT_TRUE(test::showExposed(*view, QSize(900, 620)));
+        ASSERT_TRUE(test::showExposed(sheet, QSize(640, 480)));
+        int checked = 0;
+        for (QWidget* window : {static_cast<QWidget*>(view.get()), static_cast<QWidget*>(&sheet)})
+            for (const QPushButton* button : window->findChildren<QPushButton*>()) {
+                if (!button->isVisible() || button->text().isEmpty())
+                    continue;
+                ++checked;
+                const int text = button->fontMetrics().horizontalAdvance(button->text());
+                EXPECT_GE((button->width() - text) / 2, 12) << button->text().toStdString();
+            }
+        // The pages' three bar buttons, "清除筛选", "重置筛选" and the header's two.
+        EXPECT_EQ(checked, 7);
+    }
     L10nOverride::followSystem();
 }
 

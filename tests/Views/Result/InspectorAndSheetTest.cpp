@@ -165,17 +165,17 @@ TEST(FoldedItemsSheetTest, RowButtonsActOnlyOnTheirOwnAction) {
     FoldedItemsList* list = sheet.list();
     QSignalSpy opened(&sheet, &FoldedItemsSheet::openItem);
     QSignalSpy revealed(&sheet, &FoldedItemsSheet::revealItem);
-    const QPoint inRow(40, FoldedItemsList::kRowHeight + 10);
+    const QPoint inRow(40, FoldedItemsList::rowHeight() + 10);
     QMouseEvent move(QEvent::MouseMove, inRow, list->viewport()->mapToGlobal(inRow), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(list->viewport(), &move);
     ASSERT_EQ(list->hoveredRow(), 1);
     // Find the reveal button along the row's middle line.
     QPoint reveal;
+    const int middle = FoldedItemsList::rowHeight() * 3 / 2;
     for (int x = 0; x < list->viewport()->width(); ++x)
-        if (list->partAt({x, FoldedItemsList::kRowHeight + 23}).first ==
-            FoldedItemsList::Part::reveal) {
-            reveal = {x, FoldedItemsList::kRowHeight + 23};
+        if (list->partAt({x, middle}).first == FoldedItemsList::Part::reveal) {
+            reveal = {x, middle};
             break;
         }
     ASSERT_FALSE(reveal.isNull());

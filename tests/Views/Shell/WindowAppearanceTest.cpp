@@ -127,6 +127,7 @@ protected:
         TempLayoutTest::SetUp();
         savedPalette = QApplication::palette();
         savedStyle = QApplication::style()->name();
+        savedFont = QApplication::font(); // the launch sets the interface language's
     }
     void TearDown() override {
         delegate.reset();
@@ -135,9 +136,11 @@ protected:
         Motion::setReduceMotionHook({}); // the launch made the desktop's reader its source
         QApplication::setStyle(savedStyle);
         QApplication::setPalette(savedPalette);
+        QApplication::setFont(savedFont);
         TempLayoutTest::TearDown();
     }
     QPalette savedPalette;
+    QFont savedFont;
     QString savedStyle;
     std::unique_ptr<AppDelegate> delegate;
 };
