@@ -199,7 +199,7 @@ void NativeFilePreview::apply(PreviewContent content) {
                         }
                     });
         }
-        media_->open(c.media->url(), c.media, video_);
+        media_->open(c.media->url(), c.media, video_, c.mediaLengthMs);
         break;
     case PreviewContent::Kind::folder:
         showCard(c, c.items ? Lfn("%lld 个项目", {*c.items}) : QString());
