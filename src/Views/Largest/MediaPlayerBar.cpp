@@ -91,9 +91,10 @@ MediaPlayerBar::~MediaPlayerBar() {
     release();
 }
 
-void MediaPlayerBar::open(const QUrl& source, std::shared_ptr<const void> keep,
-                          QVideoWidget* video) {
+void MediaPlayerBar::open(const QUrl& source, std::shared_ptr<const void> keep, QVideoWidget* video,
+                          std::optional<qint64> lengthMs) {
     release();
+    knownLength_ = lengthMs.value_or(0);
     if (!backendPresent()) {
         emit failed();
         return;
@@ -147,6 +148,7 @@ void MediaPlayerBar::release() {
             player->pause();
         player->deleteLater();
     }
+    knownLength_ = 0;
     showPlaying(false);
     slider_->setRange(0, 0);
     time_->clear();
@@ -185,11 +187,14 @@ QString MediaPlayerBar::timeText() const {
 void MediaPlayerBar::showTime() {
     if (!player_)
         return;
-    const qint64 duration = player_->duration();
+    const qint64 position = player_->position();
+    // Where the player learns a length only while playing, it estimates it from what it has
+    // played so far.
+    const qint64 duration = std::max(player_->duration(), knownLength_);
     slider_->setRange(0, sliderValue(duration));
     if (!slider_->isSliderDown())
-        slider_->setValue(sliderValue(player_->position()));
-    time_->setText(clockText(player_->position()) + QStringLiteral(" / ") + clockText(duration));
+        slider_->setValue(sliderValue(position));
+    time_->setText(clockText(position) + QStringLiteral(" / ") + clockText(duration));
 }
 
 void MediaPlayerBar::showPlaying(bool playing) {

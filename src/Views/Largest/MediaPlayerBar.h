@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QAbstractButton;
 class QLabel;
@@ -28,7 +29,10 @@ public:
 
     // Releases what played before, then opens `source` paused on its start, its picture going
     // to `video` when given. `keep` is held as long as the player that reads the source.
-    void open(const QUrl& source, std::shared_ptr<const void> keep, QVideoWidget* video);
+    // `lengthMs`: the length read from the file, for media whose length the player learns only
+    // once it plays.
+    void open(const QUrl& source, std::shared_ptr<const void> keep, QVideoWidget* video,
+              std::optional<qint64> lengthMs);
     // Nothing plays from here on; the player and its file go on the next turn of the event
     // loop. The row hides.
     void release();
@@ -52,6 +56,7 @@ private:
     void refreshColors();
 
     QMediaPlayer* player_ = nullptr;
+    qint64 knownLength_ = 0;
     PlainButton* play_ = nullptr;
     QSlider* slider_ = nullptr;
     QLabel* time_ = nullptr;

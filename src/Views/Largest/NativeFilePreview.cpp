@@ -43,7 +43,7 @@ QThreadPool& loadPool() {
     return *pool;
 }
 
-void setTextColor(QWidget* widget, const QColor& color) {
+void setTextAndWindowText(QWidget* widget, const QColor& color) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, color);
     palette.setColor(QPalette::Text, color);
@@ -199,7 +199,7 @@ void NativeFilePreview::apply(PreviewContent content) {
                         }
                     });
         }
-        media_->open(c.media->url(), c.media, video_);
+        media_->open(c.media->url(), c.media, video_, c.mediaLengthMs);
         break;
     case PreviewContent::Kind::folder:
         showCard(c, c.items ? Lfn("%lld 个项目", {*c.items}) : QString());
@@ -313,10 +313,10 @@ void NativeFilePreview::refreshColors() {
     const QColor ink = Palette::ink.resolve(scheme);
     const QColor secondary = SystemColors::secondaryLabel(scheme);
     cardName_->setColor(ink);
-    setTextColor(cardKind_, secondary);
-    setTextColor(cardDetail_, secondary);
-    setTextColor(cardNote_, ink);
-    setTextColor(pageNote_, secondary);
+    setTextAndWindowText(cardKind_, secondary);
+    setTextAndWindowText(cardDetail_, secondary);
+    setTextAndWindowText(cardNote_, ink);
+    setTextAndWindowText(pageNote_, secondary);
     QPalette palette = text_->palette();
     palette.setColor(QPalette::Base, Palette::card.resolve(scheme));
     palette.setColor(QPalette::Text, ink);

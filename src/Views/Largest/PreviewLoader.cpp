@@ -1,5 +1,7 @@
 #include "Views/Largest/PreviewLoader.h"
 
+#include "Views/Largest/MpegAudioLength.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
@@ -220,6 +222,9 @@ PreviewContent PreviewLoader::load(const std::string& path, QSize pageFit) {
     if (fd < 0)
         return out;
     if (isVideo || isAudio) {
+        if (mime.inherits(QStringLiteral("audio/mpeg")) ||
+            mime.inherits(QStringLiteral("audio/mp2")))
+            out.mediaLengthMs = MpegAudioLength::milliseconds(fd, st.st_size);
         out.media = std::make_shared<const HeldFile>(fd);
         out.kind = isVideo ? PreviewContent::Kind::video : PreviewContent::Kind::audio;
         return out;

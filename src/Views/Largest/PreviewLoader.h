@@ -47,6 +47,7 @@ struct PreviewContent {
     int pageCount = 0;            // pdf
     QSizeF pageSize;              // pdf: the first page in points
     std::shared_ptr<const HeldFile> media; // video, audio: the file for the player
+    std::optional<int64_t> mediaLengthMs;  // MPEG audio: the length its frames give
     Problem problem = Problem::none;
     QString text;                 // text: the first kTextLimit bytes, decoded as UTF-8
     bool textTruncated = false;   // text: the file is longer than what was read
@@ -55,8 +56,9 @@ struct PreviewContent {
 
 // Decides and loads a preview from lstat and the name's MIME type only. Opens regular files
 // only (never a FIFO, device or socket, never through a symbolic link), reads at most the caps
-// (a PDF is read only where its first page needs it; media is left open for the player), and
-// starts no other program. Blocking: call it on a worker thread.
+// (a PDF is read only where its first page needs it; media is left open for the player, MPEG
+// audio read up to MpegAudioLength::kWalkLimit for its length), and starts no other program.
+// Blocking: call it on a worker thread.
 class PreviewLoader {
 public:
     static constexpr int64_t kTextLimit = 256 * 1024;

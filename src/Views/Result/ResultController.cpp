@@ -121,7 +121,11 @@ int64_t ResultController::headerAvailable() const {
     const NodeRef s = subject();
     if (!model_.isVolumeScan() || !isRoot() || !s)
         return 0;
-    return std::max<int64_t>(model_.volumeTotalBytes() - s->size(), 0);
+    // The scan misses what it cannot see (reserved blocks, other users' files), so capacity minus
+    // the measured size may promise more than the file system lets this user write.
+    const int64_t beyondMeasured = model_.volumeTotalBytes() - s->size();
+    const int64_t systemAvailable = model_.volumeTotalBytes() - model_.volumeUsedBytes();
+    return std::max<int64_t>(std::min(beyondMeasured, systemAvailable), 0);
 }
 
 SubcategoryAmount ResultController::purposeGroup(AppPurpose purpose, int64_t bytes) {

@@ -14,11 +14,14 @@
 #include <QMediaPlayer>
 #include <QPointer>
 #include <QProcess>
+#include <QSlider>
 #include <QTest>
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <QVideoWidget>
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace sorvek {
 namespace {
@@ -130,6 +133,57 @@ TEST_F(MediaPlayerBarTest, VideoOpensPausedOnItsFirstFrame) {
     EXPECT_FALSE(view.mediaBar()->player());
     EXPECT_TRUE(view.mediaBar()->isHidden());
     EXPECT_FALSE(view.isShowingVideo());
+}
+
+// Plays a file in the preview window and follows its controls: its length shows once it is
+// ready, the button and the position follow playback, and the end brings back the play button.
+// Answers "" or what went wrong.
+std::string playWithControls(const std::string& path, const QString& length) {
+    PreviewWindowController& controller = PreviewWindowController::shared();
+    controller.show(
+        path, [] {}, [] {});
+    NativeFilePreview& view = *controller.sheet()->preview();
+    MediaPlayerBar* bar = view.mediaBar();
+    const auto* slider = bar->findChild<QSlider*>();
+    auto state = [&] {
+        return bar->timeText().toStdString() + ", bar at " + std::to_string(slider->value()) +
+               " of " + std::to_string(slider->maximum()) + ", button " +
+               bar->playButton()->toolTip().toStdString();
+    };
+    std::string fault;
+    if (!QTest::qWaitForWindowExposed(view.window()) || !waitReady(view))
+        fault = "never ready";
+    else if (bar->timeText() != QStringLiteral("0:00 / ") + length)
+        fault = "when ready: " + state();
+    if (fault.empty()) {
+        bar->playButton()->click();
+        if (!test::waitUntil([&] {
+                return slider->value() > 0 && bar->playButton()->toolTip() == L("暂停") &&
+                       bar->timeText().endsWith(length);
+            }))
+            fault = "while playing: " + state();
+    }
+    if (fault.empty()) {
+        const bool ended =
+            test::waitUntil([&] { return bar->playButton()->toolTip() == L("播放"); });
+        if (!ended || bar->timeText() != length + QStringLiteral(" / ") + length ||
+            slider->value() != slider->maximum())
+            fault = "at the end: " + state();
+    }
+    controller.close();
+    return fault;
+}
+
+TEST_F(MediaPlayerBarTest, ControlsFollowPlayback) {
+    const struct {
+        const char* name;
+        std::string path;
+    } media[] = {
+        {"H.264 in MP4", previewtest::makeMp4Video(dir, "pattern.mp4")},
+        {"MP3 without a frame count", previewtest::makeMp3(dir, "silence.mp3")},
+    };
+    for (const auto& m : media)
+        EXPECT_EQ(playWithControls(m.path, QStringLiteral("0:02")), "") << m.name;
 }
 
 // A video preview on an X display, where the picture goes through the GPU renderer, which the

@@ -1,6 +1,6 @@
 #pragma once
 
-// Documents and media written by the preview tests: PDFs, a WAV file and a short video.
+// Documents and media written by the preview tests: PDFs, a WAV file, short videos and sounds.
 #include "support/TempDir.h"
 
 #include <QByteArray>
@@ -154,6 +154,22 @@ inline std::string makeRedVideo(const test::TempDir& dir, const char* name) {
                    QStringLiteral("videotestsrc num-buffers=10 pattern=red ! "
                                   "video/x-raw,width=160,height=120,framerate=10/1 ! theoraenc ! "
                                   "oggmux"));
+}
+
+// Two seconds of the test pattern as H.264 in MP4.
+inline std::string makeMp4Video(const test::TempDir& dir, const char* name) {
+    return gstMake(dir, name,
+                   QStringLiteral("videotestsrc num-buffers=20 ! "
+                                  "video/x-raw,width=160,height=120,framerate=10/1 ! x264enc ! "
+                                  "mp4mux"));
+}
+
+// Two seconds of silence as MP3 with no frame-count header, as a stream encoder writes it.
+inline std::string makeMp3(const test::TempDir& dir, const char* name) {
+    return gstMake(dir, name,
+                   QStringLiteral("audiotestsrc num-buffers=20 samplesperbuffer=2205 volume=0 ! "
+                                  "audio/x-raw,rate=22050,channels=1 ! audioconvert ! "
+                                  "lamemp3enc"));
 }
 
 // Two seconds of silence in Ogg (Vorbis), a container named for video as often as for sound.

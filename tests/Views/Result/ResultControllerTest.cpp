@@ -3,6 +3,7 @@
 #include "RenderTest/RenderTest.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Result/ResultView.h"
+#include "Views/Settings/MenuBarContent.h"
 
 #include "support/SourceLanguage.h"
 
@@ -246,6 +247,53 @@ TEST(ResultControllerTest, WithoutARootEverythingIsEmpty) {
     EXPECT_TRUE(in.foldedItems().empty());
     EXPECT_FALSE(in.canGoBack);
     EXPECT_FALSE(in.hasStale);
+}
+
+// At the root of a volume scan the header's free space is capacity minus the measured size, but
+// never more than the file system grants the user; the tray popover shows that same figure.
+TEST(ResultControllerTest, HeaderNeverPromisesMoreSpaceThanTheSystemGrants) {
+    constexpr int64_t GB = 1'000'000'000;
+    struct Case {
+        const char* what;
+        int64_t capacity, systemUsed, measured, available;
+        bool comparison;
+    };
+    const Case cases[] = {
+        // Reserved blocks and unreadable data stay out of the scan.
+        {"scan sees less", 270'560'000'000, 196'860'000'000, 28'250'000'000, 73'700'000'000, false},
+        {"scan sees all", 100 * GB, 40 * GB, 40 * GB, 60 * GB, false},
+        {"scan counts more", 100 * GB, 40 * GB, 70 * GB, 30 * GB, true},
+        {"scan beyond capacity", 100 * GB, 40 * GB, 120 * GB, 0, true},
+        {"full volume", 100 * GB, 100 * GB, 30 * GB, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const NodeRef root =
+            folderWith("/", {folderWith("/a", {FileNode::make("/a/f", "f", false, c.measured)})});
+        Fixture f(root);
+        f.model.setIsVolumeScan(true);
+        f.model.setVolumeName(QStringLiteral("Disk"));
+        f.model.setVolumeTotalBytes(c.capacity);
+        f.model.setVolumeUsedBytes(c.systemUsed);
+        const ResultScreen::Inputs in = f.controller.inputs();
+        EXPECT_EQ(in.usedBytes, c.measured);
+        EXPECT_EQ(in.availableBytes, c.available);
+        const int64_t systemAvailable = c.capacity - c.systemUsed;
+        EXPECT_LE(in.availableBytes, systemAvailable);
+        if (c.comparison) {
+            EXPECT_EQ(in.systemUsedBytes, c.systemUsed);
+            EXPECT_EQ(in.systemAvailableBytes, systemAvailable);
+        } else {
+            EXPECT_EQ(in.systemUsedBytes, 0);
+            // Without the system's own line, the header's free space is the popover's.
+            EXPECT_EQ(in.availableBytes,
+                      MenuBarContent::derive(f.model, std::nullopt).availableBytes);
+        }
+
+        // Below the root there is no free space to speak of.
+        f.model.setFocus(refInTree(root, root->children()[0]));
+        EXPECT_EQ(f.controller.inputs().availableBytes, 0);
+    }
 }
 
 TEST(ResultControllerTest, NamesCrumbsAndStaleApplications) {

@@ -242,7 +242,7 @@ TEST_F(WindowAppearanceTest, UntickedBoxesStandOutInBothSchemes) {
     auto* row = new LargeFileRow(FileNode::make("/d/big.iso", "big.iso", false, 4'000'000'000),
                                  LargeFileRow::State{}, {}, &rowWindow);
     layout->addWidget(row);
-    ASSERT_TRUE(test::showExposed(rowWindow, {700, LargeFileRow::kHeight + 20}));
+    ASSERT_TRUE(test::showExposed(rowWindow, {700, LargeFileRow::rowHeight() + 20}));
 
     const std::pair<const char*, QCheckBox*> boxes[] = {
         {"largest-files row", row->checkBox()},
