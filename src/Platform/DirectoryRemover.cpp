@@ -1,5 +1,6 @@
 #include "Platform/DirectoryRemover.h"
 
+#include "Platform/DirectoryListing.h"
 #include "Platform/UniqueFd.h"
 
 #include <atomic>
@@ -84,32 +85,25 @@ bool emptyOfFiles(int fd, uint64_t device, std::optional<uint64_t> mountID,
     if (::lseek(fd, 0, SEEK_SET) < 0)
         return fail(error, errno);
     std::vector<Listed> files;
-    alignas(8) char buffer[32 * 1024];
-    for (;;) {
-        ssize_t n = ::getdents64(fd, buffer, sizeof buffer);
-        if (n < 0)
-            return fail(error, errno);
-        if (n == 0)
-            break;
-        for (ssize_t at = 0; at < n;) {
-            const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
-            at += entry->d_reclen;
-            const char* name = entry->d_name;
-            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-                continue;
-            Listed listed{name, entry->d_ino};
-            bool isFolder = entry->d_type == DT_DIR;
-            if (entry->d_type == DT_UNKNOWN || listed.inode == 0) {
-                int err = 0;
-                auto id = FileIdentity::of(fd, name, &err);
-                if (!id)
-                    return fail(error, err == ENOENT ? EBUSY : err);
-                listed.inode = id->inode;
-                isFolder = id->isDirectory();
+    int unreadable = 0;
+    const bool listed = DirectoryListing::forEachEntry(fd, [&](const struct dirent64& entry) {
+        Listed one{entry.d_name, entry.d_ino};
+        bool isFolder = entry.d_type == DT_DIR;
+        if (entry.d_type == DT_UNKNOWN || one.inode == 0) {
+            int err = 0;
+            auto id = FileIdentity::of(fd, entry.d_name, &err);
+            if (!id) {
+                unreadable = err == ENOENT ? EBUSY : err;
+                return false;
             }
-            (isFolder ? subfolders : files).push_back(std::move(listed));
+            one.inode = id->inode;
+            isFolder = id->isDirectory();
         }
-    }
+        (isFolder ? subfolders : files).push_back(std::move(one));
+        return true;
+    });
+    if (!listed)
+        return fail(error, unreadable ? unreadable : errno);
     for (const Listed& file : files)
         if (!DirectoryRemover::removeEntry(fd, file.name, file.inode, device, mountID, false, -1,
                                            error, removedBytes))

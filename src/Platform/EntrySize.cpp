@@ -1,5 +1,6 @@
 #include "Platform/EntrySize.h"
 
+#include "Platform/DirectoryListing.h"
 #include "Platform/FileIdentity.h"
 #include "Platform/UniqueFd.h"
 
@@ -37,26 +38,16 @@ struct Walk {
         UniqueFd reading(::openat(fd, ".", kOpenToMeasure));
         if (!reading)
             return folders;
-        alignas(8) char buffer[32 * 1024];
-        for (;;) {
-            const ssize_t n = ::getdents64(reading.get(), buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            for (ssize_t at = 0; at < n;) {
-                const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
-                at += entry->d_reclen;
-                const char* name = entry->d_name;
-                if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-                    continue;
-                auto id = FileIdentity::of(reading.get(), name);
-                if (!id || id->isSymlink())
-                    continue;
-                if (!id->isDirectory())
-                    addFile(*id);
-                else if (id->sameMount(top) && id->device == top.device)
-                    folders.emplace_back(name);
-            }
-        }
+        DirectoryListing::forEachEntry(reading.get(), [&](const struct dirent64& entry) {
+            auto id = FileIdentity::of(reading.get(), entry.d_name);
+            if (!id || id->isSymlink())
+                return true;
+            if (!id->isDirectory())
+                addFile(*id);
+            else if (id->sameMount(top) && id->device == top.device)
+                folders.emplace_back(entry.d_name);
+            return true;
+        });
         return folders;
     }
 };

@@ -1,5 +1,6 @@
 #include "Platform/LongPath.h"
 
+#include "Platform/DirectoryListing.h"
 #include "Platform/UniqueFd.h"
 
 #include <dirent.h>
@@ -71,25 +72,15 @@ std::optional<std::string> nameIn(int parentFd, const struct stat& child) {
     if (!list)
         return std::nullopt;
     std::vector<std::pair<std::string, bool>> candidates; // name, listed with the inode
-    alignas(8) char buffer[32 * 1024];
-    for (;;) {
-        ssize_t n = ::getdents64(list.get(), buffer, sizeof buffer);
-        if (n < 0)
-            return std::nullopt;
-        if (n == 0)
-            break;
-        for (ssize_t at = 0; at < n;) {
-            const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
-            at += entry->d_reclen;
-            std::string_view name(entry->d_name);
-            if (name == "." || name == "..")
-                continue;
-            if (entry->d_ino == child.st_ino)
-                candidates.insert(candidates.begin(), {std::string(name), true});
-            else if (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN)
-                candidates.emplace_back(std::string(name), false);
-        }
-    }
+    const bool listed = DirectoryListing::forEachEntry(list.get(), [&](const dirent64& entry) {
+        if (entry.d_ino == child.st_ino)
+            candidates.insert(candidates.begin(), {std::string(entry.d_name), true});
+        else if (entry.d_type == DT_DIR || entry.d_type == DT_UNKNOWN)
+            candidates.emplace_back(std::string(entry.d_name), false);
+        return true;
+    });
+    if (!listed)
+        return std::nullopt;
     for (const auto& [name, sameInode] : candidates) {
         struct stat st {};
         if (::fstatat(parentFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
