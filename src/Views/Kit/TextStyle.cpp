@@ -3,6 +3,7 @@
 #include "Views/Kit/SystemFont.h"
 
 #include <QFontDatabase>
+#include <QHash>
 #include <QFontMetrics>
 #include <QTextLayout>
 
@@ -53,9 +54,16 @@ QFont TextStyle::digits(qreal pixelSize, QFont::Weight weight) {
 }
 
 int TextStyle::nameLineHeight(const QFont& font) {
+    // Rows ask on every paint and hover: a font's answer is laid out once (main thread only).
+    static QHash<QString, int> known;
+    const QString key = font.key();
+    if (auto it = known.constFind(key); it != known.cend())
+        return *it;
     // Latin with a descender and an underscore beside Chinese: the layout picks the fallback
     // faces a name would get and takes the line's height over all of them.
-    return lineHeight(font, QStringLiteral("Ag_\u6587\u5B57"));
+    const int height = lineHeight(font, QStringLiteral("Ag_\u6587\u5B57"));
+    known.insert(key, height);
+    return height;
 }
 
 int TextStyle::lineHeight(const QFont& font, const QString& text) {
