@@ -140,9 +140,10 @@ TEST(SystemVolumeProbe, CapacityLeavesOutTheBlocksKeptForRoot) {
         EXPECT_EQ(capacity.availableBytes, c.available);
         // What df calls used: the blocks in use, whoever may write the rest.
         const uint64_t unit = c.fragmentSize ? c.fragmentSize : c.blockSize;
-        if (c.blocks >= c.freeBlocks)
+        if (c.blocks >= c.freeBlocks) {
             EXPECT_EQ(capacity.totalBytes - capacity.availableBytes,
                       int64_t((c.blocks - c.freeBlocks) * unit));
+        }
     }
 }
 
