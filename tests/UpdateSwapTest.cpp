@@ -144,6 +144,8 @@ TEST(UpdateSwapTest, WaitsForTheProgramToQuit) {
     program.waitForFinished();
     ASSERT_TRUE(swap.waitForFinished(10000));
     EXPECT_EQ(read(f.installed + "/version.txt"), "new");
+    // The relaunched copy runs on after the script; its log must land before the folder goes.
+    EXPECT_TRUE(test::waitUntil([&] { return read(f.launchLog) == "new"; }));
 }
 
 } // namespace

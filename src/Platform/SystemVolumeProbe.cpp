@@ -47,8 +47,18 @@ SystemVolumeProbe::capacity(const std::string& mountPoint) const {
     struct statvfs sv {};
     if (::statvfs(mountPoint.c_str(), &sv) != 0)
         return std::nullopt;
-    uint64_t unit = sv.f_frsize ? sv.f_frsize : sv.f_bsize;
-    return Capacity{bytesOf(sv.f_blocks, unit), bytesOf(sv.f_bavail, unit)};
+    return capacityOf(sv);
+}
+
+VolumeProbe::Capacity SystemVolumeProbe::capacityOf(const struct statvfs& sv) {
+    const uint64_t unit = sv.f_frsize ? sv.f_frsize : sv.f_bsize;
+    // Blocks kept back for root (5 % on a default ext4) are neither usable nor freeable by the
+    // user, so they are left out of the capacity: total − available is then what df calls used.
+    const uint64_t usedBlocks = sv.f_blocks > sv.f_bfree ? sv.f_blocks - sv.f_bfree : 0;
+    const uint64_t userBlocks = usedBlocks > std::numeric_limits<uint64_t>::max() - sv.f_bavail
+                                    ? std::numeric_limits<uint64_t>::max()
+                                    : usedBlocks + sv.f_bavail;
+    return Capacity{bytesOf(userBlocks, unit), bytesOf(sv.f_bavail, unit)};
 }
 
 bool SystemVolumeProbe::isDirectory(const std::string& path) const {

@@ -3,6 +3,7 @@
 #include "Platform/VolumeProbe.h"
 
 #include <string>
+#include <sys/statvfs.h>
 
 namespace sorvek {
 
@@ -18,6 +19,9 @@ public:
     std::optional<uint64_t> deviceID(const std::string& path) const override;
     std::optional<std::string> label(const MountEntry& mount) const override;
     std::optional<bool> isInternal(const MountEntry& mount) const override;
+
+    // The capacity a statvfs answer gives.
+    static Capacity capacityOf(const struct statvfs& sv);
 
     // udev writes unsafe bytes of a label as "\xNN".
     static std::string unescapeUdevName(std::string_view name);

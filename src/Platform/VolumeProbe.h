@@ -13,7 +13,7 @@ namespace sorvek {
 class VolumeProbe {
 public:
     struct Capacity {
-        int64_t totalBytes = 0;
+        int64_t totalBytes = 0;     // what the user can have: blocks kept back for root left out
         int64_t availableBytes = 0; // what an unprivileged user may still write
     };
 

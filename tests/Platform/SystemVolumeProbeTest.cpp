@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -103,4 +104,56 @@ TEST(SystemVolumeProbe, InternalUnlessOnUsbRemovableOrNetwork) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(probe.isInternal(c.mount), c.internal) << c.mount.source;
+}
+
+TEST(SystemVolumeProbe, CapacityLeavesOutTheBlocksKeptForRoot) {
+    struct Case {
+        const char* what;
+        uint64_t blockSize, fragmentSize, blocks, freeBlocks, availableBlocks;
+        int64_t total, available;
+    } cases[] = {
+        // 5 % kept for root: 50,000 blocks nobody but root may fill.
+        {"default ext4 reserve", 4096, 4096, 1'000'000, 600'000, 550'000, 950'000LL * 4096,
+         550'000LL * 4096},
+        // The figures of a large disk whose reserve is most of its free space.
+        {"a reserve larger than the data", 4096, 4096, 66'053'021, 60'682'203, 19'713'479,
+         21'998'870'528LL + 19'713'479LL * 4096, 19'713'479LL * 4096},
+        {"no reserve", 4096, 4096, 1'000'000, 600'000, 600'000, 1'000'000LL * 4096,
+         600'000LL * 4096},
+        {"full for the user, free for root", 4096, 4096, 1'000'000, 50'000, 0, 950'000LL * 4096, 0},
+        {"fragment size unset: the block size counts", 1024, 0, 1000, 500, 450, 950LL * 1024,
+         450LL * 1024},
+        {"fragments smaller than blocks", 65536, 4096, 1000, 400, 300, 900LL * 4096, 300LL * 4096},
+        {"nothing at all", 4096, 4096, 0, 0, 0, 0, 0},
+        {"more free than blocks", 4096, 4096, 100, 120, 120, 120LL * 4096, 120LL * 4096},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        struct statvfs sv {};
+        sv.f_bsize = c.blockSize;
+        sv.f_frsize = c.fragmentSize;
+        sv.f_blocks = c.blocks;
+        sv.f_bfree = c.freeBlocks;
+        sv.f_bavail = c.availableBlocks;
+        const VolumeProbe::Capacity capacity = SystemVolumeProbe::capacityOf(sv);
+        EXPECT_EQ(capacity.totalBytes, c.total);
+        EXPECT_EQ(capacity.availableBytes, c.available);
+        // What df calls used: the blocks in use, whoever may write the rest.
+        const uint64_t unit = c.fragmentSize ? c.fragmentSize : c.blockSize;
+        if (c.blocks >= c.freeBlocks) {
+            EXPECT_EQ(capacity.totalBytes - capacity.availableBytes,
+                      int64_t((c.blocks - c.freeBlocks) * unit));
+        }
+    }
+}
+
+TEST(SystemVolumeProbe, CapacityOfHugeFiguresSaturates) {
+    struct statvfs sv {};
+    sv.f_frsize = 1 << 20;
+    sv.f_blocks = std::numeric_limits<fsblkcnt_t>::max();
+    sv.f_bfree = 0;
+    sv.f_bavail = std::numeric_limits<fsblkcnt_t>::max();
+    const VolumeProbe::Capacity capacity = SystemVolumeProbe::capacityOf(sv);
+    EXPECT_EQ(capacity.totalBytes, std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(capacity.availableBytes, std::numeric_limits<int64_t>::max());
 }

@@ -1,3 +1,4 @@
+#include "Platform/SystemVolumeProbe.h"
 #include "Platform/VolumeProbe.h"
 #include "support/FakeVolumeProbe.h"
 #include "support/ModelTestKit.h"
@@ -129,6 +130,36 @@ TEST_F(SorvekModelProgressTest, EstimateOfAVolumeScan) {
     clock.advance(1);
     apply(99'500'000'000, 0, /*finalizing=*/true);
     EXPECT_FALSE(model->currentEtaSeconds());
+}
+
+TEST_F(SorvekModelProgressTest, VolumeScanProgressDividesByWhatDfCallsUsed) {
+    // A 270 GB disk with 22 GB in use, 81 GB left for the user and the rest kept for root.
+    struct statvfs sv {};
+    sv.f_bsize = sv.f_frsize = 4096;
+    sv.f_blocks = 66'053'021;
+    sv.f_bfree = 60'682'203;
+    sv.f_bavail = 19'713'479;
+    const int64_t dfUsed = int64_t(sv.f_blocks - sv.f_bfree) * 4096;
+    const std::string volume = tmp.makeDir("mnt/root");
+    std::vector<MountEntry> mounts(1);
+    mounts[0].mountPoint = volume;
+    mounts[0].fsType = "ext4";
+    FakeVolumeProbe probe;
+    probe.capacityAnswer = SystemVolumeProbe::capacityOf(sv);
+    const SorvekModel::VolumeFigures figures = SorvekModel::volumeFigures(volume, mounts, probe);
+    ASSERT_TRUE(figures.isVolume);
+    EXPECT_EQ(figures.usedBytes, dfUsed);
+    EXPECT_EQ(figures.totalBytes - figures.usedBytes, int64_t(sv.f_bavail) * 4096);
+
+    model->setIsVolumeScan(true);
+    model->setVolumeTotalBytes(figures.totalBytes);
+    model->setVolumeUsedBytes(figures.usedBytes);
+    clock.advance(60);
+    apply(dfUsed / 2);
+    ASSERT_TRUE(model->scanFraction());
+    EXPECT_NEAR(*model->scanFraction(), 0.5, 1e-9);
+    ASSERT_TRUE(model->currentEtaSeconds());
+    EXPECT_NEAR(*model->currentEtaSeconds(), 60, 1e-6);
 }
 
 TEST_F(SorvekModelProgressTest, EstimateIsCappedAtTwoHours) {

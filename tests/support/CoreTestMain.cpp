@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "support/ChildRole.h"
+#include "support/RuntimeDir.h"
 
 int main(int argc, char** argv) {
+    const auto runtimeDir = sorvek::test::privateRuntimeDir();
     QCoreApplication app(argc, argv);
     if (const int status = sorvek::test::runChildRole(argc, argv); status >= 0)
         return status;

@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace sorvek::test {
 
@@ -22,6 +23,7 @@ public:
     QDBusConnection connect(const QString& name);
 
 private:
+    QTemporaryDir socketDir_; // outlives the daemon: declared first
     QProcess daemon_;
     QString address_;
     QStringList names_;

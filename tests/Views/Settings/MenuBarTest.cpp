@@ -2,6 +2,7 @@
 #include "Models/Pref.h"
 #include "Models/Preferences.h"
 #include "Models/QuickLocation.h"
+#include "Platform/SystemVolumeProbe.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Views/Settings/MenuBarContent.h"
@@ -157,6 +158,57 @@ TEST_F(MenuBarContentTest, TheStartPageAndThePopoverNameTheDiskAlike) {
         const QString startPage = QuickLocation::standard(std::nullopt, volumes[0]).at(0).name;
         EXPECT_EQ(MenuBarContent::derive(*model, volumes[0]).volumeName, startPage);
         EXPECT_EQ(SorvekModel::volumeFigures("/", mounts, probe).name, startPage);
+    }
+}
+
+// The popover counts what df counts, before a scan (the boot volume) and after a scan of the
+// disk (the model's volume, which the window's header and the receipt read too).
+TEST_F(MenuBarContentTest, UsedAndShareAreDfsOnADiskWithBlocksKeptForRoot) {
+    std::vector<MountEntry> mounts(1);
+    mounts[0].mountPoint = "/";
+    mounts[0].fsType = "ext4";
+    const struct {
+        const char* what;
+        fsblkcnt_t blocks, freeBlocks, availableBlocks;
+        int percent; // df's share, to the nearest whole
+    } cases[] = {
+        {"5 % kept for root", 1'000'000, 600'000, 550'000, 42},   // 400 / 950
+        {"most of the free space kept", 66'053'021, 60'682'203, 19'713'479, 21}, // 21.4 %
+        {"nothing kept", 1'000'000, 250'000, 250'000, 75},
+        {"full but for root's share", 1'000'000, 50'000, 0, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        struct statvfs sv {};
+        sv.f_bsize = sv.f_frsize = 4096;
+        sv.f_blocks = c.blocks;
+        sv.f_bfree = c.freeBlocks;
+        sv.f_bavail = c.availableBlocks;
+        const int64_t dfUsed = int64_t(c.blocks - c.freeBlocks) * 4096;
+        const int64_t dfAvailable = int64_t(c.availableBlocks) * 4096;
+        test::FakeVolumeProbe probe;
+        probe.capacityAnswer = SystemVolumeProbe::capacityOf(sv);
+
+        const std::vector<VolumeInfo> volumes = VolumeInfo::fromMounts(mounts, probe);
+        ASSERT_EQ(volumes.size(), 1u);
+        model->setVolumeTotalBytes(0);
+        const MenuBarContent::Derived before = MenuBarContent::derive(*model, volumes[0]);
+
+        const SorvekModel::VolumeFigures figures = SorvekModel::volumeFigures("/", mounts, probe);
+        model->setVolumeName(figures.name);
+        model->setVolumeTotalBytes(figures.totalBytes);
+        model->setVolumeUsedBytes(figures.usedBytes);
+        const MenuBarContent::Derived after = MenuBarContent::derive(*model, volumes[0]);
+
+        for (const MenuBarContent::Derived& d : {before, after}) {
+            EXPECT_EQ(d.usedBytes, dfUsed);
+            EXPECT_EQ(d.availableBytes, dfAvailable);
+            EXPECT_EQ(MenuBarPopover::percentage(d.usedBytes, d.availableBytes), c.percent);
+        }
+        EXPECT_TRUE(after.isBootVolume);
+        EXPECT_EQ(MenuBarController::percentText(model->volumeUsedBytes(),
+                                                 model->volumeTotalBytes(), std::nullopt),
+                  MenuBarController::percentText(0, 0, volumes[0]));
     }
 }
 
