@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
@@ -472,6 +473,11 @@ PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& 
             return PermanentDeletionOutcome::makeFailed(L("这个项目不在废纸篓中，未永久删除。"));
         return isGoneFromTrash(error) ? missingFromTrash()
                                       : PermanentDeletionOutcome::makeFailed(deletionError(error));
+    }
+    // One deletion at a time in a Trash, so that none finishes what another has just set aside
+    // (a process that ends lets go of the lock).
+    UniqueFd lock(::openat(trashDir->filesFd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    while (lock && ::flock(lock.get(), LOCK_EX) != 0 && errno == EINTR) {
     }
     // What an earlier deletion left half done goes first: this item too, when it was one.
     if (auto finished = finishSetAside(*trashDir, inTrash.arrived))
