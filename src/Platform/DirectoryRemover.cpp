@@ -1,5 +1,6 @@
 #include "Platform/DirectoryRemover.h"
 
+#include "Platform/DescriptorWalk.h"
 #include "Platform/DirectoryListing.h"
 #include "Platform/UniqueFd.h"
 
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <string>
+#include <string_view>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,22 +22,12 @@ namespace sorvek {
 
 namespace {
 
-constexpr int kOpenFolder = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+using Subfolder = DescriptorWalk::Subfolder;
 
-struct Listed {
-    std::string name;
-    uint64_t inode = 0;
-};
-
-struct Frame {
-    FileIdentity id;             // the folder as opened
-    std::string name;            // in the parent folder
-    std::vector<Listed> pending; // subfolders listed but not yet emptied
-};
-
+// Read on every removal, from pool threads too, until the very end: never destroyed.
 std::function<void(int, const std::string&)>& afterSetAside() {
-    static std::function<void(int, const std::string&)> hook;
-    return hook;
+    static auto* hook = new std::function<void(int, const std::string&)>();
+    return *hook;
 }
 
 bool fail(int* error, int value) {
@@ -45,16 +37,15 @@ bool fail(int* error, int value) {
 }
 
 // A name nobody else knows, so nothing can be swapped in under it.
-std::string asideName() {
+std::string asideName(std::string_view prefix) {
     uint64_t bits = 0;
     if (::getrandom(&bits, sizeof bits, 0) != ssize_t(sizeof bits)) {
         static std::atomic<uint64_t> counter{0};
         bits = uint64_t(::getpid()) << 32 ^ ++counter ^ uint64_t(::time(nullptr));
     }
-    char text[48];
-    std::snprintf(text, sizeof text, ".sorvek-removing-%016llx",
-                  static_cast<unsigned long long>(bits));
-    return text;
+    char text[24];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits));
+    return std::string(prefix) + text;
 }
 
 // renameat2 with RENAME_NOREPLACE, checking first where a file system lacks the flag (the
@@ -78,38 +69,52 @@ bool onMount(const FileIdentity& id, uint64_t device, std::optional<uint64_t> mo
     return !mountID || !id.mountID || *id.mountID == *mountID;
 }
 
-// Reads the whole folder once (removing while reading could skip entries), then removes what
-// is not a folder and hands back the subfolders.
-bool emptyOfFiles(int fd, uint64_t device, std::optional<uint64_t> mountID,
-                  std::vector<Listed>& subfolders, int* error, int64_t* removedBytes) {
-    if (::lseek(fd, 0, SEEK_SET) < 0)
-        return fail(error, errno);
-    std::vector<Listed> files;
-    int unreadable = 0;
-    const bool listed = DirectoryListing::forEachEntry(fd, [&](const struct dirent64& entry) {
-        Listed one{entry.d_name, entry.d_ino};
-        bool isFolder = entry.d_type == DT_DIR;
-        if (entry.d_type == DT_UNKNOWN || one.inode == 0) {
-            int err = 0;
-            auto id = FileIdentity::of(fd, entry.d_name, &err);
-            if (!id) {
-                unreadable = err == ENOENT ? EBUSY : err;
-                return false;
+// Empties each folder it walks: the folder is read whole once (removing while reading could
+// skip entries), what is not a folder goes at once, an emptied subfolder on the way back.
+class Emptying : public DescriptorWalk::Visitor {
+public:
+    Emptying(const FileIdentity& top, int* error, int64_t* removedBytes)
+        : device_(top.device), mountID_(top.mountID), error_(error), removedBytes_(removedBytes) {}
+
+    bool list(int fd, std::vector<Subfolder>& subfolders) override {
+        std::vector<Subfolder> files;
+        int unreadable = 0;
+        const bool listed = DirectoryListing::forEachEntry(fd, [&](const struct dirent64& entry) {
+            Subfolder one{entry.d_name, entry.d_ino};
+            bool isFolder = entry.d_type == DT_DIR;
+            if (entry.d_type == DT_UNKNOWN || one.inode == 0) {
+                int err = 0;
+                auto id = FileIdentity::of(fd, entry.d_name, &err);
+                if (!id) {
+                    unreadable = err == ENOENT ? EBUSY : err;
+                    return false;
+                }
+                one.inode = id->inode;
+                isFolder = id->isDirectory();
             }
-            one.inode = id->inode;
-            isFolder = id->isDirectory();
-        }
-        (isFolder ? subfolders : files).push_back(std::move(one));
+            (isFolder ? subfolders : files).push_back(std::move(one));
+            return true;
+        });
+        if (!listed)
+            return fail(error_, unreadable ? unreadable : errno);
+        for (const Subfolder& file : files)
+            if (!DirectoryRemover::removeEntry(fd, file.name, file.inode, device_, mountID_, false,
+                                               -1, error_, removedBytes_))
+                return false;
         return true;
-    });
-    if (!listed)
-        return fail(error, unreadable ? unreadable : errno);
-    for (const Listed& file : files)
-        if (!DirectoryRemover::removeEntry(fd, file.name, file.inode, device, mountID, false, -1,
-                                           error, removedBytes))
-            return false;
-    return true;
-}
+    }
+
+    bool leave(int parentFd, const Subfolder& folder, const FileIdentity& id, int fd) override {
+        return DirectoryRemover::removeEntry(parentFd, folder.name, id.inode, device_, mountID_,
+                                             true, fd, error_, removedBytes_);
+    }
+
+private:
+    uint64_t device_;
+    std::optional<uint64_t> mountID_;
+    int* error_;
+    int64_t* removedBytes_;
+};
 
 } // namespace
 
@@ -117,24 +122,16 @@ bool DirectoryRemover::removeEntry(int parentFd, const std::string& name, uint64
                                    uint64_t device, std::optional<uint64_t> mountID,
                                    bool isDirectory, int heldFd, int* error, int64_t* removedBytes,
                                    std::string* strandedAs) {
-    std::string aside;
-    for (int attempt = 0; attempt < 16 && aside.empty(); ++attempt) {
-        std::string candidate = asideName();
-        if (renameNoReplace(parentFd, name.c_str(), candidate.c_str()) == 0)
-            aside = std::move(candidate);
-        else if (errno != EEXIST)
-            // Gone from under its listed name: moved away, so not ours to call deleted.
-            return fail(error, errno == ENOENT ? EBUSY : errno);
-    }
-    if (aside.empty())
-        return fail(error, EEXIST);
+    int setAsideError = 0;
+    auto setAsideAs = setAside(parentFd, name, ".sorvek-removing-", &setAsideError);
+    if (!setAsideAs)
+        // Gone from under its listed name: moved away, so not ours to call deleted.
+        return fail(error, setAsideError == ENOENT ? EBUSY : setAsideError);
+    const std::string aside = std::move(*setAsideAs);
     auto putBack = [&] {
         if (renameNoReplace(parentFd, aside.c_str(), name.c_str()) != 0 && strandedAs)
             *strandedAs = aside;
     };
-    if (afterSetAside())
-        afterSetAside()(parentFd, aside);
-
     auto id = FileIdentity::of(parentFd, aside.c_str());
     if (!id || id->inode != inode || id->isDirectory() != isDirectory) {
         putBack();
@@ -167,65 +164,49 @@ void DirectoryRemover::setAfterSetAsideForTesting(
     afterSetAside() = std::move(hook);
 }
 
+std::optional<std::string>
+DirectoryRemover::setAside(int parentFd, const std::string& name, std::string_view prefix,
+                           int* error, const std::function<int(const std::string&)>& reserve,
+                           const std::function<void(const std::string&)>& release) {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        std::string candidate = asideName(prefix);
+        if (reserve) {
+            if (int refused = reserve(candidate); refused == EEXIST)
+                continue;
+            else if (refused != 0) {
+                fail(error, refused);
+                return std::nullopt;
+            }
+        }
+        if (renameNoReplace(parentFd, name.c_str(), candidate.c_str()) == 0) {
+            if (afterSetAside())
+                afterSetAside()(parentFd, candidate);
+            return candidate;
+        }
+        const int err = errno;
+        if (release)
+            release(candidate);
+        if (err != EEXIST) {
+            fail(error, err);
+            return std::nullopt;
+        }
+    }
+    fail(error, EEXIST);
+    return std::nullopt;
+}
+
 bool DirectoryRemover::removeContents(int folderFd, const FileIdentity& folder, int* error,
                                       int64_t* removedBytes) {
-    // A description of our own, so reading does not move the caller's position.
-    UniqueFd current(::openat(folderFd, ".", kOpenFolder));
-    if (!current)
-        return fail(error, errno);
-    auto opened = FileIdentity::ofDescriptor(current.get());
-    if (!opened || !opened->sameObject(folder) || !opened->sameMount(folder))
+    auto top = FileIdentity::ofDescriptor(folderFd);
+    if (!top)
         return fail(error, EBUSY);
-    const uint64_t device = opened->device;
-    const std::optional<uint64_t> mountID = opened->mountID;
-
-    std::vector<Frame> path;
-    path.push_back({*opened, {}, {}});
-    if (!emptyOfFiles(current.get(), device, mountID, path.back().pending, error, removedBytes))
-        return false;
-    for (;;) {
-        Frame& frame = path.back();
-        if (!frame.pending.empty()) {
-            Listed next = std::move(frame.pending.back());
-            frame.pending.pop_back();
-            UniqueFd child(::openat(current.get(), next.name.c_str(), kOpenFolder));
-            if (!child)
-                return fail(error,
-                            errno == ENOENT || errno == ELOOP || errno == ENOTDIR ? EBUSY : errno);
-            // The listed folder, on this mount: a mount point shows the mounted folder, and a
-            // folder swapped in since the listing has another inode.
-            auto id = FileIdentity::ofDescriptor(child.get());
-            if (!id || !id->isDirectory())
-                return fail(error, EBUSY);
-            if (!onMount(*id, device, mountID))
-                return fail(error, EXDEV);
-            if (id->inode != next.inode)
-                return fail(error, EBUSY);
-            path.push_back({*id, std::move(next.name), {}});
-            current = std::move(child);
-            if (!emptyOfFiles(current.get(), device, mountID, path.back().pending, error,
-                              removedBytes))
-                return false;
-            continue;
-        }
-        if (path.size() == 1)
-            return true;
-
-        // Back up through "..", checked against the folder we came from, and remove the
-        // emptied folder from it.
-        UniqueFd parent(::openat(current.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!parent)
-            return fail(error, errno);
-        const Frame& above = path[path.size() - 2];
-        auto parentId = FileIdentity::ofDescriptor(parent.get());
-        if (!parentId || !parentId->sameObject(above.id) || !parentId->sameMount(above.id))
-            return fail(error, EBUSY);
-        if (!removeEntry(parent.get(), frame.name, frame.id.inode, device, mountID, true,
-                         current.get(), error, removedBytes))
-            return false;
-        path.pop_back();
-        current = std::move(parent);
-    }
+    Emptying emptying(*top, error, removedBytes);
+    int walkError = 0;
+    if (DescriptorWalk::walk(folderFd, folder, emptying, &walkError))
+        return true;
+    if (walkError != 0)
+        fail(error, walkError);
+    return false;
 }
 
 } // namespace sorvek

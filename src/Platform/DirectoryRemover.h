@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace sorvek {
 
@@ -39,6 +40,15 @@ public:
                             std::optional<uint64_t> mountID, bool isDirectory, int heldFd,
                             int* error, int64_t* removedBytes = nullptr,
                             std::string* strandedAs = nullptr);
+
+    // Renames the entry `name` of `parentFd` to a fresh private name (`prefix` and 16 hex
+    // digits), never replacing anything, and answers that name. `reserve`, when given, runs for
+    // each name first and answers 0, EEXIST (try another name) or an error that stops;
+    // `release` undoes it when the rename then fails. Nothing with errno in `error`.
+    static std::optional<std::string>
+    setAside(int parentFd, const std::string& name, std::string_view prefix, int* error,
+             const std::function<int(const std::string&)>& reserve = {},
+             const std::function<void(const std::string&)>& release = {});
 
     // Runs `hook` with the folder and the private name each time an entry has just been set
     // aside (tests only: what may happen between the rename and the checks).

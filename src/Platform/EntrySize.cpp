@@ -1,5 +1,6 @@
 #include "Platform/EntrySize.h"
 
+#include "Platform/DescriptorWalk.h"
 #include "Platform/DirectoryListing.h"
 #include "Platform/FileIdentity.h"
 #include "Platform/UniqueFd.h"
@@ -7,49 +8,47 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace sorvek {
 
 namespace {
 
-constexpr int kOpenToMeasure = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+// Adds the files of each folder it walks and walks on past what it cannot enter.
+class Measuring : public DescriptorWalk::Visitor {
+public:
+    explicit Measuring(const FileIdentity& top) : top_(top) {}
 
-struct MeasuredFolder {
-    FileIdentity id;
-    std::vector<std::string> pending; // subfolders not yet measured
-};
+    bool list(int fd, std::vector<DescriptorWalk::Subfolder>& subfolders) override {
+        DirectoryListing::forEachEntry(fd, [&](const struct dirent64& entry) {
+            auto id = FileIdentity::of(fd, entry.d_name);
+            if (!id || id->isSymlink())
+                return true;
+            if (!id->isDirectory())
+                add(*id);
+            else if (id->device == top_.device && id->sameMount(top_))
+                subfolders.push_back({entry.d_name, id->inode});
+            return true;
+        });
+        return true;
+    }
 
-struct Walk {
-    FileIdentity top;
-    std::unordered_set<uint64_t> linked; // files with several links, counted once
-    int64_t bytes = 0;
+    bool skip(const DescriptorWalk::Subfolder&, int) override { return true; }
 
-    void addFile(const FileIdentity& file) {
-        if (file.linkCount > 1 && !linked.insert(file.inode).second)
+    // A file with several links gives its blocks back only once every link is gone: it counts
+    // when the last of its links has been seen here.
+    void add(const FileIdentity& file) {
+        if (file.linkCount > 1 && ++linksSeen_[file.inode] < file.linkCount)
             return;
         bytes += file.allocatedSize.value_or(0);
     }
 
-    // Adds the folder's files and answers its subfolders on the same mount.
-    std::vector<std::string> list(int fd) {
-        std::vector<std::string> folders;
-        UniqueFd reading(::openat(fd, ".", kOpenToMeasure));
-        if (!reading)
-            return folders;
-        DirectoryListing::forEachEntry(reading.get(), [&](const struct dirent64& entry) {
-            auto id = FileIdentity::of(reading.get(), entry.d_name);
-            if (!id || id->isSymlink())
-                return true;
-            if (!id->isDirectory())
-                addFile(*id);
-            else if (id->sameMount(top) && id->device == top.device)
-                folders.emplace_back(entry.d_name);
-            return true;
-        });
-        return folders;
-    }
+    int64_t bytes = 0;
+
+private:
+    FileIdentity top_;
+    std::unordered_map<uint64_t, uint64_t> linksSeen_;
 };
 
 } // namespace
@@ -58,40 +57,20 @@ int64_t EntrySize::allocatedBytes(int parentFd, const std::string& name) {
     auto entry = FileIdentity::of(parentFd, name.c_str());
     if (!entry || entry->isSymlink())
         return 0;
-    if (!entry->isDirectory())
-        return entry->allocatedSize.value_or(0);
-    UniqueFd current(::openat(parentFd, name.c_str(), kOpenToMeasure));
-    auto opened = current ? FileIdentity::ofDescriptor(current.get()) : std::nullopt;
+    Measuring measuring(*entry);
+    if (!entry->isDirectory()) {
+        measuring.add(*entry);
+        return measuring.bytes;
+    }
+    UniqueFd folder(
+        ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    auto opened = folder ? FileIdentity::ofDescriptor(folder.get()) : std::nullopt;
     // A mount on the entry shows another folder: nothing of the entry's own is there to see.
     if (!opened || !opened->sameObject(*entry) || !opened->sameMount(*entry))
         return 0;
-    Walk walk{*opened, {}, 0};
-    std::vector<MeasuredFolder> path;
-    path.push_back({*opened, walk.list(current.get())});
-    while (!path.empty()) {
-        MeasuredFolder& frame = path.back();
-        if (!frame.pending.empty()) {
-            const std::string next = std::move(frame.pending.back());
-            frame.pending.pop_back();
-            UniqueFd child(::openat(current.get(), next.c_str(), kOpenToMeasure));
-            auto id = child ? FileIdentity::ofDescriptor(child.get()) : std::nullopt;
-            if (!id || !id->isDirectory() || !id->sameMount(walk.top))
-                continue;
-            current = std::move(child);
-            path.push_back({*id, walk.list(current.get())});
-            continue;
-        }
-        path.pop_back();
-        if (path.empty())
-            break;
-        // Back up through "..": it must still be the folder we came from.
-        UniqueFd parent(::openat(current.get(), "..", kOpenToMeasure));
-        auto parentId = parent ? FileIdentity::ofDescriptor(parent.get()) : std::nullopt;
-        if (!parentId || !parentId->sameObject(path.back().id))
-            break;
-        current = std::move(parent);
-    }
-    return walk.bytes;
+    // A walk that stops half way (a folder moved meanwhile) counts what it saw.
+    DescriptorWalk::walk(folder.get(), *opened, measuring);
+    return measuring.bytes;
 }
 
 } // namespace sorvek

@@ -5,8 +5,9 @@
 
 namespace sorvek {
 
-// What an entry of a folder holds on disk now: the blocks of its files, each file once, as a
-// scan counts them (a folder's own blocks and links count nothing). Walks through descriptors,
+// What removing an entry of a folder would give back to the disk now: the blocks of its files,
+// each file once, and a file with several links only when all of them lie inside the entry (a
+// folder's own blocks and links count nothing). Walks through descriptors,
 // never follows links or enters another mount, and holds two descriptors at a time, so depth
 // is no limit. What cannot be read counts nothing.
 class EntrySize {

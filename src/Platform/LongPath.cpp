@@ -90,9 +90,8 @@ std::optional<std::string> nameIn(int parentFd, const struct stat& child) {
     return std::nullopt;
 }
 
-} // namespace
-
-std::optional<std::string> LongPath::ofDescriptor(int folderFd) {
+// The path as the kernel names the folder, asked in pieces where it is too long.
+std::optional<std::string> namedPath(int folderFd) {
     if (auto path = kernelPath(folderFd))
         return path;
     struct stat here {};
@@ -128,6 +127,20 @@ std::optional<std::string> LongPath::ofDescriptor(int folderFd) {
         out += *it;
     }
     return out;
+}
+
+} // namespace
+
+std::optional<std::string> LongPath::ofDescriptor(int folderFd) {
+    // A folder on a mount this thread's namespace does not show (or one detached since) is
+    // named from that mount's own root: such a name leads elsewhere, or nowhere.
+    std::optional<std::string> path = namedPath(folderFd);
+    struct stat held {
+    }, named{};
+    if (!path || ::fstat(folderFd, &held) != 0 || !LongPath::stat(*path, named, false) ||
+        named.st_dev != held.st_dev || named.st_ino != held.st_ino)
+        return std::nullopt;
+    return path;
 }
 
 int LongPath::open(const std::string& path, int flags) {

@@ -18,7 +18,8 @@ public:
     static bool stat(const std::string& path, struct stat& st, bool follow = true);
     // The absolute path an open folder has now: the kernel's answer when it fits one call,
     // else named folder by folder up through "..". Nothing when a name cannot be found (a
-    // folder above that cannot be listed, or one moved away meanwhile).
+    // folder above that cannot be listed, or one moved away meanwhile) or when the name found
+    // does not lead back to the folder (its mount is not in this thread's namespace).
     static std::optional<std::string> ofDescriptor(int folderFd);
 };
 

@@ -405,6 +405,14 @@ bool TrashDirectory::renameInfo(const std::string& from, const std::string& to) 
     return renameNoReplace(info_.get(), fromInfo.c_str(), info_.get(), toInfo.c_str(), true) == 0;
 }
 
+int TrashDirectory::linkInfo(const std::string& from, const std::string& to) const {
+    if (!info_)
+        return ENOENT;
+    const std::string fromInfo = from + std::string(kInfoSuffix);
+    const std::string toInfo = to + std::string(kInfoSuffix);
+    return ::linkat(info_.get(), fromInfo.c_str(), info_.get(), toInfo.c_str(), 0) == 0 ? 0 : errno;
+}
+
 std::string TrashDirectory::storedPath(std::string_view originalPath) const {
     if (isHome())
         return std::string(originalPath);

@@ -54,7 +54,12 @@ public:
     // entry that now has the name `to` in files/.
     bool renameInfo(const std::string& from, const std::string& to) const;
 
+    // Gives the record of files/`from` the second name info/`to`.trashinfo (a hard link),
+    // never replacing one: 0, or errno (ENOENT when there is no record).
+    int linkInfo(const std::string& from, const std::string& to) const;
+
     int filesFd() const { return files_.get(); }
+    int infoFd() const { return info_.get(); } // -1 when the Trash has no info/
     const FileIdentity& filesIdentity() const { return filesIdentity_; }
     const std::string& filesPath() const { return filesPath_; } // absolute
     const std::string& topdir() const { return topdir_; }       // empty for the home Trash

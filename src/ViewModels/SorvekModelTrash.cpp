@@ -304,7 +304,9 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
                 // The application's next plan must look again.
                 AppLeftovers::invalidate(node->path());
             } else {
-                removedBytes += size;
+                // What is left in the scanned folder: what the scan counted, less what the scan
+                // counted for this item (however much it had grown meanwhile).
+                removedBytes += freedBytes(*node);
                 // A link is one entry, whatever it points to.
                 fileCount += node->isSymlink() ? 1 : descendantFileCount(*node);
                 removeFromTree(node);
@@ -531,7 +533,8 @@ void SorvekModel::finishSingleTrash(TrashOutcome outcome, int token) {
     if (token != scanToken_)
         return; // another result is on screen
     const QString name = node->displayName();
-    const int64_t size = freedBytes(*node);
+    // What left, as the move measured it; the scan's figure only where nothing was measured.
+    const int64_t size = outcome.arrived ? outcome.arrived->bytes : freedBytes(*node);
     removeFromTree(node);
     if (!cleanupSuggestions_.empty())
         analyzeCleanup();

@@ -1,5 +1,6 @@
 #include "ViewModels/TrashOperations.h"
 
+#include "Platform/DirectoryListing.h"
 #include "Platform/DirectoryRemover.h"
 #include "Platform/EntrySize.h"
 #include "Platform/LongPath.h"
@@ -10,15 +11,17 @@
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 
-#include <QRandomGenerator>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <string_view>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
+#include <vector>
 
 namespace sorvek {
 
@@ -35,9 +38,37 @@ bool isGoneFromTrash(int error) {
     return isGone(error) || error == ELOOP;
 }
 
+// Read on every move, from pool threads too, until the very end: never destroyed.
 std::function<void()>& beforeMoveHook() {
-    static std::function<void()> hook;
-    return hook;
+    static auto* hook = new std::function<void()>();
+    return *hook;
+}
+
+std::function<void(TrashOperations::DeletionStep)>& deletionStepHook() {
+    static auto* hook = new std::function<void(TrashOperations::DeletionStep)>();
+    return *hook;
+}
+
+void reachedStep(TrashOperations::DeletionStep step) {
+    if (deletionStepHook())
+        deletionStepHook()(step);
+}
+
+constexpr std::string_view kDeletingPrefix = ".sorvek-deleting-";
+constexpr std::string_view kRemovingPrefix = ".sorvek-removing-";
+constexpr std::string_view kInfoSuffix = ".trashinfo";
+
+// A name only a deletion of ours gives an entry: one of our prefixes and hex digits.
+bool isSetAsideName(std::string_view name) {
+    for (std::string_view prefix : {kDeletingPrefix, kRemovingPrefix}) {
+        if (!name.starts_with(prefix))
+            continue;
+        const std::string_view digits = name.substr(prefix.size());
+        return !digits.empty() && digits.size() <= 16 &&
+               std::all_of(digits.begin(), digits.end(),
+                           [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    }
+    return false;
 }
 
 PermanentDeletionOutcome missingFromTrash() {
@@ -56,40 +87,76 @@ QString deletionError(int error) {
     return TrashOperations::describeError(error);
 }
 
-// An entry a deletion set aside under a private name and could not put back (a mount arrived
-// on it): it gets its name back, or else its record follows it to the name it has. Answers its
-// place in the Trash when that changed.
-std::optional<std::string> reclaimName(const TrashDirectory& trash, const std::string& name,
-                                       const std::string& aside) {
-    if (aside.empty() || TrashDirectory::renameNoReplace(trash.filesFd(), aside.c_str(),
-                                                         trash.filesFd(), name.c_str(), true) == 0)
-        return std::nullopt;
-    if (!trash.renameInfo(name, aside))
-        return std::nullopt;
-    return trash.filesPath() + "/" + aside;
-}
-
 // A folder's deletion that stopped: what went is gone for good; what stays in the Trash is
-// measured there, under the name the entry has now.
+// measured there, under the name the entry has now (`movedTo`, when it could not get its name
+// back).
 PermanentDeletionOutcome stoppedDeletion(const TrashDirectory& trash, const std::string& name,
-                                         const std::string& stranded, int64_t removed, int error) {
-    const std::optional<std::string> movedTo = reclaimName(trash, name, stranded);
+                                         const std::optional<std::string>& movedTo, int64_t removed,
+                                         int error) {
     PermanentDeletionOutcome outcome = PermanentDeletionOutcome::makeFailed(deletionError(error));
     if (removed > 0) {
-        const int64_t left = EntrySize::allocatedBytes(trash.filesFd(), movedTo ? stranded : name);
+        const int64_t left = EntrySize::allocatedBytes(trash.filesFd(), movedTo.value_or(name));
         outcome = PermanentDeletionOutcome::makePartlyDeleted(
             removed,
             Lf("只删除了一部分：已永久删除 %@，其余 %@ 仍在废纸篓中。%@",
                {Formatting::bytes(removed), Formatting::bytes(left), deletionError(error)}),
             left);
     }
-    outcome.url = movedTo;
+    if (movedTo)
+        outcome.url = trash.filesPath() + "/" + *movedTo;
     return outcome;
 }
 
 // A mount point at some depth below `path`, as this thread's mount namespace sees it.
 bool holdsMountPoint(const std::string& path) {
     return MountTable::hasMountBelow(MountTable::readForThisThread(), path);
+}
+
+// Removes the entry `aside` of files/ (`id`), which only we know by that name: a folder is
+// emptied through `heldFd`, opened and checked before, and then removed; anything else unlinked.
+// `removed` grows by the blocks given back.
+bool removeSetAside(int files, const std::string& aside, const FileIdentity& id, int heldFd,
+                    int* error, int64_t* removed) {
+    if (!id.isDirectory()) {
+        if (::unlinkat(files, aside.c_str(), 0) != 0) {
+            *error = errno;
+            return false;
+        }
+        // The last link of a file gives its blocks back; a link frees nothing worth counting.
+        if (!id.isSymlink() && id.linkCount <= 1)
+            *removed += id.allocatedSize.value_or(0);
+        return true;
+    }
+    if (!DirectoryRemover::removeContents(heldFd, id, error, removed))
+        return false;
+    if (::unlinkat(files, aside.c_str(), AT_REMOVEDIR) != 0) {
+        // Something arrived in the folder meanwhile: it stays, and so does the folder.
+        *error = errno == ENOTEMPTY || errno == EEXIST ? EBUSY : errno;
+        return false;
+    }
+    // The folder removed must be the one held open: a removed folder has no links left.
+    if (auto after = FileIdentity::ofDescriptor(heldFd); after && after->linkCount != 0) {
+        *error = EBUSY;
+        return false;
+    }
+    return true;
+}
+
+// The names in a folder open as `fd` (O_PATH will do), with their inodes.
+std::vector<std::pair<std::string, uint64_t>> entriesOf(int fd) {
+    std::vector<std::pair<std::string, uint64_t>> names;
+    UniqueFd reading(::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (reading)
+        DirectoryListing::forEachEntry(reading.get(), [&](const struct dirent64& entry) {
+            names.emplace_back(entry.d_name, entry.d_ino);
+            return true;
+        });
+    return names;
+}
+
+bool existsIn(int fd, const std::string& name) {
+    struct stat st {};
+    return ::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
 }
 
 TrashEntry entryOf(const FileIdentity& id) {
@@ -121,6 +188,57 @@ IdentityCheck compareArrived(const TrashEntry& arrived, const std::optional<File
         (!now->changeNs || !arrived.changeNs || *now->changeNs != *arrived.changeNs))
         return IdentityCheck::replaced;
     return IdentityCheck::unchanged;
+}
+
+// What a deletion of ours left set aside when the process ended between its steps: the user
+// chose to delete those entries for good, so they go now (never across a mount). Records under
+// our names whose entry is gone go too, and so does a record left under an entry's old name
+// that is another name of such a record. Answers what went of `item` when it was one of them.
+std::optional<int64_t> finishSetAside(const TrashDirectory& trash,
+                                      const std::optional<TrashEntry>& item) {
+    const int files = trash.filesFd();
+    const FileIdentity& filesId = trash.filesIdentity();
+    std::optional<int64_t> itemRemoved;
+    for (const auto& [name, inode] : entriesOf(files)) {
+        if (!isSetAsideName(name))
+            continue;
+        auto id = FileIdentity::of(files, name.c_str());
+        if (!id || id->device != filesId.device || !id->sameMount(filesId))
+            continue;
+        UniqueFd held;
+        if (id->isDirectory()) {
+            if (holdsMountPoint(TrashDirectory::pathOf(files).value_or(trash.filesPath()) + "/" +
+                                name))
+                continue;
+            held.reset(
+                ::openat(files, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            auto opened = held ? FileIdentity::ofDescriptor(held.get()) : std::nullopt;
+            if (!opened || !opened->sameObject(*id) || !opened->sameMount(*id))
+                continue;
+        }
+        int error = 0;
+        int64_t removed = 0;
+        if (!removeSetAside(files, name, *id, held.get(), &error, &removed))
+            continue;
+        if (item && compareArrived(*item, id) == IdentityCheck::unchanged)
+            itemRemoved = removed;
+    }
+    if (trash.infoFd() < 0)
+        return itemRemoved;
+    std::vector<std::pair<std::string, uint64_t>> records;
+    for (auto& [record, inode] : entriesOf(trash.infoFd()))
+        if (record.size() > kInfoSuffix.size() && record.ends_with(kInfoSuffix))
+            records.emplace_back(record.substr(0, record.size() - kInfoSuffix.size()), inode);
+    std::unordered_set<uint64_t> dropped;
+    for (const auto& [entry, inode] : records)
+        if (isSetAsideName(entry) && !existsIn(files, entry)) {
+            trash.dropInfo(entry);
+            dropped.insert(inode);
+        }
+    for (const auto& [entry, inode] : records)
+        if (!isSetAsideName(entry) && dropped.count(inode) && !existsIn(files, entry))
+            trash.dropInfo(entry);
+    return itemRemoved;
 }
 
 int64_t currentSize(const FileIdentity& now) {
@@ -338,6 +456,10 @@ void TrashOperations::setBeforeMoveForTesting(std::function<void()> hook) {
     beforeMoveHook() = std::move(hook);
 }
 
+void TrashOperations::setBetweenDeletionStepsForTesting(std::function<void(DeletionStep)> hook) {
+    deletionStepHook() = std::move(hook);
+}
+
 PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashedItem& item) {
     return permanentlyDelete(item.request);
 }
@@ -352,6 +474,14 @@ PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& 
         return isGoneFromTrash(error) ? missingFromTrash()
                                       : PermanentDeletionOutcome::makeFailed(deletionError(error));
     }
+    // One deletion at a time in a Trash, so that none finishes what another has just set aside
+    // (a process that ends lets go of the lock).
+    UniqueFd lock(::openat(trashDir->filesFd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    while (lock && ::flock(lock.get(), LOCK_EX) != 0 && errno == EINTR) {
+    }
+    // What an earlier deletion left half done goes first: this item too, when it was one.
+    if (auto finished = finishSetAside(*trashDir, inTrash.arrived))
+        return PermanentDeletionOutcome::makeDeleted(*finished);
     const int files = trashDir->filesFd();
     auto now = FileIdentity::of(files, name.c_str(), &error);
     if (!now && !isGoneFromTrash(error))
@@ -375,14 +505,14 @@ PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& 
     if (now->device != filesId.device || !now->sameMount(filesId))
         return PermanentDeletionOutcome::makeFailed(deletionError(EXDEV));
 
-    int64_t removed = 0;
+    // A folder is held open, checked, from here on: its contents go through this descriptor.
+    UniqueFd folder;
     if (now->isDirectory()) {
         // A mount point inside: nothing of the item is removed.
         if (holdsMountPoint(TrashDirectory::pathOf(files).value_or(trashDir->filesPath()) + "/" +
                             name))
             return PermanentDeletionOutcome::makeFailed(deletionError(EXDEV));
-        // Hold the checked folder open: its contents go through this descriptor.
-        UniqueFd folder(
+        folder.reset(
             ::openat(files, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!folder)
             return isGoneFromTrash(errno)
@@ -391,46 +521,68 @@ PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& 
         auto opened = FileIdentity::ofDescriptor(folder.get());
         if (!opened || !opened->sameObject(*now) || !opened->sameMount(*now))
             return PermanentDeletionOutcome::makeFailed(replacedInTrash());
-        // The emptied folder goes only while its Trash name still is it, and only when
-        // nothing arrived in it meanwhile.
-        std::string stranded;
-        if (!DirectoryRemover::removeContents(folder.get(), *now, &error, &removed) ||
-            !DirectoryRemover::removeEntry(files, name, now->inode, now->device, now->mountID, true,
-                                           folder.get(), &error, &removed, &stranded))
-            return stoppedDeletion(*trashDir, name, stranded, removed, error);
-    } else {
-        // Set the entry aside under a name of our own and check it there: only the checked
-        // item can then be unlinked, whatever happens to its Trash name meanwhile.
-        std::string aside;
-        for (int attempt = 0; attempt < 16 && aside.empty(); ++attempt) {
-            std::string candidate =
-                ".sorvek-deleting-" +
-                QString::number(QRandomGenerator::system()->generate64(), 16).toStdString();
-            if (TrashDirectory::renameNoReplace(files, name.c_str(), files, candidate.c_str(),
-                                                true) == 0)
-                aside = candidate;
-            else if (errno != EEXIST)
-                return isGoneFromTrash(errno)
-                           ? missingFromTrash()
-                           : PermanentDeletionOutcome::makeFailed(deletionError(errno));
-        }
-        if (aside.empty())
-            return PermanentDeletionOutcome::makeFailed(deletionError(EEXIST));
-        auto failed = [&](QString reason) {
-            PermanentDeletionOutcome outcome = PermanentDeletionOutcome::makeFailed(reason);
-            outcome.url = reclaimName(*trashDir, name, aside);
-            return outcome;
-        };
-        auto setAside = FileIdentity::of(files, aside.c_str());
-        if (!setAside || !setAside->sameObject(*now))
-            return failed(replacedInTrash());
-        if (::unlinkat(files, aside.c_str(), 0) != 0)
-            return failed(deletionError(errno));
-        // The last link of a file gives its blocks back; a link frees nothing worth counting.
-        if (!setAside->isSymlink() && setAside->linkCount <= 1)
-            removed = setAside->allocatedSize.value_or(0);
     }
-    trashDir->dropInfo(name);
+
+    // The entry is set aside under a name of our own and checked there: only the checked item
+    // can then be removed, whatever happens to its Trash name meanwhile. Its record takes that
+    // name first (a second link, dropped under the old name once the entry has moved), so that
+    // wherever the deletion stops, every entry of files/ has a record, and a later deletion
+    // finds by the name what is left to finish.
+    enum class Record { none, linked, renamed } record = Record::none;
+    auto reserve = [&](const std::string& candidate) {
+        int err = trashDir->linkInfo(name, candidate);
+        Record way = Record::linked;
+        if (err == EPERM || err == EOPNOTSUPP || err == EMLINK) { // no hard links here
+            err = trashDir->renameInfo(name, candidate) ? 0 : EEXIST;
+            way = Record::renamed;
+        }
+        if (err == 0) {
+            record = way;
+            reachedStep(DeletionStep::recordFollowed);
+        }
+        return err == ENOENT ? 0 : err;
+    };
+    auto release = [&](const std::string& candidate) {
+        if (record == Record::renamed)
+            trashDir->renameInfo(candidate, name);
+        else if (record == Record::linked)
+            trashDir->dropInfo(candidate);
+        record = Record::none;
+    };
+    auto aside = DirectoryRemover::setAside(files, name, kDeletingPrefix, &error, reserve, release);
+    if (!aside)
+        return isGoneFromTrash(error) ? missingFromTrash()
+                                      : PermanentDeletionOutcome::makeFailed(deletionError(error));
+    if (record == Record::linked)
+        trashDir->dropInfo(name);
+    // Back under its name, record and all; where it cannot go back, answers the name it keeps
+    // (its record already has it).
+    auto putBack = [&]() -> std::optional<std::string> {
+        if (TrashDirectory::renameNoReplace(files, aside->c_str(), files, name.c_str(), true) != 0)
+            return *aside;
+        if (record != Record::none)
+            trashDir->renameInfo(*aside, name);
+        return std::nullopt;
+    };
+    auto failed = [&](QString reason) {
+        PermanentDeletionOutcome outcome = PermanentDeletionOutcome::makeFailed(std::move(reason));
+        if (auto stranded = putBack())
+            outcome.url = trashDir->filesPath() + "/" + *stranded;
+        return outcome;
+    };
+    auto setAside = FileIdentity::of(files, aside->c_str());
+    if (!setAside || !setAside->sameObject(*now))
+        return failed(replacedInTrash());
+    if (!setAside->sameMount(*now))
+        return failed(deletionError(EXDEV));
+    int64_t removed = 0;
+    if (!removeSetAside(files, *aside, *setAside, folder.get(), &error, &removed)) {
+        if (!now->isDirectory())
+            return failed(deletionError(error));
+        return stoppedDeletion(*trashDir, name, putBack(), removed, error);
+    }
+    reachedStep(DeletionStep::removed);
+    trashDir->dropInfo(*aside);
     return PermanentDeletionOutcome::makeDeleted(removed);
 }
 

@@ -41,6 +41,13 @@ public:
     // The reason shown for a refused move or removal.
     static QString describeError(int error);
 
+    // The points between the steps of a permanent deletion (tests only).
+    enum class DeletionStep {
+        recordFollowed, // the record has the private name too; the entry not yet
+        removed,        // the entry is gone; its record not yet
+    };
+    static void setBetweenDeletionStepsForTesting(std::function<void(DeletionStep)> hook);
+
     // Runs `hook` in every move just before the rename into the Trash (tests only: what may
     // happen between the checks and the rename).
     static void setBeforeMoveForTesting(std::function<void()> hook);

@@ -1,4 +1,6 @@
 #include "Platform/TrashDirectory.h"
+#include "Platform/UniqueFd.h"
+#include "support/PrivateMounts.h"
 #include "support/TrashFixture.h"
 
 #include <QString>
@@ -11,6 +13,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <regex>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -179,4 +182,25 @@ TEST(TrashDirectory, ShowOpensTheTrashViewElseTheFilesFolder) {
             EXPECT_TRUE(exists(home.trash() + "/files"));
         }
     }
+}
+
+// A folder on a mount this thread does not show (here: detached while held open) is named by
+// the kernel from that mount's own root. That name leads elsewhere or nowhere: there is none.
+TEST(TrashDirectory, AFolderOnAMountNotShownHereHasNoPath) {
+    PrivateMounts ns;
+    if (!ns.ok())
+        GTEST_SKIP() << "no private mount namespace here (needs CAP_SYS_ADMIN)";
+    TempDir dir;
+    const std::string at = dir.makeDir("mounted");
+    ASSERT_TRUE(ns.mountTmpfs(at));
+    std::optional<std::string> shown, detached;
+    ns.run([&] {
+        ::mkdir((at + "/Trash").c_str(), 0700);
+        UniqueFd fd(::open((at + "/Trash").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        shown = TrashDirectory::pathOf(fd.get());
+        ::umount2(at.c_str(), MNT_DETACH);
+        detached = TrashDirectory::pathOf(fd.get());
+    });
+    EXPECT_EQ(shown, at + "/Trash");
+    EXPECT_EQ(detached, std::nullopt);
 }

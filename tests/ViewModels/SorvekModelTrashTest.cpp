@@ -1099,7 +1099,9 @@ TEST_F(SorvekModelTrashTest, ItemsThatGrewSinceTheScanAreCountedByWhatLeftTheDis
     EXPECT_EQ(r.itemCount, 2);
     EXPECT_EQ(r.trashedBytes, leaving);
     EXPECT_EQ(r.details, (std::vector<CleanupResult::Detail>{{QStringLiteral("杂项"), leaving}}));
-    EXPECT_EQ(r.usedAfter, std::max<int64_t>(before - leaving, 0));
+    // What stays in the folder is what the scan counted there, less what it counted for the
+    // items, however much they grew.
+    EXPECT_EQ(r.usedAfter, before - scanned);
     EXPECT_EQ(model->cleanupHistory().totalFreedBytes, leaving);
 
     interaction->answers = {0};
@@ -1113,6 +1115,49 @@ TEST_F(SorvekModelTrashTest, ItemsThatGrewSinceTheScanAreCountedByWhatLeftTheDis
     EXPECT_EQ(model->lastCleanupResult()->permanentlyDeletedCount, 2);
     EXPECT_EQ(model->lastCleanupResult()->permanentlyDeletedBytes, leaving);
     EXPECT_TRUE(namesIn(trashFiles()).empty());
+}
+
+// Every figure is what the disk gives back, measured once: a file that grew beside an untouched
+// one counts as it is now, a file whose other link stays outside frees nothing, and what stays
+// in the folder is what the scan counted less what it counted for the items.
+TEST_F(SorvekModelTrashTest, FiguresCountWhatTheDiskGivesBack) {
+    file("kept.bin", 30000);
+    const std::string grown = file("grows/a.bin", 20000);
+    const std::string untouched = file("grows/b.bin", 10000);
+    const std::string shared = file("linked/big.bin", 500000);
+    const std::string own = file("linked/own.bin", 10000);
+    const std::string single = file("single.bin", 10000);
+    const std::string elsewhere = home.dir() / "elsewhere.bin";
+    ASSERT_EQ(::link(shared.c_str(), elsewhere.c_str()), 0);
+    scanData({elsewhere});
+    NodeRef grows = node("grows"), linked = node("linked"), singleNode = node("single.bin");
+    const int64_t before = model->root()->size();
+    const int64_t scanned = grows->size() + linked->size();
+    std::ofstream(grown, std::ios::binary | std::ios::app) << std::string(300000, 'g');
+    std::ofstream(single, std::ios::binary | std::ios::app) << std::string(200000, 's');
+    auto allocated = [](const std::string& path) { return *identityOf(path)->allocatedSize; };
+    const int64_t leaving = allocated(grown) + allocated(untouched) + allocated(own);
+
+    selectAll({suggestion("杂项", {itemOf(grows), itemOf(linked)})});
+    model->setViewMode(ViewMode::cleanup);
+    model->performCleanup();
+    ASSERT_TRUE(waitIdle(*model));
+    ASSERT_TRUE(model->lastCleanupResult());
+    const CleanupResult& r = *model->lastCleanupResult();
+    EXPECT_EQ(r.itemCount, 2);
+    EXPECT_EQ(r.trashedBytes, leaving);
+    EXPECT_EQ(r.usedAfter, before - scanned);
+    ASSERT_EQ(r.trashedItems.size(), 2u);
+    EXPECT_EQ(r.trashedItems[0].request.freedBytes() + r.trashedItems[1].request.freedBytes(),
+              leaving);
+
+    // A single move tells what it measured leaving, not what the scan saw.
+    interaction->answers = {0};
+    model->moveToTrash(singleNode);
+    ASSERT_TRUE(waitIdle(*model));
+    ASSERT_TRUE(model->trashNotice());
+    EXPECT_EQ(model->trashNotice()->size, allocated(trashFiles() + "/single.bin"));
+    EXPECT_GT(model->trashNotice()->size, 200000);
 }
 
 // What the deletion checks is the entry that arrived in the Trash: another link put in its

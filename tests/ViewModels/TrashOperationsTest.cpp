@@ -12,12 +12,14 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace sorvek;
@@ -1090,11 +1092,13 @@ TEST(TrashOperations, AFolderThatCannotGetItsNameBackKeepsItsRecord) {
     PermanentDeletionOutcome deleted;
     std::string mountedAt;
     ns.run([&] {
-        DirectoryRemover::setAfterSetAsideForTesting([&](int parent, const std::string& aside) {
-            // The folder itself, not a file inside it.
-            if (!mountedAt.empty() || TrashDirectory::pathOf(parent) != home.trash() + "/files")
+        DirectoryRemover::setAfterSetAsideForTesting([&](int parent, const std::string&) {
+            // A file inside the folder, once the folder itself has been set aside.
+            auto folder = TrashDirectory::pathOf(parent);
+            if (!mountedAt.empty() || !folder ||
+                !folder->starts_with(home.trash() + "/files/.sorvek-"))
                 return;
-            mountedAt = home.trash() + "/files/" + aside;
+            mountedAt = *folder;
             ::mount(source.c_str(), mountedAt.c_str(), nullptr, MS_BIND, nullptr);
         });
         deleted = TrashOperations::permanentlyDelete(inTrash);
@@ -1156,4 +1160,79 @@ TEST(TrashOperations, AMountArrivingDuringTheMoveIsReportedAndNeverDeleted) {
     EXPECT_FALSE(deleted.isDeleted());
     EXPECT_TRUE(kept);
     EXPECT_EQ(readAll(source + "/keep.txt"), "keep");
+}
+
+// A deletion killed between any two of its steps leaves no entry of files/ without a record,
+// and the next deletion of the item finishes what it left, private names and all; the Trash's
+// other items stay.
+TEST(TrashOperations, ADeletionStoppedBetweenItsStepsIsFinishedByTheNext) {
+    using Step = TrashOperations::DeletionStep;
+    struct StopAt {
+        const char* what;
+        bool folder;
+        std::optional<Step> step; // or else:
+        int setAside;             // the n-th entry set aside (the item itself first)
+    };
+    const StopAt cases[] = {
+        {"file, record followed", false, Step::recordFollowed, 0},
+        {"file, set aside", false, std::nullopt, 1},
+        {"file, removed", false, Step::removed, 0},
+        {"folder, record followed", true, Step::recordFollowed, 0},
+        {"folder, set aside", true, std::nullopt, 1},
+        {"folder, a file inside set aside", true, std::nullopt, 2},
+        {"folder, a subfolder inside set aside", true, std::nullopt, 5},
+        {"folder, removed", true, Step::removed, 0},
+    };
+    for (const StopAt& at : cases) {
+        SCOPED_TRACE(at.what);
+        TempHome home;
+        const std::string kept = home.dir().writeFile("data/kept.txt", "kept");
+        std::string item = home.data() + "/item";
+        if (at.folder) {
+            home.dir().writeFile("data/item/a.o", std::string(20000, 'a'));
+            home.dir().writeFile("data/item/sub/b.o", std::string(20000, 'b'));
+            home.dir().writeFile("data/item/sub/c.o", std::string(20000, 'c'));
+        } else {
+            home.dir().writeFile("data/item", std::string(20000, 'i'));
+        }
+        Date start = scanStartAfter({item, kept});
+        TrashRequest inTrash = snapshotOf(item, start);
+        ASSERT_EQ(TrashOperations::trash(snapshotOf(kept, start)).kind, TrashOutcome::trashed);
+        TrashOutcome moved = TrashOperations::trash(inTrash);
+        ASSERT_EQ(moved.kind, TrashOutcome::trashed) << moved.reason.toStdString();
+        inTrash.url = *moved.url;
+        inTrash.arrived = moved.arrived;
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int seen = 0;
+            DirectoryRemover::setAfterSetAsideForTesting([&](int, const std::string&) {
+                if (++seen == at.setAside)
+                    ::raise(SIGKILL);
+            });
+            TrashOperations::setBetweenDeletionStepsForTesting([&](Step step) {
+                if (at.step == step)
+                    ::raise(SIGKILL);
+            });
+            TrashOperations::permanentlyDelete(inTrash);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the deletion never reached that point";
+
+        const std::string files = home.trash() + "/files", info = home.trash() + "/info";
+        for (const std::string& entry : namesIn(files))
+            EXPECT_TRUE(exists(info + "/" + entry + ".trashinfo")) << entry << " has no record";
+
+        PermanentDeletionOutcome next = TrashOperations::permanentlyDelete(inTrash);
+        EXPECT_EQ(next.kind, at.step == Step::removed ? PermanentDeletionOutcome::missing
+                                                      : PermanentDeletionOutcome::deleted)
+            << next.reason.toStdString();
+        EXPECT_EQ(namesIn(files), std::vector<std::string>{"kept.txt"});
+        EXPECT_EQ(namesIn(info), std::vector<std::string>{"kept.txt.trashinfo"});
+        EXPECT_EQ(readAll(files + "/kept.txt"), "kept");
+    }
 }
