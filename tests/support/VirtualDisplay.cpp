@@ -11,6 +11,10 @@ namespace {
 
 constexpr int kStartMs = 20'000;
 
+QString xwd() {
+    return QStandardPaths::findExecutable(QStringLiteral("xwd"));
+}
+
 QString xvfb() {
     return QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
 }
@@ -36,6 +40,10 @@ VirtualDisplay::~VirtualDisplay() {
         server_.terminate();
         server_.waitForFinished(5000);
     }
+}
+
+bool VirtualDisplay::canShoot() {
+    return !xwd().isEmpty();
 }
 
 bool VirtualDisplay::isInstalled() {
@@ -81,6 +89,43 @@ bool VirtualDisplay::start() {
         QThread::msleep(50);
     }
     return true;
+}
+
+QImage windowShot(quintptr window) {
+    QProcess tool;
+    tool.start(xwd(), {QStringLiteral("-id"), QString::number(window), QStringLiteral("-silent")});
+    if (!tool.waitForFinished(20'000) || tool.exitStatus() != QProcess::NormalExit ||
+        tool.exitCode() != 0)
+        return {};
+    const QByteArray dump = tool.readAllStandardOutput();
+    // The header: 25 big-endian words, then the window's name, then the colour map.
+    constexpr int kWords = 25;
+    if (dump.size() < kWords * 4)
+        return {};
+    auto word = [&](int i) {
+        const auto* b = reinterpret_cast<const uchar*>(dump.constData()) + i * 4;
+        return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]);
+    };
+    const quint32 headerSize = word(0), width = word(4), height = word(5), byteOrder = word(7),
+                  bitsPerPixel = word(11), bytesPerLine = word(12), colours = word(19);
+    const qint64 start = qint64(headerSize) + qint64(colours) * 12;
+    if ((bitsPerPixel != 24 && bitsPerPixel != 32) ||
+        dump.size() < start + qint64(bytesPerLine) * height)
+        return {};
+    QImage out(int(width), int(height), QImage::Format_RGB32);
+    const int step = int(bitsPerPixel / 8);
+    for (int y = 0; y < int(height); ++y) {
+        const auto* line =
+            reinterpret_cast<const uchar*>(dump.constData()) + start + qint64(bytesPerLine) * y;
+        for (int x = 0; x < int(width); ++x) {
+            const uchar* p = line + x * step;
+            // Least significant byte first: blue, green, red; else red last but one.
+            const QRgb rgb = byteOrder == 0 ? qRgb(p[2], p[1], p[0])
+                                            : qRgb(p[step - 3], p[step - 2], p[step - 1]);
+            out.setPixel(x, y, rgb);
+        }
+    }
+    return out;
 }
 
 } // namespace sorvek::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -19,6 +20,8 @@ public:
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
     static bool isInstalled();
+    // Whether a window can be read as screenshot tools read it (xwd).
+    static bool canShoot();
     // Starts the server and waits until a client can connect to it; false when it cannot.
     bool start();
     // ":N", for DISPLAY.
@@ -31,6 +34,11 @@ private:
     QProcess server_;
     QString name_;
 };
+
+// A window of $DISPLAY as a screenshot tool reads it from the X server (xwd: each part in the
+// visual it is drawn in, children included), in 24-bit colour; null when it cannot be read.
+// What the window's widgets would paint, and copies of the screen, can differ from it.
+QImage windowShot(quintptr window);
 
 // The few Xlib calls tests make, loaded at run time: test binaries draw offscreen and do not link
 // the X libraries (whose macros also clash with the tests').

@@ -15,7 +15,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QSlider>
-#include <QVideoWidget>
+#include <QVideoSink>
 
 #include <algorithm>
 #include <climits>
@@ -91,7 +91,7 @@ MediaPlayerBar::~MediaPlayerBar() {
     release();
 }
 
-void MediaPlayerBar::open(const QUrl& source, std::shared_ptr<const void> keep, QVideoWidget* video,
+void MediaPlayerBar::open(const QUrl& source, std::shared_ptr<const void> keep, QVideoSink* video,
                           std::optional<qint64> lengthMs) {
     release();
     knownLength_ = lengthMs.value_or(0);
@@ -104,7 +104,7 @@ void MediaPlayerBar::open(const QUrl& source, std::shared_ptr<const void> keep, 
     player_ = player;
     player->setAudioOutput(new QAudioOutput(player));
     if (video)
-        player->setVideoOutput(video);
+        player->setVideoSink(video);
 
     connect(player, &QMediaPlayer::mediaStatusChanged, this,
             [this, player](QMediaPlayer::MediaStatus status) {

@@ -12,7 +12,7 @@ class QAbstractButton;
 class QLabel;
 class QMediaPlayer;
 class QSlider;
-class QVideoWidget;
+class QVideoSink;
 
 namespace sorvek {
 
@@ -31,7 +31,7 @@ public:
     // to `video` when given. `keep` is held as long as the player that reads the source.
     // `lengthMs`: the length read from the file, for media whose length the player learns only
     // once it plays.
-    void open(const QUrl& source, std::shared_ptr<const void> keep, QVideoWidget* video,
+    void open(const QUrl& source, std::shared_ptr<const void> keep, QVideoSink* video,
               std::optional<qint64> lengthMs);
     // Nothing plays from here on; the player and its file go on the next turn of the event
     // loop. The row hides.

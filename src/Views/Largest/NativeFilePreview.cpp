@@ -1,8 +1,8 @@
 #include "Views/Largest/NativeFilePreview.h"
 
-#include "Utilities/PostToMain.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "Utilities/PostToMain.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/FileIconView.h"
 #include "Views/Kit/Palette.h"
@@ -10,11 +10,13 @@
 #include "Views/Kit/SystemFont.h"
 #include "Views/Largest/MediaPlayerBar.h"
 #include "Views/Largest/MiddleElidedLabel.h"
+#include "Views/Largest/VideoFrameView.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QMediaPlayer>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -22,10 +24,8 @@
 #include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QMediaPlayer>
 #include <QVideoFrame>
 #include <QVideoSink>
-#include <QVideoWidget>
 
 namespace sorvek {
 
@@ -183,12 +183,11 @@ void NativeFilePreview::apply(PreviewContent content) {
         break;
     case PreviewContent::Kind::video:
     case PreviewContent::Kind::audio:
-        // A sound keeps the card. A video shows its widget before the first frame: one that
-        // appears only after the player has started fails the stream under a GPU renderer.
+        // A sound keeps the card; a video shows its (black) picture until the first frame.
         showCard(c, QString());
         dropVideo();
         if (c.kind == PreviewContent::Kind::video) {
-            video_ = new QVideoWidget(this);
+            video_ = new VideoFrameView(this);
             stack_->addWidget(video_);
             stack_->setCurrentWidget(video_);
             connect(video_->videoSink(), &QVideoSink::videoFrameChanged, this,
@@ -199,7 +198,8 @@ void NativeFilePreview::apply(PreviewContent content) {
                         }
                     });
         }
-        media_->open(c.media->url(), c.media, video_, c.mediaLengthMs);
+        media_->open(c.media->url(), c.media, video_ ? video_->videoSink() : nullptr,
+                     c.mediaLengthMs);
         break;
     case PreviewContent::Kind::folder:
         showCard(c, c.items ? Lfn("%lld 个项目", {*c.items}) : QString());
@@ -255,8 +255,7 @@ void NativeFilePreview::dropVideo() {
 }
 
 bool NativeFilePreview::isShowingVideo() const {
-    return video_ && stack_->currentWidget() == video_ &&
-           video_->videoSink()->videoFrame().isValid();
+    return video_ && stack_->currentWidget() == video_ && video_->hasFrame();
 }
 
 QString NativeFilePreview::pageNote() const {

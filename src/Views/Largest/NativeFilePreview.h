@@ -13,13 +13,13 @@ class QLabel;
 class QPlainTextEdit;
 class QStackedLayout;
 class QTimer;
-class QVideoWidget;
 
 namespace sorvek {
 
 class FileIconView;
 class MediaPlayerBar;
 class MiddleElidedLabel;
+class VideoFrameView;
 
 // The content of the preview window: an image, the first page of a PDF, a video or sound to
 // play, the start of a text file, or a card that describes the item. Loads on a background
@@ -77,7 +77,7 @@ private:
     QWidget* blank_ = nullptr;
     QLabel* pageNote_ = nullptr;
     QTimer* refit_ = nullptr;
-    QVideoWidget* video_ = nullptr;
+    VideoFrameView* video_ = nullptr;
     MediaPlayerBar* media_ = nullptr;
     QPlainTextEdit* text_ = nullptr;
     QWidget* card_ = nullptr;

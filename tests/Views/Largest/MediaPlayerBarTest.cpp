@@ -4,13 +4,20 @@
 #include "Models/TempLayout.h"
 #include "PreviewFixtures.h"
 #include "Utilities/L10n.h"
+#include "Views/Kit/Appearance.h"
+#include "Views/Kit/Palette.h"
+#include "Views/Largest/FilePreviewSheet.h"
 #include "Views/Largest/NativeFilePreview.h"
 #include "Views/Largest/PreviewWindowController.h"
+#include "Views/Largest/VideoFrameView.h"
 #include "support/ChildRole.h"
+#include "support/PictureProbe.h"
+#include "support/ShownWindow.h"
 #include "support/TempDir.h"
 #include "support/VirtualDisplay.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QMediaPlayer>
 #include <QPointer>
 #include <QProcess>
@@ -18,9 +25,11 @@
 #include <QTest>
 #include <QVideoFrame>
 #include <QVideoSink>
-#include <QVideoWidget>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace sorvek {
@@ -104,7 +113,7 @@ TEST_F(MediaPlayerBarTest, VideoOpensPausedOnItsFirstFrame) {
     EXPECT_EQ(player->playbackState(), QMediaPlayer::PausedState);
     EXPECT_EQ(player->position(), 0);
     EXPECT_EQ(view.mediaBar()->timeText(), QStringLiteral("0:00 / 0:01"));
-    const QImage frame = view.findChild<QVideoWidget*>()->videoSink()->videoFrame().toImage();
+    const QImage frame = view.findChild<VideoFrameView*>()->videoSink()->videoFrame().toImage();
     ASSERT_FALSE(frame.isNull());
     const QColor centre = frame.pixelColor(frame.rect().center());
     EXPECT_GT(centre.red(), 200);
@@ -115,7 +124,7 @@ TEST_F(MediaPlayerBarTest, VideoOpensPausedOnItsFirstFrame) {
     QPointer<QMediaPlayer> soundPlayer = waitReady(view);
     ASSERT_TRUE(soundPlayer);
     expectReleased(player, "the red video");
-    ASSERT_TRUE(test::waitUntil([&] { return !view.findChild<QVideoWidget*>(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return !view.findChild<VideoFrameView*>(); }));
     EXPECT_EQ(view.content()->kind, Kind::video);
     EXPECT_TRUE(view.isShowingCard());
     EXPECT_EQ(view.cardNote(), QString()); // no complaint
@@ -186,21 +195,127 @@ TEST_F(MediaPlayerBarTest, ControlsFollowPlayback) {
         EXPECT_EQ(playWithControls(m.path, QStringLiteral("0:02")), "") << m.name;
 }
 
+// What a preview shows of its video, for a failing test's message.
+std::string videoState(const NativeFilePreview& view) {
+    const MediaPlayerBar* bar = view.mediaBar();
+    const QMediaPlayer* player = bar->player();
+    std::string out = view.isShowingVideo() ? "first frame shown" : "no frame shown";
+    out += bar->isHidden() ? ", controls hidden" : ", controls shown";
+    if (!player)
+        return out + ", no player";
+    return out + ", playback state " + std::to_string(int(player->playbackState())) +
+           ", media status " + std::to_string(int(player->mediaStatus())) + ", error \"" +
+           player->errorString().toStdString() + "\", time " + bar->timeText().toStdString();
+}
+
 // A video preview on an X display, where the picture goes through the GPU renderer, which the
 // offscreen platform has not. Run by the test below in a process of its own.
 int videoOnXDisplay() {
     NativeFilePreview view(qEnvironmentVariable("SORVEK_TEST_VIDEO").toStdString());
     view.resize(640, 420);
     view.show();
-    if (!test::waitUntil([&] { return view.isShowingVideo(); }))
+    auto pausedOnAFrame = [&] {
+        const QMediaPlayer* player = view.mediaBar()->player();
+        return view.isShowingVideo() && player &&
+               player->playbackState() == QMediaPlayer::PausedState;
+    };
+    // A loaded machine may take its time to decode the first frame.
+    if (!test::waitUntil(pausedOnAFrame, 60'000)) {
+        std::printf("never paused on a frame: %s\n", videoState(view).c_str());
         return 3;
+    }
     // A stream that breaks does so within a second of its first frame.
-    QTest::qWait(1500);
-    const QMediaPlayer* player = view.mediaBar()->player();
-    const bool paused = player && player->playbackState() == QMediaPlayer::PausedState;
-    return view.isShowingVideo() && paused ? 0 : 4;
+    QTest::qWait(1000);
+    if (!pausedOnAFrame()) {
+        std::printf("a second after the first frame: %s\n", videoState(view).c_str());
+        return 4;
+    }
+    return 0;
 }
 const bool videoRoleRegistered = test::registerChildRole("video-on-x-display", videoOnXDisplay);
+
+// The preview window playing a video on an X display with the GPU renderer, opened while
+// another window is on screen, as the main window is: its header and its player's row show on
+// their backgrounds with their texts, also after a resize, in the appearance
+// $SORVEK_TEST_SCHEME asks for. Prints what it saw when they do not.
+int videoPreviewWindowOnXDisplay() {
+    const ColorScheme scheme = qEnvironmentVariable("SORVEK_TEST_SCHEME") == QStringLiteral("dark")
+                                   ? ColorScheme::dark
+                                   : ColorScheme::light;
+    const bool dark = scheme == ColorScheme::dark;
+    Appearance::setPreferenceHook([scheme] { return std::optional(scheme); });
+    Appearance::applyToApplication();
+    QWidget other;
+    if (!test::showExposed(other, QSize(1000, 720)))
+        return 2;
+
+    PreviewWindowController& controller = PreviewWindowController::shared();
+    controller.show(
+        qEnvironmentVariable("SORVEK_TEST_VIDEO").toStdString(), [] {}, [] {});
+    FilePreviewSheet& sheet = *controller.sheet();
+    NativeFilePreview& view = *sheet.preview();
+    MediaPlayerBar& bar = *view.mediaBar();
+    QWidget* window = sheet.window();
+    if (!QTest::qWaitForWindowExposed(window) ||
+        !test::waitUntil([&] { return view.isShowingVideo() && !bar.isHidden(); }, 60'000)) {
+        std::printf("never showed the video: %s\n", videoState(view).c_str());
+        return 3;
+    }
+
+    const QColor card = Palette::card.resolve(scheme);
+    const QColor panel = Palette::panel.resolve(scheme);
+    // Some pixel in `box` clearly apart from the background: text in a secondary colour.
+    auto marked = [](const QImage& shot, const QRect& box, const QColor& background) {
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                if (std::abs(shot.pixelColor(x, y).lightness() - background.lightness()) >= 60)
+                    return true;
+        return false;
+    };
+    std::string seen;
+    // The window as a screenshot shows it, not what its widgets would paint.
+    auto showsAll = [&] {
+        const QImage shot = test::windowShot(window->winId());
+        if (shot.isNull()) {
+            seen = "the window could not be read";
+            return false;
+        }
+        auto area = [&](const QWidget* w) {
+            return QRect(w->mapTo(window, QPoint(0, 0)), w->size()) & shot.rect();
+        };
+        const QColor header = test::backgroundOf(shot, QRect(0, 2, shot.width(), 8));
+        const QColor row = test::backgroundOf(shot, area(&bar));
+        const struct {
+            const char* name;
+            bool ok;
+        } checks[] = {
+            {"header background", test::showsColour(header, card)},
+            {"player row background", test::showsColour(row, panel)},
+            {"close button", test::textStandsOut(shot, area(sheet.closeButton()), dark)},
+            {"play button", test::textStandsOut(shot, area(bar.playButton()), dark)},
+            {"time", marked(shot, area(bar.findChild<QLabel*>()), panel)},
+        };
+        seen = "header " + test::hexText(header) + " (card " + test::hexText(card) +
+               "), player row " + test::hexText(row) + " (panel " + test::hexText(panel) + ")";
+        bool all = true;
+        for (const auto& check : checks) {
+            if (!check.ok)
+                seen += std::string(", ") + check.name + " not shown";
+            all = all && check.ok;
+        }
+        return all;
+    };
+    for (const QSize size : {window->size(), QSize(900, 680)}) {
+        window->resize(size);
+        if (!test::waitUntil(showsAll, 10'000, 100)) {
+            std::printf("at %dx%d: %s\n", size.width(), size.height(), seen.c_str());
+            return 4;
+        }
+    }
+    return 0;
+}
+const bool windowRoleRegistered =
+    test::registerChildRole("video-preview-window-on-x-display", videoPreviewWindowOnXDisplay);
 
 // A sound preview where the media framework has none of its plugins: the card, not a crash.
 int soundWithoutMediaPlugins() {
@@ -225,19 +340,45 @@ std::pair<int, std::string> runRole(const char* role, const QProcessEnvironment&
     return {status, child.readAll().toStdString()};
 }
 
-TEST_F(MediaPlayerBarTest, VideoOpensPausedOnItsFirstFrameOnAnXDisplay) {
-    if (!test::VirtualDisplay::isInstalled())
-        GTEST_SKIP() << "needs Xvfb";
-    test::VirtualDisplay display;
-    ASSERT_TRUE(display.start());
+// The environment of a child role on the private X display `display`, with the GPU renderer
+// where the machine has one; its stores stay in `dir`.
+QProcessEnvironment xDisplayEnvironment(const test::VirtualDisplay& display,
+                                        const test::TempDir& dir) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.insert("DISPLAY", display.name());
     env.remove("WAYLAND_DISPLAY");
+    env.remove("QT_XCB_GL_INTEGRATION");
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        env.insert(name, QString::fromStdString(dir.makeDir(name)));
+    return env;
+}
+
+TEST_F(MediaPlayerBarTest, VideoOpensPausedOnItsFirstFrameOnAnXDisplay) {
+    if (!test::VirtualDisplay::isInstalled())
+        GTEST_SKIP() << "needs Xvfb";
+    test::VirtualDisplay display;
+    ASSERT_TRUE(display.start()) << display.report();
+    QProcessEnvironment env = xDisplayEnvironment(display, dir);
     env.insert("SORVEK_TEST_VIDEO",
                QString::fromStdString(previewtest::makeRedVideo(dir, "red.ogv")));
     auto [status, output] = runRole("video-on-x-display", env);
     EXPECT_EQ(status, 0) << output;
+}
+
+TEST_F(MediaPlayerBarTest, PreviewWindowShowsItsHeaderAndControlsAroundAVideoOnAnXDisplay) {
+    if (!test::VirtualDisplay::isInstalled() || !test::VirtualDisplay::canShoot())
+        GTEST_SKIP() << "needs Xvfb and xwd";
+    const std::string video = previewtest::makeMp4Video(dir, "pattern.mp4");
+    for (const char* scheme : {"light", "dark"}) {
+        test::VirtualDisplay display;
+        ASSERT_TRUE(display.start()) << display.report();
+        QProcessEnvironment env = xDisplayEnvironment(display, dir);
+        env.insert("SORVEK_TEST_VIDEO", QString::fromStdString(video));
+        env.insert("SORVEK_TEST_SCHEME", QString::fromLatin1(scheme));
+        auto [status, output] = runRole("video-preview-window-on-x-display", env);
+        EXPECT_EQ(status, 0) << scheme << ": " << output;
+    }
 }
 
 TEST_F(MediaPlayerBarTest, MissingMediaPluginsGiveTheCard) {

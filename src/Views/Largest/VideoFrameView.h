@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+class QVideoSink;
+
+namespace sorvek {
+
+// Shows a player's frames, painted with the rest of the window. It has no window of its own:
+// a video surface with its own GPU window left the rest of the preview window black on an X
+// display once another window was on screen.
+class VideoFrameView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit VideoFrameView(QWidget* parent = nullptr);
+
+    // Where the player sends its frames.
+    QVideoSink* videoSink() const { return sink_; }
+    // True once a frame has come.
+    bool hasFrame() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QVideoSink* sink_ = nullptr;
+};
+
+} // namespace sorvek
