@@ -6,6 +6,7 @@
 #include "Notifier.h"
 #include "Platform/DesktopBridge.h"
 #include "Platform/DesktopSettings.h"
+#include "Platform/SingleInstance.h"
 #include "ServiceProvider.h"
 #include "UpdateChecker.h"
 #include "Utilities/L10n.h"
@@ -13,6 +14,7 @@
 #include "Views/Kit/AppFont.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/Motion.h"
+#include "Views/Kit/WindowFront.h"
 #include "Views/Shell/AlertDialog.h"
 #include "Views/Shell/MainWindow.h"
 #include "Views/Shell/Screens.h"
@@ -77,8 +79,12 @@ void AppDelegate::applicationDidFinishLaunching(SingleInstance* channel) {
     DesktopBridge::setCurrent(
         std::make_shared<WindowedDesktopBridge>([this]() -> QWidget* { return window_.data(); }));
 
-    if (channel)
+    if (channel) {
         SorvekServiceProvider::shared().install(*channel);
+        // A later start, with a folder or without, is the user asking for the window.
+        connect(channel, &SingleInstance::activationRequested, this, [this] { showMainWindow(); });
+        connect(channel, &SingleInstance::itemReceived, this, [this] { showMainWindow(); });
+    }
 
     menuBar_ = new MenuBarController(*model_, this);
 
@@ -115,9 +121,7 @@ void AppDelegate::showMainWindow() {
         window_ = window;
         window->installEventFilter(this);
     }
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
+    WindowFront::bring(*window_);
 }
 
 MainWindow* AppDelegate::mainWindow() const {
@@ -141,9 +145,7 @@ void AppDelegate::showSettings() {
             connect(new QShortcut(keys, window), &QShortcut::activated, window, &QWidget::close);
         settings_ = window;
     }
-    settings_->show();
-    settings_->raise();
-    settings_->activateWindow();
+    WindowFront::bring(*settings_);
 }
 
 void AppDelegate::showAbout() {

@@ -102,6 +102,13 @@ MenuBarController::MenuBarController(SorvekModel& model, QObject* parent)
     layout->addWidget(content_);
     popover_ = window;
 
+    trayWatch_ = new QTimer(this);
+    trayWatch_->setInterval(kTrayRecheck);
+    connect(trayWatch_, &QTimer::timeout, this, [this] {
+        if (trayAvailable() != isInstalled())
+            refreshVisibility();
+    });
+
     connect(Preferences::instance(), &Preferences::changed, this,
             [this](const QString&) { preferencesChanged(); });
     refreshVisibility();
@@ -117,7 +124,12 @@ void MenuBarController::preferencesChanged() {
 }
 
 void MenuBarController::refreshVisibility() {
-    const bool wanted = Pref::boolValue(Pref::showInMenuBar) && trayAvailable();
+    const bool preferred = Pref::boolValue(Pref::showInMenuBar);
+    if (!preferred)
+        trayWatch_->stop();
+    else if (!trayWatch_->isActive())
+        trayWatch_->start();
+    const bool wanted = preferred && trayAvailable();
     if (wanted) {
         if (!statusItem_)
             install();

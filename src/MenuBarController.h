@@ -23,11 +23,15 @@ class SorvekModel;
 // last scan, else of the boot volume) and names it in its tooltip; a click opens the usage
 // popover, its context menu opens the main window or quits. Follows "pref.showInMenuBar" and
 // refreshes every 60 s. Without a usable tray nothing is installed and the application quits
-// with its last window, so closing the window never leaves an invisible process.
+// with its last window, so closing the window never leaves an invisible process; the item
+// comes as soon as a tray appears.
 class MenuBarController : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::seconds kTitleRefresh{60};
+    // How often a wanted item looks again whether a tray exists: a panel may start after the
+    // program (an autostart races it) or go away.
+    static constexpr std::chrono::seconds kTrayRecheck{2};
 
     explicit MenuBarController(SorvekModel& model, QObject* parent = nullptr);
     ~MenuBarController() override;
@@ -63,6 +67,7 @@ private:
     QSystemTrayIcon* statusItem_ = nullptr;
     QMenu* trayMenu_ = nullptr;
     QTimer* titleTimer_ = nullptr;
+    QTimer* trayWatch_ = nullptr; // runs while the preference asks for the item
     QPointer<QWidget> popover_;
     MenuBarContent* content_ = nullptr;
 };

@@ -110,8 +110,10 @@ SingleInstance::Role SingleInstance::start(const std::optional<std::string>& ite
     probe.connectToServer(QString::fromStdString(socketPath_));
     if (probe.waitForConnected(1000)) {
         probe.abort();
-        if (!item)
+        if (!item) {
+            handOver({}); // whether it answers or not, this start has nothing more to do
             return Role::secondary;
+        }
         return handOver(*item) ? Role::handedOver : Role::failed;
     }
     return listen() ? Role::primary : Role::failed;
@@ -167,12 +169,15 @@ void SingleInstance::serve(QLocalSocket* socket) {
             return;
         std::string item = buffer->mid(head, n).toStdString();
         std::optional<std::string> accepted = acceptedLocalPath(item);
-        // Only a plain path is accepted here, exactly as sent.
-        bool ok = accepted && *accepted == item;
+        // Only a plain path is accepted here, exactly as sent; nothing at all asks for the window.
+        const bool activation = item.empty();
+        bool ok = activation || (accepted && *accepted == item);
         socket->write(QByteArray(1, ok ? kAccepted : kRefused));
         socket->flush();
         socket->disconnectFromServer();
-        if (ok)
+        if (activation)
+            emit activationRequested();
+        else if (ok)
             emit itemReceived(item);
     });
 }

@@ -12,15 +12,16 @@ class QLocalSocket;
 namespace sorvek {
 
 // One running instance per user: the first listens on a local socket in the user's runtime
-// folder; a later start with an item hands the item over and ends. Only the same user may
-// connect, and the receiving side checks each item again before passing it on.
+// folder; a later start hands its item over, or without one asks the running instance to come
+// forward, and ends. Only the same user may connect, and the receiving side checks each item
+// again before passing it on.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
     enum class Role {
         primary,    // this process listens; items from later starts arrive as itemReceived
         handedOver, // a running instance took the item: this process should end (status 0)
-        secondary,  // another instance runs and there was nothing to hand over
+        secondary,  // another instance runs and was asked to come forward: nothing to hand over
         failed,     // neither listening nor handing over worked
     };
 
@@ -35,7 +36,8 @@ public:
     // item: an already accepted local path (see acceptedLocalPath), or nothing.
     Role start(const std::optional<std::string>& item);
 
-    // Hands an item to a running instance; false when none answers or it refuses.
+    // Hands an item to a running instance; false when none answers or it refuses. An empty item
+    // only asks it to come forward.
     bool handOver(const std::string& item, int timeoutMs = 3000) const;
 
     // A path from outside (command line, the channel): accepted when it is absolute, local and
@@ -44,6 +46,8 @@ public:
 
 signals:
     void itemReceived(const std::string& path);
+    // A later start without an item: the user wants the running instance's window.
+    void activationRequested();
 
 private:
     bool listen();

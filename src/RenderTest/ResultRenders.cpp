@@ -48,7 +48,7 @@ ResultScreen::Inputs rootScreen(const NodeRef& root, const QString& crumbName) {
     in.fractionOfRoot = 1.0;
     in.itemCount = int(root->childCount());
     in.navItems = navigationItems(root);
-    in.foldedItems = [] { return std::vector<NodeRef>{}; };
+    in.foldedItems = [](const NodeRef&) { return std::vector<NodeRef>{}; };
     in.canGoBack = false;
     in.scrolls = false;
     return in;
@@ -267,7 +267,7 @@ int RenderTest::runBrowser(const QString& output) {
     in.breakdown = StorageCategory::breakdown(*shownFolder);
     in.purposeSubcategories = std::move(groups);
     in.navItems = std::move(items);
-    in.foldedItems = [shownFolder] { return Treemap::foldedChildren(shownFolder); };
+    in.foldedItems = [](const NodeRef& folder) { return Treemap::foldedChildren(folder); };
     for (size_t i = 0; i < stale.size(); ++i) {
         in.staleNames.push_back(ResultController::withoutAppSuffix(stale[i]->displayName()));
         if (i < 5 && stale[i]->isPackage())

@@ -620,6 +620,9 @@ private:
 
     void cacheResult(const std::string& url, const NodeRef& root, int64_t fileCount);
     QString resultDisplayName(const std::string& url, const NodeRef& root) const;
+    // `removed`, once at `path`, left the disk: the held results of other scans lose it too (a
+    // result inside it goes), and every held result's size is what it now holds.
+    void removeFromHeldResults(const FileNode& removed, const std::string& path);
 
     // ---- Derived-data internals (SorvekModelDerived.cpp) -------------------------------------
 

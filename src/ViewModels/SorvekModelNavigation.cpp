@@ -2,10 +2,12 @@
 
 #include "Models/CancellationFlag.h"
 #include "Platform/PlatformLayout.h"
+#include "Utilities/TreeAccess.h"
 #include "ViewModels/JobPools.h"
 #include "ViewModels/ModelInteraction.h"
 
 #include <algorithm>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,6 +69,66 @@ QString SorvekModel::resultDisplayName(const std::string& url, const NodeRef& ro
     if (!last.empty())
         return QString::fromUtf8(last.data(), qsizetype(last.size()));
     return QStringLiteral("/");
+}
+
+namespace {
+
+// The node at `path` in the tree under `root`, found by its names; none when the tree does not
+// reach that far.
+FileNode* nodeAtPath(FileNode& root, const std::string& path) {
+    const std::string top = root.path();
+    std::string_view rest;
+    if (top == "/" && path.size() > 1 && path.front() == '/')
+        rest = std::string_view(path).substr(1);
+    else if (path.size() > top.size() + 1 && path.starts_with(top) && path[top.size()] == '/')
+        rest = std::string_view(path).substr(top.size() + 1);
+    else
+        return nullptr;
+    FileNode* at = &root;
+    while (at && !rest.empty()) {
+        const size_t slash = rest.find('/');
+        const std::string_view name = rest.substr(0, slash);
+        FileNode* next = nullptr;
+        for (FileNode* child : at->children())
+            if (child->name() == name) {
+                next = child;
+                break;
+            }
+        at = next;
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    }
+    return at;
+}
+
+bool within(const std::string& path, const std::string& folder) {
+    return path == folder || (path.starts_with(folder) && path.size() > folder.size() &&
+                              (folder == "/" || path[folder.size()] == '/'));
+}
+
+} // namespace
+
+void SorvekModel::removeFromHeldResults(const FileNode& removed, const std::string& path) {
+    CachedResults cache = resultCache_;
+    bool changed = std::erase_if(cache, [&](const CachedResult& e) {
+                       return e.root && e.root != root_ && within(e.root->path(), path);
+                   }) > 0;
+    for (CachedResult& e : cache) {
+        if (!e.root)
+            continue;
+        if (e.root != root_) {
+            // Another scan's node for the same item; a different file there now stays.
+            FileNode* twin = nodeAtPath(*e.root, path);
+            if (twin && twin->isDirectory() == removed.isDirectory() &&
+                (!twin->fileID() || !removed.fileID() || twin->fileID() == removed.fileID()))
+                TreeAccess::write([&] { return detach(*twin); });
+        }
+        if (e.size != e.root->size()) {
+            e.size = e.root->size();
+            changed = true;
+        }
+    }
+    if (changed)
+        setResultCache(std::move(cache));
 }
 
 void SorvekModel::returnToResult(const CachedResult& requested) {

@@ -433,6 +433,7 @@ void SorvekModel::removeFromTree(const NodeRef& node) {
         return;
     // A new item at the same place later is not the one the user ticked or unticked.
     forgetCleanupChoices(path);
+    removeFromHeldResults(*node, path);
 
     NodeList stillThere;
     for (const NodeRef& file : selectedLargeFiles_)

@@ -55,6 +55,13 @@ int handOverChild() {
         }
         return 0;
     }
+    if (item.isEmpty()) {
+        if (instance.start(std::nullopt) != SingleInstance::Role::secondary) {
+            std::fprintf(stderr, "a start without an item found no running instance\n");
+            return 1;
+        }
+        return 0;
+    }
     if (instance.start(item.toStdString()) != SingleInstance::Role::handedOver) {
         std::fprintf(stderr, "the item was not handed over\n");
         return 1;
@@ -87,8 +94,10 @@ TEST(SingleInstanceTest, HandsOverBetweenProcesses) {
     const std::string socket = tmp / "sorvek.socket";
     SingleInstance primary(socket);
     std::vector<std::string> received;
+    int activations = 0;
     QObject::connect(&primary, &SingleInstance::itemReceived,
                      [&](const std::string& path) { received.push_back(path); });
+    QObject::connect(&primary, &SingleInstance::activationRequested, [&] { ++activations; });
     ASSERT_EQ(primary.start(std::nullopt), SingleInstance::Role::primary);
 
     const std::string folder = tmp.makeDir("to scan");
@@ -100,9 +109,12 @@ TEST(SingleInstanceTest, HandsOverBetweenProcesses) {
     EXPECT_EQ(runChild(socket, "relative", true), 0);
     EXPECT_EQ(received.size(), 1u);
 
-    // Without an item a later start leaves the running instance alone.
-    SingleInstance later(socket);
-    EXPECT_EQ(later.start(std::nullopt), SingleInstance::Role::secondary);
+    EXPECT_EQ(activations, 0);
+
+    // Without an item a later start asks the running instance for its window.
+    EXPECT_EQ(runChild(socket, "", false), 0);
+    EXPECT_EQ(received.size(), 1u);
+    EXPECT_EQ(activations, 1);
 }
 
 TEST(SingleInstanceTest, ReplacesAStaleSocket) {

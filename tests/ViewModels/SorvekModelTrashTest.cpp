@@ -24,6 +24,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <sched.h>
@@ -1269,6 +1270,57 @@ TEST(SorvekModelTree, DetachTakesANodeOutAndLowersEveryAncestor) {
     NodeRef aggregate = FileNode::makeAggregate(root, "其他", 1, 1);
     EXPECT_FALSE(SorvekModel::detach(*aggregate)); // not among the folder's children
     EXPECT_EQ(root->size(), 8);
+}
+
+// Results of earlier scans stay held for the start page's recent list and open at once: an item
+// moved to the Trash from the shown result leaves them too, a held result inside it goes, and
+// each row's size is that of the result it opens.
+TEST_F(SorvekModelTrashTest, AnItemMovedToTheTrashLeavesEveryHeldResult) {
+    file("Documents/a copy.bin", 60000);
+    file("Documents/keep.txt", 4000);
+    file("Documents/sub/deep.bin", 8000);
+    file("other.txt", 2000);
+    scan(home.data() + "/Documents/sub");
+    scan(home.data() + "/Documents");
+    NodeRef root = scanData();
+    auto held = [&](const std::string& relative) -> const CachedResult* {
+        for (const CachedResult& e : model->resultCache())
+            if (e.url == home.data() + relative)
+                return &e;
+        return nullptr;
+    };
+    auto names = [](const CachedResult& e) {
+        std::vector<std::string> out;
+        for (const FileNode* child : e.root->children())
+            out.emplace_back(child->name());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    ASSERT_EQ(model->resultCache().size(), 3u);
+    ASSERT_TRUE(held("/Documents"));
+    const int64_t documentsBefore = held("/Documents")->root->size();
+    const int64_t copySize = node("Documents/a copy.bin")->size();
+
+    model->moveToTrash(node("Documents/a copy.bin"));
+    ASSERT_TRUE(waitIdle(*model));
+    ASSERT_EQ(namesIn(trashFiles()), std::vector<std::string>{"a copy.bin"});
+    const CachedResult* documents = held("/Documents");
+    ASSERT_TRUE(documents);
+    EXPECT_EQ(names(*documents), (std::vector<std::string>{"keep.txt", "sub"}));
+    EXPECT_EQ(documents->root->size(), documentsBefore - copySize);
+    for (const CachedResult& e : model->resultCache())
+        EXPECT_EQ(e.size, e.root->size()) << e.url;
+    EXPECT_EQ(held("")->size, root->size());
+
+    // The folder a held result shows is gone: that result goes with it.
+    model->moveToTrash(node("Documents/sub"));
+    ASSERT_TRUE(waitIdle(*model));
+    EXPECT_FALSE(held("/Documents/sub"));
+    ASSERT_TRUE(held("/Documents"));
+    EXPECT_EQ(names(*held("/Documents")), std::vector<std::string>{"keep.txt"});
+    for (const CachedResult& e : model->resultCache())
+        EXPECT_EQ(e.size, e.root->size()) << e.url;
+    EXPECT_EQ(interaction->beeps, 0);
 }
 
 } // namespace

@@ -199,8 +199,8 @@ QString ResultController::withoutAppSuffix(QString name) {
     return name.remove(QStringLiteral(".app"));
 }
 
-std::vector<NodeRef> ResultController::foldedItems() const {
-    const NodeRef s = subject();
+std::vector<NodeRef> ResultController::foldedItems(const NodeRef& folder) const {
+    const NodeRef s = folder ? folder : subject();
     if (!s)
         return {};
     return Treemap::foldedChildren(s);
@@ -379,7 +379,9 @@ ResultScreen::Inputs ResultController::inputs() {
     in.purposeSubcategories = purposeSubcategories();
     in.navItems = navItems_;
     QPointer<ResultController> self(this);
-    in.foldedItems = [self] { return self ? self->foldedItems() : std::vector<NodeRef>{}; };
+    in.foldedItems = [self](const NodeRef& folder) {
+        return self ? self->foldedItems(folder) : std::vector<NodeRef>{};
+    };
     in.version = model_.treeVersion();
     in.searchText = model_.searchText();
     SorvekModel* model = &model_;

@@ -56,7 +56,8 @@ public:
     int64_t headerAvailable() const;
     std::vector<SubcategoryAmount> purposeSubcategories() const;
     std::vector<NodeRef> staleApps() const;
-    std::vector<NodeRef> foldedItems() const;
+    // Of the shown folder when none is given.
+    std::vector<NodeRef> foldedItems(const NodeRef& folder = nullptr) const;
     FocusTaskKey focusKey() const;
 
     // View state.

@@ -118,7 +118,7 @@ ResultScreen::ResultScreen(Inputs inputs, QWidget* parent)
     connect(main_, &MainPane::reveal, this,
             [this](const NodeRef& n) { call(inputs_.onReveal, n); });
     connect(main_, &MainPane::trash, this, [this](const NodeRef& n) { call(inputs_.onTrash, n); });
-    connect(main_, &MainPane::expandAggregate, this, [this](const NodeRef&) { showFolded(); });
+    connect(main_, &MainPane::expandAggregate, this, [this](const NodeRef& n) { showFolded(n); });
     connect(main_, &MainPane::viewCleanup, this, [this] {
         if (inputs_.onViewCleanup)
             inputs_.onViewCleanup();
@@ -192,12 +192,20 @@ void ResultScreen::moveSearch(int step) {
     panel_->setInputs({inputs_.searchHits, inputs_.isSearching, kMaxSearchRows, highlightedHit_});
 }
 
-void ResultScreen::showFolded() {
+void ResultScreen::showFolded(const NodeRef& aggregate) {
     if (sheet_)
         return;
     showingFolded_ = true;
-    const QString parentName = inputs_.crumbs.empty() ? QString() : inputs_.crumbs.back().name;
-    auto items = inputs_.foldedItems ? inputs_.foldedItems() : std::vector<NodeRef>{};
+    NodeRef folder = inputs_.subject;
+    QString parentName = inputs_.crumbs.empty() ? QString() : inputs_.crumbs.back().name;
+    // The treemap also draws the aggregates of folders below the shown one.
+    if (aggregate && aggregate->isAggregate() && aggregate->parent() &&
+        aggregate->parent() != inputs_.subject.get()) {
+        folder = NodeRef(aggregate, aggregate->parent());
+        parentName = folder->displayName();
+    }
+    auto items =
+        inputs_.foldedItems && folder ? inputs_.foldedItems(folder) : std::vector<NodeRef>{};
     sheet_ = new FoldedItemsSheet(parentName, std::move(items), this);
     connect(sheet_, &QDialog::finished, this, [this] { closeFolded(); });
     connect(sheet_, &FoldedItemsSheet::openItem, this, [this](const NodeRef& node) {

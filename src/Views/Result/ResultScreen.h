@@ -45,7 +45,8 @@ public:
         std::vector<CategoryAmount> breakdown;
         std::vector<SubcategoryAmount> purposeSubcategories;
         std::vector<NodeRef> navItems;
-        std::function<std::vector<NodeRef>()> foldedItems;
+        // The children the treemap folded in the given folder (the shown one or one below it).
+        std::function<std::vector<NodeRef>(const NodeRef& folder)> foldedItems;
         int version = 0;
         QString searchText;
         std::function<void(const QString&)> setSearchText;
@@ -84,7 +85,8 @@ public:
     int highlightedHit() const { return highlightedHit_; }
     void submitSearch();
     void moveSearch(int step);
-    void showFolded();
+    // Lists what `aggregate` stands for; without one, what the shown folder's own aggregate does.
+    void showFolded(const NodeRef& aggregate = nullptr);
     void closeFolded();
 
     ResultToolbar* toolbar() const { return toolbar_; }

@@ -3,6 +3,7 @@
 #include "Models/UsageHistoryStore.h"
 #include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
+#include "Views/Kit/WindowFront.h"
 #include "Views/Settings/MenuBarPopover.h"
 
 #include <QAction>
@@ -165,12 +166,7 @@ void MenuBarContent::activate() {
         chosen = fallback;
     if (!chosen)
         return;
-    if (chosen->isMinimized())
-        chosen->showNormal();
-    else
-        chosen->show();
-    chosen->raise();
-    chosen->activateWindow();
+    WindowFront::bring(*chosen);
 }
 
 bool MenuBarContent::triggerSettingsItem(const QList<QAction*>& actions) {

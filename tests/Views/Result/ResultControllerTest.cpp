@@ -244,7 +244,7 @@ TEST(ResultControllerTest, WithoutARootEverythingIsEmpty) {
     EXPECT_EQ(in.availableBytes, 0);
     EXPECT_EQ(in.itemCount, 0);
     EXPECT_TRUE(in.navItems.empty());
-    EXPECT_TRUE(in.foldedItems().empty());
+    EXPECT_TRUE(in.foldedItems(nullptr).empty());
     EXPECT_FALSE(in.canGoBack);
     EXPECT_FALSE(in.hasStale);
 }

@@ -1,8 +1,12 @@
 #include "Views/Result/ResultScreen.h"
 
+#include "Layout/Treemap.h"
+#include "Layout/TreemapNode.h"
 #include "RenderTest/RenderTest.h"
 #include "ViewModels/SorvekModel.h"
+#include "Views/Kit/DiskTreemap.h"
 #include "Views/Result/FoldedItemsSheet.h"
+#include "Views/Result/MainPane.h"
 #include "Views/Result/NavRow.h"
 #include "Views/Result/ResultController.h"
 #include "Views/Result/ResultSearchField.h"
@@ -21,6 +25,9 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -249,7 +256,7 @@ TEST(ResultScreenTest, FoldedSheetClosesWhenTheTreeOrFolderChanges) {
     ResultScreen::Inputs in;
     in.subject = folder;
     in.crumbs = {PathCrumb{folder, QStringLiteral("s"), folder->size(), true}};
-    in.foldedItems = [folder] {
+    in.foldedItems = [folder](const NodeRef&) {
         std::vector<NodeRef> out;
         for (size_t i = 80; i < folder->childCount(); ++i)
             out.push_back(refInTree(folder, folder->children()[i]));
@@ -279,6 +286,78 @@ TEST(ResultScreenTest, FoldedSheetClosesWhenTheTreeOrFolderChanges) {
     in.subject = folderOf(2, "/other"); // a new scan replaced the tree
     screen.setInputs(in);
     EXPECT_FALSE(screen.showingFolded());
+}
+
+// The treemap draws the aggregate of a folder below the shown one too: opening it, by a click
+// on its tile or from its menu, lists that folder's folded children under that folder's name.
+TEST(ResultScreenTest, ANestedAggregateListsItsOwnFoldersChildren) {
+    test::SourceLanguage source;
+    RenderTest::isolateUserFolders();
+    std::vector<NodeRef> manyFiles;
+    for (int i = 0; i < 85; ++i) {
+        const std::string name = "m" + std::to_string(i) + ".bin";
+        manyFiles.push_back(FileNode::make("/home/u/many/" + name, name, false, 1'000'000 - i));
+    }
+    int64_t manyTotal = 0;
+    for (const auto& f : manyFiles)
+        manyTotal += f->size();
+    const NodeRef many = FileNode::make("/home/u/many", "many", true, manyTotal, manyFiles);
+    std::vector<NodeRef> homeChildren{many};
+    int64_t homeTotal = manyTotal;
+    for (int i = 0; i < 81; ++i) {
+        const std::string name = "h" + std::to_string(i) + ".txt";
+        homeChildren.push_back(FileNode::make("/home/u/" + name, name, false, 10'000 - i));
+        homeTotal += 10'000 - i;
+    }
+    SorvekModel model;
+    model.setRoot(FileNode::make("/home/u", "u", true, homeTotal, homeChildren));
+    ResultView view(model);
+    ASSERT_TRUE(test::showExposed(view, {1100, 720}));
+    DiskTreemap* treemap = view.screen()->mainPane()->treemap();
+    TreemapNode* tile = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        std::vector<TreemapNode*> leaves;
+        if (treemap->layoutRoot())
+            DiskTreemap::collectLeaves(treemap->layoutRoot().get(), leaves);
+        for (TreemapNode* leaf : leaves)
+            if (leaf->file->isAggregate() && leaf->file->parent() == model.root()->children()[0])
+                tile = leaf;
+        return tile != nullptr;
+    }));
+    const NodeRef homeAggregate = Treemap::displayChildren(model.root()).back();
+    ASSERT_TRUE(homeAggregate->isAggregate());
+
+    struct Case {
+        const char* route;
+        std::function<void()> open;
+        QString title;
+        std::string firstItem;
+        size_t count;
+    };
+    const std::vector<Case> cases{
+        {"click on the nested tile",
+         [&] { QTest::mouseClick(treemap, Qt::LeftButton, {}, tile->rect.center().toPoint()); },
+         QStringLiteral("「many」中未在树图铺开的项目"), "m80.bin", 5},
+        {"menu of the nested tile",
+         [&] { treemap->performMenuAction(DiskTreemap::MenuAction::expandAggregate, tile->file); },
+         QStringLiteral("「many」中未在树图铺开的项目"), "m80.bin", 5},
+        {"menu of the shown folder's own aggregate",
+         [&] {
+             treemap->performMenuAction(DiskTreemap::MenuAction::expandAggregate, homeAggregate);
+         },
+         QStringLiteral("「u」中未在树图铺开的项目"), "h79.txt", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.route);
+        c.open();
+        FoldedItemsSheet* sheet = view.screen()->foldedSheet();
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->title().toStdString(), c.title.toStdString());
+        ASSERT_EQ(sheet->items().size(), c.count);
+        EXPECT_EQ(sheet->items().front()->name(), c.firstItem);
+        EXPECT_FALSE(sheet->showsEmptyLine());
+        view.screen()->closeFolded();
+    }
 }
 
 TEST(ResultScreenTest, TheShownFolderIsNeverTheSidebarSelection) {

@@ -304,5 +304,27 @@ TEST_F(MenuBarControllerTest, FollowsThePreferenceAndQuitsWithTheWindowWithoutAT
     EXPECT_TRUE(qApp->quitOnLastWindowClosed());
 }
 
+// An autostarted program may come up before the panel that hosts tray icons: the item appears
+// once a tray exists, and goes when it does, so that closing the window still quits when no
+// icon is shown.
+TEST_F(MenuBarControllerTest, TheItemFollowsATrayThatAppearsOrGoesLater) {
+    Pref::registerDefaults();
+    Pref::setBool(Pref::showInMenuBar, true);
+    MenuBarController::setTrayAvailableForTesting(false);
+    MenuBarController controller(*model);
+    EXPECT_FALSE(controller.isInstalled());
+    EXPECT_TRUE(qApp->quitOnLastWindowClosed());
+
+    constexpr int wait =
+        int(std::chrono::milliseconds(MenuBarController::kTrayRecheck).count()) * 3;
+    MenuBarController::setTrayAvailableForTesting(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return controller.isInstalled(); }, wait));
+    EXPECT_FALSE(qApp->quitOnLastWindowClosed());
+
+    MenuBarController::setTrayAvailableForTesting(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller.isInstalled(); }, wait));
+    EXPECT_TRUE(qApp->quitOnLastWindowClosed());
+}
+
 } // namespace
 } // namespace sorvek
