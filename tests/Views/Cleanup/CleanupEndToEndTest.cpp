@@ -42,6 +42,14 @@ QStringList labelsOf(const QWidget* w) {
     return out;
 }
 
+// The receipt's detail rows about node_modules, joined for a readable failure.
+std::string moduleRows(const CleanupSuccessView& receipt) {
+    return labelsOf(receipt.findChild<DetailsReceipt*>())
+        .filter(QStringLiteral("node_modules"))
+        .join(u'|')
+        .toStdString();
+}
+
 QStringList cardTexts(const CleanupView& page) {
     QStringList out;
     for (CleanupCard* card : page.cards())
@@ -178,23 +186,17 @@ TEST_F(CleanupEndToEndTest, CardsAndReceiptRowsFollowTheLanguageAndNameWhatMoved
 
     {
         CleanupSuccessView receipt(*model, true);
-        EXPECT_EQ(
-            labelsOf(receipt.findChild<DetailsReceipt*>()).filter(QStringLiteral("node_modules")),
-            QStringList{QStringLiteral("node_modules（2 个项目中的 1 个）")});
+        EXPECT_EQ(moduleRows(receipt), "node_modules（2 个项目中的 1 个）");
     }
     {
         SwitchedLanguage english("en");
         CleanupSuccessView receipt(*model, true);
-        EXPECT_EQ(
-            labelsOf(receipt.findChild<DetailsReceipt*>()).filter(QStringLiteral("node_modules")),
-            QStringList{QStringLiteral("node_modules (1 of 2 projects)")});
+        EXPECT_EQ(moduleRows(receipt), "node_modules (1 of 2 projects)");
     }
     {
         SwitchedLanguage traditional("zh-Hant");
         CleanupSuccessView receipt(*model, true);
-        EXPECT_EQ(
-            labelsOf(receipt.findChild<DetailsReceipt*>()).filter(QStringLiteral("node_modules")),
-            QStringList{QStringLiteral("node_modules（2 個專案中的 1 個）")});
+        EXPECT_EQ(moduleRows(receipt), "node_modules（2 個專案中的 1 個）");
     }
 }
 
