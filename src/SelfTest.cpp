@@ -218,9 +218,9 @@ int runCleanup(const std::string& path, std::FILE* out) {
     for (const auto& suggestion : suggestions) {
         QString tier = suggestion.tier == CleanupTier::safe ? L("🟢安全") : L("🟠检查");
         print(out, tier + u' ' + padded(Formatting::bytes(suggestion.totalSize())) + u' ' +
-                       printable(suggestion.title) +
+                       printable(suggestion.title.text()) +
                        Lfn("（%lld 项）", {qint64(suggestion.items.size())}));
-        print(out, QStringLiteral("        ") + printable(suggestion.detail));
+        print(out, QStringLiteral("        ") + printable(suggestion.detail.text()));
     }
     return 0;
 }

@@ -79,9 +79,8 @@ TEST_F(SelfTestCleanupTest, ListsTheSuggestionsInTheEnginesOrder) {
         "🟢安全 " + padded(target) + " Cargo 构建产物（target）（1 项）",
         "        Rust 项目的构建缓存，下次 cargo build 会自动重新生成",
         "🟢安全 " + padded(cache) + " 系统缓存与日志（1 项）",
-        "        ~/Library/Caches 与 Logs "
-        "里的各应用缓存，按大小列出，应用会按需重建；重建代价高的项（Homebrew、pip、JetBrains "
-        "等）可单独取消勾选",
+        "        ~/.cache 里的各应用缓存，按大小列出，应用会按需重建；重建代价高的项（Homebrew、"
+        "pip、JetBrains 等）可单独取消勾选",
         "🟠检查 " + padded(modules) + " node_modules（1 个项目）（1 项）",
         "        依赖目录，可重新 npm / yarn install 还原",
     };

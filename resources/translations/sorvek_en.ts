@@ -619,7 +619,7 @@
     </message>
     <message>
         <source>~/Library/Caches 与 Logs 里的各应用缓存，按大小列出，应用会按需重建；重建代价高的项（Homebrew、pip、JetBrains 等）可单独取消勾选</source>
-        <translation>Application caches in ~/.cache, largest first; applications rebuild them on demand. Untick the ones that are costly to rebuild (Homebrew, pip, JetBrains and the like)</translation>
+        <translation type="vanished">Application caches in ~/.cache, largest first; applications rebuild them on demand. Untick the ones that are costly to rebuild (Homebrew, pip, JetBrains and the like)</translation>
     </message>
     <message>
         <source>SwiftPM 构建产物（.build）</source>
@@ -2118,7 +2118,7 @@
     </message>
     <message>
         <source>缓存、构建产物、长期没打开的应用，分「安全可删」和「建议检查」两档</source>
-        <translation>Caches, build products and apps you no longer open, in two tiers: “Safe to Remove” and “Worth Checking”</translation>
+        <translation>Caches, build products and project dependency folders, in two tiers: “Safe to Remove” and “Worth Checking”</translation>
     </message>
     <message>
         <source>删除只进废纸篓</source>
@@ -2134,7 +2134,7 @@
     </message>
     <message>
         <source>Sorvek 需要权限才能统计系统目录与其他用户的数据。未授权也能正常使用，只是部分区域看不到。</source>
-        <translation>Sorvek counts system folders and other users’ data only where it may read them. It works without that too; some areas just stay hidden.</translation>
+        <translation>Linux needs no grant: Sorvek counts every folder your account may read. What it may not read of the system’s folders and other users’ data is skipped and noted in the result.</translation>
     </message>
     <message>
         <source>尚未授予</source>
@@ -2142,11 +2142,11 @@
     </message>
     <message>
         <source>打开系统设置</source>
-        <translation>Open System Settings</translation>
+        <translation type="vanished">Open System Settings</translation>
     </message>
     <message>
         <source>在 Finder 中显示 Sorvek</source>
-        <translation>Show Sorvek in File Manager</translation>
+        <translation type="vanished">Show Sorvek in File Manager</translation>
     </message>
     <message>
         <source>Sorvek 不会自动出现在列表里：在「完整磁盘访问权限」中点左下角的 ＋ 选择 Sorvek，
@@ -2456,6 +2456,64 @@ and counts the folders it may not read as protected. Nothing to switch on here.<
     <message>
         <source>系统不记录应用的上次打开时间，此项设置不会生效</source>
         <translation>The system doesn’t record when apps were last opened, so this setting has no effect.</translation>
+    </message>
+    <message>
+        <source>%@ 里的各应用缓存，按大小列出，应用会按需重建；重建代价高的项（Homebrew、pip、JetBrains 等）可单独取消勾选</source>
+        <translation>Application caches in %@, largest first; applications rebuild them on demand. Untick the ones that are costly to rebuild (Homebrew, pip, JetBrains and the like)</translation>
+    </message>
+    <message numerus="yes">
+        <source>node_modules（%lld 个项目中的 %lld 个）</source>
+        <translation>
+            <numerusform>node_modules (%2$lld of %1$lld project)</numerusform>
+            <numerusform>node_modules (%2$lld of %1$lld projects)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Pods（%lld 个项目中的 %lld 个）</source>
+        <translation>
+            <numerusform>Pods (%2$lld of %1$lld project)</numerusform>
+            <numerusform>Pods (%2$lld of %1$lld projects)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Python 虚拟环境（%lld 个中的 %lld 个）</source>
+        <translation>
+            <numerusform>Python Virtual Environments (%2$lld of %1$lld)</numerusform>
+            <numerusform>Python Virtual Environments (%2$lld of %1$lld)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%@（%lld 项中的 %lld 项）</source>
+        <translation>
+            <numerusform>%1$@ (%3$lld of %2$lld item)</numerusform>
+            <numerusform>%1$@ (%3$lld of %2$lld items)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>其中 %lld 项仍在废纸篓里，可以在这里重试永久删除（不动废纸篓里的其他内容）。</source>
+        <translation>
+            <numerusform>%lld of them is still in the Trash: retry deleting it for good here (the rest of the Trash stays).</numerusform>
+            <numerusform>%lld of them are still in the Trash: retry deleting them for good here (the rest of the Trash stays).</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld 项已不在废纸篓里（可能已被还原或移走），无法在这里删除；请在 Finder 中检查。</source>
+        <translation>
+            <numerusform>%lld item is no longer in the Trash (it may have been restored or moved away) and cannot be deleted from here; check it in the file manager.</numerusform>
+            <numerusform>%lld items are no longer in the Trash (they may have been restored or moved away) and cannot be deleted from here; check them in the file manager.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>未永久删除的项目已不在废纸篓里，请在 Finder 中检查</source>
+        <translation>The items not deleted for good are no longer in the Trash; check them in the file manager</translation>
+    </message>
+    <message>
+        <source>以 ~ 开头的文件夹在你自己的个人文件夹里，但权限不允许你的账户读取，大小没有计入，可能不小；给自己加上读取权限后重新扫描即可计入。其余是系统或其他用户自己保留的目录，几乎不占空间。</source>
+        <translation>Folders starting with ~ are in your own home folder, but their permissions do not let your account read them; their size is not counted and may be large. Give yourself read permission and scan again to count them. The others are folders the system or other users keep to themselves and take up little space.</translation>
+    </message>
+    <message>
+        <source>这些文件夹在你自己的个人文件夹里，但权限不允许你的账户读取，大小没有计入，可能不小；给自己加上读取权限后重新扫描即可计入。</source>
+        <translation>These folders are in your own home folder, but their permissions do not let your account read them; their size is not counted and may be large. Give yourself read permission and scan again to count them.</translation>
     </message>
 </context>
 </TS>

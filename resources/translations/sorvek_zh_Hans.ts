@@ -593,7 +593,7 @@
     </message>
     <message>
         <source>~/Library/Caches 与 Logs 里的各应用缓存，按大小列出，应用会按需重建；重建代价高的项（Homebrew、pip、JetBrains 等）可单独取消勾选</source>
-        <translation>~/.cache 里的各应用缓存，按大小列出，应用会按需重建；重建代价高的项（Homebrew、pip、JetBrains 等）可单独取消勾选</translation>
+        <translation type="vanished">~/.cache 里的各应用缓存，按大小列出，应用会按需重建；重建代价高的项（Homebrew、pip、JetBrains 等）可单独取消勾选</translation>
     </message>
     <message>
         <source>SwiftPM 构建产物（.build）</source>
@@ -2059,7 +2059,7 @@
     </message>
     <message>
         <source>缓存、构建产物、长期没打开的应用，分「安全可删」和「建议检查」两档</source>
-        <translation type="unfinished"></translation>
+        <translation>缓存、构建产物、项目依赖目录，分「安全可删」和「建议检查」两档</translation>
     </message>
     <message>
         <source>删除只进废纸篓</source>
@@ -2075,7 +2075,7 @@
     </message>
     <message>
         <source>Sorvek 需要权限才能统计系统目录与其他用户的数据。未授权也能正常使用，只是部分区域看不到。</source>
-        <translation type="unfinished"></translation>
+        <translation>Linux 无需授权：Sorvek 会统计你的账户能读取的所有文件夹；系统目录与其他用户的数据中无权读取的部分会被跳过，并在结果中注明。</translation>
     </message>
     <message>
         <source>尚未授予</source>
@@ -2083,11 +2083,11 @@
     </message>
     <message>
         <source>打开系统设置</source>
-        <translation type="unfinished"></translation>
+        <translation type="vanished"></translation>
     </message>
     <message>
         <source>在 Finder 中显示 Sorvek</source>
-        <translation>在文件管理器中显示 Sorvek</translation>
+        <translation type="vanished">在文件管理器中显示 Sorvek</translation>
     </message>
     <message>
         <source>Sorvek 不会自动出现在列表里：在「完整磁盘访问权限」中点左下角的 ＋ 选择 Sorvek，
@@ -2243,14 +2243,14 @@
     </message>
     <message numerus="yes">
         <source>扫描不完整：%lld 个文件夹受系统权限保护、读不到，授权也一样。</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>扫描不完整：%lld 个文件夹受权限保护、读不到。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个受系统权限保护、授权也读不到。</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>扫描不完整：%lld 个文件夹无法读取，其中 %lld 个受权限保护、读不到。</numerusform>
         </translation>
     </message>
     <message numerus="yes">
@@ -2391,6 +2391,58 @@
     </message>
     <message>
         <source>系统不记录应用的上次打开时间，此项设置不会生效</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%@ 里的各应用缓存，按大小列出，应用会按需重建；重建代价高的项（Homebrew、pip、JetBrains 等）可单独取消勾选</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>node_modules（%lld 个项目中的 %lld 个）</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Pods（%lld 个项目中的 %lld 个）</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Python 虚拟环境（%lld 个中的 %lld 个）</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%@（%lld 项中的 %lld 项）</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>其中 %lld 项仍在废纸篓里，可以在这里重试永久删除（不动废纸篓里的其他内容）。</source>
+        <translation>
+            <numerusform>其中 %lld 项仍在回收站里，可以在这里重试永久删除（不动回收站里的其他内容）。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld 项已不在废纸篓里（可能已被还原或移走），无法在这里删除；请在 Finder 中检查。</source>
+        <translation>
+            <numerusform>%lld 项已不在回收站里（可能已被还原或移走），无法在这里删除；请在文件管理器中检查。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>未永久删除的项目已不在废纸篓里，请在 Finder 中检查</source>
+        <translation>未永久删除的项目已不在回收站里，请在文件管理器中检查</translation>
+    </message>
+    <message>
+        <source>以 ~ 开头的文件夹在你自己的个人文件夹里，但权限不允许你的账户读取，大小没有计入，可能不小；给自己加上读取权限后重新扫描即可计入。其余是系统或其他用户自己保留的目录，几乎不占空间。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>这些文件夹在你自己的个人文件夹里，但权限不允许你的账户读取，大小没有计入，可能不小；给自己加上读取权限后重新扫描即可计入。</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

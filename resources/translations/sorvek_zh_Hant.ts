@@ -609,7 +609,7 @@
     </message>
     <message>
         <source>~/Library/Caches 与 Logs 里的各应用缓存，按大小列出，应用会按需重建；重建代价高的项（Homebrew、pip、JetBrains 等）可单独取消勾选</source>
-        <translation>~/.cache 中的各 App 快取，依大小列出，App 會按需重建；重建代價高的項目（Homebrew、pip、JetBrains 等）可個別取消勾選</translation>
+        <translation type="vanished">~/.cache 中的各 App 快取，依大小列出，App 會按需重建；重建代價高的項目（Homebrew、pip、JetBrains 等）可個別取消勾選</translation>
     </message>
     <message>
         <source>SwiftPM 构建产物（.build）</source>
@@ -2075,7 +2075,7 @@
     </message>
     <message>
         <source>缓存、构建产物、长期没打开的应用，分「安全可删」和「建议检查」两档</source>
-        <translation>快取、建置產物、長期沒開啟的應用程式，分「安全可刪」和「建議檢查」兩檔</translation>
+        <translation>快取、建置產物、專案的相依套件資料夾，分「安全可刪」和「建議檢查」兩檔</translation>
     </message>
     <message>
         <source>删除只进废纸篓</source>
@@ -2091,7 +2091,7 @@
     </message>
     <message>
         <source>Sorvek 需要权限才能统计系统目录与其他用户的数据。未授权也能正常使用，只是部分区域看不到。</source>
-        <translation>Sorvek 需要權限才能統計系統目錄與其他使用者的資料。未授權也能正常使用，只是部分區域看不到。</translation>
+        <translation>Linux 不需要授權：Sorvek 會統計你的帳號能讀取的所有資料夾；系統目錄與其他使用者的資料中無權讀取的部分會被略過，並在結果中註明。</translation>
     </message>
     <message>
         <source>尚未授予</source>
@@ -2099,11 +2099,11 @@
     </message>
     <message>
         <source>打开系统设置</source>
-        <translation>打開系統設定</translation>
+        <translation type="vanished">打開系統設定</translation>
     </message>
     <message>
         <source>在 Finder 中显示 Sorvek</source>
-        <translation>在檔案管理器中顯示 Sorvek</translation>
+        <translation type="vanished">在檔案管理器中顯示 Sorvek</translation>
     </message>
     <message>
         <source>Sorvek 不会自动出现在列表里：在「完整磁盘访问权限」中点左下角的 ＋ 选择 Sorvek，
@@ -2408,6 +2408,58 @@
     <message>
         <source>系统不记录应用的上次打开时间，此项设置不会生效</source>
         <translation>系統不記錄應用程式的上次開啟時間，此項設定不會生效</translation>
+    </message>
+    <message>
+        <source>%@ 里的各应用缓存，按大小列出，应用会按需重建；重建代价高的项（Homebrew、pip、JetBrains 等）可单独取消勾选</source>
+        <translation>%@ 中的各 App 快取，依大小列出，App 會按需重建；重建代價高的項目（Homebrew、pip、JetBrains 等）可個別取消勾選</translation>
+    </message>
+    <message numerus="yes">
+        <source>node_modules（%lld 个项目中的 %lld 个）</source>
+        <translation>
+            <numerusform>node_modules（%lld 個專案中的 %lld 個）</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Pods（%lld 个项目中的 %lld 个）</source>
+        <translation>
+            <numerusform>Pods（%lld 個專案中的 %lld 個）</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Python 虚拟环境（%lld 个中的 %lld 个）</source>
+        <translation>
+            <numerusform>Python 虛擬環境（%lld 個中的 %lld 個）</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%@（%lld 项中的 %lld 项）</source>
+        <translation>
+            <numerusform>%@（%lld 項中的 %lld 項）</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>其中 %lld 项仍在废纸篓里，可以在这里重试永久删除（不动废纸篓里的其他内容）。</source>
+        <translation>
+            <numerusform>其中 %lld 項仍在垃圾桶裡，可以在這裡重試永久刪除（不動垃圾桶裡的其他內容）。</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld 项已不在废纸篓里（可能已被还原或移走），无法在这里删除；请在 Finder 中检查。</source>
+        <translation>
+            <numerusform>%lld 項已不在垃圾桶裡（可能已被還原或移走），無法在這裡刪除；請在檔案管理器中檢查。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>未永久删除的项目已不在废纸篓里，请在 Finder 中检查</source>
+        <translation>未永久刪除的項目已不在垃圾桶裡，請在檔案管理器中檢查</translation>
+    </message>
+    <message>
+        <source>以 ~ 开头的文件夹在你自己的个人文件夹里，但权限不允许你的账户读取，大小没有计入，可能不小；给自己加上读取权限后重新扫描即可计入。其余是系统或其他用户自己保留的目录，几乎不占空间。</source>
+        <translation>以 ~ 開頭的資料夾在你自己的個人資料夾裡，但權限不允許你的帳號讀取，大小沒有計入，可能不小；為自己加上讀取權限後重新掃描即可計入。其餘是系統或其他使用者自己保留的目錄，幾乎不佔空間。</translation>
+    </message>
+    <message>
+        <source>这些文件夹在你自己的个人文件夹里，但权限不允许你的账户读取，大小没有计入，可能不小；给自己加上读取权限后重新扫描即可计入。</source>
+        <translation>這些資料夾在你自己的個人資料夾裡，但權限不允許你的帳號讀取，大小沒有計入，可能不小；為自己加上讀取權限後重新掃描即可計入。</translation>
     </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 #include "Models/Pref.h"
 #include "Platform/ApplicationLookup.h"
 #include "Platform/TrashFolders.h"
+#include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Utilities/TextSplit.h"
 
@@ -52,6 +53,7 @@ struct Rule {
     const char* detail;
     const char* symbol;
     CleanupTier tier;
+    const char* partTitle = nullptr; // titles that count: part of the folders
 };
 
 constexpr std::array<Rule, kindCount> kRules = {{
@@ -61,10 +63,10 @@ constexpr std::array<Rule, kindCount> kRules = {{
     {LKey("Xcode 设备支持与模拟器缓存"),
      LKey("旧设备调试支持与模拟器缓存，连接设备或启动模拟器时按需重建"), "iphone",
      CleanupTier::review},
+    // The detail names the folders where the items were found.
     {LKey("系统缓存与日志"),
-     LKey("~/Library/Caches 与 Logs "
-          "里的各应用缓存，按大小列出，应用会按需重建；重建代价高的项（Homebrew、pip、JetBrains "
-          "等）可单独取消勾选"),
+     LKey("%@ 里的各应用缓存，按大小列出，应用会按需重建；重建代价高的项（Homebrew、pip、"
+          "JetBrains 等）可单独取消勾选"),
      "tray.full.fill", CleanupTier::safe},
     {LKey("SwiftPM 构建产物（.build）"), LKey("Swift 包的构建缓存，下次构建会自动重新生成"),
      "shippingbox.fill", CleanupTier::safe},
@@ -78,11 +80,11 @@ constexpr std::array<Rule, kindCount> kRules = {{
      LKey("Python 运行时自动生成的字节码缓存，删除后按需重建"),
      "chevron.left.forwardslash.chevron.right", CleanupTier::safe},
     {LKeyN("node_modules（%lld 个项目）"), LKey("依赖目录，可重新 npm / yarn install 还原"),
-     "shippingbox", CleanupTier::review},
+     "shippingbox", CleanupTier::review, LKeyN("node_modules（%lld 个项目中的 %lld 个）")},
     {LKeyN("Pods（%lld 个项目）"), LKey("CocoaPods 依赖目录，可重新 pod install 还原"),
-     "shippingbox", CleanupTier::review},
+     "shippingbox", CleanupTier::review, LKeyN("Pods（%lld 个项目中的 %lld 个）")},
     {LKeyN("Python 虚拟环境（%lld 个）"), LKey("Python 虚拟环境，重建后 pip install 即可还原"),
-     "terminal.fill", CleanupTier::review},
+     "terminal.fill", CleanupTier::review, LKeyN("Python 虚拟环境（%lld 个中的 %lld 个）")},
     {LKey("长期未使用的应用"), LKeyN("%lld 个 app 超 %lld 天未打开：%@"), "clock.badge.xmark",
      CleanupTier::review},
     {LKey("从未打开过的应用"), LKeyN("%lld 个 app 安装超 %lld 天但 Spotlight 未见使用记录：%@"),
@@ -93,7 +95,13 @@ constexpr std::array<Rule, kindCount> kRules = {{
 struct Match {
     FileNode* node;
     std::string path;
+    std::string place = {}; // caches and logs: the folder searched, as the user would type it
 };
+
+// A text looked up when shown: it follows a change of language.
+LocalText lookedUp(const char* key) {
+    return LocalText::built([key] { return L(key); });
+}
 
 // The state of one analysis.
 class Analysis {
@@ -126,9 +134,13 @@ private:
     void listIfInactive(Kind kind, size_t& counter, FileNode* node, const std::string& path);
     void testApplication(FileNode* node, const std::string& path);
 
-    void add(Kind kind, const QString& title, const QString& detail);
+    // False when nothing was left to suggest.
+    bool add(Kind kind, LocalText title, LocalText detail);
     void addDependencyDirs(Kind kind, int64_t excluded);
-    QString appNameList(const std::vector<Match>& apps) const;
+    // The names the application details list: the first three, without ".app".
+    QStringList appNames(const std::vector<Match>& apps) const;
+    // Names the folders the caches and logs were found in.
+    LocalText cachesDetail() const;
 
     const NodeRef& root_;
     const std::set<std::string>& exclusions_;
@@ -152,9 +164,11 @@ private:
 std::vector<CleanupSuggestion> Analysis::run() {
     walk();
 
+    // Texts are kept as keys and figures and looked up when shown.
     for (Kind kind : {derivedData, deviceSupport, caches, swiftBuild, cargoTarget, mavenTarget,
                       gradleBuild, pycache})
-        add(kind, L(kRules[kind].title), L(kRules[kind].detail));
+        add(kind, lookedUp(kRules[kind].title),
+            kind == caches ? cachesDetail() : lookedUp(kRules[kind].detail));
     addDependencyDirs(nodeModules, int64_t(activeNodeModules_));
     addDependencyDirs(pods, int64_t(activePods_));
     addDependencyDirs(virtualEnvs, int64_t(activeVirtualEnvs_));
@@ -162,9 +176,15 @@ std::vector<CleanupSuggestion> Analysis::run() {
         const auto& apps = lists_[kind];
         if (apps.empty())
             continue;
-        add(kind, L(kRules[kind].title),
-            Lfn(kRules[kind].detail,
-                {qint64(apps.size()), qint64(unusedAppDays_), appNameList(apps)}));
+        add(kind, lookedUp(kRules[kind].title),
+            LocalText::built([key = kRules[kind].detail, count = qint64(apps.size()),
+                              days = qint64(unusedAppDays_), names = appNames(apps),
+                              more = apps.size() > 3] {
+                QString list = names.join(L("、"));
+                if (more)
+                    list += L(" 等");
+                return Lfn(key, {count, days, list});
+            }));
     }
 
     std::vector<std::pair<int64_t, size_t>> totals;
@@ -247,8 +267,9 @@ bool Analysis::test(FileNode* node, const std::string& path) {
         return false;
     }
     if (CleanupEngine::isCanonicalCachesOrLogs(path, *layout_)) {
+        const std::string place = CleanupEngine::cachesPlace(path, *layout_);
         for (FileNode* item : CleanupEngine::cacheItems(node, path, *layout_))
-            lists_[caches].push_back({item, item == node ? path : item->path()});
+            lists_[caches].push_back({item, item == node ? path : item->path(), place});
         return false;
     }
     if (name == ".build" && CleanupEngine::hasSibling(path, "Package.swift")) {
@@ -330,7 +351,7 @@ void Analysis::testApplication(FileNode* node, const std::string& path) {
     }
 }
 
-void Analysis::add(Kind kind, const QString& title, const QString& detail) {
+bool Analysis::add(Kind kind, LocalText title, LocalText detail) {
     std::vector<CleanupItem> items;
     for (const Match& match : lists_[kind]) {
         if (exclusions_.contains(match.path))
@@ -349,30 +370,51 @@ void Analysis::add(Kind kind, const QString& title, const QString& detail) {
         items.push_back(std::move(item));
     }
     if (items.empty())
-        return;
+        return false;
     const Rule& rule = kRules[kind];
-    suggestions_.push_back({QUuid::createUuid(), title, detail, QString::fromUtf8(rule.symbol),
-                            rule.tier, std::move(items)});
+    suggestions_.push_back({QUuid::createUuid(), std::move(title), std::move(detail),
+                            QString::fromUtf8(rule.symbol), rule.tier, std::move(items)});
+    return true;
 }
 
 void Analysis::addDependencyDirs(Kind kind, int64_t excluded) {
     if (lists_[kind].empty())
         return;
     const Rule& rule = kRules[kind];
-    QString detail = L(rule.detail);
-    if (excluded >= 1)
-        detail += Lfn("·%lld 个近期活跃项目已自动排除", {qint64(excluded)});
-    add(kind, Lfn(rule.title, {qint64(lists_[kind].size())}), detail);
+    LocalText detail = LocalText::built([key = rule.detail, excluded] {
+        QString text = L(key);
+        if (excluded >= 1)
+            text += Lfn("·%lld 个近期活跃项目已自动排除", {excluded});
+        return text;
+    });
+    LocalText title = LocalText::built(
+        [key = rule.title, count = qint64(lists_[kind].size())] { return Lfn(key, {count}); });
+    if (add(kind, std::move(title), std::move(detail))) {
+        suggestions_.back().countedTitleKey = rule.title;
+        suggestions_.back().countedPartKey = rule.partTitle;
+    }
 }
 
-QString Analysis::appNameList(const std::vector<Match>& apps) const {
+QStringList Analysis::appNames(const std::vector<Match>& apps) const {
     QStringList names;
     for (size_t i = 0; i < apps.size() && i < 3; ++i)
         names << apps[i].node->displayName().remove(".app");
-    QString list = names.join(L("、"));
-    if (apps.size() > 3)
-        list += L(" 等");
-    return list;
+    return names;
+}
+
+LocalText Analysis::cachesDetail() const {
+    QStringList places;
+    for (const Match& match : lists_[caches])
+        if (!exclusions_.contains(match.path)) {
+            QString place = Formatting::tildePath(match.place, layout_->home);
+            if (!places.contains(place))
+                places << place;
+        }
+    // The user's own folders first, then the patterns of the applications' ones.
+    std::stable_partition(places.begin(), places.end(),
+                          [](const QString& place) { return !place.contains(u'*'); });
+    return LocalText::built(
+        [key = kRules[caches].detail, places] { return Lf(key, {places.join(L("、"))}); });
 }
 
 } // namespace

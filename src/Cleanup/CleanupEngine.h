@@ -74,6 +74,9 @@ public:
     // The user's caches or logs folder, an application container's, a sandboxed application's
     // cache folder, or the XDG caches folder.
     static bool isCanonicalCachesOrLogs(std::string_view path, const PlatformLayout& layout);
+    // How the caches detail names a canonical folder: the folder itself, or for an application
+    // container's or sandbox's folder the pattern of them all ("…/.var/app/*/cache").
+    static std::string cachesPlace(std::string_view path, const PlatformLayout& layout);
     // The items a canonical folder stands for: the children of the user's own caches and logs
     // folders (never the folders themselves), any other folder as a whole.
     static std::vector<FileNode*> cacheItems(FileNode* node, std::string_view nodePath,

@@ -150,6 +150,20 @@ bool CleanupEngine::isCanonicalCachesOrLogs(std::string_view path, const Platfor
     return false;
 }
 
+std::string CleanupEngine::cachesPlace(std::string_view path, const PlatformLayout& layout) {
+    if (path == layout.xdgCacheHome)
+        return layout.xdgCacheHome;
+    for (std::string prefix : {layout.home + "/Library/Containers/", layout.home + "/.var/app/"}) {
+        if (!startsWith(path, prefix))
+            continue;
+        std::string_view rest = path.substr(prefix.size());
+        const size_t slash = rest.find('/');
+        if (slash != std::string_view::npos)
+            return prefix + "*" + std::string(rest.substr(slash));
+    }
+    return std::string(path);
+}
+
 std::vector<FileNode*> CleanupEngine::cacheItems(FileNode* node, std::string_view nodePath,
                                                  const PlatformLayout& layout) {
     const std::string& home = layout.home;

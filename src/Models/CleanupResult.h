@@ -3,6 +3,7 @@
 #include "Models/CleanupFailure.h"
 #include "Models/PermanentDeletionOutcome.h"
 #include "Models/TrashedItem.h"
+#include "Utilities/LocalText.h"
 
 #include <QString>
 #include <QUuid>
@@ -15,7 +16,7 @@ namespace sorvek {
 // The receipt of one cleanup.
 struct CleanupResult {
     struct Detail {
-        QString title;
+        LocalText title; // looked up when shown
         int64_t bytes = 0;
         bool operator==(const Detail&) const = default;
     };

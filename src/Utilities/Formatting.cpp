@@ -453,9 +453,13 @@ std::string homeBytes() {
 } // namespace
 
 QString tildePath(std::string_view p) {
-    std::string h = homeBytes();
+    return tildePath(p, homeBytes());
+}
+
+QString tildePath(std::string_view p, std::string_view home) {
+    std::string_view h = home;
     while (h.size() > 1 && h.back() == '/')
-        h.pop_back();
+        h.remove_suffix(1);
     // A home of "/" would turn every path into "~/…"; only the folder itself is abbreviated.
     if (p == h)
         return QStringLiteral("~");

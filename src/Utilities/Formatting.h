@@ -43,6 +43,8 @@ QString compactCount(int64_t n);
 // The path with the home folder shown as "~".
 QString tildePath(std::string_view path); // raw path bytes
 QString tildePath(const QString& path);
+// The same with a given home folder.
+QString tildePath(std::string_view path, std::string_view home);
 // "1.5 MB" gives ("1.5", "MB"); without a space the trailing letters are the unit.
 std::pair<QString, QString> splitValueUnit(const QString& formattedSize);
 // "刚刚", "%lld 分钟前", "%lld 小时前", "昨天 %@", "%lld 天前", or the month and day; days by the

@@ -42,7 +42,7 @@ CleanupSuggestion suggestion(const char* title, const char* detail, const char* 
 CleanupSuggestion singleSuggestion(const char* title, const char* detail, const char* symbol,
                                    CleanupTier tier, int64_t size) {
     CleanupSuggestion s = suggestion(title, detail, symbol, tier);
-    s.items.push_back(singleItem(s.title, size));
+    s.items.push_back(singleItem(s.title.text(), size));
     return s;
 }
 

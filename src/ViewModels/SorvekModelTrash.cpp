@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <map>
 #include <string_view>
 #include <unordered_map>
 
@@ -158,10 +159,11 @@ void SorvekModel::performCleanup() {
     struct Group {
         QString title;
         std::vector<CleanupItem> items;
+        std::function<LocalText(int64_t)> name;
     };
     std::vector<Group> groups;
     for (const CleanupSuggestion& suggestion : cleanupSuggestions_) {
-        Group group{suggestion.title, {}};
+        Group group{suggestion.title.text(), {}, suggestion.partNamer()};
         for (const CleanupItem& item : suggestion.items)
             if (selectedItemIDs_.contains(item.id))
                 group.items.push_back(item);
@@ -174,7 +176,8 @@ void SorvekModel::performCleanup() {
     int preFailures = 0;
     std::vector<CleanupJob> jobs;
     UuidSet ids = selectedItemIDs_;
-    for (const Group& group : groups) {
+    for (Group& group : groups) {
+        const size_t firstJob = jobs.size();
         for (const CleanupItem& item : group.items) {
             if (!root_ || !item.node || !isAttached(item.node.get(), root_.get())) {
                 ids.erase(item.id); // already gone from the tree: dropped without a word
@@ -188,6 +191,13 @@ void SorvekModel::performCleanup() {
             for (AppLeftover& leftover : selectedLeftovers(item))
                 jobs.push_back({group.title, item, std::move(leftover)});
         }
+        // The receipt names what of the suggestion moved: the items sent less those that stay.
+        const int64_t sent = std::count_if(jobs.begin() + ptrdiff_t(firstJob), jobs.end(),
+                                           [](const CleanupJob& job) { return !job.leftover; });
+        for (size_t i = firstJob; i < jobs.size(); ++i)
+            jobs[i].groupName = [name = group.name, sent](int64_t stayed) {
+                return name(sent - stayed);
+            };
     }
     setSelectedItemIDs(std::move(ids));
 
@@ -249,7 +259,14 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
     int64_t fileCount = 0;
     int64_t removedBytes = 0;
     int64_t untracked = 0;
-    std::vector<CleanupResult::Detail> details;
+    // Per group, in order of first appearance: the job that names it and its bytes; and per
+    // group title, how many of its items stayed.
+    struct Group {
+        const CleanupJob* job;
+        int64_t bytes = 0;
+    };
+    std::vector<Group> details;
+    std::map<QString, int64_t> stayed;
     std::vector<TrashedItem> trashedItems;
     std::vector<CleanupFailure> failures;
     UuidSet ids = selectedItemIDs_;
@@ -274,6 +291,8 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
         const CleanupJob& job = jobs[i];
         const TrashOutcome& outcome = outcomes[i];
         const NodeRef& node = job.item.node;
+        if (outcome.kind != TrashOutcome::trashed && !job.leftover)
+            ++stayed[job.groupTitle];
         switch (outcome.kind) {
         case TrashOutcome::trashed: {
             // What left the disk, measured as it arrived in the Trash: the item may have grown
@@ -294,12 +313,12 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
                 inTrash.arrived = outcome.arrived;
                 trashedItems.push_back({jobName(job), std::move(inTrash), std::nullopt});
             }
-            auto detail = std::find_if(details.begin(), details.end(),
-                                       [&](const auto& d) { return d.title == job.groupTitle; });
-            if (detail != details.end())
-                detail->bytes += size;
-            else
-                details.push_back({job.groupTitle, size});
+            auto detail = std::find_if(details.begin(), details.end(), [&](const Group& d) {
+                return d.job->groupTitle == job.groupTitle;
+            });
+            if (detail == details.end())
+                detail = details.insert(details.end(), Group{&job});
+            detail->bytes += size;
             if (job.leftover) {
                 // The application's next plan must look again.
                 AppLeftovers::invalidate(node->path());
@@ -375,7 +394,14 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
         receipt.fileCount = fileCount;
         receipt.itemCount = itemCount;
         receipt.duration = std::chrono::duration<double>(monotonicNow_() - start).count();
-        receipt.details = std::move(details);
+        for (size_t i = paired; i < jobs.size(); ++i)
+            stayed[jobs[i].groupTitle] += jobs[i].leftover ? 0 : 1;
+        for (const Group& group : details) {
+            const CleanupJob& job = *group.job;
+            receipt.details.push_back(
+                {job.groupName ? job.groupName(stayed[job.groupTitle]) : LocalText(job.groupTitle),
+                 group.bytes});
+        }
         receipt.usedBefore = usedBefore;
         receipt.usedAfter = std::max<int64_t>(usedBefore - removedBytes, 0);
         receipt.isVolume = isVolumeScan_;
@@ -617,7 +643,8 @@ void SorvekModel::moveSelectedLargeFilesToTrash() {
         CleanupItem item{QUuid::createUuid(), node, node->displayName(), std::nullopt};
         if (node->isPackage())
             item.iconPath = node->path();
-        jobs.push_back({L("手动选择"), std::move(item), std::nullopt});
+        jobs.push_back({L("手动选择"), std::move(item), std::nullopt,
+                        [](int64_t) { return LocalText::built([] { return L("手动选择"); }); }});
     }
     startCleanup(std::move(jobs), 0);
 }

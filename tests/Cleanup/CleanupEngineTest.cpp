@@ -84,13 +84,13 @@ protected:
     byTitle(const std::vector<CleanupSuggestion>& list) {
         std::map<std::string, std::vector<std::string>> out;
         for (const auto& s : list)
-            out[s.title.toStdString()] = relative(s);
+            out[s.title.text().toStdString()] = relative(s);
         return out;
     }
 
     const CleanupSuggestion* find(const std::vector<CleanupSuggestion>& list, const char* title) {
         for (const auto& s : list)
-            if (s.title == QString::fromUtf8(title))
+            if (s.title.text() == QString::fromUtf8(title))
                 return &s;
         return nullptr;
     }
@@ -238,8 +238,42 @@ TEST_F(CleanupEngineTest, EveryRuleOfTheTable) {
         EXPECT_EQ(CleanupTier::Value(s->tier), CleanupTier::Value(m.tier)) << m.title;
         EXPECT_EQ(s->symbol, m.symbol) << m.title;
         if (m.detail) {
-            EXPECT_EQ(s->detail, QString::fromUtf8(m.detail)) << m.title;
+            EXPECT_EQ(s->detail.text(), QString::fromUtf8(m.detail)) << m.title;
         }
+    }
+}
+
+// The caches detail names the folders it found the items in, as the user would type them:
+// "~/" inside the home folder, the full path elsewhere; sandboxes' folders by their pattern.
+TEST_F(CleanupEngineTest, TheCachesDetailNamesTheFoldersSearched) {
+    const std::string detailTail = " 里的各应用缓存，按大小列出，应用会按需重建；重建代价高的项"
+                                   "（Homebrew、pip、JetBrains 等）可单独取消勾选";
+    disk.file("home/.cache/pip/http", 70);
+    disk.file("home/var/cache/tool/blob", 60);
+    disk.file("home2/cache/tool/blob", 50);
+    disk.file("data/cache/tool/blob", 40);
+    disk.file("home/.var/app/org.x.Tool/cache/f", 5);
+    struct Case {
+        const char* cacheHome;
+        std::string shown;
+        std::set<std::string> ignored = {};
+    } cases[] = {
+        {"home/.cache", "~/.cache、~/.var/app/*/cache"},
+        {"home/var/cache", "~/var/cache、~/.var/app/*/cache"},
+        // Beside the home folder, not in it, and elsewhere.
+        {"home2/cache", tmp / "home2/cache" + "、~/.var/app/*/cache"},
+        {"data/cache", tmp / "data/cache" + "、~/.var/app/*/cache"},
+        // A folder none of whose items is offered is not named.
+        {"data/cache", "~/.var/app/*/cache", {tmp / "data/cache/tool"}},
+    };
+    for (const Case& c : cases) {
+        PlatformLayout layout = PlatformLayout::underHome(tmp / "home", tmp / "root");
+        layout.xdgCacheHome = tmp / c.cacheHome;
+        options.layout = std::make_shared<PlatformLayout>(layout);
+        auto suggestions = analyze(c.ignored);
+        const CleanupSuggestion* caches = find(suggestions, "系统缓存与日志");
+        ASSERT_TRUE(caches) << c.cacheHome;
+        EXPECT_EQ(caches->detail.text().toStdString(), c.shown + detailTail) << c.cacheHome;
     }
 }
 
@@ -263,7 +297,7 @@ TEST_F(CleanupEngineTest, TheRootItselfIsNeverMatched) {
     ASSERT_EQ(derived->name(), "DerivedData");
     auto suggestions = CleanupEngine::analyze(refInTree(tree, derived), {}, options);
     ASSERT_EQ(suggestions.size(), 1u);
-    EXPECT_EQ(suggestions[0].title, "Python 字节码缓存（__pycache__）");
+    EXPECT_EQ(suggestions[0].title.text(), "Python 字节码缓存（__pycache__）");
 }
 
 TEST_F(CleanupEngineTest, ActiveProjectsAreLeftOutAndCounted) {
@@ -298,8 +332,8 @@ TEST_F(CleanupEngineTest, ActiveProjectsAreLeftOutAndCounted) {
         options.excludeActiveGit = c.exclude;
         auto suggestions = analyze();
         ASSERT_EQ(suggestions.size(), 1u) << c.window;
-        EXPECT_EQ(suggestions[0].title, QString::fromUtf8(c.title)) << c.window;
-        EXPECT_EQ(suggestions[0].detail, QString::fromUtf8(c.detail)) << c.window;
+        EXPECT_EQ(suggestions[0].title.text(), QString::fromUtf8(c.title)) << c.window;
+        EXPECT_EQ(suggestions[0].detail.text(), QString::fromUtf8(c.detail)) << c.window;
     }
 }
 
@@ -330,11 +364,11 @@ TEST_F(CleanupEngineTest, DependencyTitlesCountListedAndDetailsCountActive) {
     auto suggestions = analyze();
     const CleanupSuggestion* pods = find(suggestions, "Pods（2 个项目）");
     ASSERT_TRUE(pods);
-    EXPECT_EQ(pods->detail,
+    EXPECT_EQ(pods->detail.text(),
               "CocoaPods 依赖目录，可重新 pod install 还原·3 个近期活跃项目已自动排除");
     const CleanupSuggestion* envs = find(suggestions, "Python 虚拟环境（1 个）");
     ASSERT_TRUE(envs);
-    EXPECT_EQ(envs->detail,
+    EXPECT_EQ(envs->detail.text(),
               "Python 虚拟环境，重建后 pip install 即可还原·2 个近期活跃项目已自动排除");
     EXPECT_EQ(relative(*envs), std::vector<std::string>{"home/free/env"});
 }
@@ -358,7 +392,7 @@ TEST_F(CleanupEngineTest, ApplicationWindowsAndNames) {
         ASSERT_EQ(suggestions.size(), 2u);
         const CleanupSuggestion* unused = find(suggestions, "长期未使用的应用");
         ASSERT_TRUE(unused);
-        EXPECT_EQ(unused->detail, "4 个 app 超 30 天未打开：Alpha、Beta、Gamma 等");
+        EXPECT_EQ(unused->detail.text(), "4 个 app 超 30 天未打开：Alpha、Beta、Gamma 等");
         EXPECT_EQ(relative(*unused), (std::vector<std::string>{"root/Applications/Alpha.app",
                                                                "root/Applications/Beta.app",
                                                                "root/Applications/Gamma.app",
@@ -367,13 +401,13 @@ TEST_F(CleanupEngineTest, ApplicationWindowsAndNames) {
         EXPECT_EQ(unused->items[0].iconPath, tmp / "root/Applications/Alpha.app");
         const CleanupSuggestion* never = find(suggestions, "从未打开过的应用");
         ASSERT_TRUE(never);
-        EXPECT_EQ(never->detail, "1 个 app 安装超 30 天但 Spotlight 未见使用记录：Exactly");
+        EXPECT_EQ(never->detail.text(), "1 个 app 安装超 30 天但 Spotlight 未见使用记录：Exactly");
     }
 
     options.unusedAppDays = 300;
     auto suggestions = analyze();
     ASSERT_EQ(suggestions.size(), 1u);
-    EXPECT_EQ(suggestions[0].detail, "2 个 app 超 300 天未打开：Gamma、Delta");
+    EXPECT_EQ(suggestions[0].detail.text(), "2 个 app 超 300 天未打开：Gamma、Delta");
 }
 
 TEST_F(CleanupEngineTest, ExclusionsMatchExactPathsOnly) {
@@ -413,7 +447,7 @@ TEST_F(CleanupEngineTest, SafeBeforeReviewThenLargestFirstStable) {
 
     std::vector<QString> titles;
     for (const auto& s : analyze())
-        titles.push_back(s.title);
+        titles.push_back(s.title.text());
     EXPECT_EQ(titles,
               (std::vector<QString>{"Cargo 构建产物（target）", "Gradle 构建产物（build）",
                                     "DerivedData（Xcode 构建产物）", "node_modules（1 个项目）",
@@ -567,7 +601,7 @@ TEST_F(CleanupEngineTest, DependencyFoldersFromARealScan) {
                 return std::string("no scan");
             std::string out;
             for (const auto& s : CleanupEngine::analyze(root, {}, options)) {
-                out += s.title.toStdString() + ":";
+                out += s.title.text().toStdString() + ":";
                 for (const auto& item : s.items)
                     out += " " + std::string(item.node->path().size() > PATH_MAX
                                                  ? "deep"

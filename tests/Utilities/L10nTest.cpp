@@ -77,8 +77,8 @@ TEST_F(L10nTest, TextsAboutThisMachineUseLinuxWordsInEveryLanguage) {
         "Finder",
         "在 Finder 中显示",
         "已授予完整磁盘访问",
-        "~/Library/Caches 与 Logs 里的各应用缓存，按大小列出，应用会按需重建；重建代价高的项（"
-        "Homebrew、pip、JetBrains 等）可单独取消勾选",
+        "%@ 里的各应用缓存，按大小列出，应用会按需重建；重建代价高的项（Homebrew、pip、"
+        "JetBrains 等）可单独取消勾选",
     };
     for (const QString& language : AppLocale::localizations())
         for (const char* key : keys) {

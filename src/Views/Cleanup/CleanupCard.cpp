@@ -92,10 +92,12 @@ CleanupCard::CleanupCard(CleanupSuggestion suggestion, AdaptiveColor accent, Sel
     auto* column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    auto* title = new ToneLabel(suggestion_.title, 14, QFont::DemiBold, Tone::primary(), texts);
+    auto* title =
+        new ToneLabel(suggestion_.title.text(), 14, QFont::DemiBold, Tone::primary(), texts);
     title->setObjectName(QStringLiteral("cardTitle"));
     column->addWidget(title);
-    auto* detail = new ToneLabel(suggestion_.detail, 11, QFont::Normal, Tone::secondary(), texts);
+    auto* detail =
+        new ToneLabel(suggestion_.detail.text(), 11, QFont::Normal, Tone::secondary(), texts);
     detail->setObjectName(QStringLiteral("cardDetail"));
     detail->setWordWrap(true);
     detail->setMaximumLines(2);

@@ -69,7 +69,6 @@ private:
     QString symbol_;
 };
 
-
 // The receipt column: centred content at most 720 wide.
 QWidget* centred(QWidget* inner, QWidget* parent) {
     auto* w = new QWidget(parent);
@@ -287,6 +286,11 @@ QWidget* CleanupSuccessView::buildReleaseCard(const CleanupResult& result, QWidg
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     QString title = L("文件还在废纸篓里，磁盘空间尚未释放");
+    // What can be done with what is left: items that left the Trash can no longer be deleted
+    // from here.
+    const int64_t inTrash = result.itemsInTrash();
+    const int64_t gone = int64_t(result.trashedItems.size()) - inTrash;
+    QStringList hints;
     if (result.hasAttemptedPermanentDeletion) {
         int64_t left = 0;
         for (const TrashedItem& item : result.trashedItems)
@@ -294,15 +298,28 @@ QWidget* CleanupSuccessView::buildReleaseCard(const CleanupResult& result, QWidg
         title =
             Lfn("尚有 %lld 项未完成 · %@", {result.trashedItems.size(), Formatting::bytes(left)});
     }
+    if (gone == 0) {
+        hints << L("检查无误后可以在这里永久删除本次移入的项目（不动废纸篓里的其他内容），或稍后在 "
+                   "Finder 清空废纸篓。");
+    } else {
+        if (inTrash > 0)
+            hints << Lfn("其中 %lld 项仍在废纸篓里，可以在这里重试永久删除（不动废纸篓里的其他内"
+                         "容）。",
+                         {inTrash});
+        hints << Lfn("%lld 项已不在废纸篓里（可能已被还原或移走），无法在这里删除；请在 Finder "
+                     "中检查。",
+                     {gone});
+    }
     auto* titleLabel = new ToneLabel(title, 13, QFont::Medium, Tone::primary(), card);
     titleLabel->setObjectName(QStringLiteral("deletionTitle"));
     titleLabel->setWordWrap(true); // beside the button a longer translation takes two lines
     texts->addWidget(titleLabel);
-    auto* hint = new ToneLabel(L("检查无误后可以在这里永久删除本次移入的项目（不动废纸篓里的其他内"
-                                 "容），或稍后在 Finder 清空废纸篓。"),
-                               12, QFont::Normal, Tone::secondary(), card);
-    hint->setWordWrap(true);
-    texts->addWidget(hint);
+    for (const QString& text : hints) {
+        auto* hint = new ToneLabel(text, 12, QFont::Normal, Tone::secondary(), card);
+        hint->setObjectName(QStringLiteral("deletionHint"));
+        hint->setWordWrap(true);
+        texts->addWidget(hint);
+    }
     if (result.untrackedTrashCount > 0) {
         auto* untracked = new ToneLabel(
             Lfn("另有 %lld 项无法定位到废纸篓，请在 Finder 中检查", {result.untrackedTrashCount}),
@@ -431,9 +448,13 @@ void CleanupSuccessView::refreshActionBar() {
     if (!actionText_)
         return;
     const auto& receipt = model_.lastCleanupResult();
-    actionText_->setText(receipt && isFullyDeleted(*receipt)
-                             ? L("本次移入的项目已永久删除；可用空间以系统报告为准")
-                             : L("未永久删除的项目仍可在废纸篓中检查"));
+    QString text = L("未永久删除的项目仍可在废纸篓中检查");
+    if (receipt && isFullyDeleted(*receipt))
+        text = L("本次移入的项目已永久删除；可用空间以系统报告为准");
+    else if (receipt && !receipt->trashedItems.empty() && receipt->itemsInTrash() == 0 &&
+             receipt->untrackedTrashCount == 0)
+        text = L("未永久删除的项目已不在废纸篓里，请在 Finder 中检查");
+    actionText_->setText(text);
 }
 
 void CleanupSuccessView::keyPressEvent(QKeyEvent* event) {
@@ -474,6 +495,14 @@ QString CleanupSuccessView::deletionTitle() const {
 }
 QString CleanupSuccessView::deletionProgress() const {
     return progress_ && !progress_->isHidden() ? progressLabel_->text() : QString();
+}
+QStringList CleanupSuccessView::deletionHints() const {
+    QStringList out;
+    if (deletionCard_)
+        for (const ToneLabel* label :
+             deletionCard_->findChildren<ToneLabel*>(QStringLiteral("deletionHint")))
+            out << label->text();
+    return out;
 }
 QString CleanupSuccessView::untrackedLine() const {
     return named(deletionCard_, "untracked");

@@ -2,6 +2,7 @@
 
 #include "Models/CleanupResult.h"
 
+#include <QStringList>
 #include <QUuid>
 #include <QWidget>
 
@@ -38,6 +39,8 @@ public:
     QWidget* deletionCard() const;
     QString deletionTitle() const;
     QString deletionProgress() const;
+    // The lines under the deletion card's title: what can be done with what is left.
+    QStringList deletionHints() const;
     QString untrackedLine() const;
     QAbstractButton* deleteButton() const;
     QAbstractButton* reminderButton() const;

@@ -63,7 +63,7 @@ DetailsReceipt::DetailsReceipt(const CleanupResult& result, AdaptiveColor green,
     const bool hasRest = result.details.size() > visible;
     for (size_t i = 0; i < visible; ++i) {
         const auto& d = result.details[i];
-        rows->addWidget(row(true, d.title, d.bytes, false, green, list));
+        rows->addWidget(row(true, d.title.text(), d.bytes, false, green, list));
         ++rowCount_;
         if (i + 1 < visible || hasRest) {
             rows->addWidget(new Divider(Qt::Horizontal, 1, list));
@@ -73,7 +73,7 @@ DetailsReceipt::DetailsReceipt(const CleanupResult& result, AdaptiveColor green,
     if (hasRest) {
         QStringList titles;
         for (size_t i = visible; i < result.details.size(); ++i) {
-            titles << result.details[i].title;
+            titles << result.details[i].title.text();
             foldedBytes_ += result.details[i].bytes;
         }
         foldedTitle_ = Lfn("+ %lld 项小项（%@）", {titles.size(), titles.join(L("、"))});

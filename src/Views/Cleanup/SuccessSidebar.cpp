@@ -62,16 +62,30 @@ SuccessSidebar::SuccessSidebar(const CleanupResult& result, const CleanupHistory
     auto* c = new QVBoxLayout(card);
     c->setContentsMargins(10, 10, 10, 10);
     c->setSpacing(4);
+    // What happened last, as the headline says it: after a deletion for good, what went.
+    const bool deleted = result.hasAttemptedPermanentDeletion;
     auto* label = new QHBoxLayout;
     label->setSpacing(4);
     label->addWidget(new SymbolView(QStringLiteral("trash"), 12, Tone::of(green), card));
-    label->addWidget(line(L("已移到废纸篓"), 12, QFont::Medium, Tone::of(green), card), 1);
+    auto* what = line(deleted ? L("已永久删除") : L("已移到废纸篓"), 12, QFont::Medium,
+                      Tone::of(green), card);
+    what->setObjectName(QStringLiteral("cleanupLabel"));
+    label->addWidget(what, 1);
     c->addLayout(label);
-    c->addWidget(new ToneLabel(Formatting::bytes(result.trashedBytes), 22, QFont::Bold,
-                               Tone::primary(), card));
-    c->addWidget(line(
-        Lfn("%lld 项 · 用时 %lld 秒", {result.itemCount, roundedSeconds(result.duration)}), 11,
-        QFont::Normal, Tone::secondary(), card));
+    auto* amount = new ToneLabel(
+        Formatting::bytes(deleted ? result.permanentlyDeletedBytes : result.trashedBytes), 22,
+        QFont::Bold, Tone::primary(), card);
+    amount->setObjectName(QStringLiteral("cleanupAmount"));
+    c->addWidget(amount);
+    if (deleted)
+        c->addWidget(
+            line(Lfn("本次共移入 %@ · 已永久删除 %lld 项",
+                     {Formatting::bytes(result.trashedBytes), result.permanentlyDeletedCount}),
+                 11, QFont::Normal, Tone::secondary(), card));
+    else
+        c->addWidget(
+            line(Lfn("%lld 项 · 用时 %lld 秒", {result.itemCount, roundedSeconds(result.duration)}),
+                 11, QFont::Normal, Tone::secondary(), card));
     v->addWidget(card);
 
     // Disk status.
@@ -89,9 +103,10 @@ SuccessSidebar::SuccessSidebar(const CleanupResult& result, const CleanupHistory
         v->addWidget(line(Lf("本目录移除后约 %@", {Formatting::bytes(result.usedAfter)}), 11,
                           QFont::Normal, Tone::secondary(), this));
     } else {
-        v->addWidget(line(Lf("系统报告可用 %@ / 共 %@", {Formatting::bytes(result.systemAvailableAfter),
-                                                         Formatting::bytes(result.totalCapacity)}),
-                          11, QFont::Normal, Tone::secondary(), this));
+        v->addWidget(
+            line(Lf("系统报告可用 %@ / 共 %@", {Formatting::bytes(result.systemAvailableAfter),
+                                                Formatting::bytes(result.totalCapacity)}),
+                 11, QFont::Normal, Tone::secondary(), this));
         if (!isFullyDeleted(result))
             v->addWidget(
                 line(L("可用空间以系统报告为准"), 10, QFont::Normal, Tone::tertiary(), this));

@@ -55,10 +55,26 @@ QString IncompleteScanBanner::headline(const Counts& c, bool hasFullDiskAccess) 
 QStringList IncompleteScanBanner::sampleLines(const ScanProgress& progress,
                                               bool hasFullDiskAccess) {
     QStringList lines;
-    if (isSystemProtectedOnly(Counts::of(progress), hasFullDiskAccess))
-        lines << L(
-            "这些是 macOS "
-            "保留给系统自己的目录（临时目录、系统数据库等），几乎不占空间，体积统计基本不受影响。");
+    if (isSystemProtectedOnly(Counts::of(progress), hasFullDiskAccess)) {
+        // The note on the system's own folders is true of them alone: a folder of the user's
+        // own home, locked by its permissions, may be large and the user can open it up.
+        bool inHome = false, elsewhere = false;
+        for (const std::string& path : progress.unreadableSamples) {
+            const QString shown = Formatting::tildePath(std::string_view(path));
+            (shown == u'~' || shown.startsWith(QStringLiteral("~/")) ? inHome : elsewhere) = true;
+        }
+        if (!inHome)
+            lines << L("这些是 macOS "
+                       "保留给系统自己的目录（临时目录、系统数据库等），几乎不占空间，体积统计基本"
+                       "不受影响。");
+        else
+            lines << (elsewhere ? L("以 ~ 开头的文件夹在你自己的个人文件夹里，但权限不允许你的账户"
+                                    "读取，大小没有计入，可能不小；给自己加上读取权限后重新扫描即可"
+                                    "计入。其余是系统或其他用户自己保留的目录，几乎不占空间。")
+                                : L("这些文件夹在你自己的个人文件夹里，但权限不允许你的账户读取，"
+                                    "大小没有计入，可能不小；给自己加上读取权限后重新扫描即可计入"
+                                    "。"));
+    }
     for (const std::string& path : progress.unreadableSamples)
         lines << Formatting::tildePath(std::string_view(path));
     const int64_t rest =

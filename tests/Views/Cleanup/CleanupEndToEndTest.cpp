@@ -3,12 +3,15 @@
 #include "Views/Cleanup/CleanupCard.h"
 #include "Views/Cleanup/CleanupSuccessView.h"
 #include "Views/Cleanup/CleanupView.h"
+#include "Views/Cleanup/DetailsReceipt.h"
+#include "Views/Kit/ToneLabel.h"
 #include "support/ModelTestKit.h"
 #include "support/SourceLanguage.h"
 #include "support/TrashFixture.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +26,37 @@ protected:
         return PlatformLayout::current()->xdgDataHome + "/Trash/files";
     }
 };
+
+// The interface language switched in the settings, and back to the keys at the end.
+class SwitchedLanguage {
+public:
+    explicit SwitchedLanguage(const char* id) { L10nOverride::set(QString::fromUtf8(id)); }
+    ~SwitchedLanguage() { L10nOverride::set(QStringLiteral("x-source")); }
+};
+
+QStringList labelsOf(const QWidget* w) {
+    QStringList out;
+    if (w)
+        for (const ToneLabel* label : w->findChildren<ToneLabel*>())
+            out << label->text();
+    return out;
+}
+
+// The receipt's detail rows about node_modules, joined for a readable failure.
+std::string moduleRows(const CleanupSuccessView& receipt) {
+    return labelsOf(receipt.findChild<DetailsReceipt*>())
+        .filter(QStringLiteral("node_modules"))
+        .join(u'|')
+        .toStdString();
+}
+
+QStringList cardTexts(const CleanupView& page) {
+    QStringList out;
+    for (CleanupCard* card : page.cards())
+        for (const char* name : {"cardTitle", "cardDetail"})
+            out << card->findChild<ToneLabel*>(QString::fromUtf8(name))->text();
+    return out;
+}
 
 TEST_F(CleanupEndToEndTest, TickConfirmMoveThenDeleteExactlyThoseForGood) {
     // Two applications' caches (safe) and something of the user's own already in the Trash.
@@ -97,6 +131,73 @@ TEST_F(CleanupEndToEndTest, TickConfirmMoveThenDeleteExactlyThoseForGood) {
     ASSERT_TRUE(waitUntil([&] { return receipt.heroLabel() == QStringLiteral("已永久删除"); }));
     EXPECT_EQ(receipt.deletionCard(), nullptr);
     EXPECT_EQ(model->lastCleanupResult()->permanentlyDeletedCount, 2);
+}
+
+// A switch of language reaches the cards and the receipt's rows without a new analysis (the
+// window builds its screens again from the model), and the receipt names the part of a
+// suggestion that moved.
+TEST_F(CleanupEndToEndTest, CardsAndReceiptRowsFollowTheLanguageAndNameWhatMoved) {
+    std::vector<std::string> fixture;
+    for (const char* project : {"alpha", "beta"}) {
+        const std::string folder = std::string("code/") + project;
+        tmp.writeFile(folder + "/package.json", "{}");
+        tmp.writeFile(folder + "/node_modules/lib/index.js", std::string(30000, 'x'));
+        fixture.push_back(tmp / (folder + "/node_modules"));
+        fixture.push_back(tmp / (folder + "/node_modules/lib"));
+        fixture.push_back(tmp / (folder + "/node_modules/lib/index.js"));
+    }
+    tmp.writeFile(".cache/tool/blob", std::string(20000, 'c'));
+    fixture.push_back(tmp / ".cache/tool");
+    fixture.push_back(tmp / ".cache/tool/blob");
+    scanStartAfter(fixture);
+    ASSERT_TRUE(scanToEnd(tmp.path()));
+    model->openCleanup(nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !model->isAnalyzingCleanup(); }));
+
+    {
+        CleanupView page(*model, true);
+        const QStringList texts = cardTexts(page);
+        EXPECT_TRUE(texts.contains(QStringLiteral("node_modules（2 个项目）")))
+            << texts.join('|').toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("系统缓存与日志")));
+    }
+    {
+        SwitchedLanguage english("en");
+        CleanupView page(*model, true);
+        const QStringList texts = cardTexts(page);
+        EXPECT_TRUE(texts.contains(QStringLiteral("node_modules (2 projects)")))
+            << texts.join('|').toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("Caches and Logs")));
+        EXPECT_TRUE(texts.contains(L("依赖目录，可重新 npm / yarn install 还原")));
+        EXPECT_FALSE(texts.filter(QRegularExpression(QStringLiteral("\\p{Han}"))).size())
+            << texts.join('|').toStdString();
+    }
+
+    // One of the two projects moves.
+    const CleanupSuggestion* modules = nullptr;
+    for (const CleanupSuggestion& s : model->cleanupSuggestions())
+        if (s.title.text() == QStringLiteral("node_modules（2 个项目）"))
+            modules = &s;
+    ASSERT_NE(modules, nullptr);
+    ASSERT_EQ(modules->items.size(), 2u);
+    model->setSelectedItemIDs({modules->items[0].id});
+    model->performCleanup();
+    ASSERT_TRUE(waitUntil([&] { return !model->isCleaning() && model->lastCleanupResult(); }));
+
+    {
+        CleanupSuccessView receipt(*model, true);
+        EXPECT_EQ(moduleRows(receipt), "node_modules（2 个项目中的 1 个）");
+    }
+    {
+        SwitchedLanguage english("en");
+        CleanupSuccessView receipt(*model, true);
+        EXPECT_EQ(moduleRows(receipt), "node_modules (1 of 2 projects)");
+    }
+    {
+        SwitchedLanguage traditional("zh-Hant");
+        CleanupSuccessView receipt(*model, true);
+        EXPECT_EQ(moduleRows(receipt), "node_modules（2 個專案中的 1 個）");
+    }
 }
 
 } // namespace

@@ -187,6 +187,101 @@ TEST_F(CleanupSuccessViewTest, AnItemNoLongerInTheTrashIsNotOfferedAgainAndItsRe
     EXPECT_GE(shown->height(), shown->heightForWidth(shown->width()));
 }
 
+// After a deletion for good no card still says the items were only moved: each says what
+// happened last, with the amount that went.
+TEST_F(CleanupSuccessViewTest, EveryCardSaysWhatHappenedLast) {
+    CleanupSuccessView view(*model, true);
+    auto shown = [&](const QString& text) {
+        int n = 0;
+        for (const ToneLabel* label : view.findChildren<ToneLabel*>())
+            n += label->isVisibleTo(&view) && label->text() == text;
+        return n;
+    };
+    CleanupResult r = receipt();
+    set(r);
+    EXPECT_EQ(shown(QStringLiteral("已移到废纸篓")), 2); // the headline and the sidebar's card
+    EXPECT_EQ(shown(Formatting::bytes(3000)), 1);
+
+    struct Case {
+        const char* what;
+        std::vector<TrashedItem> left;
+        int64_t deletedBytes, deletedCount;
+    } cases[] = {
+        {"all deleted", {}, 3000, 2},
+        {"some left", {trashed("b", 1000)}, 2000, 1},
+    };
+    for (const Case& c : cases) {
+        r.hasAttemptedPermanentDeletion = true;
+        r.trashedItems = c.left;
+        r.permanentlyDeletedBytes = c.deletedBytes;
+        r.permanentlyDeletedCount = c.deletedCount;
+        set(r);
+        EXPECT_EQ(shown(QStringLiteral("已移到废纸篓")), 0) << c.what;
+        EXPECT_EQ(shown(QStringLiteral("已永久删除")), 2) << c.what;
+        const QStringList sidebar = view.findChild<SuccessSidebar*>()->texts();
+        EXPECT_TRUE(sidebar.contains(Formatting::bytes(c.deletedBytes))) << c.what;
+        EXPECT_TRUE(sidebar.contains(QStringLiteral("本次共移入 %1 · 已永久删除 %2 项")
+                                         .arg(Formatting::bytes(3000))
+                                         .arg(c.deletedCount)))
+            << c.what;
+    }
+}
+
+// What is left after a deletion for good says where it is and what can still be done with
+// it: only items still in the Trash are offered for deletion here.
+TEST_F(CleanupSuccessViewTest, WhatIsLeftAfterADeletionSaysWhatCanBeDoneWithIt) {
+    const QString here =
+        QStringLiteral("检查无误后可以在这里永久删除本次移入的项目（不动废纸篓里的其"
+                       "他内容），或稍后在 Finder 清空废纸篓。");
+    const QString goneOne = QStringLiteral("1 项已不在废纸篓里（可能已被还原或移走），无法在这里删"
+                                           "除；请在 Finder 中检查。");
+    struct Case {
+        const char* what;
+        std::vector<bool> leftTheTrash;
+        QStringList hints;
+        bool offered;
+        QString bar;
+    } cases[] = {
+        {"still in the Trash",
+         {false},
+         {here},
+         true,
+         QStringLiteral("未永久删除的项目仍可在废纸篓中检查")},
+        {"gone from the Trash",
+         {true},
+         {goneOne},
+         false,
+         QStringLiteral("未永久删除的项目已不在废纸篓里，请在 Finder 中检查")},
+        {"one of each",
+         {true, false},
+         {QStringLiteral(
+              "其中 1 项仍在废纸篓里，可以在这里重试永久删除（不动废纸篓里的其他内容）。"),
+          goneOne},
+         true,
+         QStringLiteral("未永久删除的项目仍可在废纸篓中检查")},
+    };
+    CleanupSuccessView view(*model, true);
+    for (const Case& c : cases) {
+        CleanupResult r = receipt();
+        r.hasAttemptedPermanentDeletion = true;
+        r.trashedItems.clear();
+        for (bool gone : c.leftTheTrash) {
+            r.trashedItems.push_back(trashed("x", 1000));
+            if (gone)
+                r.trashedItems.back().leftTrash = QStringLiteral("gone");
+        }
+        set(r);
+        EXPECT_EQ(view.deletionTitle(),
+                  QStringLiteral("尚有 %1 项未完成 · %2")
+                      .arg(c.leftTheTrash.size())
+                      .arg(Formatting::bytes(1000 * int64_t(c.leftTheTrash.size()))))
+            << c.what;
+        EXPECT_EQ(view.deletionHints(), c.hints) << c.what;
+        EXPECT_EQ(view.deleteButton() != nullptr, c.offered) << c.what;
+        EXPECT_EQ(view.actionBarText(), c.bar) << c.what;
+    }
+}
+
 TEST_F(CleanupSuccessViewTest, ReminderScreenWipeAndDone) {
     Pref::registerDefaults();
     CleanupSuccessView view(*model, true);

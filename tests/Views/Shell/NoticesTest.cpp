@@ -96,6 +96,37 @@ TEST(IncompleteScanBannerRules, SampleLinesWithNoteHomeAndRemainder) {
     Formatting::setHomePathForTesting(std::nullopt);
 }
 
+// The note on folders the system keeps to itself is for those alone: a folder of the user's
+// own home that its permissions lock gets words true of it.
+TEST(IncompleteScanBannerRules, TheNoteFitsWhoseFoldersTheSamplesAre) {
+    Formatting::setHomePathForTesting(QStringLiteral("/home/ann"));
+    L10nOverride::set(QStringLiteral("en"));
+    struct Case {
+        std::vector<std::string> samples;
+        bool system, own, littleSpace;
+    } cases[] = {
+        {{"/var/lib/private", "/root"}, true, false, true},
+        // A locked folder of one's own may be large.
+        {{"/home/ann/Documents/locked"}, false, true, false},
+        {{"/home/ann"}, false, true, false},
+        {{"/var/lib/private", "/home/ann/Documents/locked"}, true, true, true},
+        {{"/home/anna/secret"}, true, false, true}, // another user's home beside this one
+    };
+    for (const Case& c : cases) {
+        ScanProgress p;
+        p.unreadableDirectories = int64_t(c.samples.size());
+        p.systemProtectedDirectories = p.unreadableDirectories;
+        p.unreadableSamples = c.samples;
+        const QString note = IncompleteScanBanner::sampleLines(p, true).first();
+        const std::string where = c.samples.front();
+        EXPECT_EQ(note.contains(QStringLiteral("the system or other users")), c.system) << where;
+        EXPECT_EQ(note.contains(QStringLiteral("your own home folder")), c.own) << where;
+        EXPECT_EQ(note.contains(QStringLiteral("little space")), c.littleSpace) << where;
+    }
+    L10nOverride::followSystem();
+    Formatting::setHomePathForTesting(std::nullopt);
+}
+
 TEST(EmptyResultViewRules, ExplanationAndIcon) {
     struct Case {
         Counts c;

@@ -1,5 +1,7 @@
 #include "Views/Start/OnboardingView.h"
 
+#include "Utilities/L10n.h"
+
 #include "Views/Kit/PlainButton.h"
 #include "Views/Kit/SorvekButton.h"
 #include "Views/Kit/ToneLabel.h"
@@ -128,6 +130,34 @@ TEST(OnboardingViewTest, AccessStepOffersOnlyButtonsThatDoSomething) {
         if (b != view.primaryButton())
             titles << b->text();
     EXPECT_EQ(titles, QStringList{QStringLiteral("重新检查")});
+}
+
+// This build finds no long-unused applications and needs no grant to read the disk: no page
+// says otherwise, in any language, and the access page says so in each.
+TEST(OnboardingViewTest, PagesPromiseOnlyWhatThisBuildDoes) {
+    struct Language {
+        const char* id;
+        std::vector<const char*> never;
+        const char* noGrant;
+    } languages[] = {
+        {"zh-Hans", {"没打开", "需要权限", "未授权"}, "无需授权"},
+        {"zh-Hant", {"沒開啟", "沒打開", "需要權限", "未授權"}, "不需要授權"},
+        {"en", {"no longer open", "needs permission", "without"}, "needs no grant"},
+    };
+    for (const Language& language : languages) {
+        L10nOverride::set(QString::fromUtf8(language.id));
+        QStringList texts;
+        for (int step : {0, 1, 2}) {
+            OnboardingView view([] {}, step);
+            for (const QLabel* label : view.findChildren<QLabel*>())
+                texts << label->text();
+        }
+        for (const char* word : language.never)
+            EXPECT_TRUE(texts.filter(QString::fromUtf8(word), Qt::CaseInsensitive).isEmpty())
+                << language.id << ": " << word;
+        EXPECT_FALSE(texts.filter(QString::fromUtf8(language.noGrant)).isEmpty()) << language.id;
+    }
+    L10nOverride::followSystem();
 }
 
 } // namespace
