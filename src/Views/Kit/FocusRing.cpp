@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QStyle>
 #include <QWidget>
 
 #include <cmath>
@@ -25,7 +26,7 @@ double luminance(const QColor& c) {
            0.0722 * channel(c.blueF());
 }
 
-constexpr const char* kKeyboardProperty = "sorvekKeyboardFocus";
+constexpr const char* kKeyboardProperty = FocusRing::kKeyboardFocusProperty;
 
 // Notes on each widget that takes the focus whether the keyboard moved it there. A window or a
 // popup giving the focus back keeps what was noted; any other way in (a click, a program's own
@@ -42,16 +43,28 @@ protected:
         case Qt::TabFocusReason:
         case Qt::BacktabFocusReason:
         case Qt::ShortcutFocusReason:
-            watched->setProperty(kKeyboardProperty, true);
+            note(static_cast<QWidget*>(watched), true);
             break;
         case Qt::ActiveWindowFocusReason:
         case Qt::PopupFocusReason:
             break;
         default:
-            watched->setProperty(kKeyboardProperty, QVariant());
+            note(static_cast<QWidget*>(watched), false);
             break;
         }
         return false;
+    }
+
+private:
+    static void note(QWidget* widget, bool keyboard) {
+        if (widget->property(kKeyboardProperty).toBool() == keyboard)
+            return;
+        widget->setProperty(kKeyboardProperty, keyboard);
+        // A style sheet reads the property only when it polishes the widget.
+        if (widget->testAttribute(Qt::WA_StyleSheet)) {
+            widget->style()->unpolish(widget);
+            widget->style()->polish(widget);
+        }
     }
 };
 

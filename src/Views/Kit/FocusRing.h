@@ -22,6 +22,9 @@ public:
 
     // Whether `widget` holds the focus and the keyboard put it there.
     static bool shows(const QWidget* widget);
+    // The widget property that says so, for style sheets: a selector of
+    // `:focus[sorvekKeyboardFocus="true"]` draws the ring of a control styled by one.
+    static constexpr const char* kKeyboardFocusProperty = "sorvekKeyboardFocus";
     // Starts noting how each widget got the focus; once per application, before the first
     // focus change. The application's style does it.
     static void followFocusChanges();
