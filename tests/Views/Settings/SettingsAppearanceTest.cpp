@@ -4,7 +4,9 @@
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/FocusRing.h"
 #include "Views/Kit/Motion.h"
+#include "Views/Kit/Palette.h"
 #include "Views/Kit/SystemColors.h"
+#include "Views/Settings/MenuBarPopover.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Shell/MainWindow.h"
 
@@ -12,10 +14,12 @@
 #include "support/ShownWindow.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +114,36 @@ TEST_F(SettingsAppearanceTest, TabIconsFollowTheAppearanceAtOnce) {
                                                                         : QPoint(x, y)),
                                                    background));
         EXPECT_GE(strongest, 3.0) << "the first tab's symbol does not stand out";
+    }
+}
+
+// The tray popover sits inside its own popup window: it is rebuilt in the new scheme, symbols
+// included, while it is shown.
+TEST_F(SettingsAppearanceTest, TrayPopoverFollowsTheAppearanceWhileShown) {
+    ColorScheme wanted = ColorScheme::dark;
+    Appearance::setPreferenceHook([&] { return std::optional(wanted); });
+    Appearance::applyToApplication();
+    QWidget window(nullptr, Qt::Window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    MenuBarPopover::Inputs inputs;
+    inputs.volumeName = QStringLiteral("Disk");
+    inputs.usedBytes = 40'000'000'000;
+    inputs.availableBytes = 60'000'000'000;
+    auto* popover = new MenuBarPopover(inputs);
+    layout->addWidget(popover);
+    ASSERT_TRUE(test::showExposed(window, window.sizeHint()));
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::dark ? "dark" : "light");
+        const QList<QLabel*> before = popover->findChildren<QLabel*>();
+        wanted = scheme;
+        Appearance::applyToApplication();
+        QTest::qWait(50);
+        EXPECT_EQ(popover->palette().color(QPalette::Window), Palette::card.resolve(scheme));
+        const QList<QLabel*> after = popover->findChildren<QLabel*>();
+        EXPECT_FALSE(after.isEmpty());
+        for (QLabel* label : after)
+            EXPECT_FALSE(before.contains(label)) << "a label of the old scheme is still shown";
     }
 }
 
