@@ -42,22 +42,6 @@ NodeRef sampleTree() {
     return FileNode::make("/t", "t", true, total, children);
 }
 
-// How many pixels of `after` stand out from the same pixel of `before` by `ratio` or more.
-int pixelsChangedBy(const QImage& before, const QImage& after, double ratio) {
-    if (before.size() != after.size())
-        return -1;
-    int count = 0;
-    for (int y = 0; y < before.height(); ++y)
-        for (int x = 0; x < before.width(); ++x)
-            if (contrastRatio(before.pixelColor(x, y), after.pixelColor(x, y)) >= ratio)
-                ++count;
-    return count;
-}
-
-QImage picture(QWidget* w) {
-    QTest::qWait(30);
-    return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
 
 struct Control {
     const char* what;
@@ -143,15 +127,15 @@ TEST_P(FocusRingTest, TabDrawsAVisibleRingAndAClickDoesNot) {
         QApplication::setActiveWindow(&window);
         before->setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(QTest::qWaitFor([&] { return before->hasFocus(); }, 2000));
-        const QImage unfocused = picture(control);
+        const QImage unfocused = test::picture(control);
 
         QTest::keyClick(&window, Qt::Key_Tab);
         ASSERT_TRUE(control->hasFocus());
         EXPECT_TRUE(FocusRing::shows(control));
-        const QImage ringed = picture(control);
+        const QImage ringed = test::picture(control);
         // At least a thin line around the control, well seen against what it covers.
         const int perimeter = control->width() + control->height();
-        EXPECT_GE(pixelsChangedBy(unfocused, ringed, FocusRing::kMinimumContrast), perimeter)
+        EXPECT_GE(test::pixelsChangedBy(unfocused, ringed, FocusRing::kMinimumContrast), perimeter)
             << "no ring after Tab";
 
         // The mouse takes the focus from the standard button and back: no ring either time.
@@ -165,7 +149,7 @@ TEST_P(FocusRingTest, TabDrawsAVisibleRingAndAClickDoesNot) {
         }
         QTest::mouseMove(before);
         EXPECT_FALSE(FocusRing::shows(control));
-        EXPECT_LT(pixelsChangedBy(unfocused, picture(control), FocusRing::kMinimumContrast),
+        EXPECT_LT(test::pixelsChangedBy(unfocused, test::picture(control), FocusRing::kMinimumContrast),
                   perimeter / 4)
             << "a ring after a click";
     }
