@@ -11,6 +11,7 @@
 #include "Views/Kit/PlainButton.h"
 #include "Views/Kit/SorvekButton.h"
 #include "Views/Kit/SystemFont.h"
+#include "Views/Result/ResultSearchField.h"
 #include "Views/Start/PrimaryActionButton.h"
 #include "Views/Start/QuickCard.h"
 #include "support/ShownWindow.h"
@@ -106,6 +107,7 @@ TEST_P(FocusRingTest, TabDrawsAVisibleRingAndAClickDoesNot) {
              b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
              return b;
          }},
+        {"search field", [] { return new ResultSearchField; }},
         {"treemap",
          [] {
              auto* map = new DiskTreemap(sampleTree());
@@ -130,8 +132,10 @@ TEST_P(FocusRingTest, TabDrawsAVisibleRingAndAClickDoesNot) {
         const QImage unfocused = test::picture(control);
 
         QTest::keyClick(&window, Qt::Key_Tab);
-        ASSERT_TRUE(control->hasFocus());
-        EXPECT_TRUE(FocusRing::shows(control));
+        // The control, or the part of it that takes the keys (the search field's entry).
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused == control || control->isAncestorOf(focused));
+        EXPECT_TRUE(FocusRing::shows(focused));
         const QImage ringed = test::picture(control);
         // At least a thin line around the control, well seen against what it covers.
         const int perimeter = control->width() + control->height();
@@ -140,16 +144,17 @@ TEST_P(FocusRingTest, TabDrawsAVisibleRingAndAClickDoesNot) {
 
         // The mouse takes the focus from the standard button and back: no ring either time.
         QTest::mouseClick(before, Qt::LeftButton);
-        if (control->focusPolicy() & Qt::ClickFocus) {
-            QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(4, control->height() / 2));
-            ASSERT_TRUE(control->hasFocus());
+        if (focused->focusPolicy() & Qt::ClickFocus) {
+            QTest::mouseClick(focused, Qt::LeftButton, {}, QPoint(4, focused->height() / 2));
+            ASSERT_TRUE(focused->hasFocus());
         } else {
             // Keyboard only: the click leaves it where Tab put it, after the other button.
-            control->setFocus(Qt::MouseFocusReason);
+            focused->setFocus(Qt::MouseFocusReason);
         }
         QTest::mouseMove(before);
-        EXPECT_FALSE(FocusRing::shows(control));
-        EXPECT_LT(test::pixelsChangedBy(unfocused, test::picture(control), FocusRing::kMinimumContrast),
+        EXPECT_FALSE(FocusRing::shows(focused));
+        EXPECT_LT(test::pixelsChangedBy(unfocused, test::picture(control),
+                                        FocusRing::kMinimumContrast),
                   perimeter / 4)
             << "a ring after a click";
     }
