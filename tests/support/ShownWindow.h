@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Views/Kit/FocusRing.h"
+
 #include <QColor>
 #include <QImage>
 #include <QSize>
@@ -58,6 +60,25 @@ inline std::optional<std::pair<int, int>> inkRows(const QImage& picture, const Q
             }
         }
     return rows;
+}
+
+// How many pixels of `after` stand out from the same pixel of `before` by a contrast of
+// `ratio` or more: what a change such as a focus ring adds that the eye sees.
+inline int pixelsChangedBy(const QImage& before, const QImage& after, double ratio) {
+    if (before.size() != after.size())
+        return -1;
+    int count = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (contrastRatio(before.pixelColor(x, y), after.pixelColor(x, y)) >= ratio)
+                ++count;
+    return count;
+}
+
+// What `widget` shows once pending paints are done, opaque.
+inline QImage picture(QWidget* widget) {
+    QTest::qWait(30);
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace sorvek::test

@@ -6,6 +6,7 @@
 #include "ViewModels/SorvekModel.h"
 #include "Views/Cleanup/IgnoredPathsList.h"
 #include "Views/Cleanup/LinkButton.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/PopupPlacement.h"
 #include "Views/Kit/RoundedSurface.h"
@@ -74,13 +75,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        if (!selected_)
-            return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 7, 7);
-        p.fillPath(path, Tone::accent(0.14).resolve(this));
+        if (selected_) {
+            QPainterPath path;
+            path.addRoundedRect(QRectF(rect()), 7, 7);
+            p.fillPath(path, Tone::accent(0.14).resolve(this));
+        }
+        FocusRing::paintFor(p, this, QRectF(rect()), 7, Palette::sidebar.resolve(this));
     }
 
 private:

@@ -11,6 +11,7 @@
 #include "Views/Cleanup/Spinner.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/Divider.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/RoundedSurface.h"
 #include "Views/Kit/SorvekButton.h"
@@ -55,6 +56,7 @@ protected:
         p.setPen(c);
         p.setFont(font());
         p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+        FocusRing::paintFor(p, this, QRectF(rect()), 3);
     }
 
 private:

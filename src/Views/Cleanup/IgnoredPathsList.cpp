@@ -39,6 +39,8 @@ IgnoredPathsList::IgnoredPathsList(std::vector<std::string> paths,
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes from button to button; the list itself would take the focus unseen.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->viewport()->setAutoFillBackground(false);
     auto* inner = new QWidget;
     auto* list = new QVBoxLayout(inner);

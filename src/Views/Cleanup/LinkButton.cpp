@@ -1,6 +1,7 @@
 #include "Views/Cleanup/LinkButton.h"
 
 #include "Views/Kit/SystemFont.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Kit/Tone.h"
 
 #include <QPainter>
@@ -30,6 +31,7 @@ void LinkButton::paintEvent(QPaintEvent*) {
     p.setPen(c);
     p.setFont(font());
     p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+    FocusRing::paintFor(p, this, QRectF(rect()), 3);
 }
 
 } // namespace sorvek

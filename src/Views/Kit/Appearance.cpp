@@ -171,6 +171,9 @@ bool Appearance::restyles(const QEvent* event) {
     switch (event->type()) {
     case QEvent::Polish:
     case QEvent::ApplicationPaletteChange:
+    // What a widget inside a window hears when the application's palette changes: the
+    // application-wide event goes to the windows alone.
+    case QEvent::PaletteChange:
     case QEvent::StyleChange:
         return true;
     default:

@@ -1,5 +1,7 @@
 #include "Views/Kit/ApplicationStyle.h"
 
+#include "Views/Kit/FocusRing.h"
+
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -19,7 +21,9 @@ QColor checkBoxOutline(const QPalette& palette) {
 } // namespace
 
 ApplicationStyle::ApplicationStyle()
-    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {
+    FocusRing::followFocusChanges();
+}
 
 void ApplicationStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                      QPainter* painter, const QWidget* widget) const {
@@ -37,6 +41,14 @@ void ApplicationStyle::drawPrimitive(PrimitiveElement element, const QStyleOptio
     painter->translate(0.5, 0.5);
     painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
     painter->restore();
+}
+
+void ApplicationStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                          QPainter* painter, const QWidget* widget) const {
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    if (control != CC_ToolButton || !widget || !FocusRing::shows(widget))
+        return;
+    FocusRing::paintFor(*painter, widget, QRectF(option->rect), 5);
 }
 
 } // namespace sorvek

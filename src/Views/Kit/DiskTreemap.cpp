@@ -1,8 +1,10 @@
 #include "Views/Kit/DiskTreemap.h"
 
+
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/FileIcons.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Kit/HighlightCanvas.h"
 #include "Views/Kit/Motion.h"
 #include "Views/Kit/Palette.h"
@@ -602,6 +604,7 @@ void DiskTreemap::paintEvent(QPaintEvent*) {
         QPainterPath background;
         background.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
         p.fillPath(background, Palette::panel.resolve(scheme));
+        FocusRing::paintFor(p, this, QRectF(rect()), kCornerRadius, Palette::panel.resolve(scheme));
         return;
     }
 
@@ -624,6 +627,8 @@ void DiskTreemap::paintEvent(QPaintEvent*) {
 
     const FileNode* hoverID = hovered_ ? hovered_.get() : previewHover_;
     HighlightCanvas(layoutRoot_.get(), selectedID_, hoverID).paint(p, SystemColors::accent(scheme));
+    // The ring lies on tiles of any colour: its hairline of the window's colour keeps it apart.
+    FocusRing::paintFor(p, this, QRectF(rect()), kCornerRadius, Palette::panel.resolve(scheme));
 
     std::optional<TreemapHoverCard> card = tooltip();
     if (!card)

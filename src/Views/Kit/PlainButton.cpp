@@ -1,6 +1,7 @@
 #include "Views/Kit/PlainButton.h"
 
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Kit/Symbols.h"
 #include "Views/Kit/SystemColors.h"
 
@@ -59,9 +60,11 @@ QSize PlainButton::sizeHint() const {
 }
 
 void PlainButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    // Also on a hover-only button that is hidden now: the keyboard has to show where it is.
+    FocusRing::paintFor(p, this, QRectF(rect()), 4);
     if (opacity_ <= 0)
         return;
-    QPainter p(this);
     p.setOpacity(opacity_ * (isDown() ? 0.7 : 1.0) * (isEnabled() ? 1.0 : 0.45));
     const QColor color = resolvedColor();
     QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);

@@ -2,6 +2,7 @@
 
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/EasedLevel.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Kit/Motion.h"
 
 #include <QEvent>
@@ -57,6 +58,7 @@ void SorvekButton::paintEvent(QPaintEvent*) {
         Appearance::resolve(this), isEnabled(), press_->value(), Motion::reduceMotion());
     QPainter p(this);
     style_.paint(p, QRectF(rect()), text(), look);
+    FocusRing::paintFor(p, this, QRectF(rect()), SorvekButtonStyle::cornerRadius, look.fill);
 }
 
 } // namespace sorvek

@@ -2,6 +2,7 @@
 
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/SystemFont.h"
 #include "Views/Result/SymbolButton.h"
@@ -79,6 +80,10 @@ void ResultSearchField::syncClear() {
 }
 
 bool ResultSearchField::eventFilter(QObject* watched, QEvent* event) {
+    // The frame is ours: it draws the entry's keyboard focus.
+    if (watched == entry_ &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        update();
     if (watched == entry_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {
@@ -116,6 +121,7 @@ void ResultSearchField::paintEvent(QPaintEvent*) {
     p.setPen(
         QPen(ResultLook::withAlpha(ResultLook::tone(ResultLook::Tone::secondary, scheme), 0.2), 1));
     p.drawPath(path);
+    FocusRing::paintFor(p, entry_, QRectF(rect()), 7, Palette::card.resolve(scheme));
     QPalette pal = entry_->palette();
     const QColor text = ResultLook::tone(ResultLook::Tone::primary, scheme);
     if (pal.color(QPalette::Text) != text) {

@@ -134,6 +134,9 @@ void CleanupSettings::rebuildIgnored() {
         const std::vector<std::string> paths(set.begin(), set.end());
         ignored_ = new IgnoredPathsList(
             paths, [this](const std::string& path) { restore(path); }, [this] { restoreAll(); });
+        // Made for the wider sheet of the cleanup page: here the column decides, so the paths
+        // elide and the buttons keep their whole text.
+        ignored_->setFixedWidth(LabeledRow::kContentWidth);
     }
     ignoredRow_->addWidget(ignored_);
 }

@@ -5,6 +5,7 @@
 #include "Models/Preferences.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "Views/Kit/Appearance.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/Symbols.h"
 #include "Views/Settings/LabeledRow.h"
@@ -13,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -75,20 +77,15 @@ GeneralSettings::GeneralSettings(SorvekModel&, QWidget* parent, Handlers handler
     finderLine->setSpacing(8);
     {
         // The "enabled" label: the check symbol and the word, in the success colour.
-        const QColor green = Palette::success.resolve(this);
         auto* line = new QHBoxLayout(finderEnabled_);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(4);
-        auto* icon = new QLabel;
-        icon->setPixmap(QPixmap::fromImage(Symbols::image(QStringLiteral("checkmark.circle.fill"),
-                                                          green, Symbols::sideForFontSize(12), 2)));
-        auto* word = new QLabel(L("已启用"));
-        word->setFont(font(12));
-        QPalette p = word->palette();
-        p.setColor(QPalette::WindowText, green);
-        word->setPalette(p);
-        line->addWidget(icon);
-        line->addWidget(word);
+        finderEnabledIcon_ = new QLabel;
+        finderEnabledWord_ = new QLabel(L("已启用"));
+        finderEnabledWord_->setFont(font(12));
+        line->addWidget(finderEnabledIcon_);
+        line->addWidget(finderEnabledWord_);
+        paintFinderEnabled();
     }
     finderLine->addWidget(finderEnabled_);
     auto* openSettings = new QPushButton(L("打开系统设置…"));
@@ -151,6 +148,21 @@ void GeneralSettings::reload() {
         if (handlers_.appLanguage)
             handlers_.appLanguage(language);
     }
+}
+
+void GeneralSettings::paintFinderEnabled() {
+    const QColor green = Palette::success.resolve(this);
+    finderEnabledIcon_->setPixmap(QPixmap::fromImage(Symbols::image(
+        QStringLiteral("checkmark.circle.fill"), green, Symbols::sideForFontSize(12), 2)));
+    QPalette p = finderEnabledWord_->palette();
+    p.setColor(QPalette::WindowText, green);
+    finderEnabledWord_->setPalette(p);
+}
+
+bool GeneralSettings::event(QEvent* event) {
+    if (finderEnabledIcon_ && Appearance::restyles(event))
+        paintFinderEnabled();
+    return SettingsTab::event(event);
 }
 
 } // namespace sorvek

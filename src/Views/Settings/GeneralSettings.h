@@ -39,7 +39,12 @@ public:
 
     static QString sizeUnitNoteText(SizeUnit unit);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    // The "enabled" mark in the success colour of the scheme now shown.
+    void paintFinderEnabled();
     // Shows the stored values and runs the handlers of the values that changed.
     void reload();
 
@@ -51,6 +56,8 @@ private:
     PrefToggle* launchAtLogin_;
     PrefToggle* showInMenuBar_;
     QWidget* finderEnabled_;
+    QLabel* finderEnabledIcon_ = nullptr;
+    QLabel* finderEnabledWord_ = nullptr;
     SizeUnit shownSizeUnit_;
     AppLanguage shownLanguage_;
     bool shownLaunchAtLogin_ = false;

@@ -156,7 +156,8 @@ QColor MenuBarPopover::greenBackground(bool dark) {
 
 void MenuBarPopover::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::StyleChange)
+    // Its own palette change after a rebuild is one too: only a new scheme rebuilds.
+    if (Appearance::restyles(event) && builtScheme_ != Appearance::resolve(this))
         rebuild();
 }
 
@@ -171,6 +172,7 @@ void MenuBarPopover::rebuild() {
     }
 
     const ColorScheme scheme = Appearance::resolve(this);
+    builtScheme_ = scheme;
     const bool dark = scheme == ColorScheme::dark;
     const QColor primary = SystemColors::label(scheme);
     const QColor secondary = SystemColors::secondaryLabel(scheme);

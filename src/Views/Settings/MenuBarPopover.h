@@ -2,6 +2,7 @@
 
 #include "Models/StorageCategory.h"
 #include "Utilities/Date.h"
+#include "Views/Kit/ColorScheme.h"
 
 #include <QWidget>
 
@@ -63,6 +64,7 @@ private:
 
     Inputs inputs_;
     QVBoxLayout* layout_;
+    std::optional<ColorScheme> builtScheme_;
 };
 
 } // namespace sorvek

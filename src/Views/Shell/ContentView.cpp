@@ -6,6 +6,7 @@
 #include "ServiceProvider.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/SystemColors.h"
 #include "Views/Kit/SystemFont.h"
@@ -256,11 +257,14 @@ void ContentView::refreshToolbar() {
             "QToolButton { border: none; border-radius: 6px; padding: 4px 9px; color: %1; }"
             "QToolButton:hover { background: %2; }"
             "QToolButton:checked { background: %3; color: %4; }"
-            "QToolButton:disabled { color: %5; }")
+            "QToolButton:disabled { color: %5; }"
+            // The keyboard's focus ring, in the room of the padding it replaces.
+            "QToolButton:focus[%6=\"true\"] { border: 2px solid %4; padding: 2px 7px; }")
             .arg(ink.name(QColor::HexArgb), hover.name(QColor::HexArgb),
                  Palette::accentWash.resolve(scheme).name(QColor::HexArgb),
                  accent.name(QColor::HexArgb),
-                 SystemColors::tertiaryLabel(scheme).name(QColor::HexArgb)));
+                 SystemColors::tertiaryLabel(scheme).name(QColor::HexArgb),
+                 QLatin1String(FocusRing::kKeyboardFocusProperty)));
     QPalette line = divider_->palette();
     line.setColor(QPalette::Window, SystemColors::tertiaryLabel(scheme));
     divider_->setPalette(line);

@@ -13,6 +13,9 @@ NewScanView::NewScanView(SorvekModel& model, QWidget* parent) : QScrollArea(pare
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // No stop of Tab: the page would take the focus and show nothing of it. The wheel and the
+    // scroll bar still scroll it.
+    setFocusPolicy(Qt::NoFocus);
     content_ = new NewScanContent(model);
     setWidget(content_);
     content_->setAutoFillBackground(false); // setWidget turns it on

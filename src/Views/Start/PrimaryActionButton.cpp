@@ -2,6 +2,7 @@
 
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/EasedLevel.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Kit/Motion.h"
 #include "Views/Kit/Symbols.h"
 #include "Views/Kit/TextStyle.h"
@@ -105,6 +106,7 @@ void PrimaryActionButton::paintEvent(QPaintEvent*) {
                    subtitle_);
     }
     Q_UNUSED(c);
+    FocusRing::paintFor(p, this, QRectF(rect()), SorvekButtonStyle::cornerRadius, look.fill);
 }
 
 } // namespace sorvek

@@ -3,6 +3,7 @@
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/EasedLevel.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Kit/Motion.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/Shadow.h"
@@ -130,6 +131,7 @@ void QuickCard::paintEvent(QPaintEvent*) {
     p.drawText(QRectF(content.left(), y, content.width(), subMetrics.height()),
                Qt::AlignLeft | Qt::TextSingleLine,
                subMetrics.elidedText(subtitleText(), Qt::ElideRight, content.width()));
+    FocusRing::paintFor(p, this, card, kRadius, Palette::card.resolve(scheme));
 }
 
 } // namespace sorvek

@@ -5,6 +5,7 @@
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Views/Cleanup/IgnoredPathsList.h"
+#include "Views/Kit/ToneLabel.h"
 #include "Views/Settings/AdvancedSettings.h"
 #include "Views/Settings/CleanupSettings.h"
 #include "Views/Settings/GeneralSettings.h"
@@ -15,11 +16,13 @@
 #include "support/ModelTestKit.h"
 #include "support/ShownWindow.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -290,6 +293,58 @@ TEST_F(SettingsTabsTest, ShownWindowFitsEachTabAndCutsNoText) {
                 EXPECT_GE(label->contentsRect().width(),
                           label->fontMetrics().horizontalAdvance(label->text()))
                     << what << ": \"" << text.toStdString() << "\" is cut";
+        }
+    }
+    L10nOverride::followSystem();
+}
+
+// The ignored paths in the cleanup tab as shown: whatever the language and the path's length,
+// every restore button shows its whole text inside the tab, and a long path elides instead.
+TEST_F(SettingsTabsTest, ShownIgnoredPathsKeepTheirButtonsWholeInEachLanguage) {
+    const std::string shortPath = "/home/a/.cache";
+    const std::string longPath =
+        "/home/a/Projects/a-rather-long-project-name/packages/frontend/node_modules";
+    CleanupExclusionsStore::add({shortPath, longPath});
+    model->setCleanupExclusions({shortPath, longPath});
+    for (const char* language : {"en", "zh-Hans", "zh-Hant"}) {
+        SCOPED_TRACE(language);
+        L10nOverride::set(QString::fromLatin1(language));
+        QWidget window(nullptr, Qt::Window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* view = new SettingsView(*model);
+        layout->addWidget(view);
+        ASSERT_TRUE(test::showExposed(window, window.sizeHint()));
+        view->tabs()->setCurrentIndex(2);
+        QTest::qWait(50);
+        QWidget* page = view->tabs()->currentWidget();
+        auto* list = page->findChild<IgnoredPathsList*>();
+        ASSERT_NE(list, nullptr);
+        auto* scroll = list->findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        // Whether `child` spans no further left or right than `container` shows.
+        auto across = [](const QWidget* child, const QWidget* container) {
+            const int left = child->mapTo(container, QPoint(0, 0)).x();
+            return child->isVisible() && left >= 0 && left + child->width() <= container->width();
+        };
+        std::vector<QAbstractButton*> buttons = list->restoreButtons();
+        buttons.push_back(list->restoreAllButton());
+        for (QAbstractButton* button : buttons) {
+            const std::string what = button->text().toStdString();
+            EXPECT_TRUE(across(button, page)) << what;
+            EXPECT_TRUE(across(button, list)) << what;
+            // A row's button also within what the list's scrolling area shows.
+            if (button != list->restoreAllButton())
+                EXPECT_TRUE(across(button, scroll->viewport())) << what;
+            EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()))
+                << what;
+        }
+        for (ToneLabel* label : list->findChildren<ToneLabel*>()) {
+            if (label->text() != Formatting::tildePath(longPath))
+                continue;
+            EXPECT_TRUE(across(label, page));
+            EXPECT_LT(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+                << "the long path is expected to elide";
         }
     }
     L10nOverride::followSystem();

@@ -4,12 +4,15 @@
 #include "ServiceProvider.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Kit/Motion.h"
 #include "Views/Shell/IncompleteScanBanner.h"
 #include "Views/Shell/StatusBar.h"
 #include "Views/Shell/TrashToast.h"
 #include "support/ModelTestKit.h"
+#include "support/ShownWindow.h"
 
+#include <QApplication>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
@@ -180,6 +183,36 @@ TEST_F(ContentViewTest, ToolbarItemsFollowThePhaseAndTheRescanButtonItsMode) {
     // Without a scan root it cannot be used.
     model->setScanRootURL(std::nullopt);
     EXPECT_FALSE(v.rescanButton()->isEnabled());
+}
+
+// The toolbar's buttons are drawn by a style sheet: Tab still rings the view switcher, a click
+// does not.
+TEST_F(ContentViewTest, TheViewSwitcherShowsTheKeyboardFocusOnly) {
+    FocusRing::followFocusChanges();
+    ContentView& v = make();
+    model->setPhase(Phase::loaded);
+    ASSERT_TRUE(test::showExposed(v, {1000, 700}));
+    QApplication::setActiveWindow(&v);
+    QToolButton* overview = v.modeButton(ViewMode::dashboard);
+    v.newScanButton()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return v.newScanButton()->hasFocus(); }, 2000));
+    const QImage unfocused = test::picture(overview);
+
+    QTest::keyClick(&v, Qt::Key_Tab);
+    ASSERT_TRUE(overview->hasFocus());
+    const int perimeter = overview->width() + overview->height();
+    EXPECT_GE(test::pixelsChangedBy(unfocused, test::picture(overview),
+                                    FocusRing::kMinimumContrast),
+              perimeter);
+
+    // The mouse takes the focus elsewhere and back (the switcher is no stop of a click's own):
+    // no ring.
+    v.newScanButton()->setFocus(Qt::MouseFocusReason);
+    overview->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(overview->hasFocus());
+    EXPECT_LT(test::pixelsChangedBy(unfocused, test::picture(overview),
+                                    FocusRing::kMinimumContrast),
+              perimeter / 4);
 }
 
 TEST_F(ContentViewTest, DropTakesTheFirstLocalFolderOnlyAndIgnoresRemoteUrls) {

@@ -1,0 +1,129 @@
+#include "Views/Kit/FocusRing.h"
+
+#include "Views/Kit/Appearance.h"
+#include "Views/Kit/SystemColors.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QStyle>
+#include <QWidget>
+
+#include <cmath>
+
+namespace sorvek {
+
+namespace {
+
+double channel(double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor& c) {
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+           0.0722 * channel(c.blueF());
+}
+
+constexpr const char* kKeyboardProperty = FocusRing::kKeyboardFocusProperty;
+
+// Notes on each widget that takes the focus whether the keyboard moved it there. A window or a
+// popup giving the focus back keeps what was noted; any other way in (a click, a program's own
+// move) clears it.
+class FocusReasonNote : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::FocusIn || !watched->isWidgetType())
+            return false;
+        switch (static_cast<QFocusEvent*>(event)->reason()) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+            note(static_cast<QWidget*>(watched), true);
+            break;
+        case Qt::ActiveWindowFocusReason:
+        case Qt::PopupFocusReason:
+            break;
+        default:
+            note(static_cast<QWidget*>(watched), false);
+            break;
+        }
+        return false;
+    }
+
+private:
+    static void note(QWidget* widget, bool keyboard) {
+        if (widget->property(kKeyboardProperty).toBool() == keyboard)
+            return;
+        widget->setProperty(kKeyboardProperty, keyboard);
+        // A style sheet reads the property only when it polishes the widget.
+        if (widget->testAttribute(Qt::WA_StyleSheet)) {
+            widget->style()->unpolish(widget);
+            widget->style()->polish(widget);
+        }
+    }
+};
+
+} // namespace
+
+void FocusRing::followFocusChanges() {
+    static QPointer<FocusReasonNote> note;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || (note && note->parent() == app))
+        return;
+    note = new FocusReasonNote(app);
+    app->installEventFilter(note);
+}
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+bool FocusRing::shows(const QWidget* widget) {
+    return widget && widget->hasFocus() && widget->property(kKeyboardProperty).toBool();
+}
+
+QColor FocusRing::color(ColorScheme scheme, const QColor& behind) {
+    const QColor accent = SystemColors::accent(scheme);
+    if (contrastRatio(accent, behind) >= kMinimumContrast)
+        return accent;
+    const QColor black(Qt::black), white(Qt::white);
+    return contrastRatio(black, behind) > contrastRatio(white, behind) ? black : white;
+}
+
+void FocusRing::paint(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color,
+                      const QColor& halo) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(1);
+    const qreal half = kWidth / 2;
+    QPainterPath ring;
+    const qreal r = std::max<qreal>(0, radius - half);
+    ring.addRoundedRect(rect.adjusted(half, half, -half, -half), r, r);
+    painter.strokePath(ring, QPen(color, kWidth));
+    if (halo.alpha() > 0) {
+        QPainterPath inner;
+        const qreal in = kWidth + 0.5;
+        const qreal ri = std::max<qreal>(0, radius - in);
+        inner.addRoundedRect(rect.adjusted(in, in, -in, -in), ri, ri);
+        painter.strokePath(inner, QPen(halo, 1));
+    }
+    painter.restore();
+}
+
+void FocusRing::paintFor(QPainter& painter, const QWidget* widget, const QRectF& rect,
+                         qreal radius, std::optional<QColor> behind) {
+    if (!shows(widget))
+        return;
+    const QColor under = behind && behind->alpha() == 255
+                             ? *behind
+                             : widget->palette().color(QPalette::Window);
+    paint(painter, rect, radius, color(Appearance::resolve(widget), under), under);
+}
+
+} // namespace sorvek

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Views/Kit/ColorScheme.h"
+
+#include <QColor>
+#include <QRectF>
+
+#include <optional>
+
+class QPainter;
+class QWidget;
+
+namespace sorvek {
+
+// The ring our own painted controls draw while they hold the keyboard focus, so that Tab shows
+// where it went. Only after the keyboard moved the focus (Tab, Backtab, a shortcut): a click
+// leaves no ring, as the standard controls do.
+class FocusRing {
+public:
+    static constexpr qreal kWidth = 2;
+    static constexpr qreal kMinimumContrast = 3.0;
+
+    // Whether `widget` holds the focus and the keyboard put it there.
+    static bool shows(const QWidget* widget);
+    // The widget property that says so, for style sheets: a selector of
+    // `:focus[sorvekKeyboardFocus="true"]` draws the ring of a control styled by one.
+    static constexpr const char* kKeyboardFocusProperty = "sorvekKeyboardFocus";
+    // Starts noting how each widget got the focus; once per application, before the first
+    // focus change. The application's style does it.
+    static void followFocusChanges();
+
+    // The accent; where it would not stand out from `behind` by 3:1 (the filled primary
+    // buttons), black or white, whichever stands out more.
+    static QColor color(ColorScheme scheme, const QColor& behind);
+
+    // A `kWidth` stroke along the inside of the rounded rectangle `rect`, and inside it a
+    // hairline of `halo`, which keeps the ring apart from busy content such as tiles.
+    static void paint(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color,
+                      const QColor& halo = Qt::transparent);
+
+    // The ring of `widget` around `rect` when it shows one. `behind` is what the ring lies on:
+    // the window's background when the control leaves it bare.
+    static void paintFor(QPainter& painter, const QWidget* widget, const QRectF& rect,
+                         qreal radius, std::optional<QColor> behind = std::nullopt);
+};
+
+// The contrast ratio of two opaque colours: 1 (the same) to 21 (black on white).
+double contrastRatio(const QColor& a, const QColor& b);
+
+} // namespace sorvek

@@ -1,0 +1,186 @@
+#include "Views/Kit/FocusRing.h"
+
+#include "Models/FileNode.h"
+#include "Models/QuickLocation.h"
+#include "Views/Cleanup/LinkButton.h"
+#include "Views/Kit/Appearance.h"
+#include "Views/Kit/ApplicationStyle.h"
+#include "Views/Kit/DiskTreemap.h"
+#include "Views/Kit/Motion.h"
+#include "Views/Kit/Palette.h"
+#include "Views/Kit/PlainButton.h"
+#include "Views/Kit/SorvekButton.h"
+#include "Views/Kit/SystemFont.h"
+#include "Views/Result/ResultSearchField.h"
+#include "Views/Start/PrimaryActionButton.h"
+#include "Views/Start/QuickCard.h"
+#include "support/ShownWindow.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace sorvek {
+namespace focusring {
+namespace {
+
+constexpr int64_t GB = 1'000'000'000;
+
+NodeRef sampleTree() {
+    std::vector<NodeRef> children;
+    int64_t total = 0;
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = "f" + std::to_string(i);
+        children.push_back(FileNode::make("/t/" + name, name, i % 2 == 0, (6 - i) * GB));
+        total += (6 - i) * GB;
+    }
+    return FileNode::make("/t", "t", true, total, children);
+}
+
+
+struct Control {
+    const char* what;
+    std::function<QWidget*()> make;
+};
+
+class FocusRingTest : public ::testing::TestWithParam<ColorScheme> {
+protected:
+    void SetUp() override {
+        savedPalette = QApplication::palette();
+        savedStyle = QApplication::style()->name();
+        QApplication::setStyle(new ApplicationStyle);
+        QApplication::setPalette(Appearance::applicationPalette(GetParam()));
+        // Presses and hovers settle at once, so pictures differ only by the ring.
+        Motion::setReduceMotionHook([] { return true; });
+    }
+    void TearDown() override {
+        Motion::setReduceMotionHook({});
+        QApplication::setStyle(savedStyle);
+        QApplication::setPalette(savedPalette);
+    }
+    QPalette savedPalette;
+    QString savedStyle;
+};
+
+// Each of our controls, in a shown window after a standard button: Tab draws a ring that stands
+// out by 3:1 from what was there, a click on it draws none.
+TEST_P(FocusRingTest, TabDrawsAVisibleRingAndAClickDoesNot) {
+    const Control controls[] = {
+        {"primary button", [] { return new SorvekButton(QStringLiteral("Start"), true); }},
+        {"plain button", [] { return new SorvekButton(QStringLiteral("Later"), false); }},
+        {"borderless button",
+         [] {
+             return new PlainButton(QStringLiteral("Skip"), SystemFont::make(13),
+                                    PlainButton::Tone());
+         }},
+        {"link", [] { return new LinkButton(QStringLiteral("Restore all"), 11); }},
+        {"start action",
+         [] {
+             return new PrimaryActionButton(QStringLiteral("folder"), 16,
+                                            QStringLiteral("Choose a folder"),
+                                            SystemFont::make(14, QFont::DemiBold), true);
+         }},
+        {"location card",
+         [] {
+             QuickLocation location;
+             location.name = QStringLiteral("Home");
+             location.symbol = QStringLiteral("house");
+             location.tint = {0.2, 0.5, 0.8};
+             location.url = "/home/a";
+             location.subtitle = QStringLiteral("/home/a");
+             auto* card = new QuickCard(location);
+             card->setFixedSize(150, 110);
+             return card;
+         }},
+        {"view switcher",
+         [] {
+             auto* b = new QToolButton;
+             b->setText(QStringLiteral("Largest Files"));
+             b->setCheckable(true);
+             b->setAutoRaise(true);
+             b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+             return b;
+         }},
+        {"search field", [] { return new ResultSearchField; }},
+        {"treemap",
+         [] {
+             auto* map = new DiskTreemap(sampleTree());
+             map->setFixedSize(320, 200);
+             return map;
+         }},
+    };
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.what);
+        QWidget window(nullptr, Qt::Window);
+        Appearance::force(&window, GetParam());
+        auto* row = new QHBoxLayout(&window);
+        row->setContentsMargins(20, 20, 20, 20);
+        auto* before = new QPushButton(QStringLiteral("Before"));
+        row->addWidget(before);
+        QWidget* control = c.make();
+        row->addWidget(control);
+        ASSERT_TRUE(test::showExposed(window, window.sizeHint()));
+        QApplication::setActiveWindow(&window);
+        before->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return before->hasFocus(); }, 2000));
+        const QImage unfocused = test::picture(control);
+
+        QTest::keyClick(&window, Qt::Key_Tab);
+        // The control, or the part of it that takes the keys (the search field's entry).
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused == control || control->isAncestorOf(focused));
+        EXPECT_TRUE(FocusRing::shows(focused));
+        const QImage ringed = test::picture(control);
+        // At least a thin line around the control, well seen against what it covers.
+        const int perimeter = control->width() + control->height();
+        EXPECT_GE(test::pixelsChangedBy(unfocused, ringed, FocusRing::kMinimumContrast), perimeter)
+            << "no ring after Tab";
+
+        // The mouse takes the focus from the standard button and back: no ring either time.
+        QTest::mouseClick(before, Qt::LeftButton);
+        if (focused->focusPolicy() & Qt::ClickFocus) {
+            QTest::mouseClick(focused, Qt::LeftButton, {}, QPoint(4, focused->height() / 2));
+            ASSERT_TRUE(focused->hasFocus());
+        } else {
+            // Keyboard only: the click leaves it where Tab put it, after the other button.
+            focused->setFocus(Qt::MouseFocusReason);
+        }
+        QTest::mouseMove(before);
+        EXPECT_FALSE(FocusRing::shows(focused));
+        EXPECT_LT(test::pixelsChangedBy(unfocused, test::picture(control),
+                                        FocusRing::kMinimumContrast),
+                  perimeter / 4)
+            << "a ring after a click";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSchemes, FocusRingTest,
+                         ::testing::Values(ColorScheme::light, ColorScheme::dark),
+                         [](const auto& info) {
+                             return info.param == ColorScheme::dark ? "dark" : "light";
+                         });
+
+// Where the accent would not stand out (a filled primary button), the ring takes black or
+// white instead; elsewhere the accent.
+TEST(FocusRingColorTest, StandsOutFromWhatItLiesOn) {
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark})
+        for (const QColor& behind :
+             {Palette::panel.resolve(scheme), Palette::card.resolve(scheme),
+              Palette::sidebar.resolve(scheme), Palette::accentFill(), Palette::accent.resolve(scheme)}) {
+            const QColor ring = FocusRing::color(scheme, behind);
+            EXPECT_GE(contrastRatio(ring, behind), FocusRing::kMinimumContrast)
+                << int(scheme) << " " << behind.name().toStdString();
+        }
+    EXPECT_EQ(FocusRing::color(ColorScheme::light, Palette::panel.resolve(ColorScheme::light)),
+              Palette::accent.resolve(ColorScheme::light));
+}
+
+} // namespace
+} // namespace focusring
+} // namespace sorvek
