@@ -28,7 +28,7 @@ public:
 
     // The file's format: an array of strings, ascending. Paths that are not UTF-8 cannot be
     // written as JSON text and are left out of the file (they stay ignored for this session).
-    static std::optional<Paths> decode(const QByteArray& json);
+    static std::optional<Paths> decode(const QByteArray& json, bool* dropped = nullptr);
     static std::optional<QByteArray> encode(const Paths& paths);
 };
 

@@ -23,7 +23,7 @@ public:
                                              const std::vector<std::string>& current);
 
     // The file's format: an object from root to an array of paths.
-    static std::optional<Baseline> decode(const QByteArray& json);
+    static std::optional<Baseline> decode(const QByteArray& json, bool* dropped = nullptr);
     static std::optional<QByteArray> encode(const Baseline& baseline);
 };
 

@@ -33,7 +33,8 @@ public:
 
     // The file's format. Entries whose path is not UTF-8 cannot be written as JSON text and
     // are left out of the file (they stay in the list for this session).
-    static std::optional<std::vector<RecentScan>> decode(const QByteArray& json);
+    static std::optional<std::vector<RecentScan>> decode(const QByteArray& json,
+                                                         bool* dropped = nullptr);
     static std::optional<QByteArray> encode(const std::vector<RecentScan>& scans);
 };
 

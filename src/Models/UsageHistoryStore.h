@@ -25,8 +25,10 @@ public:
 
     static void flush();
 
-    // The file's format; decode answers the file's order (load sorts).
-    static std::optional<std::vector<UsageSnapshot>> decode(const QByteArray& json);
+    // The file's format; decode answers the file's order (load sorts). `dropped` is set when
+    // a record could not be read and was left out.
+    static std::optional<std::vector<UsageSnapshot>> decode(const QByteArray& json,
+                                                            bool* dropped = nullptr);
     static std::optional<QByteArray> encode(const std::vector<UsageSnapshot>& snapshots);
 };
 
