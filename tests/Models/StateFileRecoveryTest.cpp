@@ -345,20 +345,24 @@ int storesOnAFullDisk() {
     std::erase_if(all, [](const Store& store) { return !store.holds; });
     for (const Store& store : all)
         writeFile(pathOf(store), store.valid);
-    for (const std::string& filler : fillers) {
-        const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    // Filled again before each write: one that gave space back must not make room for the next.
+    const auto fill = [&] {
         const std::string block(4096, 'x');
-        while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
+        for (const std::string& filler : fillers) {
+            const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+            while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
+            }
+            ::close(fd);
         }
-        ::close(fd);
-    }
-
+    };
     for (const Store& store : all) {
+        fill();
         store.change(1);
         if (fileText(pathOf(store)) != store.valid)
             fail(std::string(store.file) +
                  " changed on a full disk: " + fileText(pathOf(store)).value_or("(gone)"));
     }
+    fill();
     if (LoginItem::registerExecutable("/opt/new/sorvek"))
         fail("the autostart entry was said to be saved on a full disk");
     if (fileText(LoginItem::entryPath().toStdString()) != entry)
