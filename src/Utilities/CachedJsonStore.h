@@ -56,7 +56,11 @@ public:
         return *current_;
     }
 
-    void flush() { queue_.flush(); }
+    // Waits until the changes are on disk; one a full disk kept in memory is tried again.
+    void flush() {
+        queue_.async([this] { writePending(); });
+        queue_.flush();
+    }
 
     // When set, the store reads and writes exactly this file.
     void setFileOverride(std::optional<std::string> path) {

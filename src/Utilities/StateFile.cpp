@@ -133,6 +133,20 @@ std::optional<std::string> writeTemporary(const std::string& target, const QByte
     return std::nullopt;
 }
 
+// Renames `from` to a free name beside `path` that says it could not be read
+// (NAME.unreadable-DATE, then -2, -3 …); the name, or nothing with errno set.
+std::optional<std::string> moveAside(const std::string& from, const std::string& path) {
+    const std::string base = path + asideSuffix();
+    for (int attempt = 1; attempt < 100; ++attempt) {
+        const std::string aside = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+            return aside;
+        if (errno != EEXIST)
+            break;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 namespace detail {
@@ -218,20 +232,13 @@ bool save(const std::string& path, const QByteArray& bytes) {
 } // namespace detail
 
 bool setAside(const std::string& path) {
-    const std::string base = path + asideSuffix();
-    for (int attempt = 1; attempt < 100; ++attempt) {
-        const std::string aside = attempt == 1 ? base : base + "-" + std::to_string(attempt);
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
-            std::fprintf(stderr, "Sorvek: cannot read %s; kept it as %s and started afresh\n",
-                         path.c_str(), aside.c_str());
-            return true;
-        }
-        if (errno == EEXIST)
-            continue;
-        if (errno == ENOENT)
-            return true; // gone meanwhile: nothing left to lose
-        break;
+    if (const std::optional<std::string> aside = moveAside(path, path)) {
+        std::fprintf(stderr, "Sorvek: cannot read %s; kept it as %s and started afresh\n",
+                     path.c_str(), aside->c_str());
+        return true;
     }
+    if (errno == ENOENT)
+        return true; // gone meanwhile: nothing left to lose
     std::fprintf(stderr,
                  "Sorvek: cannot read %s nor move it aside (%s); it is left as it is and "
                  "changes are not saved there\n",
@@ -256,18 +263,12 @@ bool keepCopyAside(const std::string& path, const QByteArray& bytes) {
             return true;
     }
     const std::optional<std::string> copy = writeTemporary(path, bytes);
-    const std::string base = path + asideSuffix();
-    for (int attempt = 1; copy && attempt < 100; ++attempt) {
-        const std::string aside = attempt == 1 ? base : base + "-" + std::to_string(attempt);
-        if (::renameat2(AT_FDCWD, copy->c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
-            std::fprintf(stderr,
-                         "Sorvek: some records of %s could not be read; kept the file as it was "
-                         "as %s\n",
-                         path.c_str(), aside.c_str());
-            return true;
-        }
-        if (errno != EEXIST)
-            break;
+    const std::optional<std::string> aside = copy ? moveAside(*copy, path) : std::nullopt;
+    if (aside) {
+        std::fprintf(
+            stderr, "Sorvek: some records of %s could not be read; kept the file as it was as %s\n",
+            path.c_str(), aside->c_str());
+        return true;
     }
     const int error = errno;
     if (copy)
