@@ -10,8 +10,8 @@
 namespace sorvek {
 
 // The paths the user chose to leave out of the cleanup suggestions, in
-// "cleanup-exclusions.json" in the data folder: read once, every change written in the
-// background. Safe from any thread.
+// "cleanup-exclusions.json" in the data folder: read once, every change made in the background
+// to the set the file holds then. Safe from any thread.
 class CleanupExclusionsStore {
 public:
     // Ordered by bytes, which for UTF-8 is code-point order: the order the file keeps.

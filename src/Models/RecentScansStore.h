@@ -12,7 +12,8 @@ namespace sorvek {
 
 // The most recent scans, newest first, one per path, at most 10 after an add, kept in
 // "recent.json" in the data folder. The file is read once; every change is written in the
-// background. Safe from any thread.
+// background, into the file as it is then, so another process's entries stay. Safe from any
+// thread.
 class RecentScansStore {
 public:
     static constexpr size_t kLimit = 10;

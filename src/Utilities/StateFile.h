@@ -54,7 +54,8 @@ bool keepCopyAside(const std::string& path, const QByteArray& bytes);
 // Reads `path` without blocking and decodes it with `decode` (QByteArray -> std::optional<T>,
 // or (QByteArray, bool* dropped) when it can drop records it cannot read and keep the others).
 // Missing: T{}. A regular file that is too large or does not decode, or that this user may not
-// read, is set aside and reads as T{}; one that lost records on the way is kept aside as it was.
+// read, is set aside and reads as T{}; of one that lost records on the way a copy is kept
+// aside, once.
 // A passing error leaves the file where it is, says so, and reads as T{} that must not replace
 // it; so does anything at the path that is not a regular file.
 template <typename T, typename Decode>
