@@ -25,11 +25,11 @@ CleanupExclusionsStore::Paths CleanupExclusionsStore::load() {
 }
 
 CleanupExclusionsStore::Paths CleanupExclusionsStore::add(const std::vector<std::string>& paths) {
-    return exclusionsStore().update([&](Paths& set) { set.insert(paths.begin(), paths.end()); });
+    return exclusionsStore().update([=](Paths& set) { set.insert(paths.begin(), paths.end()); });
 }
 
 CleanupExclusionsStore::Paths CleanupExclusionsStore::remove(const std::string& path) {
-    return exclusionsStore().update([&](Paths& set) { set.erase(path); });
+    return exclusionsStore().update([=](Paths& set) { set.erase(path); });
 }
 
 CleanupExclusionsStore::Paths CleanupExclusionsStore::removeAll() {
@@ -48,10 +48,10 @@ void CleanupExclusionsStore::resetForTesting() {
     exclusionsStore().reset();
 }
 
-std::optional<CleanupExclusionsStore::Paths>
-CleanupExclusionsStore::decode(const QByteArray& json) {
+std::optional<CleanupExclusionsStore::Paths> CleanupExclusionsStore::decode(const QByteArray& json,
+                                                                            bool* dropped) {
     auto array = StateFile::jsonArray(json);
-    auto paths = array ? StateFile::decodeStrings(*array) : std::nullopt;
+    auto paths = array ? StateFile::decodeStrings(*array, dropped) : std::nullopt;
     if (!paths)
         return std::nullopt;
     return Paths(std::make_move_iterator(paths->begin()), std::make_move_iterator(paths->end()));

@@ -10,8 +10,8 @@
 namespace sorvek {
 
 // The paths the user chose to leave out of the cleanup suggestions, in
-// "cleanup-exclusions.json" in the data folder: read once, every change written in the
-// background. Safe from any thread.
+// "cleanup-exclusions.json" in the data folder: read once, every change made in the background
+// to the set the file holds then. Safe from any thread.
 class CleanupExclusionsStore {
 public:
     // Ordered by bytes, which for UTF-8 is code-point order: the order the file keeps.
@@ -28,7 +28,7 @@ public:
 
     // The file's format: an array of strings, ascending. Paths that are not UTF-8 cannot be
     // written as JSON text and are left out of the file (they stay ignored for this session).
-    static std::optional<Paths> decode(const QByteArray& json);
+    static std::optional<Paths> decode(const QByteArray& json, bool* dropped = nullptr);
     static std::optional<QByteArray> encode(const Paths& paths);
 };
 

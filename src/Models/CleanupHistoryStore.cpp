@@ -28,7 +28,7 @@ CleanupHistory CleanupHistoryStore::load() {
 }
 
 CleanupHistory CleanupHistoryStore::record(int64_t freed, Date now) {
-    return historyStore().update([&](CleanupHistory& history) {
+    return historyStore().update([=](CleanupHistory& history) {
         history.totalFreedBytes = wrappingAdd(history.totalFreedBytes, freed);
         history.cleanupCount = wrappingAdd(history.cleanupCount, 1);
         history.lastCleanupDate = now;

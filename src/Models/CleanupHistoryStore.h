@@ -9,8 +9,8 @@
 
 namespace sorvek {
 
-// The cleanup totals in "cleanup.json" in the data folder: read once, every change written
-// in the background. Safe from any thread.
+// The cleanup totals in "cleanup.json" in the data folder: read once, every change added in
+// the background to the totals the file holds then. Safe from any thread.
 class CleanupHistoryStore {
 public:
     static CleanupHistory load();

@@ -13,9 +13,16 @@ namespace sorvek {
 
 namespace {
 
-std::mutex& fileLock() {
-    static std::mutex lock;
-    return lock;
+struct Calls {
+    std::mutex mutex;
+    // Baselines of roots that a write did not save (a full disk): saved with the next call.
+    LargeFileBaselineStore::Baseline unsaved;
+};
+
+// Never destroyed: the call runs on a pool, which may still be at work while the process exits.
+Calls& calls() {
+    static auto* instance = new Calls;
+    return *instance;
 }
 
 // The file holds text, and paths here are only compared, never opened: a path that is not
@@ -28,45 +35,54 @@ std::string asText(const std::string& path) {
 
 std::vector<std::string> LargeFileBaselineStore::newFiles(const std::string& root,
                                                           const std::vector<std::string>& current) {
-    std::lock_guard lock(fileLock());
-    const std::string file = StateFile::pathInDataFolder("largefiles.json");
-    auto [baseline, mayReplace] = StateFile::load<Baseline>(file, &decode);
-
+    std::lock_guard lock(calls().mutex);
+    auto& unsaved = calls().unsaved;
     const std::string key = asText(root);
     std::vector<std::string> currentText;
     currentText.reserve(current.size());
     for (const std::string& path : current)
         currentText.push_back(asText(path));
 
+    // Compared with and added to the file as it is now, so a baseline another process stored
+    // for another root meanwhile stays.
     std::vector<std::string> added;
-    auto previous = baseline.find(key);
-    if (previous != baseline.end()) {
-        const std::unordered_set<std::string> known(previous->second.begin(),
-                                                    previous->second.end());
-        for (size_t i = 0; i < current.size(); ++i) {
-            if (!known.contains(currentText[i]))
-                added.push_back(current[i]);
-        }
-    }
-
-    baseline[key] = std::move(currentText);
-    if (auto bytes = mayReplace ? encode(baseline) : std::nullopt)
-        StateFile::writeAtomically(file, *bytes);
+    const auto modified =
+        StateFile::modify<Baseline>(StateFile::pathInDataFolder("largefiles.json"), &decode,
+                                    &encode, [&](Baseline& baseline, bool) {
+                                        for (const auto& [unsavedRoot, paths] : unsaved)
+                                            baseline[unsavedRoot] = paths;
+                                        auto previous = baseline.find(key);
+                                        if (previous != baseline.end()) {
+                                            const std::unordered_set<std::string> known(
+                                                previous->second.begin(), previous->second.end());
+                                            for (size_t i = 0; i < current.size(); ++i) {
+                                                if (!known.contains(currentText[i]))
+                                                    added.push_back(current[i]);
+                                            }
+                                        }
+                                        baseline[key] = currentText;
+                                    });
+    if (modified.saved == StateFile::Saved::failed)
+        unsaved[key] = std::move(currentText);
+    else
+        unsaved.clear();
     return added;
 }
 
 std::optional<LargeFileBaselineStore::Baseline>
-LargeFileBaselineStore::decode(const QByteArray& json) {
+LargeFileBaselineStore::decode(const QByteArray& json, bool* dropped) {
     auto object = StateFile::jsonObject(json);
     if (!object)
         return std::nullopt;
     // Each root's list stands on its own: a root that cannot be read is dropped.
     Baseline baseline;
     for (auto it = object->begin(); it != object->end(); ++it) {
-        auto paths =
-            it.value().isArray() ? StateFile::decodeStrings(it.value().toArray()) : std::nullopt;
+        auto paths = it.value().isArray() ? StateFile::decodeStrings(it.value().toArray(), dropped)
+                                          : std::nullopt;
         if (paths)
             baseline[it.key().toStdString()] = std::move(*paths);
+        else if (dropped)
+            *dropped = true;
     }
     if (baseline.empty() && !object->isEmpty())
         return std::nullopt;

@@ -22,8 +22,9 @@ public:
     static std::vector<std::string> newFiles(const std::string& root,
                                              const std::vector<std::string>& current);
 
-    // The file's format: an object from root to an array of paths.
-    static std::optional<Baseline> decode(const QByteArray& json);
+    // The file's format: an object from root to an array of paths. A root or path that cannot
+    // be read is left out, with `dropped` set.
+    static std::optional<Baseline> decode(const QByteArray& json, bool* dropped = nullptr);
     static std::optional<QByteArray> encode(const Baseline& baseline);
 };
 

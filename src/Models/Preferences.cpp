@@ -16,32 +16,70 @@ namespace sorvek {
 
 namespace {
 
-// The stored values, read once from the file; every change is written through at once.
+// The stored values, read once from the file; every change is written through at once. A write
+// sets and removes only the keys changed here, in the file as it is then, so another process
+// sharing the file keeps its own changes; where there is no file, all values are written.
 struct PrefsStore {
     std::mutex mutex;
     QVariantMap registered;
     std::optional<QVariantMap> stored;
     bool mayReplace = true;
-    bool unsaved = false;
+    // False while `stored` stands for a file a passing error kept from being read.
+    bool complete = true;
+    // Keys changed and not saved yet: the value to set, or an invalid one to remove the key.
+    QVariantMap unsaved;
     std::string path;
 
-    // With the mutex held.
+    // With the mutex held. Read again after a passing error while nothing waits to be saved.
     QVariantMap& values() {
-        if (!stored) {
+        if (!stored || (!complete && unsaved.isEmpty())) {
             path = PlatformLayout::current()->configFolder() + "/preferences.json";
             auto loaded = StateFile::load<QVariantMap>(path, &JsonSettingsFormat::decode,
                                                        JsonSettingsFormat::kMaxBytes);
             stored = std::move(loaded.value);
-            mayReplace = loaded.mayReplace;
+            mayReplace = loaded.mayReplace || loaded.passingError;
+            complete = !loaded.passingError;
         }
         return *stored;
     }
 
+    // With the mutex held; an invalid value removes the key.
+    void change(const QString& key, const QVariant& value) {
+        QVariantMap& map = values();
+        if (value.isValid())
+            map.insert(key, value);
+        else
+            map.remove(key);
+        if (mayReplace)
+            unsaved.insert(key, value);
+    }
+
     // With the mutex held. A failed write is tried again by the next change or sync.
     void save() {
-        values();
-        unsaved =
-            mayReplace && !StateFile::writeAtomically(path, JsonSettingsFormat::encode(*stored));
+        if (unsaved.isEmpty())
+            return;
+        auto modified = StateFile::modify<QVariantMap>(
+            path, &JsonSettingsFormat::decode, &JsonSettingsFormat::encode,
+            [this](QVariantMap& file, bool missing) {
+                if (missing) {
+                    file = *stored;
+                    return;
+                }
+                for (auto it = unsaved.cbegin(); it != unsaved.cend(); ++it) {
+                    if (it.value().isValid())
+                        file.insert(it.key(), it.value());
+                    else
+                        file.remove(it.key());
+                }
+            },
+            JsonSettingsFormat::kMaxBytes);
+        if (modified.saved == StateFile::Saved::failed)
+            return;
+        if (modified.saved == StateFile::Saved::written && !complete) {
+            stored = std::move(modified.value);
+            complete = true;
+        }
+        unsaved.clear();
     }
 };
 
@@ -90,7 +128,7 @@ void Preferences::setValue(const QString& key, const QVariant& value) {
     {
         PrefsStore& s = prefsStore();
         std::lock_guard lock(s.mutex);
-        s.values().insert(key, value);
+        s.change(key, value);
         s.save();
     }
     instance()->notify(key);
@@ -105,7 +143,7 @@ void Preferences::remove(const QStringList& keys) {
         PrefsStore& s = prefsStore();
         std::lock_guard lock(s.mutex);
         for (const QString& key : keys)
-            s.values().remove(key);
+            s.change(key, QVariant());
         s.save();
     }
     for (const QString& key : keys)
@@ -122,8 +160,7 @@ QString Preferences::filePath() {
 void Preferences::sync() {
     PrefsStore& s = prefsStore();
     std::lock_guard lock(s.mutex);
-    if (s.unsaved)
-        s.save();
+    s.save();
 }
 
 void Preferences::resetForTesting() {
@@ -132,7 +169,8 @@ void Preferences::resetForTesting() {
     s.registered.clear();
     s.stored.reset();
     s.mayReplace = true;
-    s.unsaved = false;
+    s.complete = true;
+    s.unsaved.clear();
 }
 
 void Preferences::notify(const QString& key) {

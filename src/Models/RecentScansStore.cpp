@@ -31,7 +31,7 @@ std::vector<RecentScan> RecentScansStore::load() {
 
 std::vector<RecentScan> RecentScansStore::add(const std::string& path, const QString& name,
                                               int64_t size, Date now) {
-    return recentsStore().update([&](std::vector<RecentScan>& scans) {
+    return recentsStore().update([=](std::vector<RecentScan>& scans) {
         dropPath(scans, path);
         scans.insert(scans.begin(), RecentScan{path, name, size, now});
         if (scans.size() > kLimit)
@@ -40,7 +40,7 @@ std::vector<RecentScan> RecentScansStore::add(const std::string& path, const QSt
 }
 
 std::vector<RecentScan> RecentScansStore::remove(const std::string& path) {
-    return recentsStore().update([&](std::vector<RecentScan>& scans) { dropPath(scans, path); });
+    return recentsStore().update([=](std::vector<RecentScan>& scans) { dropPath(scans, path); });
 }
 
 void RecentScansStore::removeAll() {
@@ -59,12 +59,14 @@ void RecentScansStore::resetForTesting() {
     recentsStore().reset();
 }
 
-std::optional<std::vector<RecentScan>> RecentScansStore::decode(const QByteArray& json) {
+std::optional<std::vector<RecentScan>> RecentScansStore::decode(const QByteArray& json,
+                                                                bool* dropped) {
     auto array = StateFile::jsonArray(json);
     if (!array)
         return std::nullopt;
     return StateFile::decodeObjects<RecentScan>(
-        *array, [](const QJsonObject& object) -> std::optional<RecentScan> {
+        *array,
+        [](const QJsonObject& object) -> std::optional<RecentScan> {
             auto path = StateFile::decodeString(object.value(QLatin1String("path")));
             const QJsonValue name = object.value(QLatin1String("name"));
             auto size = StateFile::decodeInt64(object.value(QLatin1String("size")));
@@ -72,7 +74,8 @@ std::optional<std::vector<RecentScan>> RecentScansStore::decode(const QByteArray
             if (!path || !name.isString() || !size || !date)
                 return std::nullopt;
             return RecentScan{std::move(*path), name.toString(), *size, *date};
-        });
+        },
+        dropped);
 }
 
 std::optional<QByteArray> RecentScansStore::encode(const std::vector<RecentScan>& scans) {

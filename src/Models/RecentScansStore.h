@@ -12,7 +12,8 @@ namespace sorvek {
 
 // The most recent scans, newest first, one per path, at most 10 after an add, kept in
 // "recent.json" in the data folder. The file is read once; every change is written in the
-// background. Safe from any thread.
+// background, into the file as it is then, so another process's entries stay. Safe from any
+// thread.
 class RecentScansStore {
 public:
     static constexpr size_t kLimit = 10;
@@ -33,7 +34,8 @@ public:
 
     // The file's format. Entries whose path is not UTF-8 cannot be written as JSON text and
     // are left out of the file (they stay in the list for this session).
-    static std::optional<std::vector<RecentScan>> decode(const QByteArray& json);
+    static std::optional<std::vector<RecentScan>> decode(const QByteArray& json,
+                                                         bool* dropped = nullptr);
     static std::optional<QByteArray> encode(const std::vector<RecentScan>& scans);
 };
 

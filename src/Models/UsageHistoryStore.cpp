@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <mutex>
 
 namespace sorvek {
 
@@ -22,16 +23,16 @@ SerialQueue& saveQueue() {
     return queue;
 }
 
-StateFile::Loaded<std::vector<UsageSnapshot>> load() {
-    // A write still queued would make this read the previous file.
-    saveQueue().flush();
-    auto loaded = StateFile::load<std::vector<UsageSnapshot>>(
-        StateFile::pathInDataFolder(kFileName), &UsageHistoryStore::decode);
-    std::vector<UsageSnapshot>& snapshots = loaded.value;
-    std::stable_sort(
-        snapshots.begin(), snapshots.end(),
-        [](const UsageSnapshot& a, const UsageSnapshot& b) { return a.date < b.date; });
-    return loaded;
+// Snapshots recorded and not saved yet (a full disk): saved with the next one. Never destroyed:
+// the queue may still write while the process exits.
+struct Unsaved {
+    std::mutex mutex;
+    std::vector<UsageSnapshot> snapshots;
+};
+
+Unsaved& unsaved() {
+    static auto* instance = new Unsaved;
+    return *instance;
 }
 
 QDate localDay(Date d) {
@@ -40,20 +41,70 @@ QDate localDay(Date d) {
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime).date();
 }
 
+void sortByDate(std::vector<UsageSnapshot>& snapshots) {
+    std::stable_sort(
+        snapshots.begin(), snapshots.end(),
+        [](const UsageSnapshot& a, const UsageSnapshot& b) { return a.date < b.date; });
+}
+
+// Today's sample replaces an earlier one of the same day; the oldest go beyond the limit.
+void addSnapshot(std::vector<UsageSnapshot>& snapshots, const UsageSnapshot& snapshot) {
+    if (!snapshots.empty() && localDay(snapshots.back().date) == localDay(snapshot.date))
+        snapshots.pop_back();
+    snapshots.push_back(snapshot);
+    if (snapshots.size() > UsageHistoryStore::kLimit)
+        snapshots.erase(snapshots.begin(), snapshots.end() - ptrdiff_t(UsageHistoryStore::kLimit));
+}
+
+StateFile::Loaded<std::vector<UsageSnapshot>> load() {
+    // A write still queued would make this read the previous file.
+    saveQueue().flush();
+    auto loaded = StateFile::load<std::vector<UsageSnapshot>>(
+        StateFile::pathInDataFolder(kFileName), &UsageHistoryStore::decode);
+    sortByDate(loaded.value);
+    std::lock_guard lock(unsaved().mutex);
+    for (const UsageSnapshot& snapshot : unsaved().snapshots)
+        addSnapshot(loaded.value, snapshot);
+    return loaded;
+}
+
+// On the queue: adds what is not saved yet to the file as it is now.
+void saveUnsaved() {
+    std::vector<UsageSnapshot> snapshots;
+    {
+        std::lock_guard lock(unsaved().mutex);
+        snapshots = unsaved().snapshots;
+    }
+    if (snapshots.empty())
+        return;
+    auto modified = StateFile::modify<std::vector<UsageSnapshot>>(
+        StateFile::pathInDataFolder(kFileName), &UsageHistoryStore::decode,
+        &UsageHistoryStore::encode, [&](std::vector<UsageSnapshot>& stored, bool) {
+            sortByDate(stored);
+            for (const UsageSnapshot& snapshot : snapshots)
+                addSnapshot(stored, snapshot);
+        });
+    if (modified.saved == StateFile::Saved::failed)
+        return;
+    std::lock_guard lock(unsaved().mutex);
+    auto& waiting = unsaved().snapshots;
+    waiting.erase(waiting.begin(), waiting.begin() + ptrdiff_t(snapshots.size()));
+}
+
 } // namespace
 
 std::vector<UsageSnapshot> UsageHistoryStore::record(int64_t usedBytes, Date now) {
-    auto [snapshots, mayReplace] = load();
-    if (!snapshots.empty() && localDay(snapshots.back().date) == localDay(now))
-        snapshots.pop_back();
-    snapshots.push_back(UsageSnapshot{now, usedBytes});
-    if (snapshots.size() > kLimit)
-        snapshots.erase(snapshots.begin(), snapshots.end() - ptrdiff_t(kLimit));
-    if (auto bytes = mayReplace ? encode(snapshots) : std::nullopt) {
-        saveQueue().async([file = StateFile::pathInDataFolder(kFileName),
-                           data = std::move(*bytes)] { StateFile::writeAtomically(file, data); });
+    auto loaded = load();
+    const UsageSnapshot snapshot{now, usedBytes};
+    addSnapshot(loaded.value, snapshot);
+    if (loaded.mayReplace || loaded.passingError) {
+        {
+            std::lock_guard lock(unsaved().mutex);
+            unsaved().snapshots.push_back(snapshot);
+        }
+        saveQueue().async(saveUnsaved);
     }
-    return snapshots;
+    return loaded.value;
 }
 
 std::optional<int64_t> UsageHistoryStore::weeklyDelta(int64_t currentUsed, Date now) {
@@ -88,18 +139,21 @@ void UsageHistoryStore::flush() {
     saveQueue().flush();
 }
 
-std::optional<std::vector<UsageSnapshot>> UsageHistoryStore::decode(const QByteArray& json) {
+std::optional<std::vector<UsageSnapshot>> UsageHistoryStore::decode(const QByteArray& json,
+                                                                    bool* dropped) {
     auto array = StateFile::jsonArray(json);
     if (!array)
         return std::nullopt;
     return StateFile::decodeObjects<UsageSnapshot>(
-        *array, [](const QJsonObject& object) -> std::optional<UsageSnapshot> {
+        *array,
+        [](const QJsonObject& object) -> std::optional<UsageSnapshot> {
             auto date = StateFile::decodeDate(object.value(QLatin1String("date")));
             auto used = StateFile::decodeInt64(object.value(QLatin1String("usedBytes")));
             if (!date || !used)
                 return std::nullopt;
             return UsageSnapshot{*date, *used};
-        });
+        },
+        dropped);
 }
 
 std::optional<QByteArray> UsageHistoryStore::encode(const std::vector<UsageSnapshot>& snapshots) {

@@ -17,7 +17,8 @@ public:
     static constexpr size_t kLimit = 120;
 
     // Replaces the latest snapshot when it lies on `now`'s calendar day (local time), appends
-    // one for `now`, keeps the newest 120 and writes them in the background.
+    // one for `now`, keeps the newest 120 and writes them in the background (the same steps on
+    // the file as it is then).
     static std::vector<UsageSnapshot> record(int64_t usedBytes, Date now = dateNow());
     // `currentUsed` minus the snapshot nearest to a week before `now` among those at least a
     // day old (the older wins a tie); nothing when there is none.
@@ -25,8 +26,10 @@ public:
 
     static void flush();
 
-    // The file's format; decode answers the file's order (load sorts).
-    static std::optional<std::vector<UsageSnapshot>> decode(const QByteArray& json);
+    // The file's format; decode answers the file's order (load sorts). `dropped` is set when
+    // a record could not be read and was left out.
+    static std::optional<std::vector<UsageSnapshot>> decode(const QByteArray& json,
+                                                            bool* dropped = nullptr);
     static std::optional<QByteArray> encode(const std::vector<UsageSnapshot>& snapshots);
 };
 

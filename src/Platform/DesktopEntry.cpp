@@ -1,10 +1,10 @@
 #include "Platform/DesktopEntry.h"
 
 #include "Platform/PlatformLayout.h"
+#include "Utilities/StateFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdlib>
 
@@ -137,11 +137,7 @@ bool DesktopEntry::install(const QString& bundleIdentifier, const std::string& e
     }
     if (!QDir().mkpath(folder))
         return false;
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(*text);
-    return out.commit();
+    return StateFile::replaceFile(QFile::encodeName(path).toStdString(), *text);
 }
 
 std::optional<QString> DesktopEntry::findInstalled(const QString& bundleIdentifier) {

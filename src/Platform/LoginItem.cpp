@@ -2,11 +2,13 @@
 
 #include "Platform/PlatformLayout.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "Utilities/StateFile.h"
 
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,11 +51,6 @@ bool registerExecutable(const QString& executable) {
     auto exec = execValue(executable);
     if (!exec)
         return false;
-    const QString path = entryPath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const QByteArray entry = QStringLiteral("[Desktop Entry]\n"
                                             "Type=Application\n"
                                             "Name=Sorvek\n"
@@ -62,11 +59,11 @@ bool registerExecutable(const QString& executable) {
                                             "X-GNOME-Autostart-enabled=true\n")
                                  .arg(*exec)
                                  .toUtf8();
-    if (file.write(entry) != entry.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    const std::string path = QFile::encodeName(entryPath()).toStdString();
+    if (StateFile::writeAtomically(path, entry))
+        return true;
+    std::fprintf(stderr, "Sorvek: could not save %s (%s)\n", path.c_str(), std::strerror(errno));
+    return false;
 }
 
 bool unregister() {

@@ -1,6 +1,7 @@
 #include "RenderTest/RenderTest.h"
 
 #include "Utilities/L10n.h"
+#include "Utilities/StateFile.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/DiskTreemap.h"
 
@@ -10,13 +11,14 @@
 #include <QFile>
 #include <QLayout>
 #include <QPainter>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -181,9 +183,8 @@ int RenderTest::write(const QImage& image, const QString& output) {
         printLine(QStringLiteral("❌ 写文件失败：") + L("不是普通文件"));
         return 1;
     }
-    QSaveFile file(output);
-    if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit()) {
-        printLine(QStringLiteral("❌ 写文件失败：") + file.errorString());
+    if (!StateFile::replaceFile(QFile::encodeName(output).toStdString(), png)) {
+        printLine(QStringLiteral("❌ 写文件失败：") + QString::fromLocal8Bit(std::strerror(errno)));
         return 1;
     }
     printLine(QStringLiteral("✅ 已写出 %1 字节 → %2").arg(png.size()).arg(output));

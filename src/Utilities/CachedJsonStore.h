@@ -5,20 +5,28 @@
 
 #include <QByteArray>
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace sorvek {
 
 // A small state file in the data folder with a cached value. The file is read once, on the
-// first operation; every change is made to the cached value under the lock and then written
-// whole, atomically, on the store's own serial queue, so the file follows the changes in
-// order and callers never wait for the disk. A missing, unreadable or malformed file reads
-// as `T{}`; an unreadable one is first moved aside, and anything the store could neither read
-// nor move aside is never replaced (StateFile::load). Codec supplies `static std::optional<T>
-// decode(const QByteArray&)` and `static std::optional<QByteArray> encode(const T&)`.
+// first operation; every change is made to the cached value under the lock and kept as a
+// change. On the store's own serial queue the changes not yet saved are then applied, under the
+// file's lock, to what the file holds at that moment and written back atomically
+// (StateFile::modify): the file follows the changes in order, callers never wait for the disk,
+// and another process writing the same file loses nothing to this one. Where there is no file
+// (any more), the whole cached value is written. A change that could not
+// be saved (a full disk) stays in memory and is saved with the next one. A missing,
+// unreadable or malformed file reads as `T{}`; an unreadable one is first moved aside, and
+// anything the store could neither read nor move aside is never replaced (StateFile::load). A
+// file a passing error kept from being read is left alone and read again later. Codec supplies
+// `static std::optional<T> decode(const QByteArray&, bool* dropped)` and
+// `static std::optional<QByteArray> encode(const T&)`.
 template <typename T, typename Codec> class CachedJsonStore {
 public:
     CachedJsonStore(std::string queueLabel, std::string fileName)
@@ -29,12 +37,13 @@ public:
         return cached();
     }
 
-    // Applies `change` to the cached value (read first when needed), saves, answers the result.
-    template <typename Change> T update(Change&& change) {
+    // Applies `change` (T& -> void) to the cached value (read first when needed) and to the
+    // file, answers the result.
+    template <typename Change> T update(Change change) {
         std::lock_guard lock(mutex_);
         T& value = cached();
         change(value);
-        save(value);
+        save(std::function<void(T&)>(std::move(change)));
         return value;
     }
 
@@ -42,12 +51,16 @@ public:
     T replace(T value) {
         std::lock_guard lock(mutex_);
         cached();
-        current_ = std::move(value);
-        save(*current_);
+        current_ = value;
+        save([value = std::move(value)](T& stored) { stored = value; });
         return *current_;
     }
 
-    void flush() { queue_.flush(); }
+    // Waits until the changes are on disk; one a full disk kept in memory is tried again.
+    void flush() {
+        queue_.async([this] { writePending(); });
+        queue_.flush();
+    }
 
     // When set, the store reads and writes exactly this file.
     void setFileOverride(std::optional<std::string> path) {
@@ -55,12 +68,15 @@ public:
         override_ = std::move(path);
     }
 
-    // Waits for pending writes and forgets the cached value, so the next operation reads the
-    // file of the current layout again.
+    // Waits for pending writes and forgets the cached value and any change not saved, so the
+    // next operation reads the file of the current layout again.
     void reset() {
         queue_.flush();
         std::lock_guard lock(mutex_);
         current_.reset();
+        pending_.clear();
+        mayReplace_ = true;
+        complete_ = true;
     }
 
     std::string filePath() const {
@@ -73,31 +89,71 @@ private:
         return override_ ? *override_ : StateFile::pathInDataFolder(fileName_);
     }
 
+    // With the lock held. A value cached after a passing error is read again while no change
+    // waits to be saved (a waiting one brings the file's value along when it is written).
     T& cached() {
-        if (!current_) {
+        if (!current_ || (!complete_ && pending_.empty())) {
             StateFile::Loaded<T> loaded = StateFile::load<T>(path(), &Codec::decode);
             current_ = std::move(loaded.value);
-            mayReplace_ = loaded.mayReplace;
+            mayReplace_ = loaded.mayReplace || loaded.passingError;
+            complete_ = !loaded.passingError;
         }
         return *current_;
     }
 
-    // Called with the lock held, so the queued writes keep the order of the changes.
-    void save(const T& value) {
+    // Called with the lock held, so the changes keep their order.
+    void save(std::function<void(T&)> change) {
         if (!mayReplace_)
             return;
-        std::optional<QByteArray> bytes = Codec::encode(value);
-        if (!bytes)
+        pending_.push_back(std::move(change));
+        queue_.async([this] { writePending(); });
+    }
+
+    // On the queue: one write carries every change not yet saved.
+    void writePending() {
+        std::vector<std::function<void(T&)>> changes;
+        std::optional<T> held; // the cached value with exactly these changes
+        std::string file;
+        {
+            std::lock_guard lock(mutex_);
+            changes = pending_;
+            held = current_;
+            file = path();
+        }
+        if (changes.empty() || !held)
             return;
-        queue_.async(
-            [file = path(), data = std::move(*bytes)] { StateFile::writeAtomically(file, data); });
+        StateFile::Modified<T> modified =
+            StateFile::modify<T>(file, &Codec::decode, &Codec::encode, [&](T& value, bool missing) {
+                if (missing) {
+                    value = std::move(*held);
+                    return;
+                }
+                for (const auto& change : changes)
+                    change(value);
+            });
+        std::lock_guard lock(mutex_);
+        if (modified.saved == StateFile::Saved::failed)
+            return; // kept for the next change
+        pending_.erase(pending_.begin(), pending_.begin() + ptrdiff_t(changes.size()));
+        if (modified.saved == StateFile::Saved::written && !complete_) {
+            // The first read failed: the file as now written, with the changes made since.
+            current_ = std::move(modified.value);
+            for (const auto& change : pending_)
+                change(*current_);
+            complete_ = true;
+        }
     }
 
     const std::string fileName_;
     mutable std::mutex mutex_;
     std::optional<T> current_;
+    // False when something the store may not replace stands at the path.
     bool mayReplace_ = true;
+    // False while the cached value stands for a file a passing error kept from being read.
+    bool complete_ = true;
+    std::vector<std::function<void(T&)>> pending_;
     std::optional<std::string> override_;
+    // Last: destroyed first, it runs what is still queued while the rest is there.
     SerialQueue queue_;
 };
 

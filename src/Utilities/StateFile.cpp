@@ -1,22 +1,27 @@
 #include "Utilities/StateFile.h"
 
+#include "Platform/FileRead.h"
 #include "Platform/PlatformLayout.h"
+#include "Platform/UniqueFd.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <set>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,24 +37,27 @@ std::string pathInDataFolder(std::string_view name) {
 
 namespace {
 
-// Reads what `fd` holds, at most `maxBytes`; nothing on an error or when it holds more.
-std::optional<QByteArray> readAll(int fd, int64_t sizeHint, int64_t maxBytes) {
-    QByteArray bytes;
-    bytes.reserve(qsizetype(std::min(sizeHint, maxBytes)));
-    char buffer[65536];
+enum class Outcome { read, tooLarge, failed };
+
+// Reads what `fd` holds, at most `maxBytes`; sets `error` when a read fails.
+Outcome readAll(int fd, int64_t sizeHint, int64_t maxBytes, QByteArray& bytes, int& error) {
+    // One byte past the cap tells a file that grew beyond it since fstat.
+    const int64_t cap = maxBytes + 1;
+    qsizetype filled = 0;
+    bytes.resize(qsizetype(std::min(std::max<int64_t>(sizeHint + 1, 4096), cap)));
     for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return std::nullopt;
-        if (n == 0)
-            return bytes;
-        // The file may have grown since fstat.
-        if (bytes.size() + n > maxBytes)
-            return std::nullopt;
-        bytes.append(buffer, qsizetype(n));
+        filled += qsizetype(FileRead::fill(fd, bytes.data() + filled, size_t(bytes.size() - filled),
+                                           std::nullopt, &error));
+        if (error != 0)
+            return Outcome::failed;
+        if (filled < bytes.size())
+            break;
+        if (filled >= cap)
+            return Outcome::tooLarge;
+        bytes.resize(qsizetype(std::min<int64_t>(int64_t(bytes.size()) * 2, cap)));
     }
+    bytes.resize(filled);
+    return Outcome::read;
 }
 
 std::string asideSuffix() {
@@ -57,67 +65,180 @@ std::string asideSuffix() {
     return ".unreadable-" + stamp.toStdString();
 }
 
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a write to `path` replaces: the target of a link that leads to one, else `path`
+// itself (a dangling link is replaced, not followed somewhere unexpected).
+std::string replacedFile(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            std::string target = real;
+            std::free(real);
+            return target;
+        }
+    }
+    return path;
+}
+
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// A new file beside `target` holding `bytes`, written whole and synced, with the permissions of
+// the file it will replace; its name, or nothing with errno set and nothing left behind.
+std::optional<std::string> writeTemporary(const std::string& target, const QByteArray& bytes) {
+    std::string temporary;
+    UniqueFd fd;
+    for (int attempt = 0; attempt < 100 && !fd; ++attempt) {
+        temporary = target + ".new-" + std::to_string(QRandomGenerator::global()->generate64());
+        fd.reset(
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (!fd && errno != EEXIST)
+            return std::nullopt;
+    }
+    if (!fd)
+        return std::nullopt;
+    struct stat st {};
+    bool ok = true;
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        ok = ::fchmod(fd.get(), st.st_mode & 07777) == 0;
+    ok =
+        ok && writeAll(fd.get(), bytes.constData(), size_t(bytes.size())) && ::fsync(fd.get()) == 0;
+    // Some file systems say a write did not land only when the file is closed.
+    ok = ::close(fd.release()) == 0 && ok;
+    if (ok)
+        return temporary;
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    errno = error;
+    return std::nullopt;
+}
+
+// Renames `from` to a free name beside `path` that says it could not be read
+// (NAME.unreadable-DATE, then -2, -3 …); the name, or nothing with errno set.
+std::optional<std::string> moveAside(const std::string& from, const std::string& path) {
+    const std::string base = path + asideSuffix();
+    for (int attempt = 1; attempt < 100; ++attempt) {
+        const std::string aside = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+            return aside;
+        if (errno != EEXIST)
+            break;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 namespace detail {
 
-Found find(const std::string& path, int64_t maxBytes, QByteArray& bytes) {
+Found find(const std::string& path, int64_t maxBytes, QByteArray& bytes, int& error) {
     // Non-blocking, so a pipe put where the file should be cannot hang the caller.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        const int openError = errno;
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0)
-            return Found::missing;
-        if (S_ISREG(st.st_mode))
-            return Found::unreadable;
-        // A dangling link is as good as no file: writing replaces the link, not a target.
-        if (S_ISLNK(st.st_mode) && openError == ENOENT)
-            return Found::missing;
-        return Found::foreign;
-    }
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     struct stat st {};
-    Found found = Found::foreign;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        std::optional<QByteArray> content;
-        if (st.st_size <= maxBytes)
-            content = readAll(fd, st.st_size, maxBytes);
-        found = content ? Found::read : Found::unreadable;
-        if (content)
-            bytes = std::move(*content);
+    if (!fd) {
+        const int openError = errno;
+        if (::lstat(path.c_str(), &st) != 0) {
+            if (errno == ENOENT || errno == ENOTDIR)
+                return Found::missing;
+            error = errno;
+            return Found::unavailable;
+        }
+        if (S_ISLNK(st.st_mode)) {
+            // A dangling link is as good as no file: writing replaces the link, not a target.
+            if (openError == ENOENT)
+                return Found::missing;
+            if (::stat(path.c_str(), &st) != 0) {
+                if (errno == ELOOP)
+                    return Found::foreign;
+                error = errno;
+                return Found::unavailable;
+            }
+        }
+        if (!S_ISREG(st.st_mode))
+            return Found::foreign;
+        // Only a file this user may not read is unreadable; running out of descriptors or
+        // memory, or an I/O error, says nothing about the file.
+        if (openError == EACCES || openError == EPERM)
+            return Found::unreadable;
+        error = openError;
+        return Found::unavailable;
     }
-    ::close(fd);
-    return found;
+    if (::fstat(fd.get(), &st) != 0) {
+        error = errno;
+        return Found::unavailable;
+    }
+    if (!S_ISREG(st.st_mode))
+        return Found::foreign;
+    if (st.st_size > maxBytes)
+        return Found::unreadable;
+    switch (readAll(fd.get(), st.st_size, maxBytes, bytes, error)) {
+    case Outcome::read:
+        return Found::read;
+    case Outcome::tooLarge:
+        bytes.clear();
+        return Found::unreadable;
+    case Outcome::failed:
+        bytes.clear();
+        return Found::unavailable;
+    }
+    return Found::unavailable;
 }
 
 void reportForeign(const std::string& path) {
-    static std::mutex mutex;
-    static std::set<std::string> reported;
-    std::lock_guard lock(mutex);
-    if (reported.insert(path).second)
+    // Never destroyed: pool jobs may still load a state file while the process exits.
+    static auto* mutex = new std::mutex;
+    static auto* reported = new std::set<std::string>;
+    std::lock_guard lock(*mutex);
+    if (reported->insert(path).second)
         std::fprintf(stderr,
                      "Sorvek: %s is not a regular file; it is left as it is and changes are not "
                      "saved there\n",
                      path.c_str());
 }
 
+void reportPassingError(const std::string& path, int error) {
+    std::fprintf(stderr, "Sorvek: cannot read %s for now (%s); it is left as it is\n", path.c_str(),
+                 std::strerror(error));
+}
+
+bool save(const std::string& path, const QByteArray& bytes) {
+    if (writeAtomically(path, bytes))
+        return true;
+    std::fprintf(stderr, "Sorvek: could not save %s (%s); the file is left as it was\n",
+                 path.c_str(), std::strerror(errno));
+    return false;
+}
+
 } // namespace detail
 
 bool setAside(const std::string& path) {
-    const std::string base = path + asideSuffix();
-    for (int attempt = 1; attempt < 100; ++attempt) {
-        const std::string aside = attempt == 1 ? base : base + "-" + std::to_string(attempt);
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
-            std::fprintf(stderr, "Sorvek: cannot read %s; kept it as %s and started afresh\n",
-                         path.c_str(), aside.c_str());
-            return true;
-        }
-        if (errno == EEXIST)
-            continue;
-        if (errno == ENOENT)
-            return true; // gone meanwhile: nothing left to lose
-        break;
+    if (const std::optional<std::string> aside = moveAside(path, path)) {
+        std::fprintf(stderr, "Sorvek: cannot read %s; kept it as %s and started afresh\n",
+                     path.c_str(), aside->c_str());
+        return true;
     }
+    if (errno == ENOENT)
+        return true; // gone meanwhile: nothing left to lose
     std::fprintf(stderr,
                  "Sorvek: cannot read %s nor move it aside (%s); it is left as it is and "
                  "changes are not saved there\n",
@@ -125,31 +246,83 @@ bool setAside(const std::string& path) {
     return false;
 }
 
+bool keepCopyAside(const std::string& path, const QByteArray& bytes) {
+    const std::string folder = folderOf(path);
+    const std::string prefix = path.substr(path.rfind('/') + 1) + ".unreadable-";
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        bool kept = false;
+        while (const dirent* entry = ::readdir(dir)) {
+            if (std::string_view(entry->d_name).starts_with(prefix) &&
+                read(folder + "/" + entry->d_name, bytes.size()) == bytes) {
+                kept = true;
+                break;
+            }
+        }
+        ::closedir(dir);
+        if (kept)
+            return true;
+    }
+    const std::optional<std::string> copy = writeTemporary(path, bytes);
+    const std::optional<std::string> aside = copy ? moveAside(*copy, path) : std::nullopt;
+    if (aside) {
+        std::fprintf(
+            stderr, "Sorvek: some records of %s could not be read; kept the file as it was as %s\n",
+            path.c_str(), aside->c_str());
+        return true;
+    }
+    const int error = errno;
+    if (copy)
+        ::unlink(copy->c_str());
+    std::fprintf(stderr,
+                 "Sorvek: some records of %s could not be read and no copy of it could be kept "
+                 "(%s)\n",
+                 path.c_str(), std::strerror(error));
+    return false;
+}
+
 std::optional<QByteArray> read(const std::string& path, int64_t maxBytes) {
-    // Non-blocking, so a pipe put where the file should be cannot hang the caller.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
+    QByteArray bytes;
+    int error = 0;
+    if (detail::find(path, maxBytes, bytes, error) != detail::Found::read)
         return std::nullopt;
-    struct stat st {};
-    std::optional<QByteArray> bytes;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= maxBytes)
-        bytes = readAll(fd, st.st_size, maxBytes);
-    ::close(fd);
     return bytes;
 }
 
 bool writeAtomically(const std::string& path, const QByteArray& bytes) {
-    const QString name = QFile::decodeName(QByteArray::fromStdString(path));
-    const QString folder = QFileInfo(name).absolutePath();
-    QDir().mkpath(folder);
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
+    QDir().mkpath(QFile::decodeName(QByteArray::fromStdString(folderOf(replacedFile(path)))));
+    return replaceFile(path, bytes);
+}
+
+bool replaceFile(const std::string& path, const QByteArray& bytes) {
+    const std::string target = replacedFile(path);
+    const std::optional<std::string> temporary = writeTemporary(target, bytes);
+    if (!temporary)
         return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
+    if (::rename(temporary->c_str(), target.c_str()) == 0)
+        return true;
+    const int error = errno;
+    ::unlink(temporary->c_str());
+    errno = error;
+    return false;
+}
+
+FileLock::FileLock(const std::string& path) {
+    const std::string name = path + ".lock";
+    QDir().mkpath(QFile::decodeName(QByteArray::fromStdString(folderOf(name))));
+    UniqueFd fd(::open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    struct stat st {};
+    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    while (::flock(fd.get(), LOCK_EX) != 0) {
+        if (errno != EINTR)
+            return;
     }
-    return file.commit();
+    fd_ = fd.release();
+}
+
+FileLock::~FileLock() {
+    if (fd_ >= 0)
+        ::close(fd_); // closing the last descriptor releases the lock
 }
 
 std::optional<QJsonArray> jsonArray(const QByteArray& json) {
@@ -206,12 +379,14 @@ std::optional<std::string> decodeString(const QJsonValue& value) {
     return value.toString().toStdString();
 }
 
-std::optional<std::vector<std::string>> decodeStrings(const QJsonArray& array) {
+std::optional<std::vector<std::string>> decodeStrings(const QJsonArray& array, bool* dropped) {
     std::vector<std::string> out;
     out.reserve(size_t(array.size()));
     for (const QJsonValue& item : array) {
         if (auto text = decodeString(item))
             out.push_back(std::move(*text));
+        else if (dropped)
+            *dropped = true;
     }
     if (out.empty() && !array.isEmpty())
         return std::nullopt;

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace sorvek::StateFile {
@@ -30,24 +32,80 @@ std::optional<QByteArray> read(const std::string& path, int64_t maxBytes = kMaxB
 template <typename T> struct Loaded {
     T value{};
     // False while something the store has not read stands at the path: a FIFO, a folder, a
-    // device, or an unreadable file that could not be moved aside. It is then left as it is.
+    // device, an unreadable file that could not be moved aside, or a file a passing error kept
+    // from being read. It is then left as it is.
     bool mayReplace = true;
+    // A passing error (no descriptor or memory to spare, an I/O error) kept the file from being
+    // read: it stays where it is and a later read may well succeed.
+    bool passingError = false;
+    // Nothing stood at the path (or the file was set aside).
+    bool missing = false;
 };
 
 // Moves a file the store cannot read aside, beside it as NAME.unreadable-DATE, so the next
 // write does not destroy what the user had; says so on standard error. False when it stays.
 bool setAside(const std::string& path);
 
-// Reads `path` without blocking and decodes it with `decode` (QByteArray ->
-// std::optional<T>). Missing: T{}. A regular file that is unreadable, too large or does not
-// decode is set aside and reads as T{}. Anything else at the path is left alone, named on
-// standard error, and reads as T{} that must not replace it.
+// Keeps a copy of `bytes`, the file at `path` as it was read, beside it under the name
+// setAside gives, unless a copy with exactly these bytes is already there; says so on
+// standard error. For a file whose good records are kept while bad ones are dropped.
+bool keepCopyAside(const std::string& path, const QByteArray& bytes);
+
+// Reads `path` without blocking and decodes it with `decode` (QByteArray -> std::optional<T>,
+// or (QByteArray, bool* dropped) when it can drop records it cannot read and keep the others).
+// Missing: T{}. A regular file that is too large or does not decode, or that this user may not
+// read, is set aside and reads as T{}; of one that lost records on the way a copy is kept
+// aside, once.
+// A passing error leaves the file where it is, says so, and reads as T{} that must not replace
+// it; so does anything at the path that is not a regular file.
 template <typename T, typename Decode>
 Loaded<T> load(const std::string& path, Decode decode, int64_t maxBytes = kMaxBytes);
 
-// Replaces the file in one step (a reader never sees half a file), creating the folders
-// above it. False on any error; callers ignore it.
+// Replaces the file in one step (a reader never sees half a file): the bytes go to a new file
+// beside it, which must be written whole and synced before it is renamed over the old one, so
+// a full disk leaves the old file as it was. A link to a file is followed and its target
+// replaced. False on any error, with errno set.
+bool replaceFile(const std::string& path, const QByteArray& bytes);
+
+// replaceFile, creating the folders above the file first.
 bool writeAtomically(const std::string& path, const QByteArray& bytes);
+
+// Holds an exclusive lock on NAME.lock beside a state file while it lives, so processes sharing
+// one home take turns to read the file, change it and write it back. Without a lock file (it
+// cannot be made) nothing is held.
+class FileLock {
+public:
+    explicit FileLock(const std::string& path);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+enum class Saved {
+    written,
+    // Not saved now (a full disk, a passing error reading the file); a later try may be.
+    failed,
+    // Something the store may not replace stands at the path, or the value does not encode.
+    leftAlone,
+};
+
+template <typename T> struct Modified {
+    Saved saved = Saved::leftAlone;
+    // What the file holds now that the change is applied (when written).
+    T value{};
+};
+
+// Under the file's lock: reads the file as it is now (as `load` does), applies `change`
+// (T&, bool missing -> void; missing when there was no file to read) to what it holds and writes
+// the result with `encode` (const T& -> QByteArray or std::optional<QByteArray>). So a change
+// another process made meanwhile is kept and only this change is added. A failed write leaves the
+// old file and says so on standard error.
+template <typename T, typename Decode, typename Encode, typename Change>
+Modified<T> modify(const std::string& path, Decode decode, Encode encode, Change change,
+                   int64_t maxBytes = kMaxBytes);
 
 // The document's top-level array or object; nothing for malformed JSON or the other kind.
 std::optional<QJsonArray> jsonArray(const QByteArray& json);
@@ -56,15 +114,18 @@ std::optional<QJsonObject> jsonObject(const QByteArray& json);
 // The records of a list are independent: one that is not an object or does not decode through
 // `decode` (QJsonObject -> std::optional<T>) is dropped and the others are kept. Nothing when
 // the list has records and not one of them decodes: that is not a list of ours.
+// `dropped`, when given, is set when a record was dropped.
 template <typename T, typename Decode>
-std::optional<std::vector<T>> decodeObjects(const QJsonArray& array, Decode decode) {
+std::optional<std::vector<T>> decodeObjects(const QJsonArray& array, Decode decode,
+                                            bool* dropped = nullptr) {
     std::vector<T> out;
     out.reserve(size_t(array.size()));
     for (const QJsonValue& item : array) {
-        if (!item.isObject())
-            continue;
-        if (std::optional<T> value = decode(item.toObject()))
+        std::optional<T> value = item.isObject() ? decode(item.toObject()) : std::nullopt;
+        if (value)
             out.push_back(std::move(*value));
+        else if (dropped)
+            *dropped = true;
     }
     if (out.empty() && !array.isEmpty())
         return std::nullopt;
@@ -73,7 +134,8 @@ std::optional<std::vector<T>> decodeObjects(const QJsonArray& array, Decode deco
 
 // The strings of `array` as text (UTF-8 bytes), under the same rule: other elements are
 // dropped; nothing when there are elements and none is a string.
-std::optional<std::vector<std::string>> decodeStrings(const QJsonArray& array);
+std::optional<std::vector<std::string>> decodeStrings(const QJsonArray& array,
+                                                      bool* dropped = nullptr);
 
 // Dates count seconds from 2001-01-01 00:00:00 UTC as a floating-point JSON number.
 double encodeDate(Date date);
@@ -92,30 +154,68 @@ bool isValidUtf8(std::string_view bytes);
 QString repairedText(std::string_view bytes);
 
 namespace detail {
-enum class Found { missing, read, unreadable, foreign };
-// The bytes when `read`; `unreadable` is a regular file that could not be read whole.
-Found find(const std::string& path, int64_t maxBytes, QByteArray& bytes);
+enum class Found { missing, read, unreadable, foreign, unavailable };
+// The bytes when `read`. `unreadable`: a regular file too large or that this user may not
+// read; `unavailable`: a passing error, with `error` set to it.
+Found find(const std::string& path, int64_t maxBytes, QByteArray& bytes, int& error);
 // Says once per path that something other than a regular file stands there.
 void reportForeign(const std::string& path);
+void reportPassingError(const std::string& path, int error);
+// Writes `bytes` in place of `path`; says on standard error when that fails.
+bool save(const std::string& path, const QByteArray& bytes);
+
+template <typename T, typename Decode>
+std::optional<T> decode(Decode& decode, const QByteArray& bytes, bool& dropped) {
+    if constexpr (std::is_invocable_v<Decode&, const QByteArray&, bool*>)
+        return decode(bytes, &dropped);
+    else
+        return decode(bytes);
+}
 } // namespace detail
 
 template <typename T, typename Decode>
 Loaded<T> load(const std::string& path, Decode decode, int64_t maxBytes) {
     QByteArray bytes;
-    switch (detail::find(path, maxBytes, bytes)) {
+    int error = 0;
+    switch (detail::find(path, maxBytes, bytes, error)) {
     case detail::Found::missing:
-        return {};
+        return {T{}, true, false, true};
     case detail::Found::foreign:
         detail::reportForeign(path);
         return {T{}, false};
-    case detail::Found::read:
-        if (std::optional<T> value = decode(bytes))
+    case detail::Found::unavailable:
+        detail::reportPassingError(path, error);
+        return {T{}, false, true};
+    case detail::Found::read: {
+        bool dropped = false;
+        if (std::optional<T> value = detail::decode<T>(decode, bytes, dropped)) {
+            if (dropped)
+                keepCopyAside(path, bytes);
             return {std::move(*value), true};
+        }
         break;
+    }
     case detail::Found::unreadable:
         break;
     }
-    return {T{}, setAside(path)};
+    const bool setAsideNow = setAside(path);
+    return {T{}, setAsideNow, false, setAsideNow};
+}
+
+template <typename T, typename Decode, typename Encode, typename Change>
+Modified<T> modify(const std::string& path, Decode decode, Encode encode, Change change,
+                   int64_t maxBytes) {
+    FileLock lock(path);
+    Loaded<T> loaded = load<T>(path, decode, maxBytes);
+    if (!loaded.mayReplace)
+        return {loaded.passingError ? Saved::failed : Saved::leftAlone, {}};
+    change(loaded.value, loaded.missing);
+    const std::optional<QByteArray> bytes = encode(std::as_const(loaded.value));
+    if (!bytes)
+        return {Saved::leftAlone, {}};
+    if (!detail::save(path, *bytes))
+        return {Saved::failed, {}};
+    return {Saved::written, std::move(loaded.value)};
 }
 
 } // namespace sorvek::StateFile

@@ -1,77 +1,165 @@
-// Every store of the user's state, given a file it cannot read, keeps that file aside before
-// its first write replaces it, and never replaces what it could neither read nor move.
+// Every store of the user's state keeps what the user had: given a file it cannot read, it
+// keeps that file aside before its first write replaces it, and never replaces what it could
+// neither read nor move; a passing error, a full disk or a second process sharing the home
+// loses nothing.
 #include "Models/CleanupExclusionsStore.h"
 #include "Models/CleanupHistoryStore.h"
 #include "Models/LargeFileBaselineStore.h"
+#include "Models/PersistentStores.h"
 #include "Models/Preferences.h"
 #include "Models/RecentScansStore.h"
 #include "Models/TempLayout.h"
 #include "Models/UsageHistoryStore.h"
+#include "Platform/LoginItem.h"
+#include "support/ChildRole.h"
+#include "support/WaitUntil.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
 #include <functional>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace sorvek {
 namespace {
+
+bool holdsAll(const std::string& file, const std::vector<std::string>& parts) {
+    return std::all_of(parts.begin(), parts.end(), [&](const std::string& part) {
+        return file.find(part) != std::string::npos;
+    });
+}
 
 struct Store {
     const char* file;
     bool inConfigFolder;
     // A valid JSON document of the kind the store does not hold.
     const char* wrongKind;
-    // One change that writes the file, and the wait for it to be on disk.
-    std::function<void()> change;
+    // Change number `round` (from 1) that writes the file, and the wait for it to be on disk.
+    std::function<void(int round)> change;
+    // A file of the store's own with records the changes must keep.
+    std::string valid;
+    // Whether `file` holds what `valid` held and the changes of rounds 1 to `rounds`; none for a
+    // change that empties the store.
+    std::function<bool(const std::string& file, int rounds)> holds;
+    // `valid` with a record added that the store cannot read; empty for a store without
+    // records.
+    std::string withBadRecord;
 };
 
 std::vector<Store> stores() {
     const Date now = dateFromReferenceSeconds(800'000'000.0);
+    const auto named = [](const char* prefix, int rounds) {
+        std::vector<std::string> parts;
+        for (int round = 1; round <= rounds; ++round)
+            parts.push_back(prefix + std::to_string(round) + "\"");
+        return parts;
+    };
+    const auto keptAnd = [named](const char* kept, const char* prefix) {
+        return [=](const std::string& file, int rounds) {
+            std::vector<std::string> parts = named(prefix, rounds);
+            parts.push_back(kept);
+            return holdsAll(file, parts);
+        };
+    };
     return {
         {"preferences.json", true, "[1]",
-         [] { Preferences::setValue(QStringLiteral("pref.skipHidden"), true); }},
+         [](int round) { Preferences::setValue(QStringLiteral("pref.round%1").arg(round), true); },
+         R"({"pref.kept": "/kept"})", keptAnd("\"/kept\"", "\"pref.round"), ""},
         {"recent.json", false, R"({"path":"/a"})",
-         [=] {
-             RecentScansStore::add("/new", "new", 1, now);
+         [=](int round) {
+             RecentScansStore::add("/new-" + std::to_string(round), "new", 1, now);
              RecentScansStore::flush();
-         }},
+         },
+         R"([{"path":"/kept","name":"kept","size":1,"date":0}])", keptAnd("\"/kept\"", "\"/new-"),
+         R"([{"path":"/kept","name":"kept","size":1,"date":0},{"path":"/bad"}])"},
         {"usage.json", false, R"({"date":0})",
-         [=] {
-             UsageHistoryStore::record(7, now);
+         [=](int round) {
+             UsageHistoryStore::record(7, now + std::chrono::hours(24 * round));
              UsageHistoryStore::flush();
-         }},
+         },
+         R"([{"date":0,"usedBytes":123456789}])",
+         [](const std::string& file, int rounds) {
+             const auto records = QJsonDocument::fromJson(QByteArray::fromStdString(file));
+             return holdsAll(file, {"123456789"}) && records.array().size() == 1 + rounds;
+         },
+         R"([{"date":0,"usedBytes":123456789},{"date":"yesterday"}])"},
         {"largefiles.json", false, R"(["/r/a"])",
-         [] { LargeFileBaselineStore::newFiles("/r", {"/r/a"}); }},
+         [](int round) {
+             LargeFileBaselineStore::newFiles("/r" + std::to_string(round), {"/r/a"});
+         },
+         R"({"/kept":["/kept/a"]})", keptAnd("\"/kept/a\"", "\"/r"),
+         R"({"/kept":["/kept/a"],"/bad":3})"},
         {"cleanup.json", false, R"([{"cleanupCount":3}])",
-         [=] {
+         [=](int) {
              CleanupHistoryStore::record(5, now);
              CleanupHistoryStore::flush();
-         }},
+         },
+         R"({"totalFreedBytes":1000,"cleanupCount":41})",
+         [](const std::string& file, int rounds) {
+             const QJsonObject history =
+                 QJsonDocument::fromJson(QByteArray::fromStdString(file)).object();
+             return history["cleanupCount"].toInteger() == 41 + rounds &&
+                    history["totalFreedBytes"].toInteger() == 1000 + 5 * rounds;
+         },
+         ""},
         {"cleanup-exclusions.json", false, R"({"/keep":true})",
-         [] {
-             CleanupExclusionsStore::add({"/y"});
+         [](int round) {
+             CleanupExclusionsStore::add({"/y-" + std::to_string(round)});
              CleanupExclusionsStore::flush();
-         }},
+         },
+         R"(["/kept"])", keptAnd("\"/kept\"", "\"/y-"), R"(["/kept",3])"},
         // Emptying the list must not skip the look at what it replaces.
         {"cleanup-exclusions.json", false, R"({"/keep":true})",
-         [] {
+         [](int) {
              CleanupExclusionsStore::removeAll();
              CleanupExclusionsStore::flush();
-         }},
+         },
+         R"(["/kept"])", nullptr, ""},
     };
+}
+
+std::string pathOf(const Store& store) {
+    return store.inConfigFolder ? PlatformLayout::current()->configFolder() + "/" + store.file
+                                : StateFile::pathInDataFolder(store.file);
+}
+
+std::optional<std::string> fileText(const std::string& path) {
+    auto bytes = StateFile::read(path);
+    return bytes ? std::optional<std::string>(bytes->toStdString()) : std::nullopt;
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    QDir().mkpath(QFileInfo(QString::fromStdString(path)).path());
+    QFile file(QString::fromStdString(path));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes.data(), qint64(bytes.size()));
 }
 
 class StateFileRecoveryTest : public test::TempLayoutTest {
 protected:
-    std::string pathOf(const Store& store) const {
-        return store.inConfigFolder ? PlatformLayout::current()->configFolder() + "/" + store.file
-                                    : dataFile(store.file);
-    }
-
-    // The names beside `path` that say it could not be read.
+    // The names beside `path` that say it could not be read, whatever kind of entry they are.
     static QStringList setAside(const std::string& path) {
         const QFileInfo info(QString::fromStdString(path));
-        return QDir(info.path()).entryList({info.fileName() + ".unreadable-*"}, QDir::Files);
+        return QDir(info.path())
+            .entryList({info.fileName() + ".unreadable-*"},
+                       QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    void startFrom(const Store& store, const std::string& bytes) {
+        resetStores();
+        removeAll(dataFolder());
+        removeAll(PlatformLayout::current()->configFolder());
+        writeFile(pathOf(store), bytes);
     }
 
     static void removeAll(const std::string& folder) {
@@ -95,9 +183,9 @@ TEST_F(StateFileRecoveryTest, AnUnreadableFileIsKeptAsideByteForByteBeforeItIsRe
             removeAll(dataFolder());
             removeAll(PlatformLayout::current()->configFolder());
             const std::string path = pathOf(store);
-            tmp.writeFile(path.substr(tmp.path().size() + 1), bytes);
+            writeFile(path, bytes);
 
-            store.change();
+            store.change(1);
 
             const QStringList aside = setAside(path);
             ASSERT_EQ(aside.size(), 1) << aside.join(", ").toStdString();
@@ -108,7 +196,7 @@ TEST_F(StateFileRecoveryTest, AnUnreadableFileIsKeptAsideByteForByteBeforeItIsRe
             EXPECT_NE(contents(path), bytes);
 
             // Moved once: the next change finds a file of its own.
-            store.change();
+            store.change(2);
             EXPECT_EQ(setAside(path).size(), 1);
         }
     }
@@ -129,14 +217,253 @@ TEST_F(StateFileRecoveryTest, WhatIsNotARegularFileIsLeftAsItIs) {
             else
                 tmp.makeDir(path.substr(tmp.path().size() + 1));
 
-            store.change(); // a pipe would block a reader that waits for a writer
+            store.change(1); // a pipe would block a reader that waits for a writer
 
             struct stat st {};
             ASSERT_EQ(::lstat(path.c_str(), &st), 0);
             EXPECT_EQ(std::string_view(kind) == "a pipe", S_ISFIFO(st.st_mode));
+            EXPECT_EQ(std::string_view(kind) == "a folder", S_ISDIR(st.st_mode));
             EXPECT_TRUE(setAside(path).isEmpty());
         }
     }
+}
+
+// Uses up the process's file descriptors while it lives, so the next open fails with EMFILE.
+class DescriptorsUsedUp {
+public:
+    DescriptorsUsedUp() {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit low = saved_;
+        low.rlim_cur = std::min<rlim_t>(saved_.rlim_cur, 512);
+        ::setrlimit(RLIMIT_NOFILE, &low);
+        for (;;) {
+            const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            if (fd < 0) {
+                usedUp_ = errno == EMFILE;
+                break;
+            }
+            fds_.push_back(fd);
+        }
+    }
+    ~DescriptorsUsedUp() {
+        for (int fd : fds_)
+            ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &saved_);
+    }
+    bool usedUp() const { return usedUp_; }
+
+private:
+    rlimit saved_{};
+    std::vector<int> fds_;
+    bool usedUp_ = false;
+};
+
+TEST_F(StateFileRecoveryTest, APassingErrorLeavesTheFileWhereItIs) {
+    for (const Store& store : stores()) {
+        if (!store.holds)
+            continue;
+        SCOPED_TRACE(store.file);
+        startFrom(store, store.valid);
+        const std::string path = pathOf(store);
+        {
+            DescriptorsUsedUp noneLeft;
+            ASSERT_TRUE(noneLeft.usedUp());
+            store.change(1);
+        }
+        EXPECT_TRUE(setAside(path).isEmpty()) << setAside(path).join(", ").toStdString();
+        EXPECT_EQ(contents(path), store.valid) << "replaced while it could not be read";
+
+        // Once the file can be read, the changes are added to what it holds.
+        store.change(2);
+        const std::string now = contents(path).value_or("");
+        EXPECT_TRUE(store.holds(now, 2)) << now;
+        EXPECT_TRUE(setAside(path).isEmpty());
+    }
+}
+
+TEST_F(StateFileRecoveryTest, AFileThatLostRecordsIsKeptAsItWasOnce) {
+    for (const Store& store : stores()) {
+        if (store.withBadRecord.empty() || !store.holds)
+            continue;
+        SCOPED_TRACE(store.file);
+        startFrom(store, store.withBadRecord);
+        const std::string path = pathOf(store);
+
+        store.change(1);
+        QStringList aside = setAside(path);
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_EQ(contents(QFileInfo(QString::fromStdString(path)).path().toStdString() + "/" +
+                           aside.front().toStdString()),
+                  store.withBadRecord);
+        const std::string now = contents(path).value_or("");
+        EXPECT_TRUE(store.holds(now, 1)) << "the good records are kept: " << now;
+
+        // A later start, and a file that still holds the bad record, keep no second copy.
+        resetStores();
+        store.change(2);
+        writeFile(path, store.withBadRecord);
+        resetStores();
+        store.change(3);
+        EXPECT_EQ(setAside(path).size(), 1) << setAside(path).join(", ").toStdString();
+    }
+}
+
+// The child processes below share the home given in this variable.
+constexpr const char* kHomeVariable = "SORVEK_TEST_HOME";
+
+void useSharedHome() {
+    const std::string home = qgetenv(kHomeVariable).toStdString();
+    PlatformLayout::setCurrent(PlatformLayout::underHome(home, home + "/root"));
+}
+
+// In a mount namespace of its own, every store's file and the autostart entry on full file
+// systems: nothing may change there, and once there is room the changes kept in memory are
+// saved with the next ones. Says what went wrong; 0 when nothing did, 77 when it cannot mount.
+int storesOnAFullDisk() {
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return 77;
+    useSharedHome();
+    const auto layout = PlatformLayout::current();
+    const std::string autostart = layout->xdgConfigHome + "/autostart";
+    std::vector<std::string> fillers;
+    for (const std::string& folder : {layout->dataFolder(), layout->configFolder(), autostart}) {
+        QDir().mkpath(QString::fromStdString(folder));
+        if (::mount("none", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
+            return 77;
+        fillers.push_back(folder + "/filler");
+    }
+    int failures = 0;
+    const auto fail = [&](const std::string& what) {
+        std::printf("%s\n", what.c_str());
+        ++failures;
+    };
+    if (!LoginItem::registerExecutable("/opt/old/sorvek"))
+        fail("the autostart entry could not be written before the disk was full");
+    const std::optional<std::string> entry = fileText(LoginItem::entryPath().toStdString());
+    std::vector<Store> all = stores();
+    std::erase_if(all, [](const Store& store) { return !store.holds; });
+    for (const Store& store : all)
+        writeFile(pathOf(store), store.valid);
+    // Filled again before each write: one that gave space back must not make room for the next.
+    const auto fill = [&] {
+        const std::string block(4096, 'x');
+        for (const std::string& filler : fillers) {
+            const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+            while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
+            }
+            ::close(fd);
+        }
+    };
+    for (const Store& store : all) {
+        fill();
+        store.change(1);
+        if (fileText(pathOf(store)) != store.valid)
+            fail(std::string(store.file) +
+                 " changed on a full disk: " + fileText(pathOf(store)).value_or("(gone)"));
+    }
+    fill();
+    if (LoginItem::registerExecutable("/opt/new/sorvek"))
+        fail("the autostart entry was said to be saved on a full disk");
+    if (fileText(LoginItem::entryPath().toStdString()) != entry)
+        fail("the autostart entry changed on a full disk");
+
+    for (const std::string& filler : fillers)
+        ::unlink(filler.c_str());
+    for (const Store& store : all) {
+        store.change(2);
+        const std::string now = fileText(pathOf(store)).value_or("");
+        if (!store.holds(now, 2))
+            fail(std::string(store.file) + " lost a change made while the disk was full: " + now);
+    }
+    if (!LoginItem::registerExecutable("/opt/new/sorvek"))
+        fail("the autostart entry was not saved once there was room");
+    return failures == 0 ? 0 : 1;
+}
+const bool fullDiskRole = test::registerChildRole("stores-on-a-full-disk", &storesOnAFullDisk);
+
+// One of two processes sharing a home: reads every store, waits for the other to have done so
+// too (so each holds the file as it was before either wrote), then changes each store.
+int storeWriter() {
+    useSharedHome();
+    const std::string home = qgetenv(kHomeVariable).toStdString();
+    const std::string name = qgetenv("SORVEK_TEST_WRITER").toStdString();
+    RecentScansStore::load();
+    CleanupExclusionsStore::load();
+    CleanupHistoryStore::load();
+    Preferences::value(QStringLiteral("pref.skipHidden"));
+    writeFile(home + "/ready-" + name, "");
+    if (!test::waitUntil([&] { return QFileInfo::exists(QString::fromStdString(home + "/go")); },
+                         30000))
+        return 2;
+    for (int i = 0; i < 10; ++i) {
+        const std::string item = "/" + name + "-" + std::to_string(i);
+        CleanupExclusionsStore::add({item});
+        CleanupHistoryStore::record(100, dateFromReferenceSeconds(800'000'000.0));
+        Preferences::setValue(QString::fromStdString("test." + name + "." + std::to_string(i)), i);
+        LargeFileBaselineStore::newFiles(item, {item + "/a"});
+        if (i < 3)
+            RecentScansStore::add(item, "item", 1, dateFromReferenceSeconds(800'000'000.0));
+    }
+    PersistentStores::flushAll();
+    return 0;
+}
+const bool writerRole = test::registerChildRole("store-writer", &storeWriter);
+
+QProcessEnvironment childEnvironment(const std::string& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kHomeVariable, QString::fromStdString(home));
+    return env;
+}
+
+TEST_F(StateFileRecoveryTest, AFullDiskKeepsEveryFileAsItWas) {
+    QProcess child;
+    child.setProcessEnvironment(childEnvironment(tmp.path()));
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromStdString(test::childRoleArgument("stores-on-a-full-disk"))});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const std::string said = child.readAll().toStdString();
+    if (child.exitCode() == 77)
+        GTEST_SKIP() << "no private mount namespace here (needs CAP_SYS_ADMIN)";
+    EXPECT_EQ(child.exitCode(), 0) << said;
+}
+
+TEST_F(StateFileRecoveryTest, TwoProcessesOnOneHomeKeepEachOthersChanges) {
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (const char* name : {"a", "b"}) {
+        auto& child = writers.emplace_back(std::make_unique<QProcess>());
+        QProcessEnvironment env = childEnvironment(tmp.path());
+        env.insert("SORVEK_TEST_WRITER", name);
+        child->setProcessEnvironment(env);
+        child->setProcessChannelMode(QProcess::MergedChannels);
+        child->start(QCoreApplication::applicationFilePath(),
+                     {QString::fromStdString(test::childRoleArgument("store-writer"))});
+    }
+    ASSERT_TRUE(
+        test::waitUntil([&] { return exists(tmp / "ready-a") && exists(tmp / "ready-b"); }, 30000));
+    tmp.writeFile("go", "");
+    for (auto& child : writers) {
+        ASSERT_TRUE(child->waitForFinished(60000));
+        EXPECT_EQ(child->exitCode(), 0) << child->readAll().toStdString();
+    }
+
+    resetStores();
+    EXPECT_EQ(CleanupExclusionsStore::load().size(), 20u);
+    const CleanupHistory history = CleanupHistoryStore::load();
+    EXPECT_EQ(history.cleanupCount, 20);
+    EXPECT_EQ(history.totalFreedBytes, 2000);
+    EXPECT_EQ(RecentScansStore::load().size(), 6u);
+    for (const char* name : {"a", "b"}) {
+        for (int i = 0; i < 10; ++i) {
+            const std::string key = std::string("test.") + name + "." + std::to_string(i);
+            EXPECT_EQ(Preferences::value(QString::fromStdString(key)), QVariant(i)) << key;
+        }
+    }
+    const auto baseline = LargeFileBaselineStore::decode(
+        QByteArray::fromStdString(contents(dataFile("largefiles.json")).value_or("")));
+    ASSERT_TRUE(baseline.has_value());
+    EXPECT_EQ(baseline->size(), 20u);
 }
 
 } // namespace

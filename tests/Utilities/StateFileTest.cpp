@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace sorvek {
 namespace {
@@ -46,6 +48,31 @@ TEST(StateFileTest, WritesAtomicallyCreatingFolders) {
     EXPECT_FALSE(StateFile::writeAtomically(folder, "[]"));
     tmp.writeFile("plain", "x");
     EXPECT_FALSE(StateFile::writeAtomically(tmp / "plain/state.json", "[]"));
+}
+
+// The new file takes the old one's place whole: its permissions stay, a link to it stays a link,
+// and a write that fails leaves nothing of its own beside the file.
+TEST(StateFileTest, ReplacingKeepsPermissionsAndLinksAndLeavesNothingBehind) {
+    test::TempDir tmp;
+    const std::string file = tmp.writeFile("private.json", "[0]");
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    EXPECT_TRUE(StateFile::writeAtomically(file, "[1]"));
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    const std::string link = tmp / "link.json";
+    ASSERT_EQ(::symlink("private.json", link.c_str()), 0);
+    EXPECT_TRUE(StateFile::writeAtomically(link, "[2]"));
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(StateFile::read(file), QByteArray("[2]"));
+
+    const std::string folder = tmp.makeDir("taken.json");
+    EXPECT_FALSE(StateFile::writeAtomically(folder, "[]"));
+    EXPECT_EQ(QDir(QString::fromStdString(tmp.path())).entryList(QDir::AllEntries | QDir::Hidden |
+                                                                 QDir::NoDotAndDotDot),
+              (QStringList{"link.json", "private.json", "taken.json"}));
 }
 
 TEST(StateFileTest, DatesCountSecondsFrom2001) {

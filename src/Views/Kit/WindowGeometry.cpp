@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QWidget>
 
+#include <functional>
+
 namespace sorvek {
 
 namespace {
@@ -17,17 +19,24 @@ QString key(const QString& name) {
     return QStringLiteral("frame.") + name;
 }
 
-// Windows live on the main thread only; the file is read anew each time, which keeps several
-// helpers of the process in step. It is never replaced while something unread stands there.
-StateFile::Loaded<QVariantMap> stored() {
-    return StateFile::load<QVariantMap>(QFile::encodeName(WindowGeometry::filePath()).toStdString(),
-                                        &JsonSettingsFormat::decode, JsonSettingsFormat::kMaxBytes);
+std::string path() {
+    return QFile::encodeName(WindowGeometry::filePath()).toStdString();
 }
 
-void store(const StateFile::Loaded<QVariantMap>& loaded) {
-    if (loaded.mayReplace)
-        StateFile::writeAtomically(QFile::encodeName(WindowGeometry::filePath()).toStdString(),
-                                   JsonSettingsFormat::encode(loaded.value));
+// Windows live on the main thread only; the file is read anew each time, which keeps several
+// helpers of the process in step.
+QVariantMap stored() {
+    return StateFile::load<QVariantMap>(path(), &JsonSettingsFormat::decode,
+                                        JsonSettingsFormat::kMaxBytes)
+        .value;
+}
+
+// Changes one key of the file as it is now, so what another window or process stored stays.
+// It is never replaced while something unread stands there.
+void change(const std::function<void(QVariantMap&)>& edit) {
+    StateFile::modify<QVariantMap>(
+        path(), &JsonSettingsFormat::decode, &JsonSettingsFormat::encode,
+        [&](QVariantMap& values, bool) { edit(values); }, JsonSettingsFormat::kMaxBytes);
 }
 
 } // namespace
@@ -39,7 +48,7 @@ QString WindowGeometry::filePath() {
 }
 
 bool WindowGeometry::restore(QWidget& window, const QString& name) {
-    const QVariant saved = stored().value.value(key(name));
+    const QVariant saved = stored().value(key(name));
     if (saved.typeId() != QMetaType::QString)
         return false;
     const QByteArray geometry = QByteArray::fromBase64(saved.toString().toLatin1());
@@ -47,19 +56,17 @@ bool WindowGeometry::restore(QWidget& window, const QString& name) {
 }
 
 void WindowGeometry::save(const QWidget& window, const QString& name) {
-    auto loaded = stored();
-    loaded.value.insert(key(name), QString::fromLatin1(window.saveGeometry().toBase64()));
-    store(loaded);
+    const QString geometry = QString::fromLatin1(window.saveGeometry().toBase64());
+    change([&](QVariantMap& values) { values.insert(key(name), geometry); });
 }
 
 bool WindowGeometry::has(const QString& name) {
-    return stored().value.contains(key(name));
+    return stored().contains(key(name));
 }
 
 void WindowGeometry::remove(const QString& name) {
-    auto loaded = stored();
-    if (loaded.value.remove(key(name)) > 0)
-        store(loaded);
+    if (has(name))
+        change([&](QVariantMap& values) { values.remove(key(name)); });
 }
 
 } // namespace sorvek

@@ -1,7 +1,8 @@
 #include "Views/Largest/MpegAudioLength.h"
 
+#include "Platform/FileRead.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <unistd.h>
 #include <vector>
@@ -91,16 +92,8 @@ private:
 
     void fill(int64_t pos) {
         window_.resize(size_t(std::min(kWindow, size_ - pos)));
-        size_t got = 0;
-        while (got < window_.size()) {
-            const ssize_t n =
-                ::pread(fd_, window_.data() + got, window_.size() - got, off_t(pos + got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += size_t(n);
-        }
+        const size_t got =
+            FileRead::fill(fd_, reinterpret_cast<char*>(window_.data()), window_.size(), pos);
         window_.resize(got);
         start_ = pos;
     }

@@ -2,6 +2,8 @@
 
 #include "Views/Largest/MpegAudioLength.h"
 
+#include "Platform/FileRead.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
@@ -11,7 +13,6 @@
 #include <QPainter>
 #include <QPdfDocument>
 
-#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,20 +34,11 @@ std::string lastComponent(const std::string& path) {
     return slash == std::string::npos || trimmed.size() == 1 ? trimmed : trimmed.substr(slash + 1);
 }
 
-// Reads up to `limit` bytes from the start of an open file; retries short reads and EINTR.
+// Reads up to `limit` bytes from the start of an open file.
 QByteArray readPrefix(int fd, int64_t limit) {
     QByteArray data;
     data.resize(qsizetype(limit));
-    int64_t filled = 0;
-    while (filled < limit) {
-        const ssize_t n = ::read(fd, data.data() + filled, size_t(limit - filled));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        filled += n;
-    }
-    data.resize(qsizetype(filled));
+    data.resize(qsizetype(FileRead::fill(fd, data.data(), size_t(limit))));
     return data;
 }
 
