@@ -11,6 +11,7 @@
 #include "Views/Shell/MainWindow.h"
 
 #include "Models/TempLayout.h"
+#include "Views/Shell/LaunchedAppTest.h"
 #include "support/ShownWindow.h"
 
 #include <QApplication>
@@ -47,29 +48,7 @@ QWidget* shownSettingsWindow() {
     return nullptr;
 }
 
-class SettingsAppearanceTest : public test::TempLayoutTest {
-protected:
-    void SetUp() override {
-        TempLayoutTest::SetUp();
-        savedPalette = QApplication::palette();
-        savedStyle = QApplication::style()->name();
-        savedFont = QApplication::font();
-    }
-    void TearDown() override {
-        delegate.reset();
-        Appearance::setPreferenceHook(nullptr);
-        Appearance::setDesktopHook(nullptr);
-        Motion::setReduceMotionHook({});
-        QApplication::setStyle(savedStyle);
-        QApplication::setPalette(savedPalette);
-        QApplication::setFont(savedFont);
-        TempLayoutTest::TearDown();
-    }
-    QPalette savedPalette;
-    QFont savedFont;
-    QString savedStyle;
-    std::unique_ptr<AppDelegate> delegate;
-};
+class SettingsAppearanceTest : public test::LaunchedAppTest {};
 
 // The settings window stays open while the appearance changes both ways: its tab symbols take
 // the new scheme's colour at once and stand out from the window behind them, like the main

@@ -16,6 +16,7 @@
 #include "Views/Shell/MainWindow.h"
 
 #include "Models/TempLayout.h"
+#include "Views/Shell/LaunchedAppTest.h"
 #include "support/ShownWindow.h"
 
 #include <QApplication>
@@ -121,29 +122,7 @@ NodeRef sampleRoot() {
     return FileNode::make("/r", "r", true, 9500, children);
 }
 
-class WindowAppearanceTest : public test::TempLayoutTest {
-protected:
-    void SetUp() override {
-        TempLayoutTest::SetUp();
-        savedPalette = QApplication::palette();
-        savedStyle = QApplication::style()->name();
-        savedFont = QApplication::font(); // the launch sets the interface language's
-    }
-    void TearDown() override {
-        delegate.reset();
-        Appearance::setPreferenceHook(nullptr);
-        Appearance::setDesktopHook(nullptr);
-        Motion::setReduceMotionHook({}); // the launch made the desktop's reader its source
-        QApplication::setStyle(savedStyle);
-        QApplication::setPalette(savedPalette);
-        QApplication::setFont(savedFont);
-        TempLayoutTest::TearDown();
-    }
-    QPalette savedPalette;
-    QFont savedFont;
-    QString savedStyle;
-    std::unique_ptr<AppDelegate> delegate;
-};
+class WindowAppearanceTest : public test::LaunchedAppTest {};
 
 TEST_F(WindowAppearanceTest, DarkPreferenceDarkensEveryWindowAndKeepsSidebarTextReadable) {
     Pref::registerDefaults();
