@@ -365,10 +365,15 @@ QString bytes(int64_t count) {
 }
 
 QString date(Date d) {
+    const auto [day, time] = dateParts(d);
+    return day + u' ' + time;
+}
+
+std::pair<QString, QString> dateParts(Date d) {
     const DateStyle* style = dateStyle();
     const QDateTime dt = toDateTime(d, nullptr);
-    return style->locale.toString(dt, style->mediumDate) + u' ' +
-           style->locale.toString(dt, style->shortTime);
+    return {style->locale.toString(dt, style->mediumDate),
+            style->locale.toString(dt, style->shortTime)};
 }
 
 QString date(Date d, const QTimeZone& zone) {

@@ -29,6 +29,8 @@ QString bytes(int64_t count, bool binary);
 // syncLocale(), in the system time zone unless one is given.
 QString date(Date d);
 QString date(Date d, const QTimeZone& zone);
+// The two halves of date(d): the medium date and the short time.
+std::pair<QString, QString> dateParts(Date d);
 // Short date ("1/5/24", "2024/1/5").
 QString day(Date d);
 QString day(Date d, const QTimeZone& zone);
