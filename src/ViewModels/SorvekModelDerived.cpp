@@ -230,13 +230,13 @@ void SorvekModel::toggleLargeFile(const NodeRef& node) {
     setSelectedLargeFiles(std::move(files));
 }
 
-void SorvekModel::selectVisibleLargeFiles() {
+SorvekModel::NodeList SorvekModel::largeFilesToSelect() const {
     if (isCleaning_ || isLoadingLargestFiles_)
-        return;
+        return {};
     std::unordered_set<std::string> known;
     for (const NodeRef& node : selectedLargeFiles_)
         known.insert(standardizedPath(node->path()));
-    NodeList files = selectedLargeFiles_;
+    NodeList files;
     for (const NodeRef& node : largestFiles_) {
         if (node->isAggregate() || !root_ || node == root_ || !isAttached(node.get(), root_.get()))
             continue;
@@ -244,6 +244,15 @@ void SorvekModel::selectVisibleLargeFiles() {
             continue;
         files.push_back(node);
     }
+    return files;
+}
+
+void SorvekModel::selectVisibleLargeFiles() {
+    if (isCleaning_ || isLoadingLargestFiles_)
+        return;
+    NodeList files = selectedLargeFiles_;
+    for (NodeRef& node : largeFilesToSelect())
+        files.push_back(std::move(node));
     setSelectedLargeFiles(std::move(files));
 }
 

@@ -491,8 +491,9 @@ void LargestFilesView::refresh() {
         Lf("正在处理 %lld / %lld", {model_.cleaningDone(), model_.cleaningTotal()}));
     viewSwitch_->setText(selectedOnly ? L("返回结果") : L("查看已选"));
     viewSwitch_->setEnabled(!(ticked.empty() && !selectedOnly));
-    selectAll_->setEnabled(!selectedOnly && !model_.isLoadingLargestFiles() &&
-                           !model_.largestFiles().empty());
+    // Enabled only while it can tick something: not with no results, nor with every result
+    // ticked already.
+    selectAll_->setEnabled(!selectedOnly && !model_.largeFilesToSelect().empty());
     clearSelection_->setEnabled(!ticked.empty());
     int64_t tickedBytes = 0;
     for (const NodeRef& f : ticked)

@@ -327,6 +327,35 @@ TEST_F(LargestFilesViewTest, CleaningDisablesTickingAndShowsProgress) {
     model->setIsCleaning(false);
 }
 
+// "Select All Results" is enabled only while it would tick something.
+TEST_F(LargestFilesViewTest, SelectAllIsEnabledOnlyWhileItCanTickSomething) {
+    auto view = makeView();
+    QPushButton* selectAll = view->selectAllButton();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool enabled;
+    };
+    const Step steps[] = {
+        {"nothing ticked", [] {}, true},
+        {"every result ticked", [&] { selectAll->click(); }, false},
+        {"one result unticked", [&] { model->toggleLargeFile(nth(3)); }, true},
+        {"all ticked again", [&] { model->toggleLargeFile(nth(3)); }, false},
+        {"no results",
+         [&] {
+             model->clearLargeFileSelection();
+             model->setLargestFiles({});
+         },
+         false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(selectAll->isEnabled(), step.enabled);
+    }
+    EXPECT_TRUE(model->selectedLargeFiles().empty());
+}
+
 TEST_F(LargestFilesViewTest, LocateSwitchesToTheOverviewFirst) {
     auto view = makeView();
     LargeFileRow* row = view->list()->rowFor(nth(3).get());
