@@ -2457,5 +2457,9 @@ and counts the folders it may not read as protected. Nothing to switch on here.<
         <source>系统不记录应用的上次打开时间，此项设置不会生效</source>
         <translation>The system doesn’t record when apps were last opened, so this setting has no effect.</translation>
     </message>
+    <message>
+        <source>这个文件夹里的内容都不占用磁盘空间。</source>
+        <translation>Nothing in this folder takes up space on disk.</translation>
+    </message>
 </context>
 </TS>

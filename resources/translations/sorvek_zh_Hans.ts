@@ -2393,5 +2393,9 @@
         <source>系统不记录应用的上次打开时间，此项设置不会生效</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>这个文件夹里的内容都不占用磁盘空间。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

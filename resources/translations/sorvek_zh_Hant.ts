@@ -2409,5 +2409,9 @@
         <source>系统不记录应用的上次打开时间，此项设置不会生效</source>
         <translation>系統不記錄應用程式的上次開啟時間，此項設定不會生效</translation>
     </message>
+    <message>
+        <source>这个文件夹里的内容都不占用磁盘空间。</source>
+        <translation>這個資料夾裡的內容都不佔用磁碟空間。</translation>
+    </message>
 </context>
 </TS>
