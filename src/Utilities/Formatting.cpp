@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -457,6 +458,39 @@ std::string homeBytes() {
 }
 } // namespace
 
+namespace {
+// What stands for a control character: a visible sign in the line, never a break or a gap.
+char16_t visibleControl(char16_t c) {
+    switch (c) {
+    case u'\n':
+    case u'\r':
+    case 0x0085:       // next line
+    case 0x2028:       // line separator
+    case 0x2029:       // paragraph separator
+        return 0x23CE; // ⏎
+    case u'\t':
+        return 0x21E5; // ⇥
+    default:
+        return c < 0x20 || (c >= 0x7F && c <= 0x9F) ? char16_t(0xFFFD) : c;
+    }
+}
+} // namespace
+
+QString displayName(const QString& text) {
+    // Most names hold no control character: share the text unchanged.
+    const auto control = [](QChar c) { return visibleControl(c.unicode()) != c.unicode(); };
+    if (std::none_of(text.begin(), text.end(), control))
+        return text;
+    QString shown = text;
+    for (QChar& c : shown)
+        c = QChar(visibleControl(c.unicode()));
+    return shown;
+}
+
+QString displayName(std::string_view bytes) {
+    return displayName(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
+}
+
 QString tildePath(std::string_view p) {
     std::string h = homeBytes();
     while (h.size() > 1 && h.back() == '/')
@@ -465,8 +499,8 @@ QString tildePath(std::string_view p) {
     if (p == h)
         return QStringLiteral("~");
     if (h.size() > 1 && p.size() > h.size() && p.compare(0, h.size(), h) == 0 && p[h.size()] == '/')
-        return u'~' + QString::fromUtf8(p.data() + h.size(), qsizetype(p.size() - h.size()));
-    return QString::fromUtf8(p.data(), qsizetype(p.size()));
+        return u'~' + displayName(p.substr(h.size()));
+    return displayName(p);
 }
 
 QString tildePath(const QString& path) {

@@ -42,7 +42,13 @@ QString shortDuration(double seconds);
 QString percent(double fraction);
 // 999, 1.0K, 1000.0K, 1.00M.
 QString compactCount(int64_t n);
-// The path with the home folder shown as "~".
+// A name or path of the file system as shown to the user on one line: its bytes read as UTF-8
+// (an invalid sequence shows as U+FFFD; display only, never to act on) and every control
+// character made visible: a line break as "⏎", a tab as "⇥", any other as U+FFFD. A name
+// holding a newline then reads as one item, not two. The QString form does the second half.
+QString displayName(std::string_view bytes);
+QString displayName(const QString& text);
+// The path with the home folder shown as "~", as displayName shows it.
 QString tildePath(std::string_view path); // raw path bytes
 QString tildePath(const QString& path);
 // "1.5 MB" gives ("1.5", "MB"); without a space the trailing letters are the unit.

@@ -318,7 +318,7 @@ SorvekModel::newLargeFilesNotification(const std::vector<std::string>& fresh,
     const auto n = static_cast<long long>(fresh.size());
     QStringList names;
     for (size_t i = 0; i < std::min<size_t>(fresh.size(), 3); ++i)
-        names.push_back(QString::fromUtf8(lastComponent(fresh[i])));
+        names.push_back(Formatting::displayName(lastComponent(fresh[i])));
     const QString title = L("发现新增大文件");
     const QString body =
         Lfn("%lld 个超过 %@ 的新文件：%@%@",

@@ -4,6 +4,7 @@
 #include "Layout/Treemap.h"
 #include "Models/AppMetadata.h"
 #include "Models/TreeSearch.h"
+#include "Utilities/Formatting.h"
 #include "Utilities/FuzzyMatch.h"
 #include "Utilities/PostToMain.h"
 #include "Utilities/TreeAccess.h"
@@ -81,7 +82,7 @@ QString ResultController::displayName(const FileNode& node) const {
     const std::string path = node.path();
     const size_t slash = path.find_last_of('/');
     const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
-    return last.empty() ? QStringLiteral("/") : QString::fromUtf8(last);
+    return last.empty() ? QStringLiteral("/") : Formatting::displayName(last);
 }
 
 std::vector<PathCrumb> ResultController::crumbs() const {
