@@ -85,7 +85,7 @@ void printTop(const FileNode& node, int count, std::FILE* out) {
         const FileNode* child = children[i];
         QString mark = child->isDirectory() ? QStringLiteral("📁") : QStringLiteral("  ");
         print(out, QStringLiteral("  ") + mark + u' ' + padded(Formatting::bytes(child->size())) +
-                       u' ' + printable(child->displayName()));
+                       u' ' + printable(child->name()));
     }
 }
 

@@ -2515,5 +2515,9 @@ and counts the folders it may not read as protected. Nothing to switch on here.<
         <source>这些文件夹在你自己的个人文件夹里，但权限不允许你的账户读取，大小没有计入，可能不小；给自己加上读取权限后重新扫描即可计入。</source>
         <translation>These folders are in your own home folder, but their permissions do not let your account read them; their size is not counted and may be large. Give yourself read permission and scan again to count them.</translation>
     </message>
+    <message>
+        <source>这个文件夹里的内容都不占用磁盘空间。</source>
+        <translation>Nothing in this folder takes up space on disk.</translation>
+    </message>
 </context>
 </TS>

@@ -2445,5 +2445,9 @@
         <source>这些文件夹在你自己的个人文件夹里，但权限不允许你的账户读取，大小没有计入，可能不小；给自己加上读取权限后重新扫描即可计入。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>这个文件夹里的内容都不占用磁盘空间。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -2461,5 +2461,9 @@
         <source>这些文件夹在你自己的个人文件夹里，但权限不允许你的账户读取，大小没有计入，可能不小；给自己加上读取权限后重新扫描即可计入。</source>
         <translation>這些資料夾在你自己的個人資料夾裡，但權限不允許你的帳號讀取，大小沒有計入，可能不小；為自己加上讀取權限後重新掃描即可計入。</translation>
     </message>
+    <message>
+        <source>这个文件夹里的内容都不占用磁盘空间。</source>
+        <translation>這個資料夾裡的內容都不佔用磁碟空間。</translation>
+    </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 #include "Platform/ApplicationLookup.h"
 #include "Platform/LongPath.h"
 #include "Platform/PropertyList.h"
+#include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Utilities/TextSplit.h"
 
@@ -47,10 +48,6 @@ std::optional<Date> modificationDate(const std::string& path) {
     if (!LongPath::stat(path, st, false))
         return std::nullopt;
     return dateFromUnixNanoseconds(int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec);
-}
-
-QString fromBytes(std::string_view bytes) {
-    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
 constexpr std::array<std::string_view, 15> kToolOwnedNodeModules = {
@@ -204,12 +201,12 @@ QString CleanupEngine::simulatorRuntimeLabel(std::string_view runtime) {
     auto dashed = splitNonEmpty(dotted.back(), '-');
     if (dashed.empty())
         return {};
-    QString label = fromBytes(dashed.front());
+    QString label = Formatting::displayName(dashed.front());
     if (dashed.size() == 1)
         return label;
     QStringList version;
     for (size_t i = 1; i < dashed.size(); ++i)
-        version << fromBytes(dashed[i]);
+        version << Formatting::displayName(dashed[i]);
     return label + " " + version.join('.');
 }
 
@@ -230,8 +227,9 @@ CleanupEngine::ItemIdentity CleanupEngine::identity(const FileNode& node, std::s
             return {};
         QString runtime = simulatorRuntimeLabel(plist->string("runtime").value_or(""));
         if (!runtime.isEmpty())
-            return {Lf("%@（%@）模拟器缓存", {fromBytes(*name), runtime}), std::nullopt};
-        return {Lf("%@ 模拟器缓存", {fromBytes(*name)}), std::nullopt};
+            return {Lf("%@（%@）模拟器缓存", {Formatting::displayName(*name), runtime}),
+                    std::nullopt};
+        return {Lf("%@ 模拟器缓存", {Formatting::displayName(*name)}), std::nullopt};
     }
     std::string_view name = node.name();
     bool inUserCaches = startsWith(nodePath, layout.home + "/Library/Caches/") ||
@@ -240,7 +238,7 @@ CleanupEngine::ItemIdentity CleanupEngine::identity(const FileNode& node, std::s
         auto app = applications.find(name);
         if (!app)
             return {};
-        return {app->name + "（" + fromBytes(name) + "）", app->path};
+        return {app->name + "（" + Formatting::displayName(name) + "）", app->path};
     }
     return {};
 }

@@ -20,10 +20,6 @@ constexpr double kMinLabelWidth = 14; // narrower labels are not attempted
 constexpr QChar kEllipsis = QChar(0x2026);
 constexpr size_t kPrefetchDistance = 16;
 
-bool isShown(const FileNode* child) {
-    return child->size() >= 1 && !child->isAggregate();
-}
-
 struct Larger {
     bool operator()(const FileNode* a, const FileNode* b) const { return a->size() > b->size(); }
 };
@@ -58,6 +54,10 @@ std::shared_ptr<TreemapNode> layout(const NodeRef& file, QSizeF size, int depthL
     return root;
 }
 
+bool isListed(const FileNode& child) {
+    return child.size() >= 1 && !child.isAggregate();
+}
+
 std::vector<NodeRef> displayChildren(const NodeRef& folder) {
     BoundedTop<FileNode*, Larger> top(kShownChildren, Larger{});
     int64_t total = 0;
@@ -69,7 +69,7 @@ std::vector<NodeRef> displayChildren(const NodeRef& folder) {
         if (i + kPrefetchDistance < children.size())
             __builtin_prefetch(children[i + kPrefetchDistance]);
         FileNode* child = children[i];
-        if (!isShown(child))
+        if (!isListed(*child))
             continue;
         total += child->size();
         ++count;
@@ -95,7 +95,7 @@ std::vector<NodeRef> displayChildren(const NodeRef& folder) {
 std::vector<NodeRef> foldedChildren(const NodeRef& folder) {
     std::vector<FileNode*> eligible;
     for (FileNode* child : folder->children())
-        if (isShown(child))
+        if (isListed(*child))
             eligible.push_back(child);
     if (eligible.size() <= size_t(kShownChildren))
         return {};

@@ -35,6 +35,9 @@ std::shared_ptr<TreemapNode> layout(const NodeRef& file, QSizeF size, int depthL
 std::shared_ptr<TreemapNode> layout(const NodeRef& file, QSizeF size, int depthLimit, bool labels,
                                     const TextMeasurer& measurer);
 
+// Whether a child is shown at all, in the treemap and in the lists of a folder's items: it
+// takes at least 1 byte and is no aggregate.
+bool isListed(const FileNode& child);
 // What a treemap shows inside a folder: its 80 largest children of size 1 or more (equal sizes
 // in child order), then, when there are more, a new aggregate node standing for the rest.
 std::vector<NodeRef> displayChildren(const NodeRef& folder);

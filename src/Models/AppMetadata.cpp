@@ -2,6 +2,7 @@
 
 #include "Platform/AppBundle.h"
 #include "Platform/AppMetadataProvider.h"
+#include "Utilities/Formatting.h"
 #include "Utilities/SharedCache.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ QString bundleName(const std::string& path) {
     size_t dot = name.rfind('.');
     if (dot != std::string_view::npos && dot > 0)
         name = name.substr(0, dot);
-    return QString::fromUtf8(name.data(), qsizetype(name.size()));
+    return Formatting::displayName(name);
 }
 
 } // namespace

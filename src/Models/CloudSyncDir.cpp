@@ -3,6 +3,7 @@
 #include "Platform/MountTable.h"
 #include "Platform/PlatformLayout.h"
 #include "Platform/StandardPath.h"
+#include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 
 #include <algorithm>
@@ -74,8 +75,8 @@ std::vector<std::string> folderNames(const std::string& folder) {
 QString CloudSyncDir::providerLabel(std::string_view folderName) {
     // Linux sync clients keep their folder in the home folder under their own name.
     static constexpr std::pair<std::string_view, const char*> linuxClients[] = {
-        {"Nextcloud", "Nextcloud"}, {"ownCloud", "ownCloud"},   {"pCloud", "pCloud"},
-        {"MEGA", "MEGA"},           {"Insync", "Insync"},       {"Yandex.Disk", "Yandex.Disk"},
+        {"Nextcloud", "Nextcloud"}, {"ownCloud", "ownCloud"}, {"pCloud", "pCloud"},
+        {"MEGA", "MEGA"},           {"Insync", "Insync"},     {"Yandex.Disk", "Yandex.Disk"},
         {"Seafile", "Seafile"},
     };
     if (folderName == "Sync") // Syncthing's default folder
@@ -105,8 +106,7 @@ std::vector<CloudSyncDir> CloudSyncDir::all(const std::vector<MountEntry>& mount
         for (const CloudSyncDir& d : dirs)
             if (d.path == path)
                 return;
-        dirs.push_back({path, path, QString::fromUtf8(name.data(), qsizetype(name.size())),
-                        std::move(label)});
+        dirs.push_back({path, path, Formatting::displayName(name), std::move(label)});
     };
 
     const std::string storage = layout.inHome("Library/CloudStorage");
@@ -134,8 +134,8 @@ std::vector<CloudSyncDir> CloudSyncDir::all(const std::vector<MountEntry>& mount
 
 bool CloudSyncDir::isSyncClientFolder(std::string_view name) {
     static constexpr std::string_view exact[] = {
-        "Dropbox", "Nextcloud", "ownCloud", "OneDrive", "pCloudDrive", "MEGA", "MEGAsync",
-        "Sync",    "Insync",    "Yandex.Disk", "Seafile", "Google Drive", "Box Sync"};
+        "Dropbox", "Nextcloud", "ownCloud",    "OneDrive", "pCloudDrive",  "MEGA",    "MEGAsync",
+        "Sync",    "Insync",    "Yandex.Disk", "Seafile",  "Google Drive", "Box Sync"};
     for (std::string_view e : exact)
         if (name == e)
             return true;

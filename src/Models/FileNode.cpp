@@ -1,6 +1,7 @@
 #include "Models/FileNode.h"
 
 #include "Models/FileTree.h"
+#include "Utilities/Formatting.h"
 
 #include <algorithm>
 #include <array>
@@ -101,12 +102,11 @@ NodeRef FileNode::makeAggregate(const NodeRef& folder, std::string_view name, in
 }
 
 QString FileNode::displayName() const {
-    return QString::fromUtf8(nameBytes(), nameLen_);
+    return Formatting::displayName(std::string_view(nameBytes(), nameLen_));
 }
 
 QString FileNode::displayPath() const {
-    std::string p = path();
-    return QString::fromUtf8(p.data(), qsizetype(p.size()));
+    return Formatting::displayName(path());
 }
 
 std::optional<Date> FileNode::modificationDate() const {

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -365,10 +366,15 @@ QString bytes(int64_t count) {
 }
 
 QString date(Date d) {
+    const auto [day, time] = dateParts(d);
+    return day + u' ' + time;
+}
+
+std::pair<QString, QString> dateParts(Date d) {
     const DateStyle* style = dateStyle();
     const QDateTime dt = toDateTime(d, nullptr);
-    return style->locale.toString(dt, style->mediumDate) + u' ' +
-           style->locale.toString(dt, style->shortTime);
+    return {style->locale.toString(dt, style->mediumDate),
+            style->locale.toString(dt, style->shortTime)};
 }
 
 QString date(Date d, const QTimeZone& zone) {
@@ -452,6 +458,39 @@ std::string homeBytes() {
 }
 } // namespace
 
+namespace {
+// What stands for a control character: a visible sign in the line, never a break or a gap.
+char16_t visibleControl(char16_t c) {
+    switch (c) {
+    case u'\n':
+    case u'\r':
+    case 0x0085:       // next line
+    case 0x2028:       // line separator
+    case 0x2029:       // paragraph separator
+        return 0x23CE; // ⏎
+    case u'\t':
+        return 0x21E5; // ⇥
+    default:
+        return c < 0x20 || (c >= 0x7F && c <= 0x9F) ? char16_t(0xFFFD) : c;
+    }
+}
+} // namespace
+
+QString displayName(const QString& text) {
+    // Most names hold no control character: share the text unchanged.
+    const auto control = [](QChar c) { return visibleControl(c.unicode()) != c.unicode(); };
+    if (std::none_of(text.begin(), text.end(), control))
+        return text;
+    QString shown = text;
+    for (QChar& c : shown)
+        c = QChar(visibleControl(c.unicode()));
+    return shown;
+}
+
+QString displayName(std::string_view bytes) {
+    return displayName(QString::fromUtf8(bytes.data(), qsizetype(bytes.size())));
+}
+
 QString tildePath(std::string_view p) {
     return tildePath(p, homeBytes());
 }
@@ -464,8 +503,8 @@ QString tildePath(std::string_view p, std::string_view home) {
     if (p == h)
         return QStringLiteral("~");
     if (h.size() > 1 && p.size() > h.size() && p.compare(0, h.size(), h) == 0 && p[h.size()] == '/')
-        return u'~' + QString::fromUtf8(p.data() + h.size(), qsizetype(p.size() - h.size()));
-    return QString::fromUtf8(p.data(), qsizetype(p.size()));
+        return u'~' + displayName(p.substr(h.size()));
+    return displayName(p);
 }
 
 QString tildePath(const QString& path) {

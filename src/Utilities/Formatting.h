@@ -29,6 +29,8 @@ QString bytes(int64_t count, bool binary);
 // syncLocale(), in the system time zone unless one is given.
 QString date(Date d);
 QString date(Date d, const QTimeZone& zone);
+// The two halves of date(d): the medium date and the short time.
+std::pair<QString, QString> dateParts(Date d);
 // Short date ("1/5/24", "2024/1/5").
 QString day(Date d);
 QString day(Date d, const QTimeZone& zone);
@@ -40,7 +42,13 @@ QString shortDuration(double seconds);
 QString percent(double fraction);
 // 999, 1.0K, 1000.0K, 1.00M.
 QString compactCount(int64_t n);
-// The path with the home folder shown as "~".
+// A name or path of the file system as shown to the user on one line: its bytes read as UTF-8
+// (an invalid sequence shows as U+FFFD; display only, never to act on) and every control
+// character made visible: a line break as "⏎", a tab as "⇥", any other as U+FFFD. A name
+// holding a newline then reads as one item, not two. The QString form does the second half.
+QString displayName(std::string_view bytes);
+QString displayName(const QString& text);
+// The path with the home folder shown as "~", as displayName shows it.
 QString tildePath(std::string_view path); // raw path bytes
 QString tildePath(const QString& path);
 // The same with a given home folder.

@@ -449,6 +449,8 @@ public:
     bool isLargeFileSelected(const NodeRef& node) const;
     void toggleLargeFile(const NodeRef& node);
     void selectVisibleLargeFiles();
+    // The listed files that selectVisibleLargeFiles() would tick now; none: it can do nothing.
+    NodeList largeFilesToSelect() const;
     void clearLargeFileSelection();
     void resetLargeFileSelection();
 

@@ -230,13 +230,13 @@ void SorvekModel::toggleLargeFile(const NodeRef& node) {
     setSelectedLargeFiles(std::move(files));
 }
 
-void SorvekModel::selectVisibleLargeFiles() {
+SorvekModel::NodeList SorvekModel::largeFilesToSelect() const {
     if (isCleaning_ || isLoadingLargestFiles_)
-        return;
+        return {};
     std::unordered_set<std::string> known;
     for (const NodeRef& node : selectedLargeFiles_)
         known.insert(standardizedPath(node->path()));
-    NodeList files = selectedLargeFiles_;
+    NodeList files;
     for (const NodeRef& node : largestFiles_) {
         if (node->isAggregate() || !root_ || node == root_ || !isAttached(node.get(), root_.get()))
             continue;
@@ -244,6 +244,15 @@ void SorvekModel::selectVisibleLargeFiles() {
             continue;
         files.push_back(node);
     }
+    return files;
+}
+
+void SorvekModel::selectVisibleLargeFiles() {
+    if (isCleaning_ || isLoadingLargestFiles_)
+        return;
+    NodeList files = selectedLargeFiles_;
+    for (NodeRef& node : largeFilesToSelect())
+        files.push_back(std::move(node));
     setSelectedLargeFiles(std::move(files));
 }
 
@@ -309,7 +318,7 @@ SorvekModel::newLargeFilesNotification(const std::vector<std::string>& fresh,
     const auto n = static_cast<long long>(fresh.size());
     QStringList names;
     for (size_t i = 0; i < std::min<size_t>(fresh.size(), 3); ++i)
-        names.push_back(QString::fromUtf8(lastComponent(fresh[i])));
+        names.push_back(Formatting::displayName(lastComponent(fresh[i])));
     const QString title = L("发现新增大文件");
     const QString body =
         Lfn("%lld 个超过 %@ 的新文件：%@%@",

@@ -2,6 +2,7 @@
 
 #include "Models/CancellationFlag.h"
 #include "Platform/PlatformLayout.h"
+#include "Utilities/Formatting.h"
 #include "Utilities/TreeAccess.h"
 #include "ViewModels/JobPools.h"
 #include "ViewModels/ModelInteraction.h"
@@ -67,7 +68,7 @@ QString SorvekModel::resultDisplayName(const std::string& url, const NodeRef& ro
         return root->displayName();
     std::string last = lastPathComponent(url);
     if (!last.empty())
-        return QString::fromUtf8(last.data(), qsizetype(last.size()));
+        return Formatting::displayName(last);
     return QStringLiteral("/");
 }
 

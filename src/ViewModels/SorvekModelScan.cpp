@@ -11,6 +11,7 @@
 #include "Platform/SystemVolumeProbe.h"
 #include "Platform/VolumeProbe.h"
 #include "Scanner/DiskScanner.h"
+#include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "ViewModels/JobPools.h"
 #include "ViewModels/ModelInteraction.h"
@@ -33,10 +34,6 @@ bool isDirectory(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-QString display(const std::string& bytes) {
-    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-}
-
 } // namespace
 
 // ---- Starting, cancelling and finishing -------------------------------------------------------
@@ -50,7 +47,8 @@ void SorvekModel::startScan(const std::string& requested, bool force) {
     }
     if (phase_ == Phase::scanning && !force) {
         std::string next = lastPathComponent(path);
-        if (!confirmInterruptingScan(scanTargetName(), display(next.empty() ? path : next)))
+        if (!confirmInterruptingScan(scanTargetName(),
+                                     Formatting::displayName(next.empty() ? path : next)))
             return;
     }
 
@@ -194,7 +192,7 @@ QString SorvekModel::scanTargetName() const {
         return volumeName_;
     if (!scanRootURL_)
         return QStringLiteral("—");
-    return display(lastPathComponent(*scanRootURL_));
+    return Formatting::displayName(lastPathComponent(*scanRootURL_));
 }
 
 // ---- Other ways in ----------------------------------------------------------------------------
@@ -439,7 +437,7 @@ SorvekModel::VolumeFigures SorvekModel::volumeFigures(const std::string& path,
                                                       const std::vector<MountEntry>& mounts,
                                                       const VolumeProbe& probe) {
     VolumeFigures figures;
-    figures.name = display(lastPathComponent(path));
+    figures.name = Formatting::displayName(lastPathComponent(path));
     std::optional<std::string> canonical = canonicalPath(path);
     if (!canonical)
         return figures;
@@ -451,7 +449,7 @@ SorvekModel::VolumeFigures SorvekModel::volumeFigures(const std::string& path,
         return figures;
     figures.isVolume = true;
     if (std::optional<std::string> label = probe.label(*mount); label && !label->empty())
-        figures.name = display(*label);
+        figures.name = Formatting::displayName(*label);
     else if (standardizedPath(mount->mountPoint) == "/")
         figures.name = VolumeInfo::systemName(); // as the start page and the tray name it
     figures.totalBytes = capacity->totalBytes;

@@ -28,10 +28,6 @@ namespace sorvek {
 
 namespace {
 
-QString displayText(std::string_view bytes) {
-    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-}
-
 std::string_view withoutTrailingSlashes(std::string_view path) {
     while (path.size() > 1 && path.back() == '/')
         path.remove_suffix(1);
@@ -60,7 +56,7 @@ QString jobName(const CleanupJob& job) {
     if (!job.leftover)
         return job.item.displayName;
     return job.item.displayName + QStringLiteral(" — ") +
-           displayText(lastComponent(job.leftover->url));
+           Formatting::displayName(lastComponent(job.leftover->url));
 }
 
 bool sameItems(const std::vector<TrashedItem>& a, const std::vector<TrashedItem>& b) {

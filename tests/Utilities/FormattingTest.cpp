@@ -1,4 +1,5 @@
 #include "Utilities/Formatting.h"
+#include "Models/FileNode.h"
 #include "Platform/PlatformLayout.h"
 #include "Utilities/L10n.h"
 #include "support/ChildRole.h"
@@ -164,6 +165,54 @@ TEST_F(FormattingTest, TildePath) {
     // Names that are not UTF-8 still display.
     Formatting::setHomePathForTesting(QStringLiteral("/home/me"));
     EXPECT_TRUE(Formatting::tildePath(std::string_view("/home/me/\xff.bin")).startsWith("~/"));
+}
+
+// A name is shown on one line whatever bytes it holds: control characters become visible
+// signs, the rest is left as it is.
+TEST_F(FormattingTest, DisplayNamesShowControlCharactersOnOneLine) {
+    struct Case {
+        std::string_view bytes;
+        const char16_t* shown;
+    } cases[] = {
+        {"notes.txt", u"notes.txt"},
+        {"line1\nline2.txt", u"line1\u23CEline2.txt"},
+        {"dos\r\nend", u"dos\u23CE\u23CEend"},
+        {"tab\tbed", u"tab\u21E5bed"},
+        {"bell\x07", u"bell\uFFFD"},
+        {std::string_view("nul\0byte", 8), u"nul\uFFFDbyte"},
+        {"del\x7f", u"del\uFFFD"},
+        {"\xc2\x85next line", u"\u23CEnext line"},   // U+0085
+        {"\xe2\x80\xa8line sep", u"\u23CEline sep"}, // U+2028
+        {"\xe2\x80\xa9para sep", u"\u23CEpara sep"}, // U+2029
+        {"\xc2\x9b"
+         "csi",
+         u"\uFFFDcsi"},              // U+009B, another C1 control
+        {"\xff.bin", u"\uFFFD.bin"}, // not UTF-8
+        {"\xe6\x97\xa5\xe8\xae\xb0\n2026.md", u"\u65E5\u8BB0\u23CE"
+                                              "2026.md"},
+        {"smile \xf0\x9f\x98\x80.png", u"smile \U0001F600.png"}, // surrogates kept whole
+        {"", u""},
+    };
+    Formatting::setHomePathForTesting(QStringLiteral("/home/me"));
+    for (const Case& c : cases) {
+        const QString expected = QString::fromUtf16(c.shown);
+        const QString shown = Formatting::displayName(c.bytes);
+        EXPECT_EQ(shown, expected) << c.bytes;
+        EXPECT_EQ(Formatting::displayName(QString::fromUtf8(c.bytes.data(), c.bytes.size())),
+                  expected)
+            << c.bytes;
+        for (QChar ch : shown)
+            EXPECT_FALSE(ch.category() == QChar::Other_Control ||
+                         ch.category() == QChar::Separator_Line ||
+                         ch.category() == QChar::Separator_Paragraph)
+                << c.bytes;
+        // Paths and the nodes of a tree show their names the same way.
+        const std::string path = "/home/me/" + std::string(c.bytes);
+        EXPECT_EQ(Formatting::tildePath(std::string_view(path)), "~/" + expected) << c.bytes;
+        if (!c.bytes.empty())
+            EXPECT_EQ(FileNode::make(path, c.bytes, false, 1)->displayName(), expected);
+    }
+    Formatting::setHomePathForTesting(std::nullopt);
 }
 
 TEST_F(FormattingTest, TildePathFollowsPlatformHome) {

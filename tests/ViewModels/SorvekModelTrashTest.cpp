@@ -731,6 +731,39 @@ TEST_F(SorvekModelTrashTest, TickedLargeFilesGoTogetherAfterOneQuestionWithTheFu
     EXPECT_EQ(root->size(), node("small.bin")->size());
 }
 
+// A name holding a line break reads as one item wherever the model words it on one line: the
+// confirmations, the list of ticked files and the notice after a move.
+TEST_F(SorvekModelTrashTest, ANameWithALineBreakReadsAsOneItem) {
+    file("line1\nline2.txt", 40000);
+    file("plain.bin", 30000);
+    scanData();
+    const NodeRef broken = node("line1\nline2.txt");
+    ASSERT_TRUE(broken);
+    const QString shown = QStringLiteral("line1\u23CEline2.txt");
+
+    model->setSelectedLargeFiles({broken, node("plain.bin")});
+    interaction->answers = {1}; // cancel
+    model->moveSelectedLargeFilesToTrash();
+    ASSERT_EQ(interaction->alerts.size(), 1u);
+    const QStringList entries =
+        interaction->alerts.back().accessoryText.split(QStringLiteral("\n\n"));
+    ASSERT_EQ(entries.size(), 2);
+    for (const QString& entry : entries)
+        EXPECT_FALSE(entry.contains(u'\n')) << entry.toStdString();
+    EXPECT_TRUE(entries[0].endsWith(QStringLiteral("/") + shown)) << entries[0].toStdString();
+
+    model->moveToTrash(broken); // confirmed
+    ASSERT_TRUE(waitIdle(*model));
+    ASSERT_EQ(interaction->alerts.size(), 2u);
+    const ModelAlert& ask = interaction->alerts.back();
+    EXPECT_EQ(ask.title, Lf("将「%@」移到废纸篓？", {shown}));
+    EXPECT_TRUE(ask.message.split(u'\n').first().endsWith(QStringLiteral("/") + shown))
+        << ask.message.toStdString();
+    ASSERT_TRUE(model->trashNotice());
+    EXPECT_EQ(model->trashNotice()->name, shown);
+    EXPECT_EQ(namesIn(trashFiles()), (std::vector<std::string>{"line1\nline2.txt"}));
+}
+
 TEST_F(SorvekModelTrashTest, AFollowedLinkIsMovedAsItselfAndFreesNothing) {
     std::string target = home.dir().makeDir("outside/target");
     home.dir().writeFile("outside/target/t1.bin", std::string(30000, 't'));

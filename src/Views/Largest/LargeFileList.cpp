@@ -104,15 +104,32 @@ void LargeFileList::layoutRows() {
     viewport()->update();
 }
 
+std::optional<size_t> LargeFileList::indexOf(const NodeRef& node) const {
+    if (!node)
+        return std::nullopt;
+    const auto it = std::find(files_.begin(), files_.end(), node);
+    return it == files_.end() ? std::nullopt : std::optional(size_t(it - files_.begin()));
+}
+
 void LargeFileList::centreOn(const NodeRef& node) {
-    if (!scrolls_ || !node)
+    const std::optional<size_t> index = indexOf(node);
+    if (!scrolls_ || !index)
         return;
-    for (size_t i = 0; i < files_.size(); ++i)
-        if (files_[i] == node) {
-            const int centre = int(i) * pitch() + LargeFileRow::rowHeight() / 2;
-            verticalScrollBar()->setValue(centre - viewport()->height() / 2);
-            return;
-        }
+    const int centre = int(*index) * pitch() + LargeFileRow::rowHeight() / 2;
+    verticalScrollBar()->setValue(centre - viewport()->height() / 2);
+}
+
+void LargeFileList::keepInView(const NodeRef& node) {
+    const std::optional<size_t> index = indexOf(node);
+    if (!scrolls_ || !index)
+        return;
+    QScrollBar* bar = verticalScrollBar();
+    const int top = int(*index) * pitch();
+    const int bottom = top + LargeFileRow::rowHeight();
+    if (top < bar->value())
+        bar->setValue(top);
+    else if (bottom > bar->value() + viewport()->height())
+        bar->setValue(bottom - viewport()->height());
 }
 
 void LargeFileList::resizeEvent(QResizeEvent* event) {

@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -39,6 +40,8 @@ public:
     void refreshStates();
     // Scrolls so that the node's row is centred.
     void centreOn(const NodeRef& node);
+    // Scrolls as little as shows the node's row whole.
+    void keepInView(const NodeRef& node);
     // The rows that exist now, top first.
     std::vector<LargeFileRow*> rows() const;
     LargeFileRow* rowFor(const FileNode* node) const;
@@ -56,6 +59,7 @@ protected:
 private:
     void layoutRows();
     bool listsSelection() const;
+    std::optional<size_t> indexOf(const NodeRef& node) const;
 
     bool scrolls_;
     Callbacks callbacks_;

@@ -240,11 +240,11 @@ QWidget* LargestFilesView::buildContent(bool scrolls) {
             };
         };
         actions.onSelect = with([this](const NodeRef& n) {
-            model_.setSelection(n);
+            fromList(Follow::stay, [&] { model_.setSelection(n); });
             list_->setFocus(Qt::MouseFocusReason);
         });
         actions.onToggle = with([this](const NodeRef& n) {
-            model_.toggleLargeFile(n);
+            fromList(Follow::stay, [&] { model_.toggleLargeFile(n); });
             list_->setFocus(Qt::MouseFocusReason);
         });
         actions.onPreview = with([this](const NodeRef& n) { model_.preview(n); });
@@ -260,7 +260,9 @@ QWidget* LargestFilesView::buildContent(bool scrolls) {
     callbacks.moveFocus = [this](int offset) { moveFocus(offset); };
     callbacks.selection = [this] { return model_.selection(); };
     callbacks.preview = [this](const NodeRef& n) { model_.preview(n); };
-    callbacks.toggle = [this](const NodeRef& n) { model_.toggleLargeFile(n); };
+    callbacks.toggle = [this](const NodeRef& n) {
+        fromList(Follow::stay, [&] { model_.toggleLargeFile(n); });
+    };
     list_ = new LargeFileList(scrolls, std::move(callbacks), content_);
     content_->addWidget(list_);
     if (!scrolls)
@@ -367,15 +369,31 @@ void LargestFilesView::moveFocus(int offset) {
     const int count = int(files.size());
     const int at = found != files.end() ? int(found - files.begin()) : (offset > 0 ? -1 : count);
     const int target = std::clamp(at + offset, 0, count - 1);
-    model_.setSelection(files[size_t(target)]);
+    fromList(Follow::keepInView, [&] { model_.setSelection(files[size_t(target)]); });
+}
+
+void LargestFilesView::fromList(Follow follow, const std::function<void()>& act) {
+    const Follow outer = follow_;
+    follow_ = follow;
+    act();
+    follow_ = outer;
 }
 
 void LargestFilesView::selectionMoved() {
     const NodeRef& selected = model_.selection();
     list_->refreshStates();
-    if (selected.get() != lastSelection_) {
-        lastSelection_ = selected.get();
+    if (selected.get() == lastSelection_)
+        return;
+    lastSelection_ = selected.get();
+    switch (follow_) {
+    case Follow::centre:
         list_->centreOn(selected);
+        break;
+    case Follow::keepInView:
+        list_->keepInView(selected);
+        break;
+    case Follow::stay:
+        break;
     }
 }
 
@@ -473,8 +491,9 @@ void LargestFilesView::refresh() {
         Lf("正在处理 %lld / %lld", {model_.cleaningDone(), model_.cleaningTotal()}));
     viewSwitch_->setText(selectedOnly ? L("返回结果") : L("查看已选"));
     viewSwitch_->setEnabled(!(ticked.empty() && !selectedOnly));
-    selectAll_->setEnabled(!selectedOnly && !model_.isLoadingLargestFiles() &&
-                           !model_.largestFiles().empty());
+    // Enabled only while it can tick something: not with no results, nor with every result
+    // ticked already.
+    selectAll_->setEnabled(!selectedOnly && !model_.largeFilesToSelect().empty());
     clearSelection_->setEnabled(!ticked.empty());
     int64_t tickedBytes = 0;
     for (const NodeRef& f : ticked)

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QComboBox;
@@ -77,10 +78,16 @@ private:
     void refreshColors();
     void writeFilterFromPickers();
     void selectionMoved();
+    // How the list follows a change of selection: one made elsewhere (treemap, search) is
+    // centred, one made by the arrow keys is kept in view, and one made on a row (click, tick)
+    // leaves the list where it is, so the next click lands on the row the user aims at.
+    enum class Follow { centre, keepInView, stay };
+    void fromList(Follow follow, const std::function<void()>& act);
 
     SorvekModel& model_;
     bool scrolls_;
     const FileNode* lastSelection_ = nullptr;
+    Follow follow_ = Follow::centre;
 
     SorvekIconBadge* badge_ = nullptr;
     QLabel* title_ = nullptr;

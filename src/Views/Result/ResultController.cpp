@@ -1,11 +1,12 @@
 #include "Views/Result/ResultController.h"
 
-#include "Utilities/PostToMain.h"
 #include "Cleanup/CleanupEngine.h"
 #include "Layout/Treemap.h"
 #include "Models/AppMetadata.h"
 #include "Models/TreeSearch.h"
+#include "Utilities/Formatting.h"
 #include "Utilities/FuzzyMatch.h"
+#include "Utilities/PostToMain.h"
 #include "Utilities/TreeAccess.h"
 #include "ViewModels/JobPools.h"
 #include "ViewModels/SorvekModel.h"
@@ -81,7 +82,7 @@ QString ResultController::displayName(const FileNode& node) const {
     const std::string path = node.path();
     const size_t slash = path.find_last_of('/');
     const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
-    return last.empty() ? QStringLiteral("/") : QString::fromUtf8(last);
+    return last.empty() ? QStringLiteral("/") : Formatting::displayName(last);
 }
 
 std::vector<PathCrumb> ResultController::crumbs() const {
@@ -99,19 +100,24 @@ int ResultController::visibleCount() const {
     const NodeRef s = subject();
     if (!s)
         return 0;
+    // Counts what the sidebar, the treemap and the folded list can show: an item taking no space
+    // on disk is listed nowhere, so "N items" never promises rows that are not there. Once per
+    // text, folder and tree version: a folder may hold a great many children.
     const QString& text = model_.searchText();
-    if (text.isEmpty())
-        return int(s->childCount());
-    // Matching every child is not free: once per text, folder and tree version.
     auto key = std::make_tuple(text, static_cast<const FileNode*>(s.get()), model_.treeVersion());
     if (countKey_ == key)
         return countValue_;
-    ++visibleCountComputations_;
-    const FuzzyMatch::Pattern pattern(text);
     int count = 0;
-    for (const FileNode* child : s->children())
-        if (pattern.score(child->name()))
-            ++count;
+    if (text.isEmpty()) {
+        for (const FileNode* child : s->children())
+            count += Treemap::isListed(*child) ? 1 : 0;
+    } else {
+        ++visibleCountComputations_;
+        const FuzzyMatch::Pattern pattern(text);
+        for (const FileNode* child : s->children())
+            if (Treemap::isListed(*child) && pattern.score(child->name()))
+                ++count;
+    }
     countKey_ = std::move(key);
     countValue_ = count;
     return count;

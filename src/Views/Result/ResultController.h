@@ -72,7 +72,7 @@ public:
     bool isAppDir() const { return isAppDir_; }
     const std::vector<CleanupSuggestion>& scopedSuggestions() const { return scopedSuggestions_; }
     const std::vector<NodeRef>& navItems() const { return navItems_; }
-    // How often the item count was worked out afresh (its cache missed).
+    // How often names were matched afresh for the item count (its cache missed).
     int visibleCountComputations() const { return visibleCountComputations_; }
 
     // Starts the background recomputation for the shown folder; returns at once.

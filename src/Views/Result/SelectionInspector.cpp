@@ -28,6 +28,23 @@ QString upper(const QString& text) {
     return text.toUpper();
 }
 
+// A figure never ends a line inside itself: not at its own spaces ("1.2 GB", "Dec 15, 2026",
+// "2:30 PM") nor between its Chinese characters ("占本层 56%"). A value too long for the column
+// then wraps between its figures.
+QString unbroken(const QString& text) {
+    constexpr char16_t wordJoiner = 0x2060;
+    auto wide = [](QChar c) { return c.unicode() >= 0x2E80; }; // CJK breaks between characters
+    QString out;
+    out.reserve(text.size() * 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (i > 0 && !c.isLowSurrogate() && (wide(c) || wide(text[i - 1])))
+            out += QChar(wordJoiner);
+        out += c == u' ' ? QChar(0x00A0) : c;
+    }
+    return out;
+}
+
 } // namespace
 
 SelectionInspector::SelectionInspector(NodeRef node, NodeRef subject, bool canTrash,
@@ -70,13 +87,14 @@ void SelectionInspector::startDetails() {
     });
 }
 
+std::optional<QString> SelectionInspector::shareText() const {
+    if (!subject_ || subject_->size() < 1 || subject_.get() == node_.get())
+        return std::nullopt;
+    return Lf("占本层 %@", {Formatting::percent(double(node_->size()) / double(subject_->size()))});
+}
+
 QString SelectionInspector::sizeText() const {
-    QString text = Formatting::bytes(node_->size());
-    if (subject_ && subject_->size() >= 1 && subject_.get() != node_.get())
-        text += QStringLiteral(" · ") +
-                Lf("占本层 %@",
-                   {Formatting::percent(double(node_->size()) / double(subject_->size()))});
-    return text;
+    return factRows().front().value;
 }
 
 QString SelectionInspector::kindLabel() const {
@@ -87,21 +105,41 @@ QString SelectionInspector::symbol() const {
     return ResultLook::inspectorSymbol(*node_);
 }
 
-std::vector<std::pair<QString, QString>> SelectionInspector::facts() const {
-    std::vector<std::pair<QString, QString>> rows;
-    rows.emplace_back(L("大小"), sizeText());
+std::vector<SelectionInspector::Fact> SelectionInspector::factRows() const {
+    std::vector<Fact> rows;
+    auto plain = [&](const QString& label, const QString& value) {
+        rows.push_back({label, value, value});
+    };
+    const QString bytes = Formatting::bytes(node_->size());
+    if (const std::optional<QString> share = shareText())
+        rows.push_back({L("大小"), bytes + QStringLiteral(" · ") + *share,
+                        unbroken(bytes) + QChar(0x00A0) + QStringLiteral("· ") + unbroken(*share)});
+    else
+        rows.push_back({L("大小"), bytes, unbroken(bytes)});
     if (details_) {
         if (details_->vendor)
-            rows.emplace_back(L("开发商"), *details_->vendor);
+            plain(L("开发商"), *details_->vendor);
         if (details_->version)
-            rows.emplace_back(L("版本"), details_->fromAppStore
-                                             ? Lf("%@ · App Store", {*details_->version})
-                                             : *details_->version);
-        rows.emplace_back(L("上次打开"), details_->lastUsed ? Formatting::day(*details_->lastUsed)
-                                                            : L("无打开记录"));
+            plain(L("版本"), details_->fromAppStore ? Lf("%@ · App Store", {*details_->version})
+                                                    : *details_->version);
+        if (details_->lastUsed) {
+            const QString day = Formatting::day(*details_->lastUsed);
+            rows.push_back({L("上次打开"), day, unbroken(day)});
+        } else {
+            plain(L("上次打开"), L("无打开记录"));
+        }
     }
-    if (auto date = node_->modificationDate())
-        rows.emplace_back(L("修改时间"), Formatting::date(*date));
+    if (auto date = node_->modificationDate()) {
+        const auto [day, time] = Formatting::dateParts(*date);
+        rows.push_back({L("修改时间"), day + u' ' + time, unbroken(day) + u' ' + unbroken(time)});
+    }
+    return rows;
+}
+
+std::vector<std::pair<QString, QString>> SelectionInspector::facts() const {
+    std::vector<std::pair<QString, QString>> rows;
+    for (const Fact& fact : factRows())
+        rows.emplace_back(fact.label, fact.value);
     return rows;
 }
 
@@ -143,18 +181,20 @@ void SelectionInspector::rebuild() {
 
     auto* factsColumn = new QVBoxLayout;
     factsColumn->setSpacing(3);
-    for (const auto& [label, value] : facts()) {
+    for (const Fact& fact : factRows()) {
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
-        auto* l = new ResultLabel(label, 11, QFont::Normal, ResultLook::Tone::secondary);
+        auto* l = new ResultLabel(fact.label, 11, QFont::Normal, ResultLook::Tone::secondary);
         l->setElide(Qt::ElideRight);
         l->setFixedWidth(68);
-        auto* v = new ResultLabel(value, 11.5);
+        // The sidebar is narrow: a value wraps rather than losing its end (the time of day,
+        // the share).
+        auto* v = new ResultLabel(fact.shown, 11.5);
         v->setMonospacedDigits(true);
-        v->setElide(Qt::ElideRight);
-        v->setToolTip(ResultLook::tooltip(value));
-        row->addWidget(l);
-        row->addWidget(v, 1);
+        v->setWordWrap(true);
+        v->setToolTip(ResultLook::tooltip(fact.value));
+        row->addWidget(l, 0, Qt::AlignTop);
+        row->addWidget(v, 1, Qt::AlignTop);
         factsColumn->addLayout(row);
     }
     column->addLayout(factsColumn);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QVBoxLayout;
 
@@ -52,6 +53,14 @@ signals:
     void enter();
 
 private:
+    // A fact row: its label, its value, and the value as shown (wrapping only between figures).
+    struct Fact {
+        QString label;
+        QString value;
+        QString shown;
+    };
+    std::vector<Fact> factRows() const;
+    std::optional<QString> shareText() const;
     void startDetails();
     void rebuild();
 

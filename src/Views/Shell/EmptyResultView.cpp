@@ -19,8 +19,8 @@
 
 namespace sorvek {
 
-QString EmptyResultView::explanation(const IncompleteScanBanner::Counts& c,
-                                     bool hasFullDiskAccess) {
+QString EmptyResultView::explanation(const IncompleteScanBanner::Counts& c, bool hasFullDiskAccess,
+                                     int64_t itemsFound) {
     if (IncompleteScanBanner::accessMissing(c, hasFullDiskAccess))
         return L(
             "没有读取权限。可在「系统设置 → 隐私与安全性 → 完全磁盘访问」里允许 Sorvek 后重试。");
@@ -28,6 +28,9 @@ QString EmptyResultView::explanation(const IncompleteScanBanner::Counts& c,
         return L("这个文件夹受系统权限保护，授予「完全磁盘访问」也读不到里面的内容。");
     if (c.unreadable >= 1)
         return L("文件夹无法读取（读取失败或已被移走）。");
+    // Sparse files, zero-byte files and empty folders: there, but of no size to show.
+    if (itemsFound > 0)
+        return L("这个文件夹里的内容都不占用磁盘空间。");
     return L("该文件夹为空。");
 }
 
@@ -95,7 +98,8 @@ void EmptyResultView::refresh() {
     iconName_ = iconName(c);
     icon_->setPixmap(ShellStyle::symbol(iconName_, SystemColors::secondaryLabel(scheme), 48, this));
     ShellStyle::setTextColor(title_, SystemColors::label(scheme));
-    explanation_->setText(explanation(c, hasFullDiskAccess_));
+    const ScanProgress& progress = model_.progress();
+    explanation_->setText(explanation(c, hasFullDiskAccess_, progress.files + progress.folders));
     // Wrapped at its fixed width: tall enough for every line.
     explanation_->setMinimumHeight(explanation_->heightForWidth(explanation_->width()));
     ShellStyle::setTextColor(explanation_, SystemColors::secondaryLabel(scheme));

@@ -20,7 +20,10 @@ public:
 
     explicit EmptyResultView(SorvekModel& model, QWidget* parent = nullptr, AccessProbe probe = {});
 
-    static QString explanation(const IncompleteScanBanner::Counts& c, bool hasFullDiskAccess);
+    // Why there is nothing to show; `itemsFound` counts the files and folders the scan met
+    // below the root.
+    static QString explanation(const IncompleteScanBanner::Counts& c, bool hasFullDiskAccess,
+                               int64_t itemsFound = 0);
     static QString iconName(const IncompleteScanBanner::Counts& c);
 
     QString explanationText() const;

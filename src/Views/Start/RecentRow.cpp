@@ -25,7 +25,7 @@ constexpr qreal kFadedOpacity = 0.55;
 }
 
 QString RecentRow::displayPath(const std::string& path, const QString& home) {
-    const QString p = QFile::decodeName(QByteArray::fromStdString(path));
+    const QString p = Formatting::displayName(path);
     if (home.isEmpty())
         return p;
     if (p == home)

@@ -10,12 +10,18 @@
 #include "support/PaintedTexts.h"
 #include "support/ShownWindow.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 namespace sorvek {
 namespace {
@@ -321,6 +327,35 @@ TEST_F(LargestFilesViewTest, CleaningDisablesTickingAndShowsProgress) {
     model->setIsCleaning(false);
 }
 
+// "Select All Results" is enabled only while it would tick something.
+TEST_F(LargestFilesViewTest, SelectAllIsEnabledOnlyWhileItCanTickSomething) {
+    auto view = makeView();
+    QPushButton* selectAll = view->selectAllButton();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool enabled;
+    };
+    const Step steps[] = {
+        {"nothing ticked", [] {}, true},
+        {"every result ticked", [&] { selectAll->click(); }, false},
+        {"one result unticked", [&] { model->toggleLargeFile(nth(3)); }, true},
+        {"all ticked again", [&] { model->toggleLargeFile(nth(3)); }, false},
+        {"no results",
+         [&] {
+             model->clearLargeFileSelection();
+             model->setLargestFiles({});
+         },
+         false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(selectAll->isEnabled(), step.enabled);
+    }
+    EXPECT_TRUE(model->selectedLargeFiles().empty());
+}
+
 TEST_F(LargestFilesViewTest, LocateSwitchesToTheOverviewFirst) {
     auto view = makeView();
     LargeFileRow* row = view->list()->rowFor(nth(3).get());
@@ -353,6 +388,111 @@ TEST_F(LargestFilesViewTest, LongTickedListBuildsOnlyVisibleRows) {
     ASSERT_TRUE(last);
     EXPECT_EQ(last->state().rank, 3000);
     EXPECT_LT(view->list()->rows().size(), 30u);
+}
+
+// A shown page with a list taller than its window, scrolled so that rows sit away from the
+// middle.
+class ScrolledListTest : public LargestFilesViewTest {
+protected:
+    void SetUp() override {
+        LargestFilesViewTest::SetUp();
+        test::TreeBuilder tree("/data/long");
+        for (int i = 0; i < 40; ++i)
+            tree.file(tree.root(), "f" + std::to_string(i) + ".bin", (100 - i) * kMB);
+        longRoot = tree.finish();
+        model->setRoot(longRoot);
+        model->setLargestFiles(
+            SorvekModel::largestFiles(longRoot, 100, {}, dateNow(), [] { return false; }));
+        view = std::make_unique<LargestFilesView>(*model, true);
+        ASSERT_TRUE(test::showExposed(*view, QSize(900, 600)));
+        list = view->list();
+        ASSERT_GT(list->files().size() * size_t(LargeFileList::pitch()),
+                  size_t(list->viewport()->height()) * 2);
+    }
+
+    QScrollBar* bar() const { return list->verticalScrollBar(); }
+    // Where a row's top lies in the list's viewport; none when it is not built.
+    std::optional<int> rowTop(size_t index) const {
+        LargeFileRow* row = list->rowFor(nth(index).get());
+        return row ? std::optional(row->y()) : std::nullopt;
+    }
+    bool rowWhollyShown(size_t index) const {
+        const std::optional<int> top = rowTop(index);
+        return top && *top >= 0 && *top + LargeFileRow::rowHeight() <= list->viewport()->height();
+    }
+
+    NodeRef longRoot;
+    std::unique_ptr<LargestFilesView> view;
+    LargeFileList* list = nullptr;
+};
+
+TEST_F(ScrolledListTest, TickingOrClickingARowLeavesTheListWhereItIs) {
+    struct Case {
+        const char* name;
+        std::function<void(LargeFileRow&)> act;
+        bool ticks;
+    };
+    const Case cases[] = {
+        {"check box", [](LargeFileRow& row) { QTest::mouseClick(row.checkBox(), Qt::LeftButton); },
+         true},
+        {"click on the row",
+         [](LargeFileRow& row) { QTest::mouseClick(&row, Qt::LeftButton, {}, QPoint(60, 10)); },
+         false},
+        {"menu entry",
+         [](LargeFileRow& row) {
+             std::unique_ptr<QMenu> menu(row.makeContextMenu(nullptr));
+             menu->actions().at(1)->trigger();
+         },
+         true},
+        {"Return key",
+         [this](LargeFileRow& row) {
+             QTest::mouseClick(&row, Qt::LeftButton, {}, QPoint(60, 10));
+             QTest::keyClick(list, Qt::Key_Return);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model->clearLargeFileSelection();
+        model->setSelection(longRoot); // chosen elsewhere, not listed
+        bar()->setValue(10 * LargeFileList::pitch());
+        const int scrolled = bar()->value();
+        ASSERT_EQ(scrolled, 10 * LargeFileList::pitch());
+        // The second row on screen, well above the middle.
+        const size_t index = 11;
+        const std::optional<int> before = rowTop(index);
+        ASSERT_TRUE(before);
+        c.act(*list->rowFor(nth(index).get()));
+        EXPECT_EQ(model->selection(), nth(index));
+        EXPECT_EQ(model->isLargeFileSelected(nth(index)), c.ticks);
+        EXPECT_EQ(bar()->value(), scrolled);
+        EXPECT_EQ(rowTop(index), before);
+    }
+}
+
+TEST_F(ScrolledListTest, ASelectionMadeElsewhereOrByArrowsComesIntoView) {
+    // Chosen in the treemap or a search: the row is centred.
+    model->setSelection(nth(30));
+    ASSERT_TRUE(rowWhollyShown(30));
+    const int middle = list->viewport()->height() / 2;
+    EXPECT_NEAR(*rowTop(30) + LargeFileRow::rowHeight() / 2, middle, LargeFileList::pitch());
+
+    // Down from the last whole row on screen scrolls just enough to show the next one.
+    bar()->setValue(0);
+    size_t last = 0;
+    while (rowWhollyShown(last + 1))
+        ++last;
+    QTest::mouseClick(list->rowFor(nth(last).get()), Qt::LeftButton, {}, QPoint(60, 10));
+    ASSERT_EQ(model->selection(), nth(last));
+    ASSERT_EQ(bar()->value(), 0);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(model->selection(), nth(last + 1));
+    EXPECT_TRUE(rowWhollyShown(last + 1));
+    EXPECT_EQ(*rowTop(last + 1) + LargeFileRow::rowHeight(), list->viewport()->height());
+    // Up back onto a row on screen moves nothing.
+    const int scrolled = bar()->value();
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(bar()->value(), scrolled);
 }
 
 } // namespace

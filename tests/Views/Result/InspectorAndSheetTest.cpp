@@ -2,11 +2,14 @@
 #include "Views/Result/FoldedItemsSheet.h"
 #include "Views/Result/LegendRow.h"
 #include "Views/Result/NavRow.h"
+#include "Views/Result/ResultScreen.h"
 #include "Views/Result/ResultSidebar.h"
 #include "Views/Result/SelectablePath.h"
 #include "Views/Result/SelectionInspector.h"
 #include "Views/Result/SymbolButton.h"
 
+#include "Utilities/Formatting.h"
+#include "Utilities/L10n.h"
 #include "support/ShownWindow.h"
 #include "support/SourceLanguage.h"
 
@@ -17,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPromise>
 #include <QSignalSpy>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +44,9 @@ struct ControlledDetails {
     void answer(const std::string& path, const QString& vendor) {
         AppDetails d;
         d.vendor = vendor;
+        answer(path, d);
+    }
+    void answer(const std::string& path, const AppDetails& d) {
         pending.at(path)->addResult(std::optional<AppDetails>(d));
         pending.at(path)->finish();
         QCoreApplication::processEvents();
@@ -96,6 +103,82 @@ TEST(SelectionInspectorTest, PathTakesAtMostTwoLinesAndCopiesWhole) {
         QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
         EXPECT_EQ(QGuiApplication::clipboard()->text(), full);
     }
+}
+
+// A shown text as plain text: no-break spaces as spaces, no word joiners.
+QString plainText(QString text) {
+    return text.replace(QChar(0xA0), u' ').remove(QChar(0x2060));
+}
+
+// The lines a wrapping label draws its text in, at its width.
+QStringList drawnLines(const QLabel& label) {
+    QTextLayout layout(label.text(), label.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label.contentsRect().width());
+        lines << label.text().mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// In the sidebar's width every figure shows whole, in both languages: a value too long for one
+// line wraps between its figures (the size and its share, the date and its time of day).
+TEST(SelectionInspectorTest, FiguresShowWholeInTheSidebarInEveryLanguage) {
+    ControlledDetails details;
+    const Date modified = dateFromUnixSeconds(
+        double(QDateTime(QDate(2026, 12, 15), QTime(14, 35)).toSecsSinceEpoch()));
+    const NodeRef app =
+        FileNode::make("/d/Editor.app", "Editor.app", true, 560'000'000, {}, modified);
+    const NodeRef big = FileNode::make("/d", "d", true, 1'000'000'000, {app});
+    AppDetails answer;
+    answer.vendor = QStringLiteral("Example Software");
+    answer.version = QStringLiteral("12.4.1");
+    answer.fromAppStore = true;
+    answer.lastUsed = modified;
+    for (const char* language : {"zh-Hans", "en"}) {
+        SCOPED_TRACE(language);
+        L10nOverride::set(QString::fromLatin1(language));
+        Formatting::syncLocale(QString::fromLatin1(language));
+        SelectionInspector inspector(app, big, true);
+        details.answer(app->path(), answer);
+        ASSERT_TRUE(test::showExposed(inspector, {ResultScreen::kSidebarWidth, 420}));
+        const auto facts = inspector.facts();
+        ASSERT_EQ(facts.size(), 5u);
+        const QString time = Formatting::dateParts(modified).second;
+        for (const auto& [name, value] : facts) {
+            SCOPED_TRACE(value.toStdString());
+            QLabel* shown = nullptr;
+            for (QLabel* label : inspector.findChildren<QLabel*>())
+                if (label->isVisible() && plainText(label->text()) == value)
+                    shown = label;
+            ASSERT_TRUE(shown);
+            if (shown->wordWrap()) {
+                EXPECT_LE(shown->heightForWidth(shown->width()), shown->height());
+            } else {
+                EXPECT_LE(shown->fontMetrics().horizontalAdvance(shown->text()),
+                          shown->contentsRect().width());
+                continue;
+            }
+            // Wrapped lines keep each figure whole.
+            const QStringList lines = drawnLines(*shown);
+            for (const QString& line : lines)
+                EXPECT_LE(shown->fontMetrics().horizontalAdvance(line),
+                          shown->contentsRect().width())
+                    << line.toStdString();
+            EXPECT_EQ(plainText(lines.join(u' ')), value) << lines.join(u'|').toStdString();
+            if (name == L("修改时间"))
+                EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
+                    return plainText(line).contains(plainText(time));
+                })) << lines.join(u'|').toStdString();
+        }
+    }
+    L10nOverride::followSystem();
+    Formatting::syncLocale(std::nullopt);
 }
 
 TEST(SelectionInspectorTest, ShareActionsAndKinds) {

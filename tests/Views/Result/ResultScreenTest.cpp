@@ -9,6 +9,7 @@
 #include "Views/Result/MainPane.h"
 #include "Views/Result/NavRow.h"
 #include "Views/Result/ResultController.h"
+#include "Views/Result/ResultLabel.h"
 #include "Views/Result/ResultSearchField.h"
 #include "Views/Result/ResultSidebar.h"
 #include "Views/Result/ResultToolbar.h"
@@ -228,6 +229,37 @@ TEST(ResultScreenTest, OpeningAHitScrollsItsRowIntoTheListAClickedRowStaysPut) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf(name) && rowOf(name)->selected(); }));
     EXPECT_EQ(list->verticalScrollBar()->value(), scrolled);
     EXPECT_TRUE(inView(name));
+}
+
+// "N items" above the sidebar counts the rows it lists: items taking no space on disk (an
+// empty folder, a zero-byte file) appear in no list and are not counted.
+TEST(ResultScreenTest, TheItemCountIsTheNumberOfRowsListed) {
+    test::SourceLanguage source;
+    RenderTest::isolateUserFolders();
+    SorvekModel model;
+    std::vector<NodeRef> children;
+    for (int i = 0; i < 7; ++i) {
+        const std::string name = "photo-" + std::to_string(i) + ".jpg";
+        children.push_back(FileNode::make("/p/" + name, name, false, 5'000 - i));
+    }
+    children.push_back(FileNode::make("/p/.thumbnails", ".thumbnails", true, 0));
+    children.push_back(FileNode::make("/p/empty.txt", "empty.txt", false, 0));
+    model.setRoot(FileNode::make("/p", "p", true, 40'000, children));
+    ResultView view(model);
+    ASSERT_TRUE(test::showExposed(view, {1180, 755}));
+    ResultSidebar* sidebar = view.screen()->sidebar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sidebar->navRows().size() == 7; }));
+    ResultLabel* count = view.screen()->toolbar()->trailingLabel();
+    EXPECT_TRUE(count->isVisible());
+    EXPECT_EQ(count->text(), QStringLiteral("7 个项目"));
+
+    // Typing narrows the count to the listed items whose names match.
+    model.setSearchText(QStringLiteral("empty"));
+    view.refresh();
+    EXPECT_EQ(count->text(), QStringLiteral("0 个项目"));
+    model.setSearchText(QStringLiteral("photo"));
+    view.refresh();
+    EXPECT_EQ(count->text(), QStringLiteral("7 个项目"));
 }
 
 TEST(ResultScreenTest, PanelFooterCountsTheHitsNotShown) {

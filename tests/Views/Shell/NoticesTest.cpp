@@ -16,7 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sorvek::test {
 namespace {
@@ -233,6 +239,47 @@ TEST_F(NoticeViewTest, EmptyViewBackButtonReturnsToTheStartPage) {
     EXPECT_TRUE(view.backButton()->buttonStyle().primary()) << "the prominent style";
     view.backButton()->click();
     EXPECT_EQ(model->phase(), SorvekModel::Phase::idle);
+}
+
+// A scan that ends with nothing to show says why: a folder with nothing in it is empty, one
+// whose files and folders take no space on disk (a sparse file, zero-byte files, empty
+// folders) is not.
+TEST_F(NoticeViewTest, NothingToShowTellsAnEmptyFolderFromContentOfNoSize) {
+    struct Case {
+        const char* folder;
+        std::function<void(const std::string&)> fill;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"empty", [](const std::string&) {}, "该文件夹为空。"},
+        {"sparse",
+         [](const std::string& at) {
+             const std::string file = at + "/disk.img";
+             std::ofstream(file).flush();
+             ASSERT_EQ(::truncate(file.c_str(), 100'000'000'000), 0);
+             struct stat st {};
+             ASSERT_EQ(::stat(file.c_str(), &st), 0);
+             ASSERT_EQ(st.st_blocks, 0) << "the file system gave the hole blocks";
+         },
+         "这个文件夹里的内容都不占用磁盘空间。"},
+        {"no size",
+         [](const std::string& at) {
+             std::filesystem::create_directories(at + "/empty folder");
+             std::ofstream(at + "/zero.txt").flush();
+         },
+         "这个文件夹里的内容都不占用磁盘空间。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const std::string at = tmp / c.folder;
+        std::filesystem::create_directories(at);
+        c.fill(at);
+        ASSERT_TRUE(scanToEnd(at));
+        ASSERT_EQ(model->phase(), SorvekModel::Phase::empty);
+        EmptyResultView view(*model, nullptr, [] { return true; });
+        EXPECT_EQ(view.explanationText(), L(c.key));
+        EXPECT_EQ(view.shownIcon(), QStringLiteral("tray"));
+    }
 }
 
 TEST(TrashToastView, OneElidedLineNeverWiderThanItsLimit) {
