@@ -30,20 +30,38 @@ constexpr const char* kKeyboardProperty = FocusRing::kKeyboardFocusProperty;
 
 // Notes on each widget that takes the focus whether the keyboard moved it there. A window or a
 // popup giving the focus back keeps what was noted; any other way in (a click, a program's own
-// move) clears it.
+// move) clears it. Qt also gives the Tab reason when a focused widget is hidden and the focus
+// moves on, as when a click switches pages: that counts as the keyboard's only when the last
+// input was a key.
 class FocusReasonNote : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::FocusIn || !watched->isWidgetType())
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            lastInputWasKey_ = true;
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress:
+            lastInputWasKey_ = false;
+            return false;
+        case QEvent::FocusIn:
+            break;
+        default:
+            return false;
+        }
+        if (!watched->isWidgetType())
             return false;
         switch (static_cast<QFocusEvent*>(event)->reason()) {
         case Qt::TabFocusReason:
         case Qt::BacktabFocusReason:
         case Qt::ShortcutFocusReason:
-            note(static_cast<QWidget*>(watched), true);
+            note(static_cast<QWidget*>(watched), lastInputWasKey_);
             break;
         case Qt::ActiveWindowFocusReason:
         case Qt::PopupFocusReason:
@@ -66,6 +84,8 @@ private:
             widget->style()->polish(widget);
         }
     }
+
+    bool lastInputWasKey_ = false;
 };
 
 } // namespace

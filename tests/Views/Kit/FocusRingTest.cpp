@@ -160,6 +160,33 @@ TEST_P(FocusRingTest, TabDrawsAVisibleRingAndAClickDoesNot) {
     }
 }
 
+// A click that hides the focused control hands the focus on as Tab would (a page switched by
+// the mouse): the control that receives it draws no ring. A key that does the same still rings.
+TEST_P(FocusRingTest, FocusHandedOnByAClickDrawsNoRing) {
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "by a key" : "by a click");
+        QWidget window(nullptr, Qt::Window);
+        Appearance::force(&window, GetParam());
+        auto* row = new QHBoxLayout(&window);
+        row->setContentsMargins(20, 20, 20, 20);
+        auto* page = new QPushButton(QStringLiteral("Switch"));
+        auto* next = new SorvekButton(QStringLiteral("New Analysis"), false);
+        row->addWidget(page);
+        row->addWidget(next);
+        QObject::connect(page, &QPushButton::clicked, page, &QWidget::hide);
+        ASSERT_TRUE(test::showExposed(window, window.sizeHint()));
+        QApplication::setActiveWindow(&window);
+        page->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page->hasFocus(); }, 2000));
+        if (byKey)
+            QTest::keyClick(page, Qt::Key_Space);
+        else
+            QTest::mouseClick(page, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return next->hasFocus(); }, 2000));
+        EXPECT_EQ(FocusRing::shows(next), byKey);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothSchemes, FocusRingTest,
                          ::testing::Values(ColorScheme::light, ColorScheme::dark),
                          [](const auto& info) {
