@@ -98,11 +98,6 @@ struct Match {
     std::string place = {}; // caches and logs: the folder searched, as the user would type it
 };
 
-// A text looked up when shown: it follows a change of language.
-LocalText lookedUp(const char* key) {
-    return LocalText::built([key] { return L(key); });
-}
-
 // The state of one analysis.
 class Analysis {
 public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Utilities/LocalText.h"
+
 #include <QString>
 #include <QUuid>
 
@@ -10,9 +12,9 @@ namespace sorvek {
 // One item that could not be moved to the Trash or deleted.
 struct CleanupFailure {
     QUuid id;
-    QString name;
+    LocalText name;   // an item's own name, or looked up for a summary entry
     std::string path; // absolute; inside the Trash for a deletion; empty for a summary entry
-    QString reason;
+    LocalText reason; // looked up when shown
 };
 
 } // namespace sorvek

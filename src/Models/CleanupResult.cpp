@@ -33,7 +33,8 @@ void CleanupResult::applyPermanentDeletion(const std::vector<PermanentDeletionOu
             permanentlyDeletedCount += 1;
             continue;
         }
-        QString reason = i < outcomes.size() ? outcomes[i].reason : L("操作未完成，请重试");
+        const LocalText reason =
+            i < outcomes.size() ? outcomes[i].reason : lookedUp(LKey("操作未完成，请重试"));
         if (i < outcomes.size() && outcomes[i].kind == PermanentDeletionOutcome::partlyDeleted) {
             // What went counts as deleted; the item stays for what is left of it.
             const int64_t removed = std::max<int64_t>(outcomes[i].removedBytes, 0);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "Utilities/LocalText.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,7 +18,7 @@ struct PermanentDeletionOutcome {
     };
 
     Kind kind = failed;
-    QString reason; // failed, partlyDeleted and missing: why, and for partlyDeleted what is left
+    LocalText reason; // failed, partlyDeleted and missing: why, and for partlyDeleted what is left
     int64_t removedBytes = 0; // partlyDeleted, and deleted when measured: what did go
     bool measured = false;    // deleted: removedBytes was measured while deleting
     // partlyDeleted: what is still in the Trash, measured when the deletion stopped.
@@ -30,13 +30,13 @@ struct PermanentDeletionOutcome {
     static PermanentDeletionOutcome makeDeleted(std::optional<int64_t> removedBytes = {}) {
         return {deleted, {}, removedBytes.value_or(0), removedBytes.has_value(), {}, {}};
     }
-    static PermanentDeletionOutcome makeFailed(QString reason) {
+    static PermanentDeletionOutcome makeFailed(LocalText reason) {
         return {failed, std::move(reason), 0, false, {}, {}};
     }
-    static PermanentDeletionOutcome makeMissing(QString reason) {
+    static PermanentDeletionOutcome makeMissing(LocalText reason) {
         return {missing, std::move(reason), 0, false, {}, {}};
     }
-    static PermanentDeletionOutcome makePartlyDeleted(int64_t removedBytes, QString reason,
+    static PermanentDeletionOutcome makePartlyDeleted(int64_t removedBytes, LocalText reason,
                                                       std::optional<int64_t> leftBytes = {}) {
         return {partlyDeleted, std::move(reason), removedBytes, false, leftBytes, {}};
     }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "Models/TrashEntry.h"
-
-#include <QString>
+#include "Utilities/LocalText.h"
 
 #include <optional>
 #include <string>
@@ -20,18 +19,18 @@ struct TrashOutcome {
 
     Kind kind = failed;
     std::optional<std::string> url;    // trashed: absolute path (bytes) inside the Trash
-    QString reason;                    // failed
+    LocalText reason;                  // failed
     std::optional<TrashEntry> arrived; // trashed: the entry as it arrived in the Trash
     // trashed: what the user must know although it moved (a mount it took along); such an
     // item stays in the Trash and is never deleted for good from here.
-    QString note;
+    LocalText note;
 
     static TrashOutcome makeTrashed(std::optional<std::string> url,
                                     std::optional<TrashEntry> arrived = std::nullopt,
-                                    QString note = {}) {
+                                    LocalText note = {}) {
         return {trashed, std::move(url), {}, arrived, std::move(note)};
     }
-    static TrashOutcome makeFailed(QString reason) {
+    static TrashOutcome makeFailed(LocalText reason) {
         return {failed, {}, std::move(reason), {}, {}};
     }
     static TrashOutcome makeMissing() { return {missing, {}, {}, {}, {}}; }

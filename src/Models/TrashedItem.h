@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/TrashRequest.h"
+#include "Utilities/LocalText.h"
 
 #include <QString>
 
@@ -14,7 +15,7 @@ struct TrashedItem {
     TrashRequest request;
     // Set once a deletion found it gone from its place in the Trash (restored or removed by
     // someone else): why. Deleting it again cannot succeed, so it is not tried again.
-    std::optional<QString> leftTrash;
+    std::optional<LocalText> leftTrash;
 };
 
 } // namespace sorvek

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Utilities/L10n.h"
+
 #include <QString>
 
 #include <functional>
@@ -14,6 +16,7 @@ class LocalText {
 public:
     LocalText() = default;
     LocalText(QString fixed) : fixed_(std::move(fixed)) {}
+    LocalText(const char* fixed) : fixed_(QString::fromUtf8(fixed)) {}
     // `build` runs whenever the text is asked for; it must capture values only, since it may
     // be made on one thread and run on another.
     static LocalText built(std::function<QString()> build) {
@@ -32,5 +35,10 @@ private:
     QString fixed_;
     std::function<QString()> build_;
 };
+
+// The text of a key looked up with L when shown (a literal key is marked with LKey).
+inline LocalText lookedUp(const char* key) {
+    return LocalText::built([key] { return L(key); });
+}
 
 } // namespace sorvek

@@ -351,13 +351,15 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
             }
             failures.push_back(
                 {QUuid::createUuid(), jobName(job), jobPath(job),
-                 L("自扫描后已被替换成别的文件或文件夹，未删除；请重新扫描后再清理")});
+                 lookedUp(LKey("自扫描后已被替换成别的文件或文件夹，未删除；请重新扫描后再清理"))});
             break;
         }
     }
     if (preFailures > 0)
-        failures.push_back({QUuid::createUuid(), Lfn("%lld 项", {preFailures}), std::string(),
-                            L("扫描根或聚合占位不可删除")});
+        failures.push_back({QUuid::createUuid(), LocalText::built([preFailures] {
+                                return Lfn("%lld 项", {preFailures});
+                            }),
+                            std::string(), lookedUp(LKey("扫描根或聚合占位不可删除"))});
     setSelectedItemIDs(std::move(ids));
 
     if (trashedBytes >= 1) {
@@ -374,7 +376,7 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
         if (!failures.empty()) {
             QStringList lines;
             for (const CleanupFailure& failure : failures)
-                lines << failure.name + QStringLiteral("：") + failure.reason;
+                lines << failure.name.text() + QStringLiteral("：") + failure.reason.text();
             presentError(lines.join(QLatin1Char('\n')));
         }
     } else {
@@ -543,7 +545,7 @@ void SorvekModel::finishSingleTrash(TrashOutcome outcome, int token) {
     switch (outcome.kind) {
     case TrashOutcome::failed:
         interaction_->beep();
-        presentError(Lf("无法移到废纸篓：%@", {outcome.reason}));
+        presentError(Lf("无法移到废纸篓：%@", {outcome.reason.text()}));
         return;
     case TrashOutcome::replaced:
         interaction_->beep();
@@ -567,7 +569,7 @@ void SorvekModel::finishSingleTrash(TrashOutcome outcome, int token) {
         return;
     showTrashNotice(name, size);
     if (!outcome.note.isEmpty())
-        presentError(outcome.note);
+        presentError(outcome.note.text());
 }
 
 void SorvekModel::showTrashNotice(const QString& name, int64_t size) {

@@ -73,17 +73,17 @@ bool isSetAsideName(std::string_view name) {
 
 PermanentDeletionOutcome missingFromTrash() {
     return PermanentDeletionOutcome::makeMissing(
-        L("项目已不在原废纸篓位置，可能已还原或移除；请在 Finder 中检查"));
+        lookedUp(LKey("项目已不在原废纸篓位置，可能已还原或移除；请在 Finder 中检查")));
 }
 
-QString replacedInTrash() {
-    return L("废纸篓中的项目已被替换，未永久删除；请在 Finder 中检查");
+LocalText replacedInTrash() {
+    return lookedUp(LKey("废纸篓中的项目已被替换，未永久删除；请在 Finder 中检查"));
 }
 
 // A deletion never enters another mount, so EXDEV means a mount point in the way.
-QString deletionError(int error) {
+LocalText deletionError(int error) {
     if (error == EXDEV)
-        return L("这个项目中有挂载点，未永久删除。");
+        return lookedUp(LKey("这个项目中有挂载点，未永久删除。"));
     return TrashOperations::describeError(error);
 }
 
@@ -97,9 +97,11 @@ PermanentDeletionOutcome stoppedDeletion(const TrashDirectory& trash, const std:
     if (removed > 0) {
         const int64_t left = EntrySize::allocatedBytes(trash.filesFd(), movedTo.value_or(name));
         outcome = PermanentDeletionOutcome::makePartlyDeleted(
-            removed,
-            Lf("只删除了一部分：已永久删除 %@，其余 %@ 仍在废纸篓中。%@",
-               {Formatting::bytes(removed), Formatting::bytes(left), deletionError(error)}),
+            removed, LocalText::built([removed, left, error] {
+                return Lf("只删除了一部分：已永久删除 %@，其余 %@ 仍在废纸篓中。%@",
+                          {Formatting::bytes(removed), Formatting::bytes(left),
+                           deletionError(error).text()});
+            }),
             left);
     }
     if (movedTo)
@@ -399,17 +401,18 @@ TrashOutcome TrashOperations::trash(const TrashRequest& request) {
     // elsewhere.
     auto folderPath = TrashDirectory::pathOf(at.folder.get());
     if (!folderPath)
-        return TrashOutcome::makeFailed(L("无法确定这个项目的完整位置，未移到废纸篓。"));
+        return TrashOutcome::makeFailed(
+            lookedUp(LKey("无法确定这个项目的完整位置，未移到废纸篓。")));
     std::string original = *folderPath;
     if (original.back() != '/')
         original.push_back('/');
     original += at.name;
     if (TrashFolders::current().holds(original))
-        return TrashOutcome::makeFailed(L("这个项目已在废纸篓中。"));
+        return TrashOutcome::makeFailed(lookedUp(LKey("这个项目已在废纸篓中。")));
     // A folder would take a mount point inside it along, and a deletion from the Trash could
     // not go through it: such a folder stays, like a mount point.
     if (now->isDirectory() && holdsMountPoint(original))
-        return TrashOutcome::makeFailed(L("这个文件夹中有挂载点，未移到废纸篓。"));
+        return TrashOutcome::makeFailed(lookedUp(LKey("这个文件夹中有挂载点，未移到废纸篓。")));
 
     auto trashDir = TrashDirectory::forItem(at.folder.get(), *now, &error);
     if (!trashDir)
@@ -422,7 +425,8 @@ TrashOutcome TrashOperations::trash(const TrashRequest& request) {
         if (isGone(error)) // vanished between the look and the move
             return TrashOutcome::makeMissing();
         if (error == EINVAL) // a folder cannot go into a Trash inside itself
-            return TrashOutcome::makeFailed(L("废纸篓位于这个文件夹之内，无法把它移到废纸篓。"));
+            return TrashOutcome::makeFailed(
+                lookedUp(LKey("废纸篓位于这个文件夹之内，无法把它移到废纸篓。")));
         return TrashOutcome::makeFailed(describeError(error));
     }
     // The name could have been pointed at another item between the look and the move: what
@@ -431,8 +435,9 @@ TrashOutcome TrashOperations::trash(const TrashRequest& request) {
     if (!moved || !moved->sameObject(*now)) {
         if (trashDir->moveBack(*trashName, at.folder.get(), at.name, &error))
             return TrashOutcome::makeReplaced();
-        return TrashOutcome::makeFailed(L("移动时这个位置上的项目被换成了别的项目，它已留在废纸篓"
-                                          "中；请在 Finder 中检查。"));
+        return TrashOutcome::makeFailed(
+            lookedUp(LKey("移动时这个位置上的项目被换成了别的项目，它已留"
+                          "在废纸篓中；请在 Finder 中检查。")));
     }
     const std::string url = trashDir->filesPath() + "/" + *trashName;
     // What really left: the item may have grown since the scan.
@@ -447,8 +452,8 @@ TrashOutcome TrashOperations::trash(const TrashRequest& request) {
             *trashName))
         return TrashOutcome::makeTrashed(
             url, arrived,
-            L("移动时这个文件夹中出现了挂载点：它连同挂载点留在了废纸篓中，不会被永久删除；清空"
-              "废纸篓前请先卸载。"));
+            lookedUp(LKey("移动时这个文件夹中出现了挂载点：它连同挂载点留在了废纸篓中，不会被永"
+                          "久删除；清空废纸篓前请先卸载。")));
     return TrashOutcome::makeTrashed(url, arrived);
 }
 
@@ -470,7 +475,8 @@ PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& 
     auto trashDir = TrashDirectory::holding(inTrash.url, &name, &error);
     if (!trashDir) {
         if (error == EINVAL)
-            return PermanentDeletionOutcome::makeFailed(L("这个项目不在废纸篓中，未永久删除。"));
+            return PermanentDeletionOutcome::makeFailed(
+                lookedUp(LKey("这个项目不在废纸篓中，未永久删除。")));
         return isGoneFromTrash(error) ? missingFromTrash()
                                       : PermanentDeletionOutcome::makeFailed(deletionError(error));
     }
@@ -564,7 +570,7 @@ PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& 
             trashDir->renameInfo(*aside, name);
         return std::nullopt;
     };
-    auto failed = [&](QString reason) {
+    auto failed = [&](LocalText reason) {
         PermanentDeletionOutcome outcome = PermanentDeletionOutcome::makeFailed(std::move(reason));
         if (auto stranded = putBack())
             outcome.url = trashDir->filesPath() + "/" + *stranded;
@@ -586,7 +592,10 @@ PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& 
     return PermanentDeletionOutcome::makeDeleted(removed);
 }
 
-QString TrashOperations::describeError(int error) {
+namespace {
+
+// Why a move or removal was refused, in the current language.
+QString errorText(int error) {
     switch (error) {
     case EACCES:
     case EPERM:
@@ -605,6 +614,12 @@ QString TrashOperations::describeError(int error) {
     }
     char buffer[256];
     return QString::fromLocal8Bit(::strerror_r(error, buffer, sizeof buffer));
+}
+
+} // namespace
+
+LocalText TrashOperations::describeError(int error) {
+    return LocalText::built([error] { return errorText(error); });
 }
 
 } // namespace sorvek

@@ -6,6 +6,7 @@
 #include "Models/TrashRequest.h"
 #include "Models/TrashedItem.h"
 #include "Platform/FileIdentity.h"
+#include "Utilities/LocalText.h"
 
 #include <QString>
 
@@ -39,7 +40,7 @@ public:
     static PermanentDeletionOutcome permanentlyDelete(const TrashedItem& item);
 
     // The reason shown for a refused move or removal.
-    static QString describeError(int error);
+    static LocalText describeError(int error);
 
     // The points between the steps of a permanent deletion (tests only).
     enum class DeletionStep {

@@ -513,7 +513,7 @@ TEST(TrashOperations, ALinkGoesToTheTrashAndIsDeletedAsItself) {
         inTrash.url = *moved.url;
         inTrash.arrived = moved.arrived;
         PermanentDeletionOutcome deleted = TrashOperations::permanentlyDelete(inTrash);
-        EXPECT_TRUE(deleted.isDeleted()) << deleted.reason.toStdString();
+        EXPECT_TRUE(deleted.isDeleted()) << deleted.reason.text().toStdString();
         EXPECT_FALSE(exists(*moved.url));
         EXPECT_TRUE(namesIn(home.trash() + "/info").empty());
         EXPECT_EQ(readAll(precious), "precious");
@@ -546,7 +546,7 @@ TEST(TrashOperations, AMoveOutOfAReadOnlyFolderFailsAndLeavesNoRecord) {
     auto answer = runUnprivileged(
         [&] {
             TrashOutcome outcome = TrashOperations::trash(snapshot);
-            return std::string(name(outcome.kind)) + "|" + outcome.reason.toStdString();
+            return std::string(name(outcome.kind)) + "|" + outcome.reason.text().toStdString();
         },
         &whyNot);
     if (!answer)
@@ -593,8 +593,8 @@ TEST(TrashOperations, PermanentDeletionRemovesExactlyTheGivenItems) {
     std::vector<PermanentDeletionOutcome> outcomes;
     for (const auto& r : inTrash)
         outcomes.push_back(TrashOperations::permanentlyDelete(r));
-    EXPECT_TRUE(outcomes[0].isDeleted()) << outcomes[0].reason.toStdString();
-    EXPECT_TRUE(outcomes[1].isDeleted()) << outcomes[1].reason.toStdString();
+    EXPECT_TRUE(outcomes[0].isDeleted()) << outcomes[0].reason.text().toStdString();
+    EXPECT_TRUE(outcomes[1].isDeleted()) << outcomes[1].reason.text().toStdString();
     EXPECT_FALSE(outcomes[2].isDeleted());
     EXPECT_EQ(outcomes[2].reason,
               L("项目已不在原废纸篓位置，可能已还原或移除；请在 Finder 中检查"));
@@ -669,10 +669,11 @@ TEST(TrashOperations, OtherMountsUseTheirTopDirectoryTrash) {
                 deleted = TrashOperations::permanentlyDelete(r);
             }
         });
-        ASSERT_EQ(name(outcome.kind), std::string("trashed")) << outcome.reason.toStdString();
+        ASSERT_EQ(name(outcome.kind), std::string("trashed"))
+            << outcome.reason.text().toStdString();
         EXPECT_EQ(*outcome.url, top + "/" + c.trashFolder + "/files/file.txt");
         EXPECT_EQ(recordedPath(info), "sub/file.txt"); // relative to the top directory
-        EXPECT_TRUE(deleted.isDeleted()) << deleted.reason.toStdString();
+        EXPECT_TRUE(deleted.isDeleted()) << deleted.reason.text().toStdString();
         EXPECT_TRUE(namesIn(home.home()).empty()) << "nothing went to the home Trash";
         ns.unmount(top);
     }
@@ -763,7 +764,7 @@ TEST(TrashOperations, AMountInsideAFolderKeepsItsSourceSafe) {
     // Mounted after the move, inside the Trash: the deletion never enters it.
     TrashOutcome moved;
     ns.run([&] { moved = TrashOperations::trash(snapshot); });
-    ASSERT_EQ(name(moved.kind), std::string("trashed")) << moved.reason.toStdString();
+    ASSERT_EQ(name(moved.kind), std::string("trashed")) << moved.reason.text().toStdString();
     TrashRequest inTrash = snapshot;
     inTrash.url = *moved.url;
     inTrash.arrived = moved.arrived;
@@ -791,7 +792,7 @@ TEST(TrashOperations, ANameTheCutWouldEmptyStillGoesToTheTrash) {
     write(item, "odd name");
     TrashRequest snapshot = snapshotOf(item, scanStartAfter({item}));
     TrashOutcome moved = TrashOperations::trash(snapshot);
-    ASSERT_EQ(name(moved.kind), std::string("trashed")) << moved.reason.toStdString();
+    ASSERT_EQ(name(moved.kind), std::string("trashed")) << moved.reason.text().toStdString();
     EXPECT_FALSE(exists(item));
     EXPECT_EQ(readAll(*moved.url), "odd name");
     std::string trashName = lastComponent(*moved.url);
@@ -803,7 +804,7 @@ TEST(TrashOperations, ANameTheCutWouldEmptyStillGoesToTheTrash) {
     inTrash.url = *moved.url;
     inTrash.arrived = moved.arrived;
     PermanentDeletionOutcome deleted = TrashOperations::permanentlyDelete(inTrash);
-    EXPECT_TRUE(deleted.isDeleted()) << deleted.reason.toStdString();
+    EXPECT_TRUE(deleted.isDeleted()) << deleted.reason.text().toStdString();
     EXPECT_TRUE(namesIn(home.trash() + "/files").empty());
     EXPECT_TRUE(namesIn(home.trash() + "/info").empty());
 }
@@ -869,7 +870,7 @@ TEST(TrashOperations, NothingInATopDirectoryTrashMovesToTheTrashAgain) {
             TrashOutcome outcome =
                 TrashOperations::trash(snapshotOf(c.path, scanStartAfter({c.path})));
             outcomes.push_back(std::string(name(outcome.kind)) + "|" +
-                               outcome.reason.toStdString());
+                               outcome.reason.text().toStdString());
         }
     });
     ns.unmount(top);
@@ -900,7 +901,7 @@ TEST(TrashOperations, NothingInATrashReachedThroughABindMountMovesToTheTrashAgai
         onVolume =
             TrashOperations::trash(snapshotOf(top + "/v.txt", scanStartAfter({top + "/v.txt"})));
     });
-    ASSERT_EQ(name(onVolume.kind), std::string("trashed")) << onVolume.reason.toStdString();
+    ASSERT_EQ(name(onVolume.kind), std::string("trashed")) << onVolume.reason.text().toStdString();
 
     const std::string bt = home.dir().makeDir("home/bt"), bl = home.dir().makeDir("home/bl"),
                       bv = home.dir().makeDir("home/bv");
@@ -923,7 +924,7 @@ TEST(TrashOperations, NothingInATrashReachedThroughABindMountMovesToTheTrashAgai
         for (const std::string& path : paths) {
             TrashOutcome outcome = TrashOperations::trash(snapshotOf(path, scanStartAfter({path})));
             outcomes.push_back(std::string(name(outcome.kind)) + "|" +
-                               outcome.reason.toStdString());
+                               outcome.reason.text().toStdString());
             unchanged = unchanged && treeOf(home.trash()) == homeBefore &&
                         treeOf(volumeTrash) == volumeBefore && namesIn(bt).size() == 2 &&
                         namesIn(bv).size() == 2;
@@ -949,7 +950,7 @@ TEST(TrashOperations, AnItemBehindAFollowedFolderLinkMoves) {
     EXPECT_EQ(name(TrashOperations::verifyIdentity(snapshot)), std::string("unchanged"));
 
     TrashOutcome outcome = TrashOperations::trash(snapshot);
-    ASSERT_EQ(name(outcome.kind), std::string("trashed")) << outcome.reason.toStdString();
+    ASSERT_EQ(name(outcome.kind), std::string("trashed")) << outcome.reason.text().toStdString();
     EXPECT_FALSE(exists(file));
     EXPECT_EQ(readAll(*outcome.url), std::string(20000, 'b'));
     EXPECT_EQ(recordedPath(trashInfoOf(home, "big.bin")), TrashDirectory::encodePath(file));
@@ -991,7 +992,7 @@ TEST(TrashOperations, ADeepItemIsRecordedWithItsRealPathOrNotMoved) {
     Date start = scanStartAfter({scanned + "moves.bin", scanned + "stays.bin"});
 
     TrashOutcome outcome = TrashOperations::trash(snapshotOf(scanned + "moves.bin", start));
-    ASSERT_EQ(name(outcome.kind), std::string("trashed")) << outcome.reason.toStdString();
+    ASSERT_EQ(name(outcome.kind), std::string("trashed")) << outcome.reason.text().toStdString();
     EXPECT_EQ(recordedPath(trashInfoOf(home, "moves.bin")),
               TrashDirectory::encodePath(realFolder + "/moves.bin"));
     struct stat st {};
@@ -1011,7 +1012,7 @@ TEST(TrashOperations, ADeepItemIsRecordedWithItsRealPathOrNotMoved) {
     auto answer = runUnprivileged(
         [&] {
             TrashOutcome refused = TrashOperations::trash(snapshot);
-            return std::string(name(refused.kind)) + "|" + refused.reason.toStdString();
+            return std::string(name(refused.kind)) + "|" + refused.reason.text().toStdString();
         },
         &whyNot);
     ::fchmod(unlisted.get(), 0755);
@@ -1045,13 +1046,13 @@ TEST(TrashOperations, AFolderThatCannotGoWhollyIsReportedPartlyDeleted) {
         [&] {
             TrashOutcome moved = TrashOperations::trash(snapshot);
             if (moved.kind != TrashOutcome::trashed)
-                return "not moved: " + moved.reason.toStdString();
+                return "not moved: " + moved.reason.text().toStdString();
             TrashRequest inTrash = snapshot;
             inTrash.url = *moved.url;
             inTrash.arrived = moved.arrived;
             PermanentDeletionOutcome deleted = TrashOperations::permanentlyDelete(inTrash);
             return std::to_string(int(deleted.kind)) + "|" + std::to_string(deleted.removedBytes) +
-                   "|" + deleted.reason.toStdString();
+                   "|" + deleted.reason.text().toStdString();
         },
         &whyNot);
     if (!answer)
@@ -1083,7 +1084,7 @@ TEST(TrashOperations, AFolderThatCannotGetItsNameBackKeepsItsRecord) {
     TrashRequest snapshot = snapshotOf(folder, scanStartAfter({folder, one}));
     TrashOutcome moved; // in the namespace that deletes: mount ids are per namespace
     ns.run([&] { moved = TrashOperations::trash(snapshot); });
-    ASSERT_EQ(name(moved.kind), std::string("trashed")) << moved.reason.toStdString();
+    ASSERT_EQ(name(moved.kind), std::string("trashed")) << moved.reason.text().toStdString();
     TrashRequest inTrash = snapshot;
     inTrash.url = *moved.url;
     inTrash.arrived = moved.arrived;
@@ -1107,9 +1108,9 @@ TEST(TrashOperations, AFolderThatCannotGetItsNameBackKeepsItsRecord) {
             ::umount2(mountedAt.c_str(), MNT_DETACH);
     });
     ASSERT_FALSE(mountedAt.empty()) << "the folder was never set aside: " << deleted.kind << " "
-                                    << deleted.reason.toStdString();
+                                    << deleted.reason.text().toStdString();
     EXPECT_EQ(deleted.kind, PermanentDeletionOutcome::partlyDeleted)
-        << deleted.reason.toStdString();
+        << deleted.reason.text().toStdString();
     EXPECT_EQ(deleted.removedBytes, removable);
     EXPECT_EQ(deleted.leftBytes, 0);
     // Every entry in files/ has its record, under the name it has now.
@@ -1154,7 +1155,7 @@ TEST(TrashOperations, AMountArrivingDuringTheMoveIsReportedAndNeverDeleted) {
             ::umount2((*moved.url + "/mnt").c_str(), MNT_DETACH);
         }
     });
-    ASSERT_EQ(name(moved.kind), std::string("trashed")) << moved.reason.toStdString();
+    ASSERT_EQ(name(moved.kind), std::string("trashed")) << moved.reason.text().toStdString();
     EXPECT_EQ(moved.note, L("移动时这个文件夹中出现了挂载点：它连同挂载点留在了废纸篓中，不会被永久"
                             "删除；清空废纸篓前请先卸载。"));
     EXPECT_FALSE(deleted.isDeleted());
@@ -1199,7 +1200,7 @@ TEST(TrashOperations, ADeletionStoppedBetweenItsStepsIsFinishedByTheNext) {
         TrashRequest inTrash = snapshotOf(item, start);
         ASSERT_EQ(TrashOperations::trash(snapshotOf(kept, start)).kind, TrashOutcome::trashed);
         TrashOutcome moved = TrashOperations::trash(inTrash);
-        ASSERT_EQ(moved.kind, TrashOutcome::trashed) << moved.reason.toStdString();
+        ASSERT_EQ(moved.kind, TrashOutcome::trashed) << moved.reason.text().toStdString();
         inTrash.url = *moved.url;
         inTrash.arrived = moved.arrived;
 
@@ -1230,7 +1231,7 @@ TEST(TrashOperations, ADeletionStoppedBetweenItsStepsIsFinishedByTheNext) {
         PermanentDeletionOutcome next = TrashOperations::permanentlyDelete(inTrash);
         EXPECT_EQ(next.kind, at.step == Step::removed ? PermanentDeletionOutcome::missing
                                                       : PermanentDeletionOutcome::deleted)
-            << next.reason.toStdString();
+            << next.reason.text().toStdString();
         EXPECT_EQ(namesIn(files), std::vector<std::string>{"kept.txt"});
         EXPECT_EQ(namesIn(info), std::vector<std::string>{"kept.txt.trashinfo"});
         EXPECT_EQ(readAll(files + "/kept.txt"), "kept");

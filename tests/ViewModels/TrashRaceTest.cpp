@@ -114,7 +114,7 @@ TEST(TrashRace, MovesNeverTakeAnItemOutsideTheSelection) {
                 outcomes.push_back(TrashOperations::trash(r));
         }
         for (const auto& o : outcomes) {
-            ASSERT_NE(o.kind, TrashOutcome::failed) << o.reason.toStdString();
+            ASSERT_NE(o.kind, TrashOutcome::failed) << o.reason.text().toStdString();
             ASSERT_NE(o.kind, TrashOutcome::missing);
             if (o.kind == TrashOutcome::trashed) {
                 ++trashed;
@@ -286,7 +286,7 @@ TEST(TrashRace, EmptyingATrashedFolderNeverRemovesAFolderSwappedIn) {
         }
         TrashRequest r = snapshotOf(item, scanStartAfter({item}));
         TrashOutcome moved = TrashOperations::trash(r);
-        ASSERT_EQ(moved.kind, TrashOutcome::trashed) << moved.reason.toStdString();
+        ASSERT_EQ(moved.kind, TrashOutcome::trashed) << moved.reason.text().toStdString();
         r.url = *moved.url;
         r.arrived = moved.arrived;
         const std::set<uint64_t> ours = inodesBelow(r.url);

@@ -49,17 +49,18 @@ FailuresList::FailuresList(std::vector<CleanupFailure> failures, QWidget* parent
         e->setContentsMargins(14, 9, 14, 9);
         e->setSpacing(2);
         auto* line = new QHBoxLayout;
-        auto* name = new ToneLabel(f.name, 13, QFont::Medium, Tone::primary(), entry);
+        const QString reasonText = f.reason.text();
+        auto* name = new ToneLabel(f.name.text(), 13, QFont::Medium, Tone::primary(), entry);
         name->setElideMiddle(true);
         line->addWidget(name, 1);
-        auto* reason = new ToneLabel(f.reason, 12, QFont::Normal, Tone::secondary(), entry);
+        auto* reason = new ToneLabel(reasonText, 12, QFont::Normal, Tone::secondary(), entry);
         // Wrapped whole: the reason is what the row is for, and a cut one loses its advice.
         reason->setWordWrap(true);
         reason->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         reason->setMaximumWidth(360);
         // As wide as it needs up to that, so a long one wraps into few lines; the name gives way.
         reason->setMinimumWidth(
-            std::min(360, reason->fontMetrics().horizontalAdvance(f.reason) + 1));
+            std::min(360, reason->fontMetrics().horizontalAdvance(reasonText) + 1));
         line->addWidget(reason);
         e->addLayout(line);
         if (!f.path.empty()) {

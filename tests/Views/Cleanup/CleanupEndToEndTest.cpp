@@ -4,6 +4,7 @@
 #include "Views/Cleanup/CleanupSuccessView.h"
 #include "Views/Cleanup/CleanupView.h"
 #include "Views/Cleanup/DetailsReceipt.h"
+#include "Views/Cleanup/FailuresList.h"
 #include "Views/Kit/ToneLabel.h"
 #include "support/ModelTestKit.h"
 #include "support/SourceLanguage.h"
@@ -12,6 +13,8 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QRegularExpression>
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -197,6 +200,77 @@ TEST_F(CleanupEndToEndTest, CardsAndReceiptRowsFollowTheLanguageAndNameWhatMoved
         SwitchedLanguage traditional("zh-Hant");
         CleanupSuccessView receipt(*model, true);
         EXPECT_EQ(moduleRows(receipt), "node_modules（2 個專案中的 1 個）");
+    }
+}
+
+// Why items stayed is looked up when the receipt is shown, like its other rows: the reasons a
+// move and a deletion for good gave, and the line for what can never move.
+TEST_F(CleanupEndToEndTest, FailureRowsFollowTheLanguage) {
+    tmp.writeFile("data/swapped.txt", std::string(10000, 's'));
+    tmp.writeFile("data/restored.txt", std::string(10000, 'r'));
+    tmp.writeFile("data/moved.txt", std::string(10000, 'm'));
+    scanStartAfter({tmp / "data", tmp / "data/swapped.txt", tmp / "data/restored.txt",
+                    tmp / "data/moved.txt"});
+    ASSERT_TRUE(scanToEnd(tmp / "data"));
+    const NodeRef root = model->root();
+    ASSERT_TRUE(root);
+    std::vector<CleanupItem> items{{QUuid::createUuid(), root, root->displayName(), std::nullopt}};
+    for (FileNode* child : root->children())
+        items.push_back(
+            {QUuid::createUuid(), refInTree(root, child), child->displayName(), std::nullopt});
+    ASSERT_EQ(items.size(), 4u);
+    SorvekModel::UuidSet ids;
+    for (const CleanupItem& item : items)
+        ids.insert(item.id);
+    CleanupSuggestion chosen{QUuid::createUuid(), QStringLiteral("杂项"), {}, {},
+                             CleanupTier::safe,   std::move(items)};
+    model->setCleanupSuggestions({std::move(chosen)});
+    model->setSelectedItemIDs(std::move(ids));
+    // Another file under the same name since the scan: the identity check keeps it.
+    ::unlink((tmp / "data/swapped.txt").c_str());
+    tmp.writeFile("data/swapped.txt", std::string(10000, 'n'));
+
+    model->performCleanup();
+    ASSERT_TRUE(waitUntil([&] { return !model->isCleaning() && model->lastCleanupResult(); }));
+    // One of the moved items is taken out of the Trash before the deletion for good.
+    for (const TrashedItem& item : model->lastCleanupResult()->trashedItems)
+        if (item.name == QStringLiteral("restored.txt"))
+            ASSERT_EQ(std::rename(item.request.url.c_str(), (tmp / "back.txt").c_str()), 0);
+    interaction->answers = {0};
+    model->permanentlyDeleteTrashedItems();
+    ASSERT_TRUE(waitUntil([&] {
+        return model->lastCleanupResult()->hasAttemptedPermanentDeletion && !model->isCleaning();
+    }));
+
+    // The rows as a receipt built now shows them, against what they say in the language of the
+    // moment.
+    auto rows = [&] {
+        CleanupSuccessView receipt(*model, true);
+        return labelsOf(receipt.findChild<FailuresList*>());
+    };
+    auto expected = [] {
+        return QStringList{QStringLiteral("swapped.txt"),
+                           L("自扫描后已被替换成别的文件或文件夹，未删除；请重新扫描后再清理"),
+                           Lfn("%lld 项", {1}),
+                           L("扫描根或聚合占位不可删除"),
+                           QStringLiteral("restored.txt"),
+                           L("项目已不在原废纸篓位置，可能已还原或移除；请在 Finder 中检查")};
+    };
+    auto check = [&](const char* language) {
+        const QStringList shown = rows();
+        for (const QString& text : expected())
+            EXPECT_TRUE(shown.contains(text)) << language << ": " << text.toStdString()
+                                              << " not in " << shown.join(u'|').toStdString();
+        return shown;
+    };
+    const QStringList before = check("source");
+    for (const char* language : {"en", "zh-Hant"}) {
+        SwitchedLanguage switched(language);
+        const QStringList shown = check(language);
+        EXPECT_NE(shown, before) << language;
+        if (QByteArray(language) == "en")
+            EXPECT_TRUE(shown.filter(QRegularExpression(QStringLiteral("\\p{Han}"))).isEmpty())
+                << shown.join(u'|').toStdString();
     }
 }
 

@@ -167,7 +167,7 @@ TEST_F(CleanupSuccessViewTest, AnItemNoLongerInTheTrashIsNotOfferedAgainAndItsRe
         return model->lastCleanupResult()->hasAttemptedPermanentDeletion && !model->isCleaning();
     }));
     ASSERT_EQ(model->lastCleanupResult()->deletionFailures.size(), 1u);
-    const QString reason = model->lastCleanupResult()->deletionFailures[0].reason;
+    const QString reason = model->lastCleanupResult()->deletionFailures[0].reason.text();
 
     CleanupSuccessView view(*model, true);
     ASSERT_TRUE(showExposed(view, {900, 700}));
