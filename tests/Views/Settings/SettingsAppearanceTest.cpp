@@ -41,28 +41,16 @@ QColor inkOf(const QIcon& icon) {
     return ink;
 }
 
-QWidget* shownSettingsWindow() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QStringLiteral("SettingsWindow") && w->isVisible())
-            return w;
-    return nullptr;
-}
-
 class SettingsAppearanceTest : public test::LaunchedAppTest {};
 
 // The settings window stays open while the appearance changes both ways: its tab symbols take
 // the new scheme's colour at once and stand out from the window behind them, like the main
 // window's toolbar symbols.
 TEST_F(SettingsAppearanceTest, TabIconsFollowTheAppearanceAtOnce) {
-    Pref::registerDefaults();
-    Pref::setBool(Pref::hasCompletedOnboarding, true);
-    Pref::setAppearance(AppAppearance::dark);
-    delegate = std::make_unique<AppDelegate>();
-    delegate->applicationDidFinishLaunching(nullptr);
-    delegate->showMainWindow();
+    launchWithMainWindow(AppAppearance::dark);
     ASSERT_TRUE(test::showExposed(*delegate->mainWindow(), {1100, 720}));
     delegate->showSettings();
-    QWidget* settings = shownSettingsWindow();
+    QWidget* settings = shownWindowNamed(QStringLiteral("SettingsWindow"));
     ASSERT_NE(settings, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
     auto* view = settings->findChild<SettingsView*>();

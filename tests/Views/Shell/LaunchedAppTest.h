@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppDelegate.h"
+#include "Models/Pref.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/Motion.h"
 
@@ -34,6 +35,22 @@ protected:
         QApplication::setFont(savedFont);
         TempLayoutTest::TearDown();
     }
+    // Launches past onboarding with `appearance` and opens the main window.
+    void launchWithMainWindow(AppAppearance appearance) {
+        Pref::registerDefaults();
+        Pref::setBool(Pref::hasCompletedOnboarding, true);
+        Pref::setAppearance(appearance);
+        delegate = std::make_unique<AppDelegate>();
+        delegate->applicationDidFinishLaunching(nullptr);
+        delegate->showMainWindow();
+    }
+    static QWidget* shownWindowNamed(const QString& name) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == name && w->isVisible())
+                return w;
+        return nullptr;
+    }
+
     QPalette savedPalette;
     QFont savedFont;
     QString savedStyle;

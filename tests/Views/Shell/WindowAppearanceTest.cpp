@@ -107,13 +107,6 @@ double outlineContrast(QCheckBox* box) {
     return weakest;
 }
 
-QWidget* topLevelNamed(const QString& name) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
-            return w;
-    return nullptr;
-}
-
 NodeRef sampleRoot() {
     std::vector<NodeRef> children;
     for (const char* name : {"Videos", "Archives", "Photos"})
@@ -125,16 +118,11 @@ NodeRef sampleRoot() {
 class WindowAppearanceTest : public test::LaunchedAppTest {};
 
 TEST_F(WindowAppearanceTest, DarkPreferenceDarkensEveryWindowAndKeepsSidebarTextReadable) {
-    Pref::registerDefaults();
-    Pref::setBool(Pref::hasCompletedOnboarding, true);
-    Pref::setAppearance(AppAppearance::dark);
-    delegate = std::make_unique<AppDelegate>();
-    delegate->applicationDidFinishLaunching(nullptr);
-    delegate->showMainWindow();
+    launchWithMainWindow(AppAppearance::dark);
     MainWindow* window = delegate->mainWindow();
     ASSERT_TRUE(test::showExposed(*window, {1100, 720}));
     delegate->showSettings();
-    QWidget* settings = topLevelNamed(QStringLiteral("SettingsWindow"));
+    QWidget* settings = shownWindowNamed(QStringLiteral("SettingsWindow"));
     ASSERT_NE(settings, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
     QMessageBox dialog(QMessageBox::Information, QStringLiteral("Sorvek"), QStringLiteral("…"),
@@ -208,7 +196,7 @@ TEST_F(WindowAppearanceTest, UntickedBoxesStandOutInBothSchemes) {
     delegate = std::make_unique<AppDelegate>();
     delegate->applicationDidFinishLaunching(nullptr);
     delegate->showSettings();
-    QWidget* settings = topLevelNamed(QStringLiteral("SettingsWindow"));
+    QWidget* settings = shownWindowNamed(QStringLiteral("SettingsWindow"));
     ASSERT_NE(settings, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
     QCheckBox* login = nullptr;
