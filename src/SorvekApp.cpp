@@ -36,16 +36,26 @@ bool nonEmpty(const char* variable) {
     return v && *v;
 }
 
-// On standard error, in the language the user chose for the application.
-void reportMissingItem(const QString& argument) {
+// Messages on standard error speak the language the user chose for the application.
+void useChosenLanguage() {
     if (const AppLanguage language = Pref::currentAppLanguage(); language != AppLanguage::system)
         L10nOverride::set(language.rawValue());
+}
+
+void reportMissingItem(const QString& argument) {
+    useChosenLanguage();
     const QString path = QFile::decodeName(QByteArray::fromStdString(
         DiskScanner::absolutePath(QFile::encodeName(argument).toStdString())));
     std::fprintf(stderr, "%s\n%s\n", L("找不到要分析的文件夹").toUtf8().constData(),
                  Lf("「%@」不存在或无法访问。请检查路径，或在起始页选择要分析的文件夹。", {path})
                      .toUtf8()
                      .constData());
+}
+
+void reportUnansweredInstance() {
+    useChosenLanguage();
+    std::fprintf(stderr, "%s\n%s\n", L("Sorvek 已在运行，但它的窗口没有回应").toUtf8().constData(),
+                 L("请切换到已打开的 Sorvek 窗口，或结束它后再试。").toUtf8().constData());
 }
 
 } // namespace
@@ -105,9 +115,18 @@ int SorvekApp::main(int& argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     SingleInstance channel;
-    switch (channel.start(launchItem(arguments, workingDirectory()))) {
+    const std::optional<std::string> item = launchItem(arguments, workingDirectory());
+    switch (channel.start(item)) {
     case SingleInstance::Role::handedOver:
         return 0; // the running instance has the folder
+    case SingleInstance::Role::refused:
+        // Gone between this check and the running instance's.
+        reportMissingItem(QFile::decodeName(QByteArray::fromStdString(item.value_or(""))));
+        return 1;
+    case SingleInstance::Role::unanswered:
+        // Nothing reached the running window, and no second window opens beside it.
+        reportUnansweredInstance();
+        return 1;
     case SingleInstance::Role::secondary:
         if (arguments.size() > 1) {
             // A path that names nothing: the running instance never hears of it, so say here

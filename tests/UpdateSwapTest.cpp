@@ -103,8 +103,9 @@ TEST(UpdateSwapTest, FailedSwapsKeepTheOldCopyAndLeaveTheMarker) {
     };
     for (const Case& c : cases) {
         SwapFixture f;
-        if (c.removeStaged)
+        if (c.removeStaged) {
             ASSERT_TRUE(QDir(QString::fromStdString(f.staged)).removeRecursively());
+        }
         f.run(c.failures);
         EXPECT_EQ(read(f.installed + "/version.txt"), "old") << c.what;
         EXPECT_TRUE(exists(f.marker)) << c.what;

@@ -2519,5 +2519,13 @@ and counts the folders it may not read as protected. Nothing to switch on here.<
         <source>这个文件夹里的内容都不占用磁盘空间。</source>
         <translation>Nothing in this folder takes up space on disk.</translation>
     </message>
+    <message>
+        <source>Sorvek 已在运行，但它的窗口没有回应</source>
+        <translation>Sorvek is already running, but its window did not answer</translation>
+    </message>
+    <message>
+        <source>请切换到已打开的 Sorvek 窗口，或结束它后再试。</source>
+        <translation>Switch to the open Sorvek window, or end it and try again.</translation>
+    </message>
 </context>
 </TS>

@@ -2449,5 +2449,13 @@
         <source>这个文件夹里的内容都不占用磁盘空间。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Sorvek 已在运行，但它的窗口没有回应</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请切换到已打开的 Sorvek 窗口，或结束它后再试。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -2465,5 +2465,13 @@
         <source>这个文件夹里的内容都不占用磁盘空间。</source>
         <translation>這個資料夾裡的內容都不佔用磁碟空間。</translation>
     </message>
+    <message>
+        <source>Sorvek 已在运行，但它的窗口没有回应</source>
+        <translation>Sorvek 已在執行，但它的視窗沒有回應</translation>
+    </message>
+    <message>
+        <source>请切换到已打开的 Sorvek 窗口，或结束它后再试。</source>
+        <translation>請切換到已開啟的 Sorvek 視窗，或結束它後再試。</translation>
+    </message>
 </context>
 </TS>

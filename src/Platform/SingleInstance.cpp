@@ -1,11 +1,14 @@
 #include "Platform/SingleInstance.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string_view>
@@ -39,14 +42,25 @@ QByteArray frame(const std::string& item) {
 }
 
 // A lock beside the socket, held while a start decides between handing over and listening,
-// so that two simultaneous starts do not both listen.
+// so that two simultaneous starts do not both listen. A start that holds it for longer than
+// deciding takes is stuck (or stopped), and so is its instance: waiting is bounded.
 class StartLock {
 public:
-    explicit StartLock(const std::string& socketPath) {
+    StartLock(const std::string& socketPath, int timeoutMs) {
         fd_ =
             ::open((socketPath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd_ >= 0)
-            ::flock(fd_, LOCK_EX);
+        if (fd_ < 0)
+            return;
+        const QDeadlineTimer deadline(timeoutMs);
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                return; // no lock to be had here: go on without, as before
+            if (deadline.hasExpired()) {
+                timedOut_ = true;
+                return;
+            }
+            ::usleep(20'000);
+        }
     }
     ~StartLock() {
         if (fd_ >= 0)
@@ -55,9 +69,16 @@ public:
     StartLock(const StartLock&) = delete;
     StartLock& operator=(const StartLock&) = delete;
 
+    bool timedOut() const { return timedOut_; }
+
 private:
     int fd_ = -1;
+    bool timedOut_ = false;
 };
+
+int remainingMs(const QDeadlineTimer& deadline) {
+    return int(std::max<qint64>(0, deadline.remainingTime()));
+}
 
 } // namespace
 
@@ -105,18 +126,28 @@ std::optional<std::string> SingleInstance::acceptedLocalPath(const std::string& 
 SingleInstance::Role SingleInstance::start(const std::optional<std::string>& item) {
     if (socketPath_.empty())
         return Role::failed;
-    StartLock lock(socketPath_);
+    StartLock lock(socketPath_, kStartLockMs);
+    if (lock.timedOut())
+        return Role::unanswered;
     QLocalSocket probe;
     probe.connectToServer(QString::fromStdString(socketPath_));
-    if (probe.waitForConnected(1000)) {
-        probe.abort();
-        if (!item) {
-            handOver({}); // whether it answers or not, this start has nothing more to do
-            return Role::secondary;
-        }
-        return handOver(*item) ? Role::handedOver : Role::failed;
+    const bool connected = probe.waitForConnected(1000);
+    // Still connecting: an instance listens but has let its queue of connections fill up.
+    const bool queueFull = !connected && probe.state() == QLocalSocket::ConnectingState;
+    probe.abort();
+    if (queueFull)
+        return Role::unanswered;
+    if (!connected)
+        return listen() ? Role::primary : Role::failed;
+    switch (ask(item.value_or(std::string()), kAnswerMs)) {
+    case Answer::accepted:
+        return item ? Role::handedOver : Role::secondary;
+    case Answer::refused:
+        return Role::refused;
+    case Answer::none:
+        break;
     }
-    return listen() ? Role::primary : Role::failed;
+    return Role::unanswered;
 }
 
 bool SingleInstance::listen() {
@@ -183,22 +214,31 @@ void SingleInstance::serve(QLocalSocket* socket) {
 }
 
 bool SingleInstance::handOver(const std::string& item, int timeoutMs) const {
-    if (socketPath_.empty() || item.size() > kMaxItemBytes)
-        return false;
+    return ask(item, timeoutMs) == Answer::accepted;
+}
+
+SingleInstance::Answer SingleInstance::ask(const std::string& item, int timeoutMs) const {
+    if (socketPath_.empty())
+        return Answer::none;
+    if (item.size() > kMaxItemBytes)
+        return Answer::refused;
+    // One deadline for the whole exchange, so that a stopped instance costs timeoutMs, not a
+    // multiple of it.
+    const QDeadlineTimer deadline(timeoutMs);
     QLocalSocket socket;
     socket.connectToServer(QString::fromStdString(socketPath_));
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
+    if (!socket.waitForConnected(remainingMs(deadline)))
+        return Answer::none;
     socket.write(frame(item));
-    if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
+    if (!socket.waitForBytesWritten(remainingMs(deadline)))
+        return Answer::none;
     while (socket.bytesAvailable() < 1) {
-        if (!socket.waitForReadyRead(timeoutMs))
-            return false;
+        if (!socket.waitForReadyRead(remainingMs(deadline)))
+            return Answer::none;
     }
     char answer = 0;
     socket.getChar(&answer);
-    return answer == kAccepted;
+    return answer == kAccepted ? Answer::accepted : Answer::refused;
 }
 
 } // namespace sorvek

@@ -22,7 +22,9 @@ public:
         primary,    // this process listens; items from later starts arrive as itemReceived
         handedOver, // a running instance took the item: this process should end (status 0)
         secondary,  // another instance runs and was asked to come forward: nothing to hand over
-        failed,     // neither listening nor handing over worked
+        refused,    // the running instance did not take the item: it names nothing there (status 1)
+        unanswered, // another instance holds the channel but did not answer in time (status 1)
+        failed,     // no channel could be made: this process goes on alone
     };
 
     // $XDG_RUNTIME_DIR/sorvek.socket when that folder is the user's own and private; else a
@@ -33,16 +35,21 @@ public:
                             QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // item: an already accepted local path (see acceptedLocalPath), or nothing.
+    // item: an already accepted local path (see acceptedLocalPath), or nothing. Bounded: a running
+    // instance that is stopped or hung is answered with unanswered after a few seconds.
     Role start(const std::optional<std::string>& item);
 
-    // Hands an item to a running instance; false when none answers or it refuses. An empty item
-    // only asks it to come forward.
-    bool handOver(const std::string& item, int timeoutMs = 3000) const;
+    // Hands an item to a running instance; false when none answers within timeoutMs or it
+    // refuses. An empty item only asks it to come forward.
+    bool handOver(const std::string& item, int timeoutMs = kAnswerMs) const;
 
     // A path from outside (command line, the channel): accepted when it is absolute, local and
     // names something that exists; "file://" URLs of this machine count as their path.
     static std::optional<std::string> acceptedLocalPath(const std::string& argument);
+
+    // How long a start waits for a running instance to answer, and for another start to decide.
+    static constexpr int kAnswerMs = 3000;
+    static constexpr int kStartLockMs = 5000;
 
 signals:
     void itemReceived(const std::string& path);
@@ -50,6 +57,8 @@ signals:
     void activationRequested();
 
 private:
+    enum class Answer { accepted, refused, none };
+    Answer ask(const std::string& item, int timeoutMs) const;
     bool listen();
     void serve(QLocalSocket* socket);
 

@@ -34,7 +34,7 @@ std::string_view withoutTrailingSlashes(std::string_view path) {
     return path;
 }
 
-std::string_view lastComponent(std::string_view path) {
+std::string_view lastPathComponent(std::string_view path) {
     path = withoutTrailingSlashes(path);
     size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
@@ -56,7 +56,7 @@ QString jobName(const CleanupJob& job) {
     if (!job.leftover)
         return job.item.displayName;
     return job.item.displayName + QStringLiteral(" — ") +
-           Formatting::displayName(lastComponent(job.leftover->url));
+           Formatting::displayName(lastPathComponent(job.leftover->url));
 }
 
 bool sameItems(const std::vector<TrashedItem>& a, const std::vector<TrashedItem>& b) {

@@ -42,8 +42,6 @@ private:
 
 using Names = std::vector<std::string>;
 
-} // namespace
-
 TEST(CloudSyncDirLabel, FirstMatchingPrefixCaseSensitive) {
     struct Case {
         std::string_view name;
@@ -164,8 +162,7 @@ TEST_F(CloudSyncDirTest, FindsLinuxSyncClientFoldersAndCloudMountsInTheHomeFolde
         return m;
     };
     const std::vector<MountEntry> mounts = {
-        mount(home + "/mnt/drive", "fuse.rclone"),
-        mount(home + "/mnt/disk", "ext4"),
+        mount(home + "/mnt/drive", "fuse.rclone"), mount(home + "/mnt/disk", "ext4"),
         mount(elsewhere, "fuse.rclone"),
         mount(home + "/mnt/gone", "fuse.rclone"), // no folder there any more
     };
@@ -180,3 +177,5 @@ TEST_F(CloudSyncDirTest, FindsLinuxSyncClientFoldersAndCloudMountsInTheHomeFolde
                          {"/mnt/drive", "rclone"},
                      }));
 }
+
+} // namespace

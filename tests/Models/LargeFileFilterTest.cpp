@@ -25,8 +25,10 @@ TEST(LargeFileFilterTest, ActiveWhenAnyFieldIsSet) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.filter.isActive(), c.active);
-    EXPECT_NE((LargeFileFilter{StorageCategory::apps}), (LargeFileFilter{StorageCategory::photos}));
-    EXPECT_NE((LargeFileFilter{StorageCategory::apps}), LargeFileFilter{});
+    EXPECT_NE((LargeFileFilter{StorageCategory::apps, MinimumSize::any, Modified::any}),
+              (LargeFileFilter{StorageCategory::photos, MinimumSize::any, Modified::any}));
+    EXPECT_NE((LargeFileFilter{StorageCategory::apps, MinimumSize::any, Modified::any}),
+              LargeFileFilter{});
     EXPECT_EQ((LargeFileFilter{StorageCategory::apps, MinimumSize::gb1, Modified::month}),
               (LargeFileFilter{StorageCategory::apps, MinimumSize::gb1, Modified::month}));
 }
@@ -60,8 +62,12 @@ TEST(LargeFileFilterTest, AdmitsFilesBySizeAgeAndCategory) {
         bool admitted;
     } cases[] = {
         {"unset admits all", {}, 0, std::nullopt, true},
-        {"at the minimum size", {std::nullopt, MinimumSize::mb100}, 100'000'000, now, true},
-        {"a byte short", {std::nullopt, MinimumSize::mb100}, 99'999'999, now, false},
+        {"at the minimum size",
+         {std::nullopt, MinimumSize::mb100, Modified::any},
+         100'000'000,
+         now,
+         true},
+        {"a byte short", {std::nullopt, MinimumSize::mb100, Modified::any}, 99'999'999, now, false},
         {"exactly 30 days", {std::nullopt, MinimumSize::any, Modified::month}, 1, month, true},
         {"a second later",
          {std::nullopt, MinimumSize::any, Modified::month},
@@ -73,8 +79,16 @@ TEST(LargeFileFilterTest, AdmitsFilesBySizeAgeAndCategory) {
          1,
          std::nullopt,
          false},
-        {"matching category", {StorageCategory::videos}, 1, now, true},
-        {"other category", {StorageCategory::photos}, 1, now, false},
+        {"matching category",
+         {StorageCategory::videos, MinimumSize::any, Modified::any},
+         1,
+         now,
+         true},
+        {"other category",
+         {StorageCategory::photos, MinimumSize::any, Modified::any},
+         1,
+         now,
+         false},
         {"all three",
          {StorageCategory::videos, MinimumSize::gb1, Modified::year},
          2'000'000'000,

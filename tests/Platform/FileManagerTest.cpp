@@ -129,9 +129,10 @@ TEST_F(FileManagerChain, WithoutAFileManagerTheFolderGoesToTheOpenerAndItsFailur
             QTest::qWait(300); // both programs have ended
             EXPECT_EQ(failures, 0);
         }
-        if (c.status)
+        if (c.status) {
             EXPECT_TRUE(opened() == "file:///srv/data" || opened() == "file:///home/ann")
                 << opened();
+        }
     }
 }
 

@@ -5,12 +5,18 @@
 #include "support/UpdateTestKit.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <future>
+#include <thread>
+#include <vector>
 
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -129,6 +135,132 @@ TEST(SingleInstanceTest, ReplacesAStaleSocket) {
 
     SingleInstance instance(socket);
     EXPECT_EQ(instance.start(tmp / "missing"), SingleInstance::Role::primary);
+}
+
+sockaddr_un addressOf(const std::string& socket) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", socket.c_str());
+    return addr;
+}
+
+// A running instance that does not do its part: stopped (it listens, accepts nothing), stopped
+// long enough for later starts to fill its queue of connections, or refusing every item.
+class UnhelpfulInstance {
+public:
+    enum class Kind { stopped, queueFull, refusing };
+
+    UnhelpfulInstance(const std::string& socket, Kind kind) {
+        const sockaddr_un addr = addressOf(socket);
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (::bind(fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 ||
+            ::listen(fd_, kind == Kind::queueFull ? 0 : 8) != 0)
+            ADD_FAILURE() << "cannot listen on " << socket;
+        if (kind == Kind::queueFull) {
+            for (int i = 0; i < 64; ++i) {
+                int c = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+                if (::connect(c, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+                    ::close(c);
+                    break;
+                }
+                queued_.push_back(c);
+            }
+        }
+        if (kind == Kind::refusing)
+            refuser_ = std::thread([this] { refuseAll(); });
+    }
+    ~UnhelpfulInstance() {
+        ::shutdown(fd_, SHUT_RDWR); // wakes the accept
+        if (refuser_.joinable())
+            refuser_.join();
+        for (int c : queued_)
+            ::close(c);
+        ::close(fd_);
+    }
+
+private:
+    void refuseAll() {
+        for (;;) {
+            const int c = ::accept(fd_, nullptr, nullptr);
+            if (c < 0)
+                return;
+            // Seven bytes of magic, the item's length in four, then the item; a probe sends
+            // nothing and leaves.
+            std::string got;
+            auto complete = [&] {
+                if (got.size() < 11)
+                    return false;
+                size_t length = 0;
+                for (int i = 7; i < 11; ++i)
+                    length = length << 8 | uint8_t(got[size_t(i)]);
+                return got.size() >= 11 + length;
+            };
+            char buffer[512];
+            for (ssize_t n; !complete() && (n = ::read(c, buffer, sizeof buffer)) > 0;)
+                got.append(buffer, size_t(n));
+            if (!got.empty())
+                (void)!::write(c, "R", 1);
+            ::close(c);
+        }
+    }
+
+    int fd_ = -1;
+    std::vector<int> queued_;
+    std::thread refuser_;
+};
+
+// Nothing reaches such an instance, so the start must not claim it did, nor take the channel
+// over from it; and it answers within a bound, not after a wait per step.
+TEST(SingleInstanceTest, AnInstanceThatDoesNotTakeTheItemIsNotReportedAsHavingIt) {
+    using Kind = UnhelpfulInstance::Kind;
+    using Role = SingleInstance::Role;
+    test::TempDir tmp;
+    const std::string folder = tmp.makeDir("to scan");
+    const struct {
+        const char* what;
+        Kind kind;
+        std::optional<std::string> item;
+        Role role;
+    } cases[] = {
+        {"stopped, with an item", Kind::stopped, folder, Role::unanswered},
+        {"stopped, without an item", Kind::stopped, std::nullopt, Role::unanswered},
+        {"stopped with a full queue", Kind::queueFull, folder, Role::unanswered},
+        {"refusing", Kind::refusing, folder, Role::refused},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string socket = tmp / ("s" + std::to_string(++n));
+        UnhelpfulInstance running(socket, c.kind);
+        SingleInstance later(socket);
+        QElapsedTimer took;
+        took.start();
+        EXPECT_EQ(later.start(c.item), c.role) << c.what;
+        EXPECT_LT(took.elapsed(), 1000 + SingleInstance::kAnswerMs + 2000) << c.what;
+    }
+}
+
+// A start that holds the start lock and never ends (stopped while deciding) does not hold up
+// later starts for ever.
+TEST(SingleInstanceTest, AStartStuckWhileDecidingIsNotWaitedForForEver) {
+    test::TempDir tmp;
+    const std::string socket = tmp / "sorvek.socket";
+    const std::string folder = tmp.makeDir("to scan");
+    int held = ::open((socket + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    std::promise<SingleInstance::Role> role;
+    std::future<SingleInstance::Role> answered = role.get_future();
+    std::thread later([&] {
+        SingleInstance instance(socket);
+        role.set_value(instance.start(folder));
+    });
+    const bool inTime =
+        answered.wait_for(std::chrono::milliseconds(SingleInstance::kStartLockMs + 5000)) ==
+        std::future_status::ready;
+    ::close(held); // lets a start that waits for ever go on, so that the thread ends
+    later.join();
+    ASSERT_TRUE(inTime) << "the later start still waited for the lock";
+    EXPECT_EQ(answered.get(), SingleInstance::Role::unanswered);
 }
 
 } // namespace

@@ -88,8 +88,9 @@ TEST(RenderTestTest, SampleTreeIsTheFixedTree) {
             sum += c->size();
             EXPECT_EQ(c->parent(), node);
         }
-        if (node->childCount() > 0)
+        if (node->childCount() > 0) {
             EXPECT_EQ(node->size(), sum) << row.name;
+        }
     }
     EXPECT_EQ(leaves, 18);
     EXPECT_EQ(root->parent(), nullptr);

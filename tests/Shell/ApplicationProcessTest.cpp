@@ -1,7 +1,7 @@
 // The real application as a process on a virtual X display, with private XDG folders: one
 // instance takes a folder handed over by a later start (a later start with a path that names
-// nothing says so itself), its stores are on disk when it is terminated, and closing its
-// window ends it when there is no tray icon to keep it.
+// nothing, or against an instance that does not answer, says so itself), its stores are on disk
+// when it is terminated, and closing its window ends it when there is no tray icon to keep it.
 #include "support/TempDir.h"
 #include "support/VirtualDisplay.h"
 #include "support/WaitUntil.h"
@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -271,6 +272,40 @@ TEST_F(ApplicationProcessTest, ALaterStartWithAMissingPathSaysWhyAndFails) {
         EXPECT_EQ(second.exitCode(), 1) << c.argument.toStdString();
         const QString err = QString::fromUtf8(second.readAllStandardError());
         EXPECT_TRUE(err.contains(c.shown)) << err.toStdString();
+    }
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+// A running instance that does not answer (stopped here) has been handed nothing: a later
+// start, with a folder or without, says so and fails instead of reporting success or opening a
+// second window beside it.
+TEST_F(ApplicationProcessTest, ALaterStartAgainstAnInstanceThatDoesNotAnswerSaysSoAndFails) {
+    start(first, {});
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(path("run") + "/sorvek.socket"); }, 30000))
+        << "the first instance never listened; " << server.report();
+    ASSERT_EQ(::kill(pid_t(first.processId()), SIGSTOP), 0);
+    const auto resume = qScopeGuard([&] { ::kill(pid_t(first.processId()), SIGCONT); });
+
+    QProcessEnvironment english = env;
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        english.remove(name);
+    english.insert("LANG", "en_US.UTF-8");
+    for (const QStringList& arguments : {QStringList{path("B")}, QStringList{}}) {
+        const std::string what = arguments.join(' ').toStdString();
+        QProcess second;
+        second.setProcessEnvironment(english);
+        second.start(program, arguments);
+        // Once the check below fails, the later start has opened a window of its own: end it.
+        const auto end = qScopeGuard([&] {
+            second.kill();
+            second.waitForFinished(5000);
+        });
+        ASSERT_TRUE(second.waitForFinished(30000)) << "still running: " << what;
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit) << what;
+        EXPECT_EQ(second.exitCode(), 1) << what;
+        const QString err = QString::fromUtf8(second.readAllStandardError());
+        EXPECT_TRUE(err.contains(QStringLiteral("did not answer")))
+            << what << ": " << err.toStdString();
     }
     EXPECT_EQ(first.state(), QProcess::Running);
 }

@@ -99,10 +99,11 @@ TEST(InterfaceFontTest, TheApplicationFontFollowsTheInterfaceLanguage) {
                 continue;
             }
             EXPECT_TRUE(hasChinese(face));
-            if (notoCjk)
+            if (notoCjk) {
                 EXPECT_EQ(face.toStdString(), language == QLatin1String("zh-Hant")
                                                   ? "Noto Sans CJK TC"
                                                   : "Noto Sans CJK SC");
+            }
         }
     }
 }

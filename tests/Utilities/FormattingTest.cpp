@@ -209,8 +209,9 @@ TEST_F(FormattingTest, DisplayNamesShowControlCharactersOnOneLine) {
         // Paths and the nodes of a tree show their names the same way.
         const std::string path = "/home/me/" + std::string(c.bytes);
         EXPECT_EQ(Formatting::tildePath(std::string_view(path)), "~/" + expected) << c.bytes;
-        if (!c.bytes.empty())
+        if (!c.bytes.empty()) {
             EXPECT_EQ(FileNode::make(path, c.bytes, false, 1)->displayName(), expected);
+        }
     }
     Formatting::setHomePathForTesting(std::nullopt);
 }

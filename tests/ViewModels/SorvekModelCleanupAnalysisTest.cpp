@@ -5,6 +5,7 @@
 #include "Models/AppLeftovers.h"
 #include "Models/CleanupExclusionsStore.h"
 #include "Platform/AppMetadataProvider.h"
+#include "Utilities/TreeAccess.h"
 #include "ViewModels/DerivedModelFixture.h"
 #include "support/DiskTreeFixture.h"
 
@@ -313,8 +314,9 @@ TEST_F(CleanupAnalysisTest, ScopeLimitsTheAnalysis) {
     EXPECT_FALSE(model->lastCleanupResult());
     EXPECT_EQ(model->viewMode(), ViewMode::cleanup);
 
-    // A scope that left the tree: the whole tree is analysed, the scope stays.
-    library->removeFromParent();
+    // A scope that left the tree: the whole tree is analysed, the scope stays. Earlier
+    // analyses may still read the tree: it is changed as the model changes it, as the writer.
+    TreeAccess::write([&] { library->removeFromParent(); });
     analyze();
     EXPECT_EQ(model->cleanupScopeNode(), scope);
     EXPECT_EQ(suggestedPaths(),

@@ -326,8 +326,9 @@ TEST_F(SorvekModelScanTest, LaunchArgumentsAndLaunchBehaviour) {
         launched->handleLaunchArguments(c.arguments);
         EXPECT_EQ(launched->scanRootURL(), c.scanned);
         ASSERT_EQ(interaction->alerts.size() - alertsBefore, c.told ? 1u : 0u);
-        if (c.told)
+        if (c.told) {
             EXPECT_TRUE(interaction->alerts.back().message.contains(missingArg));
+        }
         launched->cancelScan();
         pools.waitForDone();
         QCoreApplication::processEvents();

@@ -74,6 +74,8 @@ TileRaster::Box TileRaster::box(const QRectF& r, qreal radius) const {
           float(r.right() * scale_),
           float(r.bottom() * scale_),
           float(std::max<qreal>(0, radius * scale_)),
+          0,
+          0,
           0};
     b.radius = std::min({b.radius, (b.right - b.left) / 2, (b.bottom - b.top) / 2});
     b.band = int(std::ceil(b.radius)) + 1;

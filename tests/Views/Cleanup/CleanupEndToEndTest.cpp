@@ -234,8 +234,9 @@ TEST_F(CleanupEndToEndTest, FailureRowsFollowTheLanguage) {
     ASSERT_TRUE(waitUntil([&] { return !model->isCleaning() && model->lastCleanupResult(); }));
     // One of the moved items is taken out of the Trash before the deletion for good.
     for (const TrashedItem& item : model->lastCleanupResult()->trashedItems)
-        if (item.name == QStringLiteral("restored.txt"))
+        if (item.name == QStringLiteral("restored.txt")) {
             ASSERT_EQ(std::rename(item.request.url.c_str(), (tmp / "back.txt").c_str()), 0);
+        }
     interaction->answers = {0};
     model->permanentlyDeleteTrashedItems();
     ASSERT_TRUE(waitUntil([&] {
@@ -268,9 +269,10 @@ TEST_F(CleanupEndToEndTest, FailureRowsFollowTheLanguage) {
         SwitchedLanguage switched(language);
         const QStringList shown = check(language);
         EXPECT_NE(shown, before) << language;
-        if (QByteArray(language) == "en")
+        if (QByteArray(language) == "en") {
             EXPECT_TRUE(shown.filter(QRegularExpression(QStringLiteral("\\p{Han}"))).isEmpty())
                 << shown.join(u'|').toStdString();
+        }
     }
 }
 

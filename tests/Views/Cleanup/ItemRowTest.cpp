@@ -126,8 +126,16 @@ TEST(ItemRowTest, HoverActionsAndClicks) {
     actions.isLeftoverSelected = [&](const AppLeftover& l) { return !off.contains(l.url); };
     actions.toggleLeftover = [&](const AppLeftover& l) { leftoverToggles.push_back(l.url); };
     AppUninstallPlan plan;
-    plan.leftovers = {{"/home/u/Library/Application Support/Foo", true, 1, 3000},
-                      {"/home/u/Library/Logs/Foo", true, 2, 1000}};
+    auto folder = [](std::string url, uint64_t fileID, int64_t size) {
+        AppLeftover l;
+        l.url = std::move(url);
+        l.isDirectory = true;
+        l.fileID = fileID;
+        l.size = size;
+        return l;
+    };
+    plan.leftovers = {folder("/home/u/Library/Application Support/Foo", 1, 3000),
+                      folder("/home/u/Library/Logs/Foo", 2, 1000)};
     plan.backgroundItems = {
         {"/Library/LaunchAgents/foo.plist", AppBackgroundItem::Kind::loginAgent}};
     ItemRow row(itemAt("/data/Foo.app"), true, plan, actions);

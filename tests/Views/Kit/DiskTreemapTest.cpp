@@ -1,10 +1,10 @@
 #include "Views/Kit/DiskTreemap.h"
 #include "Utilities/L10n.h"
 
+#include "support/SourceLanguage.h"
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
-#include "support/SourceLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -182,8 +182,9 @@ TEST_F(DiskTreemapTest, ReturnOpensAndSpacePreviews) {
         Spies spies(map);
         EXPECT_EQ(map.enterSelection() == DiskTreemap::KeyResult::handled, c.returnHandled)
             << label;
-        if (c.onReturn)
+        if (c.onReturn) {
             EXPECT_EQ(Spies::arg(spies.*c.onReturn), n->file.get()) << label;
+        }
         EXPECT_EQ(map.previewSelection() == DiskTreemap::KeyResult::handled, c.spaceHandled)
             << label;
         EXPECT_EQ(spies.preview.count(), c.spaceHandled ? 1 : 0) << label;

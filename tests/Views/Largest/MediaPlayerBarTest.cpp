@@ -367,8 +367,9 @@ TEST_F(MediaPlayerBarTest, VideoOpensPausedOnItsFirstFrameOnAnXDisplay) {
 }
 
 TEST_F(MediaPlayerBarTest, PreviewWindowShowsItsHeaderAndControlsAroundAVideoOnAnXDisplay) {
-    if (!test::VirtualDisplay::isInstalled() || !test::VirtualDisplay::canShoot())
-        GTEST_SKIP() << "needs Xvfb and xwd";
+    if (!test::VirtualDisplay::isInstalled())
+        GTEST_SKIP() << "needs Xvfb";
+    ASSERT_TRUE(test::VirtualDisplay::canShoot()) << "xwd is missing: run scripts/setup";
     const std::string video = previewtest::makeMp4Video(dir, "pattern.mp4");
     for (const char* scheme : {"light", "dark"}) {
         test::VirtualDisplay display;

@@ -171,10 +171,11 @@ TEST(SelectionInspectorTest, FiguresShowWholeInTheSidebarInEveryLanguage) {
                           shown->contentsRect().width())
                     << line.toStdString();
             EXPECT_EQ(plainText(lines.join(u' ')), value) << lines.join(u'|').toStdString();
-            if (name == L("修改时间"))
+            if (name == L("修改时间")) {
                 EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
                     return plainText(line).contains(plainText(time));
                 })) << lines.join(u'|').toStdString();
+            }
         }
     }
     L10nOverride::followSystem();

@@ -107,9 +107,10 @@ TEST_F(LiveCompositionTreemapTest, LabelsStayInsideTheirTilesInAShownWindow) {
             });
             EXPECT_TRUE(inside) << label.text.toStdString() << " at " << size.width();
             for (const auto& other : labels)
-                if (&other != &label)
+                if (&other != &label) {
                     EXPECT_FALSE(label.box.intersects(other.box))
                         << label.text.toStdString() << " / " << other.text.toStdString();
+                }
         }
     }
     L10nOverride::followSystem();

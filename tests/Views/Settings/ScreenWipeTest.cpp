@@ -181,8 +181,9 @@ TEST_F(ScreenWipeTest, SwallowsAndCountsTheCoveredInputOnly) {
         const int before = activity();
         const bool handled = c.deliver();
         EXPECT_EQ(activity() - before, c.swallowed ? 1 : 0) << c.what;
-        if (c.swallowed)
+        if (c.swallowed) {
             EXPECT_TRUE(handled) << c.what;
+        }
     }
     EXPECT_TRUE(controller().isUp());
 

@@ -334,8 +334,9 @@ TEST_F(SettingsTabsTest, ShownIgnoredPathsKeepTheirButtonsWholeInEachLanguage) {
             EXPECT_TRUE(across(button, page)) << what;
             EXPECT_TRUE(across(button, list)) << what;
             // A row's button also within what the list's scrolling area shows.
-            if (button != list->restoreAllButton())
+            if (button != list->restoreAllButton()) {
                 EXPECT_TRUE(across(button, scroll->viewport())) << what;
+            }
             EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()))
                 << what;
         }

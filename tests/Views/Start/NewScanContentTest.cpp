@@ -276,8 +276,9 @@ TEST_F(NewScanContentTest, ShownPageWidensItsColumnAndNeverCutsTheHeadline) {
         ToneLabel* headline = content.headline();
         const int needed = headline->heightForWidth(headline->width());
         EXPECT_GE(headline->height(), needed) << what << ": the headline is cut";
-        if (c.window.width() < 700)
+        if (c.window.width() < 700) {
             EXPECT_GT(needed, 2 * headline->fontMetrics().lineSpacing()) << what;
+        }
     }
     L10nOverride::followSystem();
 }
