@@ -8,6 +8,7 @@
 #include "Platform/TerminationSignals.h"
 #include "Scanner/DiskScanner.h"
 #include "Utilities/L10n.h"
+#include "Views/Kit/WindowGeometry.h"
 #include "Views/Shell/ContentView.h"
 
 #include <QApplication>
@@ -34,6 +35,13 @@ std::string workingDirectory() {
 bool nonEmpty(const char* variable) {
     const char* v = std::getenv(variable);
     return v && *v;
+}
+
+// What the user changed, on disk before the process ends; never waiting without bound, so a
+// stuck network disk or another process's lock cannot hold quit.
+void saveState() {
+    PersistentStores::flushAll();
+    WindowGeometry::flush(std::chrono::seconds(2));
 }
 
 // Messages on standard error speak the language the user chose for the application.
@@ -142,10 +150,9 @@ int SorvekApp::main(int& argc, char** argv) {
 
     // Nothing the user did is lost: every store is written before the process ends, also
     // when it is terminated or the session ends.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
-                     [] { PersistentStores::flushAll(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, &saveState);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
-                     [](QSessionManager&) { PersistentStores::flushAll(); });
+                     [](QSessionManager&) { saveState(); });
     TerminationSignals::install([] { QCoreApplication::quit(); });
 
     ContentView::setLaunchArguments(arguments);
@@ -159,7 +166,7 @@ int SorvekApp::main(int& argc, char** argv) {
     // The model has cancelled its queued plan scans; the running ones end before the
     // application object and the statics they use go.
     AppLeftovers::waitForQueue();
-    PersistentStores::flushAll();
+    saveState();
     return status;
 }
 

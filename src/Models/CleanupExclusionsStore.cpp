@@ -14,8 +14,9 @@ namespace {
 using ExclusionsStore = CachedJsonStore<CleanupExclusionsStore::Paths, CleanupExclusionsStore>;
 
 ExclusionsStore& exclusionsStore() {
-    static ExclusionsStore s("sorvek.exclusions.save", "cleanup-exclusions.json");
-    return s;
+    // Never destroyed: quit must not wait for a write that hangs on a network disk.
+    static auto* s = new ExclusionsStore("sorvek.exclusions.save", "cleanup-exclusions.json");
+    return *s;
 }
 
 } // namespace
@@ -36,8 +37,8 @@ CleanupExclusionsStore::Paths CleanupExclusionsStore::removeAll() {
     return exclusionsStore().replace({});
 }
 
-void CleanupExclusionsStore::flush() {
-    exclusionsStore().flush();
+bool CleanupExclusionsStore::flush(std::optional<std::chrono::milliseconds> bound) {
+    return exclusionsStore().flush(bound);
 }
 
 void CleanupExclusionsStore::setFileOverride(std::optional<std::string> path) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <chrono>
 #include <optional>
 #include <set>
 #include <string>
@@ -22,7 +23,8 @@ public:
     static Paths remove(const std::string& path);
     static Paths removeAll();
 
-    static void flush();
+    // Waits until the changes are on disk, at most `bound`; true when none is left unsaved.
+    static bool flush(std::optional<std::chrono::milliseconds> bound = std::nullopt);
     static void setFileOverride(std::optional<std::string> path);
     static void resetForTesting();
 

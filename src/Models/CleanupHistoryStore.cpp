@@ -12,8 +12,9 @@ namespace {
 using HistoryStore = CachedJsonStore<CleanupHistory, CleanupHistoryStore>;
 
 HistoryStore& historyStore() {
-    static HistoryStore s("sorvek.cleanup.save", "cleanup.json");
-    return s;
+    // Never destroyed: quit must not wait for a write that hangs on a network disk.
+    static auto* s = new HistoryStore("sorvek.cleanup.save", "cleanup.json");
+    return *s;
 }
 
 // Wraps instead of trapping: the totals are display figures and callers pass real sizes.
@@ -35,8 +36,8 @@ CleanupHistory CleanupHistoryStore::record(int64_t freed, Date now) {
     });
 }
 
-void CleanupHistoryStore::flush() {
-    historyStore().flush();
+bool CleanupHistoryStore::flush(std::optional<std::chrono::milliseconds> bound) {
+    return historyStore().flush(bound);
 }
 
 void CleanupHistoryStore::setFileOverride(std::optional<std::string> path) {

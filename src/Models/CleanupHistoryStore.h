@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -17,7 +18,8 @@ public:
     // One finished cleanup that moved `freed` bytes to the Trash.
     static CleanupHistory record(int64_t freed, Date now = dateNow());
 
-    static void flush();
+    // Waits until the changes are on disk, at most `bound`; true when none is left unsaved.
+    static bool flush(std::optional<std::chrono::milliseconds> bound = std::nullopt);
     static void setFileOverride(std::optional<std::string> path);
     static void resetForTesting();
 

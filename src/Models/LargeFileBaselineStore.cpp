@@ -33,6 +33,23 @@ std::string asText(const std::string& path) {
 
 } // namespace
 
+bool LargeFileBaselineStore::flush() {
+    std::lock_guard lock(calls().mutex);
+    auto& unsaved = calls().unsaved;
+    if (unsaved.empty())
+        return true;
+    const auto modified =
+        StateFile::modify<Baseline>(StateFile::pathInDataFolder("largefiles.json"), &decode,
+                                    &encode, [&](Baseline& baseline, bool) {
+                                        for (const auto& [root, paths] : unsaved)
+                                            baseline[root] = paths;
+                                    });
+    if (modified.saved == StateFile::Saved::failed)
+        return false;
+    unsaved.clear();
+    return true;
+}
+
 std::vector<std::string> LargeFileBaselineStore::newFiles(const std::string& root,
                                                           const std::vector<std::string>& current) {
     std::lock_guard lock(calls().mutex);

@@ -22,6 +22,10 @@ public:
     static std::vector<std::string> newFiles(const std::string& root,
                                              const std::vector<std::string>& current);
 
+    // Writes the baselines a failed write kept in memory, on the caller's thread (waiting at
+    // most StateFile::kLockPatience for another process); true when none is left.
+    static bool flush();
+
     // The file's format: an object from root to an array of paths. A root or path that cannot
     // be read is left out, with `dropped` set.
     static std::optional<Baseline> decode(const QByteArray& json, bool* dropped = nullptr);

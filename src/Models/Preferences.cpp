@@ -1,91 +1,37 @@
 #include "Models/Preferences.h"
 
-#include "Platform/JsonSettingsFormat.h"
 #include "Platform/PlatformLayout.h"
+#include "Utilities/KeyedStateFile.h"
 #include "Utilities/PostToMain.h"
-#include "Utilities/StateFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QThread>
 
 #include <mutex>
-#include <optional>
 
 namespace sorvek {
 
 namespace {
 
-// The stored values, read once from the file; every change is written through at once. A write
-// sets and removes only the keys changed here, in the file as it is then, so another process
-// sharing the file keeps its own changes; where there is no file, all values are written.
 struct PrefsStore {
-    std::mutex mutex;
+    std::mutex mutex; // guards `registered`
     QVariantMap registered;
-    std::optional<QVariantMap> stored;
-    bool mayReplace = true;
-    // False while `stored` stands for a file a passing error kept from being read.
-    bool complete = true;
-    // Keys changed and not saved yet: the value to set, or an invalid one to remove the key.
-    QVariantMap unsaved;
-    std::string path;
+    KeyedStateFile file{"sorvek.prefs.save"};
 
-    // With the mutex held. Read again after a passing error while nothing waits to be saved.
-    QVariantMap& values() {
-        if (!stored || (!complete && unsaved.isEmpty())) {
-            path = PlatformLayout::current()->configFolder() + "/preferences.json";
-            auto loaded = StateFile::load<QVariantMap>(path, &JsonSettingsFormat::decode,
-                                                       JsonSettingsFormat::kMaxBytes);
-            stored = std::move(loaded.value);
-            mayReplace = loaded.mayReplace || loaded.passingError;
-            complete = !loaded.passingError;
-        }
-        return *stored;
-    }
-
-    // With the mutex held; an invalid value removes the key.
-    void change(const QString& key, const QVariant& value) {
-        QVariantMap& map = values();
-        if (value.isValid())
-            map.insert(key, value);
-        else
-            map.remove(key);
-        if (mayReplace)
-            unsaved.insert(key, value);
-    }
-
-    // With the mutex held. A failed write is tried again by the next change or sync.
-    void save() {
-        if (unsaved.isEmpty())
-            return;
-        auto modified = StateFile::modify<QVariantMap>(
-            path, &JsonSettingsFormat::decode, &JsonSettingsFormat::encode,
-            [this](QVariantMap& file, bool missing) {
-                if (missing) {
-                    file = *stored;
-                    return;
-                }
-                for (auto it = unsaved.cbegin(); it != unsaved.cend(); ++it) {
-                    if (it.value().isValid())
-                        file.insert(it.key(), it.value());
-                    else
-                        file.remove(it.key());
-                }
-            },
-            JsonSettingsFormat::kMaxBytes);
-        if (modified.saved == StateFile::Saved::failed)
-            return;
-        if (modified.saved == StateFile::Saved::written && !complete) {
-            stored = std::move(modified.value);
-            complete = true;
-        }
-        unsaved.clear();
+    // The file of the current layout, from the first use until the store is reset.
+    KeyedStateFile& opened() {
+        if (!file.inUse())
+            file.use(PlatformLayout::current()->configFolder() + "/preferences.json");
+        return file;
     }
 };
 
+// Never destroyed: its queue may still be writing while the process exits, and quit must not
+// wait for a write that hangs on a network disk.
 PrefsStore& prefsStore() {
-    static PrefsStore s;
-    return s;
+    static auto* s = new PrefsStore;
+    return *s;
 }
 
 } // namespace
@@ -109,10 +55,10 @@ void Preferences::registerDefaults(const QVariantMap& defaults) {
 
 QVariant Preferences::value(const QString& key) {
     PrefsStore& s = prefsStore();
-    std::lock_guard lock(s.mutex);
-    QVariant stored = s.values().value(key);
+    QVariant stored = s.opened().value(key);
     if (stored.isValid())
         return stored;
+    std::lock_guard lock(s.mutex);
     return s.registered.value(key);
 }
 
@@ -125,12 +71,7 @@ void Preferences::setValue(const QString& key, const QVariant& value) {
         remove(key);
         return;
     }
-    {
-        PrefsStore& s = prefsStore();
-        std::lock_guard lock(s.mutex);
-        s.change(key, value);
-        s.save();
-    }
+    prefsStore().opened().change({{key, value}});
     instance()->notify(key);
 }
 
@@ -139,38 +80,27 @@ void Preferences::remove(const QString& key) {
 }
 
 void Preferences::remove(const QStringList& keys) {
-    {
-        PrefsStore& s = prefsStore();
-        std::lock_guard lock(s.mutex);
-        for (const QString& key : keys)
-            s.change(key, QVariant());
-        s.save();
-    }
+    QVariantMap changes;
+    for (const QString& key : keys)
+        changes.insert(key, QVariant());
+    prefsStore().opened().change(changes);
     for (const QString& key : keys)
         instance()->notify(key);
 }
 
 QString Preferences::filePath() {
-    PrefsStore& s = prefsStore();
-    std::lock_guard lock(s.mutex);
-    s.values();
-    return QFile::decodeName(QByteArray::fromStdString(s.path));
+    return QFile::decodeName(QByteArray::fromStdString(prefsStore().opened().path()));
 }
 
-void Preferences::sync() {
-    PrefsStore& s = prefsStore();
-    std::lock_guard lock(s.mutex);
-    s.save();
+bool Preferences::sync(std::optional<std::chrono::milliseconds> bound) {
+    return prefsStore().opened().flush(bound);
 }
 
 void Preferences::resetForTesting() {
     PrefsStore& s = prefsStore();
+    s.file.close();
     std::lock_guard lock(s.mutex);
     s.registered.clear();
-    s.stored.reset();
-    s.mayReplace = true;
-    s.complete = true;
-    s.unsaved.clear();
 }
 
 void Preferences::notify(const QString& key) {

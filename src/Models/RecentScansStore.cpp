@@ -15,8 +15,9 @@ namespace {
 using RecentsStore = CachedJsonStore<std::vector<RecentScan>, RecentScansStore>;
 
 RecentsStore& recentsStore() {
-    static RecentsStore s("sorvek.recent.save", "recent.json");
-    return s;
+    // Never destroyed: quit must not wait for a write that hangs on a network disk.
+    static auto* s = new RecentsStore("sorvek.recent.save", "recent.json");
+    return *s;
 }
 
 void dropPath(std::vector<RecentScan>& scans, const std::string& path) {
@@ -47,8 +48,8 @@ void RecentScansStore::removeAll() {
     recentsStore().replace({});
 }
 
-void RecentScansStore::flush() {
-    recentsStore().flush();
+bool RecentScansStore::flush(std::optional<std::chrono::milliseconds> bound) {
+    return recentsStore().flush(bound);
 }
 
 void RecentScansStore::setFileOverride(std::optional<std::string> path) {

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +27,8 @@ public:
     static void removeAll();
 
     // Waits until every change made so far is on disk (tests, quit).
-    static void flush();
+    // Waits until the changes are on disk, at most `bound`; true when none is left unsaved.
+    static bool flush(std::optional<std::chrono::milliseconds> bound = std::nullopt);
     // When set, the store reads and writes exactly this file.
     static void setFileOverride(std::optional<std::string> path);
     // Forgets the cached list after pending writes finish; the next call reads the file again.

@@ -18,9 +18,10 @@ namespace {
 
 constexpr const char* kFileName = "usage.json";
 
+// Never destroyed: quit must not wait for a write that hangs on a network disk.
 SerialQueue& saveQueue() {
-    static SerialQueue queue("sorvek.usage.save");
-    return queue;
+    static auto* queue = new SerialQueue("sorvek.usage.save");
+    return *queue;
 }
 
 // Snapshots recorded and not saved yet (a full disk): saved with the next one. Never destroyed:
@@ -135,8 +136,13 @@ std::optional<int64_t> UsageHistoryStore::weeklyDelta(int64_t currentUsed, Date 
     return delta;
 }
 
-void UsageHistoryStore::flush() {
-    saveQueue().flush();
+bool UsageHistoryStore::flush(std::optional<std::chrono::milliseconds> bound) {
+    // What a failed write kept is tried again, not only what is queued.
+    saveQueue().async(saveUnsaved);
+    if (!saveQueue().flush(bound))
+        return false;
+    std::lock_guard lock(unsaved().mutex);
+    return unsaved().snapshots.empty();
 }
 
 std::optional<std::vector<UsageSnapshot>> UsageHistoryStore::decode(const QByteArray& json,

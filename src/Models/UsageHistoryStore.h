@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -24,7 +25,8 @@ public:
     // day old (the older wins a tie); nothing when there is none.
     static std::optional<int64_t> weeklyDelta(int64_t currentUsed, Date now = dateNow());
 
-    static void flush();
+    // Writes the snapshots not saved yet and waits, at most `bound`; true when none is left.
+    static bool flush(std::optional<std::chrono::milliseconds> bound = std::nullopt);
 
     // The file's format; decode answers the file's order (load sorts). `dropped` is set when
     // a record could not be read and was left out.

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -21,7 +22,8 @@ namespace sorvek {
 // (StateFile::modify): the file follows the changes in order, callers never wait for the disk,
 // and another process writing the same file loses nothing to this one. Where there is no file
 // (any more), the whole cached value is written. A change that could not
-// be saved (a full disk) stays in memory and is saved with the next one. A missing,
+// be saved (a full disk, a lock another process held too long) stays in memory and is saved with
+// the next one or by flush. A missing,
 // unreadable or malformed file reads as `T{}`; an unreadable one is first moved aside, and
 // anything the store could neither read nor move aside is never replaced (StateFile::load). A
 // file a passing error kept from being read is left alone and read again later. Codec supplies
@@ -56,10 +58,14 @@ public:
         return *current_;
     }
 
-    // Waits until the changes are on disk; one a full disk kept in memory is tried again.
-    void flush() {
+    // Waits until the changes are on disk, at most `bound`; one a full disk or another
+    // process's lock kept in memory is tried again. True when none is left unsaved.
+    bool flush(std::optional<std::chrono::milliseconds> bound = std::nullopt) {
         queue_.async([this] { writePending(); });
-        queue_.flush();
+        if (!queue_.flush(bound))
+            return false;
+        std::lock_guard lock(mutex_);
+        return pending_.empty();
     }
 
     // When set, the store reads and writes exactly this file.

@@ -29,12 +29,17 @@ void SerialQueue::async(std::function<void()> task) {
     wake_.notify_one();
 }
 
-void SerialQueue::flush() {
+bool SerialQueue::flush(std::optional<std::chrono::milliseconds> bound) {
     if (isWorkerThread())
-        return;
+        return true;
     std::unique_lock lock(mutex_);
     const uint64_t target = queued_;
-    done_.wait(lock, [&] { return finished_ >= target; });
+    const auto ran = [&] { return finished_ >= target; };
+    if (!bound) {
+        done_.wait(lock, ran);
+        return true;
+    }
+    return done_.wait_for(lock, *bound, ran);
 }
 
 bool SerialQueue::isWorkerThread() const {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -22,9 +24,9 @@ public:
     SerialQueue& operator=(const SerialQueue&) = delete;
 
     void async(std::function<void()> task);
-    // Waits until every task queued before the call has run. From the worker itself it
-    // returns at once (waiting there could never end).
-    void flush();
+    // Waits until every task queued before the call has run, or at most `bound`; true when they
+    // have. From the worker itself it returns at once (waiting there could never end).
+    bool flush(std::optional<std::chrono::milliseconds> bound = std::nullopt);
     bool isWorkerThread() const;
 
     const std::string& label() const { return label_; }

@@ -1,27 +1,28 @@
 #include "Utilities/StateFile.h"
 
+#include "Platform/FileOwner.h"
 #include "Platform/FileRead.h"
+#include "Platform/LockFile.h"
 #include "Platform/PlatformLayout.h"
 #include "Platform/UniqueFd.h"
 
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QJsonDocument>
-#include <QRandomGenerator>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <set>
 #include <stdio.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,9 +61,26 @@ Outcome readAll(int fd, int64_t sizeHint, int64_t maxBytes, QByteArray& bytes, i
     return Outcome::read;
 }
 
+// Writes may still run on a store's queue while the process exits, after Qt's globals are gone:
+// from here on only the C library is used.
 std::string asideSuffix() {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    return ".unreadable-" + stamp.toStdString();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char stamp[32] = "";
+    if (::localtime_r(&now, &local))
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return std::string(".unreadable-") + stamp;
+}
+
+constexpr std::string_view kTemporaryInfix = ".new-";
+
+std::string temporaryName(const std::string& target) {
+    uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != ssize_t(sizeof bits)) {
+        static std::atomic<uint64_t> counter{0};
+        bits = uint64_t(::getpid()) << 32 ^ ++counter ^ uint64_t(std::time(nullptr));
+    }
+    return target + std::string(kTemporaryInfix) + std::to_string(bits);
 }
 
 std::string folderOf(const std::string& path) {
@@ -103,13 +121,16 @@ bool writeAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-// A new file beside `target` holding `bytes`, written whole and synced, with the permissions of
-// the file it will replace; its name, or nothing with errno set and nothing left behind.
-std::optional<std::string> writeTemporary(const std::string& target, const QByteArray& bytes) {
+// A new file beside `target` holding `bytes`, written whole and synced, with the owner and
+// permissions of the file it will replace (a new file: see FileOwner); its name, or nothing
+// with errno set and nothing left behind. `held` keeps the new file locked until it is renamed,
+// so that no other writer takes it for one a killed write left behind.
+std::optional<std::string> writeTemporary(const std::string& target, const QByteArray& bytes,
+                                          UniqueFd& held) {
     std::string temporary;
     UniqueFd fd;
     for (int attempt = 0; attempt < 100 && !fd; ++attempt) {
-        temporary = target + ".new-" + std::to_string(QRandomGenerator::global()->generate64());
+        temporary = temporaryName(target);
         fd.reset(
             ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (!fd && errno != EEXIST)
@@ -117,20 +138,44 @@ std::optional<std::string> writeTemporary(const std::string& target, const QByte
     }
     if (!fd)
         return std::nullopt;
+    // A file system without locks only loses the guard against a second writer's clean-up.
+    (void)::flock(fd.get(), LOCK_EX | LOCK_NB);
     struct stat st {};
     bool ok = true;
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        FileOwner::match(fd.get(), st.st_uid, st.st_gid);
         ok = ::fchmod(fd.get(), st.st_mode & 07777) == 0;
+    } else if (UniqueFd folder(
+                   ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+               folder) {
+        FileOwner::followFolder(fd.get(), folder.get());
+    }
     ok =
         ok && writeAll(fd.get(), bytes.constData(), size_t(bytes.size())) && ::fsync(fd.get()) == 0;
+    held.reset(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
     // Some file systems say a write did not land only when the file is closed.
     ok = ::close(fd.release()) == 0 && ok;
     if (ok)
         return temporary;
     const int error = errno;
     ::unlink(temporary.c_str());
+    held.reset();
     errno = error;
     return std::nullopt;
+}
+
+// Renames `from` to `to` unless something is there. Where the file system takes no rename flags
+// (the network file system answers EINVAL), a hard link and an unlink do the same: a link never
+// replaces a name either.
+int renameNoReplace(const char* from, const char* to) {
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    if (::link(from, to) != 0)
+        return -1;
+    ::unlink(from);
+    return 0;
 }
 
 // Renames `from` to a free name beside `path` that says it could not be read
@@ -139,7 +184,7 @@ std::optional<std::string> moveAside(const std::string& from, const std::string&
     const std::string base = path + asideSuffix();
     for (int attempt = 1; attempt < 100; ++attempt) {
         const std::string aside = attempt == 1 ? base : base + "-" + std::to_string(attempt);
-        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0)
+        if (renameNoReplace(from.c_str(), aside.c_str()) == 0)
             return aside;
         if (errno != EEXIST)
             break;
@@ -262,7 +307,8 @@ bool keepCopyAside(const std::string& path, const QByteArray& bytes) {
         if (kept)
             return true;
     }
-    const std::optional<std::string> copy = writeTemporary(path, bytes);
+    UniqueFd held;
+    const std::optional<std::string> copy = writeTemporary(path, bytes, held);
     const std::optional<std::string> aside = copy ? moveAside(*copy, path) : std::nullopt;
     if (aside) {
         std::fprintf(
@@ -289,13 +335,14 @@ std::optional<QByteArray> read(const std::string& path, int64_t maxBytes) {
 }
 
 bool writeAtomically(const std::string& path, const QByteArray& bytes) {
-    QDir().mkpath(QFile::decodeName(QByteArray::fromStdString(folderOf(replacedFile(path)))));
+    FileOwner::makeFolders(folderOf(replacedFile(path)));
     return replaceFile(path, bytes);
 }
 
 bool replaceFile(const std::string& path, const QByteArray& bytes) {
     const std::string target = replacedFile(path);
-    const std::optional<std::string> temporary = writeTemporary(target, bytes);
+    UniqueFd held;
+    const std::optional<std::string> temporary = writeTemporary(target, bytes, held);
     if (!temporary)
         return false;
     if (::rename(temporary->c_str(), target.c_str()) == 0)
@@ -306,24 +353,65 @@ bool replaceFile(const std::string& path, const QByteArray& bytes) {
     return false;
 }
 
-FileLock::FileLock(const std::string& path) {
+LockFile lock(const std::string& path, std::chrono::milliseconds patience) {
     const std::string name = path + ".lock";
-    QDir().mkpath(QFile::decodeName(QByteArray::fromStdString(folderOf(name))));
-    UniqueFd fd(::open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
-    struct stat st {};
-    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return;
-    while (::flock(fd.get(), LOCK_EX) != 0) {
-        if (errno != EINTR)
-            return;
-    }
-    fd_ = fd.release();
+    const std::string folder = folderOf(name);
+    FileOwner::makeFolders(folder);
+    UniqueFd folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return LockFile(folderFd ? folderFd.get() : -1, name.substr(name.rfind('/') + 1), name,
+                    patience);
 }
 
-FileLock::~FileLock() {
-    if (fd_ >= 0)
-        ::close(fd_); // closing the last descriptor releases the lock
+namespace detail {
+
+void reportBusy(const std::string& path) {
+    std::fprintf(stderr,
+                 "Sorvek: %s is being written by another process; this change is kept and saved "
+                 "with the next one\n",
+                 path.c_str());
 }
+
+void removeStaleTemporaries(const std::string& path) {
+    const std::string target = replacedFile(path);
+    const size_t slash = target.rfind('/');
+    const std::string folder = folderOf(target);
+    const std::string prefix = (slash == std::string::npos ? target : target.substr(slash + 1)) +
+                               std::string(kTemporaryInfix);
+    UniqueFd folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    DIR* dir = folderFd ? ::fdopendir(::fcntl(folderFd.get(), F_DUPFD_CLOEXEC, 0)) : nullptr;
+    if (!dir)
+        return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        const std::string_view rest =
+            name.starts_with(prefix) ? name.substr(prefix.size()) : std::string_view();
+        if (rest.empty() ||
+            !std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        UniqueFd fd(::openat(folderFd.get(), entry->d_name,
+                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat st {};
+        if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        // A writer holds its new file locked until it is renamed, and is done within seconds:
+        // one that is free and a minute old was left by a write that never ended. Where the
+        // file system has no locks, only age tells.
+        const time_t age = std::time(nullptr) - st.st_mtime;
+        bool free = age > 60 && ::flock(fd.get(), LOCK_SH | LOCK_NB) == 0;
+        if (!free && age > 60 && errno != EWOULDBLOCK && errno != EINTR)
+            free = age > 3600;
+        struct stat now {};
+        if (free && ::fstatat(folderFd.get(), entry->d_name, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+            now.st_dev == st.st_dev && now.st_ino == st.st_ino)
+            stale.emplace_back(name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : stale)
+        ::unlinkat(folderFd.get(), name.c_str(), 0);
+}
+
+} // namespace detail
 
 std::optional<QJsonArray> jsonArray(const QByteArray& json) {
     QJsonParseError error;

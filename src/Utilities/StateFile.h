@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/LockFile.h"
 #include "Utilities/Date.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -55,7 +57,8 @@ bool keepCopyAside(const std::string& path, const QByteArray& bytes);
 // or (QByteArray, bool* dropped) when it can drop records it cannot read and keep the others).
 // Missing: T{}. A regular file that is too large or does not decode, or that this user may not
 // read, is set aside and reads as T{}; of one that lost records on the way a copy is kept
-// aside, once.
+// aside, once (while no copy can be kept, the records read must not replace it, as after a
+// passing error).
 // A passing error leaves the file where it is, says so, and reads as T{} that must not replace
 // it; so does anything at the path that is not a regular file.
 template <typename T, typename Decode>
@@ -64,29 +67,24 @@ Loaded<T> load(const std::string& path, Decode decode, int64_t maxBytes = kMaxBy
 // Replaces the file in one step (a reader never sees half a file): the bytes go to a new file
 // beside it, which must be written whole and synced before it is renamed over the old one, so
 // a full disk leaves the old file as it was. A link to a file is followed and its target
-// replaced. False on any error, with errno set.
+// replaced. The new file keeps the old one's owner, group and permissions (where the process
+// may give it away: see FileOwner). False on any error, with errno set.
 bool replaceFile(const std::string& path, const QByteArray& bytes);
 
-// replaceFile, creating the folders above the file first.
+// replaceFile, creating the folders above the file first (FileOwner::makeFolders).
 bool writeAtomically(const std::string& path, const QByteArray& bytes);
 
-// Holds an exclusive lock on NAME.lock beside a state file while it lives, so processes sharing
-// one home take turns to read the file, change it and write it back. Without a lock file (it
-// cannot be made) nothing is held.
-class FileLock {
-public:
-    explicit FileLock(const std::string& path);
-    ~FileLock();
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
+// How long a write waits for another process that is writing the same file.
+constexpr std::chrono::milliseconds kLockPatience{2000};
 
-private:
-    int fd_ = -1;
-};
+// The exclusive lock on NAME.lock beside a state file, so processes sharing one home take turns
+// to read the file, change it and write it back. Waits at most `patience` for another holder.
+LockFile lock(const std::string& path, std::chrono::milliseconds patience = kLockPatience);
 
 enum class Saved {
     written,
-    // Not saved now (a full disk, a passing error reading the file); a later try may be.
+    // Not saved now (a full disk, a passing error reading the file, another process holding
+    // the lock too long); a later try may be.
     failed,
     // Something the store may not replace stands at the path, or the value does not encode.
     leftAlone,
@@ -102,7 +100,8 @@ template <typename T> struct Modified {
 // (T&, bool missing -> void; missing when there was no file to read) to what it holds and writes
 // the result with `encode` (const T& -> QByteArray or std::optional<QByteArray>). So a change
 // another process made meanwhile is kept and only this change is added. A failed write leaves the
-// old file and says so on standard error.
+// old file and says so on standard error; so does a lock another process holds too long. New
+// files that writes killed halfway left beside the file are removed first.
 template <typename T, typename Decode, typename Encode, typename Change>
 Modified<T> modify(const std::string& path, Decode decode, Encode encode, Change change,
                    int64_t maxBytes = kMaxBytes);
@@ -161,6 +160,10 @@ Found find(const std::string& path, int64_t maxBytes, QByteArray& bytes, int& er
 // Says once per path that something other than a regular file stands there.
 void reportForeign(const std::string& path);
 void reportPassingError(const std::string& path, int error);
+void reportBusy(const std::string& path);
+// Removes the new files of writes to `path` that were killed before they ended (with the lock
+// held, so no other write of the file is under way).
+void removeStaleTemporaries(const std::string& path);
 // Writes `bytes` in place of `path`; says on standard error when that fails.
 bool save(const std::string& path, const QByteArray& bytes);
 
@@ -189,8 +192,10 @@ Loaded<T> load(const std::string& path, Decode decode, int64_t maxBytes) {
     case detail::Found::read: {
         bool dropped = false;
         if (std::optional<T> value = detail::decode<T>(decode, bytes, dropped)) {
-            if (dropped)
-                keepCopyAside(path, bytes);
+            // What the records that were dropped held is not destroyed before a copy is kept:
+            // until then the file is left alone, as after a passing error.
+            if (dropped && !keepCopyAside(path, bytes))
+                return {std::move(*value), false, true};
             return {std::move(*value), true};
         }
         break;
@@ -205,7 +210,12 @@ Loaded<T> load(const std::string& path, Decode decode, int64_t maxBytes) {
 template <typename T, typename Decode, typename Encode, typename Change>
 Modified<T> modify(const std::string& path, Decode decode, Encode encode, Change change,
                    int64_t maxBytes) {
-    FileLock lock(path);
+    const LockFile held = lock(path);
+    if (held.state() == LockFile::State::busy) {
+        detail::reportBusy(path);
+        return {Saved::failed, {}};
+    }
+    detail::removeStaleTemporaries(path);
     Loaded<T> loaded = load<T>(path, decode, maxBytes);
     if (!loaded.mayReplace)
         return {loaded.passingError ? Saved::failed : Saved::leftAlone, {}};

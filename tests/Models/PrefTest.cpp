@@ -38,7 +38,9 @@ protected:
         Pref::registerDefaults();
     }
 
+    // What the file holds once the changes made so far are written.
     QJsonObject written() const {
+        Preferences::sync();
         return QJsonDocument::fromJson(QByteArray::fromStdString(contents(file()).value_or("")))
             .object();
     }
@@ -201,6 +203,7 @@ TEST_F(PrefTest, AnUnwritableFileKeepsTheValueForThisRun) {
         EXPECT_TRUE(Pref::boolValue(Pref::showInMenuBar));
         Pref::setBool(Pref::showInMenuBar, false);
         EXPECT_FALSE(Pref::boolValue(Pref::showInMenuBar));
+        Preferences::sync(); // the write in the background is over before the next case
     }
 }
 

@@ -12,6 +12,7 @@
 #include "Models/UsageHistoryStore.h"
 #include "Platform/LoginItem.h"
 #include "support/ChildRole.h"
+#include "support/StoppedLockHolder.h"
 #include "support/WaitUntil.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <future>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -73,7 +75,10 @@ std::vector<Store> stores() {
     };
     return {
         {"preferences.json", true, "[1]",
-         [](int round) { Preferences::setValue(QStringLiteral("pref.round%1").arg(round), true); },
+         [](int round) {
+             Preferences::setValue(QStringLiteral("pref.round%1").arg(round), true);
+             Preferences::sync();
+         },
          R"({"pref.kept": "/kept"})", keptAnd("\"/kept\"", "\"pref.round"), ""},
         {"recent.json", false, R"({"path":"/a"})",
          [=](int round) {
@@ -308,6 +313,46 @@ TEST_F(StateFileRecoveryTest, AFileThatLostRecordsIsKeptAsItWasOnce) {
     }
 }
 
+// A second copy of the program stopped while it held a state file's lock (or a network disk that
+// does not answer) never holds a change up for long: a flush and the flush at quit return
+// within the bound, the file is left as it was meanwhile, and the change lands once the holder
+// is gone. Setting a preference does not wait at all (it is done on the main thread).
+TEST_F(StateFileRecoveryTest, AStoppedProcessHoldingTheLockHoldsNoChangeUpForLong) {
+    using namespace std::chrono;
+    // A write that found the lock held may be followed by the flush's own try.
+    const auto bound = 2 * StateFile::kLockPatience + seconds(2);
+    for (const Store& store : stores()) {
+        if (!store.holds)
+            continue;
+        SCOPED_TRACE(store.file);
+        startFrom(store, store.valid);
+        const std::string path = pathOf(store);
+        test::StoppedLockHolder holder(path + ".lock");
+        ASSERT_TRUE(holder.held());
+
+        auto set = std::async(std::launch::async,
+                              [] { Preferences::setValue(QStringLiteral("pref.atOnce"), true); });
+        const bool setAtOnce = set.wait_for(milliseconds(500)) == std::future_status::ready;
+        auto change = std::async(std::launch::async, [&] { store.change(1); });
+        const bool changed = change.wait_for(bound) == std::future_status::ready;
+        auto quit = std::async(std::launch::async, [] { PersistentStores::flushAll(); });
+        const bool flushed = quit.wait_for(bound) == std::future_status::ready;
+        const std::optional<std::string> meanwhile = contents(path);
+        holder.release();
+        set.wait();
+        change.wait();
+        quit.wait();
+        EXPECT_TRUE(setAtOnce) << "setting a preference waited for the lock";
+        ASSERT_TRUE(changed) << "a change waited for the lock without bound";
+        EXPECT_TRUE(flushed) << "the flush at quit waited for the lock without bound";
+        EXPECT_EQ(meanwhile, store.valid);
+
+        EXPECT_TRUE(PersistentStores::flushAll());
+        const std::string now = contents(path).value_or("");
+        EXPECT_TRUE(store.holds(now, 1)) << now;
+    }
+}
+
 // The child processes below share the home given in this variable.
 constexpr const char* kHomeVariable = "SORVEK_TEST_HOME";
 
@@ -370,6 +415,14 @@ int storesOnAFullDisk() {
 
     for (const std::string& filler : fillers)
         ::unlink(filler.c_str());
+    // A quit with no further change saves what the full disk kept in memory.
+    if (!PersistentStores::flushAll())
+        fail("the flush at quit said not everything was saved");
+    for (const Store& store : all) {
+        const std::string now = fileText(pathOf(store)).value_or("");
+        if (!store.holds(now, 1))
+            fail(std::string(store.file) + " lost at quit a change the full disk kept: " + now);
+    }
     for (const Store& store : all) {
         store.change(2);
         const std::string now = fileText(pathOf(store)).value_or("");

@@ -1,6 +1,8 @@
 #include "Utilities/StateFile.h"
 
+#include "support/SystemCallFaults.h"
 #include "support/TempDir.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +11,13 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <future>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace sorvek {
@@ -70,8 +78,8 @@ TEST(StateFileTest, ReplacingKeepsPermissionsAndLinksAndLeavesNothingBehind) {
 
     const std::string folder = tmp.makeDir("taken.json");
     EXPECT_FALSE(StateFile::writeAtomically(folder, "[]"));
-    EXPECT_EQ(QDir(QString::fromStdString(tmp.path())).entryList(QDir::AllEntries | QDir::Hidden |
-                                                                 QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(QString::fromStdString(tmp.path()))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"link.json", "private.json", "taken.json"}));
 }
 
@@ -127,6 +135,234 @@ TEST(StateFileTest, RecognisesUtf8) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(StateFile::isValidUtf8(c.bytes), c.valid) << testing::PrintToString(c.bytes);
+}
+
+// A list of numbers, as the stores keep lists of records: one that is no number is dropped.
+std::optional<std::vector<int>> decodeNumbers(const QByteArray& json, bool* dropped) {
+    const auto array = StateFile::jsonArray(json);
+    if (!array)
+        return std::nullopt;
+    std::vector<int> numbers;
+    for (const QJsonValue& value : *array) {
+        if (value.isDouble())
+            numbers.push_back(value.toInt());
+        else
+            *dropped = true;
+    }
+    return numbers;
+}
+
+QByteArray encodeNumbers(const std::vector<int>& numbers) {
+    QJsonArray array;
+    for (int number : numbers)
+        array.append(number);
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+StateFile::Saved addNumber(const std::string& path, int number) {
+    return StateFile::modify<std::vector<int>>(
+               path, &decodeNumbers, &encodeNumbers,
+               [&](std::vector<int>& numbers, bool) { numbers.push_back(number); })
+        .saved;
+}
+
+QStringList entries(const std::string& folder) {
+    return QDir(QString::fromStdString(folder))
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                   QDir::Name);
+}
+
+std::string text(const std::optional<QByteArray>& bytes) {
+    return bytes ? bytes->toStdString() : "(none)";
+}
+
+// What standard error said while `body` ran, after what `body` answered.
+std::string withStandardError(const std::function<std::string()>& body) {
+    std::FILE* said = std::tmpfile();
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    ::dup2(::fileno(said), 2);
+    std::string out = body();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::rewind(said);
+    out += "\nstderr:";
+    char line[512];
+    while (std::fgets(line, sizeof line, said))
+        out += line;
+    std::fclose(said);
+    return out;
+}
+
+// A network home: the file system refuses rename flags (the network file system answers EINVAL)
+// and locks (EBADF for a lock on a file it did not open for writing, ENOLCK without a lock
+// service). A damaged file is still set aside and a lost record still kept, never by replacing a
+// name; the write goes on without the lock and says so.
+TEST(StateFileTest, ANetworkHomeWithoutRenameFlagsOrLocksStillKeepsWhatItCannotRead) {
+    for (const int lockError : {EBADF, ENOLCK}) {
+        SCOPED_TRACE(std::strerror(lockError));
+        test::TempDir tmp;
+        const std::string damaged = tmp.writeFile("damaged.json", "[1, 2");
+        const std::string lost = tmp.writeFile("lost.json", R"([1, "two", 3])");
+        std::string whyNot;
+        const auto said = test::runInChild(
+            [&] {
+                if (!test::failSystemCalls({{SYS_renameat2, EINVAL, 4, 0}, {SYS_flock, lockError}},
+                                           &whyNot))
+                    return std::string("-");
+                return withStandardError([&] {
+                    const auto first = addNumber(damaged, 7);
+                    const auto second = addNumber(lost, 4);
+                    return std::string(first == StateFile::Saved::written ? "+" : "x") +
+                           (second == StateFile::Saved::written ? "+" : "x");
+                });
+            },
+            &whyNot);
+        ASSERT_TRUE(said.has_value()) << whyNot;
+        if (said->starts_with("-"))
+            GTEST_SKIP() << whyNot;
+        EXPECT_TRUE(said->starts_with("++")) << *said;
+        EXPECT_NE(said->find("cannot lock " + damaged + ".lock"), std::string::npos) << *said;
+
+        EXPECT_EQ(text(StateFile::read(damaged)), "[7]");
+        EXPECT_EQ(text(StateFile::read(lost)), "[1,3,4]");
+        const QStringList aside = entries(tmp.path()).filter(".unreadable-");
+        ASSERT_EQ(aside.size(), 2) << aside.join(", ").toStdString();
+        EXPECT_EQ(text(StateFile::read(tmp / aside[0].toStdString())), "[1, 2");
+        EXPECT_EQ(text(StateFile::read(tmp / aside[1].toStdString())), R"([1, "two", 3])");
+    }
+}
+
+// A list that lost records is never written back while no copy of it could be kept (a file
+// system with neither rename flags nor hard links).
+TEST(StateFileTest, AFileThatLostRecordsStaysWhileNoCopyCanBeKept) {
+    test::TempDir tmp;
+    const std::string lost = tmp.writeFile("lost.json", R"([1, "two", 3])");
+    std::string whyNot;
+    const auto said = test::runInChild(
+        [&] {
+            if (!test::failSystemCalls({{SYS_renameat2, EINVAL, 4, 0}, {SYS_link, EPERM}}, &whyNot))
+                return std::string("-");
+            const auto saved = addNumber(lost, 4);
+            const auto loaded = StateFile::load<std::vector<int>>(lost, &decodeNumbers);
+            return std::string(saved == StateFile::Saved::failed ? "failed" : "not failed") +
+                   (loaded.mayReplace ? " replaceable" : " kept") +
+                   (loaded.passingError ? " for now" : " for good");
+        },
+        &whyNot);
+    ASSERT_TRUE(said.has_value()) << whyNot;
+    if (*said == "-")
+        GTEST_SKIP() << whyNot;
+    EXPECT_EQ(*said, "failed kept for now");
+    EXPECT_EQ(text(StateFile::read(lost)), R"([1, "two", 3])");
+    EXPECT_EQ(entries(tmp.path()), (QStringList{"lost.json", "lost.json.lock"}));
+}
+
+// Run as the superuser on another user's home (sudo -E, su without -), every write leaves the
+// home's owner a file, folder, copy and lock of their own that they can read and replace.
+TEST(StateFileTest, ARunAsTheSuperuserLeavesTheHomeOwnerTheirFiles) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to write as one into another user's home";
+    test::TempDir home;
+    const uid_t owner = test::kUnprivilegedId;
+    const std::string kept = home.writeFile("data/kept.json", "[1]");
+    const std::string damaged = home.writeFile("data/damaged.json", "[1,");
+    const std::string lost = home.writeFile("data/lost.json", R"([1, "two"])");
+    for (const std::string& path : {home.path(), home / "data", kept, damaged, lost}) {
+        ASSERT_EQ(::chown(path.c_str(), owner, owner), 0);
+        ASSERT_EQ(::chmod(path.c_str(), path.ends_with(".json") ? 0600 : 0700), 0);
+    }
+    const std::string created = home / "data/new/deeper/created.json";
+    for (const auto& [path, number] : {std::pair{kept, 2}, {damaged, 3}, {lost, 4}, {created, 5}})
+        ASSERT_EQ(addNumber(path, number), StateFile::Saved::written) << path;
+    EXPECT_TRUE(StateFile::writeAtomically(home / "config/autostart/entry.desktop", "x"));
+
+    // Everything the run made or replaced belongs to the home's owner.
+    std::vector<std::string> made;
+    for (const std::string& folder : {home / "data", home / "data/new", home / "data/new/deeper",
+                                      home / "config", home / "config/autostart"}) {
+        made.push_back(folder);
+        for (const QString& name : entries(folder))
+            made.push_back(folder + "/" + name.toStdString());
+    }
+    for (const std::string& path : made) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(path.c_str(), &st), 0) << path;
+        EXPECT_EQ(st.st_uid, owner) << path;
+        EXPECT_EQ(st.st_gid, owner) << path;
+    }
+
+    // And the owner goes on: reads each file and its copy aside, writes each again, locked.
+    std::string whyNot;
+    const auto said = test::runUnprivileged(
+        [&] {
+            std::string out;
+            for (const std::string& path : made) {
+                struct stat st {};
+                if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !StateFile::read(path))
+                    out += "cannot read " + path + "\n";
+            }
+            for (const std::string& path : {kept, damaged, lost, created}) {
+                const int fd = ::open((path + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+                if (fd < 0)
+                    out += "cannot open the lock of " + path + "\n";
+                else
+                    ::close(fd);
+                if (addNumber(path, 9) != StateFile::Saved::written)
+                    out += "cannot write " + path + "\n";
+            }
+            return out;
+        },
+        &whyNot);
+    ASSERT_TRUE(said.has_value()) << whyNot;
+    EXPECT_EQ(*said, "");
+    EXPECT_EQ(text(StateFile::read(kept)), "[1,2,9]");
+    EXPECT_EQ(text(StateFile::read(created)), "[5,9]");
+}
+
+// Writes killed halfway leave their new files behind; the next write of that file removes
+// them, but never one that a writer still holds, one just made, or another file's.
+TEST(StateFileTest, AWriteRemovesWhatKilledWritesOfItsFileLeftBehind) {
+    test::TempDir tmp;
+    const std::string file = tmp.writeFile("state.json", "[1]");
+    const Date hourAgo = dateNow() - std::chrono::hours(1);
+    for (const char* name : {"state.json.new-123", "state.json.new-456", "state.json.new-789",
+                             "state.json.new-12ab", "other.json.new-123"}) {
+        tmp.writeFile(name, "[0");
+        if (std::string_view(name) != "state.json.new-789")
+            test::setModified(tmp / name, hourAgo);
+    }
+    // A writer that is still at it holds its new file locked.
+    const int writing = ::open((tmp / "state.json.new-456").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(writing, LOCK_EX), 0);
+
+    ASSERT_EQ(addNumber(file, 2), StateFile::Saved::written);
+    ::close(writing);
+    EXPECT_EQ(entries(tmp.path()),
+              (QStringList{"other.json.new-123", "state.json", "state.json.lock",
+                           "state.json.new-12ab", "state.json.new-456", "state.json.new-789"}));
+    EXPECT_EQ(text(StateFile::read(file)), "[1,2]");
+}
+
+// Another process that keeps the lock (stopped, or stuck on a slow network disk) holds a
+// write up for a bounded time only; the change is not written meanwhile and lands later.
+TEST(StateFileTest, ALockHeldElsewhereHoldsAWriteUpForABoundedTime) {
+    test::TempDir tmp;
+    const std::string file = tmp.writeFile("state.json", "[1]");
+    const int holder = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    const auto started = std::chrono::steady_clock::now();
+    auto write = std::async(std::launch::async, [&] { return addNumber(file, 2); });
+    const bool returned = write.wait_for(StateFile::kLockPatience + std::chrono::seconds(3)) ==
+                          std::future_status::ready;
+    ::close(holder);
+    ASSERT_TRUE(returned) << "the write waited for the lock without bound";
+    EXPECT_GE(std::chrono::steady_clock::now() - started, StateFile::kLockPatience);
+    EXPECT_EQ(write.get(), StateFile::Saved::failed);
+    EXPECT_EQ(text(StateFile::read(file)), "[1]");
+    EXPECT_EQ(addNumber(file, 2), StateFile::Saved::written);
+    EXPECT_EQ(text(StateFile::read(file)), "[1,2]");
 }
 
 } // namespace

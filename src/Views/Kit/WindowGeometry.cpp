@@ -1,14 +1,10 @@
 #include "Views/Kit/WindowGeometry.h"
 
-#include "Platform/JsonSettingsFormat.h"
 #include "Platform/PlatformLayout.h"
-
-#include "Utilities/StateFile.h"
+#include "Utilities/KeyedStateFile.h"
 
 #include <QFile>
 #include <QWidget>
-
-#include <functional>
 
 namespace sorvek {
 
@@ -19,24 +15,12 @@ QString key(const QString& name) {
     return QStringLiteral("frame.") + name;
 }
 
-std::string path() {
-    return QFile::encodeName(WindowGeometry::filePath()).toStdString();
-}
-
-// Windows live on the main thread only; the file is read anew each time, which keeps several
-// helpers of the process in step.
-QVariantMap stored() {
-    return StateFile::load<QVariantMap>(path(), &JsonSettingsFormat::decode,
-                                        JsonSettingsFormat::kMaxBytes)
-        .value;
-}
-
-// Changes one key of the file as it is now, so what another window or process stored stays.
-// It is never replaced while something unread stands there.
-void change(const std::function<void(QVariantMap&)>& edit) {
-    StateFile::modify<QVariantMap>(
-        path(), &JsonSettingsFormat::decode, &JsonSettingsFormat::encode,
-        [&](QVariantMap& values, bool) { edit(values); }, JsonSettingsFormat::kMaxBytes);
+// Never destroyed: quit must not wait for a write that hangs on a network disk.
+KeyedStateFile& windowState() {
+    static auto* file = new KeyedStateFile("sorvek.windows.save");
+    // The file of the current layout (tests and renders switch layouts).
+    file->use(QFile::encodeName(WindowGeometry::filePath()).toStdString());
+    return *file;
 }
 
 } // namespace
@@ -48,7 +32,7 @@ QString WindowGeometry::filePath() {
 }
 
 bool WindowGeometry::restore(QWidget& window, const QString& name) {
-    const QVariant saved = stored().value(key(name));
+    const QVariant saved = windowState().value(key(name));
     if (saved.typeId() != QMetaType::QString)
         return false;
     const QByteArray geometry = QByteArray::fromBase64(saved.toString().toLatin1());
@@ -57,16 +41,20 @@ bool WindowGeometry::restore(QWidget& window, const QString& name) {
 
 void WindowGeometry::save(const QWidget& window, const QString& name) {
     const QString geometry = QString::fromLatin1(window.saveGeometry().toBase64());
-    change([&](QVariantMap& values) { values.insert(key(name), geometry); });
+    windowState().change({{key(name), geometry}});
 }
 
 bool WindowGeometry::has(const QString& name) {
-    return stored().contains(key(name));
+    return windowState().contains(key(name));
 }
 
 void WindowGeometry::remove(const QString& name) {
     if (has(name))
-        change([&](QVariantMap& values) { values.remove(key(name)); });
+        windowState().change({{key(name), QVariant()}});
+}
+
+bool WindowGeometry::flush(std::optional<std::chrono::milliseconds> bound) {
+    return windowState().flush(bound);
 }
 
 } // namespace sorvek

@@ -2,12 +2,16 @@
 
 #include <QString>
 
+#include <chrono>
+#include <optional>
+
 class QWidget;
 
 namespace sorvek {
 
 // Remembers where a window was, by name, in a settings file of its own (window-state.json in
-// the configuration folder), apart from the preferences.
+// the configuration folder), apart from the preferences. Read once; written on its own queue
+// (KeyedStateFile), so closing a window never waits on the disk.
 class WindowGeometry {
 public:
     // Restores the geometry saved under `name`; false (and `window` untouched) when none was
@@ -17,6 +21,8 @@ public:
     static void save(const QWidget& window, const QString& name);
     static bool has(const QString& name);
     static void remove(const QString& name);
+    // Writes what is pending and waits for it, at most `bound`; true when it is on disk.
+    static bool flush(std::optional<std::chrono::milliseconds> bound = std::nullopt);
     static QString filePath();
 };
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+namespace sorvek::FileOwner {
+
+// What a run writes into a home must stay the home owner's: a run as the superuser on a user's
+// home (sudo -E, su without -, a kept HOME) would otherwise leave files, folders and locks the
+// user cannot read or replace. Only the superuser may give a file away; for anyone else these
+// change nothing and fail quietly, as the owner is then already the right one.
+
+// Gives `fd` the owner and group `uid`/`gid` where they differ.
+void match(int fd, uid_t uid, gid_t gid);
+
+// Gives the entry `fd`, just made in the folder `folderFd`, the folder's owner and group when
+// another user owns the folder.
+void followFolder(int fd, int folderFd);
+
+// Creates the folders of `path` that are missing, each owned like the folder it is made in
+// (followFolder). False with errno set when one cannot be made.
+bool makeFolders(const std::string& path);
+
+} // namespace sorvek::FileOwner

@@ -1,0 +1,154 @@
+#include "Utilities/KeyedStateFile.h"
+
+#include "Platform/JsonSettingsFormat.h"
+#include "Utilities/StateFile.h"
+
+#include <utility>
+#include <vector>
+
+namespace sorvek {
+
+KeyedStateFile::KeyedStateFile(std::string queueLabel) : queue_(std::move(queueLabel)) {}
+
+void KeyedStateFile::use(const std::string& path) {
+    {
+        std::lock_guard lock(mutex_);
+        if (path == path_)
+            return;
+        if (path_.empty()) {
+            path_ = path;
+            return;
+        }
+    }
+    close(StateFile::kLockPatience * 2);
+    std::lock_guard lock(mutex_);
+    path_ = path;
+}
+
+bool KeyedStateFile::inUse() const {
+    std::lock_guard lock(mutex_);
+    return !path_.empty();
+}
+
+std::string KeyedStateFile::path() const {
+    std::lock_guard lock(mutex_);
+    return path_;
+}
+
+QVariant KeyedStateFile::value(const QString& key) {
+    std::lock_guard lock(mutex_);
+    return values().value(key);
+}
+
+bool KeyedStateFile::contains(const QString& key) {
+    std::lock_guard lock(mutex_);
+    return values().contains(key);
+}
+
+void KeyedStateFile::change(const QVariantMap& changes) {
+    std::lock_guard lock(mutex_);
+    QVariantMap& map = values();
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+        if (it.value().isValid())
+            map.insert(it.key(), it.value());
+        else
+            map.remove(it.key());
+        if (mayReplace_)
+            unsaved_[it.key()] = {it.value(), ++revision_};
+    }
+    // One write waiting is enough: it carries every change made until it starts.
+    if (mayReplace_ && !changes.isEmpty() && !writeQueued_) {
+        writeQueued_ = true;
+        queue_.async([this] { write(); });
+    }
+}
+
+bool KeyedStateFile::flush(std::optional<std::chrono::milliseconds> bound) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!writeQueued_) {
+            writeQueued_ = true;
+            queue_.async([this] { write(); });
+        }
+    }
+    if (!queue_.flush(bound))
+        return false;
+    std::lock_guard lock(mutex_);
+    return unsaved_.empty();
+}
+
+void KeyedStateFile::close(std::optional<std::chrono::milliseconds> bound) {
+    queue_.flush(bound);
+    std::lock_guard lock(mutex_);
+    path_.clear();
+    values_.reset();
+    mayReplace_ = true;
+    complete_ = true;
+    unsaved_.clear();
+    writeQueued_ = false;
+}
+
+QVariantMap& KeyedStateFile::values() {
+    // Read again after a passing error while nothing waits to be saved (a waiting change brings
+    // the file's values along when it is written).
+    if (!values_ || (!complete_ && unsaved_.empty())) {
+        auto loaded = StateFile::load<QVariantMap>(path_, &JsonSettingsFormat::decode,
+                                                   JsonSettingsFormat::kMaxBytes);
+        values_ = std::move(loaded.value);
+        mayReplace_ = loaded.mayReplace || loaded.passingError;
+        complete_ = !loaded.passingError;
+    }
+    return *values_;
+}
+
+void KeyedStateFile::write() {
+    std::string path;
+    QVariantMap all;
+    std::vector<std::pair<QString, Unsaved>> changes;
+    {
+        std::lock_guard lock(mutex_);
+        writeQueued_ = false;
+        if (unsaved_.empty() || !values_ || path_.empty())
+            return;
+        path = path_;
+        all = *values_;
+        changes.assign(unsaved_.begin(), unsaved_.end());
+    }
+    auto modified = StateFile::modify<QVariantMap>(
+        path, &JsonSettingsFormat::decode, &JsonSettingsFormat::encode,
+        [&](QVariantMap& file, bool missing) {
+            if (missing) {
+                file = all;
+                return;
+            }
+            for (const auto& [key, change] : changes) {
+                if (change.value.isValid())
+                    file.insert(key, change.value);
+                else
+                    file.remove(key);
+            }
+        },
+        JsonSettingsFormat::kMaxBytes);
+    std::lock_guard lock(mutex_);
+    if (path != path_ || modified.saved == StateFile::Saved::failed)
+        return; // kept for the next write
+    // A key changed again meanwhile waits for the write its change queued.
+    for (const auto& [key, change] : changes) {
+        auto it = unsaved_.find(key);
+        if (it != unsaved_.end() && it->second.revision == change.revision)
+            unsaved_.erase(it);
+    }
+    if (modified.saved == StateFile::Saved::written && !complete_) {
+        // The first read failed: the file as now written, with the changes made since.
+        values_ = std::move(modified.value);
+        for (const auto& [key, change] : unsaved_) {
+            if (change.value.isValid())
+                values_->insert(key, change.value);
+            else
+                values_->remove(key);
+        }
+        complete_ = true;
+    }
+}
+
+} // namespace sorvek
