@@ -15,12 +15,14 @@
 #include <QEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace sorvek {
 
@@ -68,11 +70,18 @@ class PopoverWindow : public QWidget {
 public:
     PopoverWindow() : QWidget(nullptr, Qt::Popup) { hiddenAt_.invalidate(); }
     bool justHidden() const { return hiddenAt_.isValid() && hiddenAt_.elapsed() < 250; }
+    // Runs when the content changes the size of the open popover.
+    std::function<void()> resized;
 
 protected:
     void hideEvent(QHideEvent* event) override {
         hiddenAt_.restart();
         QWidget::hideEvent(event);
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        if (isVisible() && resized)
+            resized();
     }
 
 private:
@@ -101,6 +110,9 @@ MenuBarController::MenuBarController(SorvekModel& model, QObject* parent)
         window);
     layout->addWidget(content_);
     popover_ = window;
+    // A scan that ends under the open popover makes it taller: it stays beside the icon and on
+    // the screen.
+    window->resized = [this] { placePopover(); };
 
     trayWatch_ = new QTimer(this);
     trayWatch_->setInterval(kTrayRecheck);

@@ -5,6 +5,7 @@
 #include "Platform/SystemVolumeProbe.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "Views/Kit/PopupPlacement.h"
 #include "Views/Settings/MenuBarContent.h"
 #include "Views/Settings/MenuBarPopover.h"
 #include "support/FakeVolumeProbe.h"
@@ -12,9 +13,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -172,7 +175,7 @@ TEST_F(MenuBarContentTest, UsedAndShareAreDfsOnADiskWithBlocksKeptForRoot) {
         fsblkcnt_t blocks, freeBlocks, availableBlocks;
         int percent; // df's share, to the nearest whole
     } cases[] = {
-        {"5 % kept for root", 1'000'000, 600'000, 550'000, 42},   // 400 / 950
+        {"5 % kept for root", 1'000'000, 600'000, 550'000, 42},                  // 400 / 950
         {"most of the free space kept", 66'053'021, 60'682'203, 19'713'479, 21}, // 21.4 %
         {"nothing kept", 1'000'000, 250'000, 250'000, 75},
         {"full but for root's share", 1'000'000, 50'000, 0, 100},
@@ -324,6 +327,39 @@ TEST_F(MenuBarControllerTest, TheItemFollowsATrayThatAppearsOrGoesLater) {
     MenuBarController::setTrayAvailableForTesting(false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !controller.isInstalled(); }, wait));
     EXPECT_TRUE(qApp->quitOnLastWindowClosed());
+}
+
+// A scan that ends under the open popover changes its content while it is shown: it stays
+// shown, at the new height, on the screen, and opens again after it is closed.
+TEST_F(MenuBarControllerTest, APopoverOpenWhileAScanEndsStaysShownAndOpensAgain) {
+    Pref::registerDefaults();
+    MenuBarController::setTrayAvailableForTesting(true);
+    MenuBarController controller(*model);
+    QWidget* popover = controller.popoverWindow();
+    // With no icon place known it opens at the pointer: near the bottom of the screen it sits
+    // above the pointer, where growing downwards would leave the screen.
+    const QPoint pointer = QCursor::pos();
+    const QRect area = PopupPlacement::availableArea(QPoint(0, 0));
+    QCursor::setPos(area.center().x(), area.bottom() - 4);
+    controller.togglePopover();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
+    const int shortHeight = popover->height();
+
+    ASSERT_TRUE(scanToEnd(folderWithFiles("scanned")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popover->height() > shortHeight; }))
+        << popover->height();
+    EXPECT_TRUE(controller.isPopoverShown());
+    ASSERT_TRUE(popover->windowHandle());
+    EXPECT_TRUE(popover->windowHandle()->isVisible());
+    EXPECT_TRUE(area.contains(popover->frameGeometry()));
+
+    controller.togglePopover();
+    EXPECT_FALSE(controller.isPopoverShown());
+    QTest::qWait(300); // past the guard for the click that closed it
+    controller.togglePopover();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(popover));
+    EXPECT_GT(popover->height(), shortHeight);
+    QCursor::setPos(pointer);
 }
 
 } // namespace
