@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -139,10 +140,9 @@ void AppDelegate::showSettings() {
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(Screens::settings(*model_, window));
         // Closed from the keyboard as desktop windows are; the close runs the same checks as
-        // the close button.
-        for (const QKeySequence& keys :
-             {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
-            connect(new QShortcut(keys, window), &QShortcut::activated, window, &QWidget::close);
+        // the close button. Escape is taken in eventFilter, once no control inside used it.
+        connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), window), &QShortcut::activated,
+                window, &QWidget::close);
         settings_ = window;
     }
     WindowFront::bring(*settings_);
@@ -154,6 +154,15 @@ void AppDelegate::showAbout() {
 }
 
 bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
+    // Escape that reaches the settings window itself: no control inside took it. A shortcut
+    // would take it first, even from the open list of a drop-down, which Escape only closes.
+    if (watched == settings_.data() && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            settings_->close();
+            return true;
+        }
+    }
     if ((watched == window_.data() || watched == settings_.data()) &&
         event->type() == QEvent::Close && !quitting_) {
         // After the close is done: the last window is gone unless the settings stay open.
