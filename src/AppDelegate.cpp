@@ -30,6 +30,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace sorvek {
 
@@ -51,6 +52,18 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
     hooks.settings = [this] { showSettings(); };
     hooks.quit = [] { QApplication::quit(); };
     actions_ = new ShellActions(*model_, std::move(hooks), this);
+
+    // Quitting is the program's, not the main window's: each window takes the command as it
+    // gains the focus, so Ctrl+Q works from the settings, the preview and any other window.
+    // Dialogs stay out: a confirmation is answered first.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+        if (!focus)
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == focus && w->windowType() == Qt::Window &&
+                !w->actions().contains(actions_->quit))
+                w->addAction(actions_->quit);
+    });
 }
 
 AppDelegate::~AppDelegate() {
@@ -88,6 +101,10 @@ void AppDelegate::applicationDidFinishLaunching(SingleInstance* channel) {
     }
 
     menuBar_ = new MenuBarController(*model_, this);
+    // The popover lists Ctrl+Q beside its quit row; as a popup it is left out of the rule that
+    // gives each window the command.
+    if (QWidget* popover = menuBar_->popoverWindow())
+        popover->addAction(actions_->quit);
 
     connect(Preferences::instance(), &Preferences::changed, this,
             [this](const QString& key) { preferenceChanged(key); });
