@@ -16,10 +16,13 @@
 #include <QCursor>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace sorvek {
 namespace {
@@ -259,6 +262,40 @@ TEST(MenuBarController, PercentUsesTheModelUncappedAndTheBootVolumeCapped) {
     EXPECT_EQ(MenuBarController::percentText(0, 0, volume("root", 100, 150)),
               Formatting::percent(1.0));
     EXPECT_EQ(MenuBarController::percentText(0, 0, std::nullopt), QString());
+}
+
+// How wide the soft rim of a round shape is, in device pixels: its pixels neither clear nor
+// fully covered, over the circumference of a disc of the same area. About 1 for an edge drawn
+// at the device's own resolution, more for a bitmap of another size scaled to it.
+double rimWidth(const QImage& picture) {
+    double area = 0;
+    int rim = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const int alpha = qAlpha(picture.pixel(x, y));
+            area += alpha / 255.0;
+            rim += alpha > 8 && alpha < 247;
+        }
+    return rim / (2 * std::sqrt(M_PI * area));
+}
+
+// A panel draws the icon in its slot at the screen's pixel ratio: at 1.5, 22 pixels are 33,
+// a size of its own, which the pie must not be scaled to.
+TEST(MenuBarController, TheTrayIconIsDrawnSharpAtAnyPixelRatio) {
+    const QIcon icon = MenuBarController::trayIcon(1.0); // one opaque disc
+    for (auto [side, ratio] : {std::pair(22, 1.5), std::pair(22, 2.0), std::pair(24, 1.25)}) {
+        const int pixels = int(std::lround(side * ratio));
+        QImage slot(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+        slot.setDevicePixelRatio(ratio);
+        slot.fill(Qt::transparent);
+        QPainter painter(&slot);
+        icon.paint(&painter, QRect(0, 0, side, side));
+        painter.end();
+        EXPECT_LT(rimWidth(slot), 1.15) << side << " at " << ratio;
+        const QPixmap pixmap = icon.pixmap(QSize(side, side), ratio);
+        EXPECT_EQ(pixmap.size(), QSize(pixels, pixels)) << side << " at " << ratio;
+        EXPECT_LT(rimWidth(pixmap.toImage()), 1.15) << side << " at " << ratio;
+    }
 }
 
 class MenuBarControllerTest : public test::ModelTest {
