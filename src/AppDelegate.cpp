@@ -26,9 +26,11 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace sorvek {
 
@@ -50,6 +52,18 @@ AppDelegate::AppDelegate(QObject* parent) : QObject(parent) {
     hooks.settings = [this] { showSettings(); };
     hooks.quit = [] { QApplication::quit(); };
     actions_ = new ShellActions(*model_, std::move(hooks), this);
+
+    // Quitting is the program's, not the main window's: each window takes the command as it
+    // gains the focus, so Ctrl+Q works from the settings, the preview and any other window.
+    // Dialogs stay out: a confirmation is answered first.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+        if (!focus)
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == focus && w->windowType() == Qt::Window &&
+                !w->actions().contains(actions_->quit))
+                w->addAction(actions_->quit);
+    });
 }
 
 AppDelegate::~AppDelegate() {
@@ -87,6 +101,10 @@ void AppDelegate::applicationDidFinishLaunching(SingleInstance* channel) {
     }
 
     menuBar_ = new MenuBarController(*model_, this);
+    // The popover lists Ctrl+Q beside its quit row; as a popup it is left out of the rule that
+    // gives each window the command.
+    if (QWidget* popover = menuBar_->popoverWindow())
+        popover->addAction(actions_->quit);
 
     connect(Preferences::instance(), &Preferences::changed, this,
             [this](const QString& key) { preferenceChanged(key); });
@@ -139,10 +157,9 @@ void AppDelegate::showSettings() {
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(Screens::settings(*model_, window));
         // Closed from the keyboard as desktop windows are; the close runs the same checks as
-        // the close button.
-        for (const QKeySequence& keys :
-             {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
-            connect(new QShortcut(keys, window), &QShortcut::activated, window, &QWidget::close);
+        // the close button. Escape is taken in eventFilter, once no control inside used it.
+        connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), window), &QShortcut::activated,
+                window, &QWidget::close);
         settings_ = window;
     }
     WindowFront::bring(*settings_);
@@ -154,6 +171,15 @@ void AppDelegate::showAbout() {
 }
 
 bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
+    // Escape that reaches the settings window itself: no control inside took it. A shortcut
+    // would take it first, even from the open list of a drop-down, which Escape only closes.
+    if (watched == settings_.data() && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            settings_->close();
+            return true;
+        }
+    }
     if ((watched == window_.data() || watched == settings_.data()) &&
         event->type() == QEvent::Close && !quitting_) {
         // After the close is done: the last window is gone unless the settings stay open.

@@ -13,14 +13,18 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QIcon>
+#include <QIconEngine>
 #include <QMenu>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace sorvek {
 
@@ -38,29 +42,53 @@ bool trayAvailable() {
 }
 
 // Tray items show no text: the share is drawn as a pie, the used part in the accent colour.
-QIcon pieIcon(std::optional<double> fraction) {
-    QIcon icon;
-    for (int side : {16, 22, 24, 32, 48, 64}) {
-        QPixmap pixmap(side, side);
+void paintPie(QPainter& p, const QRectF& rect, std::optional<double> fraction) {
+    const qreal side = std::min(rect.width(), rect.height());
+    const QRectF square(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
+    const qreal inset = side / 16.0;
+    const QRectF disc = square.adjusted(inset, inset, -inset, -inset);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(128, 128, 128, 110));
+    p.drawEllipse(disc);
+    if (fraction) {
+        p.setBrush(Palette::accent.resolve(ColorScheme::dark));
+        const int span = -int(std::lround(std::clamp(*fraction, 0.0, 1.0) * 360 * 16));
+        p.drawPie(disc, 90 * 16, span);
+    }
+    p.restore();
+}
+
+// Draws the pie at whatever size and pixel ratio the panel asks for: bitmaps of a few sizes
+// come out soft where the panel's slot is none of them (22 pixels at 1.5 is 33).
+class PieIconEngine : public QIconEngine {
+public:
+    explicit PieIconEngine(std::optional<double> fraction) : fraction_(fraction) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        paintPie(*painter, QRectF(rect), fraction_);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap pixmap(size);
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        const qreal inset = side / 16.0;
-        const QRectF disc = QRectF(0, 0, side, side).adjusted(inset, inset, -inset, -inset);
-        QColor track(128, 128, 128, 110);
-        p.setPen(Qt::NoPen);
-        p.setBrush(track);
-        p.drawEllipse(disc);
-        if (fraction) {
-            p.setBrush(Palette::accent.resolve(ColorScheme::dark));
-            const int span = -int(std::lround(std::clamp(*fraction, 0.0, 1.0) * 360 * 16));
-            p.drawPie(disc, 90 * 16, span);
-        }
-        p.end();
-        icon.addPixmap(pixmap);
+        paint(&p, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
     }
-    return icon;
-}
+    // The sizes offered to a panel that takes bitmaps over D-Bus.
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (int side : {16, 22, 24, 32, 48, 64})
+            sizes << QSize(side, side);
+        return sizes;
+    }
+    QIconEngine* clone() const override { return new PieIconEngine(fraction_); }
+    QString key() const override { return QStringLiteral("SorvekPie"); }
+
+private:
+    std::optional<double> fraction_;
+};
 
 // Swallows the click that closed the popup when it lands on the tray icon, so that click
 // closes the popover instead of opening it again.
@@ -68,11 +96,18 @@ class PopoverWindow : public QWidget {
 public:
     PopoverWindow() : QWidget(nullptr, Qt::Popup) { hiddenAt_.invalidate(); }
     bool justHidden() const { return hiddenAt_.isValid() && hiddenAt_.elapsed() < 250; }
+    // Runs when the content changes the size of the open popover.
+    std::function<void()> resized;
 
 protected:
     void hideEvent(QHideEvent* event) override {
         hiddenAt_.restart();
         QWidget::hideEvent(event);
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        if (isVisible() && resized)
+            resized();
     }
 
 private:
@@ -80,6 +115,10 @@ private:
 };
 
 } // namespace
+
+QIcon MenuBarController::trayIcon(std::optional<double> fraction) {
+    return QIcon(new PieIconEngine(fraction));
+}
 
 void MenuBarController::setTrayAvailableForTesting(std::optional<bool> available) {
     trayOverride() = available;
@@ -101,6 +140,9 @@ MenuBarController::MenuBarController(SorvekModel& model, QObject* parent)
         window);
     layout->addWidget(content_);
     popover_ = window;
+    // A scan that ends under the open popover makes it taller: it stays beside the icon and on
+    // the screen.
+    window->resized = [this] { placePopover(); };
 
     trayWatch_ = new QTimer(this);
     trayWatch_->setInterval(kTrayRecheck);
@@ -225,7 +267,7 @@ void MenuBarController::refreshTitle() {
     const auto boot =
         model_.volumeTotalBytes() >= 1 ? std::nullopt : VolumeInfo::cachedBootVolume();
     const auto fraction = usedFraction(model_.volumeUsedBytes(), model_.volumeTotalBytes(), boot);
-    statusItem_->setIcon(pieIcon(fraction));
+    statusItem_->setIcon(trayIcon(fraction));
     const QString percent = percentText(model_.volumeUsedBytes(), model_.volumeTotalBytes(), boot);
     statusItem_->setToolTip(percent.isEmpty() ? L("磁盘使用率")
                                               : L("磁盘使用率") + QStringLiteral(" ") + percent);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 
+class QIcon;
 class QMenu;
 class QSystemTrayIcon;
 class QTimer;
@@ -53,6 +54,9 @@ public:
     // The used share as a fraction for the icon; nothing when unknown.
     static std::optional<double> usedFraction(int64_t modelUsed, int64_t modelTotal,
                                               const std::optional<VolumeInfo>& bootVolume);
+
+    // The tray picture of a used share (none: unknown), drawn at any size and pixel ratio.
+    static QIcon trayIcon(std::optional<double> fraction);
 
     // Test seam: whether a tray exists (the system's answer unless set).
     static void setTrayAvailableForTesting(std::optional<bool> available);

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdlib>
@@ -108,6 +109,29 @@ inline int pixelsOf(const QImage& image, const QRect& box, const QColor& colour)
     for (int y = box.top(); y <= box.bottom(); ++y)
         for (int x = box.left(); x <= box.right(); ++x)
             count += image.pixel(x, y) == colour.rgba() ? 1 : 0;
+    return count;
+}
+
+// What `widget` draws on a device of pixel ratio 2, as a high-density screen shows it.
+inline QImage pictureAtRatio2(QWidget& widget) {
+    QImage picture(widget.size() * 2, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(2);
+    picture.fill(Qt::transparent);
+    widget.render(&picture);
+    return picture;
+}
+
+// How many squares of 2 × 2 device pixels, each one logical pixel of a picture drawn at pixel
+// ratio 2, hold more than one colour. None when the picture is a bitmap of logical pixels
+// blown up; many where its edges are drawn at the device's own resolution.
+inline int finerThanLogicalPixels(const QImage& picture) {
+    int count = 0;
+    for (int y = 0; y + 1 < picture.height(); y += 2)
+        for (int x = 0; x + 1 < picture.width(); x += 2) {
+            const QRgb p = picture.pixel(x, y);
+            count += picture.pixel(x + 1, y) != p || picture.pixel(x, y + 1) != p ||
+                     picture.pixel(x + 1, y + 1) != p;
+        }
     return count;
 }
 

@@ -37,6 +37,13 @@ void FileIconView::setPath(std::optional<std::string> path) {
         setImage(path_ ? FileIcons::cached(*path_) : QImage());
 }
 
+void FileIconView::setFallbackSymbol(const QString& symbol) {
+    if (symbol == fallbackSymbol_)
+        return;
+    fallbackSymbol_ = symbol;
+    update();
+}
+
 void FileIconView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!started_) {

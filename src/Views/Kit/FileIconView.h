@@ -22,6 +22,8 @@ public:
                  QWidget* parent = nullptr);
 
     void setPath(std::optional<std::string> path);
+    void setFallbackSymbol(const QString& symbol);
+    const QString& fallbackSymbol() const { return fallbackSymbol_; }
     const std::optional<std::string>& path() const { return path_; }
     const QImage& image() const { return image_; }
     bool showsFallback() const { return image_.isNull(); }

@@ -3,6 +3,7 @@
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/CategorySymbol.h"
 #include "Views/Kit/FileIconView.h"
 #include "Views/Kit/PaddedPushButton.h"
 #include "Views/Kit/Palette.h"
@@ -33,6 +34,17 @@ QString lastComponent(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(trimmed));
 }
 
+// The header shows the kind of the item as the lists do, a symbol drawn sharp at any scale; the
+// desktop's theme often has no icon for a type, and its one small blank page stood for every
+// file. An application keeps an icon of its own.
+StorageCategory headerKind(const std::string& path) {
+    return StorageCategory::fileCategory(lastComponent(path).toStdString(), std::nullopt);
+}
+
+std::optional<std::string> headerIconPath(const std::string& path) {
+    return headerKind(path) == StorageCategory::apps ? std::optional(path) : std::nullopt;
+}
+
 } // namespace
 
 FilePreviewSheet::FilePreviewSheet(std::string path, std::function<void()> onReveal,
@@ -46,8 +58,8 @@ FilePreviewSheet::FilePreviewSheet(std::string path, std::function<void()> onRev
     auto* header = new QHBoxLayout;
     header->setContentsMargins(16, 16, 16, 16);
     header->setSpacing(8);
-    icon_ = new FileIconView(path_, QStringLiteral("doc"), QColor(0x8A, 0x93, 0x96), 28, 0.72,
-                             false, this);
+    icon_ = new FileIconView(headerIconPath(path_), CategorySymbol::of(headerKind(path_)),
+                             QColor(0x8A, 0x93, 0x96), 28, 0.72, false, this);
     header->addWidget(icon_);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(3);
@@ -91,7 +103,8 @@ void FilePreviewSheet::setContent(std::string path, std::function<void()> onReve
     path_ = std::move(path);
     onReveal_ = std::move(onReveal);
     onClose_ = std::move(onClose);
-    icon_->setPath(path_);
+    icon_->setFallbackSymbol(CategorySymbol::of(headerKind(path_)));
+    icon_->setPath(headerIconPath(path_));
     showHeader();
     preview_->setPath(path_);
 }

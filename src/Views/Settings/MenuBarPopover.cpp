@@ -338,6 +338,11 @@ void MenuBarPopover::rebuild() {
     fl->addWidget(text(footerText(in.lastScan, dateNow()), 11.5, secondary));
     fl->addStretch(1);
     layout_->addWidget(footer);
+    // Sections added while the popover is shown would only appear a turn later and count for
+    // nothing now: the height fixed below would be zero, which unmaps the window for good.
+    for (int i = 0; i < layout_->count(); ++i)
+        if (QWidget* section = layout_->itemAt(i)->widget())
+            section->show();
     layout_->activate();
     setFixedHeight(layout_->sizeHint().height());
     updateGeometry();

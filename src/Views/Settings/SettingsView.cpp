@@ -13,11 +13,43 @@
 #include "Views/Settings/SettingsTab.h"
 
 #include <QEvent>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace sorvek {
+
+namespace {
+
+// A tab's page in a scroll area that asks for the page's whole height: it scrolls only when
+// the window is held to a screen too short for the tab.
+class TabScroller : public QScrollArea {
+public:
+    explicit TabScroller(SettingsTab* page) {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWidgetResizable(true);
+        setWidget(page);
+        viewport()->setAutoFillBackground(false);
+    }
+
+    QSize sizeHint() const override {
+        return {SettingsTab::kWidth, heightForWidth(SettingsTab::kWidth)};
+    }
+    QSize minimumSizeHint() const override { return {SettingsTab::kWidth, 0}; }
+    bool hasHeightForWidth() const override { return true; }
+    // A tab set aside (its height policy Ignored) asks for no height, as its page would.
+    int heightForWidth(int width) const override {
+        if (sizePolicy().verticalPolicy() == QSizePolicy::Ignored)
+            return 0;
+        const QWidget* page = widget();
+        return page->hasHeightForWidth() ? page->heightForWidth(width) : page->sizeHint().height();
+    }
+};
+
+} // namespace
 
 SettingsView::SettingsView(SorvekModel& model, QWidget* parent) : QWidget(parent), model_(model) {
     auto* layout = new QVBoxLayout(this);
@@ -39,10 +71,10 @@ void SettingsView::build() {
     }
     tabs_ = new QTabWidget;
     tabs_->setDocumentMode(true);
-    tabs_->addTab(new GeneralSettings(model_), L("通用"));
-    tabs_->addTab(new ScanSettings, L("扫描"));
-    tabs_->addTab(new CleanupSettings(model_), L("清理"));
-    tabs_->addTab(new AdvancedSettings(model_), L("高级"));
+    tabs_->addTab(new TabScroller(new GeneralSettings(model_)), L("通用"));
+    tabs_->addTab(new TabScroller(new ScanSettings), L("扫描"));
+    tabs_->addTab(new TabScroller(new CleanupSettings(model_)), L("清理"));
+    tabs_->addTab(new TabScroller(new AdvancedSettings(model_)), L("高级"));
     paintTabIcons();
     tabs_->setCurrentIndex(current);
     layout()->addWidget(tabs_);
@@ -64,7 +96,7 @@ bool SettingsView::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-// The window takes the height of the tab shown, not of the tallest.
+// The window takes the height of the tab shown, not of the tallest, as far as its screen allows.
 void SettingsView::fitToCurrentTab() {
     for (int i = 0; i < tabs_->count(); ++i) {
         QWidget* page = tabs_->widget(i);
@@ -77,10 +109,34 @@ void SettingsView::fitToCurrentTab() {
     // height of the tab before.
     QTimer::singleShot(0, this, [this] {
         QWidget* w = window();
-        if (QLayout* top = w->layout())
+        // As adjustSize, without its bound of two thirds of the screen: the screen's own
+        // bound comes below.
+        QSize size = w->sizeHint();
+        if (QLayout* top = w->layout()) {
             top->invalidate();
-        w->adjustSize();
+            top->activate();
+            size = w->sizeHint();
+            if (top->hasHeightForWidth())
+                size.setHeight(top->totalHeightForWidth(size.width()));
+        }
+        if (size.isValid())
+            w->resize(size);
+        if (w->isVisible())
+            if (QScreen* screen = w->screen())
+                keepInside(*w, screen->availableGeometry());
     });
+}
+
+void SettingsView::keepInside(QWidget& window, const QRect& area) {
+    const int frameHeight = window.frameGeometry().height() - window.height();
+    if (window.frameGeometry().height() > area.height())
+        window.resize(window.width(), std::max(0, area.height() - frameHeight));
+    const QRect frame = window.frameGeometry();
+    QPoint to = frame.topLeft();
+    to.setX(std::max(area.left(), std::min(to.x(), area.right() + 1 - frame.width())));
+    to.setY(std::max(area.top(), std::min(to.y(), area.bottom() + 1 - frame.height())));
+    if (to != frame.topLeft())
+        window.move(to);
 }
 
 } // namespace sorvek

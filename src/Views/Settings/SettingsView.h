@@ -9,12 +9,17 @@ namespace sorvek {
 class SorvekModel;
 
 // The settings window's content: four tabs (General, Scan, Cleanup, Advanced), 540 wide, as
-// tall as the tab shown. Built anew in the new language when the interface language changes.
+// tall as the tab shown while its screen has room, else as tall as the screen with the tab
+// scrolling. Built anew in the new language when the interface language changes.
 class SettingsView : public QWidget {
 public:
     explicit SettingsView(SorvekModel& model, QWidget* parent = nullptr);
 
     QTabWidget* tabs() const { return tabs_; }
+
+    // Moves `window` inside `area`, first making it shorter when it is taller: a tab taller
+    // than the screen then scrolls.
+    static void keepInside(QWidget& window, const QRect& area);
 
 protected:
     bool event(QEvent* event) override;

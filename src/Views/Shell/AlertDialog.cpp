@@ -1,6 +1,7 @@
 #include "Views/Shell/AlertDialog.h"
 
 #include "Utilities/L10n.h"
+#include "Views/Kit/SymbolView.h"
 #include "Views/Kit/SystemFont.h"
 
 #include <QApplication>
@@ -8,10 +9,16 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace sorvek {
+
+namespace {
+
+// A symbol 48 pixels square.
+constexpr qreal kIconFontSize = 40;
+
+} // namespace
 
 AlertDialog::AlertDialog(Style style, const QString& title, const QString& message,
                          QStringList buttons, const QString& scrollingText, QWidget* parent,
@@ -28,12 +35,17 @@ AlertDialog::AlertDialog(Style style, const QString& title, const QString& messa
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(20, 20, 20, 16);
     outer->setSpacing(16);
-    auto* icon = new QLabel(this);
-    const QStyle::StandardPixmap which = style == Style::critical ? QStyle::SP_MessageBoxCritical
-                                         : style == Style::warning
-                                             ? QStyle::SP_MessageBoxWarning
-                                             : QStyle::SP_MessageBoxInformation;
-    icon->setPixmap(this->style()->standardIcon(which).pixmap(48, 48));
+    // Drawn from the symbols at the screen's pixel ratio: the style's message box pictures are
+    // small bitmaps, coarse on a high-density screen.
+    auto* icon =
+        style == Style::critical
+            ? new SymbolView(QStringLiteral("xmark.circle.fill"), kIconFontSize,
+                             Tone::fixed(QColor(255, 59, 48)), this)
+        : style == Style::warning
+            ? new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), kIconFontSize,
+                             Tone::fixed(QColor(0xFF, 0x95, 0x00)), this)
+            : new SymbolView(QStringLiteral("info.circle"), kIconFontSize, Tone::accent(), this);
+    icon->setObjectName(QStringLiteral("alertIcon"));
     outer->addWidget(icon, 0, Qt::AlignTop);
 
     auto* column = new QVBoxLayout;

@@ -3,6 +3,8 @@
 #include "LargestTestKit.h"
 #include "Models/TempLayout.h"
 #include "PreviewFixtures.h"
+#include "Views/Kit/FileIconView.h"
+#include "Views/Kit/FileIcons.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/WindowGeometry.h"
 #include "Views/Largest/FilePreviewSheet.h"
@@ -227,6 +229,45 @@ TEST_F(PreviewWindowControllerTest, SmokeRun) {
         EXPECT_EQ(lines[7], QStringLiteral("10 全部关闭"));
         EXPECT_TRUE(lines[8].startsWith(QStringLiteral("✅ 冒烟通过：")));
     }
+}
+
+// The header's icon tells the kind of file, drawn for the screen's pixels, also when the
+// desktop's icon theme knows none of the types (as here): a picture, a text, source code and
+// an archive each look different, and showing another item in the open window changes it.
+TEST_F(PreviewWindowControllerTest, HeaderIconShowsTheKindOfEachFile) {
+    QImage image(QSize(8, 8), QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const std::string photo = files / "photo.png";
+    ASSERT_TRUE(image.save(QString::fromStdString(photo)));
+    const std::string kinds[] = {photo, a, files.writeFile("main.cpp", "int main() {}\n"),
+                                 files.writeFile("bundle.zip", "PK")};
+    auto headerIcon = [](FilePreviewSheet& sheet) {
+        return test::pictureAtRatio2(*sheet.findChild<FileIconView*>());
+    };
+    std::vector<QImage> pictures;
+    for (const std::string& path : kinds) {
+        FilePreviewSheet sheet(
+            path, [] {}, [] {});
+        sheet.resize(760, 600);
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        FileIcons::waitForQueue();
+        QTest::qWait(20);
+        pictures.push_back(headerIcon(sheet));
+        EXPECT_GT(test::finerThanLogicalPixels(pictures.back()), 20) << path;
+    }
+    for (size_t i = 0; i < pictures.size(); ++i)
+        for (size_t j = i + 1; j < pictures.size(); ++j)
+            EXPECT_NE(pictures[i], pictures[j]) << kinds[i] << " looks like " << kinds[j];
+
+    controller.show(
+        photo, [] {}, [] {});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(controller.window()));
+    controller.show(
+        a, [] {}, [] {});
+    FileIcons::waitForQueue();
+    QTest::qWait(20);
+    EXPECT_EQ(headerIcon(*controller.sheet()), pictures[1]);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Platform/SystemVolumeProbe.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "Views/Kit/PopupPlacement.h"
 #include "Views/Settings/MenuBarContent.h"
 #include "Views/Settings/MenuBarPopover.h"
 #include "support/FakeVolumeProbe.h"
@@ -12,11 +13,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QSignalSpy>
+#include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace sorvek {
 namespace {
@@ -172,7 +178,7 @@ TEST_F(MenuBarContentTest, UsedAndShareAreDfsOnADiskWithBlocksKeptForRoot) {
         fsblkcnt_t blocks, freeBlocks, availableBlocks;
         int percent; // df's share, to the nearest whole
     } cases[] = {
-        {"5 % kept for root", 1'000'000, 600'000, 550'000, 42},   // 400 / 950
+        {"5 % kept for root", 1'000'000, 600'000, 550'000, 42},                  // 400 / 950
         {"most of the free space kept", 66'053'021, 60'682'203, 19'713'479, 21}, // 21.4 %
         {"nothing kept", 1'000'000, 250'000, 250'000, 75},
         {"full but for root's share", 1'000'000, 50'000, 0, 100},
@@ -258,6 +264,40 @@ TEST(MenuBarController, PercentUsesTheModelUncappedAndTheBootVolumeCapped) {
     EXPECT_EQ(MenuBarController::percentText(0, 0, std::nullopt), QString());
 }
 
+// How wide the soft rim of a round shape is, in device pixels: its pixels neither clear nor
+// fully covered, over the circumference of a disc of the same area. About 1 for an edge drawn
+// at the device's own resolution, more for a bitmap of another size scaled to it.
+double rimWidth(const QImage& picture) {
+    double area = 0;
+    int rim = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const int alpha = qAlpha(picture.pixel(x, y));
+            area += alpha / 255.0;
+            rim += alpha > 8 && alpha < 247;
+        }
+    return rim / (2 * std::sqrt(M_PI * area));
+}
+
+// A panel draws the icon in its slot at the screen's pixel ratio: at 1.5, 22 pixels are 33,
+// a size of its own, which the pie must not be scaled to.
+TEST(MenuBarController, TheTrayIconIsDrawnSharpAtAnyPixelRatio) {
+    const QIcon icon = MenuBarController::trayIcon(1.0); // one opaque disc
+    for (auto [side, ratio] : {std::pair(22, 1.5), std::pair(22, 2.0), std::pair(24, 1.25)}) {
+        const int pixels = int(std::lround(side * ratio));
+        QImage slot(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+        slot.setDevicePixelRatio(ratio);
+        slot.fill(Qt::transparent);
+        QPainter painter(&slot);
+        icon.paint(&painter, QRect(0, 0, side, side));
+        painter.end();
+        EXPECT_LT(rimWidth(slot), 1.15) << side << " at " << ratio;
+        const QPixmap pixmap = icon.pixmap(QSize(side, side), ratio);
+        EXPECT_EQ(pixmap.size(), QSize(pixels, pixels)) << side << " at " << ratio;
+        EXPECT_LT(rimWidth(pixmap.toImage()), 1.15) << side << " at " << ratio;
+    }
+}
+
 class MenuBarControllerTest : public test::ModelTest {
 protected:
     void TearDown() override {
@@ -324,6 +364,39 @@ TEST_F(MenuBarControllerTest, TheItemFollowsATrayThatAppearsOrGoesLater) {
     MenuBarController::setTrayAvailableForTesting(false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !controller.isInstalled(); }, wait));
     EXPECT_TRUE(qApp->quitOnLastWindowClosed());
+}
+
+// A scan that ends under the open popover changes its content while it is shown: it stays
+// shown, at the new height, on the screen, and opens again after it is closed.
+TEST_F(MenuBarControllerTest, APopoverOpenWhileAScanEndsStaysShownAndOpensAgain) {
+    Pref::registerDefaults();
+    MenuBarController::setTrayAvailableForTesting(true);
+    MenuBarController controller(*model);
+    QWidget* popover = controller.popoverWindow();
+    // With no icon place known it opens at the pointer: near the bottom of the screen it sits
+    // above the pointer, where growing downwards would leave the screen.
+    const QPoint pointer = QCursor::pos();
+    const QRect area = PopupPlacement::availableArea(QPoint(0, 0));
+    QCursor::setPos(area.center().x(), area.bottom() - 4);
+    controller.togglePopover();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
+    const int shortHeight = popover->height();
+
+    ASSERT_TRUE(scanToEnd(folderWithFiles("scanned")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popover->height() > shortHeight; }))
+        << popover->height();
+    EXPECT_TRUE(controller.isPopoverShown());
+    ASSERT_TRUE(popover->windowHandle());
+    EXPECT_TRUE(popover->windowHandle()->isVisible());
+    EXPECT_TRUE(area.contains(popover->frameGeometry()));
+
+    controller.togglePopover();
+    EXPECT_FALSE(controller.isPopoverShown());
+    QTest::qWait(300); // past the guard for the click that closed it
+    controller.togglePopover();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(popover));
+    EXPECT_GT(popover->height(), shortHeight);
+    QCursor::setPos(pointer);
 }
 
 } // namespace

@@ -22,7 +22,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -257,7 +259,8 @@ TEST_F(SettingsTabsTest, TheWindowHasFourTabsAndIsRebuiltInANewLanguage) {
 }
 
 // The settings window as shown, in English: each tab shows all of its text, and the window
-// is as tall as the tab shown, growing and shrinking as the tabs change.
+// is as tall as the tab shown, growing and shrinking as the tabs change; a tab taller than the
+// screen leaves the window as tall as the screen, and scrolls.
 TEST_F(SettingsTabsTest, ShownWindowFitsEachTabAndCutsNoText) {
     L10nOverride::set(QStringLiteral("en"));
     QWidget window(nullptr, Qt::Window);
@@ -266,18 +269,29 @@ TEST_F(SettingsTabsTest, ShownWindowFitsEachTabAndCutsNoText) {
     auto* view = new SettingsView(*model);
     layout->addWidget(view);
     ASSERT_TRUE(test::showExposed(window, window.sizeHint()));
+    const QRect screen = window.screen()->availableGeometry();
     QTabWidget* tabs = view->tabs();
     // The tallest tab first, so every later one must shrink the window.
     for (int index : {1, 2, 0, 3, 1, 0}) {
         tabs->setCurrentIndex(index);
         QTest::qWait(50);
-        QWidget* page = tabs->currentWidget();
+        auto* scroller = qobject_cast<QScrollArea*>(tabs->currentWidget());
+        ASSERT_TRUE(scroller);
+        QWidget* page = scroller->widget();
         const std::string what = tabs->tabText(index).toStdString();
         EXPECT_EQ(window.width(), 540) << what;
+        EXPECT_TRUE(screen.contains(window.frameGeometry())) << what;
         const int needed = page->hasHeightForWidth() ? page->heightForWidth(page->width())
                                                      : page->sizeHint().height();
+        EXPECT_GE(page->height(), needed) << what;
         // A few pixels are the tab widget's own allowance for a frame the document mode omits.
-        EXPECT_LE(std::abs(page->height() - needed), 6) << what << ": window does not fit the tab";
+        if (window.frameGeometry().height() < screen.height())
+            EXPECT_LE(std::abs(scroller->height() - needed), 6)
+                << what << ": window does not fit the tab";
+        else // what the window cannot show is scrolled to
+            EXPECT_EQ(scroller->verticalScrollBar()->maximum(),
+                      needed - scroller->viewport()->height())
+                << what;
         const QRect shown = page->rect();
         for (QLabel* label : page->findChildren<QLabel*>()) {
             if (!label->isVisible() || label->text().isEmpty())
@@ -295,6 +309,43 @@ TEST_F(SettingsTabsTest, ShownWindowFitsEachTabAndCutsNoText) {
                     << what << ": \"" << text.toStdString() << "\" is cut";
         }
     }
+    L10nOverride::followSystem();
+}
+
+// Choosing a taller tab keeps the window on its screen: it moves up, and where the screen is
+// shorter than the tab (a small screen at a large scale) it stays as tall as the screen and the
+// tab scrolls.
+TEST_F(SettingsTabsTest, ATallerTabKeepsTheWindowOnTheScreen) {
+    L10nOverride::set(QStringLiteral("en"));
+    QWidget window(nullptr, Qt::Window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* view = new SettingsView(*model);
+    layout->addWidget(view);
+    ASSERT_TRUE(test::showExposed(window, window.sizeHint()));
+    const QRect screen = window.screen()->availableGeometry();
+    QTabWidget* tabs = view->tabs();
+    const int general = window.frameGeometry().height();
+    // Low on the screen, with just room for the first tab.
+    window.move(screen.left() + 20, screen.bottom() + 1 - general - 10);
+    QTest::qWait(20);
+    tabs->setCurrentIndex(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry().height() > general; }, 1000));
+    QTest::qWait(20);
+    EXPECT_TRUE(screen.contains(window.frameGeometry()))
+        << window.frameGeometry().bottom() << " below " << screen.bottom();
+
+    auto* scroller = qobject_cast<QScrollArea*>(tabs->currentWidget());
+    ASSERT_TRUE(scroller);
+    const int tall = scroller->widget()->sizeHint().height();
+    const QRect shortScreen(screen.left(), screen.top() + 40, screen.width(), tall / 2 + 100);
+    SettingsView::keepInside(window, shortScreen);
+    QTest::qWait(20);
+    EXPECT_TRUE(shortScreen.contains(window.frameGeometry()));
+    EXPECT_GE(scroller->widget()->height(), tall);
+    EXPECT_EQ(scroller->verticalScrollBar()->maximum(),
+              scroller->widget()->height() - scroller->viewport()->height());
+    EXPECT_GT(scroller->verticalScrollBar()->maximum(), 0);
     L10nOverride::followSystem();
 }
 

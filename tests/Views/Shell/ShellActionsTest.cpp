@@ -5,8 +5,10 @@
 #include "Views/Shell/ContentView.h"
 #include "Views/Shell/MainWindow.h"
 #include "support/ModelTestKit.h"
+#include "support/PictureProbe.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -136,6 +138,23 @@ TEST(AlertDialogTest, ReturnAndEscPickTheButtonsTheQuestionNames) {
                        {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, {});
     QTimer::singleShot(0, &update, [&] { update.close(); });
     EXPECT_EQ(update.run(), 2);
+}
+
+// On a high-density screen the picture of each kind of alert is drawn for the screen's pixels,
+// not blown up from a small bitmap.
+TEST(AlertDialogTest, TheIconIsDrawnAtTheScreensPixelRatio) {
+    for (AlertDialog::Style style : {AlertDialog::Style::warning, AlertDialog::Style::critical,
+                                     AlertDialog::Style::informational}) {
+        AlertDialog dialog(style, QStringLiteral("t"), QStringLiteral("m"), {}, {});
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QWidget* icon = dialog.layout()->itemAt(0)->widget();
+        ASSERT_TRUE(icon);
+        EXPECT_GE(icon->width(), 32);
+        const QImage picture = pictureAtRatio2(*icon);
+        EXPECT_GT(finerThanLogicalPixels(picture), 40) << int(style);
+        dialog.hide();
+    }
 }
 
 } // namespace
