@@ -27,10 +27,13 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace sorvek {
 
@@ -225,10 +228,24 @@ void AppDelegate::rebuildWindows() {
     else
         actions_->retranslate();
     if (settings_) {
-        const QRect geometry = settings_->geometry();
+        // The new window takes the old one's place but the height of the new language's texts
+        // (the old height would cut its foot), kept whole on the screen when that is taller.
+        const QRect frame = settings_->frameGeometry();
+        const QRect client = settings_->geometry();
+        const QScreen* screen = settings_->screen();
         delete settings_.data();
         showSettings();
-        settings_->setGeometry(geometry);
+        QRect placed(frame.topLeft(), settings_->size() + frame.size() - client.size());
+        if (screen) {
+            const QRect area = screen->availableGeometry();
+            placed.moveBottom(std::min(placed.bottom(), area.bottom()));
+            placed.moveRight(std::min(placed.right(), area.right()));
+            placed.moveTop(std::max(placed.top(), area.top()));
+            placed.moveLeft(std::max(placed.left(), area.left()));
+        }
+        // Placed by its inside: the window manager may not have framed the new window yet.
+        settings_->setGeometry(
+            QRect(placed.topLeft() + (client.topLeft() - frame.topLeft()), settings_->size()));
     }
 }
 

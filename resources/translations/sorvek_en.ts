@@ -2408,7 +2408,7 @@ and counts the folders it may not read as protected. Nothing to switch on here.<
     </message>
     <message>
         <source>Finder</source>
-        <translation>File Manager</translation>
+        <translation>Reveal</translation>
     </message>
     <message>
         <source>暂停</source>

@@ -12,8 +12,10 @@ namespace sorvek {
 // One item that could not be moved to the Trash or deleted.
 struct CleanupFailure {
     QUuid id;
-    LocalText name;   // an item's own name, or looked up for a summary entry
-    std::string path; // absolute; inside the Trash for a deletion; empty for a summary entry
+    LocalText name; // an item's own name, or looked up for a summary entry
+    // Absolute; inside the Trash for a deletion, or the original place of an item that left the
+    // Trash; empty for a summary entry.
+    std::string path;
     LocalText reason; // looked up when shown
 };
 

@@ -48,7 +48,11 @@ void CleanupResult::applyPermanentDeletion(const std::vector<PermanentDeletionOu
         }
         if (i < outcomes.size() && outcomes[i].kind == PermanentDeletionOutcome::missing)
             item.leftTrash = reason;
-        newFailures.push_back({QUuid::createUuid(), item.name, item.request.url, reason});
+        // Gone from the Trash, it is most likely back where it came from (restored): its Trash
+        // place names nothing any more.
+        const std::string& shownPath =
+            item.leftTrash && !item.originalPath.empty() ? item.originalPath : item.request.url;
+        newFailures.push_back({QUuid::createUuid(), item.name, shownPath, reason});
         stayed.push_back(std::move(item));
     }
     trashedItems = std::move(stayed);

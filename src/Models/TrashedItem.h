@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 namespace sorvek {
 
@@ -16,6 +17,8 @@ struct TrashedItem {
     // Set once a deletion found it gone from its place in the Trash (restored or removed by
     // someone else): why. Deleting it again cannot succeed, so it is not tried again.
     std::optional<LocalText> leftTrash;
+    // Where it was before the move (absolute): where a restored item is found again.
+    std::string originalPath;
 };
 
 } // namespace sorvek

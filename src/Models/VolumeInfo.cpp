@@ -1,13 +1,14 @@
 #include "Models/VolumeInfo.h"
 
-#include "Utilities/PostToMain.h"
 #include "Models/BootVolumeCache.h"
 #include "Platform/MountTable.h"
 #include "Platform/MountWatcher.h"
 #include "Platform/OsRelease.h"
 #include "Platform/StandardPath.h"
 #include "Platform/SystemVolumeProbe.h"
+#include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "Utilities/PostToMain.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -167,11 +168,11 @@ std::vector<VolumeInfo> VolumeInfo::fromMounts(const std::vector<MountEntry>& mo
         v.url = m->mountPoint;
         std::optional<std::string> label = probe.label(*m);
         if (label && !label->empty())
-            v.name = QString::fromUtf8(*label);
+            v.name = Formatting::displayName(*label);
         else if (v.id == "/")
             v.name = systemName();
         else
-            v.name = QString::fromUtf8(lastComponent(m->mountPoint));
+            v.name = Formatting::displayName(lastComponent(m->mountPoint));
         v.totalBytes = capacity->totalBytes;
         v.usedBytes = std::max<int64_t>(capacity->totalBytes - capacity->availableBytes, 0);
         v.isInternal = probe.isInternal(*m).value_or(true);

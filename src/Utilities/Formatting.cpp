@@ -470,6 +470,21 @@ char16_t visibleControl(char16_t c) {
         return 0x23CE; // ⏎
     case u'\t':
         return 0x21E5; // ⇥
+    // Bidirectional controls: working, they would reorder the rest of the line, so that
+    // "\u202Eevil\u202C.txt" reads as "live.txt".
+    case 0x061C: // Arabic letter mark
+    case 0x200E: // left-to-right mark
+    case 0x200F: // right-to-left mark
+    case 0x202A: // embeddings, overrides and their end
+    case 0x202B:
+    case 0x202C:
+    case 0x202D:
+    case 0x202E:
+    case 0x2066: // isolates and their end
+    case 0x2067:
+    case 0x2068:
+    case 0x2069:
+        return 0xFFFD;
     default:
         return c < 0x20 || (c >= 0x7F && c <= 0x9F) ? char16_t(0xFFFD) : c;
     }

@@ -44,8 +44,10 @@ QString percent(double fraction);
 QString compactCount(int64_t n);
 // A name or path of the file system as shown to the user on one line: its bytes read as UTF-8
 // (an invalid sequence shows as U+FFFD; display only, never to act on) and every control
-// character made visible: a line break as "⏎", a tab as "⇥", any other as U+FFFD. A name
-// holding a newline then reads as one item, not two. The QString form does the second half.
+// character made visible: a line break as "⏎", a tab as "⇥", any other as U+FFFD, the
+// bidirectional controls included. A name holding a newline then reads as one item, not two,
+// and one holding a right-to-left override reads in the order of its bytes. The QString form
+// does the second half.
 QString displayName(std::string_view bytes);
 QString displayName(const QString& text);
 // The path with the home folder shown as "~", as displayName shows it.

@@ -232,7 +232,7 @@ void SorvekModel::handleLaunchArguments(const QStringList& arguments) {
             return;
         }
         if (!missing)
-            missing = QFile::decodeName(QByteArray::fromStdString(path));
+            missing = Formatting::displayName(path);
     }
     if (missing) {
         ModelAlert alert;

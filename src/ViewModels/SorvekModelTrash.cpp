@@ -19,6 +19,7 @@
 #include <map>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 // Moves to the Trash (cleanup runs, single moves, the ticked largest files), the receipt and
 // the tree update after them, and permanent deletion from the Trash. Only the file operations
@@ -305,9 +306,10 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
                 ++untracked;
             } else {
                 TrashRequest inTrash = i < requests.size() ? requests[i] : requestFor(job);
-                inTrash.url = *outcome.url;
+                std::string from = std::exchange(inTrash.url, *outcome.url);
                 inTrash.arrived = outcome.arrived;
-                trashedItems.push_back({jobName(job), std::move(inTrash), std::nullopt});
+                trashedItems.push_back(
+                    {jobName(job), std::move(inTrash), std::nullopt, std::move(from)});
             }
             auto detail = std::find_if(details.begin(), details.end(), [&](const Group& d) {
                 return d.job->groupTitle == job.groupTitle;

@@ -463,6 +463,13 @@ TEST(TreemapTest, Labels) {
         EXPECT_EQ(c.node->displaySize, c.sizeText) << c.what;
         EXPECT_EQ(c.node->iconSide, c.iconSide) << c.what;
     }
+    // A name holding bidirectional controls reads in the order of its bytes, not "live.txt".
+    const std::string override = "\xe2\x80\xae"
+                                 "evil\xe2\x80\xac";
+    EXPECT_EQ(labelled(file(override + ".txt", 1234), 1, {0, 0, 300, 100})->displayName,
+              QString::fromUtf16(u"\uFFFDevil\uFFFD.txt"));
+    EXPECT_EQ(labelled(folder(override, {}), 1, {0, 0, 300, 100}, true)->displayName,
+              QString::fromUtf16(u"\uFFFDevil\uFFFD"));
     // A folder shown without its children is labelled as a leaf, with its size.
     auto root = folder("root", {folder("d", {file("f", 1234)})});
     auto layout = Treemap::layout(root, {400, 300}, 1, true, measurer);

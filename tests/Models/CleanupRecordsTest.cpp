@@ -112,8 +112,12 @@ TEST(CleanupResultTest, APartlyDeletedItemCountsWhatWentAndStaysWithTheRest) {
 
 // An item gone from its place in the Trash stays listed with its reason, but no deletion
 // can reach it: once nothing else is left, none starts.
+// Its failure row names its original place, where a restored item is: its place in the
+// Trash holds nothing of it any more.
 TEST(CleanupResultTest, AnItemThatLeftTheTrashIsNoLongerOffered) {
     CleanupResult r = receipt();
+    for (TrashedItem& item : r.trashedItems)
+        item.originalPath = "/home/u/project/" + item.name.toStdString();
     using O = PermanentDeletionOutcome;
     r.applyPermanentDeletion(
         {O::makeMissing("restored"), O::makeFailed("denied"), O::makeDeleted()});
@@ -121,6 +125,8 @@ TEST(CleanupResultTest, AnItemThatLeftTheTrashIsNoLongerOffered) {
     EXPECT_EQ(r.itemsInTrash(), 1);
     ASSERT_EQ(r.deletionFailures.size(), 2u);
     EXPECT_EQ(r.deletionFailures[0].reason, "restored");
+    EXPECT_EQ(r.deletionFailures[0].path, "/home/u/project/a");
+    EXPECT_EQ(r.deletionFailures[1].path, "/home/u/.local/share/Trash/files/b"); // still there
 
     ASSERT_TRUE(r.beginPermanentDeletion());
     r.applyPermanentDeletion({O::makeMissing("restored"), O::makeDeleted()});
@@ -128,6 +134,7 @@ TEST(CleanupResultTest, AnItemThatLeftTheTrashIsNoLongerOffered) {
     EXPECT_EQ(r.itemsInTrash(), 0);
     ASSERT_EQ(r.deletionFailures.size(), 1u);
     EXPECT_EQ(r.deletionFailures[0].reason, "restored");
+    EXPECT_EQ(r.deletionFailures[0].path, "/home/u/project/a");
     EXPECT_EQ(r.permanentlyDeletedCount, 2);
     EXPECT_FALSE(r.beginPermanentDeletion());
 }

@@ -191,6 +191,18 @@ TEST_F(FormattingTest, DisplayNamesShowControlCharactersOnOneLine) {
         {"\xe6\x97\xa5\xe8\xae\xb0\n2026.md", u"\u65E5\u8BB0\u23CE"
                                               "2026.md"},
         {"smile \xf0\x9f\x98\x80.png", u"smile \U0001F600.png"}, // surrogates kept whole
+        // Bidirectional controls would reorder what follows them: "live.txt" on screen.
+        {"\xe2\x80\xae"
+         "evil\xe2\x80\xac.txt",
+         u"\uFFFDevil\uFFFD.txt"}, // U+202E, U+202C
+        {"a\xe2\x80\xaa"
+         "b\xe2\x80\xab"
+         "c\xe2\x80\xad"
+         "d",
+         u"a\uFFFDb\uFFFDc\uFFFDd"}, // U+202A, U+202B, U+202D
+        {"\xe2\x81\xa6x\xe2\x81\xa7y\xe2\x81\xa8z\xe2\x81\xa9", u"\uFFFDx\uFFFDy\uFFFDz\uFFFD"},
+        {"l\xe2\x80\x8er\xe2\x80\x8f\xd8\x9c", u"l\uFFFDr\uFFFD\uFFFD"}, // U+200E/F, U+061C
+        {"\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d.txt", u"\u05E9\u05DC\u05D5\u05DD.txt"}, // Hebrew stays
         {"", u""},
     };
     Formatting::setHomePathForTesting(QStringLiteral("/home/me"));
@@ -201,11 +213,18 @@ TEST_F(FormattingTest, DisplayNamesShowControlCharactersOnOneLine) {
         EXPECT_EQ(Formatting::displayName(QString::fromUtf8(c.bytes.data(), c.bytes.size())),
                   expected)
             << c.bytes;
-        for (QChar ch : shown)
+        for (QChar ch : shown) {
             EXPECT_FALSE(ch.category() == QChar::Other_Control ||
                          ch.category() == QChar::Separator_Line ||
                          ch.category() == QChar::Separator_Paragraph)
                 << c.bytes;
+            const QChar::Direction d = ch.direction();
+            EXPECT_FALSE(d == QChar::DirLRE || d == QChar::DirRLE || d == QChar::DirLRO ||
+                         d == QChar::DirRLO || d == QChar::DirPDF || d == QChar::DirLRI ||
+                         d == QChar::DirRLI || d == QChar::DirFSI || d == QChar::DirPDI ||
+                         ch == QChar(0x200E) || ch == QChar(0x200F) || ch == QChar(0x061C))
+                << c.bytes;
+        }
         // Paths and the nodes of a tree show their names the same way.
         const std::string path = "/home/me/" + std::string(c.bytes);
         EXPECT_EQ(Formatting::tildePath(std::string_view(path)), "~/" + expected) << c.bytes;

@@ -1081,9 +1081,13 @@ TEST_F(SorvekModelTrashTest, PermanentDeletionRemovesExactlyThisCleanupsItems) {
     EXPECT_EQ(r.deletionFailures[0].name, QStringLiteral("a.txt"));
     EXPECT_EQ(r.deletionFailures[0].reason,
               L("项目已不在原废纸篓位置，可能已还原或移除；请在 Finder 中检查"));
+    // The restored item is named where it is now, back in its place; the replaced one where
+    // it still is, in the Trash.
+    EXPECT_EQ(r.deletionFailures[0].path, a);
     EXPECT_EQ(r.deletionFailures[1].name, QStringLiteral("c.txt"));
     EXPECT_EQ(r.deletionFailures[1].reason,
               L("废纸篓中的项目已被替换，未永久删除；请在 Finder 中检查"));
+    EXPECT_EQ(r.deletionFailures[1].path, moved[2].request.url);
     EXPECT_EQ(r.systemUsedAfter, 0);
     EXPECT_EQ(r.systemAvailableAfter, 0);
     EXPECT_EQ(namesIn(trashFiles()), (std::vector<std::string>{"a.txt", "c.txt"}));

@@ -12,6 +12,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 
 namespace sorvek {
 
@@ -33,6 +34,10 @@ QFont hintFont() {
 
 qreal rowHeight() {
     return std::max(kIconSide, QFontMetricsF(nameFont()).height());
+}
+
+qreal textColumnWidth() {
+    return TreemapHoverCard::kWidth - 2 * kPadH;
 }
 
 } // namespace
@@ -70,10 +75,27 @@ QPointF TreemapHoverCard::center(QPointF anchor, QSizeF view) {
     return {left + kWidth / 2, y};
 }
 
+QStringList TreemapHoverCard::hintLines(const Content& content) {
+    if (!content.hint)
+        return {};
+    QTextLayout layout(*content.hint, hintFont());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(textColumnWidth());
+        lines << content.hint->mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
 qreal TreemapHoverCard::height(const Content& content) {
     qreal h = kPadV * 2 + rowHeight() + kSpacing + QFontMetricsF(detailFont()).height();
-    if (content.hint)
-        h += kSpacing + QFontMetricsF(hintFont()).height();
+    if (const qsizetype lines = hintLines(content).size())
+        h += kSpacing + qreal(lines) * QFontMetricsF(hintFont()).height();
     return h;
 }
 
@@ -109,7 +131,7 @@ void TreemapHoverCard::paint(QPainter& p, ColorScheme scheme, const QImage& icon
     p.strokePath(inner, QPen(border, 0.5));
 
     const qreal left = frame_.left() + kPadH;
-    const qreal textWidth = kWidth - 2 * kPadH;
+    const qreal textWidth = textColumnWidth();
     qreal y = frame_.top() + kPadV;
     const qreal row = rowHeight();
     FileIconView::paint(p, QPointF(left, y + (row - kIconSide) / 2), icon, content_.symbol,
@@ -133,14 +155,17 @@ void TreemapHoverCard::paint(QPainter& p, ColorScheme scheme, const QImage& icon
                detailMetrics.elidedText(content_.detail, Qt::ElideRight, textWidth));
     y += detailMetrics.height();
 
-    if (content_.hint) {
+    // The hint wraps: a translation longer than the Chinese one keeps its end.
+    if (const QStringList lines = hintLines(content_); !lines.isEmpty()) {
         y += kSpacing;
         const QFont hint = hintFont();
         QFontMetricsF hintMetrics(hint);
         p.setFont(hint);
         p.setPen(SystemColors::tertiaryLabel(scheme));
-        p.drawText(QPointF(left, y + hintMetrics.ascent()),
-                   hintMetrics.elidedText(*content_.hint, Qt::ElideRight, textWidth));
+        for (const QString& line : lines) {
+            p.drawText(QPointF(left, y + hintMetrics.ascent()), line);
+            y += hintMetrics.height();
+        }
     }
     p.restore();
 }

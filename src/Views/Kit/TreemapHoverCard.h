@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <string>
@@ -38,6 +39,8 @@ public:
     // below the pointer, kept inside the right edge, and above it near the bottom.
     static QPointF center(QPointF anchor, QSizeF viewSize);
     static qreal height(const Content& content);
+    // The hint as drawn: wrapped to the card's width, never shortened.
+    static QStringList hintLines(const Content& content);
     static QRectF frame(QPointF anchor, QSizeF viewSize, const Content& content);
 
     TreemapHoverCard(const FileNode& node, const FileNode& subject, QPointF anchor,

@@ -13,7 +13,6 @@
 #include "Views/Largest/NativeFilePreview.h"
 
 #include <QEvent>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -31,7 +30,7 @@ QString lastComponent(const std::string& path) {
     const size_t slash = trimmed.rfind('/');
     if (slash != std::string::npos && trimmed.size() > 1)
         trimmed = trimmed.substr(slash + 1);
-    return QFile::decodeName(QByteArray::fromStdString(trimmed));
+    return Formatting::displayName(trimmed);
 }
 
 // The header shows the kind of the item as the lists do, a symbol drawn sharp at any scale; the
@@ -112,7 +111,7 @@ void FilePreviewSheet::setContent(std::string path, std::function<void()> onReve
 void FilePreviewSheet::showHeader() {
     name_->setText(lastComponent(path_));
     folder_->setText(Formatting::tildePath(path_));
-    folder_->setToolTip(QFile::decodeName(QByteArray::fromStdString(path_)).toHtmlEscaped());
+    folder_->setToolTip(Formatting::displayName(path_).toHtmlEscaped());
 }
 
 QString FilePreviewSheet::shownName() const {

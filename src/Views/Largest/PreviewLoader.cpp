@@ -3,6 +3,7 @@
 #include "Views/Largest/MpegAudioLength.h"
 
 #include "Platform/FileRead.h"
+#include "Utilities/Formatting.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -164,7 +165,7 @@ PreviewContent PreviewLoader::load(const std::string& path, QSize pageFit) {
     PreviewContent out;
     out.path = path;
     const std::string name = lastComponent(path);
-    out.name = QFile::decodeName(QByteArray::fromStdString(name));
+    out.name = Formatting::displayName(name);
 
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {

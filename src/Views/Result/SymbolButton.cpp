@@ -88,32 +88,47 @@ QSize SymbolButton::sizeHint() const {
     return QSizeF(w, h).toSize() + QSize(1, 0);
 }
 
+QRectF SymbolButton::contentRect() const {
+    QRectF r = rect();
+    if (bordered_)
+        r = r.marginsRemoved(bezelPadding());
+    return r;
+}
+
+QString SymbolButton::shownTitle() const {
+    if (text().isEmpty())
+        return text();
+    const qreal room = contentRect().width() - Symbols::sideForFontSize(fontSize_) - kGap;
+    return QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, std::max<qreal>(room, 0));
+}
+
 void SymbolButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const ColorScheme scheme = Appearance::resolve(this);
-    QRectF r = rect();
     if (bordered_) {
         QPainterPath path;
-        path.addRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
         p.fillPath(path, Palette::card.resolve(scheme));
         p.setPen(QPen(Palette::border.resolve(scheme), 1));
         p.drawPath(path);
-        r = r.marginsRemoved(bezelPadding());
     }
+    const QRectF r = contentRect();
     const QColor color = currentColor();
     const qreal side = Symbols::sideForFontSize(fontSize_);
+    // Squeezed below its size hint, the title ends in "…" rather than in a cut word.
+    const QString title = shownTitle();
     qreal contentWidth = side;
     const QFontMetricsF fm(font());
-    if (!text().isEmpty())
-        contentWidth += kGap + fm.horizontalAdvance(text());
+    if (!title.isEmpty())
+        contentWidth += kGap + fm.horizontalAdvance(title);
     const qreal x = r.left() + std::max<qreal>(0, (r.width() - contentWidth) / 2);
     Symbols::paint(p, QRectF(x, r.center().y() - side / 2, side, side), symbol_, color, side);
-    if (!text().isEmpty()) {
+    if (!title.isEmpty()) {
         p.setFont(font());
         p.setPen(color);
         p.drawText(QRectF(x + side + kGap, r.top(), r.right() - x - side - kGap, r.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
     }
 }
 

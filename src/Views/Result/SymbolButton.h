@@ -27,11 +27,17 @@ public:
     QColor currentColor() const;
 
     QSize sizeHint() const override;
+    // The title as drawn at the present width: whole, or shortened with "…" when the button
+    // was given less room than it asked for.
+    QString shownTitle() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Inside the bezel, when there is one.
+    QRectF contentRect() const;
+
     QString symbol_;
     qreal fontSize_;
     ResultLook::Tone tone_;

@@ -1,8 +1,12 @@
 #include "Views/Kit/DiskTreemap.h"
 #include "Utilities/L10n.h"
+#include "Views/Kit/AppFont.h"
+#include "Views/Kit/TreemapHoverCard.h"
 
+#include "support/DrawnTexts.h"
 #include "support/SourceLanguage.h"
 #include <QApplication>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -423,6 +427,38 @@ TEST(TreemapHoverCardTest, ContentByKind) {
     const NodeRef empty = FileNode::make("/e", "e", true, 0);
     const NodeRef zero = file("/e/z", "z", 0);
     EXPECT_TRUE(TreemapHoverCard::content(*zero, *empty).detail.endsWith(QStringLiteral("0%")));
+}
+
+// The card of the folded small items shows its whole hint in each language: a hint too long
+// for one line wraps inside the card instead of ending in "…".
+TEST(TreemapHoverCardTest, TheFoldedItemsHintShowsWholeInEveryLanguage) {
+    NodeRef tree = mixedTree();
+    DiskTreemap map(tree);
+    map.resize(900, 600);
+    map.show();
+    TreemapNode* folded = aggregateIn(map.layoutRoot().get());
+    ASSERT_NE(folded, nullptr);
+    const QFont savedFont = QApplication::font();
+    for (const char* language : {"en", "zh-Hans", "zh-Hant"}) {
+        SCOPED_TRACE(language);
+        L10nOverride::set(QString::fromLatin1(language));
+        AppFont::apply(); // in the face the application shows this language in
+        const TreemapHoverCard card(*folded->file, *tree, {100, 100}, {900, 600});
+        ASSERT_TRUE(card.content().hint);
+        test::DrawnTexts drawn(QSize(900, 600));
+        QPainter painter(&drawn);
+        card.paint(painter, ColorScheme::light, QImage());
+        painter.end();
+        QString shown = drawn.joined();
+        QString hint = *card.content().hint;
+        EXPECT_FALSE(shown.contains(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(shown.remove(u' ').contains(hint.remove(u' '))) << shown.toStdString();
+        const QRectF inside = card.frame().adjusted(1, 1, -1, -1);
+        for (const test::DrawnTexts::Run& run : drawn.runs())
+            EXPECT_TRUE(inside.contains(run.box)) << run.text.toStdString();
+    }
+    L10nOverride::followSystem();
+    QApplication::setFont(savedFont);
 }
 
 } // namespace

@@ -10,9 +10,11 @@
 
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "Views/Kit/AppFont.h"
 #include "support/ShownWindow.h"
 #include "support/SourceLanguage.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -21,6 +23,7 @@
 #include <QPromise>
 #include <QSignalSpy>
 #include <QTextLayout>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -180,6 +183,48 @@ TEST(SelectionInspectorTest, FiguresShowWholeInTheSidebarInEveryLanguage) {
     }
     L10nOverride::followSystem();
     Formatting::syncLocale(std::nullopt);
+}
+
+// In the sidebar's width the action bar of a folder, its widest (file manager, enter and the
+// Trash), shows every title whole in each language. A button given less room than it asks for
+// ends its title in "…" rather than in a cut word.
+TEST(SelectionInspectorTest, ActionTitlesShowWholeInTheSidebarInEveryLanguage) {
+    const NodeRef folder = FileNode::make("/d/node_modules", "node_modules", true, 1000);
+    const NodeRef subject = FileNode::make("/d", "d", true, 4000, {folder});
+    const QFont savedFont = QApplication::font();
+    for (const char* language : {"en", "zh-Hans", "zh-Hant"}) {
+        SCOPED_TRACE(language);
+        L10nOverride::set(QString::fromLatin1(language));
+        AppFont::apply(); // in the face the application shows this language in
+        // In a column as wide as the sidebar, which never grows for its content.
+        QWidget sidebar;
+        sidebar.setFixedWidth(ResultScreen::kSidebarWidth);
+        auto* column = new QVBoxLayout(&sidebar);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* inspector = new SelectionInspector(folder, subject, true);
+        column->addWidget(inspector);
+        ASSERT_TRUE(test::showExposed(sidebar, {ResultScreen::kSidebarWidth, 420}));
+        QTest::qWait(20);
+        for (SymbolButton* button :
+             {inspector->revealButton(), inspector->enterButton(), inspector->trashButton()}) {
+            ASSERT_NE(button, nullptr);
+            SCOPED_TRACE(button->text().toStdString());
+            EXPECT_GE(button->width(), button->sizeHint().width());
+            EXPECT_EQ(button->shownTitle().toStdString(), button->text().toStdString());
+            EXPECT_TRUE(test::shownWithin(button, &sidebar, sidebar.rect()));
+        }
+    }
+    L10nOverride::followSystem();
+    QApplication::setFont(savedFont);
+
+    const QString title = QStringLiteral("A rather long title");
+    SymbolButton squeezed(QStringLiteral("arrow.up.forward.app"), 11, ResultLook::Tone::primary);
+    squeezed.setTitle(title);
+    squeezed.setBordered(true);
+    squeezed.resize(squeezed.sizeHint() - QSize(30, 0));
+    const QString shown = squeezed.shownTitle();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(title.startsWith(shown.chopped(1))) << shown.toStdString();
 }
 
 TEST(SelectionInspectorTest, ShareActionsAndKinds) {
