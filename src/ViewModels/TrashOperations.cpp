@@ -3,6 +3,7 @@
 #include "Platform/DirectoryListing.h"
 #include "Platform/DirectoryRemover.h"
 #include "Platform/EntrySize.h"
+#include "Platform/LockFile.h"
 #include "Platform/LongPath.h"
 #include "Platform/MountTable.h"
 #include "Platform/TrashDirectory.h"
@@ -13,11 +14,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <string_view>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
@@ -26,6 +27,15 @@
 namespace sorvek {
 
 namespace {
+
+// Beside files/ and info/ in each Trash this program deletes from.
+constexpr const char* kDeletionLockName = ".sorvek-deletion.lock";
+constexpr std::chrono::seconds kDeletionLockPatience{30};
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
+}
 
 // Errors that mean nothing stands at the path any more. A loop of links on the way is no
 // proof of that: the item may well still be on disk.
@@ -481,10 +491,15 @@ PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& 
                                       : PermanentDeletionOutcome::makeFailed(deletionError(error));
     }
     // One deletion at a time in a Trash, so that none finishes what another has just set aside
-    // (a process that ends lets go of the lock).
-    UniqueFd lock(::openat(trashDir->filesFd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    while (lock && ::flock(lock.get(), LOCK_EX) != 0 && errno == EINTR) {
-    }
+    // (a process that ends lets go of the lock). The lock is a file of its own beside files/,
+    // opened for writing, as a network home locks nothing else. Another copy that keeps it (a
+    // stopped one) fails this item rather than holding the deletion, and quit, up for ever.
+    UniqueFd trashFolder(::openat(trashDir->filesFd(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const LockFile lock(trashFolder ? trashFolder.get() : -1, kDeletionLockName,
+                        folderOf(trashDir->filesPath()) + "/" + kDeletionLockName,
+                        kDeletionLockPatience);
+    if (lock.state() == LockFile::State::busy)
+        return PermanentDeletionOutcome::makeFailed(deletionError(EBUSY));
     // What an earlier deletion left half done goes first: this item too, when it was one.
     if (auto finished = finishSetAside(*trashDir, inTrash.arrived))
         return PermanentDeletionOutcome::makeDeleted(*finished);

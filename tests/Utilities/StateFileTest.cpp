@@ -1,5 +1,6 @@
 #include "Utilities/StateFile.h"
 
+#include "support/CapturedLines.h"
 #include "support/SystemCallFaults.h"
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"
@@ -176,25 +177,6 @@ std::string text(const std::optional<QByteArray>& bytes) {
     return bytes ? bytes->toStdString() : "(none)";
 }
 
-// What standard error said while `body` ran, after what `body` answered.
-std::string withStandardError(const std::function<std::string()>& body) {
-    std::FILE* said = std::tmpfile();
-    std::fflush(stderr);
-    const int saved = ::dup(2);
-    ::dup2(::fileno(said), 2);
-    std::string out = body();
-    std::fflush(stderr);
-    ::dup2(saved, 2);
-    ::close(saved);
-    std::rewind(said);
-    out += "\nstderr:";
-    char line[512];
-    while (std::fgets(line, sizeof line, said))
-        out += line;
-    std::fclose(said);
-    return out;
-}
-
 // A network home: the file system refuses rename flags (the network file system answers EINVAL)
 // and locks (EBADF for a lock on a file it did not open for writing, ENOLCK without a lock
 // service). A damaged file is still set aside and a lost record still kept, never by replacing a
@@ -211,12 +193,12 @@ TEST(StateFileTest, ANetworkHomeWithoutRenameFlagsOrLocksStillKeepsWhatItCannotR
                 if (!test::failSystemCalls({{SYS_renameat2, EINVAL, 4, 0}, {SYS_flock, lockError}},
                                            &whyNot))
                     return std::string("-");
-                return withStandardError([&] {
-                    const auto first = addNumber(damaged, 7);
-                    const auto second = addNumber(lost, 4);
-                    return std::string(first == StateFile::Saved::written ? "+" : "x") +
-                           (second == StateFile::Saved::written ? "+" : "x");
+                std::string saved;
+                const std::string said = test::standardErrorOf([&] {
+                    saved += addNumber(damaged, 7) == StateFile::Saved::written ? "+" : "x";
+                    saved += addNumber(lost, 4) == StateFile::Saved::written ? "+" : "x";
                 });
+                return saved + "\n" + said;
             },
             &whyNot);
         ASSERT_TRUE(said.has_value()) << whyNot;

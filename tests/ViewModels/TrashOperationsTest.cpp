@@ -5,7 +5,9 @@
 #include "Platform/UniqueFd.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "support/CapturedLines.h"
 #include "support/PrivateMounts.h"
+#include "support/SystemCallFaults.h"
 #include "support/TrashFixture.h"
 #include "support/Unprivileged.h"
 
@@ -19,6 +21,7 @@
 #include <functional>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -617,6 +620,41 @@ TEST(TrashOperations, PermanentDeletionRemovesExactlyTheGivenItems) {
     EXPECT_EQ(TrashOperations::permanentlyDelete(outside).reason,
               L("这个项目不在废纸篓中，未永久删除。"));
     EXPECT_TRUE(exists(keepOut));
+}
+
+// On a network home the deletion's lock may not be had (EBADF for a file not opened for writing,
+// ENOLCK without a lock service): the deletion goes on, and says so.
+TEST(TrashOperations, ADeletionWithoutALockGoesOnAndSaysSo) {
+    for (const int lockError : {EBADF, ENOLCK}) {
+        SCOPED_TRACE(std::strerror(lockError));
+        TempHome home;
+        const std::string item = home.dir().writeFile("data/report.txt", "contents");
+        TrashRequest inTrash = snapshotOf(item, scanStartAfter({item}));
+        const TrashOutcome moved = TrashOperations::trash(inTrash);
+        ASSERT_EQ(moved.kind, TrashOutcome::trashed);
+        inTrash.url = *moved.url;
+        inTrash.arrived = moved.arrived;
+        std::string whyNot;
+        const auto said = runInChild(
+            [&] {
+                if (!failSystemCalls({{SYS_flock, lockError}}, &whyNot))
+                    return std::string("-");
+                bool deleted = false;
+                const std::string said = standardErrorOf(
+                    [&] { deleted = TrashOperations::permanentlyDelete(inTrash).isDeleted(); });
+                return (deleted ? "deleted\n" : "kept\n") + said;
+            },
+            &whyNot);
+        ASSERT_TRUE(said.has_value()) << whyNot;
+        if (*said == "-")
+            GTEST_SKIP() << whyNot;
+        EXPECT_TRUE(said->starts_with("deleted\n")) << *said;
+        EXPECT_NE(said->find("cannot lock " + home.trash() + "/.sorvek-deletion.lock"),
+                  std::string::npos)
+            << *said;
+        EXPECT_TRUE(namesIn(home.trash() + "/files").empty());
+        EXPECT_TRUE(namesIn(home.trash() + "/info").empty());
+    }
 }
 
 TEST(TrashOperations, OtherMountsUseTheirTopDirectoryTrash) {

@@ -12,4 +12,8 @@ namespace sorvek::test {
 // and the lines it wrote, without their line breaks.
 std::pair<int, std::vector<std::string>> captureLines(const std::function<int(std::FILE*)>& body);
 
+// Runs `body` with this process's standard error going to a temporary file; answers what it
+// wrote there.
+std::string standardErrorOf(const std::function<void()>& body);
+
 } // namespace sorvek::test
