@@ -44,6 +44,12 @@ void FileIconView::setFallbackSymbol(const QString& symbol) {
     update();
 }
 
+void FileIconView::setSymbolForGenericIcon(bool symbol) {
+    symbolForGenericIcon_ = symbol;
+    if (symbol && FileIcons::isGenericFileIcon(image_))
+        setImage({});
+}
+
 void FileIconView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!started_) {
@@ -69,7 +75,9 @@ void FileIconView::startLoad() {
     });
 }
 
-void FileIconView::setImage(const QImage& image) {
+void FileIconView::setImage(const QImage& given) {
+    const QImage image =
+        symbolForGenericIcon_ && FileIcons::isGenericFileIcon(given) ? QImage() : given;
     if (image.cacheKey() == image_.cacheKey() && image.isNull() == image_.isNull())
         return;
     image_ = image;

@@ -23,6 +23,9 @@ public:
 
     void setPath(std::optional<std::string> path);
     void setFallbackSymbol(const QString& symbol);
+    // Shows the fallback symbol rather than the icon that stands in for every file (see
+    // FileIcons::isGenericFileIcon), where telling kinds apart matters.
+    void setSymbolForGenericIcon(bool symbol);
     const QString& fallbackSymbol() const { return fallbackSymbol_; }
     const std::optional<std::string>& path() const { return path_; }
     const QImage& image() const { return image_; }
@@ -55,6 +58,7 @@ private:
     QImage image_;
     quint64 loadToken_ = 0;
     bool started_ = false;
+    bool symbolForGenericIcon_ = false;
 };
 
 } // namespace sorvek

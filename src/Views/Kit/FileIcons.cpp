@@ -295,6 +295,11 @@ void FileIcons::prefetch(const std::vector<std::string>& paths, const QObject* c
                    });
 }
 
+bool FileIcons::isGenericFileIcon(const QImage& image) {
+    std::lock_guard lock(state().baseLock);
+    return !image.isNull() && image.cacheKey() == state().fileIcon.cacheKey();
+}
+
 size_t FileIcons::count() {
     std::lock_guard lock(state().lock);
     return state().cache.size();

@@ -47,6 +47,10 @@ public:
     // folder and file icons, which only the main thread may ask the style for.
     static void prepare();
 
+    // True for the picture that stands in for every file the desktop has no icon of its own
+    // for (the style's blank page): it tells nothing of the file's kind.
+    static bool isGenericFileIcon(const QImage& image);
+
     static size_t count();
     static std::vector<std::string> order(); // oldest first
     static void waitForQueue();              // tests

@@ -33,15 +33,11 @@ QString lastComponent(const std::string& path) {
     return Formatting::displayName(trimmed);
 }
 
-// The header shows the kind of the item as the lists do, a symbol drawn sharp at any scale; the
-// desktop's theme often has no icon for a type, and its one small blank page stood for every
-// file. An application keeps an icon of its own.
-StorageCategory headerKind(const std::string& path) {
-    return StorageCategory::fileCategory(lastComponent(path).toStdString(), std::nullopt);
-}
-
-std::optional<std::string> headerIconPath(const std::string& path) {
-    return headerKind(path) == StorageCategory::apps ? std::optional(path) : std::nullopt;
+// The symbol of the item's kind stands in where the desktop has no icon of its own for the
+// type: its one blank page would make every file look alike.
+QString headerSymbol(const std::string& path) {
+    return CategorySymbol::of(
+        StorageCategory::fileCategory(lastComponent(path).toStdString(), std::nullopt));
 }
 
 } // namespace
@@ -57,8 +53,9 @@ FilePreviewSheet::FilePreviewSheet(std::string path, std::function<void()> onRev
     auto* header = new QHBoxLayout;
     header->setContentsMargins(16, 16, 16, 16);
     header->setSpacing(8);
-    icon_ = new FileIconView(headerIconPath(path_), CategorySymbol::of(headerKind(path_)),
-                             QColor(0x8A, 0x93, 0x96), 28, 0.72, false, this);
+    icon_ = new FileIconView(path_, headerSymbol(path_), QColor(0x8A, 0x93, 0x96), 28, 0.72, false,
+                             this);
+    icon_->setSymbolForGenericIcon(true);
     header->addWidget(icon_);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(3);
@@ -102,8 +99,8 @@ void FilePreviewSheet::setContent(std::string path, std::function<void()> onReve
     path_ = std::move(path);
     onReveal_ = std::move(onReveal);
     onClose_ = std::move(onClose);
-    icon_->setFallbackSymbol(CategorySymbol::of(headerKind(path_)));
-    icon_->setPath(headerIconPath(path_));
+    icon_->setFallbackSymbol(headerSymbol(path_));
+    icon_->setPath(path_);
     showHeader();
     preview_->setPath(path_);
 }
