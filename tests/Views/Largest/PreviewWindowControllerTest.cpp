@@ -1,6 +1,8 @@
 #include "Views/Largest/PreviewWindowController.h"
 
 #include "LargestTestKit.h"
+#include "Models/AppDetailsStore.h"
+#include "Models/AppLeftovers.h"
 #include "Models/TempLayout.h"
 #include "PreviewFixtures.h"
 #include "Views/Kit/FileIconView.h"
@@ -10,6 +12,7 @@
 #include "Views/Largest/FilePreviewSheet.h"
 #include "Views/Largest/MiddleElidedLabel.h"
 #include "Views/Largest/NativeFilePreview.h"
+#include "support/ChildRole.h"
 #include "support/ColorText.h"
 #include "support/PaintedTexts.h"
 #include "support/PictureProbe.h"
@@ -17,11 +20,14 @@
 #include "support/TempDir.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -268,6 +274,75 @@ TEST_F(PreviewWindowControllerTest, HeaderIconShowsTheKindOfEachFile) {
     FileIcons::waitForQueue();
     QTest::qWait(20);
     EXPECT_EQ(headerIcon(*controller.sheet()), pictures[1]);
+}
+
+// Runs a child role of this test program with `values` added to its environment; answers its
+// exit status (-1 when it crashed) and what it printed.
+std::pair<int, std::string> runRole(const char* role,
+                                    const std::vector<std::pair<QString, QString>>& values) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : values)
+        env.insert(name, value);
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromStdString(test::childRoleArgument(role))});
+    if (!child.waitForFinished(60'000))
+        child.kill();
+    const int status = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    return {status, child.readAll().toStdString()};
+}
+
+// The names of this process's threads that begin with `prefix`.
+std::vector<std::string> threadsNamed(const QString& prefix) {
+    std::vector<std::string> names;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly)) {
+            const QString name = QString::fromUtf8(comm.readAll()).trimmed();
+            if (name.startsWith(prefix))
+                names.push_back(name.toStdString());
+        }
+    }
+    return names;
+}
+
+// Quits while the pools outside the model's have loads running or queued: a preview of a large
+// picture, its file icon, an application's details and leftovers. Exit status 0 when, once the
+// application object has gone (before Qt's globals go), none of their threads remains.
+int quitWhileLoading() {
+    const std::string picture = qEnvironmentVariable("SORVEK_TEST_PICTURE").toStdString();
+    const std::string folder = qEnvironmentVariable("SORVEK_TEST_FOLDER").toStdString();
+    PreviewWindowController::shared().show(
+        picture, [] {}, [] {});
+    FileIcons::icon(picture, nullptr, [](LoadedIcon) {});
+    AppDetailsStore::details(folder);
+    AppLeftovers::plan(folder, nullptr);
+    std::atexit([] {
+        const std::vector<std::string> left = threadsNamed(QStringLiteral("app.sorvek."));
+        for (const std::string& name : left)
+            std::printf("still there: %s\n", name.c_str());
+        std::fflush(stdout);
+        std::_Exit(left.empty() ? 0 : 5);
+    });
+    return 0;
+}
+const bool quitRoleRegistered = test::registerChildRole("quit-while-loading", quitWhileLoading);
+
+TEST_F(PreviewWindowControllerTest, QuitWaitsForTheLoadsOfEveryPool) {
+    QImage image(QSize(2400, 2400), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    const std::string picture = files / "large.png";
+    ASSERT_TRUE(image.save(QString::fromStdString(picture)));
+
+    auto [status, output] = runRole("quit-while-loading",
+                                    {{"SORVEK_TEST_PICTURE", QString::fromStdString(picture)},
+                                     {"SORVEK_TEST_FOLDER", QString::fromStdString(files.path())}});
+    EXPECT_EQ(status, 0) << output;
 }
 
 } // namespace
