@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "Platform/HeapRelease.h"
 #include "RenderTest/RenderTest.h"
 #include "SelfTest.h"
 #include "SorvekApp.h"
@@ -122,5 +123,6 @@ int run(int& argc, char** argv) {
 } // namespace sorvek
 
 int main(int argc, char** argv) {
+    sorvek::HeapRelease::configure();
     return sorvek::run(argc, argv);
 }

@@ -4,6 +4,7 @@
 #include "Models/AppDetailsStore.h"
 #include "Models/AppLeftovers.h"
 #include "Models/TempLayout.h"
+#include "Platform/HeapRelease.h"
 #include "PreviewFixtures.h"
 #include "Views/Kit/FileIconView.h"
 #include "Views/Kit/FileIcons.h"
@@ -18,6 +19,7 @@
 #include "support/PictureProbe.h"
 #include "support/SourceLanguage.h"
 #include "support/TempDir.h"
+#include "support/WaitUntil.h"
 
 #include <QApplication>
 #include <QDir>
@@ -342,6 +344,69 @@ TEST_F(PreviewWindowControllerTest, QuitWaitsForTheLoadsOfEveryPool) {
     auto [status, output] = runRole("quit-while-loading",
                                     {{"SORVEK_TEST_PICTURE", QString::fromStdString(picture)},
                                      {"SORVEK_TEST_FOLDER", QString::fromStdString(files.path())}});
+    EXPECT_EQ(status, 0) << output;
+}
+
+// Anonymous memory the process holds (RssAnon), in kB.
+long anonymousKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("RssAnon:"))
+            return line.mid(8).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Opens the preview window on large pictures one after another, closing it after each, in a
+// process set up as the program's main sets it up. Exit status 0 when the closed previews left
+// the process holding little more than after the first one, which loaded what every preview
+// uses once; it prints its figures.
+int previewsOfLargePictures() {
+    HeapRelease::configure();
+    PreviewWindowController& controller = PreviewWindowController::shared();
+    auto previewAndClose = [&controller](const QString& picture) {
+        controller.show(
+            picture.toStdString(), [] {}, [] {});
+        NativeFilePreview* view = controller.sheet()->preview();
+        const bool shown = test::waitUntil([view] { return !view->isLoading(); }) &&
+                           view->content()->kind == PreviewContent::Kind::image;
+        QTest::qWait(50); // painted
+        controller.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return shown;
+    };
+    const QStringList pictures = qEnvironmentVariable("SORVEK_TEST_PICTURES").split(u':');
+    if (!previewAndClose(pictures.front()))
+        return 2;
+    const long first = anonymousKb();
+    for (const QString& picture : pictures.mid(1))
+        if (!previewAndClose(picture))
+            return 2;
+    const long last = anonymousKb();
+    std::printf("anonymous memory after the first preview %ld kB, after %d more %ld kB\n", first,
+                int(pictures.size() - 1), last);
+    return last - first < 16 * 1024 ? 0 : 6;
+}
+const bool picturesRoleRegistered =
+    test::registerChildRole("previews-of-large-pictures", previewsOfLargePictures);
+
+// Decoded pictures of about 20 MB each, as photos take, the largest first: by glibc's default,
+// freeing it lets the smaller ones come from the loader threads' heaps, which keep them.
+TEST_F(PreviewWindowControllerTest, ClosedPreviewsGiveTheirPicturesBack) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator holds on to freed memory by design";
+#endif
+    QStringList pictures;
+    for (int i = 0; i < 6; ++i) {
+        QImage image(QSize(2700 - 60 * i, 2200 - 40 * i), QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(i * 50, 160, 200));
+        const std::string path = files / ("photo" + std::to_string(i) + ".png");
+        ASSERT_TRUE(image.save(QString::fromStdString(path)));
+        pictures << QString::fromStdString(path);
+    }
+    auto [status, output] =
+        runRole("previews-of-large-pictures", {{"SORVEK_TEST_PICTURES", pictures.join(u':')}});
     EXPECT_EQ(status, 0) << output;
 }
 
