@@ -5,6 +5,7 @@
 #include "SorvekApp.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "Views/Largest/VideoFrameView.h"
 
 #include <QCoreApplication>
 
@@ -124,5 +125,6 @@ int run(int& argc, char** argv) {
 
 int main(int argc, char** argv) {
     sorvek::HeapRelease::configure();
+    sorvek::VideoFrameView::prepareApplication();
     return sorvek::run(argc, argv);
 }
