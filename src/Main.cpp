@@ -1,9 +1,11 @@
 #include "CommandLine.h"
+#include "Platform/HeapRelease.h"
 #include "RenderTest/RenderTest.h"
 #include "SelfTest.h"
 #include "SorvekApp.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "Views/Largest/VideoFrameView.h"
 
 #include <QCoreApplication>
 
@@ -122,5 +124,7 @@ int run(int& argc, char** argv) {
 } // namespace sorvek
 
 int main(int argc, char** argv) {
+    sorvek::HeapRelease::configure();
+    sorvek::VideoFrameView::prepareApplication();
     return sorvek::run(argc, argv);
 }

@@ -1,13 +1,13 @@
 #include "SorvekApp.h"
 
 #include "AppDelegate.h"
-#include "Models/AppLeftovers.h"
 #include "Models/PersistentStores.h"
 #include "Models/Pref.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/TerminationSignals.h"
 #include "Scanner/DiskScanner.h"
 #include "Utilities/L10n.h"
+#include "Utilities/PoolsAtExit.h"
 #include "Views/Kit/WindowGeometry.h"
 #include "Views/Shell/ContentView.h"
 
@@ -163,9 +163,9 @@ int SorvekApp::main(int& argc, char** argv) {
         delegate.showMainWindow();
         status = app.exec();
     }
-    // The model has cancelled its queued plan scans; the running ones end before the
-    // application object and the statics they use go.
-    AppLeftovers::waitForQueue();
+    // Loads still running on the pools outside the model's end before the application object
+    // and the statics they use go; one stuck on a hung mount is not waited for long.
+    PoolsAtExit::drain();
     saveState();
     return status;
 }

@@ -2,6 +2,7 @@
 
 #include "Platform/AppBundle.h"
 #include "Platform/AppMetadataProvider.h"
+#include "Utilities/PoolsAtExit.h"
 #include "Utilities/RunOnPool.h"
 #include "Utilities/SharedCache.h"
 
@@ -29,7 +30,7 @@ QThreadPool& queue() {
     static QThreadPool* pool = [] {
         auto* p = new QThreadPool();
         p->setObjectName("app.sorvek.app-details");
-        return p;
+        return PoolsAtExit::add(p);
     }();
     return *pool;
 }

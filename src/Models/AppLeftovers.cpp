@@ -6,6 +6,7 @@
 #include "Platform/PlatformLayout.h"
 #include "Platform/PropertyList.h"
 #include "Utilities/L10n.h"
+#include "Utilities/PoolsAtExit.h"
 #include "Utilities/RunOnPool.h"
 #include "Utilities/SharedCache.h"
 #include "Utilities/TextSplit.h"
@@ -36,7 +37,7 @@ QThreadPool& queue() {
         p->setObjectName("app.sorvek.app-leftovers");
         p->setMaxThreadCount(4);
         p->setThreadPriority(QThread::LowPriority);
-        return p;
+        return PoolsAtExit::add(p);
     }();
     return *pool;
 }

@@ -30,7 +30,7 @@ using namespace sorvek::test;
 
 namespace {
 
-constexpr int64_t kSecond = 1'000'000'000;
+constexpr int64_t kOneSecond = 1'000'000'000;
 
 const char* name(IdentityCheck c) {
     switch (c) {
@@ -118,8 +118,8 @@ std::string repeated(const std::string& name, int count) {
 
 // The rules themselves, on made-up readings, including file systems without birth times.
 TEST(TrashOperations, IdentityRules) {
-    const Date start = dateFromUnixNanoseconds(1'700'000'000 * kSecond + 123'456'789);
-    const int64_t before = unixNanoseconds(start) - kSecond;
+    const Date start = dateFromUnixNanoseconds(1'700'000'000 * kOneSecond + 123'456'789);
+    const int64_t before = unixNanoseconds(start) - kOneSecond;
     const int64_t after = unixNanoseconds(start) + 1000;
 
     TrashRequest file;
@@ -127,7 +127,7 @@ TEST(TrashOperations, IdentityRules) {
     file.fileID = 42;
     file.device = 7;
     file.size = 8192;
-    file.modificationDate = dateFromUnixNanoseconds(before - kSecond);
+    file.modificationDate = dateFromUnixNanoseconds(before - kOneSecond);
     file.scanStarted = start;
 
     FileIdentity same;
@@ -135,9 +135,9 @@ TEST(TrashOperations, IdentityRules) {
     same.device = 7;
     same.inode = 42;
     same.allocatedSize = 8192;
-    same.modificationNs = before - kSecond;
-    same.changeNs = before - kSecond;
-    same.birthNs = before - 2 * kSecond;
+    same.modificationNs = before - kOneSecond;
+    same.changeNs = before - kOneSecond;
+    same.birthNs = before - 2 * kOneSecond;
 
     auto with = [](FileIdentity id, const std::function<void(FileIdentity&)>& change) {
         change(id);
@@ -261,7 +261,7 @@ TEST(TrashOperations, IdentityRules) {
         {"file without identifiers, other size", request(file, [](auto& r) { r.fileID = 0; }),
          with(same, [](auto& id) { id.allocatedSize = 4096; }), IdentityCheck::replaced},
         {"file without identifiers, a second off", request(file, [](auto& r) { r.fileID = 0; }),
-         with(same, [](auto& id) { *id.modificationNs += kSecond; }), IdentityCheck::replaced},
+         with(same, [](auto& id) { *id.modificationNs += kOneSecond; }), IdentityCheck::replaced},
         {"file without identifiers, no current date", request(file, [](auto& r) { r.fileID = 0; }),
          with(same, [](auto& id) { id.modificationNs.reset(); }), IdentityCheck::unchanged},
         {"no sizes at all against -1",

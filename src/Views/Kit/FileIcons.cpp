@@ -1,6 +1,7 @@
 #include "Views/Kit/FileIcons.h"
 
 #include "Platform/IconTheme.h"
+#include "Utilities/PoolsAtExit.h"
 #include "Utilities/PostToMain.h"
 #include "Views/Kit/Symbols.h"
 
@@ -53,7 +54,7 @@ QThreadPool& queue() {
         p->setObjectName(QStringLiteral("app.sorvek.file-icons"));
         p->setMaxThreadCount(1); // serial: jobs run one at a time, in order
         p->setExpiryTimeout(-1);
-        return p;
+        return PoolsAtExit::add(p);
     }();
     return *pool;
 }

@@ -2,6 +2,7 @@
 
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "Utilities/PoolsAtExit.h"
 #include "Utilities/PostToMain.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/FileIconView.h"
@@ -36,9 +37,10 @@ namespace {
 QThreadPool& loadPool() {
     static QThreadPool* pool = [] {
         auto* p = new QThreadPool;
+        p->setObjectName(QStringLiteral("app.sorvek.preview-loads"));
         p->setMaxThreadCount(2);
         p->setExpiryTimeout(10'000);
-        return p;
+        return PoolsAtExit::add(p);
     }();
     return *pool;
 }

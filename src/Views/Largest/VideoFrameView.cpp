@@ -1,5 +1,6 @@
 #include "Views/Largest/VideoFrameView.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QVideoFrame>
 #include <QVideoSink>
@@ -9,6 +10,11 @@ namespace sorvek {
 VideoFrameView::VideoFrameView(QWidget* parent) : QWidget(parent), sink_(new QVideoSink(this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(sink_, &QVideoSink::videoFrameChanged, this, qOverload<>(&QWidget::update));
+}
+
+void VideoFrameView::prepareApplication() {
+    // Qt converts frames on the GPU only where widgets may draw with GL; none of ours does.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets);
 }
 
 bool VideoFrameView::hasFrame() const {

@@ -15,6 +15,12 @@ class VideoFrameView : public QWidget {
 public:
     explicit VideoFrameView(QWidget* parent = nullptr);
 
+    // Call before the application object is made (main does): frames become pictures on the
+    // CPU. On the GPU, Qt makes a GL context on the painting thread for them and keeps it, with
+    // its driver's threads and memory, as long as that thread runs: the main thread, to the end
+    // of the process once one video was shown.
+    static void prepareApplication();
+
     // Where the player sends its frames.
     QVideoSink* videoSink() const { return sink_; }
     // True once a frame has come.

@@ -27,6 +27,7 @@
 #include <QVideoSink>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -208,9 +209,10 @@ std::string videoState(const NativeFilePreview& view) {
            player->errorString().toStdString() + "\", time " + bar->timeText().toStdString();
 }
 
-// A video preview on an X display, where the picture goes through the GPU renderer, which the
-// offscreen platform has not. Run by the test below in a process of its own.
+// A video preview on an X display, in a process set up as the program's main sets it up. Run by
+// the test below in a process of its own.
 int videoOnXDisplay() {
+    VideoFrameView::prepareApplication();
     NativeFilePreview view(qEnvironmentVariable("SORVEK_TEST_VIDEO").toStdString());
     view.resize(640, 420);
     view.show();
@@ -234,11 +236,12 @@ int videoOnXDisplay() {
 }
 const bool videoRoleRegistered = test::registerChildRole("video-on-x-display", videoOnXDisplay);
 
-// The preview window playing a video on an X display with the GPU renderer, opened while
-// another window is on screen, as the main window is: its header and its player's row show on
-// their backgrounds with their texts, also after a resize, in the appearance
-// $SORVEK_TEST_SCHEME asks for. Prints what it saw when they do not.
+// The preview window playing a video on an X display, opened while another window is on screen,
+// as the main window is: its header and its player's row show on their backgrounds with their
+// texts, also after a resize, in the appearance $SORVEK_TEST_SCHEME asks for. Prints what it saw
+// when they do not.
 int videoPreviewWindowOnXDisplay() {
+    VideoFrameView::prepareApplication();
     const ColorScheme scheme = qEnvironmentVariable("SORVEK_TEST_SCHEME") == QStringLiteral("dark")
                                    ? ColorScheme::dark
                                    : ColorScheme::light;
@@ -317,6 +320,39 @@ int videoPreviewWindowOnXDisplay() {
 const bool windowRoleRegistered =
     test::registerChildRole("video-preview-window-on-x-display", videoPreviewWindowOnXDisplay);
 
+// A video preview opened, painted and closed on an X display, in a process set up as the
+// program's main sets it up. Exit status 0 when no GL driver was loaded for it: a GL context made
+// to convert its frames would stay, with the driver's threads and memory, after it closed.
+int closedVideoPreviewOnXDisplay() {
+    VideoFrameView::prepareApplication();
+    PreviewWindowController& controller = PreviewWindowController::shared();
+    controller.show(
+        qEnvironmentVariable("SORVEK_TEST_VIDEO").toStdString(), [] {}, [] {});
+    NativeFilePreview& view = *controller.sheet()->preview();
+    if (!QTest::qWaitForWindowExposed(controller.window()) ||
+        !test::waitUntil([&] { return view.isShowingVideo(); }, 60'000)) {
+        std::printf("never showed the video: %s\n", videoState(view).c_str());
+        return 3;
+    }
+    view.grab(); // its frame painted
+    controller.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return 2;
+    const QByteArrayList lines = maps.readAll().split('\n');
+    const auto driver = std::find_if(lines.begin(), lines.end(), [](const QByteArray& line) {
+        return line.endsWith("_dri.so");
+    });
+    if (driver != lines.end()) {
+        std::printf("a GL driver was loaded: %s\n", driver->constData());
+        return 4;
+    }
+    return 0;
+}
+const bool closedRoleRegistered =
+    test::registerChildRole("closed-video-preview-on-x-display", closedVideoPreviewOnXDisplay);
+
 // A sound preview where the media framework has none of its plugins: the card, not a crash.
 int soundWithoutMediaPlugins() {
     NativeFilePreview view(qEnvironmentVariable("SORVEK_TEST_SOUND").toStdString());
@@ -340,8 +376,8 @@ std::pair<int, std::string> runRole(const char* role, const QProcessEnvironment&
     return {status, child.readAll().toStdString()};
 }
 
-// The environment of a child role on the private X display `display`, with the GPU renderer
-// where the machine has one; its stores stay in `dir`.
+// The environment of a child role on the private X display `display`, with GL as a desktop has
+// it; its stores stay in `dir`.
 QProcessEnvironment xDisplayEnvironment(const test::VirtualDisplay& display,
                                         const test::TempDir& dir) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -363,6 +399,18 @@ TEST_F(MediaPlayerBarTest, VideoOpensPausedOnItsFirstFrameOnAnXDisplay) {
     env.insert("SORVEK_TEST_VIDEO",
                QString::fromStdString(previewtest::makeRedVideo(dir, "red.ogv")));
     auto [status, output] = runRole("video-on-x-display", env);
+    EXPECT_EQ(status, 0) << output;
+}
+
+TEST_F(MediaPlayerBarTest, ClosedVideoPreviewLeavesNoGlDriverBehindOnAnXDisplay) {
+    if (!test::VirtualDisplay::isInstalled())
+        GTEST_SKIP() << "needs Xvfb";
+    test::VirtualDisplay display;
+    ASSERT_TRUE(display.start()) << display.report();
+    QProcessEnvironment env = xDisplayEnvironment(display, dir);
+    env.insert("SORVEK_TEST_VIDEO",
+               QString::fromStdString(previewtest::makeRedVideo(dir, "red.ogv")));
+    auto [status, output] = runRole("closed-video-preview-on-x-display", env);
     EXPECT_EQ(status, 0) << output;
 }
 

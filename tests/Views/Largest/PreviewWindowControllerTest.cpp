@@ -1,7 +1,10 @@
 #include "Views/Largest/PreviewWindowController.h"
 
 #include "LargestTestKit.h"
+#include "Models/AppDetailsStore.h"
+#include "Models/AppLeftovers.h"
 #include "Models/TempLayout.h"
+#include "Platform/HeapRelease.h"
 #include "PreviewFixtures.h"
 #include "Views/Kit/FileIconView.h"
 #include "Views/Kit/FileIcons.h"
@@ -10,18 +13,23 @@
 #include "Views/Largest/FilePreviewSheet.h"
 #include "Views/Largest/MiddleElidedLabel.h"
 #include "Views/Largest/NativeFilePreview.h"
+#include "support/ChildRole.h"
 #include "support/ColorText.h"
 #include "support/PaintedTexts.h"
 #include "support/PictureProbe.h"
 #include "support/SourceLanguage.h"
 #include "support/TempDir.h"
+#include "support/WaitUntil.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -268,6 +276,138 @@ TEST_F(PreviewWindowControllerTest, HeaderIconShowsTheKindOfEachFile) {
     FileIcons::waitForQueue();
     QTest::qWait(20);
     EXPECT_EQ(headerIcon(*controller.sheet()), pictures[1]);
+}
+
+// Runs a child role of this test program with `values` added to its environment; answers its
+// exit status (-1 when it crashed) and what it printed.
+std::pair<int, std::string> runRole(const char* role,
+                                    const std::vector<std::pair<QString, QString>>& values) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : values)
+        env.insert(name, value);
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromStdString(test::childRoleArgument(role))});
+    if (!child.waitForFinished(60'000))
+        child.kill();
+    const int status = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    return {status, child.readAll().toStdString()};
+}
+
+// The names of this process's threads that begin with `prefix`.
+std::vector<std::string> threadsNamed(const QString& prefix) {
+    std::vector<std::string> names;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly)) {
+            const QString name = QString::fromUtf8(comm.readAll()).trimmed();
+            if (name.startsWith(prefix))
+                names.push_back(name.toStdString());
+        }
+    }
+    return names;
+}
+
+// Quits while the pools outside the model's have loads running or queued: a preview of a large
+// picture, its file icon, an application's details and leftovers. Exit status 0 when, once the
+// application object has gone (before Qt's globals go), none of their threads remains.
+int quitWhileLoading() {
+    const std::string picture = qEnvironmentVariable("SORVEK_TEST_PICTURE").toStdString();
+    const std::string folder = qEnvironmentVariable("SORVEK_TEST_FOLDER").toStdString();
+    PreviewWindowController::shared().show(
+        picture, [] {}, [] {});
+    FileIcons::icon(picture, nullptr, [](LoadedIcon) {});
+    AppDetailsStore::details(folder);
+    AppLeftovers::plan(folder, nullptr);
+    std::atexit([] {
+        const std::vector<std::string> left = threadsNamed(QStringLiteral("app.sorvek."));
+        for (const std::string& name : left)
+            std::printf("still there: %s\n", name.c_str());
+        std::fflush(stdout);
+        std::_Exit(left.empty() ? 0 : 5);
+    });
+    return 0;
+}
+const bool quitRoleRegistered = test::registerChildRole("quit-while-loading", quitWhileLoading);
+
+TEST_F(PreviewWindowControllerTest, QuitWaitsForTheLoadsOfEveryPool) {
+    QImage image(QSize(2400, 2400), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    const std::string picture = files / "large.png";
+    ASSERT_TRUE(image.save(QString::fromStdString(picture)));
+
+    auto [status, output] = runRole("quit-while-loading",
+                                    {{"SORVEK_TEST_PICTURE", QString::fromStdString(picture)},
+                                     {"SORVEK_TEST_FOLDER", QString::fromStdString(files.path())}});
+    EXPECT_EQ(status, 0) << output;
+}
+
+// Anonymous memory the process holds (RssAnon), in kB.
+long anonymousKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("RssAnon:"))
+            return line.mid(8).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Opens the preview window on large pictures one after another, closing it after each, in a
+// process set up as the program's main sets it up. Exit status 0 when the closed previews left
+// the process holding little more than after the first one, which loaded what every preview
+// uses once; it prints its figures.
+int previewsOfLargePictures() {
+    HeapRelease::configure();
+    PreviewWindowController& controller = PreviewWindowController::shared();
+    auto previewAndClose = [&controller](const QString& picture) {
+        controller.show(
+            picture.toStdString(), [] {}, [] {});
+        NativeFilePreview* view = controller.sheet()->preview();
+        const bool shown = test::waitUntil([view] { return !view->isLoading(); }) &&
+                           view->content()->kind == PreviewContent::Kind::image;
+        QTest::qWait(50); // painted
+        controller.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return shown;
+    };
+    const QStringList pictures = qEnvironmentVariable("SORVEK_TEST_PICTURES").split(u':');
+    if (!previewAndClose(pictures.front()))
+        return 2;
+    const long first = anonymousKb();
+    for (const QString& picture : pictures.mid(1))
+        if (!previewAndClose(picture))
+            return 2;
+    const long last = anonymousKb();
+    std::printf("anonymous memory after the first preview %ld kB, after %d more %ld kB\n", first,
+                int(pictures.size() - 1), last);
+    return last - first < 16 * 1024 ? 0 : 6;
+}
+const bool picturesRoleRegistered =
+    test::registerChildRole("previews-of-large-pictures", previewsOfLargePictures);
+
+// Decoded pictures of about 20 MB each, as photos take, the largest first: by glibc's default,
+// freeing it lets the smaller ones come from the loader threads' heaps, which keep them.
+TEST_F(PreviewWindowControllerTest, ClosedPreviewsGiveTheirPicturesBack) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator holds on to freed memory by design";
+#endif
+    QStringList pictures;
+    for (int i = 0; i < 6; ++i) {
+        QImage image(QSize(2700 - 60 * i, 2200 - 40 * i), QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(i * 50, 160, 200));
+        const std::string path = files / ("photo" + std::to_string(i) + ".png");
+        ASSERT_TRUE(image.save(QString::fromStdString(path)));
+        pictures << QString::fromStdString(path);
+    }
+    auto [status, output] =
+        runRole("previews-of-large-pictures", {{"SORVEK_TEST_PICTURES", pictures.join(u':')}});
+    EXPECT_EQ(status, 0) << output;
 }
 
 } // namespace

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QThreadPool>
+
+namespace sorvek {
+
+// The process's pools outside JobPools (preview loads, file icons, app details and leftovers).
+// Their jobs use Qt's globals (the MIME database, the image plugins …), which go after the
+// application object. So when the application object goes, before those globals, every pool
+// added here is emptied and waited for, at most kWaitMs in all: a job stuck on a hung mount
+// cannot hold the exit.
+class PoolsAtExit {
+public:
+    static constexpr int kWaitMs = 2000;
+
+    // Adds a pool made for the life of the process (never deleted) and answers it.
+    static QThreadPool* add(QThreadPool* pool);
+    // Drops what is queued on every added pool and waits for the running jobs, at most `msecs`
+    // in all. The pools' threads end with their jobs.
+    static void drain(int msecs = kWaitMs);
+};
+
+} // namespace sorvek
