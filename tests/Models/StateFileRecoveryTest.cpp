@@ -470,16 +470,11 @@ QProcessEnvironment childEnvironment(const std::string& home) {
 }
 
 TEST_F(StateFileRecoveryTest, AFullDiskKeepsEveryFileAsItWas) {
-    QProcess child;
-    child.setProcessEnvironment(childEnvironment(tmp.path()));
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QString::fromStdString(test::childRoleArgument("stores-on-a-full-disk"))});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    const std::string said = child.readAll().toStdString();
-    if (child.exitCode() == 77)
+    const auto [status, said] =
+        test::runChildRoleProcess("stores-on-a-full-disk", childEnvironment(tmp.path()));
+    if (status == 77)
         GTEST_SKIP() << "no private mount namespace here (needs CAP_SYS_ADMIN)";
-    EXPECT_EQ(child.exitCode(), 0) << said;
+    EXPECT_EQ(status, 0) << said;
 }
 
 TEST_F(StateFileRecoveryTest, TwoProcessesOnOneHomeKeepEachOthersChanges) {

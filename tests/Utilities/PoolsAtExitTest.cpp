@@ -78,20 +78,9 @@ int stuckLoadAtExit() {
 }
 const bool stuckRegistered = test::registerChildRole("stuck-load-at-exit", stuckLoadAtExit);
 
-std::pair<int, std::string> runRole(const char* role) {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QString::fromStdString(test::childRoleArgument(role))});
-    if (!child.waitForFinished(60'000))
-        child.kill();
-    const int status = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
-    return {status, child.readAll().toStdString()};
-}
-
 TEST(PoolsAtExitTest, PoolsAreEmptiedAndWaitedForBeforeTheApplicationGoes) {
     for (const char* role : {"load-running-at-exit", "stuck-load-at-exit"}) {
-        auto [status, output] = runRole(role);
+        auto [status, output] = test::runChildRoleProcess(role);
         EXPECT_EQ(status, 0) << role << ": " << output;
     }
 }

@@ -1,5 +1,8 @@
 #include "support/ChildRole.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+
 #include <cstdio>
 #include <map>
 
@@ -22,6 +25,19 @@ bool registerChildRole(const std::string& name, ChildRoleFunction role) {
 
 std::string childRoleArgument(const std::string& name) {
     return kPrefix + name;
+}
+
+std::pair<int, std::string> runChildRoleProcess(const std::string& name,
+                                                const QProcessEnvironment& env) {
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromStdString(childRoleArgument(name))});
+    if (!child.waitForFinished(60'000))
+        child.kill();
+    const int status = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    return {status, child.readAll().toStdString()};
 }
 
 int runChildRole(int argc, char** argv) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QProcessEnvironment>
+
 #include <string>
+#include <utility>
 
 namespace sorvek::test {
 
@@ -17,5 +20,11 @@ int runChildRole(int argc, char** argv);
 
 // The argument that starts `name`.
 std::string childRoleArgument(const std::string& name);
+
+// Runs this test program in the role `name` with `env`, for at most a minute; answers its exit
+// status (-1 when it crashed or was killed) and what it printed on either stream.
+std::pair<int, std::string>
+runChildRoleProcess(const std::string& name,
+                    const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
 
 } // namespace sorvek::test

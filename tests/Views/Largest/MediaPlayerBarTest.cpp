@@ -363,17 +363,8 @@ int soundWithoutMediaPlugins() {
 const bool soundRoleRegistered =
     test::registerChildRole("sound-without-media-plugins", soundWithoutMediaPlugins);
 
-// Runs a child role of this test program; answers its exit status and output.
 std::pair<int, std::string> runRole(const char* role, const QProcessEnvironment& env) {
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QString::fromStdString(test::childRoleArgument(role))});
-    if (!child.waitForFinished(60'000))
-        child.kill();
-    const int status = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
-    return {status, child.readAll().toStdString()};
+    return test::runChildRoleProcess(role, env);
 }
 
 // The environment of a child role on the private X display `display`, with GL as a desktop has

@@ -278,22 +278,13 @@ TEST_F(PreviewWindowControllerTest, HeaderIconShowsTheKindOfEachFile) {
     EXPECT_EQ(headerIcon(*controller.sheet()), pictures[1]);
 }
 
-// Runs a child role of this test program with `values` added to its environment; answers its
-// exit status (-1 when it crashed) and what it printed.
+// Runs a child role of this test program with `values` added to its environment.
 std::pair<int, std::string> runRole(const char* role,
                                     const std::vector<std::pair<QString, QString>>& values) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const auto& [name, value] : values)
         env.insert(name, value);
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QString::fromStdString(test::childRoleArgument(role))});
-    if (!child.waitForFinished(60'000))
-        child.kill();
-    const int status = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
-    return {status, child.readAll().toStdString()};
+    return test::runChildRoleProcess(role, env);
 }
 
 // The names of this process's threads that begin with `prefix`.
