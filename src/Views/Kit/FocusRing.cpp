@@ -22,8 +22,7 @@ double channel(double c) {
 }
 
 double luminance(const QColor& c) {
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-           0.0722 * channel(c.blueF());
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
 constexpr const char* kKeyboardProperty = FocusRing::kKeyboardFocusProperty;
@@ -136,14 +135,25 @@ void FocusRing::paint(QPainter& painter, const QRectF& rect, qreal radius, const
     painter.restore();
 }
 
-void FocusRing::paintFor(QPainter& painter, const QWidget* widget, const QRectF& rect,
-                         qreal radius, std::optional<QColor> behind) {
+void FocusRing::paintFor(QPainter& painter, const QWidget* widget, const QRectF& rect, qreal radius,
+                         std::optional<QColor> behind) {
     if (!shows(widget))
         return;
-    const QColor under = behind && behind->alpha() == 255
-                             ? *behind
-                             : widget->palette().color(QPalette::Window);
-    paint(painter, rect, radius, color(Appearance::resolve(widget), under), under);
+    // The ring lies on the control's edge, so it has to stand out from what is around the
+    // control, not only from the control's own fill.
+    const QColor around = widget->palette().color(QPalette::Window);
+    const QColor under = behind && behind->alpha() == 255 ? *behind : around;
+    const QColor ring = color(Appearance::resolve(widget), around);
+    if (contrastRatio(ring, under) >= kMinimumContrast) {
+        paint(painter, rect, radius, ring, under);
+        return;
+    }
+    // A fill as dark or as light as the ring (the filled primary buttons): a band of what is
+    // around keeps the two apart, as if the ring lay outside the control.
+    paint(painter, rect, radius, ring);
+    const qreal inset = kWidth;
+    paint(painter, rect.adjusted(inset, inset, -inset, -inset), std::max<qreal>(0, radius - inset),
+          around);
 }
 
 } // namespace sorvek
