@@ -1,5 +1,6 @@
 #include "Views/Kit/FocusRing.h"
 
+#include "Utilities/PostToMain.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/SystemColors.h"
 
@@ -38,6 +39,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // Every event of the main thread passes here, calls posted from the pools among them.
+        acquirePostedEvent(event);
         switch (event->type()) {
         case QEvent::KeyPress:
             lastInputWasKey_ = true;

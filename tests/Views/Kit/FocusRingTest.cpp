@@ -2,6 +2,7 @@
 
 #include "Models/FileNode.h"
 #include "Models/QuickLocation.h"
+#include "Utilities/PostToMain.h"
 #include "Views/Cleanup/LinkButton.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/ApplicationStyle.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 namespace sorvek {
 namespace focusring {
@@ -261,6 +263,16 @@ TEST(FocusRingColorTest, StandsOutFromWhatItLiesOn) {
         }
     EXPECT_EQ(FocusRing::color(ColorScheme::light, Palette::panel.resolve(ColorScheme::light)),
               Palette::accent.resolve(ColorScheme::light));
+}
+
+// The ring follows every event of the main thread, the calls other threads post there among
+// them: it reads none before its hand-over is marked (else a race for the thread sanitizer).
+TEST(FocusRingFollowTest, ReadsACallPostedFromAnotherThreadOnlyAfterItsHandOver) {
+    FocusRing::followFocusChanges();
+    bool ran = false;
+    std::thread poster([&ran] { postToMain([&ran] { ran = true; }); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));
+    poster.join();
 }
 
 } // namespace
