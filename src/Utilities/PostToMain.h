@@ -17,6 +17,13 @@ namespace sorvek {
 // any thread; what `call` captures must stay valid on its own.
 void postToMain(std::function<void()> call);
 
+// An application-wide event filter sees these calls before the main thread runs them: it calls
+// this before it reads an event (or the object it is sent to), so that the read follows the
+// posting thread's writes.
+inline void acquirePostedEvent(const QEvent* event) {
+    handoff::acquire(event);
+}
+
 // Runs `apply(*receiver)` on the main thread, later, while the receiver still exists. Safe to
 // call from any thread: the receiver is held weakly and looked at only on the main thread.
 template <typename Receiver, typename Apply>

@@ -75,6 +75,63 @@ inline int pixelsChangedBy(const QImage& before, const QImage& after, double rat
     return count;
 }
 
+// Whether what a focus ring changed between `before` and `after` around `area` reads as a line
+// of its own: at the middle of each side, walking in from just outside, the first pixel changed
+// by `ratio` also stands out by `ratio` from its neighbour outside. A ring that only recolours
+// the edge of a control to the colour around it moves the edge and draws no line. The walk
+// starts `reach` pixels out, beyond a ring a parent draws around the control; a side on the
+// edge of the picture has no outside to judge it by.
+inline bool ringStandsOut(const QImage& before, const QImage& after, const QRect& area,
+                          double ratio, int reach = 12) {
+    if (before.size() != after.size())
+        return false;
+    const QRect picture = before.rect();
+    const QPoint centre = area.center();
+    const QPoint starts[] = {{area.left() - reach, centre.y()},
+                             {area.right() + reach, centre.y()},
+                             {centre.x(), area.top() - reach},
+                             {centre.x(), area.bottom() + reach}};
+    const QPoint steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    int judged = 0;
+    for (int side = 0; side < 4; ++side) {
+        QPoint outer = starts[side];
+        while (!picture.contains(outer) && !area.contains(outer))
+            outer += steps[side];
+        if (area.contains(outer))
+            continue;
+        bool found = false;
+        for (int i = 1; i <= reach + 24 && !found; ++i) {
+            const QPoint at = outer + steps[side];
+            if (!picture.contains(at))
+                break;
+            if (contrastRatio(before.pixelColor(at), after.pixelColor(at)) >= ratio) {
+                if (contrastRatio(after.pixelColor(at), after.pixelColor(outer)) < ratio)
+                    return false;
+                found = true;
+            }
+            outer = at;
+        }
+        if (!found)
+            return false;
+        ++judged;
+    }
+    return judged >= 2;
+}
+
+// How many pixels of the label in `area` (those standing out by `ratio` from its background in
+// `before`) a ring changed visibly in `after`.
+inline int labelPixelsCovered(const QImage& before, const QImage& after, const QRect& area,
+                              double ratio) {
+    const QColor background = backgroundOf(before, area);
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (contrastRatio(before.pixelColor(x, y), background) >= ratio &&
+                contrastRatio(before.pixelColor(x, y), after.pixelColor(x, y)) >= 1.5)
+                ++count;
+    return count;
+}
+
 // What `widget` shows once pending paints are done, opaque.
 inline QImage picture(QWidget* widget) {
     QTest::qWait(30);

@@ -9,6 +9,7 @@
 #include "Views/Kit/Divider.h"
 #include "Views/Kit/FoldPanel.h"
 #include "Views/Kit/Motion.h"
+#include "Views/Kit/PageScroll.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/SorvekIconBadge.h"
 #include "Views/Kit/SymbolView.h"
@@ -243,6 +244,7 @@ void CleanupCard::buildItemBlock() {
         scrollArea_->setWidgetResizable(true);
         scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scrollArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        PageScroll::followKeyboard(*scrollArea_);
         auto* inner = new QWidget;
         inner->setAutoFillBackground(false);
         scrollArea_->viewport()->setAutoFillBackground(false);

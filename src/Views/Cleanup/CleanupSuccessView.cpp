@@ -15,6 +15,7 @@
 #include "Views/Cleanup/SuccessSidebar.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/Divider.h"
+#include "Views/Kit/PageScroll.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/RoundedSurface.h"
 #include "Views/Kit/SorvekButton.h"
@@ -105,7 +106,8 @@ CleanupSuccessView::CleanupSuccessView(SorvekModel& model, bool scrolls, QWidget
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    setFocusPolicy(Qt::StrongFocus);
+    // A click takes the focus, for Return; Tab passes by, as the receipt draws no ring.
+    setFocusPolicy(Qt::ClickFocus);
     rebuild();
 
     auto later = [this] { queueRebuild(); };
@@ -181,6 +183,7 @@ void CleanupSuccessView::rebuild() {
         scrollArea_->setFrameShape(QFrame::NoFrame);
         scrollArea_->setWidgetResizable(true);
         scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        PageScroll::followKeyboard(*scrollArea_);
         scrollArea_->viewport()->setAutoFillBackground(false);
         scrollArea_->setWidget(centred(content_, nullptr));
         v->addWidget(scrollArea_, 1);

@@ -12,6 +12,7 @@
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/Divider.h"
 #include "Views/Kit/FocusRing.h"
+#include "Views/Kit/PageScroll.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/RoundedSurface.h"
 #include "Views/Kit/SorvekButton.h"
@@ -96,6 +97,7 @@ CleanupView::CleanupView(SorvekModel& model, bool scrolls, QWidget* parent)
         scrollArea_->setFrameShape(QFrame::NoFrame);
         scrollArea_->setWidgetResizable(true);
         scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        PageScroll::followKeyboard(*scrollArea_);
         scrollArea_->viewport()->setAutoFillBackground(false);
         scrollArea_->setWidget(content_);
         columnLayout->addWidget(scrollArea_, 1);

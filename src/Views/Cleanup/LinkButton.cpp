@@ -1,7 +1,7 @@
 #include "Views/Cleanup/LinkButton.h"
 
-#include "Views/Kit/SystemFont.h"
 #include "Views/Kit/FocusRing.h"
+#include "Views/Kit/SystemFont.h"
 #include "Views/Kit/Tone.h"
 
 #include <QPainter>
@@ -18,7 +18,7 @@ LinkButton::LinkButton(const QString& text, qreal pixelSize, QWidget* parent)
 
 QSize LinkButton::sizeHint() const {
     const QFontMetrics fm = fontMetrics();
-    return {fm.horizontalAdvance(text()) + 2, fm.height()};
+    return QSize(fm.horizontalAdvance(text()) + 2, fm.height()).grownBy(FocusRing::labelRoom());
 }
 
 void LinkButton::paintEvent(QPaintEvent*) {

@@ -1,5 +1,6 @@
 #include "Views/Kit/FocusRing.h"
 
+#include "Utilities/PostToMain.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/SystemColors.h"
 
@@ -22,8 +23,7 @@ double channel(double c) {
 }
 
 double luminance(const QColor& c) {
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-           0.0722 * channel(c.blueF());
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
 constexpr const char* kKeyboardProperty = FocusRing::kKeyboardFocusProperty;
@@ -39,6 +39,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // Every event of the main thread passes here, calls posted from the pools among them.
+        acquirePostedEvent(event);
         switch (event->type()) {
         case QEvent::KeyPress:
             lastInputWasKey_ = true;
@@ -136,14 +138,25 @@ void FocusRing::paint(QPainter& painter, const QRectF& rect, qreal radius, const
     painter.restore();
 }
 
-void FocusRing::paintFor(QPainter& painter, const QWidget* widget, const QRectF& rect,
-                         qreal radius, std::optional<QColor> behind) {
+void FocusRing::paintFor(QPainter& painter, const QWidget* widget, const QRectF& rect, qreal radius,
+                         std::optional<QColor> behind) {
     if (!shows(widget))
         return;
-    const QColor under = behind && behind->alpha() == 255
-                             ? *behind
-                             : widget->palette().color(QPalette::Window);
-    paint(painter, rect, radius, color(Appearance::resolve(widget), under), under);
+    // The ring lies on the control's edge, so it has to stand out from what is around the
+    // control, not only from the control's own fill.
+    const QColor around = widget->palette().color(QPalette::Window);
+    const QColor under = behind && behind->alpha() == 255 ? *behind : around;
+    const QColor ring = color(Appearance::resolve(widget), around);
+    if (contrastRatio(ring, under) >= kMinimumContrast) {
+        paint(painter, rect, radius, ring, under);
+        return;
+    }
+    // A fill as dark or as light as the ring (the filled primary buttons): a band of what is
+    // around keeps the two apart, as if the ring lay outside the control.
+    paint(painter, rect, radius, ring);
+    const qreal inset = kWidth;
+    paint(painter, rect.adjusted(inset, inset, -inset, -inset), std::max<qreal>(0, radius - inset),
+          around);
 }
 
 } // namespace sorvek

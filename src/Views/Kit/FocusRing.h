@@ -3,6 +3,7 @@
 #include "Views/Kit/ColorScheme.h"
 
 #include <QColor>
+#include <QMargins>
 #include <QRectF>
 
 #include <optional>
@@ -19,6 +20,12 @@ class FocusRing {
 public:
     static constexpr qreal kWidth = 2;
     static constexpr qreal kMinimumContrast = 3.0;
+    // What a control whose label reaches its edges keeps free around the label: the ring runs
+    // there, a pixel apart from the label, instead of through it.
+    static QMargins labelRoom() {
+        const int room = int(kWidth) + 1;
+        return {room, room, room, room};
+    }
 
     // Whether `widget` holds the focus and the keyboard put it there.
     static bool shows(const QWidget* widget);
@@ -29,8 +36,8 @@ public:
     // focus change. The application's style does it.
     static void followFocusChanges();
 
-    // The accent; where it would not stand out from `behind` by 3:1 (the filled primary
-    // buttons), black or white, whichever stands out more.
+    // The accent; where it would not stand out from `behind` by 3:1, black or white, whichever
+    // stands out more.
     static QColor color(ColorScheme scheme, const QColor& behind);
 
     // A `kWidth` stroke along the inside of the rounded rectangle `rect`, and inside it a
@@ -38,10 +45,12 @@ public:
     static void paint(QPainter& painter, const QRectF& rect, qreal radius, const QColor& color,
                       const QColor& halo = Qt::transparent);
 
-    // The ring of `widget` around `rect` when it shows one. `behind` is what the ring lies on:
-    // the window's background when the control leaves it bare.
-    static void paintFor(QPainter& painter, const QWidget* widget, const QRectF& rect,
-                         qreal radius, std::optional<QColor> behind = std::nullopt);
+    // The ring of `widget` around `rect` when it shows one, in a colour that stands out from
+    // the window around the control. `behind` is what the ring lies on inside the control (its
+    // fill; the window's background when it leaves it bare); where the ring would not stand
+    // out from it, a band of the window's background parts them.
+    static void paintFor(QPainter& painter, const QWidget* widget, const QRectF& rect, qreal radius,
+                         std::optional<QColor> behind = std::nullopt);
 };
 
 // The contrast ratio of two opaque colours: 1 (the same) to 21 (black on white).

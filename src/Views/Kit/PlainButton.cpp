@@ -56,18 +56,19 @@ QSize PlainButton::sizeHint() const {
         w += side + (text().isEmpty() ? 0 : kGap);
         h = qMax(h, side);
     }
-    return {int(std::ceil(w)) + 2, int(std::ceil(h)) + 2};
+    return QSize(int(std::ceil(w)) + 2, int(std::ceil(h)) + 2).grownBy(FocusRing::labelRoom());
 }
 
 void PlainButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    // Also on a hover-only button that is hidden now: the keyboard has to show where it is.
+    // A hover-only button the keyboard reached shows itself inside its ring, not an empty ring.
     FocusRing::paintFor(p, this, QRectF(rect()), 4);
-    if (opacity_ <= 0)
+    const qreal opacity = FocusRing::shows(this) ? 1.0 : opacity_;
+    if (opacity <= 0)
         return;
-    p.setOpacity(opacity_ * (isDown() ? 0.7 : 1.0) * (isEnabled() ? 1.0 : 0.45));
+    p.setOpacity(opacity * (isDown() ? 0.7 : 1.0) * (isEnabled() ? 1.0 : 0.45));
     const QColor color = resolvedColor();
-    QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+    QRectF r = QRectF(rect()).marginsRemoved(FocusRing::labelRoom()).adjusted(1, 1, -1, -1);
     const QFontMetricsF fm(font());
     qreal contentW = text().isEmpty() ? 0 : fm.horizontalAdvance(text());
     qreal side = 0;

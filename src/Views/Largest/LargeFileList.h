@@ -16,7 +16,7 @@ namespace sorvek {
 // its node while it stays on screen, so a long list of ticked files stays smooth. Not
 // scrolling: every row is laid out in full. Keys (while focused): Up and Down move the
 // selection, Space previews and Return ticks the selected file when the list shows it; other
-// keys pass on.
+// keys pass on. The keyboard's focus shows as a ring around the list.
 class LargeFileList : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -53,6 +53,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent* event) override;
 
@@ -65,6 +67,7 @@ private:
     Callbacks callbacks_;
     std::vector<NodeRef> files_;
     std::unordered_map<const FileNode*, LargeFileRow*> rows_;
+    QWidget* focusRing_ = nullptr;
 };
 
 } // namespace sorvek

@@ -1,6 +1,7 @@
 #include "Views/Result/ResultSidebar.h"
 
 #include "Utilities/L10n.h"
+#include "Views/Kit/PageScroll.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Result/LegendRow.h"
 #include "Views/Result/NavRow.h"
@@ -164,6 +165,7 @@ void ResultSidebar::rebuildSections() {
             scroll_->setFrameShape(QFrame::NoFrame);
             scroll_->setWidgetResizable(true);
             scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            PageScroll::followKeyboard(*scroll_);
             scroll_->viewport()->setAutoFillBackground(false);
             scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
             column_->insertWidget(0, scroll_, 1);

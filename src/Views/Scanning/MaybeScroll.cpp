@@ -1,5 +1,7 @@
 #include "Views/Scanning/MaybeScroll.h"
 
+#include "Views/Kit/PageScroll.h"
+
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -19,6 +21,7 @@ MaybeScroll::MaybeScroll(bool scrolls, QWidget* content, QWidget* parent)
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    PageScroll::followKeyboard(*scroll_);
     scroll_->viewport()->setAutoFillBackground(false);
     scroll_->setAutoFillBackground(false);
     scroll_->setWidget(content);

@@ -3,6 +3,7 @@
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/PlainButton.h"
 #include "Views/Kit/RoundedSurface.h"
@@ -47,7 +48,10 @@ ScanProgressToolbar::ScanProgressToolbar(SorvekModel& model, QWidget* parent)
     auto* cancelFrame =
         new RoundedSurface(6, ToneLabel::of(Palette::card), ToneLabel::of(Palette::border));
     auto* cancelRow = new QHBoxLayout(cancelFrame);
-    cancelRow->setContentsMargins(10, 3, 10, 3);
+    // The button keeps room for its focus ring: the frame's margins give it up, all but a
+    // pixel inside the frame's border.
+    const QMargins ring = FocusRing::labelRoom();
+    cancelRow->setContentsMargins(10 - ring.left(), 1, 10 - ring.right(), 1);
     cancel_ = new PlainButton(L("取消扫描"), TextStyle::body(), ToneLabel::fixed(kRed));
     cancel_->setSymbol(QStringLiteral("xmark"), 12);
     cancel_->setToolTip(L("取消扫描 (Esc)").toHtmlEscaped());

@@ -1,5 +1,6 @@
 #include "Views/Settings/ScreenWipeController.h"
 
+#include "Utilities/PostToMain.h"
 #include "Views/Settings/ScreenWipeOverlay.h"
 #include "Views/Settings/ScreenWipeState.h"
 
@@ -283,6 +284,8 @@ void ScreenWipeController::onSessionPropertiesChanged(const QString& interface,
 bool ScreenWipeController::eventFilter(QObject*, QEvent* event) {
     if (!isUp())
         return false;
+    // Every event of the main thread passes here, calls posted from the pools among them.
+    acquirePostedEvent(event);
     return handle(event);
 }
 

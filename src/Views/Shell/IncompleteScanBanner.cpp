@@ -5,6 +5,7 @@
 #include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Kit/PopupPlacement.h"
 #include "Views/Kit/SystemColors.h"
 #include "Views/Kit/SystemFont.h"
@@ -109,8 +110,6 @@ IncompleteScanBanner::IncompleteScanBanner(SorvekModel& model, QWidget* parent, 
     for (QPushButton* b : {access_, rescan_})
         b->setFont(SystemFont::make(11));
     view_->setFont(SystemFont::make(12));
-    // A borderless text button: as wide as its title.
-    view_->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0 2px; }"));
     view_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     row->addWidget(icon_);
@@ -199,6 +198,16 @@ void IncompleteScanBanner::refresh() {
     headline_->setText(headline(c, hasFullDiskAccess_));
     headline_->setColor(SystemColors::label(scheme));
     ShellStyle::setTextColor(view_, SystemColors::accent(scheme));
+    // A borderless text button, as wide as its title; its border shows the keyboard's focus
+    // (the banner's faint wash leaves the window's contrast).
+    const QString sheet =
+        QStringLiteral("QPushButton { border: 2px solid transparent; border-radius: 4px;"
+                       " padding: 0 1px; }"
+                       "QPushButton:focus[%1=\"true\"] { border-color: %2; }")
+            .arg(QLatin1String(FocusRing::kKeyboardFocusProperty),
+                 FocusRing::color(scheme, palette().color(QPalette::Window)).name());
+    if (view_->styleSheet() != sheet)
+        view_->setStyleSheet(sheet);
     access_->setVisible(accessMissing(c, hasFullDiskAccess_));
     rescan_->setEnabled(model_.scanRootURL().has_value());
     if (popup_->isVisible())

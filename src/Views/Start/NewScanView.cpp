@@ -1,6 +1,7 @@
 #include "Views/Start/NewScanView.h"
 
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/PageScroll.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Start/NewScanContent.h"
 
@@ -13,9 +14,7 @@ NewScanView::NewScanView(SorvekModel& model, QWidget* parent) : QScrollArea(pare
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // No stop of Tab: the page would take the focus and show nothing of it. The wheel and the
-    // scroll bar still scroll it.
-    setFocusPolicy(Qt::NoFocus);
+    PageScroll::followKeyboard(*this);
     content_ = new NewScanContent(model);
     setWidget(content_);
     content_->setAutoFillBackground(false); // setWidget turns it on

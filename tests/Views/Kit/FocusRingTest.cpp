@@ -2,6 +2,7 @@
 
 #include "Models/FileNode.h"
 #include "Models/QuickLocation.h"
+#include "Utilities/PostToMain.h"
 #include "Views/Cleanup/LinkButton.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/ApplicationStyle.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 
 namespace sorvek {
 namespace focusring {
@@ -43,10 +45,10 @@ NodeRef sampleTree() {
     return FileNode::make("/t", "t", true, total, children);
 }
 
-
 struct Control {
     const char* what;
     std::function<QWidget*()> make;
+    bool labelled = true; // text or symbols the ring must leave whole
 };
 
 class FocusRingTest : public ::testing::TestWithParam<ColorScheme> {
@@ -69,7 +71,8 @@ protected:
 };
 
 // Each of our controls, in a shown window after a standard button: Tab draws a ring that stands
-// out by 3:1 from what was there, a click on it draws none.
+// out by 3:1 from what was there and from what is around the control, clear of its label; a
+// click on it draws none.
 TEST_P(FocusRingTest, TabDrawsAVisibleRingAndAClickDoesNot) {
     const Control controls[] = {
         {"primary button", [] { return new SorvekButton(QStringLiteral("Start"), true); }},
@@ -79,7 +82,20 @@ TEST_P(FocusRingTest, TabDrawsAVisibleRingAndAClickDoesNot) {
              return new PlainButton(QStringLiteral("Skip"), SystemFont::make(13),
                                     PlainButton::Tone());
          }},
+        {"borderless button with a symbol",
+         [] {
+             auto* b = new PlainButton(QStringLiteral("Cancel Scan"), SystemFont::make(13),
+                                       [](ColorScheme) { return QColor(255, 59, 48); });
+             b->setSymbol(QStringLiteral("xmark"), 12);
+             return b;
+         }},
+        {"borderless button in Chinese",
+         [] {
+             return new PlainButton(QStringLiteral("取消扫描"), SystemFont::make(13),
+                                    PlainButton::Tone());
+         }},
         {"link", [] { return new LinkButton(QStringLiteral("Restore all"), 11); }},
+        {"link in Chinese", [] { return new LinkButton(QStringLiteral("擦擦屏幕"), 11); }},
         {"start action",
          [] {
              return new PrimaryActionButton(QStringLiteral("folder"), 16,
@@ -113,7 +129,8 @@ TEST_P(FocusRingTest, TabDrawsAVisibleRingAndAClickDoesNot) {
              auto* map = new DiskTreemap(sampleTree());
              map->setFixedSize(320, 200);
              return map;
-         }},
+         },
+         false},
     };
     for (const Control& c : controls) {
         SCOPED_TRACE(c.what);
@@ -130,6 +147,7 @@ TEST_P(FocusRingTest, TabDrawsAVisibleRingAndAClickDoesNot) {
         before->setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(QTest::qWaitFor([&] { return before->hasFocus(); }, 2000));
         const QImage unfocused = test::picture(control);
+        const QImage windowBefore = test::picture(&window);
 
         QTest::keyClick(&window, Qt::Key_Tab);
         // The control, or the part of it that takes the keys (the search field's entry).
@@ -141,6 +159,17 @@ TEST_P(FocusRingTest, TabDrawsAVisibleRingAndAClickDoesNot) {
         const int perimeter = control->width() + control->height();
         EXPECT_GE(test::pixelsChangedBy(unfocused, ringed, FocusRing::kMinimumContrast), perimeter)
             << "no ring after Tab";
+        // A line of its own against what lies around the control, clear of its label.
+        const QImage windowAfter = test::picture(&window);
+        const QRect area(control->mapTo(&window, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(
+            test::ringStandsOut(windowBefore, windowAfter, area, FocusRing::kMinimumContrast))
+            << "the ring melts into what is around the control";
+        if (c.labelled)
+            EXPECT_EQ(test::labelPixelsCovered(windowBefore, windowAfter, area,
+                                               FocusRing::kMinimumContrast),
+                      0)
+                << "the ring crosses the label";
 
         // The mouse takes the focus from the standard button and back: no ring either time.
         QTest::mouseClick(before, Qt::LeftButton);
@@ -153,9 +182,9 @@ TEST_P(FocusRingTest, TabDrawsAVisibleRingAndAClickDoesNot) {
         }
         QTest::mouseMove(before);
         EXPECT_FALSE(FocusRing::shows(focused));
-        EXPECT_LT(test::pixelsChangedBy(unfocused, test::picture(control),
-                                        FocusRing::kMinimumContrast),
-                  perimeter / 4)
+        EXPECT_LT(
+            test::pixelsChangedBy(unfocused, test::picture(control), FocusRing::kMinimumContrast),
+            perimeter / 4)
             << "a ring after a click";
     }
 }
@@ -187,6 +216,34 @@ TEST_P(FocusRingTest, FocusHandedOnByAClickDrawsNoRing) {
     }
 }
 
+// A button shown only under the mouse (a row's reveal or remove cross) that Tab reaches shows
+// its symbol inside the ring, not an empty ring.
+TEST_P(FocusRingTest, AHoverOnlyButtonShowsItsSymbolWhenTabReachesIt) {
+    QWidget window(nullptr, Qt::Window);
+    Appearance::force(&window, GetParam());
+    auto* row = new QHBoxLayout(&window);
+    row->setContentsMargins(20, 20, 20, 20);
+    auto* before = new QPushButton(QStringLiteral("Before"));
+    auto* cross = new PlainButton(QString(), SystemFont::make(12), PlainButton::Tone());
+    cross->setSymbol(QStringLiteral("xmark"), 12);
+    cross->setContentOpacity(0);
+    row->addWidget(before);
+    row->addWidget(cross);
+    ASSERT_TRUE(test::showExposed(window, window.sizeHint()));
+    QApplication::setActiveWindow(&window);
+    before->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return before->hasFocus(); }, 2000));
+    const QImage hidden = test::picture(cross);
+
+    QTest::keyClick(&window, Qt::Key_Tab);
+    ASSERT_TRUE(cross->hasFocus());
+    // Inside the ring: the symbol.
+    const QRect inside = cross->rect().marginsRemoved(FocusRing::labelRoom());
+    EXPECT_GT(test::pixelsChangedBy(hidden.copy(inside), test::picture(cross).copy(inside),
+                                    FocusRing::kMinimumContrast),
+              0);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothSchemes, FocusRingTest,
                          ::testing::Values(ColorScheme::light, ColorScheme::dark),
                          [](const auto& info) {
@@ -197,15 +254,25 @@ INSTANTIATE_TEST_SUITE_P(BothSchemes, FocusRingTest,
 // white instead; elsewhere the accent.
 TEST(FocusRingColorTest, StandsOutFromWhatItLiesOn) {
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark})
-        for (const QColor& behind :
-             {Palette::panel.resolve(scheme), Palette::card.resolve(scheme),
-              Palette::sidebar.resolve(scheme), Palette::accentFill(), Palette::accent.resolve(scheme)}) {
+        for (const QColor& behind : {Palette::panel.resolve(scheme), Palette::card.resolve(scheme),
+                                     Palette::sidebar.resolve(scheme), Palette::accentFill(),
+                                     Palette::accent.resolve(scheme)}) {
             const QColor ring = FocusRing::color(scheme, behind);
             EXPECT_GE(contrastRatio(ring, behind), FocusRing::kMinimumContrast)
                 << int(scheme) << " " << behind.name().toStdString();
         }
     EXPECT_EQ(FocusRing::color(ColorScheme::light, Palette::panel.resolve(ColorScheme::light)),
               Palette::accent.resolve(ColorScheme::light));
+}
+
+// The ring follows every event of the main thread, the calls other threads post there among
+// them: it reads none before its hand-over is marked (else a race for the thread sanitizer).
+TEST(FocusRingFollowTest, ReadsACallPostedFromAnotherThreadOnlyAfterItsHandOver) {
+    FocusRing::followFocusChanges();
+    bool ran = false;
+    std::thread poster([&ran] { postToMain([&ran] { ran = true; }); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));
+    poster.join();
 }
 
 } // namespace
