@@ -165,11 +165,12 @@ TEST_P(FocusRingTest, TabDrawsAVisibleRingAndAClickDoesNot) {
         EXPECT_TRUE(
             test::ringStandsOut(windowBefore, windowAfter, area, FocusRing::kMinimumContrast))
             << "the ring melts into what is around the control";
-        if (c.labelled)
+        if (c.labelled) {
             EXPECT_EQ(test::labelPixelsCovered(windowBefore, windowAfter, area,
                                                FocusRing::kMinimumContrast),
                       0)
                 << "the ring crosses the label";
+        }
 
         // The mouse takes the focus from the standard button and back: no ring either time.
         QTest::mouseClick(before, Qt::LeftButton);
