@@ -22,7 +22,16 @@ void followFolder(int fd, int folderFd) {
         match(fd, folder.st_uid, folder.st_gid);
 }
 
-bool makeFolders(const std::string& path) {
+void followFolder(int folderFd, const char* name) {
+    struct stat folder {};
+    struct stat entry {};
+    if (::fstat(folderFd, &folder) == 0 && folder.st_uid != ::geteuid() &&
+        ::fstatat(folderFd, name, &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+        (entry.st_uid != folder.st_uid || entry.st_gid != folder.st_gid))
+        (void)::fchownat(folderFd, name, folder.st_uid, folder.st_gid, AT_SYMLINK_NOFOLLOW);
+}
+
+bool makeFolders(const std::string& path, mode_t mode) {
     std::string folder = path;
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
@@ -36,16 +45,17 @@ bool makeFolders(const std::string& path) {
         folder = slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash);
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        if (::mkdir(it->c_str(), 0777) != 0 && errno != EEXIST)
+        if (::mkdir(it->c_str(), mode) != 0) {
+            if (errno == EEXIST)
+                continue; // made meanwhile, by someone else
             return false;
+        }
         const size_t slash = it->rfind('/');
         const std::string parent = slash == std::string::npos ? "."
                                    : slash == 0               ? "/"
                                                               : it->substr(0, slash);
-        UniqueFd made(::open(it->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        UniqueFd above(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (made && above)
-            followFolder(made.get(), above.get());
+        if (UniqueFd above(::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)); above)
+            followFolder(above.get(), it->substr(slash + 1).c_str());
     }
     return true;
 }

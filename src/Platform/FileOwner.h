@@ -17,8 +17,12 @@ void match(int fd, uid_t uid, gid_t gid);
 // another user owns the folder.
 void followFolder(int fd, int folderFd);
 
-// Creates the folders of `path` that are missing, each owned like the folder it is made in
-// (followFolder). False with errno set when one cannot be made.
-bool makeFolders(const std::string& path);
+// Gives the entry `name` just made in the folder `folderFd` (which may be an O_PATH descriptor)
+// the folder's owner and group when another user owns the folder; links are not followed.
+void followFolder(int folderFd, const char* name);
+
+// Creates the folders of `path` that are missing, with `mode` (less the umask), each owned like
+// the folder it is made in. False with errno set when one cannot be made.
+bool makeFolders(const std::string& path, mode_t mode = 0777);
 
 } // namespace sorvek::FileOwner

@@ -1,5 +1,8 @@
 #include "Platform/SingleInstance.h"
 
+#include "Platform/LockFile.h"
+#include "Platform/UniqueFd.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QLocalServer>
@@ -12,7 +15,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string_view>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,37 +46,14 @@ QByteArray frame(const std::string& item) {
 // A lock beside the socket, held while a start decides between handing over and listening,
 // so that two simultaneous starts do not both listen. A start that holds it for longer than
 // deciding takes is stuck (or stopped), and so is its instance: waiting is bounded.
-class StartLock {
-public:
-    StartLock(const std::string& socketPath, int timeoutMs) {
-        fd_ =
-            ::open((socketPath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd_ < 0)
-            return;
-        const QDeadlineTimer deadline(timeoutMs);
-        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK && errno != EINTR)
-                return; // no lock to be had here: go on without, as before
-            if (deadline.hasExpired()) {
-                timedOut_ = true;
-                return;
-            }
-            ::usleep(20'000);
-        }
-    }
-    ~StartLock() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    StartLock(const StartLock&) = delete;
-    StartLock& operator=(const StartLock&) = delete;
-
-    bool timedOut() const { return timedOut_; }
-
-private:
-    int fd_ = -1;
-    bool timedOut_ = false;
-};
+LockFile startLock(const std::string& socketPath, int timeoutMs) {
+    const size_t slash = socketPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : socketPath.substr(0, slash);
+    UniqueFd folderFd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const std::string name = socketPath + ".lock";
+    return LockFile(folderFd ? folderFd.get() : -1, name.substr(slash + 1), name,
+                    std::chrono::milliseconds(timeoutMs));
+}
 
 int remainingMs(const QDeadlineTimer& deadline) {
     return int(std::max<qint64>(0, deadline.remainingTime()));
@@ -126,8 +105,8 @@ std::optional<std::string> SingleInstance::acceptedLocalPath(const std::string& 
 SingleInstance::Role SingleInstance::start(const std::optional<std::string>& item) {
     if (socketPath_.empty())
         return Role::failed;
-    StartLock lock(socketPath_, kStartLockMs);
-    if (lock.timedOut())
+    const LockFile lock = startLock(socketPath_, kStartLockMs);
+    if (lock.state() == LockFile::State::busy)
         return Role::unanswered;
     QLocalSocket probe;
     probe.connectToServer(QString::fromStdString(socketPath_));

@@ -1,5 +1,6 @@
 #include "Platform/TrashDirectory.h"
 
+#include "Platform/FileOwner.h"
 #include "Platform/LongPath.h"
 #include "Platform/MountTable.h"
 #include "Platform/PlatformLayout.h"
@@ -52,12 +53,18 @@ std::string_view lastOf(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-// A folder of this user below `dirFd`, created (0700) when asked; never through a link.
+// A folder of this user below `dirFd`, created (0700) when asked; never through a link. One
+// made in another user's folder is that user's (a run as the superuser on a user's home), and
+// so not this run's to use.
 UniqueFd openOwnedFolder(int dirFd, const char* name, bool create, FileIdentity* identity,
                          int* error) {
-    if (create && ::mkdirat(dirFd, name, 0700) != 0 && errno != EEXIST) {
-        setError(error, errno);
-        return {};
+    if (create) {
+        if (::mkdirat(dirFd, name, 0700) == 0) {
+            FileOwner::followFolder(dirFd, name);
+        } else if (errno != EEXIST) {
+            setError(error, errno);
+            return {};
+        }
     }
     UniqueFd fd(::openat(dirFd, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd) {
@@ -81,16 +88,10 @@ UniqueFd openOwnedFolder(int dirFd, const char* name, bool create, FileIdentity*
 
 // Every missing folder of an absolute path, 0700 as the XDG folders want.
 bool makePath(const std::string& path, int* error) {
-    for (size_t at = 1; at <= path.size(); ++at) {
-        if (at != path.size() && path[at] != '/')
-            continue;
-        std::string prefix = path.substr(0, at);
-        if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
-            setError(error, errno);
-            return false;
-        }
-    }
-    return true;
+    if (FileOwner::makeFolders(path, 0700))
+        return true;
+    setError(error, errno);
+    return false;
 }
 
 // The nearest folder at or above `path` that exists (links followed), for telling its mount.

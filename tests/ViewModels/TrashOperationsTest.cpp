@@ -657,6 +657,41 @@ TEST(TrashOperations, ADeletionWithoutALockGoesOnAndSaysSo) {
     }
 }
 
+// Run as the superuser on a user's home (sudo -E, su without -), a move never leaves the user a
+// Trash they cannot use: the folders it makes there are the user's, and so not the run's.
+TEST(TrashOperations, ARunAsTheSuperuserLeavesTheHomeOwnerTheirTrash) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to move into another user's home";
+    TempHome home;
+    giveToNobody(home.dir(), home.home());
+    const std::string mine = home.dir().writeFile("data/mine.txt", "root's");
+    const TrashOutcome moved = TrashOperations::trash(snapshotOf(mine, scanStartAfter({mine})));
+    EXPECT_NE(moved.kind, TrashOutcome::trashed);
+    EXPECT_TRUE(exists(mine));
+    for (const std::string& folder :
+         {home.home() + "/.local", home.home() + "/.local/share", home.trash(),
+          home.trash() + "/files", home.trash() + "/info"}) {
+        struct stat st {};
+        if (::lstat(folder.c_str(), &st) == 0) {
+            EXPECT_EQ(st.st_uid, kUnprivilegedId) << folder;
+        }
+    }
+
+    const std::string theirs = home.dir().writeFile("data/theirs/report.txt", "nobody's");
+    giveToNobody(home.dir(), home.data());
+    std::string whyNot;
+    const auto said = runUnprivileged(
+        [&] {
+            const TrashOutcome outcome =
+                TrashOperations::trash(snapshotOf(theirs, scanStartAfter({theirs})));
+            return std::string(outcome.kind == TrashOutcome::trashed ? "trashed" : "not trashed");
+        },
+        &whyNot);
+    ASSERT_TRUE(said.has_value()) << whyNot;
+    EXPECT_EQ(*said, "trashed");
+    EXPECT_EQ(namesIn(home.trash() + "/files"), std::vector<std::string>{"report.txt"});
+}
+
 TEST(TrashOperations, OtherMountsUseTheirTopDirectoryTrash) {
     PrivateMounts ns;
     if (!ns.ok())
