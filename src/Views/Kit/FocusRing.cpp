@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -44,6 +45,14 @@ protected:
         switch (event->type()) {
         case QEvent::KeyPress:
             lastInputWasKey_ = true;
+            // Tab with nowhere else to go (the one button of an alert) leaves the focus where
+            // it is, with no focus event: that stop shows its ring all the same.
+            if (watched->isWidgetType() && watched == QApplication::focusWidget() &&
+                movesFocus(*static_cast<QKeyEvent*>(event))) {
+                auto* widget = static_cast<QWidget*>(watched);
+                note(widget, true);
+                widget->update();
+            }
             return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -76,6 +85,12 @@ protected:
     }
 
 private:
+    // As QWidget reads the keys that move the focus.
+    static bool movesFocus(const QKeyEvent& key) {
+        return (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) &&
+               !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    }
+
     static void note(QWidget* widget, bool keyboard) {
         if (widget->property(kKeyboardProperty).toBool() == keyboard)
             return;

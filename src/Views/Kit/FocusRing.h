@@ -14,8 +14,8 @@ class QWidget;
 namespace sorvek {
 
 // The ring our own painted controls draw while they hold the keyboard focus, so that Tab shows
-// where it went. Only after the keyboard moved the focus (Tab, Backtab, a shortcut): a click
-// leaves no ring, as the standard controls do.
+// where it went. Only after the keyboard moved the focus (Tab, Backtab, a shortcut), or Tab
+// found no other stop to move it to: a click leaves no ring, as the standard controls do.
 class FocusRing {
 public:
     static constexpr qreal kWidth = 2;

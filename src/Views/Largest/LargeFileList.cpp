@@ -1,7 +1,7 @@
 #include "Views/Largest/LargeFileList.h"
 
 #include "Views/Kit/Appearance.h"
-#include "Views/Kit/FocusRing.h"
+#include "Views/Kit/FocusRingOverlay.h"
 #include "Views/Kit/Palette.h"
 
 #include <QKeyEvent>
@@ -11,29 +11,6 @@
 #include <algorithm>
 
 namespace sorvek {
-
-namespace {
-
-// The list's focus ring, over its rows: they cover the list's viewport, which cannot draw over
-// them.
-class ListFocusRing : public QWidget {
-public:
-    explicit ListFocusRing(QWidget* list) : QWidget(list), list_(list) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        FocusRing::paintFor(p, list_, QRectF(rect()), 6);
-    }
-
-private:
-    QWidget* list_;
-};
-
-} // namespace
 
 LargeFileList::LargeFileList(bool scrolls, Callbacks callbacks, QWidget* parent)
     : QAbstractScrollArea(parent), scrolls_(scrolls), callbacks_(std::move(callbacks)) {
@@ -46,8 +23,8 @@ LargeFileList::LargeFileList(bool scrolls, Callbacks callbacks, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     viewport()->setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Expanding, scrolls_ ? QSizePolicy::Expanding : QSizePolicy::Fixed);
-    focusRing_ = new ListFocusRing(this);
-    focusRing_->raise();
+    // Round the rows, over them, beside the scroll bar rather than under it.
+    new FocusRingOverlay(this, viewport(), 6);
 }
 
 void LargeFileList::setFiles(std::vector<NodeRef> files) {
@@ -163,24 +140,11 @@ void LargeFileList::resizeEvent(QResizeEvent* event) {
     layoutRows();
 }
 
-void LargeFileList::focusInEvent(QFocusEvent* event) {
-    QAbstractScrollArea::focusInEvent(event);
-    focusRing_->update();
-}
-
-void LargeFileList::focusOutEvent(QFocusEvent* event) {
-    QAbstractScrollArea::focusOutEvent(event);
-    focusRing_->update();
-}
-
 void LargeFileList::scrollContentsBy(int, int) {
     layoutRows();
 }
 
 bool LargeFileList::viewportEvent(QEvent* event) {
-    // The ring goes round the rows, beside the scroll bar rather than under it.
-    if (event->type() == QEvent::Resize || event->type() == QEvent::Move)
-        focusRing_->setGeometry(viewport()->geometry());
     if (event->type() == QEvent::Paint) {
         // The dividers under the rows, from the rows' inset to the right edge.
         QPainter painter(viewport());

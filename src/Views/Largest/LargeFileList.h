@@ -53,8 +53,6 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent* event) override;
 
@@ -67,7 +65,6 @@ private:
     Callbacks callbacks_;
     std::vector<NodeRef> files_;
     std::unordered_map<const FileNode*, LargeFileRow*> rows_;
-    QWidget* focusRing_ = nullptr;
 };
 
 } // namespace sorvek

@@ -1,6 +1,9 @@
 #include "Views/Shell/AlertDialog.h"
 
 #include "Utilities/L10n.h"
+#include "Views/Kit/FocusRing.h"
+#include "Views/Kit/FocusRingOverlay.h"
+#include "Views/Kit/PaddedPushButton.h"
 #include "Views/Kit/SymbolView.h"
 #include "Views/Kit/SystemFont.h"
 
@@ -9,6 +12,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 namespace sorvek {
@@ -17,6 +22,35 @@ namespace {
 
 // A symbol 48 pixels square.
 constexpr qreal kIconFontSize = 40;
+
+// A button of the style with room around it for the keyboard's focus ring. The style marks the
+// focus with the accent outline it also gives the default button, which cannot tell a focused
+// default button (Cancel of the confirmations) from an idle one; the ring runs outside it.
+class AlertButton : public PaddedPushButton {
+public:
+    AlertButton(const QString& text, QWidget* parent) : PaddedPushButton(text, parent) {}
+
+    QSize sizeHint() const override {
+        return PaddedPushButton::sizeHint().grownBy(FocusRing::labelRoom());
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter p(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.rect = rect().marginsRemoved(FocusRing::labelRoom());
+        // The ring is the focus's only mark.
+        option.state &= ~QStyle::State_HasFocus;
+        p.drawControl(QStyle::CE_PushButton, option);
+        FocusRing::paintFor(p, this, QRectF(rect()), kRingRadius);
+    }
+
+private:
+    // The style's corner, grown by the room.
+    static constexpr qreal kRingRadius = 5;
+};
 
 } // namespace
 
@@ -71,13 +105,16 @@ AlertDialog::AlertDialog(Style style, const QString& title, const QString& messa
         text->setReadOnly(true);
         text->setPlainText(scrollingText);
         text->setMinimumSize(420, 180);
+        // A stop of Tab that the arrow and page keys scroll, and that leaves Return and Esc to
+        // the buttons: it shows where the focus is like the buttons do.
+        new FocusRingOverlay(text, text, 3, QPalette::Base);
         column->addWidget(text, 1);
     }
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     // Left to right with the first (or default) button rightmost, as desktop dialogs place it.
     for (int i = int(buttons.size()) - 1; i >= 0; --i) {
-        auto* b = new QPushButton(buttons[i], this);
+        auto* b = new AlertButton(buttons[i], this);
         b->setAutoDefault(false);
         b->setDefault(i == preferred);
         connect(b, &QPushButton::clicked, this, [this, i] {

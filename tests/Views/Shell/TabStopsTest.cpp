@@ -4,16 +4,21 @@
 #include "Views/Kit/ApplicationStyle.h"
 #include "Views/Kit/FocusRing.h"
 #include "Views/Kit/Motion.h"
+#include "Views/Shell/AlertDialog.h"
 #include "Views/Shell/ContentView.h"
 #include "support/ModelTestKit.h"
 #include "support/ShownWindow.h"
 #include "support/TreeBuilder.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyle>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +37,52 @@ QString describe(const QWidget* w) {
     if (const QVariant label = w->property("text"); label.isValid())
         text += QStringLiteral(" \"%1\"").arg(label.toString());
     return text;
+}
+
+// Tabs once round `window`. Every stop must show that it holds the focus: a ring that changes at
+// least a line's worth of pixels around it by 3:1 and stands out from what lies around it.
+// With `labelsWhole`, the ring also leaves the stop's label as it was. Answers the stops seen.
+std::vector<QString> walkTabStops(QWidget& window, bool labelsWhole = false) {
+    std::vector<QString> seen;
+    QPointer<QWidget> first;
+    for (int i = 0; i < 40; ++i) {
+        QWidget* from = QApplication::focusWidget();
+        QTest::keyClick(from ? from : &window, Qt::Key_Tab);
+        QWidget* stop = QApplication::focusWidget();
+        if (!stop || stop == first)
+            break;
+        if (!first)
+            first = stop;
+        const QString name = describe(stop);
+        seen.push_back(name);
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(FocusRing::shows(stop));
+
+        // Where it shows in the window, whole; with room for a ring a parent draws around it.
+        QRect shown(stop->mapTo(&window, QPoint(0, 0)), stop->size());
+        for (QWidget* p = stop->parentWidget(); p && p != &window; p = p->parentWidget())
+            shown &= QRect(p->mapTo(&window, QPoint(0, 0)), p->size());
+        shown &= window.rect();
+        EXPECT_TRUE(shown.size() == stop->size())
+            << "a stop out of sight: " << shown.width() << "x" << shown.height() << " of "
+            << stop->width() << "x" << stop->height() << " shown";
+        const QRect area = shown.adjusted(-6, -6, 6, 6) & window.rect();
+        const QImage ringed = picture(&window);
+        stop->clearFocus();
+        const QImage plain = picture(&window);
+        stop->setFocus(Qt::OtherFocusReason);
+
+        EXPECT_GE(pixelsChangedBy(plain.copy(area), ringed.copy(area), FocusRing::kMinimumContrast),
+                  shown.width() + shown.height())
+            << "no sign of the focus";
+        EXPECT_TRUE(ringStandsOut(plain, ringed, shown, FocusRing::kMinimumContrast))
+            << "the ring melts into what is around it";
+        if (labelsWhole) {
+            EXPECT_EQ(labelPixelsCovered(plain, ringed, shown, FocusRing::kMinimumContrast), 0)
+                << "the ring crosses the label";
+        }
+    }
+    return seen;
 }
 
 // The main window's content in each screen, in either scheme, as the keyboard walks it.
@@ -83,48 +134,7 @@ protected:
         return *view;
     }
 
-    // Tabs once round the window. Every stop must show that it holds the focus: a ring that
-    // changes at least a line's worth of pixels around it by 3:1 and stands out from what lies
-    // around it. Answers the stops seen.
-    std::vector<QString> walk() {
-        std::vector<QString> seen;
-        QPointer<QWidget> first;
-        for (int i = 0; i < 40; ++i) {
-            QWidget* from = QApplication::focusWidget();
-            QTest::keyClick(from ? from : view.get(), Qt::Key_Tab);
-            QWidget* stop = QApplication::focusWidget();
-            if (!stop || stop == first)
-                break;
-            if (!first)
-                first = stop;
-            const QString name = describe(stop);
-            seen.push_back(name);
-            SCOPED_TRACE(name.toStdString());
-            EXPECT_TRUE(FocusRing::shows(stop));
-
-            // Where it shows in the window, whole; with room for a ring a parent draws around it.
-            QRect shown(stop->mapTo(view.get(), QPoint(0, 0)), stop->size());
-            for (QWidget* p = stop->parentWidget(); p && p != view.get(); p = p->parentWidget())
-                shown &= QRect(p->mapTo(view.get(), QPoint(0, 0)), p->size());
-            shown &= view->rect();
-            EXPECT_TRUE(shown.size() == stop->size())
-                << "a stop out of sight: " << shown.width() << "x" << shown.height() << " of "
-                << stop->width() << "x" << stop->height() << " shown";
-            const QRect area = shown.adjusted(-6, -6, 6, 6) & view->rect();
-            const QImage ringed = picture(view.get());
-            stop->clearFocus();
-            const QImage plain = picture(view.get());
-            stop->setFocus(Qt::OtherFocusReason);
-
-            EXPECT_GE(
-                pixelsChangedBy(plain.copy(area), ringed.copy(area), FocusRing::kMinimumContrast),
-                shown.width() + shown.height())
-                << "no sign of the focus";
-            EXPECT_TRUE(ringStandsOut(plain, ringed, shown, FocusRing::kMinimumContrast))
-                << "the ring melts into what is around it";
-        }
-        return seen;
-    }
+    std::vector<QString> walk() { return walkTabStops(*view); }
 
     QPalette savedPalette;
     QString savedStyle;
@@ -202,6 +212,123 @@ TEST_P(TabStopsTest, CleanupFinished) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSchemes, TabStopsTest,
+                         ::testing::Values(ColorScheme::light, ColorScheme::dark),
+                         [](const auto& info) {
+                             return info.param == ColorScheme::dark ? "dark" : "light";
+                         });
+
+// The window's alerts (the confirmations, About, an update's notes) in either scheme, as the
+// keyboard walks them.
+class DialogTabStopsTest : public ::testing::TestWithParam<ColorScheme> {
+protected:
+    void SetUp() override {
+        savedPalette = QApplication::palette();
+        savedStyle = QApplication::style()->name();
+        QApplication::setStyle(new ApplicationStyle);
+        QApplication::setPalette(Appearance::applicationPalette(GetParam()));
+        Appearance::setPreferenceHook([scheme = GetParam()] { return std::optional(scheme); });
+    }
+    void TearDown() override {
+        Appearance::setPreferenceHook(nullptr);
+        QApplication::setStyle(savedStyle);
+        QApplication::setPalette(savedPalette);
+    }
+    QPalette savedPalette;
+    QString savedStyle;
+};
+
+struct Alert {
+    const char* what;
+    AlertDialog::Style style;
+    QString title, message;
+    QStringList buttons;
+    QString list;
+    int defaultButton, cancelButton;
+    size_t stops;
+};
+
+// Opened from a click in the window, each alert has its default button focused without a ring.
+// Tab round it: every stop shows its ring, the default button's and a lone button's among them;
+// an item list takes the scrolling keys and leaves Return to the default button; Esc cancels.
+TEST_P(DialogTabStopsTest, EveryStopShowsItsRing) {
+    QStringList items;
+    for (int i = 0; i < 30; ++i)
+        items << QStringLiteral("1.2 GB  ~/Movies/trip-%1.mov").arg(i);
+    const Alert alerts[] = {
+        {"move to Trash",
+         AlertDialog::Style::warning,
+         QStringLiteral("Move 30 items to the Trash?"),
+         QStringLiteral("36 GB in all."),
+         {QStringLiteral("Move to Trash"), QStringLiteral("Cancel")},
+         items.join(QStringLiteral("\n\n")),
+         1,
+         1,
+         3},
+        {"delete for good, in Chinese",
+         AlertDialog::Style::critical,
+         QStringLiteral("永久删除这 3 项？"),
+         QStringLiteral("无法恢复。"),
+         {QStringLiteral("永久删除"), QStringLiteral("取消")},
+         {},
+         1,
+         1,
+         2},
+        {"about",
+         AlertDialog::Style::informational,
+         QStringLiteral("Sorvek"),
+         QStringLiteral("Version 1.0"),
+         {},
+         {},
+         0,
+         -1,
+         1},
+        {"update notes",
+         AlertDialog::Style::informational,
+         QStringLiteral("Version 2.0"),
+         {},
+         {QStringLiteral("Install"), QStringLiteral("Later")},
+         QStringLiteral("Faster scans."),
+         0,
+         -1,
+         3},
+    };
+    QWidget window(nullptr, Qt::Window);
+    ASSERT_TRUE(showExposed(window, {600, 400}));
+    for (const Alert& a : alerts) {
+        SCOPED_TRACE(a.what);
+        QTest::mouseClick(&window, Qt::LeftButton);
+        AlertDialog dialog(a.style, a.title, a.message, a.buttons, a.list, &window, a.defaultButton,
+                           a.cancelButton);
+        ASSERT_TRUE(showExposed(dialog, dialog.sizeHint()));
+        QApplication::setActiveWindow(&dialog);
+        QCoreApplication::processEvents();
+        QPushButton* preferred = dialog.button(a.defaultButton);
+        ASSERT_TRUE(preferred);
+        EXPECT_TRUE(preferred->isDefault());
+        EXPECT_TRUE(preferred->hasFocus());
+        EXPECT_FALSE(FocusRing::shows(preferred));
+
+        EXPECT_EQ(walkTabStops(dialog, true).size(), a.stops);
+
+        if (auto* list = dialog.findChild<QAbstractScrollArea*>()) {
+            list->setFocus(Qt::TabFocusReason);
+            QScrollBar* bar = list->verticalScrollBar();
+            if (bar->maximum() > 0) {
+                const int top = bar->value();
+                QTest::keyClick(list, Qt::Key_PageDown);
+                EXPECT_GT(bar->value(), top) << "the list does not scroll from the keyboard";
+            }
+            QSignalSpy clicked(preferred, &QPushButton::clicked);
+            QTest::keyClick(list, Qt::Key_Return);
+            EXPECT_EQ(clicked.count(), 1) << "Return stays in the list";
+        }
+        const int cancel = a.cancelButton >= 0 ? a.cancelButton : dialog.buttonCount() - 1;
+        QTimer::singleShot(0, &dialog, [&] { QTest::keyClick(&dialog, Qt::Key_Escape); });
+        EXPECT_EQ(dialog.run(), cancel) << "Esc does not cancel";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSchemes, DialogTabStopsTest,
                          ::testing::Values(ColorScheme::light, ColorScheme::dark),
                          [](const auto& info) {
                              return info.param == ColorScheme::dark ? "dark" : "light";
