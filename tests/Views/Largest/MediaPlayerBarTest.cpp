@@ -381,28 +381,21 @@ QProcessEnvironment xDisplayEnvironment(const test::VirtualDisplay& display,
     return env;
 }
 
-TEST_F(MediaPlayerBarTest, VideoOpensPausedOnItsFirstFrameOnAnXDisplay) {
+// On an X display with GL as a desktop has it: a video opens paused on its first frame, and a
+// closed video preview leaves no GL driver behind.
+TEST_F(MediaPlayerBarTest, VideoPreviewsOnAnXDisplay) {
     if (!test::VirtualDisplay::isInstalled())
         GTEST_SKIP() << "needs Xvfb";
-    test::VirtualDisplay display;
-    ASSERT_TRUE(display.start()) << display.report();
-    QProcessEnvironment env = xDisplayEnvironment(display, dir);
-    env.insert("SORVEK_TEST_VIDEO",
-               QString::fromStdString(previewtest::makeRedVideo(dir, "red.ogv")));
-    auto [status, output] = runRole("video-on-x-display", env);
-    EXPECT_EQ(status, 0) << output;
-}
-
-TEST_F(MediaPlayerBarTest, ClosedVideoPreviewLeavesNoGlDriverBehindOnAnXDisplay) {
-    if (!test::VirtualDisplay::isInstalled())
-        GTEST_SKIP() << "needs Xvfb";
-    test::VirtualDisplay display;
-    ASSERT_TRUE(display.start()) << display.report();
-    QProcessEnvironment env = xDisplayEnvironment(display, dir);
-    env.insert("SORVEK_TEST_VIDEO",
-               QString::fromStdString(previewtest::makeRedVideo(dir, "red.ogv")));
-    auto [status, output] = runRole("closed-video-preview-on-x-display", env);
-    EXPECT_EQ(status, 0) << output;
+    const QString video = QString::fromStdString(previewtest::makeRedVideo(dir, "red.ogv"));
+    for (const char* role : {"video-on-x-display", "closed-video-preview-on-x-display"}) {
+        SCOPED_TRACE(role);
+        test::VirtualDisplay display;
+        ASSERT_TRUE(display.start()) << display.report();
+        QProcessEnvironment env = xDisplayEnvironment(display, dir);
+        env.insert("SORVEK_TEST_VIDEO", video);
+        auto [status, output] = runRole(role, env);
+        EXPECT_EQ(status, 0) << output;
+    }
 }
 
 TEST_F(MediaPlayerBarTest, PreviewWindowShowsItsHeaderAndControlsAroundAVideoOnAnXDisplay) {

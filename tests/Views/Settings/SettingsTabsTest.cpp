@@ -46,6 +46,15 @@ protected:
         test::ModelTest::TearDown();
     }
 
+    // The settings view alone in a shown top-level window, as the application shows it.
+    SettingsView* showInWindow(QWidget& window) {
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* view = new SettingsView(*model);
+        layout->addWidget(view);
+        return test::showExposed(window, window.sizeHint()) ? view : nullptr;
+    }
+
     struct Counts {
         int sizeUnit = 0, login = 0, language = 0;
         std::optional<SizeUnit> lastUnit;
@@ -264,11 +273,8 @@ TEST_F(SettingsTabsTest, TheWindowHasFourTabsAndIsRebuiltInANewLanguage) {
 TEST_F(SettingsTabsTest, ShownWindowFitsEachTabAndCutsNoText) {
     L10nOverride::set(QStringLiteral("en"));
     QWidget window(nullptr, Qt::Window);
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* view = new SettingsView(*model);
-    layout->addWidget(view);
-    ASSERT_TRUE(test::showExposed(window, window.sizeHint()));
+    SettingsView* view = showInWindow(window);
+    ASSERT_TRUE(view);
     const QRect screen = window.screen()->availableGeometry();
     QTabWidget* tabs = view->tabs();
     // The tallest tab first, so every later one must shrink the window.
@@ -318,11 +324,8 @@ TEST_F(SettingsTabsTest, ShownWindowFitsEachTabAndCutsNoText) {
 TEST_F(SettingsTabsTest, ATallerTabKeepsTheWindowOnTheScreen) {
     L10nOverride::set(QStringLiteral("en"));
     QWidget window(nullptr, Qt::Window);
-    auto* layout = new QVBoxLayout(&window);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* view = new SettingsView(*model);
-    layout->addWidget(view);
-    ASSERT_TRUE(test::showExposed(window, window.sizeHint()));
+    SettingsView* view = showInWindow(window);
+    ASSERT_TRUE(view);
     const QRect screen = window.screen()->availableGeometry();
     QTabWidget* tabs = view->tabs();
     const int general = window.frameGeometry().height();
@@ -361,11 +364,8 @@ TEST_F(SettingsTabsTest, ShownIgnoredPathsKeepTheirButtonsWholeInEachLanguage) {
         SCOPED_TRACE(language);
         L10nOverride::set(QString::fromLatin1(language));
         QWidget window(nullptr, Qt::Window);
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        auto* view = new SettingsView(*model);
-        layout->addWidget(view);
-        ASSERT_TRUE(test::showExposed(window, window.sizeHint()));
+        SettingsView* view = showInWindow(window);
+        ASSERT_TRUE(view);
         view->tabs()->setCurrentIndex(2);
         QTest::qWait(50);
         QWidget* page = view->tabs()->currentWidget();
