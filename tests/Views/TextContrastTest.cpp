@@ -9,6 +9,7 @@
 #include "Views/Cleanup/LinkButton.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/Motion.h"
+#include "Views/Result/SearchResultRow.h"
 #include "Views/Settings/MenuBarPopover.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Shell/ContentView.h"
@@ -102,7 +103,17 @@ TEST_F(TextContrastTest, EveryTextOfTheMainScreensStandsOutInBothAppearances) {
              model.setViewMode(ViewMode::dashboard);
              model.setSelection(refInTree(root, root->children()[0]));
          }},
-        {"search", Route::result, [&] { model.setSearchText(QStringLiteral("mo")); }},
+        {"search", Route::result, [&] { model.setSearchText(QStringLiteral("mo")); },
+         [&] {
+             EXPECT_TRUE(QTest::qWaitFor(
+                 [&] {
+                     for (SearchResultRow* row : window->findChildren<SearchResultRow*>())
+                         if (row->isVisible())
+                             return true;
+                     return false;
+                 },
+                 5000));
+         }},
         {"incomplete scan", Route::result,
          [&] {
              model.setSearchText(QString());
