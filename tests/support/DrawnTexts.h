@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QColor>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPen>
 #include <QRectF>
+#include <QRegion>
 #include <QString>
 #include <QTextItem>
+#include <QTransform>
 
 #include <vector>
 
@@ -19,7 +23,10 @@ public:
 
     struct Run {
         QString text;
-        QRectF box; // where it was drawn, in the painter's coordinates (no transform)
+        QRectF box;   // where it was drawn, in the painter's coordinates (no transform)
+        QRectF area;  // the same on the device, through the painter's transform
+        QColor color; // the pen's, with the painter's opacity taken into its alpha
+        bool shown;   // inside what the device was asked to paint (a widget's visible region)
     };
     // Every text run as drawn; a line can come in several runs (one per font or script).
     const std::vector<Run>& runs() const { return engine_.runs; }
@@ -67,19 +74,35 @@ private:
         Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
         bool begin(QPaintDevice*) override { return true; }
         bool end() override { return true; }
-        void updateState(const QPaintEngineState&) override {}
+        void updateState(const QPaintEngineState& state) override {
+            if (state.state() & DirtyPen)
+                pen = state.pen();
+            if (state.state() & DirtyOpacity)
+                opacity = state.opacity();
+            if (state.state() & DirtyTransform)
+                transform = state.transform();
+        }
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
         void drawImage(const QRectF&, const QImage&, const QRectF&,
                        Qt::ImageConversionFlags) override {}
         void drawPath(const QPainterPath&) override {}
         void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
         void drawTextItem(const QPointF& at, const QTextItem& item) override {
-            runs.push_back({item.text(), QRectF(at.x(), at.y() - item.ascent(), item.width(),
-                                                item.ascent() + item.descent())});
+            const QRectF box(at.x(), at.y() - item.ascent(), item.width(),
+                             item.ascent() + item.descent());
+            const QRectF area = transform.mapRect(box);
+            QColor color = pen.color();
+            color.setAlphaF(float(color.alphaF() * opacity));
+            const QRegion clip = systemClip();
+            const bool shown = clip.isEmpty() || clip.intersects(area.toAlignedRect());
+            runs.push_back({item.text(), box, area, color, shown});
         }
         Type type() const override { return QPaintEngine::User; }
 
         std::vector<Run> runs;
+        QPen pen;
+        qreal opacity = 1;
+        QTransform transform;
     };
 
     QSize size_;

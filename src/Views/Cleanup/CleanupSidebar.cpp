@@ -51,7 +51,9 @@ public:
         dotWidget->setFixedSize(8, 8);
         row->addWidget(dotWidget);
         auto* name = new ToneLabel(title, 12, QFont::Normal, Tone::primary(), this);
-        name->setElideMode(Qt::ElideRight);
+        // Beside wide figures the narrow column leaves a longer title two lines, never a cut
+        // word.
+        name->setWordWrap(true);
         row->addWidget(name, 1);
         row->addSpacing(6);
         auto* figures = new QVBoxLayout;

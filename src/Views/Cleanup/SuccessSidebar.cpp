@@ -2,6 +2,7 @@
 
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "Views/Kit/Legibility.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/RoundedSurface.h"
 #include "Views/Kit/SymbolView.h"
@@ -69,6 +70,13 @@ SuccessSidebar::SuccessSidebar(const CleanupResult& result, const CleanupHistory
     label->addWidget(new SymbolView(QStringLiteral("trash"), 12, Tone::of(green), card));
     auto* what = line(deleted ? L("已永久删除") : L("已移到废纸篓"), 12, QFont::Medium,
                       Tone::of(green), card);
+    // On the card's green wash the green itself deepens as far as it must to be read.
+    what->setTone([green](ColorScheme s) {
+        const QColor ink = green.resolve(s);
+        QColor wash = ink;
+        wash.setAlphaF(0.14f);
+        return Legibility::atLeast(ink, Legibility::over(wash, Palette::sidebar.resolve(s)));
+    });
     what->setObjectName(QStringLiteral("cleanupLabel"));
     label->addWidget(what, 1);
     c->addLayout(label);

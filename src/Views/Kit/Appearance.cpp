@@ -129,7 +129,7 @@ QPalette Appearance::applicationPalette(ColorScheme scheme) {
     const QColor button = dark ? QColor(0x26, 0x34, 0x3A) : QColor(0xFB, 0xFC, 0xFC);
     const QColor text = over(SystemColors::label(scheme), window);
     const QColor secondary = over(SystemColors::secondaryLabel(scheme), window);
-    const QColor disabled = over(SystemColors::tertiaryLabel(scheme), window);
+    const QColor disabled = over(SystemColors::faint(scheme), window);
     const QColor accent = Palette::accent.resolve(scheme);
 
     QPalette p(button, window); // derives the bevel shades the style draws with

@@ -2,6 +2,8 @@
 
 #include "Layout/FontTextMeasurer.h"
 #include "Views/Kit/FileIcons.h"
+#include "Views/Kit/Legibility.h"
+#include "Views/Kit/Palette.h"
 #include "Views/Kit/TileRaster.h"
 
 #include <QFontMetricsF>
@@ -36,19 +38,11 @@ const Fonts& fonts() {
     return f;
 }
 
-QPainterPath shapeOf(const QRectF& r) {
-    QPainterPath path;
-    const qreal radius = StructureCanvas::cornerRadius(r);
-    path.addRoundedRect(r, radius, radius);
-    return path;
-}
-
-} // namespace
-
-StructureCanvas::Values StructureCanvas::values(StorageCategory c, bool dark) {
+// The drawing values as the scheme's table gives them.
+StructureCanvas::Values tableValues(StorageCategory c, bool dark) {
     const RgbColor color = c.color();
     const RgbColor deep = c.deep();
-    Values v;
+    StructureCanvas::Values v;
     if (dark) {
         v.text = white(0.95);
         v.edge = white(0.62);
@@ -74,6 +68,40 @@ StructureCanvas::Values StructureCanvas::values(StorageCategory c, bool dark) {
         v.fadedFill = rgb(color, 0.05);
         v.fadedStroke = rgb(color, 0.10);
     }
+    return v;
+}
+
+// What a label lies on at the deepest: the pane under the fills of three folders (the layout
+// opens three levels below the unpainted root, and never a package, so each is a plain folder in
+// other's colours).
+QColor deepestNest(bool dark) {
+    QColor under = Palette::panel.resolve(dark);
+    const QColor fill = tableValues(StorageCategory::other, dark).folderFill;
+    for (int level = 0; level < 3; ++level)
+        under = Legibility::over(fill, under);
+    return under;
+}
+
+QPainterPath shapeOf(const QRectF& r) {
+    QPainterPath path;
+    const qreal radius = StructureCanvas::cornerRadius(r);
+    path.addRoundedRect(r, radius, radius);
+    return path;
+}
+
+} // namespace
+
+StructureCanvas::Values StructureCanvas::values(StorageCategory c, bool dark) {
+    Values v = tableValues(c, dark);
+    // Names and sizes lie on a leaf's gradient, headers on a folder's fill, each over the nest of
+    // folders around it; where a label's colour would not read there, it deepens (lightens in
+    // the dark) just enough.
+    static const QColor nest[] = {deepestNest(false), deepestNest(true)};
+    const QColor& under = nest[dark ? 1 : 0];
+    const QColor leaf = Legibility::over(v.gradientTop, under);
+    v.text = Legibility::atLeast(v.text, leaf);
+    v.edge = Legibility::atLeast(v.edge, leaf);
+    v.folderHeader = Legibility::atLeast(v.folderHeader, Legibility::over(v.folderFill, under));
     return v;
 }
 

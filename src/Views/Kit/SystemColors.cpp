@@ -16,13 +16,18 @@ QColor SystemColors::label(ColorScheme s) {
     return dark(s) ? withAlpha(Qt::white, 0.85) : withAlpha(Qt::black, 0.85);
 }
 
-// The dark values keep even tertiary text at 4.5:1 on the sidebars and their tinted cards,
-// with the secondary style a step brighter.
+// Both schemes keep even tertiary text at 4.5:1 on the panes, the sidebars and their tinted
+// rows and cards (the light sidebar's selected row, under an accent wash, is the darkest), with
+// the secondary style a step stronger.
 QColor SystemColors::secondaryLabel(ColorScheme s) {
-    return dark(s) ? withAlpha(Qt::white, 0.62) : withAlpha(Qt::black, 0.5);
+    return dark(s) ? withAlpha(Qt::white, 0.62) : withAlpha(Qt::black, 0.62);
 }
 
 QColor SystemColors::tertiaryLabel(ColorScheme s) {
+    return dark(s) ? withAlpha(Qt::white, 0.53) : withAlpha(Qt::black, 0.56);
+}
+
+QColor SystemColors::faint(ColorScheme s) {
     return dark(s) ? withAlpha(Qt::white, 0.53) : withAlpha(Qt::black, 0.26);
 }
 

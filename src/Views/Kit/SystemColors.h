@@ -12,6 +12,8 @@ public:
     static QColor label(ColorScheme scheme);
     static QColor secondaryLabel(ColorScheme scheme);
     static QColor tertiaryLabel(ColorScheme scheme);
+    // Fainter than any text that must be read: dividers and disabled controls.
+    static QColor faint(ColorScheme scheme);
     // The highlight of selections and focus: the windows are tinted with the palette's accent.
     static QColor accent(ColorScheme scheme);
     // The translucent surface of floating cards.

@@ -3,6 +3,9 @@
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/AppIconStrip.h"
+#include "Views/Kit/Appearance.h"
+#include "Views/Kit/Legibility.h"
+#include "Views/Kit/Palette.h"
 #include "Views/Kit/SystemFont.h"
 #include "Views/Result/ResultLabel.h"
 #include "Views/Result/SymbolIcon.h"
@@ -16,6 +19,9 @@
 namespace sorvek {
 
 namespace {
+
+// The bar's wash of its tint.
+constexpr float kWashOpacity = 0.13f;
 
 // A bordered button tinted with one colour.
 class TintedButton : public QPushButton {
@@ -41,7 +47,13 @@ public:
         p.setPen(QPen(edge, 1));
         p.drawPath(path);
         p.setFont(font());
-        p.setPen(tint_);
+        // The title in the tint where it reads on the fill over the bar's own wash; else the
+        // tint deepened (lightened in the dark) just enough.
+        QColor wash = tint_;
+        wash.setAlphaF(kWashOpacity);
+        const QColor under = Legibility::over(
+            fill, Legibility::over(wash, Palette::panel.resolve(Appearance::resolve(this))));
+        p.setPen(Legibility::atLeast(tint_, under));
         p.drawText(rect(), Qt::AlignCenter, text());
     }
 
@@ -97,7 +109,7 @@ void CleanupBar::paintEvent(QPaintEvent*) {
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 11, 11);
     QColor fill = amber_;
-    fill.setAlphaF(0.13f);
+    fill.setAlphaF(kWashOpacity);
     p.fillPath(path, fill);
     QColor edge = amber_;
     edge.setAlphaF(0.35f);

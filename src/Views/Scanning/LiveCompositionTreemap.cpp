@@ -4,6 +4,7 @@
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/Legibility.h"
 #include "Views/Kit/Motion.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/SystemColors.h"
@@ -200,12 +201,16 @@ void LiveCompositionTreemap::draw(QPainter& p, const Tile& tile, bool dark) cons
     p.setBrush(Qt::NoBrush);
     p.drawPath(shape);
 
+    // Over the tile's gradient at its top, where the labels are, over the pane: there each
+    // label still reads.
+    const QColor under = Legibility::over(color(o.top), Palette::panel.resolve(dark));
     const QColor ink = Palette::ink.resolve(dark);
     bool first = true;
     for (const Label& label : labels(tile)) {
         QColor color = ink;
         if (!first)
             color.setAlphaF(0.75f); // the size under the name
+        color = Legibility::atLeast(color, under);
         first = false;
         p.setPen(color);
         p.setFont(label.font);

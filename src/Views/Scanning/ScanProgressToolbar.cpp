@@ -4,6 +4,7 @@
 #include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Kit/FocusRing.h"
+#include "Views/Kit/Legibility.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/PlainButton.h"
 #include "Views/Kit/RoundedSurface.h"
@@ -23,7 +24,13 @@ namespace sorvek {
 
 namespace {
 const QColor kRed(255, 59, 48);
+
+// The red of the cancel button, deepened (lightened in the dark) as far as the button's card
+// needs for its title to be read.
+QColor cancelRed(ColorScheme scheme) {
+    return Legibility::atLeast(kRed, Palette::card.resolve(scheme));
 }
+} // namespace
 
 ScanProgressToolbar::ScanProgressToolbar(SorvekModel& model, QWidget* parent)
     : QWidget(parent), model_(model) {
@@ -52,7 +59,7 @@ ScanProgressToolbar::ScanProgressToolbar(SorvekModel& model, QWidget* parent)
     // pixel inside the frame's border.
     const QMargins ring = FocusRing::labelRoom();
     cancelRow->setContentsMargins(10 - ring.left(), 1, 10 - ring.right(), 1);
-    cancel_ = new PlainButton(L("取消扫描"), TextStyle::body(), ToneLabel::fixed(kRed));
+    cancel_ = new PlainButton(L("取消扫描"), TextStyle::body(), cancelRed);
     cancel_->setSymbol(QStringLiteral("xmark"), 12);
     cancel_->setToolTip(L("取消扫描 (Esc)").toHtmlEscaped());
     cancelRow->addWidget(cancel_);

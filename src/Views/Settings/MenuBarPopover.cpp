@@ -3,6 +3,7 @@
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/Legibility.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/Symbols.h"
 #include "Views/Kit/SystemColors.h"
@@ -178,8 +179,11 @@ void MenuBarPopover::rebuild() {
     const QColor secondary = SystemColors::secondaryLabel(scheme);
     const QColor tertiary = SystemColors::tertiaryLabel(scheme);
     const QColor accent = SystemColors::accent(scheme);
+    // Coloured texts deepen (lighten in the dark) where their colour would not read on what
+    // they lie on.
+    const QColor card = Palette::card.resolve(scheme);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, Palette::card.resolve(scheme));
+    pal.setColor(QPalette::Window, card);
     setPalette(pal);
 
     auto divider = [&](qreal opacity) {
@@ -227,7 +231,8 @@ void MenuBarPopover::rebuild() {
         week->setSpacing(5);
         week->addWidget(text(L("本周"), 12, secondary), 0, Qt::AlignVCenter);
         week->addWidget(text(weeklyDeltaText(*in.weeklyDelta), 13,
-                             *in.weeklyDelta < 0 ? green() : amber(), QFont::DemiBold),
+                             Legibility::atLeast(*in.weeklyDelta < 0 ? green() : amber(), card),
+                             QFont::DemiBold),
                         0, Qt::AlignVCenter);
         auto* weekBox = new QWidget;
         weekBox->setLayout(week);
@@ -284,7 +289,9 @@ void MenuBarPopover::rebuild() {
         lines->addWidget(text(Lfn("%lld 项安全建议待清理", {in.cleanableCount}), 11.5, secondary));
         cl->addLayout(lines, 1);
         cl->addSpacing(8);
-        cl->addWidget(text(L("查看 →"), 12.5, green(), QFont::Medium), 0, Qt::AlignVCenter);
+        cl->addWidget(text(L("查看 →"), 12.5, Legibility::atLeast(green(), greenBackground(dark)),
+                           QFont::Medium),
+                      0, Qt::AlignVCenter);
         layout_->addWidget(hook);
         layout_->addWidget(divider(0.6));
     }

@@ -262,11 +262,10 @@ void ContentView::refreshToolbar() {
             "QToolButton:focus[%6=\"true\"] { border: 2px solid %4; padding: 2px 7px; }")
             .arg(ink.name(QColor::HexArgb), hover.name(QColor::HexArgb),
                  Palette::accentWash.resolve(scheme).name(QColor::HexArgb),
-                 accent.name(QColor::HexArgb),
-                 SystemColors::tertiaryLabel(scheme).name(QColor::HexArgb),
+                 accent.name(QColor::HexArgb), SystemColors::faint(scheme).name(QColor::HexArgb),
                  QLatin1String(FocusRing::kKeyboardFocusProperty)));
     QPalette line = divider_->palette();
-    line.setColor(QPalette::Window, SystemColors::tertiaryLabel(scheme));
+    line.setColor(QPalette::Window, SystemColors::faint(scheme));
     divider_->setPalette(line);
 }
 

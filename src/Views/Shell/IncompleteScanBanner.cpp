@@ -284,7 +284,7 @@ void IncompleteScanBanner::paintEvent(QPaintEvent*) {
     QColor fill = tint();
     fill.setAlphaF(fill.alphaF() * 0.1f);
     p.fillRect(rect(), fill);
-    QColor divider = SystemColors::tertiaryLabel(Appearance::resolve(this));
+    QColor divider = SystemColors::faint(Appearance::resolve(this));
     p.fillRect(QRectF(0, height() - 0.5, width(), 0.5), divider);
 }
 

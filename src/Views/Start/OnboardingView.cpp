@@ -3,6 +3,7 @@
 #include "Models/FullDiskAccess.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/Divider.h"
+#include "Views/Kit/Legibility.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/PlainButton.h"
 #include "Views/Kit/RoundedSurface.h"
@@ -30,6 +31,16 @@ const QColor kBlue(0, 122, 255);
 const QColor kPurple(175, 82, 222);
 const QColor kGreen(52, 199, 89);
 const QColor kOrange(255, 149, 0);
+
+// A tint for text on the page, or on a wash of the tint `washOpacity` strong over it: where it
+// would not read there, deepened (lightened in the dark) just enough.
+ToneLabel::Tone readable(QColor tint, qreal washOpacity = 0) {
+    return [tint, washOpacity](ColorScheme scheme) {
+        QColor wash = tint;
+        wash.setAlphaF(float(washOpacity));
+        return Legibility::atLeast(tint, Legibility::over(wash, Palette::panel.resolve(scheme)));
+    };
+}
 
 ToneLabel* centred(ToneLabel* label) {
     label->setAlignment(Qt::AlignHCenter);
@@ -200,8 +211,9 @@ QWidget* OnboardingView::fullDiskAccess() {
 
     // The status badge.
     const QColor tint = fdaGranted_ ? kGreen : kOrange;
+    constexpr qreal kWash = 0.14;
     QColor wash = tint;
-    wash.setAlphaF(0.14f);
+    wash.setAlphaF(kWash);
     auto* badge = new RoundedSurface(100, ToneLabel::fixed(wash));
     badge->setObjectName(QStringLiteral("statusBadge"));
     auto* badgeRow = new QHBoxLayout(badge);
@@ -212,7 +224,7 @@ QWidget* OnboardingView::fullDiskAccess() {
                                            : QStringLiteral("exclamationmark.triangle.fill"),
                                        12, ToneLabel::fixed(tint)));
     auto* status = new ToneLabel(fdaGranted_ ? L("已授予完整磁盘访问") : L("尚未授予"),
-                                 SystemFont::make(12, QFont::Medium), ToneLabel::fixed(tint));
+                                 SystemFont::make(12, QFont::Medium), readable(tint, kWash));
     status->setObjectName(QStringLiteral("statusText"));
     badgeRow->addWidget(status);
     column->addWidget(badge, 0, Qt::AlignHCenter);
@@ -243,7 +255,7 @@ QWidget* OnboardingView::fullDiskAccess() {
         hint =
             new ToneLabel(L("当前以命令行方式运行，无法授予完整磁盘访问。请先用 scripts/bundle.sh "
                             "打包成 Sorvek.app 再授权。"),
-                          SystemFont::make(11), ToneLabel::fixed(kOrange));
+                          SystemFont::make(11), readable(kOrange));
     }
     column->addWidget(centred(hint));
     return page;

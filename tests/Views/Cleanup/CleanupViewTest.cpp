@@ -2,13 +2,20 @@
 
 #include "Models/CleanupExclusionsStore.h"
 #include "Utilities/Formatting.h"
+#include "Utilities/L10n.h"
 #include "Views/Cleanup/CleanupCard.h"
 #include "Views/Cleanup/CleanupSidebar.h"
 #include "Views/Cleanup/GlyphButton.h"
 #include "Views/Cleanup/IgnoredPathsList.h"
 #include "Views/Cleanup/ItemRow.h"
+#include "Views/Kit/AppFont.h"
+#include "support/DrawnTexts.h"
 #include "support/ModelTestKit.h"
+#include "support/ShownWindow.h"
 #include "support/SourceLanguage.h"
+
+#include <QApplication>
+#include <QTest>
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -255,6 +262,55 @@ TEST_F(CleanupSidebarTest, RestoringRewritesTheFileAndAnalysesOnlyWithATree) {
     ASSERT_TRUE(waitUntil([&] { return sidebar->ignoredSection() == nullptr; }));
     CleanupExclusionsStore::flush();
     EXPECT_EQ(contents(dataFile("cleanup-exclusions.json")).value_or(""), std::string("[]"));
+}
+
+// The sidebar's titles show whole in a window of 1180 × 780 in every language, beside the widest
+// figures a tier can have: what is painted, not what a label holds. A tier title too long for one
+// line beside its figures takes two.
+TEST_F(CleanupSidebarTest, TitlesShowWholeBesideWideFiguresInEveryLanguage) {
+    model->setCleanupSuggestions({make("s", CleanupTier::safe, {888'880'000'000}),
+                                  make("r", CleanupTier::review, {777'770'000'000}),
+                                  make("t", CleanupTier::review, {110'000'000'000})});
+    model->setCleanupExclusions({"/data/keep"});
+    const QFont savedFont = QApplication::font();
+    auto words = [](QString text) { return text.remove(u' ').remove(u'\n'); };
+    for (const char* language : {"en", "zh-Hans", "zh-Hant"}) {
+        SCOPED_TRACE(language);
+        L10nOverride::set(QString::fromLatin1(language));
+        Formatting::syncLocale(QString::fromLatin1(language));
+        AppFont::apply(); // in the face the application shows this language in
+        CleanupView view(*model, true);
+        ASSERT_TRUE(showExposed(view, {1180, 780}));
+        QTest::qWait(20);
+        CleanupSidebar* sidebar = view.sidebar();
+
+        const std::pair<std::optional<CleanupTier>, QString> rows[] = {
+            {std::nullopt, L("全部")},
+            {CleanupTier::safe, CleanupTier(CleanupTier::safe).title()},
+            {CleanupTier::review, CleanupTier(CleanupTier::review).title()}};
+        for (const auto& [tier, title] : rows) {
+            SCOPED_TRACE(title.toStdString());
+            QAbstractButton* row = sidebar->filterButton(tier);
+            DrawnTexts drawn(row->size());
+            row->render(&drawn);
+            const QString shown = drawn.joined();
+            EXPECT_FALSE(shown.contains(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(words(shown).contains(words(title))) << shown.toStdString();
+            for (const DrawnTexts::Run& run : drawn.runs())
+                EXPECT_TRUE(QRectF(row->rect()).contains(run.area)) << run.text.toStdString();
+        }
+
+        DrawnTexts drawn(sidebar->size());
+        sidebar->render(&drawn);
+        const QString shown = words(drawn.joined()).toLower();
+        for (const char* title : {"范围", "显示", "已忽略", "为什么安全？", "清理历史"})
+            EXPECT_TRUE(shown.contains(words(L(title)).toLower())) << title;
+        for (const DrawnTexts::Run& run : drawn.runs())
+            EXPECT_LE(run.area.right(), sidebar->width() - 14 + 0.5) << run.text.toStdString();
+    }
+    L10nOverride::followSystem();
+    Formatting::syncLocale(std::nullopt);
+    QApplication::setFont(savedFont);
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 #include "Views/Kit/AppFont.h"
 #include "Views/Kit/TreemapHoverCard.h"
 
+#include "Views/Kit/Palette.h"
 #include "support/DrawnTexts.h"
 #include "support/SourceLanguage.h"
+#include "support/TextContrast.h"
 #include <QApplication>
 #include <QPainter>
 #include <QSignalSpy>
@@ -459,6 +461,36 @@ TEST(TreemapHoverCardTest, TheFoldedItemsHintShowsWholeInEveryLanguage) {
     }
     L10nOverride::followSystem();
     QApplication::setFont(savedFont);
+}
+
+// Every line of the hover card reads at 4.5:1 on the card in both schemes: a file's name and
+// detail, and the folded small items' name and hint.
+TEST(TreemapHoverCardTest, ItsTextsReadInBothSchemes) {
+    test::SourceLanguage source;
+    NodeRef tree = mixedTree();
+    DiskTreemap map(tree);
+    map.resize(900, 600);
+    map.show();
+    TreemapNode* folded = aggregateIn(map.layoutRoot().get());
+    ASSERT_NE(folded, nullptr);
+    const TreemapNode* leaf = folded;
+    for (const auto& child : map.layoutRoot()->children)
+        if (child->children.empty() && !child->file->isAggregate())
+            leaf = child.get();
+    ASSERT_NE(leaf, folded);
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        for (const TreemapNode* node : {leaf, static_cast<const TreemapNode*>(folded)}) {
+            SCOPED_TRACE(std::string(scheme == ColorScheme::dark ? "dark " : "light ") +
+                         node->file->displayName().toStdString());
+            const TreemapHoverCard card(*node->file, *tree, {100, 100}, {900, 600});
+            const auto texts = test::textsPainted(
+                {900, 600}, Palette::panel.resolve(scheme),
+                [&](QPainter& painter) { card.paint(painter, scheme, QImage()); });
+            EXPECT_GE(texts.size(), 2u);
+            const std::string faint = test::fainterThan(texts, 4.5);
+            EXPECT_TRUE(faint.empty()) << faint;
+        }
+    }
 }
 
 } // namespace

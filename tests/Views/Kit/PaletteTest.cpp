@@ -1,6 +1,8 @@
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/SystemColors.h"
 #include "support/ColorText.h"
+#include "support/TextContrast.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -30,6 +32,37 @@ TEST(PaletteTest, LightAndDarkValues) {
     for (const auto& c : cases) {
         EXPECT_EQ(hex(c.color.resolve(ColorScheme::light)), c.light) << c.name;
         EXPECT_EQ(hex(c.color.resolve(ColorScheme::dark)), c.dark) << c.name;
+    }
+}
+
+// The neutral text styles read at 4.5:1 on every surface they are drawn on, in both schemes: the
+// panes, the sidebars, the cards, the accent's wash, and a sidebar row selected under the accent
+// at 0.14 (the darkest of them in light).
+TEST(PaletteTest, TextStylesReadOnEverySurface) {
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        const QColor sidebar = Palette::sidebar.resolve(scheme);
+        const std::pair<const char*, QColor> surfaces[] = {
+            {"panel", Palette::panel.resolve(scheme)},
+            {"sidebar", sidebar},
+            {"card", Palette::card.resolve(scheme)},
+            {"accentWash", Palette::accentWash.resolve(scheme)},
+            {"selected row", test::over(withAlpha(Palette::accent.resolve(scheme), 0.14), sidebar)},
+        };
+        const std::pair<const char*, QColor> styles[] = {
+            {"label", SystemColors::label(scheme)},
+            {"secondary", SystemColors::secondaryLabel(scheme)},
+            {"tertiary", SystemColors::tertiaryLabel(scheme)},
+        };
+        for (const auto& [surface, under] : surfaces)
+            for (const auto& [style, text] : styles)
+                EXPECT_GE(contrastRatio(test::over(text, under), under), 4.5)
+                    << style << " on " << surface
+                    << (scheme == ColorScheme::dark ? " (dark)" : " (light)");
+        // Each style a step below the one before it.
+        EXPECT_GT(SystemColors::label(scheme).alphaF(),
+                  SystemColors::secondaryLabel(scheme).alphaF());
+        EXPECT_GT(SystemColors::secondaryLabel(scheme).alphaF(),
+                  SystemColors::tertiaryLabel(scheme).alphaF());
     }
 }
 

@@ -1,6 +1,9 @@
 #include "Views/Kit/StructureCanvas.h"
 #include "Layout/Treemap.h"
 #include "Views/Kit/HighlightCanvas.h"
+#include "Views/Kit/Palette.h"
+#include "support/PictureProbe.h"
+#include "support/TextContrast.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -99,9 +102,46 @@ TEST(StructureCanvasTest, ValuesFollowTheScheme) {
     EXPECT_NEAR(light.fadedFill.alphaF(), 0.05, 0.005);
     EXPECT_NEAR(dark.fadedStroke.alphaF(), 0.16, 0.005);
     EXPECT_EQ(dark.text.rgb(), QColor(Qt::white).rgb());
-    const RgbColor deep = StorageCategory(StorageCategory::videos).deep();
-    EXPECT_NEAR(light.text.redF(), deep.red, 0.002);
-    EXPECT_NEAR(light.edge.alphaF(), 0.7, 0.005);
+    EXPECT_NEAR(dark.text.alphaF(), 0.95, 0.005);
+    // The light labels are the category's deep colour, deepened where they must be to read.
+    const RgbColor rgb = StorageCategory(StorageCategory::videos).deep();
+    const QColor deep = QColor::fromRgbF(float(rgb.red), float(rgb.green), float(rgb.blue));
+    for (const QColor& label : {light.text, light.edge, light.folderHeader}) {
+        EXPECT_LE(test::hueDistance(label, deep), 6) << test::hexText(label);
+        EXPECT_LE(label.lightnessF(), deep.lightnessF()) << test::hexText(label);
+    }
+}
+
+// Names, sizes and folder headers read at 4.5:1 on what they lie on, for every category in both
+// schemes: a name or size on its leaf's gradient at the top, a header on its folder's fill, each
+// inside up to three folders (plain ones, in other's colours: the layout opens no package) over
+// the pane. Three folders down in the dark, the lightest tiles leave white itself a little short:
+// there the labels are white.
+TEST(StructureCanvasTest, LabelsReadOnTheirTilesInBothSchemes) {
+    auto contrast = [](const QColor& text, const QColor& under) {
+        return contrastRatio(test::over(text, under), under);
+    };
+    for (bool dark : {false, true}) {
+        const QColor folder = StructureCanvas::values(StorageCategory::other, dark).folderFill;
+        for (StorageCategory c : StorageCategory::allCases()) {
+            const auto v = StructureCanvas::values(c, dark);
+            QColor nest = Palette::panel.resolve(dark);
+            for (int depth = 1; depth <= 3; ++depth) {
+                SCOPED_TRACE(std::string(dark ? "dark " : "light ") + std::string(c.rawValue()) +
+                             " " + std::to_string(depth) + " folders down");
+                const QColor header = test::over(v.folderFill, nest);
+                EXPECT_GE(contrast(v.folderHeader, header), 4.5) << test::hexText(v.folderHeader);
+                nest = test::over(folder, nest);
+                const QColor leaf = test::over(v.gradientTop, nest);
+                for (const QColor& label : {v.text, v.edge}) {
+                    if (dark && depth == 3 && contrast(Qt::white, leaf) < 4.5)
+                        EXPECT_EQ(test::hexText(label), "#ffffffff");
+                    else
+                        EXPECT_GE(contrast(label, leaf), 4.5) << test::hexText(label);
+                }
+            }
+        }
+    }
 }
 
 TEST(HighlightCanvasTest, SelectionWinsOverHover) {

@@ -11,6 +11,7 @@
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/AppFont.h"
+#include "support/DrawnTexts.h"
 #include "support/ShownWindow.h"
 #include "support/SourceLanguage.h"
 
@@ -212,6 +213,12 @@ TEST(SelectionInspectorTest, ActionTitlesShowWholeInTheSidebarInEveryLanguage) {
             EXPECT_GE(button->width(), button->sizeHint().width());
             EXPECT_EQ(button->shownTitle().toStdString(), button->text().toStdString());
             EXPECT_TRUE(test::shownWithin(button, &sidebar, sidebar.rect()));
+            // What the button paints: its whole title, inside it.
+            test::DrawnTexts drawn(button->size());
+            button->render(&drawn);
+            EXPECT_EQ(drawn.joined().toStdString(), button->text().toStdString());
+            for (const test::DrawnTexts::Run& run : drawn.runs())
+                EXPECT_TRUE(QRectF(button->rect()).contains(run.area)) << run.text.toStdString();
         }
     }
     L10nOverride::followSystem();
@@ -225,6 +232,14 @@ TEST(SelectionInspectorTest, ActionTitlesShowWholeInTheSidebarInEveryLanguage) {
     const QString shown = squeezed.shownTitle();
     EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
     EXPECT_TRUE(title.startsWith(shown.chopped(1))) << shown.toStdString();
+    // Painted, the squeezed title ends in "…" too, inside the bezel, rather than running out.
+    test::DrawnTexts drawn(squeezed.size());
+    squeezed.render(&drawn);
+    const QString painted = drawn.joined();
+    EXPECT_TRUE(painted.endsWith(QChar(0x2026))) << painted.toStdString();
+    EXPECT_TRUE(title.startsWith(painted.chopped(1))) << painted.toStdString();
+    for (const test::DrawnTexts::Run& run : drawn.runs())
+        EXPECT_LE(run.area.right(), squeezed.width() - 7 + 0.5) << run.text.toStdString();
 }
 
 TEST(SelectionInspectorTest, ShareActionsAndKinds) {

@@ -1,11 +1,13 @@
 #include "Views/Start/OnboardingView.h"
 
 #include "Utilities/L10n.h"
+#include "Views/Kit/Appearance.h"
 
 #include "Views/Kit/PlainButton.h"
 #include "Views/Kit/SorvekButton.h"
 #include "Views/Kit/ToneLabel.h"
 #include "support/ColorText.h"
+#include "support/PictureProbe.h"
 #include "support/SourceLanguage.h"
 
 #include <QTest>
@@ -87,6 +89,7 @@ TEST(OnboardingViewTest, AccessStepShowsTheProbeAnswer) {
                             ++asked;
                             return granted;
                         });
+    Appearance::force(&view, ColorScheme::light);
     struct Shown {
         bool granted;
         const char* status;
@@ -101,7 +104,10 @@ TEST(OnboardingViewTest, AccessStepShowsTheProbeAnswer) {
         auto* status = view.findChild<ToneLabel*>(QStringLiteral("statusText"));
         ASSERT_NE(status, nullptr);
         EXPECT_EQ(status->text(), QString::fromUtf8(shown.status));
-        EXPECT_EQ(test::hexText(status->resolvedColor()), test::hexText(shown.tint));
+        // In the tint's hue, deepened as far as it must be to be read on the light badge.
+        const QColor color = status->resolvedColor();
+        EXPECT_LE(test::hueDistance(color, shown.tint), 6) << test::hexText(color);
+        EXPECT_LT(color.lightnessF(), shown.tint.lightnessF()) << test::hexText(color);
     };
     auto recheck = [&] {
         auto* button = view.findChild<SorvekButton*>(QStringLiteral("recheck"));
