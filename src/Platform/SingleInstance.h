@@ -14,7 +14,8 @@ namespace sorvek {
 // One running instance per user: the first listens on a local socket in the user's runtime
 // folder; a later start hands its item over, or without one asks the running instance to come
 // forward, and ends. Only the same user may connect, and the receiving side checks each item
-// again before passing it on.
+// again before passing it on, and acts on it only when the start, having read the answer,
+// confirms: a start that gave up waiting has said that nothing was handed over.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:

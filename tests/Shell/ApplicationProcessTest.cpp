@@ -278,7 +278,7 @@ TEST_F(ApplicationProcessTest, ALaterStartWithAMissingPathSaysWhyAndFails) {
 
 // A running instance that does not answer (stopped here) has been handed nothing: a later
 // start, with a folder or without, says so and fails instead of reporting success or opening a
-// second window beside it.
+// second window beside it; nor does the instance act on those starts once it runs again.
 TEST_F(ApplicationProcessTest, ALaterStartAgainstAnInstanceThatDoesNotAnswerSaysSoAndFails) {
     start(first, {});
     ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(path("run") + "/sorvek.socket"); }, 30000))
@@ -308,6 +308,17 @@ TEST_F(ApplicationProcessTest, ALaterStartAgainstAnInstanceThatDoesNotAnswerSays
             << what << ": " << err.toStdString();
     }
     EXPECT_EQ(first.state(), QProcess::Running);
+
+    // Once it runs again, what those starts gave up on stays undone: a start that waits for the
+    // answer is served after them, and only its folder is scanned.
+    ASSERT_EQ(::kill(pid_t(first.processId()), SIGCONT), 0);
+    QProcess later;
+    start(later, {path("A")});
+    ASSERT_TRUE(later.waitForFinished(20000));
+    EXPECT_EQ(later.exitCode(), 0);
+    ASSERT_TRUE(waitFor([&] { return recentPaths().contains(path("A")); }, 60000))
+        << "the running instance never scanned what was handed over";
+    EXPECT_EQ(recentPaths().join(u'\n').toStdString(), path("A").toStdString());
 }
 
 TEST_F(ApplicationProcessTest, ClosingTheWindowWithoutTheTrayOptionEndsTheProcess) {
