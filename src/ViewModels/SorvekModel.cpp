@@ -42,6 +42,21 @@ SorvekModel::~SorvekModel() {
         leftoverCancellation_->cancel();
 }
 
+void SorvekModel::cancelAllJobs() {
+    if (currentCancellation_)
+        currentCancellation_->cancel();
+    ++scanToken_;
+    if (largestCancellation_)
+        largestCancellation_->cancel();
+    ++largestToken_;
+    if (leftoverCancellation_)
+        leftoverCancellation_->cancel();
+    ++cleanupToken_;
+    ++breakdownToken_;
+    // Not stopped here: a cleanup run or a deletion for good in progress, which goes on until
+    // it ends or the wait for the pools at quit runs out.
+}
+
 // ---- Setters: scan, progress and volume -------------------------------------------------------
 
 void SorvekModel::setPhase(Phase value) {

@@ -194,6 +194,9 @@ public:
     // synchronously. Destruction cancels nothing and writes nothing.
     explicit SorvekModel(ModelServices services = {}, QObject* parent = nullptr);
     ~SorvekModel() override;
+    // At quit: tells every job the model started to stop at its next check, as cancelScan()
+    // tells the scan, and makes whatever they still report void. What is shown stays as it is.
+    void cancelAllJobs();
 
     ModelInteraction& interaction() const { return *interaction_; }
     JobPools& pools() const { return *pools_; }
