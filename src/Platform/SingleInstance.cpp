@@ -80,8 +80,15 @@ SingleInstance::SingleInstance(std::string socketPath, QObject* parent)
     : QObject(parent), socketPath_(std::move(socketPath)) {}
 
 SingleInstance::~SingleInstance() {
-    if (server_)
-        server_->close(); // removes the socket file
+    stopListening();
+}
+
+void SingleInstance::stopListening() {
+    if (!server_)
+        return;
+    server_->close(); // removes the socket file
+    delete server_;
+    server_ = nullptr;
 }
 
 std::optional<std::string> SingleInstance::acceptedLocalPath(const std::string& argument) {

@@ -40,6 +40,9 @@ public:
     // instance that is stopped or hung is answered with unanswered after a few seconds.
     Role start(const std::optional<std::string>& item);
 
+    // Closes the channel of a primary instance that is ending: later starts no longer reach it.
+    void stopListening();
+
     // Hands an item to a running instance; false when none answers within timeoutMs or it
     // refuses. An empty item only asks it to come forward.
     bool handOver(const std::string& item, int timeoutMs = kAnswerMs) const;
