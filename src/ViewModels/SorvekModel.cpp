@@ -49,6 +49,8 @@ void SorvekModel::cancelAllJobs() {
     if (largestCancellation_)
         largestCancellation_->cancel();
     ++largestToken_;
+    if (analysisCancellation_)
+        analysisCancellation_->cancel();
     if (leftoverCancellation_)
         leftoverCancellation_->cancel();
     ++cleanupToken_;
@@ -231,6 +233,8 @@ void SorvekModel::presentError(const QString& message) {
 
 void SorvekModel::invalidateCleanupAnalysis() {
     ++cleanupToken_;
+    if (analysisCancellation_)
+        analysisCancellation_->cancel();
     if (leftoverCancellation_)
         leftoverCancellation_->cancel();
     leftoverCancellation_.reset();

@@ -300,6 +300,7 @@ public:
     bool isAnalyzingCleanup() const { return isAnalyzingCleanup_; }
     void setIsAnalyzingCleanup(bool value);
     int cleanupToken() const { return cleanupToken_; }
+    const Flag& analysisCancellation() const { return analysisCancellation_; }
     const NodeRef& cleanupScopeNode() const { return cleanupScopeNode_; }
     void setCleanupScopeNode(NodeRef value);
     const PathSet& cleanupExclusions() const { return cleanupExclusions_; }
@@ -729,6 +730,7 @@ private:
     std::optional<MonotonicTime> lastProgressApply_;
     OptionalSeconds currentEtaSeconds_;
     PlanMap uninstallPlans_;
+    Flag analysisCancellation_;
     Flag leftoverCancellation_;
     PathSet deselectedLeftovers_;
     // The user's ticks (true) and unticks (false) of cleanup items by path, and the root they

@@ -189,8 +189,10 @@ TEST_F(SorvekModelScanTest, QuittingStopsEveryJobAndLeavesWhatIsShown) {
     ASSERT_TRUE(model->isAnalyzingCleanup());
     ASSERT_TRUE(model->isLoadingLargestFiles());
     const SorvekModel::Flag largest = model->largestCancellation();
+    const SorvekModel::Flag analysis = model->analysisCancellation();
     model->cancelAllJobs();
     EXPECT_TRUE(largest->isCancelled());
+    EXPECT_TRUE(analysis->isCancelled());
     pools.waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(model->phase(), Phase::loaded);
