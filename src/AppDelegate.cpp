@@ -135,6 +135,11 @@ bool AppDelegate::applicationShouldTerminateAfterLastWindowClosed() const {
     return !trayIconShown();
 }
 
+void AppDelegate::applicationWillTerminate() {
+    quitting_ = true;
+    model_->cancelAllJobs();
+}
+
 void AppDelegate::showMainWindow() {
     if (!window_) {
         // Closing hides the window: the tray's "open" shows the same one again.

@@ -31,6 +31,8 @@ public:
     void openItems(const QStringList& items);
     // Quit when the last window closes: unless the tray icon is on and actually shown.
     bool applicationShouldTerminateAfterLastWindowClosed() const;
+    // The application quits: every job of the model is told to stop.
+    void applicationWillTerminate();
 
     // Shows the main window, making a new one when the last was closed.
     void showMainWindow();

@@ -38,7 +38,7 @@ bool nonEmpty(const char* variable) {
 }
 
 // What the user changed, on disk before the process ends; never waiting without bound, so a
-// stuck network disk or another process's lock cannot hold quit.
+// stuck network disk or another process's lock cannot hold quit. Once at quit.
 void saveState() {
     PersistentStores::flushAll();
     WindowGeometry::flush(std::chrono::seconds(2));
@@ -148,9 +148,8 @@ int SorvekApp::main(int& argc, char** argv) {
         break;
     }
 
-    // Nothing the user did is lost: every store is written before the process ends, also
-    // when it is terminated or the session ends.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, &saveState);
+    // Nothing the user did is lost: every store is written before the process ends (see
+    // endProcess), also when it is terminated, and when the session asks for it.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                      [](QSessionManager&) { saveState(); });
     TerminationSignals::install([] { QCoreApplication::quit(); });
@@ -162,12 +161,21 @@ int SorvekApp::main(int& argc, char** argv) {
         delegate.applicationDidFinishLaunching(&channel);
         delegate.showMainWindow();
         status = app.exec();
+        // Quit, however it came: every job stops as Cancel Scan stops a scan.
+        delegate.applicationWillTerminate();
     }
-    // Loads still running on the pools outside the model's end before the application object
-    // and the statics they use go; one stuck on a hung mount is not waited for long.
+    // A start from now on is the next instance, not a request to this one.
+    channel.stopListening();
+    endProcess(status);
+}
+
+void SorvekApp::endProcess(int status) {
     PoolsAtExit::drain();
     saveState();
-    return status;
+    // Not returning: the application object and the statics stay as they are for a job still
+    // running after the drain's bound, and the state is already on disk.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 } // namespace sorvek

@@ -15,6 +15,10 @@ public:
     // Runs the application's event loop; the process's exit status. `arguments` is the
     // process's argument list, the program first.
     static int main(int& argc, char** argv);
+    // The end of a quit: waits for the jobs still running on the process's pools (one bound for
+    // all), saves every store once (one bound for all), and ends the process with `status`
+    // without destroying the application object or the statics a job may still use.
+    [[noreturn]] static void endProcess(int status);
 
     // Whether a window system is reachable: a platform chosen by QT_QPA_PLATFORM, or an X11 or
     // Wayland display named in the environment.

@@ -110,6 +110,7 @@ public:
         activeRepoDays_ = options.activeRepoDays > 0 ? options.activeRepoDays : 90;
         unusedAppDays_ = options.unusedAppDays > 0 ? options.unusedAppDays : 30;
         excludeActiveGit_ = options.excludeActiveGit;
+        isCancelled_ = options.isCancelled;
         const std::string& home = layout_->home;
         xcodePrefix_ = home + "/Library/Developer/Xcode/";
         simulatorPrefix_ = home + "/Library/Developer/CoreSimulator/";
@@ -145,6 +146,8 @@ private:
     int64_t activeRepoDays_ = 90;
     int64_t unusedAppDays_ = 30;
     bool excludeActiveGit_ = true;
+    std::function<bool()> isCancelled_;
+    bool cancelled_ = false;
     std::string xcodePrefix_, simulatorPrefix_, userAppsPrefix_, systemAppsPrefix_;
     std::vector<std::string> systemPrefixes_;
 
@@ -158,6 +161,8 @@ private:
 
 std::vector<CleanupSuggestion> Analysis::run() {
     walk();
+    if (cancelled_)
+        return {};
 
     // Texts are kept as keys and figures and looked up when shown.
     for (Kind kind : {derivedData, deviceSupport, caches, swiftBuild, cargoTarget, mavenTarget,
@@ -219,7 +224,11 @@ void Analysis::walk() {
                 stack.push_back({children[i], path.size(), false});
     };
     pushChildren(root_.get());
-    while (!stack.empty()) {
+    for (size_t visited = 0; !stack.empty(); ++visited) {
+        if (isCancelled_ && visited % 256 == 0 && isCancelled_()) {
+            cancelled_ = true;
+            return;
+        }
         Frame frame = stack.back();
         stack.pop_back();
         if (frame.restores) {

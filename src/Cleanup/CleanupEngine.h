@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -32,6 +33,9 @@ public:
         std::shared_ptr<const PlatformLayout> layout;        // null: PlatformLayout::current()
         std::shared_ptr<const AppMetadataProvider> metadata; // null: AppMetadataProvider::current()
         std::optional<Date> now;                             // null: the clock
+        // Asked now and then while the tree is walked; once it answers true the analysis ends
+        // early and answers nothing. Null: never.
+        std::function<bool()> isCancelled;
 
         // The user's "pref.activeRepoDays", "pref.unusedAppDays" and "pref.excludeActiveGit",
         // read now; the current layout, metadata provider and clock.

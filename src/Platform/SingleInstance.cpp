@@ -27,6 +27,8 @@ constexpr quint32 kMaxItemBytes = 4096;
 constexpr char kMagic[] = "SORVEK1";
 constexpr char kAccepted = 'A';
 constexpr char kRefused = 'R';
+// The sender's answer to kAccepted: it is still there and reports the hand-over as done.
+constexpr char kConfirmed = 'C';
 
 bool privateFolderOfMine(const std::string& path) {
     struct stat st {};
@@ -78,8 +80,15 @@ SingleInstance::SingleInstance(std::string socketPath, QObject* parent)
     : QObject(parent), socketPath_(std::move(socketPath)) {}
 
 SingleInstance::~SingleInstance() {
-    if (server_)
-        server_->close(); // removes the socket file
+    stopListening();
+}
+
+void SingleInstance::stopListening() {
+    if (!server_)
+        return;
+    server_->close(); // removes the socket file
+    delete server_;
+    server_ = nullptr;
 }
 
 std::optional<std::string> SingleInstance::acceptedLocalPath(const std::string& argument) {
@@ -156,11 +165,33 @@ void SingleInstance::serve(QLocalSocket* socket) {
         socket->deleteLater();
         return;
     }
-    // A client that does not finish its message in time is dropped.
-    QTimer::singleShot(3000, socket, [socket] { socket->abort(); });
+    // A client that does not finish its exchange in time is dropped. Longer than a sender waits
+    // from its connect (which comes before this accept), so a sender's confirmation is never cut
+    // off here.
+    QTimer::singleShot(kAnswerMs + 2000, socket, [socket] { socket->abort(); });
     auto buffer = std::make_shared<QByteArray>();
-    connect(socket, &QLocalSocket::readyRead, socket, [this, socket, buffer] {
+    // The accepted request, kept until its sender confirms.
+    auto pending = std::make_shared<std::optional<std::string>>();
+    connect(socket, &QLocalSocket::readyRead, socket, [this, socket, buffer, pending] {
         *buffer += socket->readAll();
+        if (*pending) {
+            // Acted on only once the sender says it is still there: a sender that gave up
+            // (its wait ran out while this instance was stopped or busy) has told its user that
+            // nothing was handed over, and closed its end without confirming.
+            if (buffer->isEmpty())
+                return;
+            const bool confirmed = buffer->front() == kConfirmed;
+            const std::string item = std::move(**pending);
+            pending->reset();
+            socket->disconnectFromServer();
+            if (!confirmed)
+                return;
+            if (item.empty())
+                emit activationRequested();
+            else
+                emit itemReceived(item);
+            return;
+        }
         const qsizetype head = sizeof kMagic - 1 + 4;
         if (buffer->size() < head)
             return;
@@ -178,17 +209,17 @@ void SingleInstance::serve(QLocalSocket* socket) {
         if (buffer->size() < head + qsizetype(n))
             return;
         std::string item = buffer->mid(head, n).toStdString();
+        buffer->remove(0, head + qsizetype(n));
         std::optional<std::string> accepted = acceptedLocalPath(item);
         // Only a plain path is accepted here, exactly as sent; nothing at all asks for the window.
-        const bool activation = item.empty();
-        bool ok = activation || (accepted && *accepted == item);
+        const bool ok = item.empty() || (accepted && *accepted == item);
         socket->write(QByteArray(1, ok ? kAccepted : kRefused));
         socket->flush();
-        socket->disconnectFromServer();
-        if (activation)
-            emit activationRequested();
-        else if (ok)
-            emit itemReceived(item);
+        if (!ok) {
+            socket->disconnectFromServer();
+            return;
+        }
+        *pending = std::move(item);
     });
 }
 
@@ -217,7 +248,15 @@ SingleInstance::Answer SingleInstance::ask(const std::string& item, int timeoutM
     }
     char answer = 0;
     socket.getChar(&answer);
-    return answer == kAccepted ? Answer::accepted : Answer::refused;
+    if (answer != kAccepted)
+        return Answer::refused;
+    // The running instance acts only on this confirmation: without it (this start gave up
+    // before the answer came) the hand-over it reports as failed never happens later.
+    socket.write(QByteArray(1, kConfirmed));
+    socket.flush();
+    if (socket.bytesToWrite() > 0 && !socket.waitForBytesWritten(remainingMs(deadline)))
+        return Answer::none;
+    return socket.state() == QLocalSocket::ConnectedState ? Answer::accepted : Answer::none;
 }
 
 } // namespace sorvek

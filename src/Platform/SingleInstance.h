@@ -14,7 +14,8 @@ namespace sorvek {
 // One running instance per user: the first listens on a local socket in the user's runtime
 // folder; a later start hands its item over, or without one asks the running instance to come
 // forward, and ends. Only the same user may connect, and the receiving side checks each item
-// again before passing it on.
+// again before passing it on, and acts on it only when the start, having read the answer,
+// confirms: a start that gave up waiting has said that nothing was handed over.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -38,6 +39,9 @@ public:
     // item: an already accepted local path (see acceptedLocalPath), or nothing. Bounded: a running
     // instance that is stopped or hung is answered with unanswered after a few seconds.
     Role start(const std::optional<std::string>& item);
+
+    // Closes the channel of a primary instance that is ending: later starts no longer reach it.
+    void stopListening();
 
     // Hands an item to a running instance; false when none answers within timeoutMs or it
     // refuses. An empty item only asks it to come forward.

@@ -4,11 +4,13 @@
 
 namespace sorvek {
 
-// The process's pools outside JobPools (preview loads, file icons, app details and leftovers).
-// Their jobs use Qt's globals (the MIME database, the image plugins …), which go after the
-// application object. So when the application object goes, before those globals, every pool
-// added here is emptied and waited for, at most kWaitMs in all: a job stuck on a hung mount
-// cannot hold the exit.
+// The process's pools (the model's JobPools, preview loads, file icons, app details and
+// leftovers). Their jobs use Qt's globals (the MIME database, the image plugins …), which go
+// after the application object. So every pool added here is emptied and waited for, at most
+// kWaitMs in all, once: by the application at quit, which then ends the process without
+// destroying anything a job still running may use; elsewhere (developer modes, tests) when the
+// application object goes, before those globals. A job stuck on a hung mount cannot hold the
+// exit.
 class PoolsAtExit {
 public:
     static constexpr int kWaitMs = 2000;

@@ -1,6 +1,7 @@
 #include "ViewModels/JobPools.h"
 
 #include "Utilities/HandOff.h"
+#include "Utilities/PoolsAtExit.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -41,8 +42,15 @@ bool JobPools::waitForDone(int msecs) {
 }
 
 JobPools& JobPools::shared() {
-    static JobPools pools;
-    return pools;
+    // Never destroyed, and drained at exit with the process's other pools, with one bound: a job
+    // still running after it neither holds the exit nor meets destroyed pools.
+    static JobPools* pools = [] {
+        auto* made = new JobPools;
+        PoolsAtExit::add(&made->userInitiated_);
+        PoolsAtExit::add(&made->utility_);
+        return made;
+    }();
+    return *pools;
 }
 
 } // namespace sorvek

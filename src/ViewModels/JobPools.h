@@ -24,7 +24,7 @@ public:
     // Waits until both pools are idle; false when `msecs` ran out first (-1: no limit).
     bool waitForDone(int msecs = -1);
 
-    // The process's pools.
+    // The process's pools, for its whole life; drained at exit with PoolsAtExit's.
     static JobPools& shared();
 
 private:

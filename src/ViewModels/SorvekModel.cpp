@@ -42,6 +42,23 @@ SorvekModel::~SorvekModel() {
         leftoverCancellation_->cancel();
 }
 
+void SorvekModel::cancelAllJobs() {
+    if (currentCancellation_)
+        currentCancellation_->cancel();
+    ++scanToken_;
+    if (largestCancellation_)
+        largestCancellation_->cancel();
+    ++largestToken_;
+    if (analysisCancellation_)
+        analysisCancellation_->cancel();
+    if (leftoverCancellation_)
+        leftoverCancellation_->cancel();
+    ++cleanupToken_;
+    ++breakdownToken_;
+    // Not stopped here: a cleanup run or a deletion for good in progress, which goes on until
+    // it ends or the wait for the pools at quit runs out.
+}
+
 // ---- Setters: scan, progress and volume -------------------------------------------------------
 
 void SorvekModel::setPhase(Phase value) {
@@ -216,6 +233,8 @@ void SorvekModel::presentError(const QString& message) {
 
 void SorvekModel::invalidateCleanupAnalysis() {
     ++cleanupToken_;
+    if (analysisCancellation_)
+        analysisCancellation_->cancel();
     if (leftoverCancellation_)
         leftoverCancellation_->cancel();
     leftoverCancellation_.reset();

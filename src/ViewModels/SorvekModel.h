@@ -194,6 +194,9 @@ public:
     // synchronously. Destruction cancels nothing and writes nothing.
     explicit SorvekModel(ModelServices services = {}, QObject* parent = nullptr);
     ~SorvekModel() override;
+    // At quit: tells every job the model started to stop at its next check, as cancelScan()
+    // tells the scan, and makes whatever they still report void. What is shown stays as it is.
+    void cancelAllJobs();
 
     ModelInteraction& interaction() const { return *interaction_; }
     JobPools& pools() const { return *pools_; }
@@ -297,6 +300,7 @@ public:
     bool isAnalyzingCleanup() const { return isAnalyzingCleanup_; }
     void setIsAnalyzingCleanup(bool value);
     int cleanupToken() const { return cleanupToken_; }
+    const Flag& analysisCancellation() const { return analysisCancellation_; }
     const NodeRef& cleanupScopeNode() const { return cleanupScopeNode_; }
     void setCleanupScopeNode(NodeRef value);
     const PathSet& cleanupExclusions() const { return cleanupExclusions_; }
@@ -726,6 +730,7 @@ private:
     std::optional<MonotonicTime> lastProgressApply_;
     OptionalSeconds currentEtaSeconds_;
     PlanMap uninstallPlans_;
+    Flag analysisCancellation_;
     Flag leftoverCancellation_;
     PathSet deselectedLeftovers_;
     // The user's ticks (true) and unticks (false) of cleanup items by path, and the root they

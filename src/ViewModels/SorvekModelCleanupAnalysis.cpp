@@ -29,35 +29,44 @@ void SorvekModel::analyzeCleanup() {
         return;
     }
     const int token = ++cleanupToken_;
+    // The analysis this one replaces stops early: its result would be dropped.
+    if (analysisCancellation_)
+        analysisCancellation_->cancel();
+    Flag flag = CancellationFlag::make();
+    analysisCancellation_ = flag;
     setIsAnalyzingCleanup(true);
     // A scope that has left the tree falls back to the whole tree; it stays set.
     NodeRef scope = root_;
     if (cleanupScopeNode_ && cleanupScopeNode_ != root_ &&
         isAttached(cleanupScopeNode_.get(), root_.get()))
         scope = cleanupScopeNode_;
-    pools_->run(JobPools::Priority::userInitiated,
-                [self = QPointer<SorvekModel>(this), scope = std::move(scope),
-                 exclusions = cleanupExclusions_, token] {
-                    Suggestions suggestions =
-                        TreeAccess::read([&] { return CleanupEngine::analyze(scope, exclusions); });
-                    postToMain(self, [token, suggestions = std::move(suggestions)](SorvekModel& m) {
-                        // A newer analysis owns the suggestions and the busy flag. A handler
-                        // of any change below may start one, so each step looks again.
-                        const auto superseded = [&m, token] { return m.cleanupToken_ != token; };
-                        if (superseded())
-                            return;
-                        m.setCleanupSuggestions(suggestions);
-                        if (superseded())
-                            return;
-                        m.setSelectedItemIDs(m.selectionFor(suggestions));
-                        if (superseded())
-                            return;
-                        m.setIsAnalyzingCleanup(false);
-                        if (superseded())
-                            return;
-                        m.discoverUninstallPlans(suggestions, token);
-                    });
-                });
+    pools_->run(JobPools::Priority::userInitiated, [self = QPointer<SorvekModel>(this),
+                                                    scope = std::move(scope),
+                                                    exclusions = cleanupExclusions_, token, flag] {
+        CleanupEngine::Options options = CleanupEngine::Options::fromPreferences();
+        options.isCancelled = [flag] { return flag->isCancelled(); };
+        Suggestions suggestions =
+            TreeAccess::read([&] { return CleanupEngine::analyze(scope, exclusions, options); });
+        if (flag->isCancelled())
+            return;
+        postToMain(self, [token, suggestions = std::move(suggestions)](SorvekModel& m) {
+            // A newer analysis owns the suggestions and the busy flag. A handler
+            // of any change below may start one, so each step looks again.
+            const auto superseded = [&m, token] { return m.cleanupToken_ != token; };
+            if (superseded())
+                return;
+            m.setCleanupSuggestions(suggestions);
+            if (superseded())
+                return;
+            m.setSelectedItemIDs(m.selectionFor(suggestions));
+            if (superseded())
+                return;
+            m.setIsAnalyzingCleanup(false);
+            if (superseded())
+                return;
+            m.discoverUninstallPlans(suggestions, token);
+        });
+    });
 }
 
 void SorvekModel::discoverUninstallPlans(const Suggestions& suggestions, int token) {

@@ -284,6 +284,33 @@ TEST_F(CleanupEngineTest, NothingToFind) {
     EXPECT_TRUE(analyze().empty());
 }
 
+// An analysis told to stop (its result is no longer wanted, or the application quits) ends
+// early and answers nothing, also when told while it walks the tree.
+TEST_F(CleanupEngineTest, AnAnalysisToldToStopAnswersNothing) {
+    for (int i = 0; i < 600; ++i)
+        disk.file("home/projects/p" + std::to_string(i) + "/src/main.py", 10);
+    disk.file("home/projects/p599/__pycache__/main.pyc", 10);
+    const struct {
+        const char* what;
+        int askedBeforeStop; // questions answered "go on" before "stop"; -1: never stop
+        bool answers;
+    } cases[] = {
+        {"never told", -1, true},
+        {"told before it starts", 0, false},
+        {"told while it walks", 1, false},
+    };
+    for (const auto& c : cases) {
+        int asked = 0;
+        options.isCancelled = [&] {
+            return c.askedBeforeStop >= 0 && asked++ >= c.askedBeforeStop;
+        };
+        EXPECT_EQ(!analyze().empty(), c.answers) << c.what;
+        if (c.askedBeforeStop > 0) {
+            EXPECT_GT(asked, c.askedBeforeStop) << c.what;
+        }
+    }
+}
+
 TEST_F(CleanupEngineTest, TheRootItselfIsNeverMatched) {
     disk.file("home/Library/Developer/Xcode/DerivedData/Proj/__pycache__/x.pyc", 5);
     NodeRef tree = disk.build();

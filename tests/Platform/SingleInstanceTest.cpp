@@ -3,6 +3,7 @@
 #include "support/ChildRole.h"
 #include "support/TempDir.h"
 #include "support/UpdateTestKit.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -142,6 +143,75 @@ sockaddr_un addressOf(const std::string& socket) {
     addr.sun_family = AF_UNIX;
     std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", socket.c_str());
     return addr;
+}
+
+// A later start's side of the exchange, by hand: sends `item` and leaves without confirming,
+// before the answer or right after reading it, as a start whose wait ran out does.
+void sendAndGiveUp(const std::string& socket, const std::string& item, bool afterTheAnswer) {
+    const sockaddr_un addr = addressOf(socket);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+    std::string message = "SORVEK1";
+    for (int shift = 24; shift >= 0; shift -= 8)
+        message += char((item.size() >> shift) & 0xff);
+    message += item;
+    EXPECT_EQ(::write(fd, message.data(), message.size()), ssize_t(message.size()));
+    if (afterTheAnswer) {
+        char answer = 0;
+        EXPECT_EQ(::read(fd, &answer, 1), 1);
+        EXPECT_EQ(answer, 'A');
+    }
+    ::close(fd);
+}
+
+// A start that gave up has told its user that nothing was handed over: the running instance,
+// when it gets to the request later, must not act on it after all. A start that waits for the
+// answer still hands over.
+TEST(SingleInstanceTest, ARequestWhoseSenderGaveUpIsNotActedOn) {
+    test::TempDir tmp;
+    const std::string socket = tmp / "sorvek.socket";
+    SingleInstance primary(socket);
+    std::vector<std::string> received;
+    int activations = 0;
+    QObject::connect(&primary, &SingleInstance::itemReceived,
+                     [&](const std::string& path) { received.push_back(path); });
+    QObject::connect(&primary, &SingleInstance::activationRequested, [&] { ++activations; });
+    ASSERT_EQ(primary.start(std::nullopt), SingleInstance::Role::primary);
+    const std::string given = tmp.makeDir("given up");
+    const std::string handed = tmp.makeDir("handed over");
+
+    const struct {
+        const char* what;
+        std::string item;
+        bool afterTheAnswer;
+    } cases[] = {
+        {"an item, gone before the answer", given, false},
+        {"an item, gone right after the answer", given, true},
+        {"a request for the window, gone before the answer", "", false},
+        {"a request for the window, gone right after the answer", "", true},
+    };
+    for (const auto& c : cases) {
+        // The answer needs this thread's event loop, so the sender runs beside it.
+        auto sent = std::async(std::launch::async,
+                               [&] { sendAndGiveUp(socket, c.item, c.afterTheAnswer); });
+        ASSERT_TRUE(test::waitUntil([&] {
+            return sent.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        })) << c.what;
+        sent.get();
+    }
+    // A start that waits for its answer afterwards: once it has been served, so has every
+    // request before it.
+    auto later = std::async(std::launch::async, [&] {
+        SingleInstance instance(socket);
+        return instance.handOver(handed);
+    });
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return later.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    EXPECT_TRUE(later.get());
+    ASSERT_TRUE(test::waitUntil([&] { return !received.empty(); }, 5000));
+    test::waitUntil([] { return false; }, 200); // anything still queued gets its turn
+    EXPECT_EQ(received, std::vector<std::string>({handed}));
+    EXPECT_EQ(activations, 0);
 }
 
 // A running instance that does not do its part: stopped (it listens, accepts nothing), stopped

@@ -1,13 +1,17 @@
 // The real application as a process on a virtual X display, with private XDG folders: one
 // instance takes a folder handed over by a later start (a later start with a path that names
 // nothing, or against an instance that does not answer, says so itself), its stores are on disk
-// when it is terminated, and closing its window ends it when there is no tray icon to keep it.
+// when it is terminated, a quit ends it at once also during a scan and saves once, and closing
+// its window ends it when there is no tray icon to keep it.
+#include "Models/PersistentStores.h"
+#include "support/StoppedLockHolder.h"
 #include "support/TempDir.h"
 #include "support/VirtualDisplay.h"
 #include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -22,8 +26,10 @@
 
 #include <algorithm>
 #include <csignal>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace sorvek::test {
@@ -278,7 +284,7 @@ TEST_F(ApplicationProcessTest, ALaterStartWithAMissingPathSaysWhyAndFails) {
 
 // A running instance that does not answer (stopped here) has been handed nothing: a later
 // start, with a folder or without, says so and fails instead of reporting success or opening a
-// second window beside it.
+// second window beside it; nor does the instance act on those starts once it runs again.
 TEST_F(ApplicationProcessTest, ALaterStartAgainstAnInstanceThatDoesNotAnswerSaysSoAndFails) {
     start(first, {});
     ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(path("run") + "/sorvek.socket"); }, 30000))
@@ -308,6 +314,112 @@ TEST_F(ApplicationProcessTest, ALaterStartAgainstAnInstanceThatDoesNotAnswerSays
             << what << ": " << err.toStdString();
     }
     EXPECT_EQ(first.state(), QProcess::Running);
+
+    // Once it runs again, what those starts gave up on stays undone: a start that waits for the
+    // answer is served after them, and only its folder is scanned.
+    ASSERT_EQ(::kill(pid_t(first.processId()), SIGCONT), 0);
+    QProcess later;
+    start(later, {path("A")});
+    ASSERT_TRUE(later.waitForFinished(20000));
+    EXPECT_EQ(later.exitCode(), 0);
+    ASSERT_TRUE(waitFor([&] { return recentPaths().contains(path("A")); }, 60000))
+        << "the running instance never scanned what was handed over";
+    EXPECT_EQ(recentPaths().join(u'\n').toStdString(), path("A").toStdString());
+}
+
+// How long after a quit the process may take to end when nothing holds it.
+constexpr int kQuitEndsMs = 5000;
+
+// Waits for `p` to end; the milliseconds it took, or -1 when it did not end within `ms`.
+qint64 msUntilEnded(QProcess& p, int ms) {
+    QElapsedTimer took;
+    took.start();
+    if (!p.waitForFinished(ms))
+        return -1;
+    return took.elapsed();
+}
+
+// A quit while a scan runs stops the scan as Cancel Scan does, and the process ends at once
+// instead of scanning on without a window. The tree scanned: one folder of many names mounted
+// over and over (overlays in a mount namespace of the program's own, so root only), which takes
+// far longer to scan than the quit may take.
+TEST_F(ApplicationProcessTest, QuitDuringAScanEndsTheProcessAtOnce) {
+    const QString unshare = QStandardPaths::findExecutable("unshare");
+    if (::geteuid() != 0 || unshare.isEmpty())
+        GTEST_SKIP() << "needs root and unshare to mount the tree";
+    const std::string lower = tmp / "lower";
+    for (int d = 0; d < 4; ++d) {
+        const std::string folder = lower + "/d" + std::to_string(d);
+        QDir().mkpath(QString::fromStdString(folder));
+        const std::string seed = folder + "/seed";
+        QFile(QString::fromStdString(seed)).open(QIODevice::WriteOnly);
+        for (int i = 0; i < 20000; ++i)
+            ASSERT_EQ(::link(seed.c_str(), (folder + "/f" + std::to_string(i)).c_str()), 0);
+    }
+    QDir().mkpath(path("empty"));
+    const QString script = QStringLiteral(
+        "for i in $(seq 10 49); do mkdir -p \"$BIG/m$i\" && mount -t overlay overlay "
+        "-o \"lowerdir=$LOWER:$EMPTY\" \"$BIG/m$i\" || exit 77; done; "
+        "exec \"$0\" \"$@\"");
+    QProcessEnvironment mounting = env;
+    mounting.insert("BIG", path("big"));
+    mounting.insert("LOWER", QString::fromStdString(lower));
+    mounting.insert("EMPTY", path("empty"));
+    first.setProcessEnvironment(mounting);
+    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    first.start(unshare,
+                {"--mount", "--propagation", "private", "sh", "-c", script, program, path("big")});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    ASSERT_TRUE(waitFor(
+        [&] { return showsASorvekWindow(display) || first.state() == QProcess::NotRunning; },
+        30000))
+        << server.report();
+    if (first.state() == QProcess::NotRunning && first.exitCode() == 77)
+        GTEST_SKIP() << "overlay mounts are not available here";
+    QTest::qWait(1500); // well into the scan
+    ASSERT_EQ(first.state(), QProcess::Running);
+    ASSERT_TRUE(recentPaths().isEmpty()) << "the scan ended before the quit";
+
+    first.terminate(); // quits as Ctrl+Q does
+    const qint64 took = msUntilEnded(first, 60000);
+    EXPECT_GE(took, 0) << "the process did not end";
+    EXPECT_LT(took, kQuitEndsMs) << "the process went on after the quit";
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_TRUE(recentPaths().isEmpty()); // a stopped scan is not recorded
+}
+
+// Every state file locked by a stopped process: the quit saves once, within the one bound for
+// all stores, and says once that not everything could be saved.
+TEST_F(ApplicationProcessTest, QuitWithEveryStoreLockedElsewhereSavesOnceWithinOneBound) {
+    QDir().mkpath(path("data") + "/Sorvek");
+    QDir().mkpath(path("config") + "/Sorvek");
+    std::vector<std::unique_ptr<StoppedLockHolder>> holders;
+    for (const char* data : {"recent.json", "usage.json", "cleanup.json", "cleanup-exclusions.json",
+                             "largefiles.json"})
+        holders.push_back(std::make_unique<StoppedLockHolder>(
+            (path("data") + "/Sorvek/" + data + ".lock").toStdString()));
+    for (const char* config : {"preferences.json", "window-state.json"})
+        holders.push_back(std::make_unique<StoppedLockHolder>(
+            (path("config") + "/Sorvek/" + config + ".lock").toStdString()));
+    for (const auto& holder : holders)
+        ASSERT_TRUE(holder->held());
+
+    // The scan of A changes the recent scans, which cannot be written while the lock is held.
+    first.setProcessEnvironment(env);
+    first.start(program, {path("A")});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    ASSERT_TRUE(waitFor([&] { return showsASorvekWindow(display); }, 30000)) << server.report();
+    QTest::qWait(3000); // the scan of one small file is over long before
+
+    first.terminate();
+    const auto bound = PersistentStores::kQuitPatience + std::chrono::seconds(2); // + frames
+    const qint64 took = msUntilEnded(first, 60000);
+    EXPECT_GE(took, 0) << "the process did not end";
+    EXPECT_LT(took, bound.count() + 3000);
+    const QString err = QString::fromUtf8(first.readAllStandardError());
+    EXPECT_EQ(err.count(QStringLiteral("not every change could be saved")), 1) << err.toStdString();
+    EXPECT_EQ(first.exitCode(), 0);
 }
 
 TEST_F(ApplicationProcessTest, ClosingTheWindowWithoutTheTrayOptionEndsTheProcess) {

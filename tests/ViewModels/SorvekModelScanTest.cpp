@@ -174,6 +174,45 @@ TEST_F(SorvekModelScanTest, CancelWithoutCacheShowsTheStartPage) {
     EXPECT_EQ(model->phase(), Phase::idle);
 }
 
+// At quit every job is told to stop and nothing it still reports lands; the screen is left as
+// it was. Once with the jobs a finished scan starts, once with a scan running.
+TEST_F(SorvekModelScanTest, QuittingStopsEveryJobAndLeavesWhatIsShown) {
+    const std::string shown = folderWithFiles("shown");
+    ASSERT_TRUE(scanToEnd(shown));
+    pools.waitForDone();
+    QCoreApplication::processEvents();
+    const NodeRef root = model->root();
+    model->setCategoryBreakdown({});
+    model->analyzeCleanup();
+    model->refreshCategoryBreakdown();
+    model->refreshLargestFiles();
+    ASSERT_TRUE(model->isAnalyzingCleanup());
+    ASSERT_TRUE(model->isLoadingLargestFiles());
+    const SorvekModel::Flag largest = model->largestCancellation();
+    const SorvekModel::Flag analysis = model->analysisCancellation();
+    model->cancelAllJobs();
+    EXPECT_TRUE(largest->isCancelled());
+    EXPECT_TRUE(analysis->isCancelled());
+    pools.waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->phase(), Phase::loaded);
+    EXPECT_EQ(model->root(), root);
+    EXPECT_TRUE(model->isAnalyzingCleanup());
+    EXPECT_TRUE(model->isLoadingLargestFiles());
+    EXPECT_TRUE(model->categoryBreakdown().empty());
+
+    model->startScan(folderWithFiles("running"));
+    const SorvekModel::Flag scan = model->currentCancellation();
+    model->cancelAllJobs();
+    EXPECT_TRUE(scan->isCancelled());
+    pools.waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->phase(), Phase::scanning);
+    EXPECT_FALSE(model->root());
+    ASSERT_EQ(model->recentScans().size(), 1u);
+    EXPECT_EQ(model->recentScans()[0].path, shown);
+}
+
 TEST_F(SorvekModelScanTest, NewScanDuringAScanEndsOnTheStartPage) {
     ASSERT_TRUE(scanToEnd(folderWithFiles("kept")));
     model->startScan(folderWithFiles("running"));
