@@ -321,11 +321,16 @@ TEST_F(ContentViewTest, EveryFigureFollowsANewSizeUnitAtOnce) {
 
     Preferences::setValue(Pref::sizeUnit, QStringLiteral("GiB")); // as the settings write it
     EXPECT_TRUE(v.statusBar()->shownTexts().contains(binary));
+    // In binary units, with their own unit words.
+    EXPECT_TRUE(v.statusBar()->shownTexts().contains(QStringLiteral("1.4 GiB")))
+        << v.statusBar()->shownTexts().join(u'|').toStdString();
     EXPECT_FALSE(v.statusBar()->shownTexts().contains(decimal));
     EXPECT_NE(v.page(), page.data()); // the page is built again with the new unit
     EXPECT_EQ(routeOf(v), "ResultView");
     ASSERT_TRUE(v.toast());
     EXPECT_TRUE(v.toast()->shownText().contains(Formatting::bytes(2'000'000, true)))
+        << v.toast()->shownText().toStdString();
+    EXPECT_TRUE(v.toast()->shownText().contains(QStringLiteral("1.9 MiB")))
         << v.toast()->shownText().toStdString();
 
     Preferences::setValue(Pref::sizeUnit, QStringLiteral("GB"));
