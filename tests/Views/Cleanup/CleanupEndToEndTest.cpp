@@ -276,5 +276,45 @@ TEST_F(CleanupEndToEndTest, FailureRowsFollowTheLanguage) {
     }
 }
 
+// After an item was ignored, a card's title counts what the card lists, not what the walk
+// found.
+TEST_F(CleanupEndToEndTest, ACardTitleCountsWhatItListsAfterAnIgnore) {
+    std::vector<std::string> fixture;
+    for (const char* project : {"alpha", "beta", "gamma"}) {
+        const std::string folder = std::string("code/") + project;
+        tmp.writeFile(folder + "/package.json", "{}");
+        tmp.writeFile(folder + "/node_modules/lib/index.js", std::string(30000, 'x'));
+        for (const char* inside :
+             {"/node_modules", "/node_modules/lib", "/node_modules/lib/index.js"})
+            fixture.push_back(tmp / (folder + inside));
+    }
+    scanStartAfter(fixture);
+    ASSERT_TRUE(scanToEnd(tmp.path()));
+    model->openCleanup(nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !model->isAnalyzingCleanup(); }));
+
+    auto modulesCard = [](const CleanupView& page) -> CleanupCard* {
+        for (CleanupCard* card : page.cards())
+            if (card->suggestion().title.text().startsWith(QStringLiteral("node_modules")))
+                return card;
+        return nullptr;
+    };
+    CleanupView page(*model, true);
+    CleanupCard* card = modulesCard(page);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->findChild<ToneLabel*>(QStringLiteral("cardTitle"))->text(),
+              QStringLiteral("node_modules（3 个项目）"));
+
+    // Ignore one of them, as the item's menu does.
+    model->ignore({card->suggestion().items[0]});
+    ASSERT_TRUE(waitUntil([&] { return !model->isAnalyzingCleanup(); }));
+    QTest::qWait(50); // the page follows the model's signals
+    card = modulesCard(page);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->suggestion().items.size(), 2u);
+    EXPECT_EQ(card->findChild<ToneLabel*>(QStringLiteral("cardTitle"))->text(),
+              QStringLiteral("node_modules（2 个项目）"));
+}
+
 } // namespace
 } // namespace sorvek::test
