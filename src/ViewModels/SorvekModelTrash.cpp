@@ -475,10 +475,12 @@ void SorvekModel::removeFromTree(const NodeRef& node) {
         return false;
     };
     const NodeRef parentRef = refInTree(node, formerParent);
-    if (selection_ && inRemoved(selection_))
-        setSelection(parentRef);
     if (focus_ && inRemoved(focus_))
         setFocus(parentRef);
+    // The selection stays in the folder on screen: a node moved from the largest files may lie
+    // anywhere in the tree, and its parent elsewhere is not what the screen shows.
+    if (selection_ && inRemoved(selection_))
+        setSelection(!focus_ || isAttached(formerParent, focus_.get()) ? parentRef : focus_);
     setTreeVersion(treeVersion_ + 1);
 }
 
