@@ -391,12 +391,14 @@ void Analysis::addDependencyDirs(Kind kind, int64_t excluded) {
             text += Lfn("·%lld 个近期活跃项目已自动排除", {excluded});
         return text;
     });
-    LocalText title = LocalText::built(
-        [key = rule.title, count = qint64(lists_[kind].size())] { return Lfn(key, {count}); });
-    if (add(kind, std::move(title), std::move(detail))) {
-        suggestions_.back().countedTitleKey = rule.title;
-        suggestions_.back().countedPartKey = rule.partTitle;
-    }
+    if (!add(kind, LocalText(), std::move(detail)))
+        return;
+    // The title counts what is listed: ignored folders are not.
+    CleanupSuggestion& suggestion = suggestions_.back();
+    suggestion.title = LocalText::built(
+        [key = rule.title, count = qint64(suggestion.items.size())] { return Lfn(key, {count}); });
+    suggestion.countedTitleKey = rule.title;
+    suggestion.countedPartKey = rule.partTitle;
 }
 
 QStringList Analysis::appNames(const std::vector<Match>& apps) const {

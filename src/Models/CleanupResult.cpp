@@ -18,6 +18,26 @@ int64_t CleanupResult::itemsInTrash() const {
                          [](const TrashedItem& item) { return !item.leftTrash; });
 }
 
+bool CleanupResult::markLeftTrash(size_t index, LocalText reason, bool restored) {
+    if (index >= trashedItems.size() || trashedItems[index].leftTrash)
+        return false;
+    TrashedItem& item = trashedItems[index];
+    item.leftTrash = std::move(reason);
+    if (restored)
+        usedAfter = std::min(usedAfter + std::max<int64_t>(item.removedBytes, 0), usedBefore);
+    return true;
+}
+
+bool CleanupResult::detailLeftTrash(size_t index) const {
+    if (index >= details.size())
+        return false;
+    const int64_t gone =
+        std::count_if(trashedItems.begin(), trashedItems.end(), [&](const TrashedItem& item) {
+            return item.leftTrash && item.detail == int(index);
+        });
+    return gone >= 1 && gone >= details[index].itemCount;
+}
+
 void CleanupResult::applyPermanentDeletion(const std::vector<PermanentDeletionOutcome>& outcomes) {
     permanentDeletionRunning_ = false;
     hasAttemptedPermanentDeletion = true;

@@ -18,6 +18,7 @@ struct CleanupResult {
     struct Detail {
         LocalText title; // looked up when shown
         int64_t bytes = 0;
+        int64_t itemCount = 0; // the items moved in this group
         bool operator==(const Detail&) const = default;
     };
 
@@ -49,6 +50,14 @@ struct CleanupResult {
     // Trash.
     int64_t itemsInTrash() const;
     bool isPermanentDeletionRunning() const { return permanentDeletionRunning_; }
+
+    // Marks trashedItems[index] as gone from the Trash, for `reason`; one `restored` (back where
+    // it came from) is back in the scanned folder, so the "after" estimate takes it in again.
+    // False when it was already marked.
+    bool markLeftTrash(size_t index, LocalText reason, bool restored);
+    // Every item the detail row `index` moved is known to have left the Trash: nothing of it is
+    // there any more.
+    bool detailLeftTrash(size_t index) const;
 
     // outcomes[i] belongs to trashedItems[i]. Ends a running permanent deletion. A partly
     // deleted item adds what went to the deleted bytes and stays with the rest.

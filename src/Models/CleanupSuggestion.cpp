@@ -34,16 +34,12 @@ std::function<LocalText(int64_t taken)> CleanupSuggestion::partNamer() const {
     return [whole = title, key = countedTitleKey, partKey = countedPartKey,
             offered = int64_t(items.size())](int64_t taken) -> LocalText {
         const bool part = taken >= 1 && taken < offered;
-        if (key && partKey && taken >= 1) {
-            // The title's own count takes in ignored folders too: count what was taken.
-            if (!part)
-                return LocalText::built([key, taken] { return Lfn(key, {taken}); });
+        if (!part)
+            return whole;
+        if (key && partKey)
             return LocalText::built([partKey, offered, taken] {
                 return Lfn(partKey, {offered, taken});
             });
-        }
-        if (!part)
-            return whole;
         return LocalText::built([whole, offered, taken] {
             return Lfn("%@（%lld 项中的 %lld 项）", {whole.text(), offered, taken});
         });

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,11 @@ struct TrashedItem {
     std::optional<LocalText> leftTrash;
     // Where it was before the move (absolute): where a restored item is found again.
     std::string originalPath;
+    // Its row among the receipt's details; -1: none.
+    int detail = -1;
+    // The scanned tree's bytes its move took off the receipt's "after" estimate (what came
+    // along inside it included): what that estimate gets back when the item is restored.
+    int64_t removedBytes = 0;
 };
 
 } // namespace sorvek

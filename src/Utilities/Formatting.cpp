@@ -310,9 +310,13 @@ bool useBinaryUnits() {
 // Our stand-in for the platform's byte-count formatter in its file (decimal) and binary
 // styles: value, a space, unit; bytes below one kilo-unit, then KB with no decimals, MB with
 // one and GB or TB with two, trailing zeros dropped, TB the largest unit. A value that rounds
-// up to a whole next unit is written in that unit ("1 GB", not "1,000 MB").
+// up to a whole next unit is written in that unit ("1 GB", not "1,000 MB"). Binary figures
+// carry binary unit words (KiB … TiB): "1.37 GB" for 2^30-byte units reads as a wrong figure
+// beside the decimal ones people know.
 QString bytes(int64_t count, bool binary) {
-    static const char* const units[] = {"", "KB", "MB", "GB", "TB"};
+    static const char* const decimalWords[] = {"", "KB", "MB", "GB", "TB"};
+    static const char* const binaryWords[] = {"", "KiB", "MiB", "GiB", "TiB"};
+    const char* const* units = binary ? binaryWords : decimalWords;
     static const int fractionDigits[] = {0, 0, 1, 2, 2};
     const DateStyle* style = dateStyle();
     const NumberSymbols& sym = style->digits;

@@ -20,8 +20,8 @@ void setUseBinaryUnits(bool binary);
 bool useBinaryUnits();
 
 // "0 bytes", "1 byte", "999 bytes", "1 KB", "1.5 MB", "1.23 GB", "1,200 TB" ("0 字节" in a
-// Chinese interface): the unit chosen by setUseBinaryUnits(); words and digits as syncLocale()
-// chose.
+// Chinese interface); in binary units "1 KiB", "1.5 MiB", "1.37 GiB", "1 TiB": the unit chosen
+// by setUseBinaryUnits(); words and digits as syncLocale() chose.
 QString bytes(int64_t count);
 QString bytes(int64_t count, bool binary);
 

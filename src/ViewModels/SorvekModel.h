@@ -514,8 +514,13 @@ public:
     void dismissTrashNotice();
     // Asks with the full list, then moves the ticked largest files as one cleanup run.
     void moveSelectedLargeFilesToTrash();
-    // Asks, then deletes for good exactly the items the receipt lists as moved.
+    // Looks (in the background) which of the receipt's items are still in the Trash, then asks
+    // about those and deletes exactly them for good.
     void permanentlyDeleteTrashedItems();
+    // Looks in the background whether the receipt's items are still in the Trash; those that
+    // left it (restored, or removed by someone else) are marked in the receipt, so that it
+    // counts only what is still there. The receipt asks when it is shown.
+    void checkTrashedItems();
     void dismissCleanupResult();
 
     // ---- Sample states for the developer renders (SorvekModelPreview.cpp) ---------------------
@@ -656,6 +661,10 @@ private:
     bool confirmTrash(const NodeRef& node);
     void finishSingleTrash(TrashOutcome outcome, int token);
     void showTrashNotice(const QString& name, int64_t size);
+    // Looks where the receipt's items are on a pool and marks those that left the Trash; then,
+    // when `thenAsk`, asks about the permanent deletion of the rest.
+    void lookInTrash(bool thenAsk);
+    void askPermanentDeletion();
     // The snapshot a job's item is checked against before its move.
     TrashRequest requestFor(const CleanupJob& job) const;
 
@@ -710,6 +719,7 @@ private:
     std::vector<CleanupJob> pendingCleanup_;
     ViewMode pendingCleanupSource_ = ViewMode::cleanup;
     NodeRef pendingSingleTrash_;
+    bool deletionLookPending_ = false; // a look in the Trash that ends in the question
     CategoryAmounts categoryBreakdown_;
     int breakdownToken_ = 0;
     int treeVersion_ = 0;

@@ -118,6 +118,8 @@ void SorvekModel::finishScan(NodeRef scannedRoot) {
         setProgress(std::move(unreadable));
     }
     if (!scannedRoot || scannedRoot->size() < 1) {
+        // No result: nothing may go on showing the last one's categories (the tray popover).
+        refreshCategoryBreakdown();
         setPhase(Phase::empty);
         return;
     }
@@ -149,7 +151,7 @@ void SorvekModel::cancelScan() {
     setPhase(Phase::idle);
     setRoot(nullptr);
     invalidateCleanupAnalysis();
-    invalidateCategoryBreakdown();
+    refreshCategoryBreakdown(); // without a root: none
     setIsVolumeScan(false);
     setVolumeName(QString());
     setVolumeTotalBytes(0);

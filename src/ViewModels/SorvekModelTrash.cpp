@@ -260,7 +260,9 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
     // group title, how many of its items stayed.
     struct Group {
         const CleanupJob* job;
+        size_t first; // its place in order of first appearance
         int64_t bytes = 0;
+        int64_t items = 0;
     };
     std::vector<Group> details;
     std::map<QString, int64_t> stayed;
@@ -299,6 +301,15 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
                                                  : freedBytes(*node);
             trashedBytes += size;
             ++itemCount;
+            auto detail = std::find_if(details.begin(), details.end(), [&](const Group& d) {
+                return d.job->groupTitle == job.groupTitle;
+            });
+            if (detail == details.end())
+                detail = details.insert(details.end(), Group{&job, details.size()});
+            detail->bytes += size;
+            ++detail->items;
+            const int64_t removedBefore = removedBytes;
+            std::optional<size_t> tracked;
             if (!outcome.note.isEmpty()) {
                 // Moved, but it stays in the Trash for good: listed with why, never deleted.
                 failures.push_back({QUuid::createUuid(), jobName(job), jobPath(job), outcome.note});
@@ -308,15 +319,10 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
                 TrashRequest inTrash = i < requests.size() ? requests[i] : requestFor(job);
                 std::string from = std::exchange(inTrash.url, *outcome.url);
                 inTrash.arrived = outcome.arrived;
-                trashedItems.push_back(
-                    {jobName(job), std::move(inTrash), std::nullopt, std::move(from)});
+                tracked = trashedItems.size();
+                trashedItems.push_back({jobName(job), std::move(inTrash), std::nullopt,
+                                        std::move(from), int(detail->first)});
             }
-            auto detail = std::find_if(details.begin(), details.end(), [&](const Group& d) {
-                return d.job->groupTitle == job.groupTitle;
-            });
-            if (detail == details.end())
-                detail = details.insert(details.end(), Group{&job});
-            detail->bytes += size;
             if (job.leftover) {
                 // The application's next plan must look again.
                 AppLeftovers::invalidate(node->path());
@@ -331,6 +337,8 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
             }
             // Behind a moved link nothing moved: it only leaves the tree with the link.
             takeCovered(i, !isLink(job));
+            if (tracked)
+                trashedItems[*tracked].removedBytes = removedBytes - removedBefore;
             break;
         }
         case TrashOutcome::failed:
@@ -396,12 +404,16 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
         receipt.duration = std::chrono::duration<double>(monotonicNow_() - start).count();
         for (size_t i = paired; i < jobs.size(); ++i)
             stayed[jobs[i].groupTitle] += jobs[i].leftover ? 0 : 1;
+        std::vector<int> row(details.size());
         for (const Group& group : details) {
             const CleanupJob& job = *group.job;
+            row[group.first] = int(receipt.details.size());
             receipt.details.push_back(
                 {job.groupName ? job.groupName(stayed[job.groupTitle]) : LocalText(job.groupTitle),
-                 group.bytes});
+                 group.bytes, group.items});
         }
+        for (TrashedItem& item : trashedItems)
+            item.detail = row[size_t(item.detail)];
         receipt.usedBefore = usedBefore;
         receipt.usedAfter = std::max<int64_t>(usedBefore - removedBytes, 0);
         receipt.isVolume = isVolumeScan_;
@@ -475,10 +487,12 @@ void SorvekModel::removeFromTree(const NodeRef& node) {
         return false;
     };
     const NodeRef parentRef = refInTree(node, formerParent);
-    if (selection_ && inRemoved(selection_))
-        setSelection(parentRef);
     if (focus_ && inRemoved(focus_))
         setFocus(parentRef);
+    // The selection stays in the folder on screen: a node moved from the largest files may lie
+    // anywhere in the tree, and its parent elsewhere is not what the screen shows.
+    if (selection_ && inRemoved(selection_))
+        setSelection(!focus_ || isAttached(formerParent, focus_.get()) ? parentRef : focus_);
     setTreeVersion(treeVersion_ + 1);
 }
 
@@ -652,6 +666,55 @@ void SorvekModel::moveSelectedLargeFilesToTrash() {
 // ---- Permanent deletion -----------------------------------------------------------------------
 
 void SorvekModel::permanentlyDeleteTrashedItems() {
+    lookInTrash(true);
+}
+
+void SorvekModel::checkTrashedItems() {
+    lookInTrash(false);
+}
+
+void SorvekModel::lookInTrash(bool thenAsk) {
+    if (!lastCleanupResult_ || lastCleanupResult_->itemsInTrash() == 0 || isCleaning_)
+        return;
+    if (thenAsk) {
+        // One question at a time.
+        if (deletionLookPending_)
+            return;
+        deletionLookPending_ = true;
+    }
+    const QUuid receiptID = lastCleanupResult_->id;
+    const std::vector<TrashedItem> items = lastCleanupResult_->trashedItems;
+    QPointer<SorvekModel> self(this);
+    pools_->run(JobPools::Priority::userInitiated, [self, receiptID, items, thenAsk] {
+        std::vector<TrashOperations::Whereabouts> places;
+        places.reserve(items.size());
+        for (const TrashedItem& item : items)
+            places.push_back(item.leftTrash ? TrashOperations::Whereabouts::gone
+                                            : TrashOperations::whereabouts(item));
+        postToMain(self, [receiptID, items, places, thenAsk](SorvekModel& model) {
+            if (thenAsk)
+                model.deletionLookPending_ = false;
+            // Only the same list of the same receipt, and never under a running deletion.
+            const OptionalCleanupResult& current = model.lastCleanupResult_;
+            if (current && current->id == receiptID && !current->isPermanentDeletionRunning() &&
+                sameItems(current->trashedItems, items)) {
+                CleanupResult receipt = *current;
+                bool changed = false;
+                for (size_t i = 0; i < places.size(); ++i)
+                    if (places[i] != TrashOperations::Whereabouts::inTrash)
+                        changed |= receipt.markLeftTrash(
+                            i, TrashOperations::goneFromTrash(),
+                            places[i] == TrashOperations::Whereabouts::restored);
+                if (changed)
+                    model.setLastCleanupResult(std::move(receipt));
+            }
+            if (thenAsk)
+                model.askPermanentDeletion();
+        });
+    });
+}
+
+void SorvekModel::askPermanentDeletion() {
     if (!lastCleanupResult_ || lastCleanupResult_->itemsInTrash() == 0 || isCleaning_)
         return;
     const QUuid receiptID = lastCleanupResult_->id;

@@ -82,8 +82,7 @@ bool isSetAsideName(std::string_view name) {
 }
 
 PermanentDeletionOutcome missingFromTrash() {
-    return PermanentDeletionOutcome::makeMissing(
-        lookedUp(LKey("项目已不在原废纸篓位置，可能已还原或移除；请在 Finder 中检查")));
+    return PermanentDeletionOutcome::makeMissing(TrashOperations::goneFromTrash());
 }
 
 LocalText replacedInTrash() {
@@ -473,6 +472,46 @@ void TrashOperations::setBeforeMoveForTesting(std::function<void()> hook) {
 
 void TrashOperations::setBetweenDeletionStepsForTesting(std::function<void(DeletionStep)> hook) {
     deletionStepHook() = std::move(hook);
+}
+
+LocalText TrashOperations::goneFromTrash() {
+    return lookedUp(LKey("项目已不在原废纸篓位置，可能已还原或移除；请在 Finder 中检查"));
+}
+
+TrashOperations::Whereabouts TrashOperations::whereabouts(const TrashedItem& item) {
+    const TrashRequest& inTrash = item.request;
+    std::string name;
+    int error = 0;
+    std::optional<FileIdentity> now;
+    if (auto trashDir = TrashDirectory::holding(inTrash.url, &name, &error)) {
+        const int files = trashDir->filesFd();
+        now = FileIdentity::of(files, name.c_str(), &error);
+        if (now) {
+            // As a deletion judges it: only an item found missing has left; one replaced there
+            // is for the deletion to report.
+            IdentityCheck check =
+                inTrash.arrived ? compareArrived(*inTrash.arrived, now) : IdentityCheck::unchanged;
+            if (check == IdentityCheck::unchanged && !(inTrash.arrived && now->isSymlink()))
+                check = compare(inTrash, now, targetIfLink(files, name, now));
+            if (check != IdentityCheck::missing)
+                return Whereabouts::inTrash;
+        }
+    }
+    if (!now && !isGoneFromTrash(error))
+        return Whereabouts::inTrash; // nothing can be told: where it was put
+    // A restore renames the entry back: the same object at its original place.
+    if (item.originalPath.empty())
+        return Whereabouts::gone;
+    const auto back = FileIdentity::of(AT_FDCWD, item.originalPath.c_str());
+    if (!back || back->inode == 0)
+        return Whereabouts::gone;
+    const bool same =
+        inTrash.arrived
+            ? back->inode == inTrash.arrived->inode && back->device == inTrash.arrived->device &&
+                  back->isDirectory() == inTrash.arrived->isDirectory &&
+                  back->isSymlink() == inTrash.arrived->isSymlink
+            : back->inode == inTrash.fileID && (!inTrash.device || *inTrash.device == back->device);
+    return same ? Whereabouts::restored : Whereabouts::gone;
 }
 
 PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashedItem& item) {

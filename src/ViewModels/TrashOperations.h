@@ -39,6 +39,14 @@ public:
     static PermanentDeletionOutcome permanentlyDelete(const TrashRequest& inTrash);
     static PermanentDeletionOutcome permanentlyDelete(const TrashedItem& item);
 
+    // Where an item a cleanup moved to the Trash is now, looked at without changing anything:
+    // still at its place there (or where nothing can be told), back at its original place
+    // (restored), or gone from both.
+    enum class Whereabouts { inTrash, restored, gone };
+    static Whereabouts whereabouts(const TrashedItem& item);
+    // Why an item is no longer at its place in the Trash.
+    static LocalText goneFromTrash();
+
     // The reason shown for a refused move or removal.
     static LocalText describeError(int error);
 

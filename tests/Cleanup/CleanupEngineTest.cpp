@@ -451,9 +451,10 @@ TEST_F(CleanupEngineTest, ExclusionsMatchExactPathsOnly) {
     auto all = titlesOf({tmp / "home/one", tmp / "home"});
     EXPECT_EQ(all["node_modules（2 个项目）"],
               (std::vector<std::string>{"home/one/node_modules", "home/two/node_modules"}));
-    // The exact path drops that item; the title still counts what the walk found.
+    // The exact path drops that item, and the title counts what is listed.
     auto some = titlesOf({tmp / "home/one/node_modules"});
-    EXPECT_EQ(some["node_modules（2 个项目）"], std::vector<std::string>{"home/two/node_modules"});
+    EXPECT_FALSE(some.contains("node_modules（2 个项目）"));
+    EXPECT_EQ(some["node_modules（1 个项目）"], std::vector<std::string>{"home/two/node_modules"});
     // Every item of a kind ignored: the suggestion goes.
     auto none = titlesOf({tmp / "home/py/__pycache__", tmp / "home/one/node_modules/"});
     EXPECT_FALSE(none.contains("Python 字节码缓存（__pycache__）"));

@@ -93,25 +93,50 @@ TEST_F(FormattingTest, DecimalBytes) {
         EXPECT_EQ(Formatting::bytes(c.count), englishDigits(c.text)) << c.count;
 }
 
-TEST_F(FormattingTest, BinaryBytes) {
+// Binary figures carry binary unit words: "1.37 GB" for 1.47 decimal gigabytes reads as a
+// wrong figure. Each count in both unit systems, through the preference and given directly.
+TEST_F(FormattingTest, BinaryBytesCarryBinaryUnitWords) {
     useEnglish();
-    Formatting::setUseBinaryUnits(true);
     struct Case {
         int64_t count;
-        const char* text;
+        const char* decimal;
+        const char* binary;
     } cases[] = {
-        {0, "0 bytes"},          {1000, "1,000 bytes"}, {1023, "1,023 bytes"},
-        {1024, "1 KB"},          {1536, "2 KB"},        {1024000, "1,000 KB"},
-        {1048575, "1 MB"},       {1048576, "1 MB"},     {1572864, "1.5 MB"},
-        {5000000000, "4.66 GB"}, {1073741824, "1 GB"},  {1099511627776, "1 TB"},
+        {0, "0 bytes", "0 bytes"},
+        {1000, "1 KB", "1,000 bytes"},
+        {1023, "1 KB", "1,023 bytes"},
+        {1024, "1 KB", "1 KiB"},
+        {1536, "2 KB", "2 KiB"},
+        {1024000, "1 MB", "1,000 KiB"},
+        {1048575, "1 MB", "1 MiB"},
+        {1048576, "1 MB", "1 MiB"},
+        {1572864, "1.6 MB", "1.5 MiB"},
+        {50000000, "50 MB", "47.7 MiB"},
+        {1073741824, "1.07 GB", "1 GiB"},
+        {1470000000, "1.47 GB", "1.37 GiB"},
+        {5000000000, "5 GB", "4.66 GiB"},
+        {102750000000, "102.75 GB", "95.69 GiB"},
+        {1099511627776, "1.1 TB", "1 TiB"},
+        {-1572864, "-1.6 MB", "-1.5 MiB"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Formatting::bytes(c.count), englishDigits(c.text)) << c.count;
-    EXPECT_TRUE(Formatting::useBinaryUnits());
-    Formatting::setUseBinaryUnits(false);
-    EXPECT_EQ(Formatting::bytes(1048576), englishDigits("1 MB")); // 1.048576 MB, one decimal
-    EXPECT_EQ(Formatting::bytes(1048576, true), englishDigits("1 MB"));
-    EXPECT_EQ(Formatting::bytes(1572864), englishDigits("1.6 MB"));
+    for (const bool binary : {false, true}) {
+        Formatting::setUseBinaryUnits(binary);
+        EXPECT_EQ(Formatting::useBinaryUnits(), binary);
+        for (const auto& c : cases) {
+            const QString expected = englishDigits(binary ? c.binary : c.decimal);
+            EXPECT_EQ(Formatting::bytes(c.count), expected) << c.count << " binary " << binary;
+            EXPECT_EQ(Formatting::bytes(c.count, binary), expected) << c.count;
+            // The unit is the word after the space.
+            EXPECT_EQ(Formatting::splitValueUnit(expected).second,
+                      QString::fromLatin1(binary ? c.binary : c.decimal).section(u' ', 1));
+        }
+    }
+    // A Chinese interface writes the same unit words; only bytes are words of its own.
+    L10nOverride::set(QStringLiteral("zh-Hant"));
+    Formatting::syncLocale(QStringLiteral("zh-Hant"));
+    EXPECT_EQ(Formatting::bytes(1470000000, true), QStringLiteral("1.37 GiB"));
+    EXPECT_EQ(Formatting::bytes(1470000000, false), QStringLiteral("1.47 GB"));
+    EXPECT_EQ(Formatting::bytes(1000, true), QStringLiteral("1,000 位元組"));
 }
 
 TEST_F(FormattingTest, PercentRoundsHalfAwayFromZero) {

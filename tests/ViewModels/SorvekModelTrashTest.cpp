@@ -203,6 +203,19 @@ protected:
 
     std::string trashFiles() const { return home.trash() + "/files"; }
 
+    // Asks for the deletion for good; true once the question was put (the model first looks
+    // in the background at what is still in the Trash).
+    bool askDeletion() {
+        const size_t asked = interaction->alerts.size();
+        model->permanentlyDeleteTrashedItems();
+        QDeadlineTimer deadline(20000);
+        while (interaction->alerts.size() == asked && !deadline.hasExpired()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+        return interaction->alerts.size() > asked;
+    }
+
     TempHome home;
     JobPools pools;
     Timers timers;
@@ -260,9 +273,9 @@ TEST_F(SorvekModelTrashTest, ACleanupMovesTheSelectionShrinksTheTreeAndRecordsTh
     EXPECT_FALSE(r.isVolume);
     EXPECT_EQ(r.totalCapacity, 0);
     std::vector<CleanupResult::Detail> details{
-        {QStringLiteral("应用缓存"), app1->size() + app2->size()},
-        {QStringLiteral("日志文件"), log->size()},
-        {QStringLiteral("不常用的应用"), app->size() + leftover.size}};
+        {QStringLiteral("应用缓存"), app1->size() + app2->size(), 2},
+        {QStringLiteral("日志文件"), log->size(), 1},
+        {QStringLiteral("不常用的应用"), app->size() + leftover.size, 2}};
     std::stable_sort(details.begin(), details.end(),
                      [](const auto& a, const auto& b) { return a.bytes > b.bytes; });
     EXPECT_EQ(r.details, details);
@@ -724,7 +737,7 @@ TEST_F(SorvekModelTrashTest, TickedLargeFilesGoTogetherAfterOneQuestionWithTheFu
     ASSERT_TRUE(model->lastCleanupResult());
     EXPECT_EQ(model->lastCleanupResult()->itemCount, 2);
     EXPECT_EQ(model->lastCleanupResult()->details,
-              (std::vector<CleanupResult::Detail>{{L("手动选择"), total}}));
+              (std::vector<CleanupResult::Detail>{{L("手动选择"), total, 2}}));
     EXPECT_TRUE(model->selectedLargeFiles().empty());
     EXPECT_EQ(namesIn(trashFiles()), (std::vector<std::string>{"big1.bin", "big2.bin"}));
     EXPECT_TRUE(exists(small));
@@ -1041,6 +1054,7 @@ TEST_F(SorvekModelTrashTest, PermanentDeletionRemovesExactlyThisCleanupsItems) {
     const std::vector<TrashedItem> moved = model->lastCleanupResult()->trashedItems;
     ASSERT_EQ(moved.size(), 3u);
     EXPECT_EQ(trashedName(moved[0]), "a 2.txt");
+    const int64_t usedAfter = model->lastCleanupResult()->usedAfter;
 
     // Meanwhile the user restores one item and replaces another inside the Trash.
     ASSERT_EQ(::rename(moved[0].request.url.c_str(), a.c_str()), 0);
@@ -1048,24 +1062,28 @@ TEST_F(SorvekModelTrashTest, PermanentDeletionRemovesExactlyThisCleanupsItems) {
     ::unlink(moved[2].request.url.c_str());
     home.dir().writeFile("home/.local/share/Trash/files/c.txt", "a different file");
 
-    // Cancelled: nothing changes.
+    // Cancelled: nothing changes. The question counts only what is still in the Trash (the
+    // replaced item's place there holds something to check); the restored one is known gone.
     interaction->answers = {1};
-    model->permanentlyDeleteTrashedItems();
+    ASSERT_TRUE(askDeletion());
     ASSERT_EQ(interaction->alerts.size(), 1u);
     const ModelAlert& ask = interaction->alerts[0];
-    EXPECT_EQ(ask.title, Lf("永久删除这 %lld 项？", {3}));
+    EXPECT_EQ(ask.title, Lf("永久删除这 %lld 项？", {2}));
     EXPECT_EQ(ask.message,
               Lf("将从废纸篓中彻底删除本次移入的 %@，无法恢复。废纸篓里的其他内容不受影响。",
-                 {Formatting::bytes(aNode->size() + buildSize + cNode->size())}));
+                 {Formatting::bytes(buildSize + cNode->size())}));
     EXPECT_EQ(ask.buttons, (QStringList{L("永久删除"), L("取消")}));
     EXPECT_EQ(ask.style, ModelAlert::Style::critical);
     EXPECT_FALSE(model->isCleaning());
     EXPECT_FALSE(model->lastCleanupResult()->hasAttemptedPermanentDeletion);
+    EXPECT_TRUE(model->lastCleanupResult()->trashedItems[0].leftTrash);
+    // The restored item is back in the scanned folder: the estimate takes it in again.
+    EXPECT_EQ(model->lastCleanupResult()->usedAfter, usedAfter + aNode->size());
 
     // Confirmed. While it runs, closing the receipt and a second deletion are refused.
-    model->permanentlyDeleteTrashedItems();
+    ASSERT_TRUE(askDeletion());
     EXPECT_TRUE(model->isCleaning());
-    EXPECT_EQ(model->cleaningTotal(), 3);
+    EXPECT_EQ(model->cleaningTotal(), 2);
     model->dismissCleanupResult();
     model->permanentlyDeleteTrashedItems();
     EXPECT_EQ(interaction->alerts.size(), 2u);
@@ -1101,7 +1119,7 @@ TEST_F(SorvekModelTrashTest, PermanentDeletionRemovesExactlyThisCleanupsItems) {
     EXPECT_TRUE(r.trashedItems[0].leftTrash);
     EXPECT_FALSE(r.trashedItems[1].leftTrash);
     interaction->answers = {1};
-    model->permanentlyDeleteTrashedItems();
+    ASSERT_TRUE(askDeletion());
     EXPECT_EQ(interaction->alerts.back().title, Lf("永久删除这 %lld 项？", {1}));
     EXPECT_EQ(interaction->alerts.back().message,
               Lf("将从废纸篓中彻底删除本次移入的 %@，无法恢复。废纸篓里的其他内容不受影响。",
@@ -1136,15 +1154,15 @@ TEST_F(SorvekModelTrashTest, ItemsThatGrewSinceTheScanAreCountedByWhatLeftTheDis
     const CleanupResult& r = *model->lastCleanupResult();
     EXPECT_EQ(r.itemCount, 2);
     EXPECT_EQ(r.trashedBytes, leaving);
-    EXPECT_EQ(r.details, (std::vector<CleanupResult::Detail>{{QStringLiteral("杂项"), leaving}}));
+    EXPECT_EQ(r.details,
+              (std::vector<CleanupResult::Detail>{{QStringLiteral("杂项"), leaving, 2}}));
     // What stays in the folder is what the scan counted there, less what it counted for the
     // items, however much they grew.
     EXPECT_EQ(r.usedAfter, before - scanned);
     EXPECT_EQ(model->cleanupHistory().totalFreedBytes, leaving);
 
     interaction->answers = {0};
-    model->permanentlyDeleteTrashedItems();
-    ASSERT_FALSE(interaction->alerts.empty());
+    ASSERT_TRUE(askDeletion());
     EXPECT_EQ(interaction->alerts.back().message,
               Lf("将从废纸篓中彻底删除本次移入的 %@，无法恢复。废纸篓里的其他内容不受影响。",
                  {Formatting::bytes(leaving)}));
@@ -1219,7 +1237,7 @@ TEST_F(SorvekModelTrashTest, ALinkReplacedInTheTrashByAnOlderLinkSurvives) {
     const uint64_t olderInode = identityOf(older)->inode;
     ASSERT_EQ(::rename(older.c_str(), inTrash.c_str()), 0);
 
-    model->permanentlyDeleteTrashedItems();
+    ASSERT_TRUE(askDeletion());
     ASSERT_TRUE(waitIdle(*model));
     const CleanupResult& r = *model->lastCleanupResult();
     EXPECT_EQ(r.permanentlyDeletedCount, 0);
@@ -1235,6 +1253,7 @@ TEST_F(SorvekModelTrashTest, ALinkReplacedInTheTrashByAnOlderLinkSurvives) {
 TEST_F(SorvekModelTrashTest, DeletionOutcomesLandOnlyOnTheListTheyBelongTo) {
     file("one.txt");
     file("two.txt");
+    file("three.txt");
     scanData();
     selectAll({suggestion("杂项", {itemOf(node("one.txt")), itemOf(node("two.txt"))})});
     model->performCleanup();
@@ -1242,7 +1261,7 @@ TEST_F(SorvekModelTrashTest, DeletionOutcomesLandOnlyOnTheListTheyBelongTo) {
     ASSERT_TRUE(model->lastCleanupResult());
 
     // The receipt's list changes while the deletion runs: its outcomes are dropped.
-    model->permanentlyDeleteTrashedItems();
+    ASSERT_TRUE(askDeletion());
     ASSERT_TRUE(model->isCleaning());
     CleanupResult edited = *model->lastCleanupResult();
     edited.trashedItems.erase(edited.trashedItems.begin());
@@ -1255,15 +1274,16 @@ TEST_F(SorvekModelTrashTest, DeletionOutcomesLandOnlyOnTheListTheyBelongTo) {
     EXPECT_FALSE(r.hasAttemptedPermanentDeletion);
     EXPECT_TRUE(r.deletionFailures.empty());
 
-    // A receipt replaced by another one: the same.
-    CleanupResult fresh;
-    fresh.id = QUuid::createUuid();
-    fresh.trashedItems = edited.trashedItems;
-    model->setLastCleanupResult(fresh);
-    model->permanentlyDeleteTrashedItems();
-    ASSERT_TRUE(model->isCleaning());
-    CleanupResult other = fresh;
+    // A receipt replaced by another one: the same. (The deletion above went through on the
+    // disk, so another cleanup puts something in the Trash to ask about.)
+    selectAll({suggestion("杂项", {itemOf(node("three.txt"))})});
+    model->performCleanup();
+    ASSERT_TRUE(waitIdle(*model));
+    ASSERT_TRUE(model->lastCleanupResult());
+    CleanupResult other = *model->lastCleanupResult();
     other.id = QUuid::createUuid();
+    ASSERT_TRUE(askDeletion());
+    ASSERT_TRUE(model->isCleaning());
     model->setLastCleanupResult(other);
     ASSERT_TRUE(waitIdle(*model));
     EXPECT_FALSE(model->lastCleanupResult()->hasAttemptedPermanentDeletion);

@@ -349,9 +349,10 @@ QWidget* CleanupSuccessView::buildReleaseCard(const CleanupResult& result, QWidg
                                     false, card);
     button->setObjectName(QStringLiteral("deleteButton"));
     button->setEnabled(result.itemsInTrash() > 0);
-    // A retry is offered only for what is still in the Trash: for items that left it, it could
-    // only fail again.
-    deletionOffered_ = !result.hasAttemptedPermanentDeletion || result.itemsInTrash() > 0;
+    // A deletion (or a retry) is offered only for what is still in the Trash: for items that
+    // left it, it could only fail. A receipt that located nothing keeps the resting button.
+    deletionOffered_ = result.itemsInTrash() > 0 ||
+                       (result.trashedItems.empty() && !result.hasAttemptedPermanentDeletion);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(button, &QAbstractButton::clicked, this, [this] {
         // The model asks first; the question is modal, so after the click.
@@ -458,6 +459,20 @@ void CleanupSuccessView::refreshActionBar() {
              receipt->untrackedTrashCount == 0)
         text = L("未永久删除的项目已不在废纸篓里，请在 Finder 中检查");
     actionText_->setText(text);
+}
+
+void CleanupSuccessView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Items may have been restored from the Trash meanwhile: the receipt counts what is still
+    // there. The model looks in the background.
+    model_.checkTrashedItems();
+}
+
+void CleanupSuccessView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Back from the file manager or a terminal, where the user may have restored some.
+    if (event->type() == QEvent::ActivationChange && isVisible() && isActiveWindow())
+        model_.checkTrashedItems();
 }
 
 void CleanupSuccessView::keyPressEvent(QKeyEvent* event) {

@@ -63,7 +63,10 @@ DetailsReceipt::DetailsReceipt(const CleanupResult& result, AdaptiveColor green,
     const bool hasRest = result.details.size() > visible;
     for (size_t i = 0; i < visible; ++i) {
         const auto& d = result.details[i];
-        rows->addWidget(row(true, d.title.text(), d.bytes, false, green, list));
+        // A group whose every item has left the Trash (restored, most likely) is ticked no
+        // more.
+        rows->addWidget(
+            row(!result.detailLeftTrash(i), d.title.text(), d.bytes, false, green, list));
         ++rowCount_;
         if (i + 1 < visible || hasRest) {
             rows->addWidget(new Divider(Qt::Horizontal, 1, list));

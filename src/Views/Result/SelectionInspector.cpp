@@ -15,6 +15,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace sorvek {
 
 namespace {
@@ -90,7 +92,15 @@ void SelectionInspector::startDetails() {
 std::optional<QString> SelectionInspector::shareText() const {
     if (!subject_ || subject_->size() < 1 || subject_.get() == node_.get())
         return std::nullopt;
-    return Lf("占本层 %@", {Formatting::percent(double(node_->size()) / double(subject_->size()))});
+    // A share of the shown folder only for what lies in it: a node selected elsewhere (the
+    // largest files list the whole tree) is no part of it.
+    bool inside = false;
+    for (const FileNode* at = node_->parent(); at && !inside; at = at->parent())
+        inside = at == subject_.get();
+    if (!inside)
+        return std::nullopt;
+    const double share = std::min(double(node_->size()) / double(subject_->size()), 1.0);
+    return Lf("占本层 %@", {Formatting::percent(share)});
 }
 
 QString SelectionInspector::sizeText() const {

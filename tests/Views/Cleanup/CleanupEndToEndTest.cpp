@@ -1,12 +1,15 @@
 // From a scanned home to the Trash and out of it again, through the two cleanup screens.
 #include "Platform/PlatformLayout.h"
+#include "Views/Cleanup/BeforeAfterBars.h"
 #include "Views/Cleanup/CleanupCard.h"
 #include "Views/Cleanup/CleanupSuccessView.h"
 #include "Views/Cleanup/CleanupView.h"
 #include "Views/Cleanup/DetailsReceipt.h"
 #include "Views/Cleanup/FailuresList.h"
+#include "Views/Kit/SymbolView.h"
 #include "Views/Kit/ToneLabel.h"
 #include "support/ModelTestKit.h"
+#include "support/ShownWindow.h"
 #include "support/SourceLanguage.h"
 #include "support/TrashFixture.h"
 
@@ -14,7 +17,9 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -274,6 +279,154 @@ TEST_F(CleanupEndToEndTest, FailureRowsFollowTheLanguage) {
                 << shown.join(u'|').toStdString();
         }
     }
+}
+
+// After an item was ignored, a card's title counts what the card lists, not what the walk
+// found.
+TEST_F(CleanupEndToEndTest, ACardTitleCountsWhatItListsAfterAnIgnore) {
+    std::vector<std::string> fixture;
+    for (const char* project : {"alpha", "beta", "gamma"}) {
+        const std::string folder = std::string("code/") + project;
+        tmp.writeFile(folder + "/package.json", "{}");
+        tmp.writeFile(folder + "/node_modules/lib/index.js", std::string(30000, 'x'));
+        for (const char* inside :
+             {"/node_modules", "/node_modules/lib", "/node_modules/lib/index.js"})
+            fixture.push_back(tmp / (folder + inside));
+    }
+    scanStartAfter(fixture);
+    ASSERT_TRUE(scanToEnd(tmp.path()));
+    model->openCleanup(nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !model->isAnalyzingCleanup(); }));
+
+    auto modulesCard = [](const CleanupView& page) -> CleanupCard* {
+        for (CleanupCard* card : page.cards())
+            if (card->suggestion().title.text().startsWith(QStringLiteral("node_modules")))
+                return card;
+        return nullptr;
+    };
+    CleanupView page(*model, true);
+    CleanupCard* card = modulesCard(page);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->findChild<ToneLabel*>(QStringLiteral("cardTitle"))->text(),
+              QStringLiteral("node_modules（3 个项目）"));
+
+    // Ignore one of them, as the item's menu does.
+    model->ignore({card->suggestion().items[0]});
+    ASSERT_TRUE(waitUntil([&] { return !model->isAnalyzingCleanup(); }));
+    QTest::qWait(50); // the page follows the model's signals
+    card = modulesCard(page);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->suggestion().items.size(), 2u);
+    EXPECT_EQ(card->findChild<ToneLabel*>(QStringLiteral("cardTitle"))->text(),
+              QStringLiteral("node_modules（2 个项目）"));
+}
+
+// Items restored from the Trash by hand after the cleanup: the question before a deletion for
+// good, the receipt's check marks and its "after" estimate count only what is still in the
+// Trash. The model looks before it asks, and again when the receipt is shown.
+TEST_F(CleanupEndToEndTest, ItemsRestoredByHandAreNoLongerCountedAsInTheTrash) {
+    const char* const names[] = {"first.bin", "second.bin", "third.bin"};
+    const int sizes[] = {40000, 30000, 20000};
+    std::vector<std::string> fixture{tmp.writeFile("data/keep.txt", std::string(5000, 'k'))};
+    for (int i = 0; i < 3; ++i)
+        fixture.push_back(tmp.writeFile(std::string("data/") + names[i],
+                                        std::string(size_t(sizes[i]), char('a' + i))));
+    fixture.push_back(tmp / "data");
+    scanStartAfter(fixture);
+    ASSERT_TRUE(scanToEnd(tmp / "data"));
+    // One group each, so each has its own row in the receipt.
+    const char* const groups[] = {"第一组", "第二组", "第三组"};
+    std::vector<CleanupSuggestion> suggestions;
+    SorvekModel::UuidSet ids;
+    std::map<std::string, int64_t> scanned;
+    for (FileNode* child : model->root()->children()) {
+        scanned[std::string(child->name())] = child->size();
+        for (int i = 0; i < 3; ++i)
+            if (child->name() == names[i]) {
+                CleanupItem item{QUuid::createUuid(), refInTree(model->root(), child),
+                                 child->displayName(), std::nullopt};
+                ids.insert(item.id);
+                suggestions.push_back({QUuid::createUuid(),
+                                       QString::fromUtf8(groups[i]),
+                                       {},
+                                       {},
+                                       CleanupTier::safe,
+                                       {item}});
+            }
+    }
+    ASSERT_EQ(suggestions.size(), 3u);
+    model->setCleanupSuggestions(std::move(suggestions));
+    model->setSelectedItemIDs(std::move(ids));
+    model->performCleanup();
+    ASSERT_TRUE(waitUntil([&] { return !model->isCleaning() && model->lastCleanupResult(); }));
+    ASSERT_EQ(model->lastCleanupResult()->trashedItems.size(), 3u);
+    const int64_t after = model->lastCleanupResult()->usedAfter;
+
+    CleanupSuccessView receipt(*model, true);
+    ASSERT_TRUE(showExposed(receipt, {1000, 900}));
+    // The groups whose row carries its check mark, as the receipt draws them.
+    auto ticked = [&] {
+        QCoreApplication::processEvents();
+        QStringList out;
+        const auto* details = receipt.findChild<DetailsReceipt*>();
+        for (const ToneLabel* label : details->findChildren<ToneLabel*>()) {
+            const bool groupTitle =
+                std::any_of(std::begin(groups), std::end(groups),
+                            [&](const char* group) { return label->text() == group; });
+            if (!groupTitle)
+                continue;
+            for (const SymbolView* mark : label->parentWidget()->findChildren<SymbolView*>())
+                if (mark->symbol() == QStringLiteral("checkmark") && mark->isVisibleTo(&receipt))
+                    out << label->text();
+        }
+        out.sort();
+        return out;
+    };
+    // Whether the "after" row shows this figure.
+    auto showsAfter = [&](int64_t bytes) {
+        QCoreApplication::processEvents();
+        const QStringList shown = labelsOf(receipt.findChild<BeforeAfterBars*>());
+        return shown.contains(Formatting::bytes(bytes));
+    };
+    EXPECT_EQ(ticked(), (QStringList{"第一组", "第三组", "第二组"}));
+    EXPECT_TRUE(showsAfter(after));
+
+    // Put back where it came from, as a Trash tool restores it.
+    auto restore = [&](const char* name) {
+        for (const TrashedItem& item : model->lastCleanupResult()->trashedItems)
+            if (item.name == QString::fromUtf8(name)) {
+                ASSERT_EQ(std::rename(item.request.url.c_str(), item.originalPath.c_str()), 0);
+                const std::string inTrash = item.request.url;
+                const std::string info = inTrash.substr(0, inTrash.rfind("/files/")) + "/info/" +
+                                         inTrash.substr(inTrash.rfind('/') + 1) + ".trashinfo";
+                ASSERT_EQ(::unlink(info.c_str()), 0) << info;
+            }
+    };
+    restore("first.bin");
+    interaction->answers = {1};
+    receipt.deleteButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !interaction->alerts.empty(); }));
+    EXPECT_EQ(interaction->alerts[0].title, Lf("永久删除这 %lld 项？", {2}));
+    EXPECT_EQ(interaction->alerts[0].message,
+              Lf("将从废纸篓中彻底删除本次移入的 %@，无法恢复。废纸篓里的其他内容不受影响。",
+                 {Formatting::bytes(scanned["second.bin"] + scanned["third.bin"])}));
+    EXPECT_TRUE(waitUntil([&] {
+        return ticked() == QStringList{"第三组", "第二组"};
+    })) << ticked().join(u'|').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return showsAfter(after + scanned["first.bin"]); }));
+    EXPECT_FALSE(model->lastCleanupResult()->hasAttemptedPermanentDeletion);
+
+    // Another one restored while the receipt was out of sight: shown again, it counts anew
+    // without asking anything.
+    receipt.hide();
+    restore("second.bin");
+    receipt.show();
+    EXPECT_TRUE(waitUntil([&] { return ticked() == QStringList{"第三组"}; }))
+        << ticked().join(u'|').toStdString();
+    EXPECT_TRUE(waitUntil(
+        [&] { return showsAfter(after + scanned["first.bin"] + scanned["second.bin"]); }));
+    EXPECT_EQ(interaction->alerts.size(), 1u);
+    EXPECT_EQ(model->lastCleanupResult()->itemsInTrash(), 1);
 }
 
 } // namespace

@@ -151,8 +151,9 @@ TEST_F(CleanupSuccessViewTest, PermanentDeletionIsAskedForWithCancelAsTheDefault
     EXPECT_FALSE(model->lastCleanupResult()->hasAttemptedPermanentDeletion);
 }
 
-// An item restored from the Trash by another program before the deletion: the deletion cannot
-// reach it now and never will, so no retry is offered, and the row says why in full.
+// An item restored from the Trash by another program before the deletion: the model finds it
+// gone before it asks, so nothing is asked about it and no deletion is offered that could only
+// fail; the card says why in full.
 TEST_F(CleanupSuccessViewTest, AnItemNoLongerInTheTrashIsNotOfferedAgainAndItsReasonReadsWhole) {
     L10nOverride::set(QStringLiteral("en")); // the fixture's source language comes back after
     tmp.makeDir(".local/share/Trash/info");
@@ -163,20 +164,24 @@ TEST_F(CleanupSuccessViewTest, AnItemNoLongerInTheTrashIsNotOfferedAgainAndItsRe
     model->setLastCleanupResult(r);
     interaction->answers = {0};
     model->permanentlyDeleteTrashedItems();
-    ASSERT_TRUE(waitUntil([&] {
-        return model->lastCleanupResult()->hasAttemptedPermanentDeletion && !model->isCleaning();
-    }));
-    ASSERT_EQ(model->lastCleanupResult()->deletionFailures.size(), 1u);
-    const QString reason = model->lastCleanupResult()->deletionFailures[0].reason.text();
+    ASSERT_TRUE(waitUntil([&] { return model->lastCleanupResult()->itemsInTrash() == 0; }));
+    QTest::qWait(50);
+    EXPECT_TRUE(interaction->alerts.empty());
+    EXPECT_FALSE(model->isCleaning());
+    EXPECT_FALSE(model->lastCleanupResult()->hasAttemptedPermanentDeletion);
+    const QString reason = Lfn("%lld 项已不在废纸篓里（可能已被还原或移走），无法在这里删除；请在 "
+                               "Finder 中检查。",
+                               {1});
 
     CleanupSuccessView view(*model, true);
     ASSERT_TRUE(showExposed(view, {900, 700}));
     QTest::qWait(50);
-    EXPECT_EQ(view.heroTitle(), L("部分完成 · 请检查未完成的项目"));
     EXPECT_EQ(view.deleteButton(), nullptr);
+    EXPECT_EQ(view.deletionHints(), QStringList{reason});
     // A further request changes nothing.
     model->permanentlyDeleteTrashedItems();
-    EXPECT_EQ(interaction->alerts.size(), 1u);
+    QTest::qWait(50);
+    EXPECT_TRUE(interaction->alerts.empty());
 
     ToneLabel* shown = nullptr;
     for (ToneLabel* label : view.findChildren<ToneLabel*>())

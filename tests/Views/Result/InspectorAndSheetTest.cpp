@@ -244,8 +244,8 @@ TEST(SelectionInspectorTest, ActionTitlesShowWholeInTheSidebarInEveryLanguage) {
 
 TEST(SelectionInspectorTest, ShareActionsAndKinds) {
     test::SourceLanguage source;
-    const NodeRef subject = FileNode::make("/d", "d", true, 4000);
     const NodeRef file = FileNode::make("/d/a.pdf", "a.pdf", false, 1000);
+    const NodeRef subject = FileNode::make("/d", "d", true, 4000, {file});
     SelectionInspector inspector(file, subject, false);
     EXPECT_TRUE(inspector.sizeText().endsWith(QStringLiteral(" · 占本层 25%")));
     EXPECT_TRUE(inspector.previewButton());
@@ -271,6 +271,41 @@ TEST(SelectionInspectorTest, ShareActionsAndKinds) {
     EXPECT_EQ(inspector.symbol(), QStringLiteral("ellipsis.circle.fill"));
     EXPECT_FALSE(inspector.revealButton());
     EXPECT_FALSE(inspector.trashButton());
+}
+
+// A share of the shown folder is given only for what lies in it, however deep; a node selected
+// elsewhere in the tree (from the largest files) has none, whatever its size.
+TEST(SelectionInspectorTest, AShareOnlyForWhatLiesInTheShownFolder) {
+    test::SourceLanguage source;
+    const NodeRef deep = FileNode::make("/r/shown/sub/deep.bin", "deep.bin", false, 100);
+    const NodeRef sub = FileNode::make("/r/shown/sub", "sub", true, 100, {deep});
+    const NodeRef own = FileNode::make("/r/shown/own.bin", "own.bin", false, 300);
+    const NodeRef shown = FileNode::make("/r/shown", "shown", true, 400, {sub, own});
+    const NodeRef far = FileNode::make("/r/far/huge.bin", "huge.bin", false, 4300);
+    const NodeRef farFolder = FileNode::make("/r/far", "far", true, 4300, {far});
+    const NodeRef root = FileNode::make("/r", "r", true, 4700, {shown, farFolder});
+    const struct {
+        const char* what;
+        NodeRef node;
+        const char* share; // none: the size alone
+    } cases[] = {
+        {"a child", own, "占本层 75%"},
+        {"a grandchild", deep, "占本层 25%"},
+        {"a folder elsewhere, larger", farFolder, nullptr},
+        {"a file elsewhere, larger", far, nullptr},
+        {"the folder above", root, nullptr},
+        {"the folder itself", shown, nullptr},
+    };
+    for (const auto& c : cases) {
+        SelectionInspector inspector(c.node, shown, true);
+        const QString size = inspector.sizeText();
+        if (c.share)
+            EXPECT_EQ(size, Formatting::bytes(c.node->size()) + QStringLiteral(" · ") +
+                                QString::fromUtf8(c.share))
+                << c.what;
+        else
+            EXPECT_EQ(size, Formatting::bytes(c.node->size())) << c.what;
+    }
 }
 
 TEST(FoldedItemsSheetTest, FilterKeepsInOrderMatchesAndABlankFilterMatchesNothing) {

@@ -224,6 +224,35 @@ TEST_F(MenuBarContentTest, RecordsOnlyARealBootVolumeSample) {
     EXPECT_EQ(MenuBarContent::usageSample(volume("root", 1000, 600)), 600);
 }
 
+// A scan that finds nothing leaves no result: the popover must not go on listing the last
+// result's categories, nor may a cancelled scan with nothing to return to.
+TEST_F(MenuBarContentTest, NoResultListsNoCategories) {
+    MenuBarContent content(*model, {});
+    auto listsCategories = [&] {
+        QCoreApplication::processEvents();
+        return labelTexts(*content.popover()).contains(L("占用最多"));
+    };
+    ASSERT_TRUE(scanToEnd(folderWithFiles("full")));
+    ASSERT_EQ(model->phase(), SorvekModel::Phase::loaded);
+    ASSERT_TRUE(QTest::qWaitFor(listsCategories));
+
+    ASSERT_TRUE(scanToEnd(tmp.makeDir("empty")));
+    ASSERT_EQ(model->phase(), SorvekModel::Phase::empty);
+    QTest::qWait(50); // a late breakdown of the earlier tree would land meanwhile
+    EXPECT_TRUE(model->categoryBreakdown().empty());
+    EXPECT_FALSE(listsCategories());
+
+    // A cancelled scan with no result to return to shows the start page: no categories either.
+    ASSERT_TRUE(scanToEnd(folderWithFiles("again")));
+    ASSERT_TRUE(QTest::qWaitFor(listsCategories));
+    model->setResultCache({});
+    model->startScan(folderWithFiles("next"));
+    model->cancelScan();
+    EXPECT_EQ(model->phase(), SorvekModel::Phase::idle);
+    QTest::qWait(50);
+    EXPECT_FALSE(listsCategories());
+}
+
 TEST_F(MenuBarContentTest, ViewCleanupLeavesAnIdleModelAlone) {
     int dismissed = 0;
     MenuBarContent content(*model, [&] { ++dismissed; });

@@ -10,17 +10,23 @@
 #include "Views/Shell/StatusBar.h"
 #include "Views/Shell/TrashToast.h"
 #include "support/ModelTestKit.h"
+#include "support/PaintedTexts.h"
 #include "support/ShownWindow.h"
+#include "support/SourceLanguage.h"
+#include "support/TrashFixture.h"
 
 #include <QApplication>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace sorvek::test {
 namespace {
@@ -321,16 +327,90 @@ TEST_F(ContentViewTest, EveryFigureFollowsANewSizeUnitAtOnce) {
 
     Preferences::setValue(Pref::sizeUnit, QStringLiteral("GiB")); // as the settings write it
     EXPECT_TRUE(v.statusBar()->shownTexts().contains(binary));
+    // In binary units, with their own unit words.
+    EXPECT_TRUE(v.statusBar()->shownTexts().contains(QStringLiteral("1.4 GiB")))
+        << v.statusBar()->shownTexts().join(u'|').toStdString();
     EXPECT_FALSE(v.statusBar()->shownTexts().contains(decimal));
     EXPECT_NE(v.page(), page.data()); // the page is built again with the new unit
     EXPECT_EQ(routeOf(v), "ResultView");
     ASSERT_TRUE(v.toast());
     EXPECT_TRUE(v.toast()->shownText().contains(Formatting::bytes(2'000'000, true)))
         << v.toast()->shownText().toStdString();
+    EXPECT_TRUE(v.toast()->shownText().contains(QStringLiteral("1.9 MiB")))
+        << v.toast()->shownText().toStdString();
 
     Preferences::setValue(Pref::sizeUnit, QStringLiteral("GB"));
     EXPECT_TRUE(v.statusBar()->shownTexts().contains(decimal));
     Formatting::setUseBinaryUnits(false);
+}
+
+// A file moved to the Trash from the largest files may lie far from the folder on screen: the
+// selection stays in that folder (its parent elsewhere is not shown), and the selection panel
+// gives a share of the shown folder only for what lies in it.
+TEST_F(ContentViewTest, AfterAMoveFromTheLargestFilesTheSelectionStaysInTheShownFolder) {
+    SourceLanguage source;
+    std::vector<std::string> fixture{tmp.writeFile("data/big/huge.bin", std::string(300000, 'h')),
+                                     tmp.writeFile("data/big/other.bin", std::string(200000, 'o')),
+                                     tmp.writeFile("data/small/a.txt", std::string(10000, 'a')),
+                                     tmp.writeFile("data/small/b.txt", std::string(8000, 'b'))};
+    for (const char* folder : {"data", "data/big", "data/small"})
+        fixture.push_back(tmp / folder);
+    scanStartAfter(fixture);
+    ASSERT_TRUE(scanToEnd(tmp / "data"));
+    ContentView& v = make();
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+
+    auto child = [](const NodeRef& folder, std::string_view name) {
+        for (FileNode* c : folder->children())
+            if (c->name() == name)
+                return refInTree(folder, c);
+        return NodeRef();
+    };
+    // The shares the window draws, as whole percentages.
+    auto drawnShares = [&] {
+        QCoreApplication::processEvents();
+        PaintedTexts painted;
+        v.grab();
+        std::vector<int> shares;
+        static const QRegularExpression share(QStringLiteral("占本层 (\\d+)%"));
+        for (const std::string& text : painted.texts()) {
+            QString plain = QString::fromStdString(text).remove(QChar(0x2060));
+            plain.replace(QChar(0x00A0), u' ');
+            if (const auto match = share.match(plain); match.hasMatch())
+                shares.push_back(match.captured(1).toInt());
+        }
+        return shares;
+    };
+    // Picked and moved from the largest files, as a row does it.
+    auto moveFromLargest = [&](const NodeRef& file) {
+        model->setViewMode(ViewMode::largest);
+        model->setSelection(file);
+        model->moveToTrash(file);
+        ASSERT_TRUE(waitUntil([&] { return !model->isCleaning(); }));
+        ASSERT_TRUE(model->trashNotice());
+        model->setViewMode(ViewMode::dashboard);
+    };
+
+    // The small folder on screen; the largest file lies in the big one.
+    const NodeRef big = child(model->root(), "big"), small = child(model->root(), "small");
+    model->enter(small);
+    moveFromLargest(child(big, "huge.bin"));
+    EXPECT_EQ(model->focus(), small);
+    ASSERT_TRUE(model->selection());
+    EXPECT_TRUE(SorvekModel::isAttached(model->selection().get(), small.get()));
+    QTest::qWait(50); // the screen follows the model's signals
+    EXPECT_TRUE(drawnShares().empty());
+
+    // Moved from inside the folder on screen: the selection is the moved file's folder, and
+    // its share is drawn.
+    model->reset();
+    moveFromLargest(child(small, "a.txt"));
+    EXPECT_EQ(model->selection(), small);
+    std::vector<int> shares;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !(shares = drawnShares()).empty(); }));
+    EXPECT_EQ(shares,
+              std::vector<int>{int(std::lround(100.0 * small->size() / model->root()->size()))});
 }
 
 TEST_F(ContentViewTest, ToastFollowsTheModelsNoticeAndItsButtonsCallTheModel) {
