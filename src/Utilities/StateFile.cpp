@@ -261,6 +261,38 @@ void reportForeign(const std::string& path) {
                      path.c_str());
 }
 
+namespace {
+
+enum class Failure { busy, notSaved };
+
+// The failures said since the last write of each file that succeeded, so that a write tried
+// again every few seconds says each once. Never destroyed: a store's queue may still write while
+// the process exits.
+struct SaidFailures {
+    std::mutex mutex;
+    std::set<std::pair<std::string, Failure>> said;
+};
+
+SaidFailures& saidFailures() {
+    static auto* instance = new SaidFailures;
+    return *instance;
+}
+
+bool firstFailure(const std::string& path, Failure failure) {
+    SaidFailures& failures = saidFailures();
+    std::lock_guard lock(failures.mutex);
+    return failures.said.emplace(path, failure).second;
+}
+
+} // namespace
+
+void reportSaved(const std::string& path) {
+    SaidFailures& failures = saidFailures();
+    std::lock_guard lock(failures.mutex);
+    for (Failure failure : {Failure::busy, Failure::notSaved})
+        failures.said.erase({path, failure});
+}
+
 void reportPassingError(const std::string& path, int error) {
     std::fprintf(stderr, "Sorvek: cannot read %s for now (%s); it is left as it is\n", path.c_str(),
                  std::strerror(error));
@@ -269,8 +301,13 @@ void reportPassingError(const std::string& path, int error) {
 bool save(const std::string& path, const QByteArray& bytes) {
     if (writeAtomically(path, bytes))
         return true;
-    std::fprintf(stderr, "Sorvek: could not save %s (%s); the file is left as it was\n",
-                 path.c_str(), std::strerror(errno));
+    const int error = errno;
+    if (firstFailure(path, Failure::notSaved))
+        std::fprintf(stderr,
+                     "Sorvek: could not save %s (%s); the file is left as it was and the change "
+                     "is tried again\n",
+                     path.c_str(), std::strerror(error));
+    errno = error;
     return false;
 }
 
@@ -365,10 +402,11 @@ LockFile lock(const std::string& path, std::chrono::milliseconds patience) {
 namespace detail {
 
 void reportBusy(const std::string& path) {
-    std::fprintf(stderr,
-                 "Sorvek: %s is being written by another process; this change is kept and saved "
-                 "with the next one\n",
-                 path.c_str());
+    if (firstFailure(path, Failure::busy))
+        std::fprintf(stderr,
+                     "Sorvek: %s is being written by another process; this change is kept and "
+                     "tried again until it is saved\n",
+                     path.c_str());
 }
 
 void removeStaleTemporaries(const std::string& path) {

@@ -76,6 +76,9 @@ bool writeAtomically(const std::string& path, const QByteArray& bytes);
 
 // How long a write waits for another process that is writing the same file.
 constexpr std::chrono::milliseconds kLockPatience{2000};
+// How soon a store tries again a write that could not be saved (a lock another process held too
+// long, a full disk), so that the change lands without waiting for the next one.
+constexpr std::chrono::milliseconds kRetryPause{3000};
 
 // The exclusive lock on NAME.lock beside a state file, so processes sharing one home take turns
 // to read the file, change it and write it back. Waits at most `patience` for another holder.
@@ -100,8 +103,9 @@ template <typename T> struct Modified {
 // (T&, bool missing -> void; missing when there was no file to read) to what it holds and writes
 // the result with `encode` (const T& -> QByteArray or std::optional<QByteArray>). So a change
 // another process made meanwhile is kept and only this change is added. A failed write leaves the
-// old file and says so on standard error; so does a lock another process holds too long. New
-// files that writes killed halfway left beside the file are removed first.
+// old file and says so on standard error, once until a write of the file succeeds again; so does
+// a lock another process holds too long. New files that writes killed halfway left beside the
+// file are removed first.
 template <typename T, typename Decode, typename Encode, typename Change>
 Modified<T> modify(const std::string& path, Decode decode, Encode encode, Change change,
                    int64_t maxBytes = kMaxBytes);
@@ -161,6 +165,8 @@ Found find(const std::string& path, int64_t maxBytes, QByteArray& bytes, int& er
 void reportForeign(const std::string& path);
 void reportPassingError(const std::string& path, int error);
 void reportBusy(const std::string& path);
+// A write of `path` succeeded: its next failure is said again.
+void reportSaved(const std::string& path);
 // Removes the new files of writes to `path` that were killed before they ended (with the lock
 // held, so no other write of the file is under way).
 void removeStaleTemporaries(const std::string& path);
@@ -225,6 +231,7 @@ Modified<T> modify(const std::string& path, Decode decode, Encode encode, Change
         return {Saved::leftAlone, {}};
     if (!detail::save(path, *bytes))
         return {Saved::failed, {}};
+    detail::reportSaved(path);
     return {Saved::written, std::move(loaded.value)};
 }
 

@@ -11,6 +11,8 @@
 #include "Models/TempLayout.h"
 #include "Models/UsageHistoryStore.h"
 #include "Platform/LoginItem.h"
+#include "Utilities/KeyedStateFile.h"
+#include "support/CapturedLines.h"
 #include "support/ChildRole.h"
 #include "support/StoppedLockHolder.h"
 #include "support/WaitUntil.h"
@@ -30,6 +32,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace sorvek {
@@ -351,6 +354,126 @@ TEST_F(StateFileRecoveryTest, AStoppedProcessHoldingTheLockHoldsNoChangeUpForLon
         const std::string now = contents(path).value_or("");
         EXPECT_TRUE(store.holds(now, 1)) << now;
     }
+}
+
+// One change of each store and of the windows' frames, made without waiting for it, and what
+// its file holds once it has landed.
+struct HeldChange {
+    std::string path;
+    std::function<void()> change;
+    const char* landed; // a text the file holds then
+};
+
+std::vector<HeldChange> heldChanges() {
+    const Date now = dateFromReferenceSeconds(800'000'000.0);
+    const std::string config = PlatformLayout::current()->configFolder();
+    return {
+        {StateFile::pathInDataFolder("recent.json"),
+         [=] { RecentScansStore::add("/held", "held", 1, now); }, "\"/held\""},
+        {StateFile::pathInDataFolder("usage.json"), [=] { UsageHistoryStore::record(4242, now); },
+         "4242"},
+        {StateFile::pathInDataFolder("cleanup.json"),
+         [=] { CleanupHistoryStore::record(4343, now); }, "4343"},
+        {StateFile::pathInDataFolder("cleanup-exclusions.json"),
+         [] { CleanupExclusionsStore::add({"/held-exclusion"}); }, "/held-exclusion"},
+        // A scan's pool thread waits for its baseline to be compared and written.
+        {StateFile::pathInDataFolder("largefiles.json"),
+         [] {
+             std::thread([] {
+                 LargeFileBaselineStore::newFiles("/held-root", {"/held-root/a"});
+             }).detach();
+         },
+         "/held-root/a"},
+        {config + "/preferences.json",
+         [] { Preferences::setValue(QStringLiteral("pref.held"), 4444); }, "pref.held"},
+        {config + "/window-state.json",
+         [] {
+             PersistentStores::windowFrames().change({{QStringLiteral("frame.Held"), 1}});
+         },
+         "frame.Held"},
+    };
+}
+
+// Every state file's lock taken by a second copy of the program that was then stopped.
+class EveryLockHeld {
+public:
+    explicit EveryLockHeld(const std::vector<HeldChange>& changes) {
+        for (const HeldChange& held : changes) {
+            QDir().mkpath(QFileInfo(QString::fromStdString(held.path)).path());
+            holders_.push_back(std::make_unique<test::StoppedLockHolder>(held.path + ".lock"));
+        }
+    }
+    bool held() const {
+        return std::all_of(holders_.begin(), holders_.end(),
+                           [](const auto& holder) { return holder->held(); });
+    }
+    void release() { holders_.clear(); }
+
+private:
+    std::vector<std::unique_ptr<test::StoppedLockHolder>> holders_;
+};
+
+bool landed(const HeldChange& held) {
+    return fileText(held.path).value_or("").find(held.landed) != std::string::npos;
+}
+
+// Quit with every lock held by a stopped process: the stores and the windows' frames wait for
+// one bound together, not one each, and quit says once that not everything was saved; once the
+// locks are free, a quit saves everything, the windows' frames included.
+TEST_F(StateFileRecoveryTest, QuitWaitsOneBoundForEveryStoreTogether) {
+    using namespace std::chrono;
+    const std::vector<HeldChange> changes = heldChanges();
+    EveryLockHeld locks(changes);
+    ASSERT_TRUE(locks.held());
+    for (const HeldChange& held : changes)
+        held.change();
+    const milliseconds bound(3000);
+    bool saved = true;
+    steady_clock::duration took{};
+    const std::string said = test::standardErrorOf([&] {
+        const auto started = steady_clock::now();
+        saved = PersistentStores::flushAll(bound);
+        took = steady_clock::now() - started;
+    });
+    EXPECT_FALSE(saved);
+    EXPECT_LT(took, bound + milliseconds(1000))
+        << duration_cast<milliseconds>(took).count() << " ms";
+    size_t lines = 0;
+    for (size_t at = said.find("not every change"); at != std::string::npos;
+         at = said.find("not every change", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << said;
+    for (const HeldChange& held : changes)
+        EXPECT_FALSE(landed(held)) << held.path;
+
+    locks.release();
+    EXPECT_TRUE(PersistentStores::flushAll());
+    for (const HeldChange& held : changes)
+        EXPECT_TRUE(landed(held)) << held.path << ": " << fileText(held.path).value_or("(none)");
+}
+
+// A change that met a lock held elsewhere does not wait for the next change or for quit: it is
+// tried again every few seconds and lands soon after the lock is free, with nothing else done.
+TEST_F(StateFileRecoveryTest, AChangeHeldUpByALockLandsOnItsOwnOnceTheLockIsFree) {
+    using namespace std::chrono;
+    const std::vector<HeldChange> changes = heldChanges();
+    EveryLockHeld locks(changes);
+    ASSERT_TRUE(locks.held());
+    for (const HeldChange& held : changes)
+        held.change();
+    // Every first try has met the lock and given up.
+    std::this_thread::sleep_for(StateFile::kLockPatience + milliseconds(1000));
+    for (const HeldChange& held : changes)
+        EXPECT_FALSE(landed(held)) << held.path;
+    locks.release();
+    const auto released = steady_clock::now();
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return std::all_of(changes.begin(), changes.end(), landed); },
+        int(duration_cast<milliseconds>(2 * StateFile::kRetryPause + StateFile::kLockPatience)
+                .count())));
+    for (const HeldChange& held : changes)
+        EXPECT_TRUE(landed(held)) << held.path;
+    EXPECT_LT(steady_clock::now() - released, seconds(10));
 }
 
 // The child processes below share the home given in this variable.
