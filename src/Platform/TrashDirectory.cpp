@@ -190,6 +190,10 @@ std::optional<TrashDirectory> TrashDirectory::forItem(int parentFd, const FileId
     TrashDirectory trash;
     std::string home = homePath();
     if (auto probe = nearestExisting(home); probe && probe->sameMount(item)) {
+        if (!FileOwner::mayWrite(home)) {
+            setError(error, EACCES);
+            return std::nullopt;
+        }
         if (!makePath(home, error))
             return std::nullopt;
         UniqueFd homeFd(::open(home.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -340,7 +344,8 @@ bool TrashDirectory::show(const std::function<bool(const QUrl&)>& open) {
     if (opener(QUrl(QStringLiteral("trash:///"))))
         return true;
     std::string files = homePath() + "/files";
-    makePath(files, nullptr);
+    if (FileOwner::mayWrite(files))
+        makePath(files, nullptr);
     return opener(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(files))));
 }
 

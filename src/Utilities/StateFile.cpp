@@ -293,6 +293,10 @@ void reportSaved(const std::string& path) {
         failures.said.erase({path, failure});
 }
 
+bool mayChange(const std::string& path) {
+    return FileOwner::mayWrite(path);
+}
+
 void reportPassingError(const std::string& path, int error) {
     std::fprintf(stderr, "Sorvek: cannot read %s for now (%s); it is left as it is\n", path.c_str(),
                  std::strerror(error));
@@ -314,6 +318,8 @@ bool save(const std::string& path, const QByteArray& bytes) {
 } // namespace detail
 
 bool setAside(const std::string& path) {
+    if (!FileOwner::mayWrite(path))
+        return false;
     if (const std::optional<std::string> aside = moveAside(path, path)) {
         std::fprintf(stderr, "Sorvek: cannot read %s; kept it as %s and started afresh\n",
                      path.c_str(), aside->c_str());
@@ -329,6 +335,8 @@ bool setAside(const std::string& path) {
 }
 
 bool keepCopyAside(const std::string& path, const QByteArray& bytes) {
+    if (!FileOwner::mayWrite(path))
+        return false;
     const std::string folder = folderOf(path);
     const std::string prefix = path.substr(path.rfind('/') + 1) + ".unreadable-";
     if (DIR* dir = ::opendir(folder.c_str())) {
@@ -372,11 +380,19 @@ std::optional<QByteArray> read(const std::string& path, int64_t maxBytes) {
 }
 
 bool writeAtomically(const std::string& path, const QByteArray& bytes) {
+    if (!FileOwner::mayWrite(path)) {
+        errno = EACCES;
+        return false;
+    }
     FileOwner::makeFolders(folderOf(replacedFile(path)));
     return replaceFile(path, bytes);
 }
 
 bool replaceFile(const std::string& path, const QByteArray& bytes) {
+    if (!FileOwner::mayWrite(path)) {
+        errno = EACCES;
+        return false;
+    }
     const std::string target = replacedFile(path);
     UniqueFd held;
     const std::optional<std::string> temporary = writeTemporary(target, bytes, held);

@@ -10,15 +10,21 @@
 #include "Models/RecentScansStore.h"
 #include "Models/TempLayout.h"
 #include "Models/UsageHistoryStore.h"
+#include "Platform/DesktopEntry.h"
+#include "Platform/FileIdentity.h"
 #include "Platform/LoginItem.h"
+#include "Platform/TrashDirectory.h"
+#include "Platform/UniqueFd.h"
 #include "Utilities/KeyedStateFile.h"
 #include "support/CapturedLines.h"
 #include "support/ChildRole.h"
 #include "support/StoppedLockHolder.h"
+#include "support/Unprivileged.h"
 #include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -474,6 +480,106 @@ TEST_F(StateFileRecoveryTest, AChangeHeldUpByALockLandsOnItsOwnOnceTheLockIsFree
     for (const HeldChange& held : changes)
         EXPECT_TRUE(landed(held)) << held.path;
     EXPECT_LT(steady_clock::now() - released, seconds(10));
+}
+
+// Every entry below `folder` with what it holds (a link as its target's text), in order.
+std::vector<std::string> treeOf(const std::string& folder) {
+    std::vector<std::string> tree;
+    QDirIterator it(QString::fromStdString(folder),
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        std::string line = entry.filePath().toStdString();
+        struct stat st {};
+        ::lstat(line.c_str(), &st);
+        line += " uid " + std::to_string(st.st_uid) + " mode " + std::to_string(st.st_mode) +
+                " changed " + std::to_string(st.st_ctim.tv_sec) + "." +
+                std::to_string(st.st_ctim.tv_nsec);
+        if (S_ISREG(st.st_mode))
+            line += " = " + fileText(entry.filePath().toStdString()).value_or("(unreadable)");
+        tree.push_back(line);
+    }
+    std::sort(tree.begin(), tree.end());
+    return tree;
+}
+
+// Run as the superuser with a user's HOME (sudo -E, su without -), the user's links are not
+// followed out of the home: a state folder or file that leads to something the home's owner
+// does not own is left alone (nothing there is written, renamed, set aside or created), with one
+// line on standard error for each.
+TEST_F(StateFileRecoveryTest, ARunAsTheSuperuserFollowsNoLinkOutOfTheUsersHome) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to run as one on another user's home";
+    const uid_t owner = test::kUnprivilegedId;
+    const auto layout = PlatformLayout::current();
+    // The superuser's own folders and files, which the home's owner linked to.
+    test::TempDir rootOwned;
+    rootOwned.writeFile("data/usage.json", "not a usage history");
+    rootOwned.writeFile("data/largefiles.json", R"({"/kept":["/kept/a"]})");
+    rootOwned.writeFile("preferences.json", R"({"pref.kept": 1})");
+    rootOwned.makeDir("autostart");
+    rootOwned.makeDir("applications");
+    rootOwned.makeDir("Trash");
+    const std::string config = layout->configFolder();
+    for (const std::string& folder : {layout->xdgDataHome, config})
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    const std::pair<std::string, std::string> links[] = {
+        {layout->dataFolder(), rootOwned / "data"},
+        {config + "/preferences.json", rootOwned / "preferences.json"},
+        {layout->xdgConfigHome + "/autostart", rootOwned / "autostart"},
+        {layout->xdgDataHome + "/applications", rootOwned / "applications"},
+        {layout->xdgDataHome + "/Trash", rootOwned / "Trash"},
+    };
+    for (const auto& [link, target] : links)
+        ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0) << link;
+    for (const std::string& path :
+         {tmp.path(), tmp / ".local", layout->xdgDataHome, layout->xdgConfigHome, config}) {
+        ASSERT_EQ(::chown(path.c_str(), owner, owner), 0) << path;
+    }
+    for (const auto& [link, target] : links)
+        ASSERT_EQ(::lchown(link.c_str(), owner, owner), 0) << link;
+    const std::string item = tmp.writeFile("item.txt", "x");
+    ASSERT_EQ(::chown(item.c_str(), owner, owner), 0);
+    const std::vector<std::string> before = treeOf(rootOwned.path());
+
+    const Date now = dateFromReferenceSeconds(800'000'000.0);
+    bool autostart = true, desktopEntry = true;
+    std::optional<TrashDirectory> trash;
+    int trashError = 0;
+    const std::string said = test::standardErrorOf([&] {
+        for (int round = 1; round <= 2; ++round) {
+            UsageHistoryStore::record(7, now + std::chrono::hours(24 * round));
+            LargeFileBaselineStore::newFiles("/r" + std::to_string(round), {"/r/a"});
+            RecentScansStore::add("/scanned", "scanned", 1, now);
+            CleanupHistoryStore::record(5, now);
+            CleanupExclusionsStore::add({"/ignored"});
+            Preferences::setValue(QStringLiteral("pref.round"), round);
+            PersistentStores::flushAll();
+        }
+        autostart = LoginItem::registerExecutable("/opt/sorvek/sorvek");
+        desktopEntry =
+            DesktopEntry::install(QStringLiteral("org.example.sorvek"), "/opt/sorvek/sorvek");
+        UniqueFd parent(::open(tmp.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        const auto id = FileIdentity::of(parent.get(), "item.txt");
+        if (id)
+            trash = TrashDirectory::forItem(parent.get(), *id, &trashError);
+    });
+
+    EXPECT_EQ(treeOf(rootOwned.path()), before);
+    EXPECT_FALSE(autostart);
+    EXPECT_FALSE(desktopEntry);
+    EXPECT_FALSE(trash.has_value());
+    EXPECT_EQ(trashError, EACCES);
+    EXPECT_EQ(fileText(item), "x");
+    // One line for each entry that leads out, however often it was to be written.
+    for (const auto& [link, target] : links) {
+        size_t lines = 0;
+        for (size_t at = said.find(link + " leads to"); at != std::string::npos;
+             at = said.find(link + " leads to", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 1u) << link << "\n" << said;
+    }
 }
 
 // The child processes below share the home given in this variable.
