@@ -8,7 +8,6 @@
 #include "Scanner/DiskScanner.h"
 #include "Utilities/L10n.h"
 #include "Utilities/PoolsAtExit.h"
-#include "Views/Kit/WindowGeometry.h"
 #include "Views/Shell/ContentView.h"
 
 #include <QApplication>
@@ -41,7 +40,6 @@ bool nonEmpty(const char* variable) {
 // stuck network disk or another process's lock cannot hold quit. Once at quit.
 void saveState() {
     PersistentStores::flushAll();
-    WindowGeometry::flush(std::chrono::seconds(2));
 }
 
 // Messages on standard error speak the language the user chose for the application.

@@ -1,11 +1,14 @@
 #include "Models/LargeFileBaselineStore.h"
 
+#include "Utilities/SerialQueue.h"
 #include "Utilities/StateFile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <future>
+#include <memory>
 #include <mutex>
 #include <unordered_set>
 
@@ -13,77 +16,124 @@ namespace sorvek {
 
 namespace {
 
-struct Calls {
-    std::mutex mutex;
-    // Baselines of roots that a write did not save (a full disk): saved with the next call.
-    LargeFileBaselineStore::Baseline unsaved;
+using Baseline = LargeFileBaselineStore::Baseline;
+
+// The file is read and written on the store's own queue only. Never destroyed: quit must not
+// wait for a write that hangs on a network disk.
+struct BaselineFile {
+    SerialQueue queue{"sorvek.largefiles.save"};
+    std::mutex mutex; // guards `unsaved` for flush's look from another thread
+    // Baselines of roots that a write did not save (a full disk, a lock held elsewhere): saved
+    // with the next call, or by the next try a few seconds later.
+    Baseline unsaved;
+    bool retryQueued = false; // on the queue only
 };
 
-// Never destroyed: the call runs on a pool, which may still be at work while the process exits.
-Calls& calls() {
-    static auto* instance = new Calls;
+BaselineFile& baselineFile() {
+    static auto* instance = new BaselineFile;
     return *instance;
 }
 
-// The file holds text, and paths here are only compared, never opened: a path that is not
-// UTF-8 is kept and compared in its repaired form.
+std::string baselinePath() {
+    return StateFile::pathInDataFolder("largefiles.json");
+}
+
+// The file is text, and paths here are only compared, never opened: a path that is not UTF-8 is
+// kept and compared in its repaired form.
 std::string asText(const std::string& path) {
     return StateFile::isValidUtf8(path) ? path : StateFile::repairedText(path).toStdString();
 }
 
-} // namespace
+void writeUnsavedBaselines();
 
-bool LargeFileBaselineStore::flush() {
-    std::lock_guard lock(calls().mutex);
-    auto& unsaved = calls().unsaved;
-    if (unsaved.empty())
-        return true;
+// On the queue: one try of what is kept, a few seconds from now.
+void retryBaselines() {
+    if (baselineFile().retryQueued)
+        return;
+    baselineFile().retryQueued = true;
+    baselineFile().queue.asyncAfter(StateFile::kRetryPause, [] {
+        baselineFile().retryQueued = false;
+        writeUnsavedBaselines();
+    });
+}
+
+// On the queue: writes the file as it is now with what is unsaved and `change` (Baseline&)
+// applied, keeps what is unsaved when that fails. True when it was written (or may not be).
+template <typename Change> bool writeBaselines(Change change) {
+    Baseline unsaved;
+    {
+        std::lock_guard lock(baselineFile().mutex);
+        unsaved = baselineFile().unsaved;
+    }
     const auto modified =
-        StateFile::modify<Baseline>(StateFile::pathInDataFolder("largefiles.json"), &decode,
-                                    &encode, [&](Baseline& baseline, bool) {
+        StateFile::modify<Baseline>(baselinePath(), &LargeFileBaselineStore::decode,
+                                    &LargeFileBaselineStore::encode, [&](Baseline& baseline, bool) {
                                         for (const auto& [root, paths] : unsaved)
                                             baseline[root] = paths;
+                                        change(baseline);
                                     });
     if (modified.saved == StateFile::Saved::failed)
         return false;
-    unsaved.clear();
+    std::lock_guard lock(baselineFile().mutex);
+    baselineFile().unsaved.clear(); // only the queue adds to it
     return true;
+}
+
+void writeUnsavedBaselines() {
+    {
+        std::lock_guard lock(baselineFile().mutex);
+        if (baselineFile().unsaved.empty())
+            return;
+    }
+    if (!writeBaselines([](Baseline&) {}))
+        retryBaselines();
+}
+
+} // namespace
+
+bool LargeFileBaselineStore::flush(std::optional<std::chrono::milliseconds> bound) {
+    baselineFile().queue.async(writeUnsavedBaselines);
+    if (!baselineFile().queue.flush(bound))
+        return false;
+    std::lock_guard lock(baselineFile().mutex);
+    return baselineFile().unsaved.empty();
 }
 
 std::vector<std::string> LargeFileBaselineStore::newFiles(const std::string& root,
                                                           const std::vector<std::string>& current) {
-    std::lock_guard lock(calls().mutex);
-    auto& unsaved = calls().unsaved;
-    const std::string key = asText(root);
-    std::vector<std::string> currentText;
-    currentText.reserve(current.size());
-    for (const std::string& path : current)
-        currentText.push_back(asText(path));
-
-    // Compared with and added to the file as it is now, so a baseline another process stored
-    // for another root meanwhile stays.
-    std::vector<std::string> added;
-    const auto modified =
-        StateFile::modify<Baseline>(StateFile::pathInDataFolder("largefiles.json"), &decode,
-                                    &encode, [&](Baseline& baseline, bool) {
-                                        for (const auto& [unsavedRoot, paths] : unsaved)
-                                            baseline[unsavedRoot] = paths;
-                                        auto previous = baseline.find(key);
-                                        if (previous != baseline.end()) {
-                                            const std::unordered_set<std::string> known(
-                                                previous->second.begin(), previous->second.end());
-                                            for (size_t i = 0; i < current.size(); ++i) {
-                                                if (!known.contains(currentText[i]))
-                                                    added.push_back(current[i]);
-                                            }
-                                        }
-                                        baseline[key] = currentText;
-                                    });
-    if (modified.saved == StateFile::Saved::failed)
-        unsaved[key] = std::move(currentText);
-    else
-        unsaved.clear();
-    return added;
+    auto answer = std::make_shared<std::promise<std::vector<std::string>>>();
+    std::future<std::vector<std::string>> added = answer->get_future();
+    baselineFile().queue.async([root, current, answer] {
+        const std::string key = asText(root);
+        std::vector<std::string> currentText;
+        currentText.reserve(current.size());
+        for (const std::string& path : current)
+            currentText.push_back(asText(path));
+        // Compared with and added to the file as it is now, so a baseline another process
+        // stored for another root meanwhile stays.
+        std::vector<std::string> fresh;
+        const bool written = writeBaselines([&](Baseline& baseline) {
+            auto previous = baseline.find(key);
+            if (previous != baseline.end()) {
+                const std::unordered_set<std::string> known(previous->second.begin(),
+                                                            previous->second.end());
+                for (size_t i = 0; i < current.size(); ++i) {
+                    if (!known.contains(currentText[i]))
+                        fresh.push_back(current[i]);
+                }
+            }
+            baseline[key] = currentText;
+        });
+        if (!written) {
+            {
+                std::lock_guard lock(baselineFile().mutex);
+                baselineFile().unsaved[key] = std::move(currentText);
+            }
+            retryBaselines();
+        }
+        answer->set_value(std::move(fresh));
+    });
+    return added.get();
 }
 
 std::optional<LargeFileBaselineStore::Baseline>

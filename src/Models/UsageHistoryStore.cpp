@@ -1,7 +1,6 @@
 #include "Models/UsageHistoryStore.h"
 
-#include "Utilities/SerialQueue.h"
-#include "Utilities/StateFile.h"
+#include "Utilities/CachedJsonStore.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -10,31 +9,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <mutex>
 
 namespace sorvek {
 
 namespace {
-
-constexpr const char* kFileName = "usage.json";
-
-// Never destroyed: quit must not wait for a write that hangs on a network disk.
-SerialQueue& saveQueue() {
-    static auto* queue = new SerialQueue("sorvek.usage.save");
-    return *queue;
-}
-
-// Snapshots recorded and not saved yet (a full disk): saved with the next one. Never destroyed:
-// the queue may still write while the process exits.
-struct Unsaved {
-    std::mutex mutex;
-    std::vector<UsageSnapshot> snapshots;
-};
-
-Unsaved& unsaved() {
-    static auto* instance = new Unsaved;
-    return *instance;
-}
 
 QDate localDay(Date d) {
     const int64_t ms =
@@ -50,6 +28,7 @@ void sortByDate(std::vector<UsageSnapshot>& snapshots) {
 
 // Today's sample replaces an earlier one of the same day; the oldest go beyond the limit.
 void addSnapshot(std::vector<UsageSnapshot>& snapshots, const UsageSnapshot& snapshot) {
+    sortByDate(snapshots);
     if (!snapshots.empty() && localDay(snapshots.back().date) == localDay(snapshot.date))
         snapshots.pop_back();
     snapshots.push_back(snapshot);
@@ -57,59 +36,38 @@ void addSnapshot(std::vector<UsageSnapshot>& snapshots, const UsageSnapshot& sna
         snapshots.erase(snapshots.begin(), snapshots.end() - ptrdiff_t(UsageHistoryStore::kLimit));
 }
 
-StateFile::Loaded<std::vector<UsageSnapshot>> load() {
-    // A write still queued would make this read the previous file.
-    saveQueue().flush();
-    auto loaded = StateFile::load<std::vector<UsageSnapshot>>(
-        StateFile::pathInDataFolder(kFileName), &UsageHistoryStore::decode);
-    sortByDate(loaded.value);
-    std::lock_guard lock(unsaved().mutex);
-    for (const UsageSnapshot& snapshot : unsaved().snapshots)
-        addSnapshot(loaded.value, snapshot);
-    return loaded;
-}
-
-// On the queue: adds what is not saved yet to the file as it is now.
-void saveUnsaved() {
-    std::vector<UsageSnapshot> snapshots;
-    {
-        std::lock_guard lock(unsaved().mutex);
-        snapshots = unsaved().snapshots;
+// The file's snapshots in date order.
+struct SortedSnapshots {
+    static std::optional<std::vector<UsageSnapshot>> decode(const QByteArray& json, bool* dropped) {
+        auto snapshots = UsageHistoryStore::decode(json, dropped);
+        if (snapshots)
+            sortByDate(*snapshots);
+        return snapshots;
     }
-    if (snapshots.empty())
-        return;
-    auto modified = StateFile::modify<std::vector<UsageSnapshot>>(
-        StateFile::pathInDataFolder(kFileName), &UsageHistoryStore::decode,
-        &UsageHistoryStore::encode, [&](std::vector<UsageSnapshot>& stored, bool) {
-            sortByDate(stored);
-            for (const UsageSnapshot& snapshot : snapshots)
-                addSnapshot(stored, snapshot);
-        });
-    if (modified.saved == StateFile::Saved::failed)
-        return;
-    std::lock_guard lock(unsaved().mutex);
-    auto& waiting = unsaved().snapshots;
-    waiting.erase(waiting.begin(), waiting.begin() + ptrdiff_t(snapshots.size()));
+    static std::optional<QByteArray> encode(const std::vector<UsageSnapshot>& snapshots) {
+        return UsageHistoryStore::encode(snapshots);
+    }
+};
+
+using UsageStore = CachedJsonStore<std::vector<UsageSnapshot>, SortedSnapshots>;
+
+UsageStore& usageStore() {
+    // Never destroyed: quit must not wait for a write that hangs on a network disk. Each write
+    // brings in the snapshots another process sharing the home recorded.
+    static auto* s = new UsageStore("sorvek.usage.save", "usage.json", true);
+    return *s;
 }
 
 } // namespace
 
 std::vector<UsageSnapshot> UsageHistoryStore::record(int64_t usedBytes, Date now) {
-    auto loaded = load();
     const UsageSnapshot snapshot{now, usedBytes};
-    addSnapshot(loaded.value, snapshot);
-    if (loaded.mayReplace || loaded.passingError) {
-        {
-            std::lock_guard lock(unsaved().mutex);
-            unsaved().snapshots.push_back(snapshot);
-        }
-        saveQueue().async(saveUnsaved);
-    }
-    return loaded.value;
+    return usageStore().update(
+        [snapshot](std::vector<UsageSnapshot>& snapshots) { addSnapshot(snapshots, snapshot); });
 }
 
 std::optional<int64_t> UsageHistoryStore::weeklyDelta(int64_t currentUsed, Date now) {
-    const std::vector<UsageSnapshot> snapshots = load().value;
+    const std::vector<UsageSnapshot> snapshots = usageStore().load();
     // Exact nanoseconds, wide enough that stored dates anywhere in Date's range cannot overflow.
     using Wide = __int128;
     constexpr Wide kSecond = 1'000'000'000;
@@ -137,12 +95,11 @@ std::optional<int64_t> UsageHistoryStore::weeklyDelta(int64_t currentUsed, Date 
 }
 
 bool UsageHistoryStore::flush(std::optional<std::chrono::milliseconds> bound) {
-    // What a failed write kept is tried again, not only what is queued.
-    saveQueue().async(saveUnsaved);
-    if (!saveQueue().flush(bound))
-        return false;
-    std::lock_guard lock(unsaved().mutex);
-    return unsaved().snapshots.empty();
+    return usageStore().flush(bound);
+}
+
+void UsageHistoryStore::resetForTesting() {
+    usageStore().reset();
 }
 
 std::optional<std::vector<UsageSnapshot>> UsageHistoryStore::decode(const QByteArray& json,

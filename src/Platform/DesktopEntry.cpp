@@ -135,9 +135,9 @@ bool DesktopEntry::install(const QString& bundleIdentifier, const std::string& e
         if (existing.open(QIODevice::ReadOnly) && existing.read(kMaxKeyFileSize) == *text)
             return true;
     }
-    if (!QDir().mkpath(folder))
-        return false;
-    return StateFile::replaceFile(QFile::encodeName(path).toStdString(), *text);
+    // Its folders are made as the state files' are: owned like the folder above, and never
+    // through a link out of the home of another user than this run's.
+    return StateFile::writeAtomically(QFile::encodeName(path).toStdString(), *text);
 }
 
 std::optional<QString> DesktopEntry::findInstalled(const QString& bundleIdentifier) {

@@ -2,6 +2,7 @@
 
 #include "Platform/DescriptorWalk.h"
 #include "Platform/DirectoryListing.h"
+#include "Platform/TrashDirectory.h"
 #include "Platform/UniqueFd.h"
 
 #include <atomic>
@@ -10,7 +11,6 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <string>
 #include <string_view>
 #include <sys/random.h>
@@ -48,19 +48,9 @@ std::string asideName(std::string_view prefix) {
     return std::string(prefix) + text;
 }
 
-// renameat2 with RENAME_NOREPLACE, checking first where a file system lacks the flag (the
-// folder is one we are emptying, where only we create names).
+// Never a rename that could replace a name, also where the file system lacks the flag for it.
 int renameNoReplace(int fd, const char* from, const char* to) {
-    if (::renameat2(fd, from, fd, to, RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL)
-        return -1;
-    struct stat st {};
-    if (::fstatat(fd, to, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        errno = EEXIST;
-        return -1;
-    }
-    return ::renameat(fd, from, fd, to);
+    return TrashDirectory::renameNoReplace(fd, from, fd, to);
 }
 
 bool onMount(const FileIdentity& id, uint64_t device, std::optional<uint64_t> mountID) {

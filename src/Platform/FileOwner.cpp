@@ -1,9 +1,13 @@
 #include "Platform/FileOwner.h"
 
+#include "Platform/PlatformLayout.h"
 #include "Platform/UniqueFd.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -29,6 +33,65 @@ void followFolder(int folderFd, const char* name) {
         ::fstatat(folderFd, name, &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
         (entry.st_uid != folder.st_uid || entry.st_gid != folder.st_gid))
         (void)::fchownat(folderFd, name, folder.st_uid, folder.st_gid, AT_SYMLINK_NOFOLLOW);
+}
+
+namespace {
+
+bool isBelow(const std::string& path, const std::string& folder) {
+    return !folder.empty() && path.size() > folder.size() + 1 && path.starts_with(folder) &&
+           path[folder.size()] == '/';
+}
+
+// Once per entry: every store's write would say it again.
+void reportForeign(const std::string& path, const std::string& home) {
+    // Never destroyed: a store's queue may still write while the process exits.
+    static auto* mutex = new std::mutex;
+    static auto* reported = new std::set<std::string>;
+    std::lock_guard lock(*mutex);
+    if (reported->insert(path).second)
+        std::fprintf(stderr,
+                     "Sorvek: %s leads to something the owner of %s does not own; running as "
+                     "another user, this run leaves it as it is and saves nothing there\n",
+                     path.c_str(), home.c_str());
+}
+
+} // namespace
+
+bool mayWrite(const std::string& path) {
+    const auto layout = PlatformLayout::current();
+    struct stat home {};
+    if (layout->home.empty() || ::stat(layout->home.c_str(), &home) != 0 ||
+        home.st_uid == ::geteuid())
+        return true;
+    // The entries below the home on the way to `path`; or an XDG folder outside the home and
+    // those below it.
+    std::vector<std::string> entries;
+    size_t slash = std::string::npos;
+    if (isBelow(path, layout->home)) {
+        slash = layout->home.size();
+    } else {
+        for (const std::string& folder : {layout->xdgDataHome, layout->xdgConfigHome}) {
+            if (path == folder || isBelow(path, folder)) {
+                entries.push_back(folder);
+                slash = folder.size();
+                break;
+            }
+        }
+    }
+    while (slash < path.size()) {
+        slash = path.find('/', slash + 1);
+        entries.push_back(path.substr(0, slash));
+    }
+    for (const std::string& entry : entries) {
+        struct stat st {};
+        if (::stat(entry.c_str(), &st) != 0)
+            return true; // what is missing from here on this run makes, owned like its folder
+        if (st.st_uid != home.st_uid) {
+            reportForeign(entry, layout->home);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool makeFolders(const std::string& path, mode_t mode) {

@@ -1,5 +1,6 @@
 #include "Platform/LoginItem.h"
 
+#include "Platform/FileOwner.h"
 #include "Platform/PlatformLayout.h"
 
 #include "Utilities/StateFile.h"
@@ -71,6 +72,8 @@ bool unregister() {
     struct stat st {};
     if (::lstat(path.constData(), &st) != 0)
         return true; // nothing to remove
+    if (!FileOwner::mayWrite(path.toStdString()))
+        return false;
     if (S_ISDIR(st.st_mode))
         return false;
     return ::unlink(path.constData()) == 0;

@@ -190,6 +190,10 @@ std::optional<TrashDirectory> TrashDirectory::forItem(int parentFd, const FileId
     TrashDirectory trash;
     std::string home = homePath();
     if (auto probe = nearestExisting(home); probe && probe->sameMount(item)) {
+        if (!FileOwner::mayWrite(home)) {
+            setError(error, EACCES);
+            return std::nullopt;
+        }
         if (!makePath(home, error))
             return std::nullopt;
         UniqueFd homeFd(::open(home.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -340,7 +344,8 @@ bool TrashDirectory::show(const std::function<bool(const QUrl&)>& open) {
     if (opener(QUrl(QStringLiteral("trash:///"))))
         return true;
     std::string files = homePath() + "/files";
-    makePath(files, nullptr);
+    if (FileOwner::mayWrite(files))
+        makePath(files, nullptr);
     return opener(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(files))));
 }
 
@@ -370,7 +375,7 @@ std::optional<std::string> TrashDirectory::moveIn(int parentFd, const std::strin
             setError(error, writeError ? writeError : EIO);
             return std::nullopt;
         }
-        if (renameNoReplace(parentFd, name.c_str(), files_.get(), candidate.c_str(), true) == 0)
+        if (renameNoReplace(parentFd, name.c_str(), files_.get(), candidate.c_str()) == 0)
             return candidate;
         int err = errno;
         ::unlinkat(info_.get(), infoName.c_str(), 0);
@@ -385,7 +390,7 @@ std::optional<std::string> TrashDirectory::moveIn(int parentFd, const std::strin
 
 bool TrashDirectory::moveBack(const std::string& trashName, int parentFd, const std::string& name,
                               int* error) {
-    if (renameNoReplace(files_.get(), trashName.c_str(), parentFd, name.c_str(), false) != 0) {
+    if (renameNoReplace(files_.get(), trashName.c_str(), parentFd, name.c_str()) != 0) {
         setError(error, errno);
         return false;
     }
@@ -403,7 +408,41 @@ bool TrashDirectory::renameInfo(const std::string& from, const std::string& to) 
         return false;
     const std::string fromInfo = from + std::string(kInfoSuffix);
     const std::string toInfo = to + std::string(kInfoSuffix);
-    return renameNoReplace(info_.get(), fromInfo.c_str(), info_.get(), toInfo.c_str(), true) == 0;
+    return renameNoReplace(info_.get(), fromInfo.c_str(), info_.get(), toInfo.c_str()) == 0;
+}
+
+bool TrashDirectory::putBack(const std::string& from, const std::string& to, bool recorded,
+                             int* error) const {
+    // The record takes the name first, as a new entry's does (moveIn), so that no other writer
+    // reserves it meanwhile: a second link where the file system has them, else the record
+    // itself moves.
+    enum class Record { none, linked, renamed } record = Record::none;
+    if (recorded) {
+        int err = linkInfo(from, to);
+        if (err == 0) {
+            record = Record::linked;
+        } else if (err == EPERM || err == EOPNOTSUPP || err == EMLINK) {
+            if (!renameInfo(from, to)) {
+                setError(error, errno);
+                return false;
+            }
+            record = Record::renamed;
+        } else if (err != ENOENT) {
+            setError(error, err);
+            return false;
+        }
+    }
+    if (renameNoReplace(files_.get(), from.c_str(), files_.get(), to.c_str()) != 0) {
+        setError(error, errno);
+        if (record == Record::linked)
+            dropInfo(to);
+        else if (record == Record::renamed)
+            renameInfo(to, from);
+        return false;
+    }
+    if (record == Record::linked)
+        dropInfo(from);
+    return true;
 }
 
 int TrashDirectory::linkInfo(const std::string& from, const std::string& to) const {
@@ -464,38 +503,53 @@ std::string TrashDirectory::candidateName(std::string_view name, int attempt) {
     return std::string(cut(stem, room)) + suffix + std::string(extension);
 }
 
-int TrashDirectory::renameNoReplace(int fromFd, const char* from, int toFd, const char* to,
-                                    bool privateTarget) {
+int TrashDirectory::renameNoReplace(int fromFd, const char* from, int toFd, const char* to) {
     if (::renameat2(fromFd, from, toFd, to, RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL)
         return -1;
-    // A file system without the flag (network file systems).
-    struct stat st {};
-    if (privateTarget) {
-        // Nobody else writes in this user's Trash: looking first leaves no gap to exploit.
-        if (::fstatat(toFd, to, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            errno = EEXIST;
-            return -1;
-        }
-        if (errno != ENOENT) {
-            errno = EINVAL;
-            return -1;
-        }
-        return ::renameat(fromFd, from, toFd, to);
-    }
-    // Out of the Trash into a shared folder: a hard link never replaces anything, and the
-    // name it leaves behind lies in the Trash. Folders have no such way.
-    if (::fstatat(fromFd, from, &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return -1;
-    if (S_ISDIR(st.st_mode)) {
-        errno = EINVAL;
+    // A file system without the flag (network file systems). Another writer (another machine,
+    // another tool) may put an entry at the name at any moment, so the name is never looked at
+    // and then renamed onto: it is taken in one step that fails when something is there.
+    int error = 0;
+    const auto source = FileIdentity::of(fromFd, from, &error);
+    if (!source) {
+        errno = error;
         return -1;
     }
-    if (::linkat(fromFd, from, toFd, to, 0) != 0)
-        return -1;
-    ::unlinkat(fromFd, from, 0);
-    return 0;
+    if (!source->isDirectory()) {
+        // A hard link never replaces anything.
+        if (::linkat(fromFd, from, toFd, to, 0) == 0) {
+            if (::unlinkat(fromFd, from, 0) == 0)
+                return 0;
+            error = errno;
+            ::unlinkat(toFd, to, 0);
+            errno = error;
+            return -1;
+        }
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK)
+            return -1;
+    }
+    // A folder, or a file where no hard link can be made: an empty entry of the same kind made
+    // exclusively holds the name, and the rename replaces only that (a folder only while empty).
+    if (source->isDirectory()) {
+        if (::mkdirat(toFd, to, 0700) != 0)
+            return -1;
+    } else {
+        UniqueFd made(
+            ::openat(toFd, to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!made)
+            return -1;
+    }
+    const auto placeholder = FileIdentity::of(toFd, to);
+    if (::renameat(fromFd, from, toFd, to) == 0)
+        return 0;
+    error = errno;
+    if (const auto there = FileIdentity::of(toFd, to);
+        placeholder && there && there->sameObject(*placeholder))
+        ::unlinkat(toFd, to, source->isDirectory() ? AT_REMOVEDIR : 0);
+    errno = error;
+    return -1;
 }
 
 } // namespace sorvek

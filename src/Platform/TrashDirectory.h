@@ -75,10 +75,18 @@ public:
     // short enough that NAME.trashinfo fits a file name.
     static std::string candidateName(std::string_view name, int attempt);
 
-    // renameat2 with RENAME_NOREPLACE, also on file systems that lack the flag when the target
-    // is `privateTarget` (a Trash folder of this user) or the source a file in one.
-    static int renameNoReplace(int fromFd, const char* from, int toFd, const char* to,
-                               bool privateTarget);
+    // Renames files/`from` back to `to` (an entry set aside there), never replacing anything.
+    // With `recorded`, its record info/`from`.trashinfo takes the name `to` first, so the name
+    // is not given to another writer meanwhile; where it is taken the entry stays at `from`,
+    // record and all. False with errno in `error` when it stays.
+    bool putBack(const std::string& from, const std::string& to, bool recorded, int* error) const;
+
+    // renameat2 with RENAME_NOREPLACE. Where the file system lacks the flag (EINVAL), the name is
+    // taken in one step that fails when something is there: a file by a hard link and an unlink
+    // of the old name, a folder (or a file where no hard link can be made) by an empty entry of
+    // its kind made exclusively at the name and the rename onto that; never by a look and a
+    // rename that could replace what another writer put there meanwhile.
+    static int renameNoReplace(int fromFd, const char* from, int toFd, const char* to);
     // The absolute path an open folder has now, however long.
     static std::optional<std::string> pathOf(int fd);
 

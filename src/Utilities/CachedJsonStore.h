@@ -22,8 +22,9 @@ namespace sorvek {
 // (StateFile::modify): the file follows the changes in order, callers never wait for the disk,
 // and another process writing the same file loses nothing to this one. Where there is no file
 // (any more), the whole cached value is written. A change that could not
-// be saved (a full disk, a lock another process held too long) stays in memory and is saved with
-// the next one or by flush. A missing,
+// be saved (a full disk, a lock another process held too long) stays in memory and is tried again
+// a few seconds later (StateFile::kRetryPause), until it lands, or sooner by the next change or a
+// flush. A missing,
 // unreadable or malformed file reads as `T{}`; an unreadable one is first moved aside, and
 // anything the store could neither read nor move aside is never replaced (StateFile::load). A
 // file a passing error kept from being read is left alone and read again later. Codec supplies
@@ -31,8 +32,11 @@ namespace sorvek {
 // `static std::optional<QByteArray> encode(const T&)`.
 template <typename T, typename Codec> class CachedJsonStore {
 public:
-    CachedJsonStore(std::string queueLabel, std::string fileName)
-        : fileName_(std::move(fileName)), queue_(std::move(queueLabel)) {}
+    // With `followsFile`, each write also brings into the cached value what the file holds then
+    // (another process's records), with the changes not saved yet applied on top.
+    CachedJsonStore(std::string queueLabel, std::string fileName, bool followsFile = false)
+        : fileName_(std::move(fileName)), followsFile_(followsFile), queue_(std::move(queueLabel)) {
+    }
 
     T load() {
         std::lock_guard lock(mutex_);
@@ -59,7 +63,8 @@ public:
     }
 
     // Waits until the changes are on disk, at most `bound`; one a full disk or another
-    // process's lock kept in memory is tried again. True when none is left unsaved.
+    // process's lock kept in memory is tried again. True when none is left unsaved. With a bound
+    // of zero it only starts the write.
     bool flush(std::optional<std::chrono::milliseconds> bound = std::nullopt) {
         queue_.async([this] { writePending(); });
         if (!queue_.flush(bound))
@@ -138,11 +143,14 @@ private:
                     change(value);
             });
         std::lock_guard lock(mutex_);
-        if (modified.saved == StateFile::Saved::failed)
-            return; // kept for the next change
+        if (modified.saved == StateFile::Saved::failed) {
+            retryLater();
+            return;
+        }
         pending_.erase(pending_.begin(), pending_.begin() + ptrdiff_t(changes.size()));
-        if (modified.saved == StateFile::Saved::written && !complete_) {
-            // The first read failed: the file as now written, with the changes made since.
+        if (modified.saved == StateFile::Saved::written && (followsFile_ || !complete_)) {
+            // The file as now written (the first read failed, or it is followed), with the
+            // changes made since.
             current_ = std::move(modified.value);
             for (const auto& change : pending_)
                 change(*current_);
@@ -150,7 +158,22 @@ private:
         }
     }
 
+    // With the lock held: one try of what is kept, a few seconds from now.
+    void retryLater() {
+        if (retryQueued_)
+            return;
+        retryQueued_ = true;
+        queue_.asyncAfter(StateFile::kRetryPause, [this] {
+            {
+                std::lock_guard lock(mutex_);
+                retryQueued_ = false;
+            }
+            writePending();
+        });
+    }
+
     const std::string fileName_;
+    const bool followsFile_;
     mutable std::mutex mutex_;
     std::optional<T> current_;
     // False when something the store may not replace stands at the path.
@@ -159,6 +182,7 @@ private:
     bool complete_ = true;
     std::vector<std::function<void(T&)>> pending_;
     std::optional<std::string> override_;
+    bool retryQueued_ = false;
     // Last: destroyed first, it runs what is still queued while the rest is there.
     SerialQueue queue_;
 };

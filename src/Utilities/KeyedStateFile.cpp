@@ -88,6 +88,19 @@ void KeyedStateFile::close(std::optional<std::chrono::milliseconds> bound) {
     writeQueued_ = false;
 }
 
+void KeyedStateFile::retryLater() {
+    if (retryQueued_)
+        return;
+    retryQueued_ = true;
+    queue_.asyncAfter(StateFile::kRetryPause, [this] {
+        {
+            std::lock_guard lock(mutex_);
+            retryQueued_ = false;
+        }
+        write();
+    });
+}
+
 QVariantMap& KeyedStateFile::values() {
     // Read again after a passing error while nothing waits to be saved (a waiting change brings
     // the file's values along when it is written).
@@ -130,8 +143,12 @@ void KeyedStateFile::write() {
         },
         JsonSettingsFormat::kMaxBytes);
     std::lock_guard lock(mutex_);
-    if (path != path_ || modified.saved == StateFile::Saved::failed)
-        return; // kept for the next write
+    if (path != path_)
+        return;
+    if (modified.saved == StateFile::Saved::failed) {
+        retryLater();
+        return;
+    }
     // A key changed again meanwhile waits for the write its change queued.
     for (const auto& [key, change] : changes) {
         auto it = unsaved_.find(key);

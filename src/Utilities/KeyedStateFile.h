@@ -21,7 +21,8 @@ namespace sorvek {
 // removes only the keys changed here, under the file's lock, in the file as it is then, so
 // another process sharing the file keeps its own keys; where there is no file, every value is
 // written. A change a write could not save (a full disk, a lock held elsewhere too long) is kept
-// and saved by the next write or flush. Something the store may not replace, or could not read
+// and tried again a few seconds later (StateFile::kRetryPause) until it lands, or sooner by the
+// next write or flush. Something the store may not replace, or could not read
 // for a passing error, is handled as StateFile::load says. Safe from any thread.
 class KeyedStateFile {
 public:
@@ -39,7 +40,7 @@ public:
     void change(const QVariantMap& changes);
 
     // Writes what is not saved yet and waits for it, at most `bound`; true when everything is on
-    // disk (or cannot be written here at all).
+    // disk (or cannot be written here at all). With a bound of zero it only starts the write.
     bool flush(std::optional<std::chrono::milliseconds> bound = std::nullopt);
     // Waits for what is queued (at most `bound`), then forgets the values and every unsaved
     // change: the next use reads a file again.
@@ -53,6 +54,7 @@ private:
 
     QVariantMap& values(); // with the mutex held
     void write();          // on the queue
+    void retryLater();     // with the mutex held
 
     mutable std::mutex mutex_;
     std::string path_;
@@ -63,6 +65,7 @@ private:
     std::map<QString, Unsaved> unsaved_;
     uint64_t revision_ = 0;
     bool writeQueued_ = false; // a write waits on the queue and has not started
+    bool retryQueued_ = false; // a try of what a failed write kept is due later
 
     // Last: destroyed first, it runs what is still queued while the rest is there.
     SerialQueue queue_;

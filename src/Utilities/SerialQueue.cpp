@@ -29,6 +29,16 @@ void SerialQueue::async(std::function<void()> task) {
     wake_.notify_one();
 }
 
+void SerialQueue::asyncAfter(std::chrono::milliseconds delay, std::function<void()> task) {
+    if (!task)
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        later_.emplace(std::chrono::steady_clock::now() + delay, std::move(task));
+    }
+    wake_.notify_one();
+}
+
 bool SerialQueue::flush(std::optional<std::chrono::milliseconds> bound) {
     if (isWorkerThread())
         return true;
@@ -51,9 +61,20 @@ void SerialQueue::run() {
     ::pthread_setname_np(::pthread_self(), label_.substr(0, 15).c_str());
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || !tasks_.empty(); });
-        if (tasks_.empty())
-            return; // stopping, and everything has run
+        for (auto now = std::chrono::steady_clock::now();
+             !later_.empty() && later_.begin()->first <= now; later_.erase(later_.begin())) {
+            tasks_.push_back(std::move(later_.begin()->second));
+            ++queued_;
+        }
+        if (tasks_.empty()) {
+            if (stopping_)
+                return; // everything due has run
+            if (later_.empty())
+                wake_.wait(lock);
+            else
+                wake_.wait_until(lock, later_.begin()->first);
+            continue;
+        }
         std::function<void()> task = std::move(tasks_.front());
         tasks_.pop_front();
         lock.unlock();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -17,13 +18,17 @@ namespace sorvek {
 class SerialQueue {
 public:
     explicit SerialQueue(std::string label);
-    // Runs everything still queued, then stops the worker.
+    // Runs everything still queued, then stops the worker; a task queued for later that is not
+    // due yet is dropped.
     ~SerialQueue();
 
     SerialQueue(const SerialQueue&) = delete;
     SerialQueue& operator=(const SerialQueue&) = delete;
 
     void async(std::function<void()> task);
+    // Queues `task` once `delay` has passed (then in the order it came due). Until then a flush
+    // does not wait for it.
+    void asyncAfter(std::chrono::milliseconds delay, std::function<void()> task);
     // Waits until every task queued before the call has run, or at most `bound`; true when they
     // have. From the worker itself it returns at once (waiting there could never end).
     bool flush(std::optional<std::chrono::milliseconds> bound = std::nullopt);
@@ -39,6 +44,7 @@ private:
     std::condition_variable wake_;
     std::condition_variable done_;
     std::deque<std::function<void()>> tasks_;
+    std::multimap<std::chrono::steady_clock::time_point, std::function<void()>> later_;
     uint64_t queued_ = 0;
     uint64_t finished_ = 0;
     bool stopping_ = false;

@@ -261,6 +261,42 @@ void reportForeign(const std::string& path) {
                      path.c_str());
 }
 
+namespace {
+
+enum class Failure { busy, notSaved };
+
+// The failures said since the last write of each file that succeeded, so that a write tried
+// again every few seconds says each once. Never destroyed: a store's queue may still write while
+// the process exits.
+struct SaidFailures {
+    std::mutex mutex;
+    std::set<std::pair<std::string, Failure>> said;
+};
+
+SaidFailures& saidFailures() {
+    static auto* instance = new SaidFailures;
+    return *instance;
+}
+
+bool firstFailure(const std::string& path, Failure failure) {
+    SaidFailures& failures = saidFailures();
+    std::lock_guard lock(failures.mutex);
+    return failures.said.emplace(path, failure).second;
+}
+
+} // namespace
+
+void reportSaved(const std::string& path) {
+    SaidFailures& failures = saidFailures();
+    std::lock_guard lock(failures.mutex);
+    for (Failure failure : {Failure::busy, Failure::notSaved})
+        failures.said.erase({path, failure});
+}
+
+bool mayChange(const std::string& path) {
+    return FileOwner::mayWrite(path);
+}
+
 void reportPassingError(const std::string& path, int error) {
     std::fprintf(stderr, "Sorvek: cannot read %s for now (%s); it is left as it is\n", path.c_str(),
                  std::strerror(error));
@@ -269,14 +305,21 @@ void reportPassingError(const std::string& path, int error) {
 bool save(const std::string& path, const QByteArray& bytes) {
     if (writeAtomically(path, bytes))
         return true;
-    std::fprintf(stderr, "Sorvek: could not save %s (%s); the file is left as it was\n",
-                 path.c_str(), std::strerror(errno));
+    const int error = errno;
+    if (firstFailure(path, Failure::notSaved))
+        std::fprintf(stderr,
+                     "Sorvek: could not save %s (%s); the file is left as it was and the change "
+                     "is tried again\n",
+                     path.c_str(), std::strerror(error));
+    errno = error;
     return false;
 }
 
 } // namespace detail
 
 bool setAside(const std::string& path) {
+    if (!FileOwner::mayWrite(path))
+        return false;
     if (const std::optional<std::string> aside = moveAside(path, path)) {
         std::fprintf(stderr, "Sorvek: cannot read %s; kept it as %s and started afresh\n",
                      path.c_str(), aside->c_str());
@@ -292,6 +335,8 @@ bool setAside(const std::string& path) {
 }
 
 bool keepCopyAside(const std::string& path, const QByteArray& bytes) {
+    if (!FileOwner::mayWrite(path))
+        return false;
     const std::string folder = folderOf(path);
     const std::string prefix = path.substr(path.rfind('/') + 1) + ".unreadable-";
     if (DIR* dir = ::opendir(folder.c_str())) {
@@ -335,11 +380,19 @@ std::optional<QByteArray> read(const std::string& path, int64_t maxBytes) {
 }
 
 bool writeAtomically(const std::string& path, const QByteArray& bytes) {
+    if (!FileOwner::mayWrite(path)) {
+        errno = EACCES;
+        return false;
+    }
     FileOwner::makeFolders(folderOf(replacedFile(path)));
     return replaceFile(path, bytes);
 }
 
 bool replaceFile(const std::string& path, const QByteArray& bytes) {
+    if (!FileOwner::mayWrite(path)) {
+        errno = EACCES;
+        return false;
+    }
     const std::string target = replacedFile(path);
     UniqueFd held;
     const std::optional<std::string> temporary = writeTemporary(target, bytes, held);
@@ -365,10 +418,11 @@ LockFile lock(const std::string& path, std::chrono::milliseconds patience) {
 namespace detail {
 
 void reportBusy(const std::string& path) {
-    std::fprintf(stderr,
-                 "Sorvek: %s is being written by another process; this change is kept and saved "
-                 "with the next one\n",
-                 path.c_str());
+    if (firstFailure(path, Failure::busy))
+        std::fprintf(stderr,
+                     "Sorvek: %s is being written by another process; this change is kept and "
+                     "tried again until it is saved\n",
+                     path.c_str());
 }
 
 void removeStaleTemporaries(const std::string& path) {

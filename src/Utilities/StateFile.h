@@ -67,8 +67,10 @@ Loaded<T> load(const std::string& path, Decode decode, int64_t maxBytes = kMaxBy
 // Replaces the file in one step (a reader never sees half a file): the bytes go to a new file
 // beside it, which must be written whole and synced before it is renamed over the old one, so
 // a full disk leaves the old file as it was. A link to a file is followed and its target
-// replaced. The new file keeps the old one's owner, group and permissions (where the process
-// may give it away: see FileOwner). False on any error, with errno set.
+// replaced, save where a run as another user than the home's owner would follow it to what
+// that owner does not own (FileOwner::mayWrite: EACCES). The new file keeps the old one's owner,
+// group and permissions (where the process may give it away: see FileOwner). False on any
+// error, with errno set.
 bool replaceFile(const std::string& path, const QByteArray& bytes);
 
 // replaceFile, creating the folders above the file first (FileOwner::makeFolders).
@@ -76,6 +78,9 @@ bool writeAtomically(const std::string& path, const QByteArray& bytes);
 
 // How long a write waits for another process that is writing the same file.
 constexpr std::chrono::milliseconds kLockPatience{2000};
+// How soon a store tries again a write that could not be saved (a lock another process held too
+// long, a full disk), so that the change lands without waiting for the next one.
+constexpr std::chrono::milliseconds kRetryPause{3000};
 
 // The exclusive lock on NAME.lock beside a state file, so processes sharing one home take turns
 // to read the file, change it and write it back. Waits at most `patience` for another holder.
@@ -86,7 +91,8 @@ enum class Saved {
     // Not saved now (a full disk, a passing error reading the file, another process holding
     // the lock too long); a later try may be.
     failed,
-    // Something the store may not replace stands at the path, or the value does not encode.
+    // Something the store may not replace stands at the path (or the path leads where this run
+    // must not write: FileOwner::mayWrite), or the value does not encode.
     leftAlone,
 };
 
@@ -100,8 +106,9 @@ template <typename T> struct Modified {
 // (T&, bool missing -> void; missing when there was no file to read) to what it holds and writes
 // the result with `encode` (const T& -> QByteArray or std::optional<QByteArray>). So a change
 // another process made meanwhile is kept and only this change is added. A failed write leaves the
-// old file and says so on standard error; so does a lock another process holds too long. New
-// files that writes killed halfway left beside the file are removed first.
+// old file and says so on standard error, once until a write of the file succeeds again; so does
+// a lock another process holds too long. New files that writes killed halfway left beside the
+// file are removed first. Nothing is done where FileOwner::mayWrite refuses the path.
 template <typename T, typename Decode, typename Encode, typename Change>
 Modified<T> modify(const std::string& path, Decode decode, Encode encode, Change change,
                    int64_t maxBytes = kMaxBytes);
@@ -161,6 +168,10 @@ Found find(const std::string& path, int64_t maxBytes, QByteArray& bytes, int& er
 void reportForeign(const std::string& path);
 void reportPassingError(const std::string& path, int error);
 void reportBusy(const std::string& path);
+// The run may change `path` at all (FileOwner::mayWrite).
+bool mayChange(const std::string& path);
+// A write of `path` succeeded: its next failure is said again.
+void reportSaved(const std::string& path);
 // Removes the new files of writes to `path` that were killed before they ended (with the lock
 // held, so no other write of the file is under way).
 void removeStaleTemporaries(const std::string& path);
@@ -210,6 +221,8 @@ Loaded<T> load(const std::string& path, Decode decode, int64_t maxBytes) {
 template <typename T, typename Decode, typename Encode, typename Change>
 Modified<T> modify(const std::string& path, Decode decode, Encode encode, Change change,
                    int64_t maxBytes) {
+    if (!detail::mayChange(path))
+        return {Saved::leftAlone, {}};
     const LockFile held = lock(path);
     if (held.state() == LockFile::State::busy) {
         detail::reportBusy(path);
@@ -225,6 +238,7 @@ Modified<T> modify(const std::string& path, Decode decode, Encode encode, Change
         return {Saved::leftAlone, {}};
     if (!detail::save(path, *bytes))
         return {Saved::failed, {}};
+    detail::reportSaved(path);
     return {Saved::written, std::move(loaded.value)};
 }
 

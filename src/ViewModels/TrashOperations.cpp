@@ -618,10 +618,8 @@ PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& 
     // Back under its name, record and all; where it cannot go back, answers the name it keeps
     // (its record already has it).
     auto putBack = [&]() -> std::optional<std::string> {
-        if (TrashDirectory::renameNoReplace(files, aside->c_str(), files, name.c_str(), true) != 0)
+        if (!trashDir->putBack(*aside, name, record != Record::none, nullptr))
             return *aside;
-        if (record != Record::none)
-            trashDir->renameInfo(*aside, name);
         return std::nullopt;
     };
     auto failed = [&](LocalText reason) {

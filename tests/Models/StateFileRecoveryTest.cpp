@@ -10,13 +10,21 @@
 #include "Models/RecentScansStore.h"
 #include "Models/TempLayout.h"
 #include "Models/UsageHistoryStore.h"
+#include "Platform/DesktopEntry.h"
+#include "Platform/FileIdentity.h"
 #include "Platform/LoginItem.h"
+#include "Platform/TrashDirectory.h"
+#include "Platform/UniqueFd.h"
+#include "Utilities/KeyedStateFile.h"
+#include "support/CapturedLines.h"
 #include "support/ChildRole.h"
 #include "support/StoppedLockHolder.h"
+#include "support/Unprivileged.h"
 #include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -30,6 +38,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace sorvek {
@@ -350,6 +359,226 @@ TEST_F(StateFileRecoveryTest, AStoppedProcessHoldingTheLockHoldsNoChangeUpForLon
         EXPECT_TRUE(PersistentStores::flushAll());
         const std::string now = contents(path).value_or("");
         EXPECT_TRUE(store.holds(now, 1)) << now;
+    }
+}
+
+// One change of each store and of the windows' frames, made without waiting for it, and what
+// its file holds once it has landed.
+struct HeldChange {
+    std::string path;
+    std::function<void()> change;
+    const char* landed; // a text the file holds then
+};
+
+std::vector<HeldChange> heldChanges() {
+    const Date now = dateFromReferenceSeconds(800'000'000.0);
+    const std::string config = PlatformLayout::current()->configFolder();
+    return {
+        {StateFile::pathInDataFolder("recent.json"),
+         [=] { RecentScansStore::add("/held", "held", 1, now); }, "\"/held\""},
+        {StateFile::pathInDataFolder("usage.json"), [=] { UsageHistoryStore::record(4242, now); },
+         "4242"},
+        {StateFile::pathInDataFolder("cleanup.json"),
+         [=] { CleanupHistoryStore::record(4343, now); }, "4343"},
+        {StateFile::pathInDataFolder("cleanup-exclusions.json"),
+         [] { CleanupExclusionsStore::add({"/held-exclusion"}); }, "/held-exclusion"},
+        // A scan's pool thread waits for its baseline to be compared and written.
+        {StateFile::pathInDataFolder("largefiles.json"),
+         [] {
+             std::thread([] {
+                 LargeFileBaselineStore::newFiles("/held-root", {"/held-root/a"});
+             }).detach();
+         },
+         "/held-root/a"},
+        {config + "/preferences.json",
+         [] { Preferences::setValue(QStringLiteral("pref.held"), 4444); }, "pref.held"},
+        {config + "/window-state.json",
+         [] {
+             PersistentStores::windowFrames().change({{QStringLiteral("frame.Held"), 1}});
+         },
+         "frame.Held"},
+    };
+}
+
+// Every state file's lock taken by a second copy of the program that was then stopped.
+class EveryLockHeld {
+public:
+    explicit EveryLockHeld(const std::vector<HeldChange>& changes) {
+        for (const HeldChange& held : changes) {
+            QDir().mkpath(QFileInfo(QString::fromStdString(held.path)).path());
+            holders_.push_back(std::make_unique<test::StoppedLockHolder>(held.path + ".lock"));
+        }
+    }
+    bool held() const {
+        return std::all_of(holders_.begin(), holders_.end(),
+                           [](const auto& holder) { return holder->held(); });
+    }
+    void release() { holders_.clear(); }
+
+private:
+    std::vector<std::unique_ptr<test::StoppedLockHolder>> holders_;
+};
+
+bool landed(const HeldChange& held) {
+    return fileText(held.path).value_or("").find(held.landed) != std::string::npos;
+}
+
+// Quit with every lock held by a stopped process: the stores and the windows' frames wait for
+// one bound together, not one each, and quit says once that not everything was saved; once the
+// locks are free, a quit saves everything, the windows' frames included.
+TEST_F(StateFileRecoveryTest, QuitWaitsOneBoundForEveryStoreTogether) {
+    using namespace std::chrono;
+    const std::vector<HeldChange> changes = heldChanges();
+    EveryLockHeld locks(changes);
+    ASSERT_TRUE(locks.held());
+    for (const HeldChange& held : changes)
+        held.change();
+    const milliseconds bound(3000);
+    bool saved = true;
+    steady_clock::duration took{};
+    const std::string said = test::standardErrorOf([&] {
+        const auto started = steady_clock::now();
+        saved = PersistentStores::flushAll(bound);
+        took = steady_clock::now() - started;
+    });
+    EXPECT_FALSE(saved);
+    EXPECT_LT(took, bound + milliseconds(1000))
+        << duration_cast<milliseconds>(took).count() << " ms";
+    size_t lines = 0;
+    for (size_t at = said.find("not every change"); at != std::string::npos;
+         at = said.find("not every change", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << said;
+    for (const HeldChange& held : changes)
+        EXPECT_FALSE(landed(held)) << held.path;
+
+    locks.release();
+    EXPECT_TRUE(PersistentStores::flushAll());
+    for (const HeldChange& held : changes)
+        EXPECT_TRUE(landed(held)) << held.path << ": " << fileText(held.path).value_or("(none)");
+}
+
+// A change that met a lock held elsewhere does not wait for the next change or for quit: it is
+// tried again every few seconds and lands soon after the lock is free, with nothing else done.
+TEST_F(StateFileRecoveryTest, AChangeHeldUpByALockLandsOnItsOwnOnceTheLockIsFree) {
+    using namespace std::chrono;
+    const std::vector<HeldChange> changes = heldChanges();
+    EveryLockHeld locks(changes);
+    ASSERT_TRUE(locks.held());
+    for (const HeldChange& held : changes)
+        held.change();
+    // Every first try has met the lock and given up.
+    std::this_thread::sleep_for(StateFile::kLockPatience + milliseconds(1000));
+    for (const HeldChange& held : changes)
+        EXPECT_FALSE(landed(held)) << held.path;
+    locks.release();
+    const auto released = steady_clock::now();
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return std::all_of(changes.begin(), changes.end(), landed); },
+        int(duration_cast<milliseconds>(2 * StateFile::kRetryPause + StateFile::kLockPatience)
+                .count())));
+    for (const HeldChange& held : changes)
+        EXPECT_TRUE(landed(held)) << held.path;
+    EXPECT_LT(steady_clock::now() - released, seconds(10));
+}
+
+// Every entry below `folder` with what it holds (a link as its target's text), in order.
+std::vector<std::string> treeOf(const std::string& folder) {
+    std::vector<std::string> tree;
+    QDirIterator it(QString::fromStdString(folder),
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        std::string line = entry.filePath().toStdString();
+        struct stat st {};
+        ::lstat(line.c_str(), &st);
+        line += " uid " + std::to_string(st.st_uid) + " mode " + std::to_string(st.st_mode) +
+                " changed " + std::to_string(st.st_ctim.tv_sec) + "." +
+                std::to_string(st.st_ctim.tv_nsec);
+        if (S_ISREG(st.st_mode))
+            line += " = " + fileText(entry.filePath().toStdString()).value_or("(unreadable)");
+        tree.push_back(line);
+    }
+    std::sort(tree.begin(), tree.end());
+    return tree;
+}
+
+// Run as the superuser with a user's HOME (sudo -E, su without -), the user's links are not
+// followed out of the home: a state folder or file that leads to something the home's owner
+// does not own is left alone (nothing there is written, renamed, set aside or created), with one
+// line on standard error for each.
+TEST_F(StateFileRecoveryTest, ARunAsTheSuperuserFollowsNoLinkOutOfTheUsersHome) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to run as one on another user's home";
+    const uid_t owner = test::kUnprivilegedId;
+    const auto layout = PlatformLayout::current();
+    // The superuser's own folders and files, which the home's owner linked to.
+    test::TempDir rootOwned;
+    rootOwned.writeFile("data/usage.json", "not a usage history");
+    rootOwned.writeFile("data/largefiles.json", R"({"/kept":["/kept/a"]})");
+    rootOwned.writeFile("preferences.json", R"({"pref.kept": 1})");
+    rootOwned.makeDir("autostart");
+    rootOwned.makeDir("applications");
+    rootOwned.makeDir("Trash");
+    const std::string config = layout->configFolder();
+    for (const std::string& folder : {layout->xdgDataHome, config})
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    const std::pair<std::string, std::string> links[] = {
+        {layout->dataFolder(), rootOwned / "data"},
+        {config + "/preferences.json", rootOwned / "preferences.json"},
+        {layout->xdgConfigHome + "/autostart", rootOwned / "autostart"},
+        {layout->xdgDataHome + "/applications", rootOwned / "applications"},
+        {layout->xdgDataHome + "/Trash", rootOwned / "Trash"},
+    };
+    for (const auto& [link, target] : links)
+        ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0) << link;
+    for (const std::string& path :
+         {tmp.path(), tmp / ".local", layout->xdgDataHome, layout->xdgConfigHome, config}) {
+        ASSERT_EQ(::chown(path.c_str(), owner, owner), 0) << path;
+    }
+    for (const auto& [link, target] : links)
+        ASSERT_EQ(::lchown(link.c_str(), owner, owner), 0) << link;
+    const std::string item = tmp.writeFile("item.txt", "x");
+    ASSERT_EQ(::chown(item.c_str(), owner, owner), 0);
+    const std::vector<std::string> before = treeOf(rootOwned.path());
+
+    const Date now = dateFromReferenceSeconds(800'000'000.0);
+    bool autostart = true, desktopEntry = true;
+    std::optional<TrashDirectory> trash;
+    int trashError = 0;
+    const std::string said = test::standardErrorOf([&] {
+        for (int round = 1; round <= 2; ++round) {
+            UsageHistoryStore::record(7, now + std::chrono::hours(24 * round));
+            LargeFileBaselineStore::newFiles("/r" + std::to_string(round), {"/r/a"});
+            RecentScansStore::add("/scanned", "scanned", 1, now);
+            CleanupHistoryStore::record(5, now);
+            CleanupExclusionsStore::add({"/ignored"});
+            Preferences::setValue(QStringLiteral("pref.round"), round);
+            PersistentStores::flushAll();
+        }
+        autostart = LoginItem::registerExecutable("/opt/sorvek/sorvek");
+        desktopEntry =
+            DesktopEntry::install(QStringLiteral("org.example.sorvek"), "/opt/sorvek/sorvek");
+        UniqueFd parent(::open(tmp.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        const auto id = FileIdentity::of(parent.get(), "item.txt");
+        if (id)
+            trash = TrashDirectory::forItem(parent.get(), *id, &trashError);
+    });
+
+    EXPECT_EQ(treeOf(rootOwned.path()), before);
+    EXPECT_FALSE(autostart);
+    EXPECT_FALSE(desktopEntry);
+    EXPECT_FALSE(trash.has_value());
+    EXPECT_EQ(trashError, EACCES);
+    EXPECT_EQ(fileText(item), "x");
+    // One line for each entry that leads out, however often it was to be written.
+    for (const auto& [link, target] : links) {
+        size_t lines = 0;
+        for (size_t at = said.find(link + " leads to"); at != std::string::npos;
+             at = said.find(link + " leads to", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 1u) << link << "\n" << said;
     }
 }
 

@@ -42,7 +42,7 @@ protected:
         CleanupHistoryStore::setFileOverride(std::nullopt);
         CleanupExclusionsStore::resetForTesting();
         CleanupExclusionsStore::setFileOverride(std::nullopt);
-        UsageHistoryStore::flush();
+        UsageHistoryStore::resetForTesting();
         Preferences::resetForTesting();
     }
 

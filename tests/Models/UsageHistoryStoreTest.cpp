@@ -1,8 +1,10 @@
 #include "Models/UsageHistoryStore.h"
 
 #include "Models/TempLayout.h"
+#include "support/StoppedLockHolder.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -32,7 +34,9 @@ protected:
         return decoded.value_or(std::vector<UsageSnapshot>{});
     }
 
+    // The store reads its file once: what it held before is forgotten.
     void writeSnapshots(const std::vector<UsageSnapshot>& snapshots) {
+        UsageHistoryStore::resetForTesting();
         writeDataFile("usage.json", UsageHistoryStore::encode(snapshots)->toStdString());
     }
 };
@@ -125,12 +129,14 @@ TEST_F(UsageHistoryStoreTest, BadFilesReadAsEmptyAndAreReplacedByTheNextRecord) 
     const Date now = local(40, 12);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        UsageHistoryStore::resetForTesting();
         writeDataFile("usage.json", c.bytes);
         EXPECT_EQ(UsageHistoryStore::weeklyDelta(1, now), std::nullopt);
         UsageHistoryStore::record(7, now);
         EXPECT_EQ(onDisk(), (std::vector<UsageSnapshot>{{now, 7}}));
     }
     // A folder in the file's place: nothing to read, nothing written, no failure.
+    UsageHistoryStore::resetForTesting();
     ::unlink(file().c_str());
     tmp.makeDir(file().substr(tmp.path().size() + 1));
     EXPECT_EQ(UsageHistoryStore::record(9, now).size(), 1u);
@@ -156,6 +162,25 @@ TEST_F(UsageHistoryStoreTest, WritesTheFileFormat) {
     EXPECT_EQ(o.keys(), (QStringList{"date", "usedBytes"}));
     EXPECT_NEAR(o["date"].toDouble(), 86400.5, 1e-6);
     EXPECT_EQ(o["usedBytes"].toInteger(), 5'000'000'000'000);
+}
+
+// The popover reads the history on the main thread. With the file's lock held by a stopped
+// process, a record and the reads after it answer at once, from what the store holds with the
+// change whose write is still held up.
+TEST_F(UsageHistoryStoreTest, ReadsNeverWaitForTheLockAndSeeWhatIsQueued) {
+    using namespace std::chrono;
+    const Date now = local(30, 12);
+    EXPECT_EQ(UsageHistoryStore::weeklyDelta(100, now), std::nullopt); // the one read of the file
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dataFolder())));
+    test::StoppedLockHolder holder(file() + ".lock");
+    ASSERT_TRUE(holder.held());
+
+    const auto started = steady_clock::now();
+    UsageHistoryStore::record(40, local(23, 12));
+    for (int read = 0; read < 3; ++read)
+        EXPECT_EQ(UsageHistoryStore::weeklyDelta(100, now), 60);
+    EXPECT_LT(steady_clock::now() - started, milliseconds(500));
+    EXPECT_FALSE(exists(file()));
 }
 
 } // namespace

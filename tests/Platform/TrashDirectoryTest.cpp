@@ -1,7 +1,9 @@
 #include "Platform/TrashDirectory.h"
 #include "Platform/UniqueFd.h"
 #include "support/PrivateMounts.h"
+#include "support/SystemCallFaults.h"
 #include "support/TrashFixture.h"
+#include "support/Unprivileged.h"
 
 #include <QString>
 
@@ -10,11 +12,14 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <regex>
+#include <sstream>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace sorvek;
@@ -93,8 +98,8 @@ TEST(TrashDirectory, CandidateNamesOfStrayBytesAreNeverEmpty) {
     for (const std::string& name : {strays, strayStem, leadsOnly}) {
         for (int attempt : {1, 2, 1000}) {
             std::string candidate = TrashDirectory::candidateName(name, attempt);
-            SCOPED_TRACE(testing::Message() << "first byte " << int(uint8_t(name[0]))
-                                            << ", attempt " << attempt);
+            SCOPED_TRACE(testing::Message()
+                         << "first byte " << int(uint8_t(name[0])) << ", attempt " << attempt);
             EXPECT_GE(candidate.size(), 200u);
             EXPECT_LE(candidate.size() + 10, size_t(NAME_MAX));
             if (attempt > 1) {
@@ -203,4 +208,117 @@ TEST(TrashDirectory, AFolderOnAMountNotShownHereHasNoPath) {
     });
     EXPECT_EQ(shown, at + "/Trash");
     EXPECT_EQ(detached, std::nullopt);
+}
+
+// Where the file system refuses rename flags (the network file system answers EINVAL), another
+// writer (another machine, another tool) may put an entry at the name at any moment. A writer
+// that comes just after any look is modelled by a look that sees nothing there: the move still
+// never replaces what stands at the name, takes a free name whole, and leaves nothing of its own
+// behind; with hard links refused as well, and whatever the kinds.
+TEST(TrashDirectory, WithoutRenameFlagsAMoveNeverReplacesWhatAnotherWriterPutThere) {
+    enum class Kind { none, file, folder, fullFolder, link };
+    const auto make = [](TempDir& dir, const std::string& path, Kind kind) {
+        switch (kind) {
+        case Kind::none:
+            break;
+        case Kind::file:
+            dir.writeFile(path, "file at " + path);
+            break;
+        case Kind::folder:
+            dir.makeDir(path);
+            break;
+        case Kind::fullFolder:
+            dir.writeFile(path + "/inside", "inside " + path);
+            break;
+        case Kind::link:
+            ASSERT_EQ(::symlink("elsewhere", (dir / path).c_str()), 0);
+            break;
+        }
+    };
+    struct Case {
+        std::string what;
+        Kind source;
+        Kind target;
+    };
+    std::vector<Case> cases;
+    for (const auto& [what, source] : {std::pair{"a file", Kind::file},
+                                       {"a folder", Kind::fullFolder},
+                                       {"a link", Kind::link}}) {
+        for (const auto& [onto, target] : {std::pair{"a free name", Kind::none},
+                                           {"a file", Kind::file},
+                                           {"an empty folder", Kind::folder},
+                                           {"a folder", Kind::fullFolder},
+                                           {"a link", Kind::link}})
+            cases.push_back({std::string(what) + " onto " + onto, source, target});
+    }
+    for (const bool hardLinks : {true, false}) {
+        SCOPED_TRACE(hardLinks ? "hard links" : "no hard links");
+        TempDir dir;
+        std::vector<std::pair<std::optional<FileIdentity>, std::optional<FileIdentity>>> before;
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const std::string at = "case" + std::to_string(i);
+            dir.makeDir(at + "/from");
+            dir.makeDir(at + "/to");
+            make(dir, at + "/from/item", cases[i].source);
+            make(dir, at + "/to/item", cases[i].target);
+            before.emplace_back(FileIdentity::of(AT_FDCWD, (dir / (at + "/from/item")).c_str()),
+                                FileIdentity::of(AT_FDCWD, (dir / (at + "/to/item")).c_str()));
+        }
+        std::string whyNot;
+        const auto answers = runInChild(
+            [&] {
+                std::vector<SystemCallFault> faults = {
+                    {SYS_renameat2, EINVAL, 4, 0},
+                    {SYS_newfstatat, ENOENT, 3, 0, AT_SYMLINK_NOFOLLOW},
+                };
+                if (!hardLinks)
+                    faults.push_back({SYS_linkat, EPERM});
+                if (!failSystemCalls(faults, &whyNot))
+                    return std::string("-");
+                std::string out;
+                for (size_t i = 0; i < cases.size(); ++i) {
+                    const std::string at = dir / ("case" + std::to_string(i));
+                    UniqueFd from(::open((at + "/from").c_str(), O_RDONLY | O_DIRECTORY));
+                    UniqueFd to(::open((at + "/to").c_str(), O_RDONLY | O_DIRECTORY));
+                    const int rc =
+                        TrashDirectory::renameNoReplace(from.get(), "item", to.get(), "item");
+                    out += std::to_string(rc == 0 ? 0 : errno) + " ";
+                }
+                return out;
+            },
+            &whyNot);
+        ASSERT_TRUE(answers.has_value()) << whyNot;
+        if (*answers == "-")
+            GTEST_SKIP() << whyNot;
+        std::istringstream errors(*answers);
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const std::string at = dir / ("case" + std::to_string(i));
+            SCOPED_TRACE(cases[i].what);
+            int error = -1;
+            errors >> error;
+            const auto& [source, target] = before[i];
+            ASSERT_TRUE(source);
+            const auto arrived = identityOf(at + "/to/item");
+            ASSERT_TRUE(arrived);
+            if (!target) {
+                EXPECT_EQ(error, 0) << std::strerror(error);
+                EXPECT_TRUE(arrived->sameObject(*source));
+                EXPECT_TRUE(namesIn(at + "/from").empty());
+            } else {
+                EXPECT_EQ(error, EEXIST) << std::strerror(error);
+                EXPECT_TRUE(arrived->sameObject(*target)) << "replaced";
+                const auto stayed = identityOf(at + "/from/item");
+                EXPECT_TRUE(stayed && stayed->sameObject(*source));
+                EXPECT_EQ(namesIn(at + "/from"), std::vector<std::string>{"item"});
+            }
+            EXPECT_EQ(namesIn(at + "/to"), std::vector<std::string>{"item"});
+            if (cases[i].source == Kind::fullFolder && !target) {
+                EXPECT_EQ(namesIn(at + "/to/item"), std::vector<std::string>{"inside"});
+            }
+            if (cases[i].target == Kind::fullFolder) {
+                EXPECT_EQ(readAll(at + "/to/item/inside"),
+                          "inside " + ("case" + std::to_string(i)) + "/to/item");
+            }
+        }
+    }
 }

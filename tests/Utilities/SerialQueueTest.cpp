@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -90,6 +91,36 @@ TEST(SerialQueueTest, DestructionRunsWhatIsStillQueued) {
             queue.async([&] { ++count; });
     }
     EXPECT_EQ(count, 100);
+}
+
+// A task queued for later (a store's next try of a write) runs once it is due, after what was
+// queued before then; a flush does not wait for it, and a queue that goes first drops it.
+TEST(SerialQueueTest, ATaskForLaterRunsWhenDueWithoutHoldingAFlushUp) {
+    using namespace std::chrono;
+    std::mutex mutex;
+    std::vector<std::string> seen;
+    const auto note = [&](const char* what) {
+        return [&, what] {
+            std::lock_guard lock(mutex);
+            seen.push_back(what);
+        };
+    };
+    std::atomic<bool> dropped{true};
+    {
+        SerialQueue queue("test.later");
+        const auto started = steady_clock::now();
+        queue.asyncAfter(milliseconds(800), note("later"));
+        queue.asyncAfter(milliseconds(500), note("sooner"));
+        queue.async(note("now"));
+        EXPECT_TRUE(queue.flush(milliseconds(2000)));
+        EXPECT_LT(steady_clock::now() - started, milliseconds(400));
+        std::this_thread::sleep_for(milliseconds(1200));
+        queue.async(note("after"));
+        queue.flush();
+        queue.asyncAfter(seconds(60), [&] { dropped = false; });
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"now", "sooner", "later", "after"}));
+    EXPECT_TRUE(dropped);
 }
 
 } // namespace

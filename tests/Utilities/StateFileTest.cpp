@@ -14,8 +14,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <future>
+#include <map>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -213,6 +215,64 @@ TEST(StateFileTest, ANetworkHomeWithoutRenameFlagsOrLocksStillKeepsWhatItCannotR
         ASSERT_EQ(aside.size(), 2) << aside.join(", ").toStdString();
         EXPECT_EQ(text(StateFile::read(tmp / aside[0].toStdString())), "[1, 2");
         EXPECT_EQ(text(StateFile::read(tmp / aside[1].toStdString())), R"([1, "two", 3])");
+    }
+}
+
+// What is set aside takes a name of its own: a copy kept earlier under the name the clock gives
+// now (in an earlier run, or by another process on the same home) is never replaced, with rename
+// flags or without them (where the file system refuses them, a hard link takes the name).
+TEST(StateFileTest, SettingAsideNeverReplacesACopyAlreadyKept) {
+    for (const bool renameFlags : {true, false}) {
+        SCOPED_TRACE(renameFlags ? "rename flags" : "no rename flags");
+        test::TempDir tmp;
+        const std::string damaged = tmp.writeFile("damaged.json", "[1, 2");
+        const std::string lost = tmp.writeFile("lost.json", R"([1, "two", 3])");
+        // Every name the next seconds can give is taken.
+        std::map<std::string, std::string> earlier;
+        const std::time_t now = std::time(nullptr);
+        for (std::time_t t = now - 2; t <= now + 20; ++t) {
+            std::tm local{};
+            char stamp[32] = "";
+            ASSERT_TRUE(::localtime_r(&t, &local));
+            std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+            for (const char* file : {"damaged.json", "lost.json"}) {
+                const std::string name = std::string(file) + ".unreadable-" + stamp;
+                earlier[name] = "kept at " + std::string(stamp);
+                tmp.writeFile(name, earlier[name]);
+            }
+        }
+        std::string whyNot;
+        const auto said = test::runInChild(
+            [&] {
+                if (!renameFlags &&
+                    !test::failSystemCalls({{SYS_renameat2, EINVAL, 4, 0}}, &whyNot))
+                    return std::string("-");
+                std::string saved;
+                saved += addNumber(damaged, 7) == StateFile::Saved::written ? "+" : "x";
+                saved += addNumber(lost, 4) == StateFile::Saved::written ? "+" : "x";
+                return saved;
+            },
+            &whyNot);
+        ASSERT_TRUE(said.has_value()) << whyNot;
+        if (*said == "-")
+            GTEST_SKIP() << whyNot;
+        EXPECT_EQ(*said, "++");
+        EXPECT_EQ(text(StateFile::read(damaged)), "[7]");
+        EXPECT_EQ(text(StateFile::read(lost)), "[1,3,4]");
+        for (const auto& [name, contents] : earlier)
+            EXPECT_EQ(text(StateFile::read(tmp / name)), contents) << name << " was replaced";
+        // Each file as it was, under the first free name.
+        for (const auto& [file, bytes] :
+             {std::pair<std::string, std::string>{"damaged.json", "[1, 2"},
+              {"lost.json", R"([1, "two", 3])"}}) {
+            QStringList kept;
+            for (const QString& name : entries(tmp.path()).filter(".unreadable-"))
+                if (name.startsWith(QString::fromStdString(file)) &&
+                    text(StateFile::read(tmp / name.toStdString())) == bytes)
+                    kept.push_back(name);
+            ASSERT_EQ(kept.size(), 1) << file << ": " << kept.join(", ").toStdString();
+            EXPECT_TRUE(kept[0].endsWith("-2")) << kept[0].toStdString();
+        }
     }
 }
 

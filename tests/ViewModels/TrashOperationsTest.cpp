@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -1196,6 +1197,55 @@ TEST(TrashOperations, AFolderThatCannotGetItsNameBackKeepsItsRecord) {
     EXPECT_EQ(recordedPath(readAll(home.trash() + "/info/" + records[0])),
               TrashDirectory::encodePath(folder));
     EXPECT_TRUE(namesIn(source).empty());
+}
+
+// A deletion that fails puts the item back under its name only once its record holds that name
+// again. Another writer that reserved the name meanwhile (its record made first, as every Trash
+// writer does) keeps it; the item stays under the name it was set aside as, record and all.
+TEST(TrashOperations, AFailedDeletionPutsBackOnlyUnderANameItsRecordHolds) {
+    TempHome home;
+    const std::string folder = home.dir().makeDir("data/build");
+    const std::string one = home.dir().writeFile("data/build/one.o", std::string(20000, '1'));
+    TrashRequest inTrash = snapshotOf(folder, scanStartAfter({folder, one}));
+    const TrashOutcome moved = TrashOperations::trash(inTrash);
+    ASSERT_EQ(name(moved.kind), std::string("trashed")) << moved.reason.text().toStdString();
+    inTrash.url = *moved.url;
+    inTrash.arrived = moved.arrived;
+    const std::string files = home.trash() + "/files", info = home.trash() + "/info";
+    const std::string theirs = "[Trash Info]\nPath=/elsewhere/build\n"
+                               "DeletionDate=2024-01-01T00:00:00\n";
+
+    int setAside = 0;
+    DirectoryRemover::setAfterSetAsideForTesting([&](int parent, const std::string& aside) {
+        // The folder is set aside first, then the file inside it.
+        if (++setAside != 2)
+            return;
+        // Another writer reserves the name the folder left...
+        const int fd = ::open((info + "/build.trashinfo").c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            (void)::write(fd, theirs.data(), theirs.size());
+            ::close(fd);
+        }
+        // ...and the deletion fails: what is set aside inside is no longer what was listed.
+        ::renameat(parent, aside.c_str(), AT_FDCWD, (home.dir() / "taken-away").c_str());
+        ::close(::openat(parent, aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    });
+    const PermanentDeletionOutcome deleted = TrashOperations::permanentlyDelete(inTrash);
+    DirectoryRemover::setAfterSetAsideForTesting({});
+    ASSERT_EQ(setAside, 2) << deleted.reason.text().toStdString();
+    EXPECT_FALSE(deleted.isDeleted());
+
+    const std::vector<std::string> left = namesIn(files);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NE(left[0], "build") << "put back under a name another writer holds";
+    EXPECT_EQ(deleted.url, files + "/" + left[0]);
+    std::vector<std::string> records{"build.trashinfo", left[0] + ".trashinfo"};
+    std::sort(records.begin(), records.end());
+    EXPECT_EQ(namesIn(info), records);
+    EXPECT_EQ(readAll(info + "/build.trashinfo"), theirs);
+    EXPECT_EQ(recordedPath(readAll(info + "/" + left[0] + ".trashinfo")),
+              TrashDirectory::encodePath(folder));
 }
 
 // A mount made between the move's checks and its rename comes along into the Trash. The move

@@ -45,7 +45,8 @@ bool failSystemCalls(const std::vector<SystemCallFault>& faults, std::string* wh
         const unsigned argument = unsigned(offsetof(seccomp_data, args) + 8 * *fault.argument);
         program.push_back(jumpIfEqual(unsigned(fault.number), 0, 3));
         program.push_back(load(argument));
-        program.push_back(jumpIfEqual(fault.allowedValue, 1, 0));
+        program.push_back(fault.failingValue ? jumpIfEqual(*fault.failingValue, 0, 1)
+                                             : jumpIfEqual(fault.allowedValue, 1, 0));
         program.push_back(answer(fail));
         program.push_back(load(nr));
     }

@@ -1,6 +1,6 @@
 #include "Views/Kit/WindowGeometry.h"
 
-#include "Platform/PlatformLayout.h"
+#include "Models/PersistentStores.h"
 #include "Utilities/KeyedStateFile.h"
 
 #include <QFile>
@@ -15,20 +15,14 @@ QString key(const QString& name) {
     return QStringLiteral("frame.") + name;
 }
 
-// Never destroyed: quit must not wait for a write that hangs on a network disk.
 KeyedStateFile& windowState() {
-    static auto* file = new KeyedStateFile("sorvek.windows.save");
-    // The file of the current layout (tests and renders switch layouts).
-    file->use(QFile::encodeName(WindowGeometry::filePath()).toStdString());
-    return *file;
+    return PersistentStores::windowFrames();
 }
 
 } // namespace
 
 QString WindowGeometry::filePath() {
-    const std::string folder = PlatformLayout::current()->configFolder();
-    return QFile::decodeName(QByteArray::fromStdString(folder)) +
-           QStringLiteral("/window-state.json");
+    return QFile::decodeName(QByteArray::fromStdString(windowState().path()));
 }
 
 bool WindowGeometry::restore(QWidget& window, const QString& name) {

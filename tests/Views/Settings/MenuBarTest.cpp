@@ -2,6 +2,7 @@
 #include "Models/Pref.h"
 #include "Models/Preferences.h"
 #include "Models/QuickLocation.h"
+#include "Models/UsageHistoryStore.h"
 #include "Platform/SystemVolumeProbe.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
@@ -10,10 +11,12 @@
 #include "Views/Settings/MenuBarPopover.h"
 #include "support/FakeVolumeProbe.h"
 #include "support/ModelTestKit.h"
+#include "support/StoppedLockHolder.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -22,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
 namespace sorvek {
@@ -265,6 +269,33 @@ TEST_F(MenuBarContentTest, ViewCleanupLeavesAnIdleModelAlone) {
     content.popover()->inputs().onViewCleanup();
     EXPECT_EQ(model->viewMode(), ViewMode::cleanup);
     EXPECT_FALSE(model->lastCleanupResult());
+}
+
+// The popover is rebuilt on the main thread at every volume, breakdown, cleanup or recents
+// change and when it shows (which records a sample): with the history's lock held by a stopped
+// process, neither waits, and the weekly change counts the sample whose write is held up.
+TEST_F(MenuBarContentTest, ThePopoverNeverWaitsForTheHistorysLock) {
+    using namespace std::chrono;
+    const std::optional<VolumeInfo> boot = VolumeInfo::cachedBootVolume();
+    if (!boot || boot->usedBytes <= 1000)
+        GTEST_SKIP() << "no boot volume to show here";
+    MenuBarContent content(*model, {});
+    const std::string history = StateFile::pathInDataFolder("usage.json");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dataFolder())));
+    test::StoppedLockHolder holder(history + ".lock");
+    ASSERT_TRUE(holder.held());
+
+    const int64_t weekAgo = boot->usedBytes - 1000;
+    const auto started = steady_clock::now();
+    UsageHistoryStore::record(weekAgo, dateNow() - hours(24 * 7));
+    content.refresh();
+    content.show();
+    content.refresh();
+    EXPECT_LT(steady_clock::now() - started, milliseconds(500));
+    const MenuBarPopover::Inputs& shown = content.popover()->inputs();
+    EXPECT_EQ(shown.weeklyDelta, shown.usedBytes - weekAgo);
+    EXPECT_FALSE(exists(history));
+    content.hide();
 }
 
 TEST(MenuBarContent, FindsTheCtrlCommaItemInSubmenusOnly) {
