@@ -413,7 +413,7 @@ TEST_F(ApplicationProcessTest, QuitWithEveryStoreLockedElsewhereSavesOnceWithinO
     QTest::qWait(3000); // the scan of one small file is over long before
 
     first.terminate();
-    const auto bound = PersistentStores::kQuitPatience + std::chrono::seconds(2); // + frames
+    const auto bound = PersistentStores::kQuitPatience; // every store, the frames too
     const qint64 took = msUntilEnded(first, 60000);
     EXPECT_GE(took, 0) << "the process did not end";
     EXPECT_LT(took, bound.count() + 3000);
