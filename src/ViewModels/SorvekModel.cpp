@@ -40,6 +40,8 @@ SorvekModel::~SorvekModel() {
     // Plan scans still waiting for their turn have nobody left to report to.
     if (leftoverCancellation_)
         leftoverCancellation_->cancel();
+    // Nor has a cleanup job: it stops after the item in hand, its run in the history.
+    stopCleanupJobs(std::chrono::seconds(2));
 }
 
 // ---- Setters: scan, progress and volume -------------------------------------------------------
