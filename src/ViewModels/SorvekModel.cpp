@@ -40,6 +40,8 @@ SorvekModel::~SorvekModel() {
     // Plan scans still waiting for their turn have nobody left to report to.
     if (leftoverCancellation_)
         leftoverCancellation_->cancel();
+    // Nor has a cleanup job: it stops after the item in hand, its run in the history.
+    stopCleanupJobs(std::chrono::seconds(2));
 }
 
 void SorvekModel::cancelAllJobs() {
@@ -55,8 +57,9 @@ void SorvekModel::cancelAllJobs() {
         leftoverCancellation_->cancel();
     ++cleanupToken_;
     ++breakdownToken_;
-    // Not stopped here: a cleanup run or a deletion for good in progress, which goes on until
-    // it ends or the wait for the pools at quit runs out.
+    // A cleanup run or a deletion for good stops after the item in hand; the wait for the pools
+    // at quit lets it get there.
+    stopCleanupJobs();
 }
 
 // ---- Setters: scan, progress and volume -------------------------------------------------------

@@ -47,6 +47,7 @@ namespace sorvek {
 // Used here only by pointer, reference or in declarations: their headers stay with the code
 // that needs them, so a change there rebuilds only that code.
 class CancellationFlag;
+class CleanupJobControl;
 class JobPools;
 class ModelInteraction;
 class PreviewPresenter;
@@ -191,7 +192,8 @@ public:
     // ---- Creation (SorvekModel.cpp) ----------------------------------------------------------
 
     // Reads the recent scans, the cleanup history and the ignored paths from their stores,
-    // synchronously. Destruction cancels nothing and writes nothing.
+    // synchronously. Destruction stops a cleanup job after the item in hand (its run goes into
+    // the history), and cancels and writes nothing else.
     explicit SorvekModel(ModelServices services = {}, QObject* parent = nullptr);
     ~SorvekModel() override;
     // At quit: tells every job the model started to stop at its next check, as cancelScan()
@@ -522,6 +524,11 @@ public:
     // counts only what is still there. The receipt asks when it is shown.
     void checkTrashedItems();
     void dismissCleanupResult();
+    // Stops the running cleanup run, single move or deletion for good after the item in hand
+    // (at quit): each item is then either in its place or in the Trash with its record, or
+    // gone for good. What a stopped run moved is in the cleanup history, also when its result
+    // never reaches the model. Waits at most `waitFor` for the job to end; true when none runs.
+    bool stopCleanupJobs(std::chrono::milliseconds waitFor = std::chrono::milliseconds(0));
 
     // ---- Sample states for the developer renders (SorvekModelPreview.cpp) ---------------------
 
@@ -673,6 +680,8 @@ private:
     std::vector<std::pair<size_t, CleanupItem>> pendingCovered_;
     // The snapshots the running cleanup checks, one per job of pendingCleanup.
     std::vector<TrashRequest> pendingRequests_;
+    // The running cleanup job's stop and end, until its result has landed.
+    std::shared_ptr<CleanupJobControl> cleanupJob_;
     std::function<void(std::chrono::milliseconds, std::function<void()>)> runAfter_;
 
 private:

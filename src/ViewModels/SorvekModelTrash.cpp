@@ -2,13 +2,13 @@
 
 #include "Models/AppLeftovers.h"
 #include "Models/CancellationFlag.h"
-#include "Models/CleanupHistoryStore.h"
 #include "Models/IdentityCheck.h"
 #include "Models/Pref.h"
 #include "Models/TrashOutcome.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Utilities/TreeAccess.h"
+#include "ViewModels/CleanupJobControl.h"
 #include "ViewModels/JobPools.h"
 #include "ViewModels/ModelInteraction.h"
 #include "ViewModels/TrashOperations.h"
@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <string_view>
 #include <unordered_map>
@@ -46,6 +47,36 @@ std::string_view lastPathComponent(std::string_view path) {
 int64_t freedBytes(const FileNode& node) {
     return node.isSymlink() ? 0 : node.size();
 }
+
+// What a job's move to the Trash takes from the disk by the scan's figures.
+int64_t scannedBytes(const CleanupJob& job) {
+    if (job.leftover)
+        return job.leftover->size;
+    return job.item.node ? freedBytes(*job.item.node) : 0;
+}
+
+// What left the disk, measured as it arrived in the Trash: the item may have grown since the
+// scan. The scan's figure only where nothing was measured.
+int64_t movedBytes(const TrashOutcome& outcome, int64_t scanned) {
+    return outcome.arrived ? outcome.arrived->bytes : scanned;
+}
+
+// Lets a job's progress through to the main thread at most every few frames: each step costs
+// the screen a repaint, however many items there are and however fast they go.
+class ProgressPace {
+public:
+    bool due() {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last_ < kInterval)
+            return false;
+        last_ = now;
+        return true;
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kInterval{50};
+    std::chrono::steady_clock::time_point last_{};
+};
 
 std::string jobPath(const CleanupJob& job) {
     if (job.leftover)
@@ -212,9 +243,13 @@ void SorvekModel::startCleanup(std::vector<CleanupJob> jobs, int preFailures) {
 
     setLastCleanupResult(std::nullopt);
     std::vector<TrashRequest> requests;
+    std::vector<int64_t> scanned;
     requests.reserve(jobs.size());
-    for (const CleanupJob& job : jobs)
+    scanned.reserve(jobs.size());
+    for (const CleanupJob& job : jobs) {
         requests.push_back(requestFor(job));
+        scanned.push_back(scannedBytes(job));
+    }
     const MonotonicTime start = monotonicNow_();
     setPreviewURL(std::nullopt);
     const int64_t usedBefore = root_ ? root_->size() : 0;
@@ -226,20 +261,38 @@ void SorvekModel::startCleanup(std::vector<CleanupJob> jobs, int preFailures) {
     setCleaningDone(0);
     setCleaningTotal(int(requests.size()));
 
+    auto control = std::make_shared<CleanupJobControl>(now_);
+    cleanupJob_ = control;
     QPointer<SorvekModel> self(this);
-    pools_->run(JobPools::Priority::userInitiated, [self, requests = std::move(requests),
-                                                    preFailures, token, start, usedBefore] {
+    pools_->run(JobPools::Priority::userInitiated, [self, control, requests = std::move(requests),
+                                                    scanned = std::move(scanned), preFailures,
+                                                    token, start, usedBefore] {
         std::vector<TrashOutcome> outcomes;
         outcomes.reserve(requests.size());
-        for (size_t i = 0; i < requests.size(); ++i) {
+        int64_t moved = 0;
+        ProgressPace pace;
+        for (size_t i = 0; i < requests.size() && !control->isStopped(); ++i) {
             outcomes.push_back(trash(requests[i]));
-            postToMain(self,
-                       [done = int(i + 1)](SorvekModel& model) { model.setCleaningDone(done); });
+            if (outcomes.back().kind == TrashOutcome::trashed)
+                moved += movedBytes(outcomes.back(), scanned[i]);
+            if (pace.due())
+                postToMain(
+                    self, [done = int(i + 1)](SorvekModel& model) { model.setCleaningDone(done); });
         }
+        control->finish(moved);
         postToMain(self, [outcomes, preFailures, token, start, usedBefore](SorvekModel& model) {
+            model.setCleaningDone(int(outcomes.size()));
             model.finishCleanup(outcomes, preFailures, token, start, usedBefore);
         });
+        control->end();
     });
+}
+
+bool SorvekModel::stopCleanupJobs(std::chrono::milliseconds waitFor) {
+    if (!cleanupJob_)
+        return true;
+    cleanupJob_->stop();
+    return cleanupJob_->waitForEnd(std::chrono::steady_clock::now() + waitFor);
 }
 
 // ---- Receipt and tree update ------------------------------------------------------------------
@@ -247,6 +300,7 @@ void SorvekModel::startCleanup(std::vector<CleanupJob> jobs, int preFailures) {
 void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailures, int token,
                                 MonotonicTime start, int64_t usedBefore) {
     const ViewMode source = pendingCleanupSource_;
+    const auto control = std::exchange(cleanupJob_, nullptr);
     const std::vector<CleanupJob> jobs = std::exchange(pendingCleanup_, {});
     const std::vector<TrashRequest> requests = std::exchange(pendingRequests_, {});
     const auto covered = std::exchange(pendingCovered_, {});
@@ -294,11 +348,7 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
             ++stayed[job.groupTitle];
         switch (outcome.kind) {
         case TrashOutcome::trashed: {
-            // What left the disk, measured as it arrived in the Trash: the item may have grown
-            // since the scan. The scan's figure only where nothing was measured.
-            const int64_t size = outcome.arrived ? outcome.arrived->bytes
-                                 : job.leftover  ? job.leftover->size
-                                                 : freedBytes(*node);
+            const int64_t size = movedBytes(outcome, scannedBytes(job));
             trashedBytes += size;
             ++itemCount;
             auto detail = std::find_if(details.begin(), details.end(), [&](const Group& d) {
@@ -372,8 +422,10 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
                             std::string(), lookedUp(LKey("扫描根或聚合占位不可删除"))});
     setSelectedItemIDs(std::move(ids));
 
+    // Recorded once, from the run's own figures: a stopped run may have recorded itself.
+    if (auto history = control ? control->recordHistory() : std::nullopt)
+        setCleanupHistory(*history);
     if (trashedBytes >= 1) {
-        setCleanupHistory(CleanupHistoryStore::record(trashedBytes, now_()));
         if (Pref::boolValue(Pref::notifyCleanupDone)) {
             const QString title = L("清理完成");
             const QString body =
@@ -521,12 +573,25 @@ void SorvekModel::moveToTrash(const NodeRef& node) {
     setCleaningDone(0);
     setCleaningTotal(1);
 
+    auto control = std::make_shared<CleanupJobControl>();
+    cleanupJob_ = control;
     QPointer<SorvekModel> self(this);
-    pools_->run(JobPools::Priority::userInitiated, [self, request, token] {
-        const TrashOutcome outcome = trash(request);
+    pools_->run(JobPools::Priority::userInitiated, [self, request, token, control] {
+        // Stopped before it began: the item stays where it is.
+        std::optional<TrashOutcome> outcome;
+        if (!control->isStopped())
+            outcome = trash(request);
+        control->finish();
         postToMain(self, [outcome, token](SorvekModel& model) {
-            model.finishSingleTrash(outcome, token);
+            if (outcome) {
+                model.finishSingleTrash(*outcome, token);
+            } else {
+                model.cleanupJob_.reset();
+                model.pendingSingleTrash_.reset();
+                model.setIsCleaning(false);
+            }
         });
+        control->end();
     });
 }
 
@@ -554,6 +619,7 @@ bool SorvekModel::confirmTrash(const NodeRef& node) {
 }
 
 void SorvekModel::finishSingleTrash(TrashOutcome outcome, int token) {
+    cleanupJob_.reset();
     const NodeRef node = std::exchange(pendingSingleTrash_, nullptr);
     setIsCleaning(false);
     if (!node)
@@ -751,22 +817,37 @@ void SorvekModel::askPermanentDeletion() {
     setCleaningDone(0);
     setCleaningTotal(int(lastCleanupResult_->itemsInTrash()));
 
+    auto control = std::make_shared<CleanupJobControl>();
+    cleanupJob_ = control;
     QPointer<SorvekModel> self(this);
-    pools_->run(JobPools::Priority::userInitiated, [self, items, receiptID] {
+    pools_->run(JobPools::Priority::userInitiated, [self, items, receiptID, control] {
         std::vector<PermanentDeletionOutcome> outcomes;
         outcomes.reserve(items.size());
         int done = 0;
-        for (const TrashedItem& item : items) {
-            // One that left the Trash keeps its outcome: nothing of ours is there to delete.
-            if (item.leftTrash) {
-                outcomes.push_back(PermanentDeletionOutcome::makeMissing(*item.leftTrash));
-                continue;
+        {
+            // One batch: each Trash's lock is waited for once, not once per item.
+            TrashOperations::DeletionBatch batch([control] { return control->isStopped(); });
+            ProgressPace pace;
+            for (const TrashedItem& item : items) {
+                // Items after a stop get no outcome: they stay, to be tried again.
+                if (control->isStopped())
+                    break;
+                // One that left the Trash keeps its outcome: nothing of ours is there to delete.
+                if (item.leftTrash) {
+                    outcomes.push_back(PermanentDeletionOutcome::makeMissing(*item.leftTrash));
+                    continue;
+                }
+                outcomes.push_back(batch.remove(item.request));
+                ++done;
+                if (pace.due())
+                    postToMain(
+                        self, [count = done](SorvekModel& model) { model.setCleaningDone(count); });
             }
-            outcomes.push_back(permanentlyDelete(item));
-            postToMain(self,
-                       [count = ++done](SorvekModel& model) { model.setCleaningDone(count); });
         }
-        postToMain(self, [items, receiptID, outcomes](SorvekModel& model) {
+        control->finish();
+        postToMain(self, [items, receiptID, outcomes, done](SorvekModel& model) {
+            model.cleanupJob_.reset();
+            model.setCleaningDone(done);
             model.setIsCleaning(false);
             // Outcomes belong to the items by position: only the same list of the same receipt
             // may take them.
@@ -784,6 +865,7 @@ void SorvekModel::askPermanentDeletion() {
                     : 0;
             model.setLastCleanupResult(std::move(receipt));
         });
+        control->end();
     });
 }
 

@@ -13,6 +13,7 @@
 #include "Utilities/L10n.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace sorvek {
@@ -30,7 +32,13 @@ namespace {
 
 // Beside files/ and info/ in each Trash this program deletes from.
 constexpr const char* kDeletionLockName = ".sorvek-deletion.lock";
-constexpr std::chrono::seconds kDeletionLockPatience{30};
+// How long a deletion waits for another holder; read from pool threads, never destroyed.
+std::atomic<int64_t>& deletionLockPatienceMs() {
+    static auto* patience = new std::atomic<int64_t>(30'000);
+    return *patience;
+}
+// A wait that may be stopped goes in slices of this length.
+constexpr std::chrono::milliseconds kLockWaitSlice{100};
 
 std::string folderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -201,15 +209,17 @@ IdentityCheck compareArrived(const TrashEntry& arrived, const std::optional<File
     return IdentityCheck::unchanged;
 }
 
+// An entry finishSetAside removed, and the blocks it gave back.
+using FinishedEntry = std::pair<FileIdentity, int64_t>;
+
 // What a deletion of ours left set aside when the process ended between its steps: the user
 // chose to delete those entries for good, so they go now (never across a mount). Records under
 // our names whose entry is gone go too, and so does a record left under an entry's old name
-// that is another name of such a record. Answers what went of `item` when it was one of them.
-std::optional<int64_t> finishSetAside(const TrashDirectory& trash,
-                                      const std::optional<TrashEntry>& item) {
+// that is another name of such a record. Answers the entries removed.
+std::vector<FinishedEntry> finishSetAside(const TrashDirectory& trash) {
     const int files = trash.filesFd();
     const FileIdentity& filesId = trash.filesIdentity();
-    std::optional<int64_t> itemRemoved;
+    std::vector<FinishedEntry> finished;
     for (const auto& [name, inode] : entriesOf(files)) {
         if (!isSetAsideName(name))
             continue;
@@ -231,11 +241,10 @@ std::optional<int64_t> finishSetAside(const TrashDirectory& trash,
         int64_t removed = 0;
         if (!removeSetAside(files, name, *id, held.get(), &error, &removed))
             continue;
-        if (item && compareArrived(*item, id) == IdentityCheck::unchanged)
-            itemRemoved = removed;
+        finished.emplace_back(*id, removed);
     }
     if (trash.infoFd() < 0)
-        return itemRemoved;
+        return finished;
     std::vector<std::pair<std::string, uint64_t>> records;
     for (auto& [record, inode] : entriesOf(trash.infoFd()))
         if (record.size() > kInfoSuffix.size() && record.ends_with(kInfoSuffix))
@@ -249,7 +258,7 @@ std::optional<int64_t> finishSetAside(const TrashDirectory& trash,
     for (const auto& [entry, inode] : records)
         if (!isSetAsideName(entry) && dropped.count(inode) && !existsIn(files, entry))
             trash.dropInfo(entry);
-    return itemRemoved;
+    return finished;
 }
 
 int64_t currentSize(const FileIdentity& now) {
@@ -514,35 +523,22 @@ TrashOperations::Whereabouts TrashOperations::whereabouts(const TrashedItem& ite
     return same ? Whereabouts::restored : Whereabouts::gone;
 }
 
+void TrashOperations::setDeletionLockPatienceForTesting(std::chrono::milliseconds patience) {
+    deletionLockPatienceMs() = patience.count();
+}
+
 PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashedItem& item) {
     return permanentlyDelete(item.request);
 }
 
-PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& inTrash) {
-    std::string name;
+namespace {
+
+// Deletes the entry `name` of the Trash `trash` for good, record and all, after comparing it
+// with its snapshot; the caller holds the Trash's deletion lock.
+PermanentDeletionOutcome deleteEntry(const TrashDirectory& trash, const std::string& name,
+                                     const TrashRequest& inTrash) {
     int error = 0;
-    auto trashDir = TrashDirectory::holding(inTrash.url, &name, &error);
-    if (!trashDir) {
-        if (error == EINVAL)
-            return PermanentDeletionOutcome::makeFailed(
-                lookedUp(LKey("这个项目不在废纸篓中，未永久删除。")));
-        return isGoneFromTrash(error) ? missingFromTrash()
-                                      : PermanentDeletionOutcome::makeFailed(deletionError(error));
-    }
-    // One deletion at a time in a Trash, so that none finishes what another has just set aside
-    // (a process that ends lets go of the lock). The lock is a file of its own beside files/,
-    // opened for writing, as a network home locks nothing else. Another copy that keeps it (a
-    // stopped one) fails this item rather than holding the deletion, and quit, up for ever.
-    UniqueFd trashFolder(::openat(trashDir->filesFd(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    const LockFile lock(trashFolder ? trashFolder.get() : -1, kDeletionLockName,
-                        folderOf(trashDir->filesPath()) + "/" + kDeletionLockName,
-                        kDeletionLockPatience);
-    if (lock.state() == LockFile::State::busy)
-        return PermanentDeletionOutcome::makeFailed(deletionError(EBUSY));
-    // What an earlier deletion left half done goes first: this item too, when it was one.
-    if (auto finished = finishSetAside(*trashDir, inTrash.arrived))
-        return PermanentDeletionOutcome::makeDeleted(*finished);
-    const int files = trashDir->filesFd();
+    const int files = trash.filesFd();
     auto now = FileIdentity::of(files, name.c_str(), &error);
     if (!now && !isGoneFromTrash(error))
         return PermanentDeletionOutcome::makeFailed(deletionError(error));
@@ -552,7 +548,7 @@ PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& 
     IdentityCheck check =
         inTrash.arrived ? compareArrived(*inTrash.arrived, now) : IdentityCheck::unchanged;
     if (check == IdentityCheck::unchanged && !(inTrash.arrived && now->isSymlink()))
-        check = compare(inTrash, now, targetIfLink(files, name, now));
+        check = TrashOperations::compare(inTrash, now, targetIfLink(files, name, now));
     switch (check) {
     case IdentityCheck::missing:
         return missingFromTrash();
@@ -561,7 +557,7 @@ PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& 
     case IdentityCheck::unchanged:
         break;
     }
-    const FileIdentity& filesId = trashDir->filesIdentity();
+    const FileIdentity& filesId = trash.filesIdentity();
     if (now->device != filesId.device || !now->sameMount(filesId))
         return PermanentDeletionOutcome::makeFailed(deletionError(EXDEV));
 
@@ -569,8 +565,7 @@ PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& 
     UniqueFd folder;
     if (now->isDirectory()) {
         // A mount point inside: nothing of the item is removed.
-        if (holdsMountPoint(TrashDirectory::pathOf(files).value_or(trashDir->filesPath()) + "/" +
-                            name))
+        if (holdsMountPoint(TrashDirectory::pathOf(files).value_or(trash.filesPath()) + "/" + name))
             return PermanentDeletionOutcome::makeFailed(deletionError(EXDEV));
         folder.reset(
             ::openat(files, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -590,23 +585,23 @@ PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& 
     // finds by the name what is left to finish.
     enum class Record { none, linked, renamed } record = Record::none;
     auto reserve = [&](const std::string& candidate) {
-        int err = trashDir->linkInfo(name, candidate);
+        int err = trash.linkInfo(name, candidate);
         Record way = Record::linked;
         if (err == EPERM || err == EOPNOTSUPP || err == EMLINK) { // no hard links here
-            err = trashDir->renameInfo(name, candidate) ? 0 : EEXIST;
+            err = trash.renameInfo(name, candidate) ? 0 : EEXIST;
             way = Record::renamed;
         }
         if (err == 0) {
             record = way;
-            reachedStep(DeletionStep::recordFollowed);
+            reachedStep(TrashOperations::DeletionStep::recordFollowed);
         }
         return err == ENOENT ? 0 : err;
     };
     auto release = [&](const std::string& candidate) {
         if (record == Record::renamed)
-            trashDir->renameInfo(candidate, name);
+            trash.renameInfo(candidate, name);
         else if (record == Record::linked)
-            trashDir->dropInfo(candidate);
+            trash.dropInfo(candidate);
         record = Record::none;
     };
     auto aside = DirectoryRemover::setAside(files, name, kDeletingPrefix, &error, reserve, release);
@@ -614,18 +609,18 @@ PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& 
         return isGoneFromTrash(error) ? missingFromTrash()
                                       : PermanentDeletionOutcome::makeFailed(deletionError(error));
     if (record == Record::linked)
-        trashDir->dropInfo(name);
+        trash.dropInfo(name);
     // Back under its name, record and all; where it cannot go back, answers the name it keeps
     // (its record already has it).
     auto putBack = [&]() -> std::optional<std::string> {
-        if (!trashDir->putBack(*aside, name, record != Record::none, nullptr))
+        if (!trash.putBack(*aside, name, record != Record::none, nullptr))
             return *aside;
         return std::nullopt;
     };
     auto failed = [&](LocalText reason) {
         PermanentDeletionOutcome outcome = PermanentDeletionOutcome::makeFailed(std::move(reason));
         if (auto stranded = putBack())
-            outcome.url = trashDir->filesPath() + "/" + *stranded;
+            outcome.url = trash.filesPath() + "/" + *stranded;
         return outcome;
     };
     auto setAside = FileIdentity::of(files, aside->c_str());
@@ -637,11 +632,90 @@ PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& 
     if (!removeSetAside(files, *aside, *setAside, folder.get(), &error, &removed)) {
         if (!now->isDirectory())
             return failed(deletionError(error));
-        return stoppedDeletion(*trashDir, name, putBack(), removed, error);
+        return stoppedDeletion(trash, name, putBack(), removed, error);
     }
-    reachedStep(DeletionStep::removed);
-    trashDir->dropInfo(*aside);
+    reachedStep(TrashOperations::DeletionStep::removed);
+    trash.dropInfo(*aside);
     return PermanentDeletionOutcome::makeDeleted(removed);
+}
+
+} // namespace
+
+TrashOperations::DeletionBatch::DeletionBatch(std::function<bool()> stopped)
+    : stopped_(std::move(stopped)) {}
+
+TrashOperations::DeletionBatch::~DeletionBatch() = default;
+
+// A Trash this batch deletes from: its lock, held from the first item on, and what the first
+// look there finished of an earlier deletion.
+struct TrashOperations::DeletionBatch::HeldTrash {
+    FileIdentity files;
+    std::unique_ptr<LockFile> lock;
+    std::vector<FinishedEntry> finished;
+    bool busy() const { return lock->state() == LockFile::State::busy; }
+};
+
+PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& inTrash) {
+    return DeletionBatch().remove(inTrash);
+}
+
+PermanentDeletionOutcome TrashOperations::DeletionBatch::remove(const TrashRequest& inTrash) {
+    std::string name;
+    int error = 0;
+    auto trashDir = TrashDirectory::holding(inTrash.url, &name, &error);
+    if (!trashDir) {
+        if (error == EINVAL)
+            return PermanentDeletionOutcome::makeFailed(
+                lookedUp(LKey("这个项目不在废纸篓中，未永久删除。")));
+        return isGoneFromTrash(error) ? missingFromTrash()
+                                      : PermanentDeletionOutcome::makeFailed(deletionError(error));
+    }
+    auto held = std::find_if(held_.begin(), held_.end(), [&](const auto& h) {
+        return h->files.sameObject(trashDir->filesIdentity());
+    });
+    if (held == held_.end()) {
+        // One deletion at a time in a Trash, so that none finishes what another has just set
+        // aside (a process that ends lets go of the lock). The lock is a file of its own beside
+        // files/, opened for writing, as a network home locks nothing else. Another copy that
+        // keeps it (a stopped one) fails the items rather than holding the deletion, and quit,
+        // up for ever; it is waited for once, not once per item.
+        auto trash = std::make_unique<HeldTrash>();
+        trash->files = trashDir->filesIdentity();
+        UniqueFd trashFolder(
+            ::openat(trashDir->filesFd(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        const std::string shownPath = folderOf(trashDir->filesPath()) + "/" + kDeletionLockName;
+        const auto deadline = std::chrono::steady_clock::now() +
+                              std::chrono::milliseconds(deletionLockPatienceMs().load());
+        for (;;) {
+            const auto left = std::max(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           deadline - std::chrono::steady_clock::now()),
+                                       std::chrono::milliseconds(0));
+            const auto wait = stopped_ ? std::min(left, kLockWaitSlice) : left;
+            trash->lock = std::make_unique<LockFile>(trashFolder ? trashFolder.get() : -1,
+                                                     kDeletionLockName, shownPath, wait);
+            if (!trash->busy() || wait == left || stopped_())
+                break;
+        }
+        // What an earlier deletion left half done goes first.
+        if (!trash->busy())
+            trash->finished = finishSetAside(*trashDir);
+        held = held_.insert(held_.end(), std::move(trash));
+    }
+    if ((*held)->busy())
+        return PermanentDeletionOutcome::makeFailed(deletionError(EBUSY));
+    // This item may have been one of those.
+    std::vector<FinishedEntry>& finished = (*held)->finished;
+    if (inTrash.arrived) {
+        auto it = std::find_if(finished.begin(), finished.end(), [&](const FinishedEntry& entry) {
+            return compareArrived(*inTrash.arrived, entry.first) == IdentityCheck::unchanged;
+        });
+        if (it != finished.end()) {
+            const int64_t removed = it->second;
+            finished.erase(it);
+            return PermanentDeletionOutcome::makeDeleted(removed);
+        }
+    }
+    return deleteEntry(*trashDir, name, inTrash);
 }
 
 namespace {

@@ -10,8 +10,11 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace sorvek {
 
@@ -47,6 +50,27 @@ public:
     // Why an item is no longer at its place in the Trash.
     static LocalText goneFromTrash();
 
+    // Deletes items for good one after another, each exactly as permanentlyDelete does, sharing
+    // what one deletion of many may share: a Trash's deletion lock is taken at its first item
+    // and held until the batch goes, and what an earlier deletion left half done there is
+    // finished then, once. Where another holder kept the lock past the wait, every item of that
+    // Trash fails at once. A batch runs on one thread.
+    class DeletionBatch {
+    public:
+        // `stopped` ends a wait for a lock early (the items of that Trash then fail).
+        explicit DeletionBatch(std::function<bool()> stopped = {});
+        ~DeletionBatch();
+        DeletionBatch(const DeletionBatch&) = delete;
+        DeletionBatch& operator=(const DeletionBatch&) = delete;
+
+        PermanentDeletionOutcome remove(const TrashRequest& inTrash);
+
+    private:
+        struct HeldTrash;
+        std::function<bool()> stopped_;
+        std::vector<std::unique_ptr<HeldTrash>> held_;
+    };
+
     // The reason shown for a refused move or removal.
     static LocalText describeError(int error);
 
@@ -56,6 +80,8 @@ public:
         removed,        // the entry is gone; its record not yet
     };
     static void setBetweenDeletionStepsForTesting(std::function<void(DeletionStep)> hook);
+    // How long a deletion waits for another holder of a Trash's lock (tests only; 30 s).
+    static void setDeletionLockPatienceForTesting(std::chrono::milliseconds patience);
 
     // Runs `hook` in every move just before the rename into the Trash (tests only: what may
     // happen between the checks and the rename).

@@ -12,6 +12,7 @@
 #include "Utilities/L10n.h"
 #include "ViewModels/TrashOperations.h"
 #include "support/ModelTestKit.h"
+#include "support/StoppedLockHolder.h"
 #include "support/TrashFixture.h"
 #include "support/TreeBuilder.h"
 #include "support/Unprivileged.h"
@@ -25,11 +26,14 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <filesystem>
 #include <sched.h>
+#include <semaphore>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace sorvek;
@@ -1378,6 +1382,242 @@ TEST_F(SorvekModelTrashTest, AnItemMovedToTheTrashLeavesEveryHeldResult) {
     for (const CachedResult& e : model->resultCache())
         EXPECT_EQ(e.size, e.root->size()) << e.url;
     EXPECT_EQ(interaction->beeps, 0);
+}
+
+// ---- Stops (quit) -----------------------------------------------------------------------------
+
+// Holds a cleanup job's task at one point (a file operation's test hook) until the main thread
+// lets it go on; undoes the hooks and lets the task go when it goes.
+class TaskPause {
+public:
+    TaskPause() {
+        TrashOperations::setBeforeMoveForTesting([this] { maybePause(); });
+        TrashOperations::setBetweenDeletionStepsForTesting([this](TrashOperations::DeletionStep s) {
+            if (s == TrashOperations::DeletionStep::removed)
+                maybePause();
+        });
+    }
+    ~TaskPause() {
+        TrashOperations::setBeforeMoveForTesting({});
+        TrashOperations::setBetweenDeletionStepsForTesting({});
+        resume();
+    }
+    // Pauses at the `n`-th step from now (moves: before the rename; deletions: once removed).
+    void at(int n) {
+        steps_ = 0;
+        pauseAt_ = n;
+    }
+    bool waitReached() { return reached_.try_acquire_for(std::chrono::seconds(20)); }
+    void resume() { resume_.release(); }
+
+private:
+    void maybePause() {
+        if (++steps_ == pauseAt_) {
+            reached_.release();
+            resume_.acquire();
+        }
+    }
+    std::atomic<int> steps_{0};
+    std::atomic<int> pauseAt_{-1};
+    std::counting_semaphore<> reached_{0}, resume_{0};
+};
+
+CleanupHistory historyOnDisk() {
+    CleanupHistoryStore::flush();
+    CleanupHistoryStore::resetForTesting();
+    return CleanupHistoryStore::load();
+}
+
+// A stop (at quit) ends a run after the item in hand: every item is either in its place or in
+// the Trash with its record, and the history holds exactly what moved, also when the run's result
+// never reaches the model: a run stopped just after its last item, its result not yet taken,
+// counts too. The model's end stops its run the same way.
+TEST_F(SorvekModelTrashTest, AStoppedRunEndsAfterTheItemInHandAndRecordsWhatMoved) {
+    enum class Stop { modelStays, modelGoesAfter, modelGoes, afterTheLastItem, quit };
+    int round = 0;
+    for (const Stop how : {Stop::modelStays, Stop::modelGoesAfter, Stop::modelGoes,
+                           Stop::afterTheLastItem, Stop::quit}) {
+        SCOPED_TRACE(round);
+        if (!model)
+            model = makeModel(pools);
+        const std::string folder = "r" + std::to_string(++round);
+        std::vector<std::string> names;
+        for (int i = 0; i < 6; ++i) {
+            names.push_back(folder + "-" + std::to_string(i) + ".bin");
+            file(folder + "/" + names.back(), size_t(10000 * (i + 1)));
+        }
+        scan(home.data() + "/" + folder);
+        std::vector<CleanupItem> items;
+        for (const std::string& name : names)
+            items.push_back(itemOf(node(name)));
+        selectAll({suggestion("杂项", items)});
+        const CleanupHistory before = historyOnDisk();
+
+        TaskPause pause;
+        const size_t moving = how == Stop::afterTheLastItem ? names.size() : 3;
+        pause.at(how == Stop::afterTheLastItem ? -1 : 3);
+        model->performCleanup();
+        if (how != Stop::afterTheLastItem) {
+            ASSERT_TRUE(pause.waitReached()); // the third item is in hand
+        }
+        std::thread late;
+        switch (how) {
+        case Stop::modelStays:
+            EXPECT_FALSE(model->stopCleanupJobs());
+            pause.resume();
+            ASSERT_TRUE(waitIdle(*model));
+            break;
+        case Stop::modelGoesAfter:
+            EXPECT_FALSE(model->stopCleanupJobs());
+            pause.resume();
+            EXPECT_TRUE(model->stopCleanupJobs(std::chrono::seconds(20)));
+            model.reset();
+            break;
+        case Stop::modelGoes:
+            late = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                pause.resume();
+            });
+            model.reset();
+            late.join();
+            break;
+        case Stop::afterTheLastItem:
+            pools.waitForDone(); // its result waits for the main thread
+            EXPECT_TRUE(model->stopCleanupJobs());
+            model.reset();
+            break;
+        case Stop::quit: // the quit's stop of every job reaches the run too
+            model->cancelAllJobs();
+            pause.resume();
+            pools.waitForDone();
+            EXPECT_TRUE(model->stopCleanupJobs());
+            break;
+        }
+        pools.waitForDone();
+        QCoreApplication::processEvents();
+
+        const std::vector<std::string> moved(names.begin(), names.begin() + moving);
+        const std::vector<std::string> stayed(names.begin() + moving, names.end());
+        EXPECT_EQ(namesIn(home.data() + "/" + folder), stayed);
+        int64_t movedBytes = 0;
+        for (const std::string& name : moved) {
+            ASSERT_TRUE(identityOf(trashFiles() + "/" + name)) << name;
+            movedBytes += *identityOf(trashFiles() + "/" + name)->allocatedSize;
+            EXPECT_TRUE(exists(home.trash() + "/info/" + name + ".trashinfo")) << name;
+        }
+        const CleanupHistory after = historyOnDisk();
+        EXPECT_EQ(after.cleanupCount, before.cleanupCount + 1);
+        EXPECT_EQ(after.totalFreedBytes, before.totalFreedBytes + movedBytes);
+
+        if (how != Stop::modelStays)
+            continue;
+        // The receipt and the tree say the same.
+        EXPECT_FALSE(model->isCleaning());
+        EXPECT_EQ(model->cleaningDone(), 3);
+        ASSERT_TRUE(model->lastCleanupResult());
+        const CleanupResult& r = *model->lastCleanupResult();
+        EXPECT_EQ(r.itemCount, 3);
+        EXPECT_EQ(r.trashedBytes, movedBytes);
+        ASSERT_EQ(r.trashedItems.size(), 3u);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(trashedName(r.trashedItems[i]), moved[i]);
+        EXPECT_EQ(model->cleanupHistory().totalFreedBytes, after.totalFreedBytes);
+        for (size_t i = 0; i < items.size(); ++i)
+            EXPECT_EQ(items[i].node->parent() != nullptr, i >= 3) << names[i];
+    }
+}
+
+// A stop ends a deletion for good after the item in hand, and at once when it waits for a Trash
+// that another copy keeps locked: what went is gone with its record, the rest stays in the Trash
+// with its record and on the receipt, to be tried again.
+TEST_F(SorvekModelTrashTest, AStoppedDeletionEndsAfterTheItemInHand) {
+    for (const char* name : {"a.bin", "b.bin", "c.bin", "d.bin", "e.bin"})
+        file(name);
+    scanData();
+    std::vector<CleanupItem> items;
+    for (const char* name : {"a.bin", "b.bin", "c.bin", "d.bin", "e.bin"})
+        items.push_back(itemOf(node(name)));
+    selectAll({suggestion("杂项", items)});
+    model->performCleanup();
+    ASSERT_TRUE(waitIdle(*model));
+    ASSERT_TRUE(model->lastCleanupResult());
+    ASSERT_EQ(model->lastCleanupResult()->trashedItems.size(), 5u);
+
+    {
+        TaskPause pause;
+        pause.at(2);
+        ASSERT_TRUE(askDeletion());
+        ASSERT_TRUE(pause.waitReached()); // the second item just went
+        EXPECT_FALSE(model->stopCleanupJobs());
+        pause.resume();
+        ASSERT_TRUE(waitIdle(*model));
+    }
+    const std::vector<std::string> left{"c.bin", "d.bin", "e.bin"};
+    EXPECT_EQ(namesIn(trashFiles()), left);
+    EXPECT_EQ(namesIn(home.trash() + "/info"),
+              (std::vector<std::string>{"c.bin.trashinfo", "d.bin.trashinfo", "e.bin.trashinfo"}));
+    {
+        const CleanupResult& r = *model->lastCleanupResult();
+        EXPECT_EQ(r.permanentlyDeletedCount, 2);
+        ASSERT_EQ(r.trashedItems.size(), 3u);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(trashedName(r.trashedItems[i]), left[i]);
+        ASSERT_EQ(r.deletionFailures.size(), 3u);
+        for (const CleanupFailure& failure : r.deletionFailures)
+            EXPECT_EQ(failure.reason, L("操作未完成，请重试"));
+    }
+
+    // Another copy was stopped holding the Trash's lock: the deletion waits, and a stop ends
+    // the wait.
+    StoppedLockHolder holder(home.trash() + "/.sorvek-deletion.lock");
+    ASSERT_TRUE(holder.held());
+    ASSERT_TRUE(askDeletion());
+    ASSERT_TRUE(model->isCleaning());
+    QThread::msleep(500); // well into the wait
+    const auto stopped = std::chrono::steady_clock::now();
+    EXPECT_TRUE(model->stopCleanupJobs(std::chrono::seconds(20)));
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(5));
+    ASSERT_TRUE(waitIdle(*model));
+    EXPECT_EQ(namesIn(trashFiles()), left);
+    EXPECT_EQ(model->lastCleanupResult()->trashedItems.size(), 3u);
+}
+
+// However many items a run or a deletion goes through, and however fast, its progress reaches
+// the main thread at most every few frames; the end shows the full count.
+TEST_F(SorvekModelTrashTest, ProgressReachesTheScreenAtMostEveryFewFrames) {
+    constexpr int kFiles = 300;
+    std::vector<std::string> names;
+    for (int i = 0; i < kFiles; ++i) {
+        names.push_back("f" + std::to_string(i) + ".bin");
+        file(names.back(), 100);
+    }
+    scanData();
+    std::vector<CleanupItem> items;
+    for (const std::string& name : names)
+        items.push_back(itemOf(node(name)));
+    selectAll({suggestion("杂项", items)});
+    int updates = 0;
+    QObject::connect(model.get(), &SorvekModel::cleaningDoneChanged, model.get(),
+                     [&] { ++updates; });
+
+    for (const bool deletion : {false, true}) {
+        SCOPED_TRACE(deletion ? "deletion" : "move");
+        updates = 0;
+        const auto start = std::chrono::steady_clock::now();
+        if (deletion)
+            ASSERT_TRUE(askDeletion());
+        else
+            model->performCleanup();
+        ASSERT_TRUE(model->isCleaning());
+        ASSERT_TRUE(waitIdle(*model));
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - start);
+        EXPECT_EQ(model->cleaningDone(), kFiles);
+        // The reset to 0, at most one update per 50 ms with room to spare, and the last.
+        EXPECT_LE(updates, 3 + took.count() / 25) << took.count() << " ms";
+    }
+    EXPECT_EQ(model->lastCleanupResult()->permanentlyDeletedCount, kFiles);
+    EXPECT_TRUE(namesIn(trashFiles()).empty());
 }
 
 } // namespace

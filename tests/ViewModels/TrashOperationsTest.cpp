@@ -7,6 +7,7 @@
 #include "Utilities/L10n.h"
 #include "support/CapturedLines.h"
 #include "support/PrivateMounts.h"
+#include "support/StoppedLockHolder.h"
 #include "support/SystemCallFaults.h"
 #include "support/TrashFixture.h"
 #include "support/Unprivileged.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -24,6 +26,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace sorvek;
@@ -656,6 +659,106 @@ TEST(TrashOperations, ADeletionWithoutALockGoesOnAndSaysSo) {
         EXPECT_TRUE(namesIn(home.trash() + "/files").empty());
         EXPECT_TRUE(namesIn(home.trash() + "/info").empty());
     }
+}
+
+// Another copy stopped while it held a Trash's deletion lock: a batch waits for it once, then
+// every item of that Trash fails at once, item and record kept; a stop ends the wait early.
+// Once the holder is gone, the next batch deletes them.
+TEST(TrashOperations, AStoppedHolderOfTheLockIsWaitedForOncePerBatch) {
+    TempHome home;
+    std::vector<TrashRequest> inTrash;
+    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}) {
+        const std::string item = home.dir().writeFile(std::string("data/") + name, name);
+        TrashRequest r = snapshotOf(item, scanStartAfter({item}));
+        const TrashOutcome moved = TrashOperations::trash(r);
+        ASSERT_EQ(moved.kind, TrashOutcome::trashed);
+        r.url = *moved.url;
+        r.arrived = moved.arrived;
+        inTrash.push_back(r);
+    }
+    const std::vector<std::string> files = namesIn(home.trash() + "/files");
+    const std::vector<std::string> records = namesIn(home.trash() + "/info");
+    ASSERT_EQ(files.size(), 5u);
+    StoppedLockHolder holder(home.trash() + "/.sorvek-deletion.lock");
+    ASSERT_TRUE(holder.held());
+    TrashOperations::setDeletionLockPatienceForTesting(std::chrono::seconds(1));
+    struct Restore {
+        ~Restore() { TrashOperations::setDeletionLockPatienceForTesting(std::chrono::seconds(30)); }
+    } restore;
+
+    using Clock = std::chrono::steady_clock;
+    auto start = Clock::now();
+    {
+        TrashOperations::DeletionBatch batch;
+        for (const TrashRequest& r : inTrash) {
+            const PermanentDeletionOutcome outcome = batch.remove(r);
+            EXPECT_EQ(outcome.kind, PermanentDeletionOutcome::failed);
+            EXPECT_EQ(outcome.reason, TrashOperations::describeError(EBUSY));
+        }
+    }
+    // One wait of a second, not one per item.
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(namesIn(home.trash() + "/files"), files);
+    EXPECT_EQ(namesIn(home.trash() + "/info"), records);
+
+    TrashOperations::setDeletionLockPatienceForTesting(std::chrono::seconds(30));
+    start = Clock::now();
+    std::atomic<bool> stop{false};
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        stop = true;
+    });
+    EXPECT_EQ(TrashOperations::DeletionBatch([&] { return stop.load(); }).remove(inTrash[0]).kind,
+              PermanentDeletionOutcome::failed);
+    stopper.join();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(namesIn(home.trash() + "/files"), files);
+
+    holder.release();
+    TrashOperations::DeletionBatch batch;
+    for (const TrashRequest& r : inTrash)
+        EXPECT_TRUE(batch.remove(r).isDeleted());
+    EXPECT_TRUE(namesIn(home.trash() + "/files").empty());
+    EXPECT_TRUE(namesIn(home.trash() + "/info").empty());
+}
+
+// A deletion killed half way left an item set aside under a private name: the next batch
+// finishes it when it first looks into that Trash, and counts it deleted when its turn comes.
+TEST(TrashOperations, ABatchFinishesWhatAKilledDeletionLeftAndCountsItsItem) {
+    TempHome home;
+    std::vector<TrashRequest> inTrash;
+    for (const char* name : {"first.txt", "second.txt"}) {
+        const std::string item =
+            home.dir().writeFile(std::string("data/") + name, std::string(20000, 'x'));
+        TrashRequest r = snapshotOf(item, scanStartAfter({item}));
+        const TrashOutcome moved = TrashOperations::trash(r);
+        ASSERT_EQ(moved.kind, TrashOutcome::trashed);
+        r.url = *moved.url;
+        r.arrived = moved.arrived;
+        inTrash.push_back(r);
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        DirectoryRemover::setAfterSetAsideForTesting(
+            [](int, const std::string&) { ::raise(SIGKILL); });
+        TrashOperations::permanentlyDelete(inTrash[1]);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_FALSE(exists(inTrash[1].url)); // set aside
+
+    TrashOperations::DeletionBatch batch;
+    const PermanentDeletionOutcome first = batch.remove(inTrash[0]);
+    const PermanentDeletionOutcome second = batch.remove(inTrash[1]);
+    EXPECT_TRUE(first.isDeleted()) << first.reason.text().toStdString();
+    EXPECT_TRUE(second.isDeleted()) << second.reason.text().toStdString();
+    EXPECT_TRUE(second.measured);
+    EXPECT_GE(second.removedBytes, 20000);
+    EXPECT_TRUE(namesIn(home.trash() + "/files").empty());
+    EXPECT_TRUE(namesIn(home.trash() + "/info").empty());
 }
 
 // Run as the superuser on a user's home (sudo -E, su without -), a move never leaves the user a

@@ -1,0 +1,141 @@
+// Moves every file of a folder to the Trash and then deletes them for good, through the model
+// exactly as the window does (one cleanup suggestion holding each file, the run with its
+// progress, the receipt, the deletion from the receipt), and prints how long each took, for
+// run-trash-bench.sh to compare with other tools. Uses the Trash of $XDG_DATA_HOME: run it in
+// a private one.
+//
+//   trash_total [--keep] FOLDER      --keep: move only, leave the items in the Trash
+#include "Models/CleanupSuggestion.h"
+#include "Models/Pref.h"
+#include "ViewModels/JobPools.h"
+#include "ViewModels/ModelInteraction.h"
+#include "ViewModels/SorvekModel.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+using namespace sorvek;
+
+namespace {
+
+// Confirms every question, as the user who clicked the buttons did.
+class Confirming : public SilentModelInteraction {
+public:
+    int runAlert(const ModelAlert&) override { return 0; }
+};
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Runs the event loop until `done` holds, checked whenever `signal` fires.
+template <typename Signal> bool runUntil(SorvekModel& model, Signal signal, auto done) {
+    QEventLoop loop;
+    QObject::connect(&model, signal, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(std::chrono::minutes(10), &loop, [&] { loop.exit(1); });
+    if (done())
+        return true;
+    return loop.exec() == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool keep = false;
+    const char* folder = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--keep") == 0)
+            keep = true;
+        else if (argv[i][0] != '-' && !folder)
+            folder = argv[i];
+        else
+            folder = nullptr, i = argc;
+    }
+    if (!folder) {
+        std::fprintf(stderr, "usage: trash_total [--keep] FOLDER\n");
+        return 2;
+    }
+    QCoreApplication app(argc, argv);
+    Pref::registerDefaults();
+
+    JobPools pools;
+    ModelServices services;
+    services.interaction = std::make_shared<Confirming>();
+    services.pools = &pools;
+    services.notify = [](const QString&, const QString&) {};
+    SorvekModel model(std::move(services));
+
+    model.startScan(folder);
+    if (!runUntil(model, &SorvekModel::phaseChanged,
+                  [&] { return model.phase() == SorvekModel::Phase::loaded; }) ||
+        !runUntil(model, &SorvekModel::isAnalyzingCleanupChanged,
+                  [&] { return !model.isAnalyzingCleanup(); })) {
+        std::fprintf(stderr, "trash_total: cannot scan %s\n", folder);
+        return 1;
+    }
+
+    // One suggestion of every file, as a caches folder of many files is offered.
+    CleanupSuggestion all{
+        QUuid::createUuid(), LocalText(QStringLiteral("files")), {}, {}, CleanupTier::safe, {}};
+    SorvekModel::UuidSet ids;
+    for (FileNode* child : model.root()->children()) {
+        if (child->isDirectory() || child->isAggregate())
+            continue;
+        all.items.push_back({QUuid::createUuid(), refInTree(model.root(), child),
+                             child->displayName(), std::nullopt});
+        ids.insert(all.items.back().id);
+    }
+    const size_t items = all.items.size();
+    model.setCleanupSuggestions({std::move(all)});
+    model.setSelectedItemIDs(std::move(ids));
+
+    // What reaches the screen: every change of the progress counter.
+    int progressUpdates = 0;
+    QObject::connect(&model, &SorvekModel::cleaningDoneChanged, &app, [&] { ++progressUpdates; });
+
+    const auto moveStart = Clock::now();
+    model.performCleanup();
+    if (!runUntil(model, &SorvekModel::isCleaningChanged, [&] { return !model.isCleaning(); }))
+        return 1;
+    const double moveSeconds = secondsSince(moveStart);
+    const int moveUpdates = progressUpdates;
+    const auto& receipt = model.lastCleanupResult();
+    const size_t moved = receipt ? receipt->trashedItems.size() : 0;
+    std::printf("items=%zu moved=%zu move_s=%.3f move_progress_updates=%d\n", items, moved,
+                moveSeconds, moveUpdates);
+    if (moved != items) {
+        std::fprintf(stderr, "trash_total: %zu of %zu items moved\n", moved, items);
+        return 1;
+    }
+    if (keep)
+        return 0;
+
+    progressUpdates = 0;
+    const auto deleteStart = Clock::now();
+    // The model first looks at what is still in the Trash, then asks, then deletes.
+    model.permanentlyDeleteTrashedItems();
+    if (!runUntil(model, &SorvekModel::isCleaningChanged, [&] { return model.isCleaning(); }) ||
+        !runUntil(model, &SorvekModel::isCleaningChanged, [&] { return !model.isCleaning(); }))
+        return 1;
+    const double deleteSeconds = secondsSince(deleteStart);
+    const int64_t deleted = model.lastCleanupResult()->permanentlyDeletedCount;
+    std::printf("deleted=%lld delete_s=%.3f delete_progress_updates=%d\n", (long long)deleted,
+                deleteSeconds, progressUpdates);
+    if (size_t(deleted) != items) {
+        std::fprintf(stderr, "trash_total: %lld of %zu items deleted\n", (long long)deleted, items);
+        return 1;
+    }
+    pools.waitForDone();
+    return 0;
+}
