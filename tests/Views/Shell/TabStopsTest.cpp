@@ -4,12 +4,16 @@
 #include "Views/Kit/ApplicationStyle.h"
 #include "Views/Kit/FocusRing.h"
 #include "Views/Kit/Motion.h"
+#include "Views/Largest/LargestFilesView.h"
 #include "Views/Shell/AlertDialog.h"
 #include "Views/Shell/ContentView.h"
+#include "Views/Start/PrimaryActionButton.h"
+#include "Views/Start/PrimaryActions.h"
 #include "support/ModelTestKit.h"
 #include "support/ShownWindow.h"
 #include "support/TreeBuilder.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QPointer>
@@ -83,6 +87,17 @@ std::vector<QString> walkTabStops(QWidget& window, bool labelsWhole = false) {
         }
     }
     return seen;
+}
+
+// Tabs round `window` until the focus lands on a widget `is` picks; answers it, or null.
+QWidget* tabTo(QWidget& window, const std::function<bool(QWidget*)>& is) {
+    for (int i = 0; i < 60; ++i) {
+        QWidget* from = QApplication::focusWidget();
+        QTest::keyClick(from ? from : &window, Qt::Key_Tab);
+        if (QWidget* now = QApplication::focusWidget(); now && is(now))
+            return now;
+    }
+    return nullptr;
 }
 
 // The main window's content in each screen, in either scheme, as the keyboard walks it.
@@ -172,6 +187,89 @@ TEST_P(TabStopsTest, Overview) {
     model->setProgress(p);
     show();
     EXPECT_GE(walk().size(), 2u);
+}
+
+// Return presses the push button that shows the keyboard's ring; with no ring anywhere it
+// keeps going to the default (Cancel of a confirmation, the volume on the start page).
+TEST_P(TabStopsTest, ReturnPressesTheButtonWithTheRing) {
+    struct Case {
+        const char* what;
+        std::function<QWidget*()> open;         // shown and active
+        std::function<QAbstractButton*()> ring; // the button Tab rings first; empty: none
+        std::function<QAbstractButton*()> pressed;
+        std::function<QAbstractButton*()> spared;
+    };
+    std::unique_ptr<AlertDialog> alert;
+    auto openAlert = [&] {
+        alert = std::make_unique<AlertDialog>(
+            AlertDialog::Style::warning, QStringLiteral("Move 2 items to the Trash?"), QString(),
+            QStringList{QStringLiteral("Move to Trash"), QStringLiteral("Cancel")}, QString(),
+            nullptr, 1, 1);
+        EXPECT_TRUE(showExposed(*alert, alert->sizeHint()));
+        QApplication::setActiveWindow(alert.get());
+        return static_cast<QWidget*>(alert.get());
+    };
+    PrimaryActions* start = nullptr;
+    auto openStart = [&] {
+        show();
+        start = view->findChild<PrimaryActions*>();
+        EXPECT_TRUE(start && start->volumeButton());
+        // Counted only: the volume button would scan the whole disk.
+        QObject::disconnect(start->volumeButton(), &QAbstractButton::clicked, nullptr, nullptr);
+        return static_cast<QWidget*>(view.get());
+    };
+    LargestFilesView* largest = nullptr;
+    auto openLargest = [&] {
+        loadTree();
+        model->setViewMode(ViewMode::largest);
+        model->toggleLargeFile(model->largestFiles().front());
+        show();
+        largest = view->findChild<LargestFilesView*>();
+        EXPECT_TRUE(largest);
+        QObject::disconnect(largest->trashButton(), &QAbstractButton::clicked, nullptr, nullptr);
+        return static_cast<QWidget*>(view.get());
+    };
+    const Case cases[] = {
+        {"the alert's Move to Trash", openAlert, [&] { return alert->button(0); },
+         [&] { return alert->button(0); }, [&] { return alert->button(1); }},
+        {"an alert with no ring",
+         openAlert,
+         {},
+         [&] { return alert->button(1); },
+         [&] { return alert->button(0); }},
+        {"Choose Folder on the start page", openStart, [&] { return start->folderButton(); },
+         [&] { return start->folderButton(); }, [&] { return start->volumeButton(); }},
+        {"the start page with no ring",
+         openStart,
+         {},
+         [&] { return start->volumeButton(); },
+         [&] { return start->folderButton(); }},
+        {"Move to Trash in Largest Files", openLargest, [&] { return largest->trashButton(); },
+         [&] { return largest->trashButton(); }, [] { return nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget* window = c.open();
+        QCoreApplication::processEvents();
+        if (c.ring) {
+            QWidget* ringed = tabTo(*window, [&](QWidget* w) { return w == c.ring(); });
+            ASSERT_TRUE(ringed);
+            ASSERT_TRUE(FocusRing::shows(ringed));
+        }
+        QSignalSpy pressed(c.pressed(), &QAbstractButton::clicked);
+        std::optional<QSignalSpy> spared;
+        if (QAbstractButton* other = c.spared())
+            spared.emplace(other, &QAbstractButton::clicked);
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pressed.count(), 1);
+        if (spared) {
+            EXPECT_EQ(spared->count(), 0);
+        }
+        alert.reset();
+        view.reset();
+    }
 }
 
 TEST_P(TabStopsTest, LargestFiles) {
