@@ -3,6 +3,7 @@
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/AppIconStrip.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Kit/SystemFont.h"
 #include "Views/Result/ResultLabel.h"
 #include "Views/Result/SymbolIcon.h"
@@ -40,6 +41,8 @@ public:
         edge.setAlphaF(0.5f);
         p.setPen(QPen(edge, 1));
         p.drawPath(path);
+        // Inside the edge, clear of the title: 5 of padding above and below it.
+        FocusRing::paintFor(p, this, QRectF(rect()), 6);
         p.setFont(font());
         p.setPen(tint_);
         p.drawText(rect(), Qt::AlignCenter, text());

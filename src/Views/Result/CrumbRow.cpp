@@ -44,6 +44,15 @@ void CrumbRow::setCrumbs(const std::vector<PathCrumb>& crumbs) {
         });
         buttons_.push_back(button);
     }
+    // Qt puts the new crumbs at the end of the window's Tab order: back after the up button.
+    QWidget* previous = this;
+    const Qt::FocusPolicy kept = focusPolicy();
+    setFocusPolicy(Qt::TabFocus); // setTabOrder takes stops only
+    for (CrumbButton* button : buttons_) {
+        QWidget::setTabOrder(previous, button);
+        previous = button;
+    }
+    setFocusPolicy(kept);
     updateGeometry();
     place();
 }

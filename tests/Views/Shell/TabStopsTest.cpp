@@ -5,6 +5,10 @@
 #include "Views/Kit/FocusRing.h"
 #include "Views/Kit/Motion.h"
 #include "Views/Largest/LargestFilesView.h"
+#include "Views/Result/LegendRow.h"
+#include "Views/Result/NavRow.h"
+#include "Views/Result/ResultSidebar.h"
+#include "Views/Result/SidebarList.h"
 #include "Views/Shell/AlertDialog.h"
 #include "Views/Shell/ContentView.h"
 #include "Views/Start/PrimaryActionButton.h"
@@ -63,13 +67,17 @@ std::vector<QString> walkTabStops(QWidget& window, bool labelsWhole = false) {
         EXPECT_TRUE(FocusRing::shows(stop));
 
         // Where it shows in the window, whole; with room for a ring a parent draws around it.
-        QRect shown(stop->mapTo(&window, QPoint(0, 0)), stop->size());
-        for (QWidget* p = stop->parentWidget(); p && p != &window; p = p->parentWidget())
+        // A list of the sidebar rings its current row.
+        const QWidget* marked = stop;
+        if (auto* list = qobject_cast<SidebarList*>(stop); list && list->current())
+            marked = list->current();
+        QRect shown(marked->mapTo(&window, QPoint(0, 0)), marked->size());
+        for (QWidget* p = marked->parentWidget(); p && p != &window; p = p->parentWidget())
             shown &= QRect(p->mapTo(&window, QPoint(0, 0)), p->size());
         shown &= window.rect();
-        EXPECT_TRUE(shown.size() == stop->size())
+        EXPECT_TRUE(shown.size() == marked->size())
             << "a stop out of sight: " << shown.width() << "x" << shown.height() << " of "
-            << stop->width() << "x" << stop->height() << " shown";
+            << marked->width() << "x" << marked->height() << " shown";
         const QRect area = shown.adjusted(-6, -6, 6, 6) & window.rect();
         const QImage ringed = picture(&window);
         stop->clearFocus();
@@ -98,6 +106,11 @@ QWidget* tabTo(QWidget& window, const std::function<bool(QWidget*)>& is) {
             return now;
     }
     return nullptr;
+}
+
+bool reaches(const std::vector<QString>& stops, const QString& what) {
+    return std::any_of(stops.begin(), stops.end(),
+                       [&](const QString& stop) { return stop.contains(what); });
 }
 
 // The main window's content in each screen, in either scheme, as the keyboard walks it.
@@ -187,6 +200,110 @@ TEST_P(TabStopsTest, Overview) {
     model->setProgress(p);
     show();
     EXPECT_GE(walk().size(), 2u);
+}
+
+// At the root of a volume whose measured size exceeds what the system reports: the lists of
+// the sidebar and the header's fold button are stops too.
+TEST_P(TabStopsTest, OverviewAtTheVolumeRoot) {
+    loadTree();
+    model->setIsVolumeScan(true);
+    model->setVolumeTotalBytes(4000 * MB);
+    model->setVolumeUsedBytes(1000 * MB);
+    show();
+    const std::vector<QString> stops = walk();
+    for (const QString& what :
+         {QStringLiteral("SidebarList#navList"), QStringLiteral("SidebarList#legendList"),
+          QStringLiteral("\"为什么不一样?\"")}) {
+        SCOPED_TRACE(what.toStdString());
+        EXPECT_TRUE(reaches(stops, what));
+    }
+}
+
+// Below the root with a file selected: the up button, each crumb, both lists and the
+// inspector's buttons, in the order they are seen.
+TEST_P(TabStopsTest, OverviewInAFolder) {
+    loadTree();
+    const NodeRef movies = refInTree(root, root->children()[0]);
+    ASSERT_EQ(movies->name(), "Movies");
+    model->enter(movies);
+    model->setSelection(refInTree(root, movies->children()[0]));
+    show();
+    const std::vector<QString> stops = walk();
+    const QString order[] = {
+        QStringLiteral("SymbolButton#up"),        QStringLiteral("CrumbButton \"root\""),
+        QStringLiteral("CrumbButton \"Movies\""), QStringLiteral("QLineEdit"),
+        QStringLiteral("SidebarList#navList"),    QStringLiteral("SidebarList#legendList"),
+        QStringLiteral("SymbolButton#reveal"),    QStringLiteral("SymbolButton#preview"),
+        QStringLiteral("SymbolButton#trash"),     QStringLiteral("DiskTreemap")};
+    auto at = stops.begin();
+    for (const QString& what : order) {
+        SCOPED_TRACE(what.toStdString());
+        at = std::find_if(at, stops.end(), [&](const QString& s) { return s.contains(what); });
+        EXPECT_NE(at, stops.end()) << "not reached, or not in this order";
+        if (at == stops.end())
+            at = stops.begin();
+    }
+}
+
+// Each list of the sidebar: in the legend, Return highlights the ringed category and again
+// takes it off; in the items, Down and Up move the ring along the rows, and Return opens the
+// folder of the ringed item with the ring on the first item inside it.
+TEST_P(TabStopsTest, SidebarListsTakeTheArrowKeysAndReturn) {
+    loadTree();
+    show();
+    auto* sidebar = view->findChild<ResultSidebar*>();
+    ASSERT_TRUE(sidebar);
+    auto ringed = [](SidebarList* list) {
+        for (QAbstractButton* row : list->rows())
+            if (list->ringsRow(row))
+                return row;
+        return static_cast<QAbstractButton*>(nullptr);
+    };
+
+    SidebarList* categories = sidebar->legendList();
+    // The breakdown comes from a pool.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return categories->rows().size() == 2; }, 5000));
+    ASSERT_EQ(tabTo(*view, [&](QWidget* w) { return w == categories; }), categories);
+    auto active = [&] {
+        auto* row = static_cast<LegendRow*>(ringed(categories));
+        return row && row->active();
+    };
+    QTest::keyClick(categories, Qt::Key_Down);
+    const QAbstractButton* second = categories->rows()[1];
+    EXPECT_EQ(ringed(categories), second);
+    EXPECT_FALSE(active());
+    QTest::keyClick(categories, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor(active, 2000));
+    EXPECT_TRUE(categories->hasFocus());
+    EXPECT_EQ(ringed(categories), categories->rows()[1]);
+    QTest::keyClick(categories, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !active(); }, 2000));
+
+    SidebarList* items = sidebar->navList();
+    ASSERT_EQ(tabTo(*view, [&](QWidget* w) { return w == items; }), items);
+    ASSERT_EQ(items->rows().size(), 2u);
+    EXPECT_EQ(ringed(items), items->rows()[0]);
+    QTest::keyClick(items, Qt::Key_Down);
+    ASSERT_EQ(ringed(items), items->rows()[1]);
+    QTest::keyClick(items, Qt::Key_Down); // the last row keeps it
+    EXPECT_EQ(ringed(items), items->rows()[1]);
+    QTest::keyClick(items, Qt::Key_Home);
+    EXPECT_EQ(ringed(items), items->rows()[0]);
+    QTest::keyClick(items, Qt::Key_End);
+    const NodeRef docs = static_cast<NavRow*>(ringed(items))->node();
+    ASSERT_EQ(docs->name(), "Docs");
+
+    QTest::keyClick(items, Qt::Key_Return);
+    EXPECT_EQ(model->focus(), docs);
+    // The screen follows the model on the next turn.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !items->rows().empty() &&
+                   static_cast<NavRow*>(items->rows()[0])->node()->name() == "thesis.pdf";
+        },
+        2000));
+    EXPECT_TRUE(items->hasFocus());
+    EXPECT_EQ(ringed(items), items->rows()[0]);
 }
 
 // Return presses the push button that shows the keyboard's ring; with no ring anywhere it
