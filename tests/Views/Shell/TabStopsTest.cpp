@@ -1,5 +1,7 @@
 #include "Models/Pref.h"
 #include "ServiceProvider.h"
+#include "Views/Cleanup/CleanupCard.h"
+#include "Views/Cleanup/ItemRow.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/ApplicationStyle.h"
 #include "Views/Kit/FocusRing.h"
@@ -401,6 +403,49 @@ TEST_P(TabStopsTest, CleanupSuggestions) {
     model->setViewMode(ViewMode::cleanup);
     show();
     EXPECT_GE(walk().size(), 2u);
+}
+
+// A suggestion card from the keyboard: its check box ticks it, Return on its summary unfolds the
+// items, Space on an item line ticks that item alone; every stop rings, the item lines among
+// them.
+TEST_P(TabStopsTest, CleanupCardsTakeTheKeys) {
+    loadTree();
+    CleanupSuggestion suggestion{QUuid::createUuid(),   QStringLiteral("Caches"), {},
+                                 QStringLiteral("doc"), CleanupTier::safe,        {}};
+    for (const char* name : {"a", "b", "c"})
+        suggestion.items.push_back(
+            {QUuid::createUuid(), FileNode::make(std::string("/data/") + name, name, true, 10 * MB),
+             QString::fromLatin1(name), std::nullopt});
+    model->setCleanupSuggestions({suggestion});
+    model->setViewMode(ViewMode::cleanup);
+    show();
+    auto* card = view->findChild<CleanupCard*>();
+    ASSERT_TRUE(card);
+    using Selection = SorvekModel::SuggestionSelection;
+
+    ASSERT_EQ(tabTo(*view, [&](QWidget* w) { return w == card->checkBox(); }), card->checkBox());
+    QTest::keyClick(card->checkBox(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return card->selection() == Selection::all; }, 2000));
+    EXPECT_TRUE(card->checkBox()->hasFocus());
+
+    ASSERT_EQ(tabTo(*view, [&](QWidget* w) { return w == card->summaryArea(); }),
+              card->summaryArea());
+    QTest::keyClick(card->summaryArea(), Qt::Key_Return);
+    EXPECT_TRUE(card->isExpanded());
+    ASSERT_EQ(card->rows().size(), 3u);
+    ItemRow* first = card->rows()[0];
+    QWidget* line = tabTo(*view, [&](QWidget* w) { return first->isAncestorOf(w); });
+    ASSERT_TRUE(line);
+    QTest::keyClick(line, Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return card->selection() == Selection::partial; }, 2000));
+    EXPECT_TRUE(line->hasFocus());
+
+    const std::vector<QString> stops = walk();
+    EXPECT_TRUE(reaches(stops, QStringLiteral("GlyphButton")));
+    EXPECT_GE(std::count_if(stops.begin(), stops.end(),
+                            [](const QString& s) { return s == QStringLiteral("QWidget"); }),
+              4) // the summary and the three item lines
+        << stops.size();
 }
 
 TEST_P(TabStopsTest, CleanupFinished) {
