@@ -11,6 +11,7 @@
 #include "Views/Result/NavRow.h"
 #include "Views/Result/ResultSidebar.h"
 #include "Views/Result/SidebarList.h"
+#include "Views/Settings/SettingsView.h"
 #include "Views/Shell/AlertDialog.h"
 #include "Views/Shell/ContentView.h"
 #include "Views/Start/PrimaryActionButton.h"
@@ -28,7 +29,10 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -69,17 +73,19 @@ std::vector<QString> walkTabStops(QWidget& window, bool labelsWhole = false) {
         EXPECT_TRUE(FocusRing::shows(stop));
 
         // Where it shows in the window, whole; with room for a ring a parent draws around it.
-        // A list of the sidebar rings its current row.
-        const QWidget* marked = stop;
+        // A list of the sidebar rings its current row, a tab bar its current tab.
+        QRect marked = stop->rect();
         if (auto* list = qobject_cast<SidebarList*>(stop); list && list->current())
-            marked = list->current();
-        QRect shown(marked->mapTo(&window, QPoint(0, 0)), marked->size());
-        for (QWidget* p = marked->parentWidget(); p && p != &window; p = p->parentWidget())
+            marked = list->current()->geometry();
+        else if (auto* tabs = qobject_cast<QTabBar*>(stop))
+            marked = tabs->tabRect(tabs->currentIndex());
+        QRect shown(stop->mapTo(&window, marked.topLeft()), marked.size());
+        for (QWidget* p = stop; p && p != &window; p = p->parentWidget())
             shown &= QRect(p->mapTo(&window, QPoint(0, 0)), p->size());
         shown &= window.rect();
-        EXPECT_TRUE(shown.size() == marked->size())
+        EXPECT_TRUE(shown.size() == marked.size())
             << "a stop out of sight: " << shown.width() << "x" << shown.height() << " of "
-            << marked->width() << "x" << marked->height() << " shown";
+            << marked.width() << "x" << marked.height() << " shown";
         const QRect area = shown.adjusted(-6, -6, 6, 6) & window.rect();
         const QImage ringed = picture(&window);
         stop->clearFocus();
@@ -469,6 +475,30 @@ TEST_P(TabStopsTest, CleanupFinished) {
     for (QScrollArea* scroll : view->findChildren<QScrollArea*>())
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     EXPECT_GE(walk().size(), 2u);
+}
+
+// Each tab of the settings, walked round: every stop rings, the tab bar's current tab and the
+// check boxes, steppers and slider among them; the page itself is no stop.
+TEST_P(TabStopsTest, SettingsEveryTab) {
+    model->setCleanupExclusions({"/data/keep", "/data/old"});
+    QWidget window(nullptr, Qt::Window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* settings = new SettingsView(*model);
+    layout->addWidget(settings);
+    ASSERT_TRUE(showExposed(window, window.sizeHint()));
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+    const size_t least[] = {7, 8, 6, 4};
+    for (int tab = 0; tab < settings->tabs()->count(); ++tab) {
+        SCOPED_TRACE(tab);
+        settings->tabs()->setCurrentIndex(tab);
+        QTest::qWait(50); // the window takes the tab's height on the next turn
+        const std::vector<QString> stops = walkTabStops(window);
+        EXPECT_GE(stops.size(), least[tab]);
+        EXPECT_TRUE(reaches(stops, QStringLiteral("QTabBar")));
+        EXPECT_FALSE(reaches(stops, QStringLiteral("QScrollArea")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSchemes, TabStopsTest,
