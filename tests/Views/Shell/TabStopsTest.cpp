@@ -615,6 +615,8 @@ TEST_P(DialogTabStopsTest, EveryStopShowsItsRing) {
         const int cancel = a.cancelButton >= 0 ? a.cancelButton : dialog.buttonCount() - 1;
         QTimer::singleShot(0, &dialog, [&] { QTest::keyClick(&dialog, Qt::Key_Escape); });
         EXPECT_EQ(dialog.run(), cancel) << "Esc does not cancel";
+        // The keys go back to the window it came from.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, 1000));
     }
 }
 
