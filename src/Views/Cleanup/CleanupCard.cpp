@@ -14,6 +14,7 @@
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/SorvekIconBadge.h"
 #include "Views/Kit/SymbolView.h"
+#include "Views/Kit/TabOrder.h"
 #include "Views/Kit/ToneLabel.h"
 
 #include <QContextMenuEvent>
@@ -288,6 +289,8 @@ void CleanupCard::buildItemBlock() {
             block->addWidget(makeRow(item, itemBlock_));
     }
     fold_->setContent(itemBlock_);
+    // The lines come right after the summary that unfolded them.
+    TabOrder::placeAfter(summary_, itemBlock_);
 }
 
 void CleanupCard::addRows(size_t upTo) {
@@ -301,6 +304,7 @@ void CleanupCard::addRows(size_t upTo) {
         if (inner->isVisible())
             row->show();
     }
+    TabOrder::placeAfter(summary_, itemBlock_);
 }
 
 std::vector<ItemRow*> CleanupCard::rows() const {

@@ -1,5 +1,6 @@
 #include "Views/Result/CrumbRow.h"
 
+#include "Views/Kit/TabOrder.h"
 #include "Views/Result/CrumbButton.h"
 #include "Views/Result/SymbolIcon.h"
 
@@ -44,15 +45,7 @@ void CrumbRow::setCrumbs(const std::vector<PathCrumb>& crumbs) {
         });
         buttons_.push_back(button);
     }
-    // Qt puts the new crumbs at the end of the window's Tab order: back after the up button.
-    QWidget* previous = this;
-    const Qt::FocusPolicy kept = focusPolicy();
-    setFocusPolicy(Qt::TabFocus); // setTabOrder takes stops only
-    for (CrumbButton* button : buttons_) {
-        QWidget::setTabOrder(previous, button);
-        previous = button;
-    }
-    setFocusPolicy(kept);
+    TabOrder::placeAfter(this, this);
     updateGeometry();
     place();
 }

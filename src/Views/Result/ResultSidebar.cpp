@@ -3,6 +3,7 @@
 #include "Utilities/L10n.h"
 #include "Views/Kit/PageScroll.h"
 #include "Views/Kit/Palette.h"
+#include "Views/Kit/TabOrder.h"
 #include "Views/Result/LegendRow.h"
 #include "Views/Result/NavRow.h"
 #include "Views/Result/ResultDivider.h"
@@ -205,12 +206,7 @@ void ResultSidebar::placeSections() {
 }
 
 void ResultSidebar::orderInspectorStops() {
-    QWidget* previous = legendList_;
-    for (QWidget* w : inspector_->findChildren<QWidget*>())
-        if (w->focusPolicy() & Qt::TabFocus) {
-            QWidget::setTabOrder(previous, w);
-            previous = w;
-        }
+    TabOrder::placeAfter(legendList_, inspector_);
 }
 
 std::vector<NavRow*> ResultSidebar::navRows() const {

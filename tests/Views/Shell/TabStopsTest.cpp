@@ -23,6 +23,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -312,6 +313,12 @@ TEST_P(TabStopsTest, SidebarListsTakeTheArrowKeysAndReturn) {
         2000));
     EXPECT_TRUE(items->hasFocus());
     EXPECT_EQ(ringed(items), items->rows()[0]);
+
+    // Back from the list: the search field, then the crumbs built for the new folder.
+    QTest::keyClick(items, Qt::Key_Backtab);
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(describe(QApplication::focusWidget()).toStdString(), "sorvek::CrumbButton \"Docs\"");
 }
 
 // Return presses the push button that shows the keyboard's ring; with no ring anywhere it
@@ -422,10 +429,17 @@ TEST_P(TabStopsTest, CleanupCardsTakeTheKeys) {
         suggestion.items.push_back(
             {QUuid::createUuid(), FileNode::make(std::string("/data/") + name, name, true, 10 * MB),
              QString::fromLatin1(name), std::nullopt});
-    model->setCleanupSuggestions({suggestion});
+    CleanupSuggestion other{QUuid::createUuid(),   QStringLiteral("Logs"), {},
+                            QStringLiteral("doc"), CleanupTier::safe,      {}};
+    other.items.push_back(
+        {QUuid::createUuid(), FileNode::make("/data/logs", "logs", true, MB), QString(), {}});
+    model->setCleanupSuggestions({suggestion, other});
     model->setViewMode(ViewMode::cleanup);
     show();
-    auto* card = view->findChild<CleanupCard*>();
+    CleanupCard* card = nullptr;
+    for (CleanupCard* c : view->findChildren<CleanupCard*>())
+        if (c->suggestion().id == suggestion.id)
+            card = c;
     ASSERT_TRUE(card);
     using Selection = SorvekModel::SuggestionSelection;
 
@@ -439,19 +453,30 @@ TEST_P(TabStopsTest, CleanupCardsTakeTheKeys) {
     QTest::keyClick(card->summaryArea(), Qt::Key_Return);
     EXPECT_TRUE(card->isExpanded());
     ASSERT_EQ(card->rows().size(), 3u);
+    // The lines come right after the summary.
     ItemRow* first = card->rows()[0];
-    QWidget* line = tabTo(*view, [&](QWidget* w) { return first->isAncestorOf(w); });
-    ASSERT_TRUE(line);
+    QTest::keyClick(card->summaryArea(), Qt::Key_Tab);
+    QWidget* line = QApplication::focusWidget();
+    ASSERT_TRUE(line && first->isAncestorOf(line));
     QTest::keyClick(line, Qt::Key_Space);
     EXPECT_TRUE(QTest::qWaitFor([&] { return card->selection() == Selection::partial; }, 2000));
     EXPECT_TRUE(line->hasFocus());
 
     const std::vector<QString> stops = walk();
-    EXPECT_TRUE(reaches(stops, QStringLiteral("GlyphButton")));
-    EXPECT_GE(std::count_if(stops.begin(), stops.end(),
-                            [](const QString& s) { return s == QStringLiteral("QWidget"); }),
-              4) // the summary and the three item lines
-        << stops.size();
+    // In the order on screen: the first card's check box, summary and three lines, the next
+    // card's check box and summary, then the action bar under them.
+    const QString order[] = {QStringLiteral("GlyphButton"), QStringLiteral("QWidget"),
+                             QStringLiteral("QWidget"),     QStringLiteral("QWidget"),
+                             QStringLiteral("QWidget"),     QStringLiteral("GlyphButton"),
+                             QStringLiteral("QWidget"),     QStringLiteral("SorvekButton")};
+    std::vector<QString> twice = stops;
+    twice.insert(twice.end(), stops.begin(), stops.end());
+    bool found = false;
+    for (size_t i = 0; i + std::size(order) <= twice.size() && !found; ++i)
+        found = std::equal(
+            std::begin(order), std::end(order), twice.begin() + long(i),
+            [](const QString& what, const QString& stop) { return stop.contains(what); });
+    EXPECT_TRUE(found) << "the stops of the cards are out of order";
 }
 
 TEST_P(TabStopsTest, CleanupFinished) {
