@@ -155,6 +155,10 @@ void FocusRing::restore(QWidget* widget, bool keyboard) {
     if (!widget)
         return;
     note(widget, keyboard);
+    // The standard controls draw their mark of the focus only in a window the keyboard moved
+    // the focus in.
+    if (keyboard)
+        widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     // The reason a returning window gives, which keeps what was noted.
     widget->setFocus(Qt::ActiveWindowFocusReason);
     widget->update();

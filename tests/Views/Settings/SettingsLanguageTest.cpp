@@ -127,6 +127,13 @@ TEST_F(SettingsLanguageTest, TheFocusComesBackToTheControlThatHadIt) {
     ASSERT_TRUE(picker);
     EXPECT_TRUE(QTest::qWaitFor([&] { return picker->hasFocus(); }, 2000));
     EXPECT_TRUE(FocusRing::shows(picker));
+    // And the ring is drawn.
+    const QImage ringed = test::picture(picker);
+    picker->clearFocus();
+    const QImage plain = test::picture(picker);
+    EXPECT_GE(test::pixelsChangedBy(plain, ringed, FocusRing::kMinimumContrast),
+              picker->width() + picker->height());
+    FocusRing::restore(picker, true);
     ASSERT_TRUE(folderButton());
     EXPECT_EQ(main->focusWidget(), folderButton());
 
