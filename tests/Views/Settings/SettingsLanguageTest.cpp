@@ -2,6 +2,7 @@
 
 #include "Models/Pref.h"
 #include "Models/Preferences.h"
+#include "Models/SizeUnit.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/FocusRing.h"
 #include "Views/Settings/GeneralSettings.h"
@@ -135,6 +136,11 @@ TEST_F(SettingsLanguageTest, TheFocusComesBackToTheControlThatHadIt) {
               picker->width() + picker->height());
     FocusRing::restore(picker, true);
     ASSERT_TRUE(folderButton());
+    EXPECT_EQ(main->focusWidget(), folderButton());
+    // A new size unit builds the page again: the focus stays on the folder button.
+    QPointer<QWidget> oldButton = folderButton();
+    Preferences::setValue(Pref::sizeUnit, SizeUnit(SizeUnit::binary).rawValue());
+    ASSERT_TRUE(test::waitUntil([&] { return folderButton() && folderButton() != oldButton; }));
     EXPECT_EQ(main->focusWidget(), folderButton());
 
     QPointer<QWidget> closing = after;
