@@ -479,6 +479,34 @@ TEST_P(TabStopsTest, CleanupCardsTakeTheKeys) {
     EXPECT_TRUE(found) << "the stops of the cards are out of order";
 }
 
+// In a narrow window, where the cards' page is a little wider than its view, a wide stop
+// (a card's summary) that Tab reaches leaves the page where it is across.
+TEST_P(TabStopsTest, AWideStopDoesNotPushThePageSideways) {
+    loadTree();
+    CleanupSuggestion suggestion{QUuid::createUuid(),
+                                 QStringLiteral("Python 位元組碼快取（__pycache__）"),
+                                 {},
+                                 QStringLiteral("doc"),
+                                 CleanupTier::safe,
+                                 {}};
+    suggestion.items.push_back(
+        {QUuid::createUuid(), FileNode::make("/data/a", "a", true, 10 * MB), QString(), {}});
+    model->setCleanupSuggestions({suggestion});
+    model->setViewMode(ViewMode::cleanup);
+    show(true, {420, 600});
+    auto* card = view->findChild<CleanupCard*>();
+    ASSERT_TRUE(card);
+    ASSERT_EQ(tabTo(*view, [&](QWidget* w) { return w == card->summaryArea(); }),
+              card->summaryArea());
+    QCoreApplication::processEvents();
+    for (QScrollArea* scroll : view->findChildren<QScrollArea*>())
+        if (scroll->isAncestorOf(card)) {
+            EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0) << "the page fits its view";
+            EXPECT_EQ(scroll->horizontalScrollBar()->value(), 0)
+                << "of " << scroll->horizontalScrollBar()->maximum();
+        }
+}
+
 TEST_P(TabStopsTest, CleanupFinished) {
     loadTree();
     model->setViewMode(ViewMode::cleanup);
