@@ -3,6 +3,7 @@
 #include "Models/Pref.h"
 #include "Models/Preferences.h"
 #include "Models/SizeUnit.h"
+#include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/FocusRing.h"
 #include "Views/Settings/GeneralSettings.h"
@@ -31,6 +32,7 @@ class SettingsLanguageTest : public test::LaunchedAppTest {
 protected:
     void TearDown() override {
         L10nOverride::followSystem();
+        Formatting::setUseBinaryUnits(false);
         test::LaunchedAppTest::TearDown();
     }
 };
