@@ -41,11 +41,12 @@ public:
         edge.setAlphaF(0.5f);
         p.setPen(QPen(edge, 1));
         p.drawPath(path);
-        // Inside the edge, clear of the title: 5 of padding above and below it.
-        FocusRing::paintFor(p, this, QRectF(rect()), 6);
         p.setFont(font());
         p.setPen(tint_);
         p.drawText(rect(), Qt::AlignCenter, text());
+
+        // Inside the edge, clear of the title: 5 of padding above and below it.
+        FocusRing::paintFor(p, this, QRectF(rect()), 6);
     }
 
 private:
