@@ -13,8 +13,11 @@
 #include "ViewModels/SorvekModel.h"
 #include "Views/Kit/AppFont.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/FocusRing.h"
+#include "Views/Kit/FocusSpot.h"
 #include "Views/Kit/Motion.h"
 #include "Views/Kit/WindowFront.h"
+#include "Views/Settings/SettingsView.h"
 #include "Views/Shell/AlertDialog.h"
 #include "Views/Shell/MainWindow.h"
 #include "Views/Shell/Screens.h"
@@ -29,11 +32,13 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QShortcut>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace sorvek {
 
@@ -167,7 +172,7 @@ void AppDelegate::showSettings() {
         // Closed from the keyboard as desktop windows are; the close runs the same checks as
         // the close button. Escape is taken in eventFilter, once no control inside used it.
         connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), window), &QShortcut::activated,
-                window, &QWidget::close);
+                window, [this] { closeSettingsByKey(); });
         settings_ = window;
     }
     WindowFront::bring(*settings_);
@@ -184,9 +189,23 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
     if (watched == settings_.data() && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
-            settings_->close();
+            closeSettingsByKey();
             return true;
         }
+    }
+    if (watched == settings_.data() && event->type() == QEvent::Close && !quitting_ && window_ &&
+        window_->isVisible()) {
+        // The main window takes the keys again, with the focus where it was; closed from the
+        // keyboard, that control shows its ring.
+        const bool byKey = std::exchange(settingsClosedByKey_, false);
+        QPointer<MainWindow> main = window_;
+        QTimer::singleShot(0, this, [main, byKey] {
+            if (!main || !main->isVisible())
+                return;
+            main->activateWindow();
+            if (byKey)
+                FocusRing::restore(main->focusWidget(), true);
+        });
     }
     if ((watched == window_.data() || watched == settings_.data()) &&
         event->type() == QEvent::Close && !quitting_) {
@@ -226,13 +245,28 @@ void AppDelegate::applyInterfaceLanguage() {
     AppFont::apply();
 }
 
+void AppDelegate::closeSettingsByKey() {
+    if (!settings_)
+        return;
+    settingsClosedByKey_ = true;
+    if (!settings_->close())
+        settingsClosedByKey_ = false;
+}
+
 void AppDelegate::rebuildWindows() {
     applyInterfaceLanguage();
-    if (window_)
+    // Each window built again gives the focus back to the control that had it.
+    if (window_) {
+        const FocusSpot spot = FocusSpot::of(window_);
         window_->rebuild();
-    else
+        spot.restore(window_);
+    } else {
         actions_->retranslate();
+    }
     if (settings_) {
+        const FocusSpot spot = FocusSpot::of(settings_);
+        auto* view = settings_->findChild<SettingsView*>();
+        const int tab = view ? view->tabs()->currentIndex() : 0;
         // The new window takes the old one's place but the height of the new language's texts
         // (the old height would cut its foot), kept whole on the screen when that is taller.
         const QRect frame = settings_->frameGeometry();
@@ -251,6 +285,9 @@ void AppDelegate::rebuildWindows() {
         // Placed by its inside: the window manager may not have framed the new window yet.
         settings_->setGeometry(
             QRect(placed.topLeft() + (client.topLeft() - frame.topLeft()), settings_->size()));
+        if (auto* rebuilt = settings_->findChild<SettingsView*>())
+            rebuilt->tabs()->setCurrentIndex(tab);
+        spot.restore(settings_);
     }
 }
 

@@ -49,6 +49,8 @@ private:
     // The saved language for texts, formats and the application font.
     void applyInterfaceLanguage();
     void rebuildWindows();
+    // Esc or Ctrl+W in the settings window.
+    void closeSettingsByKey();
     void showAbout();
     bool trayIconShown() const;
 
@@ -58,6 +60,7 @@ private:
     QPointer<QWidget> settings_;
     MenuBarController* menuBar_ = nullptr; // the tray controller, once launching finished
     bool quitting_ = false;
+    bool settingsClosedByKey_ = false;
 };
 
 } // namespace sorvek

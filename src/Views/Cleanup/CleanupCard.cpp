@@ -7,16 +7,19 @@
 #include "Views/Kit/AppIconStrip.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/Divider.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Kit/FoldPanel.h"
 #include "Views/Kit/Motion.h"
 #include "Views/Kit/PageScroll.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/SorvekIconBadge.h"
 #include "Views/Kit/SymbolView.h"
+#include "Views/Kit/TabOrder.h"
 #include "Views/Kit/ToneLabel.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -34,25 +37,38 @@ namespace {
 constexpr size_t kLazyBatch = 30;
 constexpr int kFoldMs = 150;
 
-// The header: a faint accent wash while hovered and collapsed.
+// The header: a faint accent wash while hovered and collapsed, and the keyboard's ring of the
+// summary, in the room the summary keeps round its content.
 class CardHeader : public QWidget {
 public:
     using QWidget::QWidget;
     bool wash = false;
+    QWidget* summary = nullptr;
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        if (!wash)
-            return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        const QRectF r = rect();
-        // Only the top corners follow the card's rounding.
-        path.addRoundedRect(r.adjusted(1, 1, -1, 0), 9, 9);
-        p.fillPath(path, Tone::accent(0.04).resolve(this));
+        if (wash) {
+            QPainterPath path;
+            const QRectF r = rect();
+            // Only the top corners follow the card's rounding.
+            path.addRoundedRect(r.adjusted(1, 1, -1, 0), 9, 9);
+            p.fillPath(path, Tone::accent(0.04).resolve(this));
+        }
+        if (summary)
+            FocusRing::paintFor(p, summary, QRectF(summary->geometry()), 8,
+                                Palette::card.resolve(this));
     }
 };
+
+// Space and Return, which press a button.
+bool pressKey(const QEvent* event) {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return !(key->modifiers() & ~Qt::KeypadModifier) &&
+           (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return ||
+            key->key() == Qt::Key_Enter);
+}
 
 } // namespace
 
@@ -68,22 +84,29 @@ CleanupCard::CleanupCard(CleanupSuggestion suggestion, AdaptiveColor accent, Sel
     header_ = header;
     header_->setAttribute(Qt::WA_Hover);
     header_->installEventFilter(this);
+    // The check box and the summary are stops of Tab; the room for their rings comes off the
+    // header's margins and spacing, so nothing moves.
+    const int room = FocusRing::labelRoom().left();
     auto* row = new QHBoxLayout(header_);
-    row->setContentsMargins(14, 12, 14, 12);
-    row->setSpacing(12);
+    row->setContentsMargins(14 - room, 12 - room, 14 - room, 12 - room);
+    row->setSpacing(12 - 2 * room);
 
     check_ = new GlyphButton(QString(), 17, Tone::secondary(0.7), QSize(22, 22), header_);
+    check_->setTabStop(true);
     connect(check_, &QAbstractButton::clicked, this, [this] {
         if (callbacks_.toggleSuggestion)
             callbacks_.toggleSuggestion();
     });
     row->addWidget(check_);
 
+    // Unfolds and folds the items: a click, or Space or Return while it has the focus.
     summary_ = new QWidget(header_);
     summary_->setCursor(Qt::PointingHandCursor);
+    summary_->setFocusPolicy(Qt::TabFocus);
     summary_->installEventFilter(this);
+    header->summary = summary_;
     auto* summaryRow = new QHBoxLayout(summary_);
-    summaryRow->setContentsMargins(0, 0, 0, 0);
+    summaryRow->setContentsMargins(FocusRing::labelRoom());
     summaryRow->setSpacing(12);
     auto* badge = new SorvekIconBadge(suggestion_.symbol, accent_.resolve(this), 36, summary_);
     badge->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -266,6 +289,8 @@ void CleanupCard::buildItemBlock() {
             block->addWidget(makeRow(item, itemBlock_));
     }
     fold_->setContent(itemBlock_);
+    // The lines come right after the summary that unfolded them.
+    TabOrder::placeAfter(summary_, itemBlock_);
 }
 
 void CleanupCard::addRows(size_t upTo) {
@@ -279,6 +304,7 @@ void CleanupCard::addRows(size_t upTo) {
         if (inner->isVisible())
             row->show();
     }
+    TabOrder::placeAfter(summary_, itemBlock_);
 }
 
 std::vector<ItemRow*> CleanupCard::rows() const {
@@ -315,11 +341,34 @@ bool CleanupCard::eventFilter(QObject* watched, QEvent* event) {
             hovering_ = false;
             refreshHeader();
         }
-    } else if (watched == summary_ && event->type() == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton) {
-            setExpanded(!expanded_);
-            return true;
+    } else if (watched == summary_) {
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                setExpanded(!expanded_);
+                return true;
+            }
+            break;
+        case QEvent::ShortcutOverride:
+            // The summary's keys, before any shortcut of the window.
+            if (pressKey(event)) {
+                event->accept();
+                return true;
+            }
+            break;
+        case QEvent::KeyPress:
+            if (pressKey(event)) {
+                if (!static_cast<QKeyEvent*>(event)->isAutoRepeat())
+                    setExpanded(!expanded_);
+                return true;
+            }
+            break;
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            header_->update();
+            break;
+        default:
+            break;
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -19,6 +19,7 @@
 #include "Views/Kit/SorvekIconBadge.h"
 #include "Views/Kit/SymbolView.h"
 #include "Views/Kit/SystemFont.h"
+#include "Views/Kit/TabOrder.h"
 #include "Views/Kit/ToneLabel.h"
 
 #include <QHBoxLayout>
@@ -253,6 +254,8 @@ void CleanupView::rebuildBody() {
     }
     contentLayout_->addWidget(body_);
     body_->show();
+    // The cards come before the action bar below them, after the header (which has no stops).
+    TabOrder::placeAfter(scrollArea_ ? static_cast<QWidget*>(scrollArea_) : header_, body_);
 }
 
 QWidget* CleanupView::buildEmpty(QWidget* parent) {

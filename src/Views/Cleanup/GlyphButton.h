@@ -18,7 +18,9 @@ public:
     const QString& symbol() const { return symbol_; }
     void setTone(Tone tone);
     const Tone& tone() const { return tone_; }
-    QSize sizeHint() const override { return frame_; }
+    // A stop of Tab: the frame grows by room for the keyboard's ring round the symbol.
+    void setTabStop(bool stop);
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -7,6 +7,7 @@
 #include "Views/Cleanup/GlyphButton.h"
 #include "Views/Kit/FileIconView.h"
 #include "Views/Kit/FileIcons.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/SymbolView.h"
 #include "Views/Kit/ToneLabel.h"
@@ -14,6 +15,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -34,7 +36,7 @@ QFuture<std::optional<AppDetails>> loadDetails(const std::string& path) {
     return AppDetailsStore::details(path);
 }
 
-// The main line paints its own hover wash.
+// The main line paints its own hover wash, and the keyboard's ring inside its padding.
 class HoverLine : public QWidget {
 public:
     using QWidget::QWidget;
@@ -42,12 +44,22 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        if (!hovering)
-            return;
         QPainter p(this);
-        p.fillRect(rect(), Tone::accent(0.06).resolve(this));
+        if (hovering)
+            p.fillRect(rect(), Tone::accent(0.06).resolve(this));
+        // Clear of the card's border at the sides, where it would melt into it.
+        FocusRing::paintFor(p, this, QRectF(rect()).adjusted(6, 0, -6, 0), 5,
+                            Palette::card.resolve(this));
     }
 };
+
+// Space and Return, which press a button.
+bool pressKey(const QEvent* event) {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return !(key->modifiers() & ~Qt::KeypadModifier) &&
+           (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return ||
+            key->key() == Qt::Key_Enter);
+}
 
 } // namespace
 
@@ -72,6 +84,9 @@ void ItemRow::buildMainRow() {
     mainRow_->setAttribute(Qt::WA_Hover);
     mainRow_->installEventFilter(this);
     mainRow_->setCursor(Qt::PointingHandCursor);
+    // A stop of Tab: Space or Return ticks the item, the menu key opens its menu (reveal,
+    // ignore).
+    mainRow_->setFocusPolicy(Qt::TabFocus);
     auto* row = new QHBoxLayout(mainRow_);
     row->setContentsMargins(16, 5, 16, 5);
     row->setSpacing(8);
@@ -249,6 +264,19 @@ bool ItemRow::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         }
+        case QEvent::ShortcutOverride:
+            if (pressKey(event)) {
+                event->accept();
+                return true;
+            }
+            break;
+        case QEvent::KeyPress:
+            if (pressKey(event)) {
+                if (!static_cast<QKeyEvent*>(event)->isAutoRepeat() && actions_.toggle)
+                    actions_.toggle();
+                return true;
+            }
+            break;
         case QEvent::ContextMenu: {
             auto* menu = makeContextMenu(this);
             menu->setAttribute(Qt::WA_DeleteOnClose);

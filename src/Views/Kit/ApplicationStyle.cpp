@@ -43,10 +43,27 @@ void ApplicationStyle::drawPrimitive(PrimitiveElement element, const QStyleOptio
     painter->restore();
 }
 
+void ApplicationStyle::drawControl(ControlElement element, const QStyleOption* option,
+                                   QPainter* painter, const QWidget* widget) const {
+    const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+    if (element != CE_TabBarTab || !tab || !(option->state & State_HasFocus)) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    QStyleOptionTab plain(*tab);
+    plain.state &= ~State_HasFocus;
+    QProxyStyle::drawControl(element, &plain, painter, widget);
+    // Inside the tab's border, which it would melt into, and clear of its label.
+    if (widget && FocusRing::shows(widget))
+        FocusRing::paintFor(*painter, widget, QRectF(option->rect).adjusted(3, 3, -3, -3), 4);
+}
+
 void ApplicationStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                           QPainter* painter, const QWidget* widget) const {
     QProxyStyle::drawComplexControl(control, option, painter, widget);
-    if (control != CC_ToolButton || !widget || !FocusRing::shows(widget))
+    // A bevelled tool button gets its ring round the bevel, from a FocusRingFrame.
+    if (control != CC_ToolButton || !(option->state & State_AutoRaise) || !widget ||
+        !FocusRing::shows(widget))
         return;
     FocusRing::paintFor(*painter, widget, QRectF(option->rect), 5);
 }

@@ -1,6 +1,5 @@
 #include "Views/Kit/DiskTreemap.h"
 
-
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/FileIcons.h"
@@ -626,7 +625,14 @@ void DiskTreemap::paintEvent(QPaintEvent*) {
     }
 
     const FileNode* hoverID = hovered_ ? hovered_.get() : previewHover_;
-    HighlightCanvas(layoutRoot_.get(), selectedID_, hoverID).paint(p, SystemColors::accent(scheme));
+    // With the ring, outlines keep inside it and its hairline: a selected tile at the edge
+    // shows its own line apart from the ring.
+    const qreal ringRoom = FocusRing::kWidth + 3;
+    const QRectF within = FocusRing::shows(this)
+                              ? QRectF(rect()).adjusted(ringRoom, ringRoom, -ringRoom, -ringRoom)
+                              : QRectF();
+    HighlightCanvas(layoutRoot_.get(), selectedID_, hoverID)
+        .paint(p, SystemColors::accent(scheme), within);
     // The ring lies on tiles of any colour: its hairline of the window's colour keeps it apart.
     FocusRing::paintFor(p, this, QRectF(rect()), kCornerRadius, Palette::panel.resolve(scheme));
 

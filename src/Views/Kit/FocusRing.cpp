@@ -4,12 +4,15 @@
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/SystemColors.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QRadioButton>
 #include <QStyle>
 #include <QWidget>
 
@@ -29,6 +32,31 @@ double luminance(const QColor& c) {
 
 constexpr const char* kKeyboardProperty = FocusRing::kKeyboardFocusProperty;
 
+void note(QWidget* widget, bool keyboard) {
+    if (widget->property(kKeyboardProperty).toBool() == keyboard)
+        return;
+    widget->setProperty(kKeyboardProperty, keyboard);
+    // A style sheet reads the property only when it polishes the widget.
+    if (widget->testAttribute(Qt::WA_StyleSheet)) {
+        widget->style()->unpolish(widget);
+        widget->style()->polish(widget);
+    }
+}
+
+// The push button that Return presses: the focused one, when it shows its ring. Check boxes
+// and radio buttons take Space only, as everywhere.
+QAbstractButton* ringedButton(QObject* watched, const QKeyEvent& key) {
+    if ((key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) ||
+        (key.modifiers() & ~Qt::KeypadModifier))
+        return nullptr;
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (!button || button != QApplication::focusWidget() || !button->isEnabled() ||
+        !FocusRing::shows(button) || qobject_cast<QCheckBox*>(button) ||
+        qobject_cast<QRadioButton*>(button))
+        return nullptr;
+    return button;
+}
+
 // Notes on each widget that takes the focus whether the keyboard moved it there. A window or a
 // popup giving the focus back keeps what was noted; any other way in (a click, a program's own
 // move) clears it. Qt also gives the Tab reason when a focused widget is hidden and the focus
@@ -43,8 +71,21 @@ protected:
         // Every event of the main thread passes here, calls posted from the pools among them.
         acquirePostedEvent(event);
         switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // A window's shortcut of Return (a page's default action) waits for the key.
+            if (ringedButton(watched, *static_cast<QKeyEvent*>(event))) {
+                event->accept();
+                return true;
+            }
+            return false;
         case QEvent::KeyPress:
             lastInputWasKey_ = true;
+            if (QAbstractButton* button = ringedButton(watched, *static_cast<QKeyEvent*>(event))) {
+                // Held down, the key presses once.
+                if (!static_cast<QKeyEvent*>(event)->isAutoRepeat())
+                    button->click();
+                return true;
+            }
             // Tab with nowhere else to go (the one button of an alert) leaves the focus where
             // it is, with no focus event: that stop shows its ring all the same.
             if (watched->isWidgetType() && watched == QApplication::focusWidget() &&
@@ -91,17 +132,6 @@ private:
                !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     }
 
-    static void note(QWidget* widget, bool keyboard) {
-        if (widget->property(kKeyboardProperty).toBool() == keyboard)
-            return;
-        widget->setProperty(kKeyboardProperty, keyboard);
-        // A style sheet reads the property only when it polishes the widget.
-        if (widget->testAttribute(Qt::WA_StyleSheet)) {
-            widget->style()->unpolish(widget);
-            widget->style()->polish(widget);
-        }
-    }
-
     bool lastInputWasKey_ = false;
 };
 
@@ -119,6 +149,19 @@ void FocusRing::followFocusChanges() {
 double contrastRatio(const QColor& a, const QColor& b) {
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+void FocusRing::restore(QWidget* widget, bool keyboard) {
+    if (!widget)
+        return;
+    note(widget, keyboard);
+    // The standard controls draw their mark of the focus only in a window the keyboard moved
+    // the focus in.
+    if (keyboard)
+        widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    // The reason a returning window gives, which keeps what was noted.
+    widget->setFocus(Qt::ActiveWindowFocusReason);
+    widget->update();
 }
 
 bool FocusRing::shows(const QWidget* widget) {

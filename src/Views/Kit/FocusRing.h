@@ -16,6 +16,8 @@ namespace sorvek {
 // The ring our own painted controls draw while they hold the keyboard focus, so that Tab shows
 // where it went. Only after the keyboard moved the focus (Tab, Backtab, a shortcut), or Tab
 // found no other stop to move it to: a click leaves no ring, as the standard controls do.
+// Return (and Enter) press a push button that shows its ring, before a default button or a
+// window's own Return; without a ring they keep going to that default.
 class FocusRing {
 public:
     static constexpr qreal kWidth = 2;
@@ -32,9 +34,14 @@ public:
     // The widget property that says so, for style sheets: a selector of
     // `:focus[sorvekKeyboardFocus="true"]` draws the ring of a control styled by one.
     static constexpr const char* kKeyboardFocusProperty = "sorvekKeyboardFocus";
-    // Starts noting how each widget got the focus; once per application, before the first
-    // focus change. The application's style does it.
+    // Starts noting how each widget got the focus, and lets Return press the button that shows
+    // its ring; once per application, before the first focus change. The application's style
+    // does it.
     static void followFocusChanges();
+    // Gives `widget` the focus as a window gives it back on its return: with the ring when
+    // `keyboard`, else without. In a window that is not active, it takes the focus (and shows
+    // the ring) once the window is.
+    static void restore(QWidget* widget, bool keyboard);
 
     // The accent; where it would not stand out from `behind` by 3:1, black or white, whichever
     // stands out more.

@@ -36,13 +36,16 @@ QRectF HighlightCanvas::outlineBounds(const FileNode* id) const {
     return n ? n->rect.adjusted(-2, -2, 2, 2) : QRectF();
 }
 
-void HighlightCanvas::paint(QPainter& painter, const QColor& accent) const {
+void HighlightCanvas::paint(QPainter& painter, const QColor& accent, const QRectF& within) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     auto stroke = [&](const TreemapNode* n, qreal alpha, qreal width) {
+        const QRectF rect = within.isValid() ? n->rect & within : n->rect;
+        if (rect.isEmpty())
+            return;
         QPainterPath shape;
-        const qreal r = StructureCanvas::cornerRadius(n->rect);
-        shape.addRoundedRect(n->rect, r, r);
+        const qreal r = StructureCanvas::cornerRadius(rect);
+        shape.addRoundedRect(rect, r, r);
         QColor c = accent;
         c.setAlphaF(float(accent.alphaF() * alpha));
         painter.strokePath(shape, QPen(c, width));

@@ -18,7 +18,9 @@ public:
         return root_ == o.root_ && selectedID_ == o.selectedID_ && hoverID_ == o.hoverID_;
     }
 
-    void paint(QPainter& painter, const QColor& accent) const;
+    // Outlines of tiles cut to `within` when it is valid: inside the keyboard's ring, so a
+    // selected tile at the edge keeps an outline of its own apart from the ring.
+    void paint(QPainter& painter, const QColor& accent, const QRectF& within = QRectF()) const;
 
     // The first node, depth first, whose file has this identity.
     static const TreemapNode* find(const TreemapNode* node, const FileNode* id);

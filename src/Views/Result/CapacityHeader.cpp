@@ -4,6 +4,7 @@
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/EasedLevel.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Kit/FoldPanel.h"
 #include "Views/Kit/Motion.h"
 #include "Views/Kit/Palette.h"
@@ -117,24 +118,26 @@ QWidget* explainRow(const QString& title, const QString& body) {
     return row;
 }
 
-// The fold button: accent text without a bezel.
+// The fold button: accent text without a bezel, a stop of Tab with room for its ring.
 class TextButton : public QPushButton {
 public:
     TextButton() {
         setFlat(true);
         setFont(SystemFont::make(12, QFont::Medium));
         setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
     }
     QSize sizeHint() const override {
         const QFontMetrics fm(font());
-        return {fm.horizontalAdvance(text()) + 2, fm.height()};
+        return QSize(fm.horizontalAdvance(text()) + 2, fm.height()).grownBy(FocusRing::labelRoom());
     }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
+        FocusRing::paintFor(p, this, QRectF(rect()), 4, Palette::card.resolve(this));
         p.setFont(font());
         p.setPen(ResultLook::tone(ResultLook::Tone::accent, this));
-        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
+        p.drawText(rect().marginsRemoved(FocusRing::labelRoom()), Qt::AlignLeft | Qt::AlignVCenter,
+                   text());
     }
 };
 

@@ -4,6 +4,7 @@
 #include "Utilities/L10n.h"
 #include "Views/Kit/AppIconStrip.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Kit/Legibility.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/SystemFont.h"
@@ -55,6 +56,9 @@ public:
             fill, Legibility::over(wash, Palette::panel.resolve(Appearance::resolve(this))));
         p.setPen(Legibility::atLeast(tint_, under));
         p.drawText(rect(), Qt::AlignCenter, text());
+
+        // Inside the edge, clear of the title: 5 of padding above and below it.
+        FocusRing::paintFor(p, this, QRectF(rect()), 6);
     }
 
 private:

@@ -4,7 +4,8 @@
 
 namespace sorvek {
 
-// One breadcrumb: a name on one line, cut at its end when the row runs out of width.
+// One breadcrumb: a name on one line, cut at its end when the row runs out of width. A stop of
+// Tab, with room round the name for the keyboard's ring.
 class CrumbButton : public QAbstractButton {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "Views/Result/CrumbRow.h"
 
+#include "Views/Kit/TabOrder.h"
 #include "Views/Result/CrumbButton.h"
 #include "Views/Result/SymbolIcon.h"
 
@@ -44,6 +45,7 @@ void CrumbRow::setCrumbs(const std::vector<PathCrumb>& crumbs) {
         });
         buttons_.push_back(button);
     }
+    TabOrder::placeAfter(this, this);
     updateGeometry();
     place();
 }

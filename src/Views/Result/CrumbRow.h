@@ -17,7 +17,8 @@ class SymbolIcon;
 class CrumbRow : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kSpacing = 5;
+    // Between a crumb's room for the ring and a chevron: the name stays 5 from the chevron.
+    static constexpr int kSpacing = 2;
     static constexpr int kMinCrumb = 28;
 
     explicit CrumbRow(QWidget* parent = nullptr);

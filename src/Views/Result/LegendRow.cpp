@@ -1,8 +1,11 @@
 #include "Views/Result/LegendRow.h"
 
 #include "Utilities/Formatting.h"
+#include "Views/Kit/FocusRing.h"
+#include "Views/Kit/Palette.h"
 #include "Views/Result/ResultLabel.h"
 #include "Views/Result/ResultLook.h"
+#include "Views/Result/SidebarList.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -19,6 +22,7 @@ QColor colorOf(StorageCategory c) {
 
 LegendRow::LegendRow(CategoryAmount item, bool active, QWidget* parent)
     : QAbstractButton(parent), item_(item), active_(active) {
+    // The list is the stop of Tab; a click leaves the focus where it was.
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
@@ -71,6 +75,8 @@ void LegendRow::paintEvent(QPaintEvent*) {
     QPainterPath swatch;
     swatch.addRoundedRect(QRectF(8, r.center().y() - 5.5, 11, 11), 3, 3);
     p.fillPath(swatch, active_ ? QColor(Qt::white) : colorOf(item_.category));
+    if (auto* list = qobject_cast<const SidebarList*>(parentWidget()); list && list->ringsRow(this))
+        FocusRing::paintFor(p, list, r, 6, active_ ? background : Palette::sidebar.resolve(this));
 }
 
 } // namespace sorvek

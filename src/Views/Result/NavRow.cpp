@@ -2,9 +2,11 @@
 
 #include "Utilities/Formatting.h"
 #include "Views/Kit/FileIconView.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Result/ResultLabel.h"
 #include "Views/Result/ResultLook.h"
+#include "Views/Result/SidebarList.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -14,6 +16,7 @@ namespace sorvek {
 
 NavRow::NavRow(NodeRef node, bool selected, double fraction, QWidget* parent)
     : QAbstractButton(parent), node_(std::move(node)), selected_(selected), fraction_(fraction) {
+    // The list is the stop of Tab; a click leaves the focus where it was.
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
@@ -83,6 +86,8 @@ void NavRow::paintEvent(QPaintEvent*) {
         path.addRoundedRect(r, 6, 6);
         p.fillPath(path, background);
     }
+    if (auto* list = qobject_cast<const SidebarList*>(parentWidget()); list && list->ringsRow(this))
+        FocusRing::paintFor(p, list, r, 6, selected_ ? background : Palette::sidebar.resolve(this));
 }
 
 } // namespace sorvek

@@ -3,11 +3,13 @@
 #include "Utilities/L10n.h"
 #include "Views/Kit/PageScroll.h"
 #include "Views/Kit/Palette.h"
+#include "Views/Kit/TabOrder.h"
 #include "Views/Result/LegendRow.h"
 #include "Views/Result/NavRow.h"
 #include "Views/Result/ResultDivider.h"
 #include "Views/Result/ResultLabel.h"
 #include "Views/Result/SelectionInspector.h"
+#include "Views/Result/SidebarList.h"
 
 #include <QPainter>
 #include <QScrollArea>
@@ -20,6 +22,20 @@ ResultSidebar::ResultSidebar(const Inputs& inputs, QWidget* parent) : QWidget(pa
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
+    // A plain child: the sidebar's own fill shows through, and Qt repaints it under the rows.
+    sections_ = new QWidget(this);
+    auto* stack = new QVBoxLayout(sections_);
+    stack->setContentsMargins(12, 16, 12, 16);
+    stack->setSpacing(18);
+    navList_ = new SidebarList;
+    navList_->setObjectName(QStringLiteral("navList"));
+    navSection_ = section(L("本层子项"), navList_);
+    stack->addWidget(navSection_);
+    legendList_ = new SidebarList;
+    legendList_->setObjectName(QStringLiteral("legendList"));
+    legendSection_ = section(L("分类"), legendList_);
+    stack->addWidget(legendSection_);
+    stack->addStretch(1);
     divider_ = new ResultDivider(Qt::Horizontal, this);
     setInputs(inputs);
 }
@@ -45,7 +61,8 @@ std::vector<double> ResultSidebar::fractions(const std::vector<NodeRef>& items) 
 
 void ResultSidebar::setInputs(const Inputs& inputs) {
     const bool selectionChanged = inputs.selection.get() != inputs_.selection.get();
-    const bool sectionsChanged = !sections_ || inputs.navItems != inputs_.navItems ||
+    const bool placed = scroll_ || column_->indexOf(sections_) >= 0;
+    const bool sectionsChanged = !placed || inputs.navItems != inputs_.navItems ||
                                  inputs.breakdown != inputs_.breakdown ||
                                  inputs.activeCategory != inputs_.activeCategory ||
                                  selectionChanged || inputs.scrolls != inputs_.scrolls;
@@ -72,6 +89,7 @@ void ResultSidebar::setInputs(const Inputs& inputs) {
         }
         divider_->show();
         inspector_->show();
+        orderInspectorStops();
     } else if (inspector_) {
         column_->removeWidget(inspector_);
         column_->removeWidget(divider_);
@@ -93,7 +111,7 @@ void ResultSidebar::setInputs(const Inputs& inputs) {
             }
 }
 
-QWidget* ResultSidebar::section(const QString& title, const std::vector<QWidget*>& rows) {
+QWidget* ResultSidebar::section(const QString& title, SidebarList* list) {
     auto* box = new QWidget;
     auto* stack = new QVBoxLayout(box);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -102,98 +120,106 @@ QWidget* ResultSidebar::section(const QString& title, const std::vector<QWidget*
         new ResultLabel(title.toUpper(), 11, QFont::DemiBold, ResultLook::Tone::secondary);
     heading->setContentsMargins(6, 0, 0, 0);
     stack->addWidget(heading);
-    for (QWidget* row : rows)
-        stack->addWidget(row);
+    stack->addWidget(list);
     return box;
 }
 
 void ResultSidebar::rebuildSections() {
-    int scrolledTo = 0;
-    if (scroll_ && !inputs_.scrolls) {
-        scroll_->hide();
-        scroll_->deleteLater();
-        scroll_ = nullptr;
+    const int scrolledTo = scroll_ ? scroll_->verticalScrollBar()->value() : 0;
+
+    // The ring stays on the row it was on where that row is still listed; else it goes to the
+    // selected row, else to the first.
+    const auto* wasNav = static_cast<const NavRow*>(navList_->current());
+    const FileNode* ringed = wasNav ? wasNav->node().get() : nullptr;
+    const std::vector<double> fr = fractions(inputs_.navItems);
+    std::vector<QAbstractButton*> navRows;
+    int navCurrent = -1, selectedRow = 0;
+    for (size_t i = 0; i < inputs_.navItems.size(); ++i) {
+        const NodeRef& node = inputs_.navItems[i];
+        const bool selected = node.get() == inputs_.selection.get();
+        auto* row = new NavRow(node, selected, fr[i]);
+        connect(row, &QAbstractButton::clicked, this, [this, node] { emit selectItem(node); });
+        if (node.get() == ringed)
+            navCurrent = int(i);
+        if (selected)
+            selectedRow = int(i);
+        navRows.push_back(row);
     }
+    navList_->setRows(std::move(navRows), navCurrent >= 0 ? navCurrent : selectedRow);
+    navSection_->setVisible(!inputs_.navItems.empty());
+
+    const auto* wasLegend = static_cast<const LegendRow*>(legendList_->current());
+    const std::vector<CategoryAmount> items = legend(inputs_.breakdown);
+    std::vector<QAbstractButton*> legendRows;
+    int legendCurrent = -1, activeRow = 0;
+    for (const CategoryAmount& item : items) {
+        const bool active = inputs_.activeCategory == item.category;
+        auto* row = new LegendRow(item, active);
+        const StorageCategory category = item.category;
+        connect(row, &QAbstractButton::clicked, this, [this, category] {
+            if (inputs_.activeCategory == category)
+                emit activeCategoryChanged(std::nullopt);
+            else
+                emit activeCategoryChanged(category);
+        });
+        if (wasLegend && wasLegend->item().category == category)
+            legendCurrent = int(legendRows.size());
+        if (active)
+            activeRow = int(legendRows.size());
+        legendRows.push_back(row);
+    }
+    legendList_->setRows(std::move(legendRows), legendCurrent >= 0 ? legendCurrent : activeRow);
+    legendSection_->setVisible(!items.empty());
+
+    placeSections();
     if (scroll_) {
-        scrolledTo = scroll_->verticalScrollBar()->value();
-        if (QWidget* old = scroll_->takeWidget()) {
-            old->hide();
-            old->deleteLater(); // a clicked row may be the one asking
-        }
-    } else if (sections_) {
-        sections_->hide();
-        sections_->deleteLater();
-    }
-    // A plain child: the sidebar's own fill shows through, and Qt repaints it under the rows.
-    sections_ = new QWidget(this);
-    auto* stack = new QVBoxLayout(sections_);
-    stack->setContentsMargins(12, 16, 12, 16);
-    stack->setSpacing(18);
-
-    if (!inputs_.navItems.empty()) {
-        const std::vector<double> fr = fractions(inputs_.navItems);
-        std::vector<QWidget*> rows;
-        for (size_t i = 0; i < inputs_.navItems.size(); ++i) {
-            const NodeRef& node = inputs_.navItems[i];
-            auto* row = new NavRow(node, node.get() == inputs_.selection.get(), fr[i]);
-            connect(row, &QAbstractButton::clicked, this, [this, node] { emit selectItem(node); });
-            rows.push_back(row);
-        }
-        stack->addWidget(section(L("本层子项"), rows));
-    }
-    if (const auto items = legend(inputs_.breakdown); !items.empty()) {
-        std::vector<QWidget*> rows;
-        for (const CategoryAmount& item : items) {
-            const bool active = inputs_.activeCategory == item.category;
-            auto* row = new LegendRow(item, active);
-            const StorageCategory category = item.category;
-            connect(row, &QAbstractButton::clicked, this, [this, category] {
-                if (inputs_.activeCategory == category)
-                    emit activeCategoryChanged(std::nullopt);
-                else
-                    emit activeCategoryChanged(category);
-            });
-            rows.push_back(row);
-        }
-        stack->addWidget(section(L("分类"), rows));
-    }
-    stack->addStretch(1);
-
-    if (inputs_.scrolls) {
-        if (!scroll_) {
-            scroll_ = new QScrollArea(this);
-            scroll_->setFrameShape(QFrame::NoFrame);
-            scroll_->setWidgetResizable(true);
-            scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            PageScroll::followKeyboard(*scroll_);
-            scroll_->viewport()->setAutoFillBackground(false);
-            scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-            column_->insertWidget(0, scroll_, 1);
-        }
-        scroll_->setWidget(sections_);
-        sections_->setAutoFillBackground(false); // setWidget turns it on
         // A new selection keeps the list where the user left it.
         sections_->adjustSize();
         scroll_->verticalScrollBar()->setValue(scrolledTo);
-    } else {
+    }
+}
+
+void ResultSidebar::placeSections() {
+    if (inputs_.scrolls && !scroll_) {
+        column_->removeWidget(sections_);
+        scroll_ = new QScrollArea(this);
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->setWidgetResizable(true);
+        scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        PageScroll::followKeyboard(*scroll_);
+        scroll_->viewport()->setAutoFillBackground(false);
+        scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+        column_->insertWidget(0, scroll_, 1);
+        scroll_->setWidget(sections_);
+        sections_->setAutoFillBackground(false); // setWidget turns it on
+    } else if (!inputs_.scrolls && (scroll_ || column_->indexOf(sections_) < 0)) {
+        if (scroll_) {
+            scroll_->takeWidget();
+            scroll_->hide();
+            scroll_->deleteLater();
+            scroll_ = nullptr;
+        }
         sections_->setParent(this);
         column_->insertWidget(0, sections_, 1);
+        sections_->show();
     }
+}
+
+void ResultSidebar::orderInspectorStops() {
+    TabOrder::placeAfter(legendList_, inspector_);
 }
 
 std::vector<NavRow*> ResultSidebar::navRows() const {
     std::vector<NavRow*> out;
-    if (sections_)
-        for (NavRow* r : sections_->findChildren<NavRow*>())
-            out.push_back(r);
+    for (QAbstractButton* r : navList_->rows())
+        out.push_back(static_cast<NavRow*>(r));
     return out;
 }
 
 std::vector<LegendRow*> ResultSidebar::legendRows() const {
     std::vector<LegendRow*> out;
-    if (sections_)
-        for (LegendRow* r : sections_->findChildren<LegendRow*>())
-            out.push_back(r);
+    for (QAbstractButton* r : legendList_->rows())
+        out.push_back(static_cast<LegendRow*>(r));
     return out;
 }
 

@@ -16,6 +16,7 @@ namespace sorvek {
 class LegendRow;
 class NavRow;
 class SelectionInspector;
+class SidebarList;
 
 // The result screen's left column: the items of this level with size bars, the category
 // legend that highlights a category, and the inspector of the selection.
@@ -43,6 +44,9 @@ public:
     std::vector<NavRow*> navRows() const;
     std::vector<LegendRow*> legendRows() const;
     SelectionInspector* inspector() const { return inspector_; }
+    // The two lists, each one stop of Tab.
+    SidebarList* navList() const { return navList_; }
+    SidebarList* legendList() const { return legendList_; }
 
 signals:
     void selectItem(const sorvek::NodeRef& node);
@@ -57,12 +61,21 @@ protected:
 
 private:
     void rebuildSections();
-    QWidget* section(const QString& title, const std::vector<QWidget*>& rows);
+    void placeSections();
+    QWidget* section(const QString& title, SidebarList* list);
+    // The inspector's stops after the lists, where Qt puts the new ones at the window's end.
+    void orderInspectorStops();
 
     Inputs inputs_;
     QVBoxLayout* column_;
     QScrollArea* scroll_ = nullptr;
+    // Kept for the sidebar's life, so the lists keep the focus while their rows change.
     QWidget* sections_ = nullptr;
+    QWidget* navSection_ = nullptr;
+    QWidget* legendSection_ = nullptr;
+    SidebarList* navList_ = nullptr;
+    SidebarList* legendList_ = nullptr;
+    bool placedInScroll_ = false;
     QWidget* divider_;
     SelectionInspector* inspector_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "Views/Result/ResultToolbar.h"
 
 #include "Utilities/L10n.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Result/CrumbRow.h"
 #include "Views/Result/DetailChip.h"
@@ -16,11 +17,14 @@ namespace sorvek {
 
 ResultToolbar::ResultToolbar(const Inputs& inputs, QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 10, 16, 10);
+    // The up button's room for its ring comes off the margin: its symbol stays 16 in.
+    row->setContentsMargins(16 - FocusRing::labelRoom().left(), 10, 16, 10);
     row->setSpacing(12);
 
     up_ = new SymbolButton(QStringLiteral("chevron.left"), 15, ResultLook::Tone::accent, this);
     up_->setDisabledTone(ResultLook::Tone::secondary, 0.5);
+    up_->setTabStop(true);
+    up_->setObjectName(QStringLiteral("up"));
     up_->setToolTip(ResultLook::tooltip(L("上一级 (⌘↑)")));
     row->addWidget(up_);
     row->addWidget(new SymbolIcon(QStringLiteral("folder"), 14, ResultLook::Tone::secondary, this));

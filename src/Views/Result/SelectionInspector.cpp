@@ -226,6 +226,8 @@ void SelectionInspector::rebuild() {
         new SymbolButton(QStringLiteral("arrow.up.forward.app"), 11, ResultLook::Tone::primary);
     reveal_->setTitle(L("Finder"));
     reveal_->setBordered(true);
+    reveal_->setTabStop(true);
+    reveal_->setObjectName(QStringLiteral("reveal"));
     reveal_->setToolTip(ResultLook::tooltip(L("在 Finder 中显示")));
     bar->addWidget(reveal_);
     connect(reveal_, &QAbstractButton::clicked, this, &SelectionInspector::reveal);
@@ -234,11 +236,15 @@ void SelectionInspector::rebuild() {
                                   ResultLook::Tone::primary);
         enter_->setTitle(L("进入"));
         enter_->setBordered(true);
+        enter_->setTabStop(true);
+        enter_->setObjectName(QStringLiteral("enter"));
         bar->addWidget(enter_);
         connect(enter_, &QAbstractButton::clicked, this, &SelectionInspector::enter);
     } else {
         preview_ = new SymbolButton(QStringLiteral("eye"), 11, ResultLook::Tone::primary);
         preview_->setBordered(true);
+        preview_->setTabStop(true);
+        preview_->setObjectName(QStringLiteral("preview"));
         preview_->setToolTip(ResultLook::tooltip(L("快速预览（空格）")));
         bar->addWidget(preview_);
         connect(preview_, &QAbstractButton::clicked, this, &SelectionInspector::preview);
@@ -247,6 +253,8 @@ void SelectionInspector::rebuild() {
     trash_ = new SymbolButton(QStringLiteral("trash"), 11, ResultLook::Tone::custom);
     trash_->setCustomColor(QColor(0xD9, 0x3A, 0x30));
     trash_->setBordered(true);
+    trash_->setTabStop(true);
+    trash_->setObjectName(QStringLiteral("trash"));
     trash_->setEnabled(canTrash_);
     trash_->setToolTip(ResultLook::tooltip(L("移到废纸篓 (⌘⌫)")));
     bar->addWidget(trash_);

@@ -1,6 +1,7 @@
 #include "Views/Result/SymbolButton.h"
 
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/Symbols.h"
 #include "Views/Kit/SystemFont.h"
@@ -52,6 +53,16 @@ void SymbolButton::setBordered(bool bordered) {
     update();
 }
 
+void SymbolButton::setTabStop(bool stop) {
+    setFocusPolicy(stop ? Qt::TabFocus : Qt::NoFocus);
+    updateGeometry();
+    update();
+}
+
+QMargins SymbolButton::ringRoom() const {
+    return focusPolicy() != Qt::NoFocus && !bordered_ ? FocusRing::labelRoom() : QMargins();
+}
+
 void SymbolButton::setDisabledTone(ResultLook::Tone tone, qreal opacity) {
     disabledTone_ = std::make_pair(tone, opacity);
     update();
@@ -85,11 +96,11 @@ QSize SymbolButton::sizeHint() const {
         w += m.left() + m.right();
         h += m.top() + m.bottom();
     }
-    return QSizeF(w, h).toSize() + QSize(1, 0);
+    return (QSizeF(w, h).toSize() + QSize(1, 0)).grownBy(ringRoom());
 }
 
 QRectF SymbolButton::contentRect() const {
-    QRectF r = rect();
+    QRectF r = QRectF(rect()).marginsRemoved(ringRoom());
     if (bordered_)
         r = r.marginsRemoved(bezelPadding());
     return r;
@@ -113,6 +124,9 @@ void SymbolButton::paintEvent(QPaintEvent*) {
         p.setPen(QPen(Palette::border.resolve(scheme), 1));
         p.drawPath(path);
     }
+    // On the bezel's edge, in its room; clear of the title and symbol either way.
+    FocusRing::paintFor(p, this, QRectF(rect()), 5,
+                        bordered_ ? std::optional(Palette::card.resolve(scheme)) : std::nullopt);
     const QRectF r = contentRect();
     const QColor color = currentColor();
     const qreal side = Symbols::sideForFontSize(fontSize_);

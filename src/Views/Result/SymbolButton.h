@@ -23,6 +23,9 @@ public:
     void setCustomColor(const QColor& color);
     void setBordered(bool bordered);
     void setDisabledTone(ResultLook::Tone tone, qreal opacity);
+    // A stop of Tab, showing the keyboard's ring: on the bezel's edge, or around the symbol
+    // with room kept for it. Not a stop unless made one.
+    void setTabStop(bool stop);
     QString symbol() const { return symbol_; }
     QColor currentColor() const;
 
@@ -35,8 +38,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Inside the bezel, when there is one.
+    // Inside the bezel, when there is one, and inside the room of the ring.
     QRectF contentRect() const;
+    // Kept round a borderless stop for its ring.
+    QMargins ringRoom() const;
 
     QString symbol_;
     qreal fontSize_;

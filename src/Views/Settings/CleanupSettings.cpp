@@ -7,6 +7,8 @@
 #include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Cleanup/IgnoredPathsList.h"
+#include "Views/Kit/FocusRing.h"
+#include "Views/Kit/FocusRingFrame.h"
 #include "Views/Settings/LabeledRow.h"
 #include "Views/Settings/PrefToggle.h"
 #include "Views/Settings/SettingsNote.h"
@@ -55,23 +57,26 @@ CleanupSettings::CleanupSettings(SorvekModel& model, QWidget* parent)
     LabeledRow* large = addRow(L("大文件提醒"));
     large->addWidget(largeFileAlert_);
     auto* block = new QVBoxLayout(thresholdBlock_);
-    block->setContentsMargins(0, 4, 0, 0);
-    block->setSpacing(3);
+    // The slider keeps room round it for its ring, taken off the room above and below it;
+    // the scale below keeps in line with it.
+    const int room = FocusRing::labelRoom().left();
+    block->setContentsMargins(0, 4 - room, 0, 0);
+    block->setSpacing(std::max(0, 3 - room));
     auto* sliderLine = new QHBoxLayout;
-    sliderLine->setSpacing(12);
+    sliderLine->setSpacing(12 - room);
     threshold_->setRange(1, 50);
     threshold_->setSingleStep(1);
     threshold_->setPageStep(1);
     threshold_->setFixedWidth(260);
-    sliderLine->addWidget(threshold_);
+    sliderLine->addWidget(new FocusRingFrame(threshold_, 6));
     thresholdText_->setFont(font(13, QFont::DemiBold));
     sliderLine->addWidget(thresholdText_);
     sliderLine->addStretch(1);
     block->addLayout(sliderLine);
     auto* scale = new QWidget;
-    scale->setFixedWidth(260);
+    scale->setFixedWidth(260 + room);
     auto* scaleLine = new QHBoxLayout(scale);
-    scaleLine->setContentsMargins(0, 0, 0, 0);
+    scaleLine->setContentsMargins(room, 0, 0, 0);
     for (const QString& end : {QStringLiteral("1 GB"), QStringLiteral("50 GB")}) {
         auto* label = new QLabel(end);
         label->setFont(font(11));

@@ -1,5 +1,7 @@
 #include "Views/Settings/SettingsStepper.h"
 
+#include "Views/Kit/FocusRing.h"
+#include "Views/Kit/FocusRingFrame.h"
 #include "Views/Settings/SettingsTab.h"
 
 #include <QHBoxLayout>
@@ -14,7 +16,9 @@ SettingsStepper::SettingsStepper(int minimum, int maximum, int step,
       text_(std::move(text)), label_(new QLabel), down_(new QToolButton), up_(new QToolButton) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    // Each button keeps room round it for its ring; the gaps between the bevels stay 8.
+    const int room = FocusRing::labelRoom().left();
+    row->setSpacing(8 - 2 * room);
     label_->setTextFormat(Qt::PlainText);
     label_->setFont(SettingsTab::font(13));
     label_->setWordWrap(true);
@@ -24,8 +28,9 @@ SettingsStepper::SettingsStepper(int minimum, int maximum, int step,
         b->setAutoRaise(false);
         b->setFixedSize(22, 20);
     }
-    row->addWidget(down_, 0, Qt::AlignVCenter);
-    row->addWidget(up_, 0, Qt::AlignVCenter);
+    row->addWidget(new FocusRingFrame(down_), 0, Qt::AlignVCenter);
+    row->addWidget(new FocusRingFrame(up_), 0, Qt::AlignVCenter);
+    row->addSpacing(room);
     row->addWidget(label_, 1, Qt::AlignVCenter);
     connect(down_, &QToolButton::clicked, this, [this] { stepBy(-1); });
     connect(up_, &QToolButton::clicked, this, [this] { stepBy(1); });

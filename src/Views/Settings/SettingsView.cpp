@@ -4,6 +4,7 @@
 #include "Models/Preferences.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/PageScroll.h"
 #include "Views/Kit/Symbols.h"
 #include "Views/Kit/SystemColors.h"
 #include "Views/Settings/AdvancedSettings.h"
@@ -33,6 +34,8 @@ public:
         setWidgetResizable(true);
         setWidget(page);
         viewport()->setAutoFillBackground(false);
+        // No stop of Tab of its own: it would take the focus and show nothing of it.
+        PageScroll::followKeyboard(*this);
     }
 
     QSize sizeHint() const override {

@@ -141,6 +141,10 @@ void AlertDialog::reject() {
 int AlertDialog::run() {
     answer_ = cancel_;
     exec();
+    // The window it came from takes the keys again, with the focus where it was: without a
+    // window manager to do it, the keys would go nowhere.
+    if (QWidget* owner = parentWidget(); owner && owner->window()->isVisible())
+        owner->window()->activateWindow();
     return answer_;
 }
 

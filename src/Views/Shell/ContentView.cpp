@@ -7,6 +7,7 @@
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/FocusRing.h"
+#include "Views/Kit/FocusSpot.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/SystemColors.h"
 #include "Views/Kit/SystemFont.h"
@@ -338,8 +339,11 @@ void ContentView::showNewSizeUnit() {
     // Every figure on screen at once: the page and the toast are built anew with the unit, the
     // status bar reads it again. What the page shows lives in the model, so nothing is lost.
     Pref::applySizeUnit();
+    // The control that had the focus in the page gets it back in the new one.
+    const FocusSpot spot = FocusSpot::of(window());
     hasRoute_ = false;
     refresh();
+    spot.restore(window());
     statusBar_->refresh();
     if (toast_) {
         toast_->hide();

@@ -42,6 +42,8 @@ void MainWindow::rebuild() {
     auto* next = new ContentView(model_, this, false);
     QWidget* old = takeCentralWidget();
     setCentralWidget(next);
+    // Shown now rather than on the next turn, so the focus can be given back into it.
+    next->show();
     content_ = next;
     if (old)
         old->deleteLater();

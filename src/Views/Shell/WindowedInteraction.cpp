@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QPointer>
 
 namespace sorvek {
 
@@ -35,14 +36,20 @@ void WindowedInteraction::beep() {
 
 std::optional<std::string> WindowedInteraction::chooseFolder(const QString& prompt,
                                                              const QString& message) {
-    QFileDialog dialog(window(), message);
+    const QPointer<QWidget> owner = window();
+    QFileDialog dialog(owner, message);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setLabelText(QFileDialog::Accept, prompt);
     // Where the user's folders are, not wherever the program was started from.
     dialog.setDirectory(QFile::decodeName(PlatformLayout::current()->home.c_str()));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const int answer = dialog.exec();
+    // The window it came from takes the keys again: without a window manager to do it, they
+    // would go nowhere.
+    if (owner && owner->isVisible())
+        owner->activateWindow();
+    if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const QString chosen = dialog.selectedFiles().first();
     if (chosen.isEmpty() || !chosen.startsWith(u'/'))

@@ -1,24 +1,39 @@
 #include "Models/Pref.h"
 #include "ServiceProvider.h"
+#include "Views/Cleanup/CleanupCard.h"
+#include "Views/Cleanup/ItemRow.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/ApplicationStyle.h"
 #include "Views/Kit/FocusRing.h"
 #include "Views/Kit/Motion.h"
+#include "Views/Largest/LargestFilesView.h"
+#include "Views/Result/LegendRow.h"
+#include "Views/Result/NavRow.h"
+#include "Views/Result/ResultSidebar.h"
+#include "Views/Result/SidebarList.h"
+#include "Views/Settings/SettingsView.h"
 #include "Views/Shell/AlertDialog.h"
 #include "Views/Shell/ContentView.h"
+#include "Views/Start/PrimaryActionButton.h"
+#include "Views/Start/PrimaryActions.h"
 #include "support/ModelTestKit.h"
 #include "support/ShownWindow.h"
 #include "support/TreeBuilder.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -59,13 +74,19 @@ std::vector<QString> walkTabStops(QWidget& window, bool labelsWhole = false) {
         EXPECT_TRUE(FocusRing::shows(stop));
 
         // Where it shows in the window, whole; with room for a ring a parent draws around it.
-        QRect shown(stop->mapTo(&window, QPoint(0, 0)), stop->size());
-        for (QWidget* p = stop->parentWidget(); p && p != &window; p = p->parentWidget())
+        // A list of the sidebar rings its current row, a tab bar its current tab.
+        QRect marked = stop->rect();
+        if (auto* list = qobject_cast<SidebarList*>(stop); list && list->current())
+            marked = list->current()->geometry();
+        else if (auto* tabs = qobject_cast<QTabBar*>(stop))
+            marked = tabs->tabRect(tabs->currentIndex());
+        QRect shown(stop->mapTo(&window, marked.topLeft()), marked.size());
+        for (QWidget* p = stop; p && p != &window; p = p->parentWidget())
             shown &= QRect(p->mapTo(&window, QPoint(0, 0)), p->size());
         shown &= window.rect();
-        EXPECT_TRUE(shown.size() == stop->size())
+        EXPECT_TRUE(shown.size() == marked.size())
             << "a stop out of sight: " << shown.width() << "x" << shown.height() << " of "
-            << stop->width() << "x" << stop->height() << " shown";
+            << marked.width() << "x" << marked.height() << " shown";
         const QRect area = shown.adjusted(-6, -6, 6, 6) & window.rect();
         const QImage ringed = picture(&window);
         stop->clearFocus();
@@ -83,6 +104,22 @@ std::vector<QString> walkTabStops(QWidget& window, bool labelsWhole = false) {
         }
     }
     return seen;
+}
+
+// Tabs round `window` until the focus lands on a widget `is` picks; answers it, or null.
+QWidget* tabTo(QWidget& window, const std::function<bool(QWidget*)>& is) {
+    for (int i = 0; i < 60; ++i) {
+        QWidget* from = QApplication::focusWidget();
+        QTest::keyClick(from ? from : &window, Qt::Key_Tab);
+        if (QWidget* now = QApplication::focusWidget(); now && is(now))
+            return now;
+    }
+    return nullptr;
+}
+
+bool reaches(const std::vector<QString>& stops, const QString& what) {
+    return std::any_of(stops.begin(), stops.end(),
+                       [&](const QString& stop) { return stop.contains(what); });
 }
 
 // The main window's content in each screen, in either scheme, as the keyboard walks it.
@@ -174,6 +211,199 @@ TEST_P(TabStopsTest, Overview) {
     EXPECT_GE(walk().size(), 2u);
 }
 
+// At the root of a volume whose measured size exceeds what the system reports: the lists of
+// the sidebar and the header's fold button are stops too.
+TEST_P(TabStopsTest, OverviewAtTheVolumeRoot) {
+    loadTree();
+    model->setIsVolumeScan(true);
+    model->setVolumeTotalBytes(4000 * MB);
+    model->setVolumeUsedBytes(1000 * MB);
+    show();
+    const std::vector<QString> stops = walk();
+    for (const QString& what :
+         {QStringLiteral("SidebarList#navList"), QStringLiteral("SidebarList#legendList"),
+          QStringLiteral("\"为什么不一样?\"")}) {
+        SCOPED_TRACE(what.toStdString());
+        EXPECT_TRUE(reaches(stops, what));
+    }
+}
+
+// Below the root with a file selected: the up button, each crumb, both lists and the
+// inspector's buttons, in the order they are seen.
+TEST_P(TabStopsTest, OverviewInAFolder) {
+    loadTree();
+    const NodeRef movies = refInTree(root, root->children()[0]);
+    ASSERT_EQ(movies->name(), "Movies");
+    model->enter(movies);
+    model->setSelection(refInTree(root, movies->children()[0]));
+    show();
+    const std::vector<QString> stops = walk();
+    const QString order[] = {
+        QStringLiteral("SymbolButton#up"),        QStringLiteral("CrumbButton \"root\""),
+        QStringLiteral("CrumbButton \"Movies\""), QStringLiteral("QLineEdit"),
+        QStringLiteral("SidebarList#navList"),    QStringLiteral("SidebarList#legendList"),
+        QStringLiteral("SymbolButton#reveal"),    QStringLiteral("SymbolButton#preview"),
+        QStringLiteral("SymbolButton#trash"),     QStringLiteral("DiskTreemap")};
+    auto at = stops.begin();
+    for (const QString& what : order) {
+        SCOPED_TRACE(what.toStdString());
+        at = std::find_if(at, stops.end(), [&](const QString& s) { return s.contains(what); });
+        EXPECT_NE(at, stops.end()) << "not reached, or not in this order";
+        if (at == stops.end())
+            at = stops.begin();
+    }
+}
+
+// Each list of the sidebar: in the legend, Return highlights the ringed category and again
+// takes it off; in the items, Down and Up move the ring along the rows, and Return opens the
+// folder of the ringed item with the ring on the first item inside it.
+TEST_P(TabStopsTest, SidebarListsTakeTheArrowKeysAndReturn) {
+    loadTree();
+    show();
+    auto* sidebar = view->findChild<ResultSidebar*>();
+    ASSERT_TRUE(sidebar);
+    auto ringed = [](SidebarList* list) {
+        for (QAbstractButton* row : list->rows())
+            if (list->ringsRow(row))
+                return row;
+        return static_cast<QAbstractButton*>(nullptr);
+    };
+
+    SidebarList* categories = sidebar->legendList();
+    // The breakdown comes from a pool.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return categories->rows().size() == 2; }, 5000));
+    ASSERT_EQ(tabTo(*view, [&](QWidget* w) { return w == categories; }), categories);
+    auto active = [&] {
+        auto* row = static_cast<LegendRow*>(ringed(categories));
+        return row && row->active();
+    };
+    QTest::keyClick(categories, Qt::Key_Down);
+    const QAbstractButton* second = categories->rows()[1];
+    EXPECT_EQ(ringed(categories), second);
+    EXPECT_FALSE(active());
+    QTest::keyClick(categories, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor(active, 2000));
+    EXPECT_TRUE(categories->hasFocus());
+    EXPECT_EQ(ringed(categories), categories->rows()[1]);
+    QTest::keyClick(categories, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !active(); }, 2000));
+
+    SidebarList* items = sidebar->navList();
+    ASSERT_EQ(tabTo(*view, [&](QWidget* w) { return w == items; }), items);
+    ASSERT_EQ(items->rows().size(), 2u);
+    EXPECT_EQ(ringed(items), items->rows()[0]);
+    QTest::keyClick(items, Qt::Key_Down);
+    ASSERT_EQ(ringed(items), items->rows()[1]);
+    QTest::keyClick(items, Qt::Key_Down); // the last row keeps it
+    EXPECT_EQ(ringed(items), items->rows()[1]);
+    QTest::keyClick(items, Qt::Key_Home);
+    EXPECT_EQ(ringed(items), items->rows()[0]);
+    QTest::keyClick(items, Qt::Key_End);
+    const NodeRef docs = static_cast<NavRow*>(ringed(items))->node();
+    ASSERT_EQ(docs->name(), "Docs");
+
+    QTest::keyClick(items, Qt::Key_Return);
+    EXPECT_EQ(model->focus(), docs);
+    // The screen follows the model on the next turn.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !items->rows().empty() &&
+                   static_cast<NavRow*>(items->rows()[0])->node()->name() == "thesis.pdf";
+        },
+        2000));
+    EXPECT_TRUE(items->hasFocus());
+    EXPECT_EQ(ringed(items), items->rows()[0]);
+
+    // Back from the list: the search field, then the crumbs built for the new folder.
+    QTest::keyClick(items, Qt::Key_Backtab);
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(describe(QApplication::focusWidget()).toStdString(), "sorvek::CrumbButton \"Docs\"");
+}
+
+// Return presses the push button that shows the keyboard's ring; with no ring anywhere it
+// keeps going to the default (Cancel of a confirmation, the volume on the start page).
+TEST_P(TabStopsTest, ReturnPressesTheButtonWithTheRing) {
+    struct Case {
+        const char* what;
+        std::function<QWidget*()> open;         // shown and active
+        std::function<QAbstractButton*()> ring; // the button Tab rings first; empty: none
+        std::function<QAbstractButton*()> pressed;
+        std::function<QAbstractButton*()> spared;
+    };
+    std::unique_ptr<AlertDialog> alert;
+    auto openAlert = [&] {
+        alert = std::make_unique<AlertDialog>(
+            AlertDialog::Style::warning, QStringLiteral("Move 2 items to the Trash?"), QString(),
+            QStringList{QStringLiteral("Move to Trash"), QStringLiteral("Cancel")}, QString(),
+            nullptr, 1, 1);
+        EXPECT_TRUE(showExposed(*alert, alert->sizeHint()));
+        QApplication::setActiveWindow(alert.get());
+        return static_cast<QWidget*>(alert.get());
+    };
+    PrimaryActions* start = nullptr;
+    auto openStart = [&] {
+        show();
+        start = view->findChild<PrimaryActions*>();
+        EXPECT_TRUE(start && start->volumeButton());
+        // Counted only: the volume button would scan the whole disk.
+        QObject::disconnect(start->volumeButton(), &QAbstractButton::clicked, nullptr, nullptr);
+        return static_cast<QWidget*>(view.get());
+    };
+    LargestFilesView* largest = nullptr;
+    auto openLargest = [&] {
+        loadTree();
+        model->setViewMode(ViewMode::largest);
+        model->toggleLargeFile(model->largestFiles().front());
+        show();
+        largest = view->findChild<LargestFilesView*>();
+        EXPECT_TRUE(largest);
+        QObject::disconnect(largest->trashButton(), &QAbstractButton::clicked, nullptr, nullptr);
+        return static_cast<QWidget*>(view.get());
+    };
+    const Case cases[] = {
+        {"the alert's Move to Trash", openAlert, [&] { return alert->button(0); },
+         [&] { return alert->button(0); }, [&] { return alert->button(1); }},
+        {"an alert with no ring",
+         openAlert,
+         {},
+         [&] { return alert->button(1); },
+         [&] { return alert->button(0); }},
+        {"Choose Folder on the start page", openStart, [&] { return start->folderButton(); },
+         [&] { return start->folderButton(); }, [&] { return start->volumeButton(); }},
+        {"the start page with no ring",
+         openStart,
+         {},
+         [&] { return start->volumeButton(); },
+         [&] { return start->folderButton(); }},
+        {"Move to Trash in Largest Files", openLargest, [&] { return largest->trashButton(); },
+         [&] { return largest->trashButton(); }, [] { return nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget* window = c.open();
+        QCoreApplication::processEvents();
+        if (c.ring) {
+            QWidget* ringed = tabTo(*window, [&](QWidget* w) { return w == c.ring(); });
+            ASSERT_TRUE(ringed);
+            ASSERT_TRUE(FocusRing::shows(ringed));
+        }
+        QSignalSpy pressed(c.pressed(), &QAbstractButton::clicked);
+        std::optional<QSignalSpy> spared;
+        if (QAbstractButton* other = c.spared())
+            spared.emplace(other, &QAbstractButton::clicked);
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pressed.count(), 1);
+        if (spared) {
+            EXPECT_EQ(spared->count(), 0);
+        }
+        alert.reset();
+        view.reset();
+    }
+}
+
 TEST_P(TabStopsTest, LargestFiles) {
     loadTree();
     model->setViewMode(ViewMode::largest);
@@ -186,6 +416,95 @@ TEST_P(TabStopsTest, CleanupSuggestions) {
     model->setViewMode(ViewMode::cleanup);
     show();
     EXPECT_GE(walk().size(), 2u);
+}
+
+// A suggestion card from the keyboard: its check box ticks it, Return on its summary unfolds the
+// items, Space on an item line ticks that item alone; every stop rings, the item lines among
+// them.
+TEST_P(TabStopsTest, CleanupCardsTakeTheKeys) {
+    loadTree();
+    CleanupSuggestion suggestion{QUuid::createUuid(),   QStringLiteral("Caches"), {},
+                                 QStringLiteral("doc"), CleanupTier::safe,        {}};
+    for (const char* name : {"a", "b", "c"})
+        suggestion.items.push_back(
+            {QUuid::createUuid(), FileNode::make(std::string("/data/") + name, name, true, 10 * MB),
+             QString::fromLatin1(name), std::nullopt});
+    CleanupSuggestion other{QUuid::createUuid(),   QStringLiteral("Logs"), {},
+                            QStringLiteral("doc"), CleanupTier::safe,      {}};
+    other.items.push_back(
+        {QUuid::createUuid(), FileNode::make("/data/logs", "logs", true, MB), QString(), {}});
+    model->setCleanupSuggestions({suggestion, other});
+    model->setViewMode(ViewMode::cleanup);
+    show();
+    CleanupCard* card = nullptr;
+    for (CleanupCard* c : view->findChildren<CleanupCard*>())
+        if (c->suggestion().id == suggestion.id)
+            card = c;
+    ASSERT_TRUE(card);
+    using Selection = SorvekModel::SuggestionSelection;
+
+    ASSERT_EQ(tabTo(*view, [&](QWidget* w) { return w == card->checkBox(); }), card->checkBox());
+    QTest::keyClick(card->checkBox(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return card->selection() == Selection::all; }, 2000));
+    EXPECT_TRUE(card->checkBox()->hasFocus());
+
+    ASSERT_EQ(tabTo(*view, [&](QWidget* w) { return w == card->summaryArea(); }),
+              card->summaryArea());
+    QTest::keyClick(card->summaryArea(), Qt::Key_Return);
+    EXPECT_TRUE(card->isExpanded());
+    ASSERT_EQ(card->rows().size(), 3u);
+    // The lines come right after the summary.
+    ItemRow* first = card->rows()[0];
+    QTest::keyClick(card->summaryArea(), Qt::Key_Tab);
+    QWidget* line = QApplication::focusWidget();
+    ASSERT_TRUE(line && first->isAncestorOf(line));
+    QTest::keyClick(line, Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return card->selection() == Selection::partial; }, 2000));
+    EXPECT_TRUE(line->hasFocus());
+
+    const std::vector<QString> stops = walk();
+    // In the order on screen: the first card's check box, summary and three lines, the next
+    // card's check box and summary, then the action bar under them.
+    const QString order[] = {QStringLiteral("GlyphButton"), QStringLiteral("QWidget"),
+                             QStringLiteral("QWidget"),     QStringLiteral("QWidget"),
+                             QStringLiteral("QWidget"),     QStringLiteral("GlyphButton"),
+                             QStringLiteral("QWidget"),     QStringLiteral("SorvekButton")};
+    std::vector<QString> twice = stops;
+    twice.insert(twice.end(), stops.begin(), stops.end());
+    bool found = false;
+    for (size_t i = 0; i + std::size(order) <= twice.size() && !found; ++i)
+        found = std::equal(
+            std::begin(order), std::end(order), twice.begin() + long(i),
+            [](const QString& what, const QString& stop) { return stop.contains(what); });
+    EXPECT_TRUE(found) << "the stops of the cards are out of order";
+}
+
+// In a narrow window, where the cards' page is a little wider than its view, a wide stop
+// (a card's summary) that Tab reaches leaves the page where it is across.
+TEST_P(TabStopsTest, AWideStopDoesNotPushThePageSideways) {
+    loadTree();
+    CleanupSuggestion suggestion{QUuid::createUuid(),
+                                 QStringLiteral("Python 位元組碼快取（__pycache__）"),
+                                 {},
+                                 QStringLiteral("doc"),
+                                 CleanupTier::safe,
+                                 {}};
+    suggestion.items.push_back(
+        {QUuid::createUuid(), FileNode::make("/data/a", "a", true, 10 * MB), QString(), {}});
+    model->setCleanupSuggestions({suggestion});
+    model->setViewMode(ViewMode::cleanup);
+    show(true, {420, 600});
+    auto* card = view->findChild<CleanupCard*>();
+    ASSERT_TRUE(card);
+    ASSERT_EQ(tabTo(*view, [&](QWidget* w) { return w == card->summaryArea(); }),
+              card->summaryArea());
+    QCoreApplication::processEvents();
+    for (QScrollArea* scroll : view->findChildren<QScrollArea*>())
+        if (scroll->isAncestorOf(card)) {
+            EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0) << "the page fits its view";
+            EXPECT_EQ(scroll->horizontalScrollBar()->value(), 0)
+                << "of " << scroll->horizontalScrollBar()->maximum();
+        }
 }
 
 TEST_P(TabStopsTest, CleanupFinished) {
@@ -209,6 +528,30 @@ TEST_P(TabStopsTest, CleanupFinished) {
     for (QScrollArea* scroll : view->findChildren<QScrollArea*>())
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     EXPECT_GE(walk().size(), 2u);
+}
+
+// Each tab of the settings, walked round: every stop rings, the tab bar's current tab and the
+// check boxes, steppers and slider among them; the page itself is no stop.
+TEST_P(TabStopsTest, SettingsEveryTab) {
+    model->setCleanupExclusions({"/data/keep", "/data/old"});
+    QWidget window(nullptr, Qt::Window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* settings = new SettingsView(*model);
+    layout->addWidget(settings);
+    ASSERT_TRUE(showExposed(window, window.sizeHint()));
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+    const size_t least[] = {7, 8, 6, 4};
+    for (int tab = 0; tab < settings->tabs()->count(); ++tab) {
+        SCOPED_TRACE(tab);
+        settings->tabs()->setCurrentIndex(tab);
+        QTest::qWait(50); // the window takes the tab's height on the next turn
+        const std::vector<QString> stops = walkTabStops(window);
+        EXPECT_GE(stops.size(), least[tab]);
+        EXPECT_TRUE(reaches(stops, QStringLiteral("QTabBar")));
+        EXPECT_FALSE(reaches(stops, QStringLiteral("QScrollArea")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSchemes, TabStopsTest,
@@ -325,6 +668,8 @@ TEST_P(DialogTabStopsTest, EveryStopShowsItsRing) {
         const int cancel = a.cancelButton >= 0 ? a.cancelButton : dialog.buttonCount() - 1;
         QTimer::singleShot(0, &dialog, [&] { QTest::keyClick(&dialog, Qt::Key_Escape); });
         EXPECT_EQ(dialog.run(), cancel) << "Esc does not cancel";
+        // The keys go back to the window it came from.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, 1000));
     }
 }
 

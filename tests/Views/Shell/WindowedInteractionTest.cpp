@@ -1,6 +1,7 @@
 #include "Views/Shell/WindowedInteraction.h"
 
 #include "Models/TempLayout.h"
+#include "support/ShownWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,6 +37,25 @@ TEST_F(WindowedInteractionTest, FolderChooserOpensInTheHomeFolder) {
     EXPECT_EQ(
         shownIn.toStdString(),
         QDir(QString::fromStdString(PlatformLayout::current()->home)).absolutePath().toStdString());
+}
+
+// Answered, the chooser gives the keys back to the window it came from.
+TEST_F(WindowedInteractionTest, TheWindowTakesTheKeysBackAfterTheChooser) {
+    QWidget window(nullptr, Qt::Window);
+    ASSERT_TRUE(test::showExposed(window, {400, 300}));
+    QApplication::setActiveWindow(&window);
+    WindowedInteraction interaction([&]() -> QWidget* { return &window; });
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            dialog->reject();
+        }
+    });
+    poll.start();
+    EXPECT_EQ(interaction.chooseFolder(QStringLiteral("扫描"), QStringLiteral("…")), std::nullopt);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window, 1000));
 }
 
 } // namespace

@@ -1,0 +1,140 @@
+#include "Views/Result/SidebarList.h"
+
+#include "Views/Kit/FocusRing.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace sorvek {
+
+SidebarList::SidebarList(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::TabFocus);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(6);
+}
+
+void SidebarList::setRows(std::vector<QAbstractButton*> rows, int current) {
+    for (QAbstractButton* row : rows_) {
+        column_->removeWidget(row);
+        row->hide();
+        row->deleteLater();
+    }
+    rows_ = std::move(rows);
+    for (QAbstractButton* row : rows_) {
+        column_->addWidget(row);
+        row->show(); // now, not on the next turn: the layout counts shown rows only
+    }
+    current_ = rows_.empty() ? 0 : std::clamp(current, 0, int(rows_.size()) - 1);
+    // The new rows take their places now: a row is measured for scrolling at once.
+    column_->activate();
+    if (hasFocus())
+        keepCurrentInView();
+}
+
+QAbstractButton* SidebarList::current() const {
+    return rows_.empty() ? nullptr : rows_[size_t(current_)];
+}
+
+bool SidebarList::ringsRow(const QAbstractButton* row) const {
+    return row && row == current() && FocusRing::shows(this);
+}
+
+QVariant SidebarList::inputMethodQuery(Qt::InputMethodQuery query) const {
+    // Where the list shows its focus: a scroll area keeps this part in view.
+    if (query == Qt::ImCursorRectangle)
+        if (const QAbstractButton* row = current())
+            return row->geometry();
+    return QWidget::inputMethodQuery(query);
+}
+
+bool SidebarList::takes(const QKeyEvent& key) {
+    if (key.modifiers() & ~Qt::KeypadModifier)
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool SidebarList::event(QEvent* event) {
+    // Its keys are the list's, before any shortcut of the window.
+    if (event->type() == QEvent::ShortcutOverride && !rows_.empty() &&
+        takes(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void SidebarList::keyPressEvent(QKeyEvent* event) {
+    if (rows_.empty() || !takes(*event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const int last = int(rows_.size()) - 1;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        moveTo(std::max(current_ - 1, 0));
+        break;
+    case Qt::Key_Down:
+        moveTo(std::min(current_ + 1, last));
+        break;
+    case Qt::Key_Home:
+        moveTo(0);
+        break;
+    case Qt::Key_End:
+        moveTo(last);
+        break;
+    default:
+        // Held down, the key presses once.
+        if (!event->isAutoRepeat())
+            current()->click();
+        break;
+    }
+    event->accept();
+}
+
+void SidebarList::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (QAbstractButton* row = current())
+        row->update();
+}
+
+void SidebarList::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    if (QAbstractButton* row = current())
+        row->update();
+}
+
+void SidebarList::moveTo(int index) {
+    if (index == current_)
+        return;
+    QAbstractButton* before = current();
+    current_ = index;
+    before->update();
+    current()->update();
+    keepCurrentInView();
+}
+
+void SidebarList::keepCurrentInView() {
+    for (QWidget* p = parentWidget(); p; p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p)) {
+            area->ensureWidgetVisible(this, 0, 6);
+            return;
+        }
+}
+
+} // namespace sorvek

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+
+#include <vector>
+
+class QAbstractButton;
+class QVBoxLayout;
+
+namespace sorvek {
+
+// The rows of one section of the sidebar as one stop of Tab: Up and Down (Home, End) move the
+// current row, Return and Space press it, and the keyboard's ring goes round it. The rows take
+// no focus of their own, so a click leaves the focus where it was; new rows keep the focus on
+// the list, so opening a folder from it leaves the keyboard in the folder's list.
+class SidebarList : public QWidget {
+    Q_OBJECT
+public:
+    explicit SidebarList(QWidget* parent = nullptr);
+
+    // Replaces the rows (the old ones go later: one of them may be asking); `current` is the
+    // row the ring goes round.
+    void setRows(std::vector<QAbstractButton*> rows, int current);
+    const std::vector<QAbstractButton*>& rows() const { return rows_; }
+    QAbstractButton* current() const;
+    // Whether `row` draws the keyboard's ring: the current row while the list shows it.
+    bool ringsRow(const QAbstractButton* row) const;
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    static bool takes(const QKeyEvent& key);
+    void moveTo(int index);
+    void keepCurrentInView();
+
+    QVBoxLayout* column_;
+    std::vector<QAbstractButton*> rows_;
+    int current_ = 0;
+};
+
+} // namespace sorvek
