@@ -2,6 +2,7 @@
 
 #include "Layout/FontTextMeasurer.h"
 #include "Views/Kit/FileIcons.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Kit/Legibility.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/TileRaster.h"
@@ -98,7 +99,21 @@ StructureCanvas::Values StructureCanvas::values(StorageCategory c, bool dark) {
     // the dark) just enough.
     static const QColor nest[] = {deepestNest(false), deepestNest(true)};
     const QColor& under = nest[dark ? 1 : 0];
-    const QColor leaf = Legibility::over(v.gradientTop, under);
+    QColor leaf = Legibility::over(v.gradientTop, under);
+    if (dark) {
+        // On the lightest colours even white would not read on the table's leaf: the leaf's
+        // wash thins just enough.
+        const qreal top = v.gradientTop.alphaF();
+        const qreal bottom = v.gradientBottom.alphaF();
+        for (qreal share = 1; share > 0.5 &&
+                              contrastRatio(Legibility::atLeast(v.edge, leaf), leaf) <
+                                  Legibility::kMinimumContrast + 0.05;
+             share -= 0.02) {
+            v.gradientTop.setAlphaF(top * share);
+            v.gradientBottom.setAlphaF(bottom * share);
+            leaf = Legibility::over(v.gradientTop, under);
+        }
+    }
     v.text = Legibility::atLeast(v.text, leaf);
     v.edge = Legibility::atLeast(v.edge, leaf);
     v.folderHeader = Legibility::atLeast(v.folderHeader, Legibility::over(v.folderFill, under));

@@ -133,12 +133,8 @@ TEST(StructureCanvasTest, LabelsReadOnTheirTilesInBothSchemes) {
                 EXPECT_GE(contrast(v.folderHeader, header), 4.5) << test::hexText(v.folderHeader);
                 nest = test::over(folder, nest);
                 const QColor leaf = test::over(v.gradientTop, nest);
-                for (const QColor& label : {v.text, v.edge}) {
-                    if (dark && depth == 3 && contrast(Qt::white, leaf) < 4.5)
-                        EXPECT_EQ(test::hexText(label), "#ffffffff");
-                    else
-                        EXPECT_GE(contrast(label, leaf), 4.5) << test::hexText(label);
-                }
+                for (const QColor& label : {v.text, v.edge})
+                    EXPECT_GE(contrast(label, leaf), 4.5) << test::hexText(label);
             }
         }
     }
