@@ -106,9 +106,9 @@ bool PreviewWindowController::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PreviewWindowController::windowWillClose(QWidget* closing) {
-    // Nothing plays on behind a closed window.
+    // Nothing loads or plays on behind a closed window.
     if (sheet_)
-        sheet_->preview()->stopMedia();
+        sheet_->preview()->stop();
     isClosing_ = true;
     if (auto onClose = std::move(onClose_))
         onClose();
