@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPixmapCache>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -118,6 +119,10 @@ void PreviewWindowController::windowWillClose(QWidget* closing) {
     onClose_ = nullptr;
     closing->removeEventFilter(this);
     closing->deleteLater();
+    // The style keeps the pictures of the window's buttons and slider, keyed by palettes that
+    // only this window had: no later window draws with them. Let them go with it, rather than
+    // let every preview add its own until the cache's limit.
+    QPixmapCache::clear();
 }
 
 } // namespace sorvek
