@@ -1,5 +1,6 @@
 #include "Views/Largest/MpegAudioLength.h"
 
+#include "Models/CancellationFlag.h"
 #include "Platform/FileRead.h"
 
 #include <algorithm>
@@ -71,17 +72,24 @@ uint32_t bigEndian32(const unsigned char* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
-// Reads the file through a window that moves forward with the walk.
+// Reads the file through a window that moves forward with the walk; once the load is cancelled,
+// the file ends where the window does.
 class Reader {
 public:
-    Reader(int fd, int64_t size) : fd_(fd), size_(size) {}
+    Reader(int fd, int64_t size, const CancellationFlag* cancel)
+        : fd_(fd), size_(size), cancel_(cancel) {}
+
+    bool cancelled() const { return cancel_ && cancel_->isCancelled(); }
 
     // `n` bytes at `pos`, or nothing when the file ends before them.
     const unsigned char* at(int64_t pos, int n) {
         if (pos < 0 || pos + n > size_)
             return nullptr;
-        if (pos < start_ || pos + n > start_ + int64_t(window_.size()))
+        if (pos < start_ || pos + n > start_ + int64_t(window_.size())) {
+            if (cancelled())
+                return nullptr;
             fill(pos);
+        }
         if (pos + n > start_ + int64_t(window_.size()))
             return nullptr;
         return window_.data() + (pos - start_);
@@ -100,6 +108,7 @@ private:
 
     int fd_;
     int64_t size_;
+    const CancellationFlag* cancel_;
     int64_t start_ = 0;
     std::vector<unsigned char> window_;
 };
@@ -118,8 +127,9 @@ int64_t afterTags(Reader& reader) {
 
 } // namespace
 
-std::optional<int64_t> MpegAudioLength::milliseconds(int fd, int64_t size) {
-    Reader reader(fd, size);
+std::optional<int64_t> MpegAudioLength::milliseconds(int fd, int64_t size,
+                                                     const CancellationFlag* cancel) {
+    Reader reader(fd, size, cancel);
     const int64_t tagsEnd = afterTags(reader);
 
     // The first frame is one whose successor (or the end of the file) lies where its length says.
@@ -140,7 +150,7 @@ std::optional<int64_t> MpegAudioLength::milliseconds(int fd, int64_t size) {
             stream = *f;
         }
     }
-    if (first < 0)
+    if (first < 0 || reader.cancelled())
         return std::nullopt;
 
     // A frame-count header (Xing or Info after the side information, VBRI at a fixed place).
@@ -166,6 +176,8 @@ std::optional<int64_t> MpegAudioLength::milliseconds(int fd, int64_t size) {
         samples += f->samples;
         pos += f->length;
     }
+    if (reader.cancelled())
+        return std::nullopt;
     if (pos - first >= kWalkLimit)
         samples = int64_t(double(samples) * double(size - first) / double(pos - first));
     return samples * 1000 / stream.sampleRate;

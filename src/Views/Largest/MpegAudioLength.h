@@ -5,6 +5,8 @@
 
 namespace sorvek {
 
+class CancellationFlag;
+
 // The playing time of an MPEG audio file (MP3, MP2) from its frames. The media backend learns
 // the length of such a file only once it plays, and without a frame-count header it only
 // estimates it.
@@ -15,8 +17,10 @@ public:
 
     // Milliseconds, from a frame-count header when the first frame carries one, else by counting
     // the frames. Nothing when the data does not start (after an ID3v2 tag) with MPEG audio
-    // frames. Reads `fd` with pread: its file offset is left alone.
-    static std::optional<int64_t> milliseconds(int fd, int64_t size);
+    // frames, or when `cancel` is set during the walk. Reads `fd` with pread: its file offset is
+    // left alone.
+    static std::optional<int64_t> milliseconds(int fd, int64_t size,
+                                               const CancellationFlag* cancel = nullptr);
 };
 
 } // namespace sorvek

@@ -1,5 +1,6 @@
 #include "Views/Largest/NativeFilePreview.h"
 
+#include "Models/CancellationFlag.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Utilities/PoolsAtExit.h"
@@ -132,10 +133,29 @@ NativeFilePreview::NativeFilePreview(std::string path, QWidget* parent)
         }
     });
     refreshColors();
+    // What still loads when the application quits stops, so the pool is empty when it is drained.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &NativeFilePreview::cancelLoad);
     startLoad();
 }
 
-NativeFilePreview::~NativeFilePreview() = default;
+NativeFilePreview::~NativeFilePreview() {
+    cancelLoad();
+}
+
+bool NativeFilePreview::waitForLoads(int msecs) {
+    return loadPool().waitForDone(msecs);
+}
+
+void NativeFilePreview::cancelLoad() {
+    if (loading_)
+        loading_->cancel();
+}
+
+void NativeFilePreview::stop() {
+    cancelLoad();
+    stopMedia();
+}
 
 void NativeFilePreview::setPath(const std::string& path) {
     if (path == path_)
@@ -146,6 +166,8 @@ void NativeFilePreview::setPath(const std::string& path) {
 
 void NativeFilePreview::startLoad(bool keepShown) {
     const quint64 token = ++token_;
+    cancelLoad();
+    loading_ = CancellationFlag::make();
     refit_->stop();
     requestedFit_ = pageFit();
     if (!keepShown) {
@@ -157,8 +179,13 @@ void NativeFilePreview::startLoad(bool keepShown) {
         emit contentChanged();
     }
     QPointer<NativeFilePreview> self(this);
-    handoff::start(loadPool(), [self, token, path = path_, fit = requestedFit_] {
-        PreviewContent loaded = PreviewLoader::load(path, fit);
+    handoff::start(loadPool(), [self, token, path = path_, fit = requestedFit_, cancel = loading_] {
+        // A load cancelled while it waited never starts.
+        if (cancel->isCancelled())
+            return;
+        PreviewContent loaded = PreviewLoader::load(path, fit, cancel.get());
+        if (loaded.cancelled)
+            return;
         postToMain(self, [token, loaded = std::move(loaded)](NativeFilePreview& p) mutable {
             if (token == p.token_)
                 p.apply(std::move(loaded));

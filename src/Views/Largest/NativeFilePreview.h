@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,7 @@ class QTimer;
 
 namespace sorvek {
 
+class CancellationFlag;
 class FileIconView;
 class MediaPlayerBar;
 class MiddleElidedLabel;
@@ -23,7 +25,8 @@ class VideoFrameView;
 
 // The content of the preview window: an image, the first page of a PDF, a video or sound to
 // play, the start of a text file, or a card that describes the item. Loads on a background
-// queue; a load for an earlier path is dropped.
+// queue; a load for an earlier path, or of a view that stopped, went away or whose application
+// quits, is cancelled: it stops at its next step and nothing of it is shown.
 class NativeFilePreview : public QWidget {
     Q_OBJECT
 
@@ -46,8 +49,12 @@ public:
     // True once a video's first frame is on screen.
     bool isShowingVideo() const;
     MediaPlayerBar* mediaBar() const { return media_; }
-    // Stops what plays and lets go of its file (the window closes).
-    void stopMedia();
+    // Stops what loads and what plays, and lets go of its file (the window closes).
+    void stop();
+
+    // Tests: waits until no load of any view runs or waits, at most `msecs`; true when none is
+    // left.
+    static bool waitForLoads(int msecs);
 
 signals:
     void contentChanged();
@@ -60,6 +67,8 @@ protected:
 private:
     // `keepShown`: a sharper page of the same file; what shows stays until it comes.
     void startLoad(bool keepShown = false);
+    void cancelLoad();
+    void stopMedia();
     void apply(PreviewContent content);
     void showCard(const PreviewContent& c, const QString& note);
     void showMediaFailure();
@@ -72,6 +81,7 @@ private:
     std::string path_;
     std::optional<PreviewContent> content_;
     quint64 token_ = 0;
+    std::shared_ptr<CancellationFlag> loading_;
     QSize requestedFit_;
     QStackedLayout* stack_ = nullptr;
     QWidget* blank_ = nullptr;

@@ -2,20 +2,24 @@
 
 #include "Views/Largest/MpegAudioLength.h"
 
+#include "Models/CancellationFlag.h"
 #include "Platform/FileRead.h"
 #include "Utilities/Formatting.h"
+#include "Utilities/HandOff.h"
 
-#include <QBuffer>
 #include <QByteArray>
-#include <QFile>
+#include <QIODevice>
 #include <QImageReader>
 #include <QMimeDatabase>
 #include <QMimeType>
 #include <QPainter>
 #include <QPdfDocument>
 
+#include <algorithm>
 #include <dirent.h>
 #include <fcntl.h>
+#include <iterator>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +39,10 @@ std::string lastComponent(const std::string& path) {
     return slash == std::string::npos || trimmed.size() == 1 ? trimmed : trimmed.substr(slash + 1);
 }
 
+bool isCancelled(const CancellationFlag* cancel) {
+    return cancel && cancel->isCancelled();
+}
+
 // Reads up to `limit` bytes from the start of an open file.
 QByteArray readPrefix(int fd, int64_t limit) {
     QByteArray data;
@@ -42,6 +50,86 @@ QByteArray readPrefix(int fd, int64_t limit) {
     data.resize(qsizetype(FileRead::fill(fd, data.data(), size_t(limit))));
     return data;
 }
+
+// The first `size` bytes of an open regular file for Qt's readers, read by offset; it tells how
+// much of the file was read, however often a reader went back to the same part.
+// Once stopping is on, a cancelled load's next read fails, so a reader in the middle of the file
+// gives up there; reads are made in chunks, so a large one stops too.
+class FileWindow : public QIODevice {
+public:
+    FileWindow(int fd, int64_t size, const CancellationFlag* cancel)
+        : fd_(fd), size_(size), cancel_(cancel) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    void stopWhenCancelled() { stops_ = true; }
+    // The PDF engine reads under a lock of its own that the thread sanitizer cannot see, into
+    // buffers that its documents on other threads take over later: its reads are marked as
+    // taken in turn.
+    void readForPdfEngine() { pdfEngine_ = true; }
+    int64_t bytesRead() const {
+        int64_t total = 0;
+        for (const auto& [start, end] : read_)
+            total += end - start;
+        return total;
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return size_; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        static const char pdfEngineLock = 0;
+        if (pdfEngine_)
+            handoff::acquire(&pdfEngineLock);
+        const qint64 got = readChunks(data, maxSize);
+        if (pdfEngine_)
+            handoff::release(&pdfEngineLock);
+        return got;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    static constexpr qint64 kChunk = 1024 * 1024;
+
+    qint64 readChunks(char* data, qint64 maxSize) {
+        const qint64 wanted = std::min(maxSize, size_ - pos());
+        qint64 got = 0;
+        while (got < wanted) {
+            if (stops_ && isCancelled(cancel_))
+                return -1;
+            const size_t chunk = size_t(std::min(wanted - got, kChunk));
+            int error = 0;
+            const size_t n = FileRead::fill(fd_, data + got, chunk, pos() + got, &error);
+            noteRead(pos() + got, pos() + got + qint64(n));
+            got += qint64(n);
+            if (n < chunk)
+                return got > 0 || error == 0 ? got : -1;
+        }
+        return got;
+    }
+
+    // Adds [start, end) to the parts read, merging it with those it touches.
+    void noteRead(int64_t start, int64_t end) {
+        if (start >= end)
+            return;
+        auto it = read_.upper_bound(start);
+        if (it != read_.begin() && std::prev(it)->second >= start)
+            --it;
+        while (it != read_.end() && it->first <= end) {
+            start = std::min(start, it->first);
+            end = std::max(end, it->second);
+            it = read_.erase(it);
+        }
+        read_.emplace(start, end);
+    }
+
+    int fd_;
+    qint64 size_;
+    const CancellationFlag* cancel_;
+    bool stops_ = false;
+    bool pdfEngine_ = false;
+    std::map<int64_t, int64_t> read_; // start → end of each part read
+};
 
 // Opens `path` for reading only when it is still the regular file that lstat saw: no link is
 // followed and a FIFO or device swapped in meanwhile is refused, never waited on.
@@ -58,7 +146,7 @@ int openRegular(const std::string& path, const struct stat& seen) {
     return fd;
 }
 
-std::optional<int64_t> countEntries(const std::string& path) {
+std::optional<int64_t> countEntries(const std::string& path, const CancellationFlag* cancel) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
@@ -73,6 +161,8 @@ std::optional<int64_t> countEntries(const std::string& path) {
         if (name == "." || name == "..")
             continue;
         if (++count >= PreviewLoader::kItemCountLimit)
+            break;
+        if (count % 4096 == 0 && isCancelled(cancel))
             break;
     }
     ::closedir(dir);
@@ -92,12 +182,10 @@ qsizetype completeUtf8Length(const QByteArray& data) {
     return end;
 }
 
-bool decodeImage(int fd, int64_t size, PreviewContent& out) {
-    QByteArray data = readPrefix(fd, size);
-    out.bytesRead = data.size();
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+bool decodeImage(int fd, int64_t size, const CancellationFlag* cancel, PreviewContent& out) {
+    FileWindow file(fd, size, cancel);
+    file.stopWhenCancelled();
+    QImageReader reader(&file);
     reader.setAutoTransform(true);
     const QSize full = reader.size();
     if (full.isValid() && (full.width() > PreviewLoader::kImageMaxSide ||
@@ -105,6 +193,11 @@ bool decodeImage(int fd, int64_t size, PreviewContent& out) {
         reader.setScaledSize(full.scaled(PreviewLoader::kImageMaxSide, PreviewLoader::kImageMaxSide,
                                          Qt::KeepAspectRatio));
     QImage image = reader.read();
+    out.bytesRead = file.bytesRead();
+    if (isCancelled(cancel)) {
+        out.cancelled = true;
+        return false;
+    }
     if (image.isNull())
         return false;
     out.image = std::move(image);
@@ -112,26 +205,39 @@ bool decodeImage(int fd, int64_t size, PreviewContent& out) {
 }
 
 // The first page on white, fitted into `fit`; a damaged or locked file answers its problem.
-void renderPdf(int fd, QSize fit, PreviewContent& out) {
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        return;
+// Only what the first page needs is read.
+void renderPdf(int fd, int64_t size, QSize fit, const CancellationFlag* cancel,
+               PreviewContent& out) {
+    FileWindow file(fd, size, cancel);
+    file.readForPdfEngine();
     QPdfDocument document;
-    document.load(&file); // a local file loads at once; pages are read as they are needed
+    // Opening is left to finish: a read that failed meanwhile can keep the document asking for
+    // its pages again and again. It reads the file's structure, never the pages' content.
+    document.load(&file);
+    out.bytesRead = file.bytesRead();
+    if (isCancelled(cancel)) {
+        out.cancelled = true;
+        return;
+    }
     if (document.status() != QPdfDocument::Status::Ready || document.pageCount() < 1) {
         out.problem = document.error() == QPdfDocument::Error::IncorrectPassword ||
                               document.error() == QPdfDocument::Error::UnsupportedSecurityScheme
                           ? PreviewContent::Problem::passwordProtected
                           : PreviewContent::Problem::damaged;
-        out.bytesRead = file.pos();
         return;
     }
     const QSizeF points = document.pagePointSize(0);
-    QSize size = points.toSize().scaled(
+    QSize pixels = points.toSize().scaled(
         fit.boundedTo({PreviewLoader::kImageMaxSide, PreviewLoader::kImageMaxSide}),
         Qt::KeepAspectRatio);
-    const QImage page = size.isEmpty() ? QImage() : document.render(0, size);
-    out.bytesRead = file.pos();
+    // The page's content (its pictures above all) is read while it is drawn.
+    file.stopWhenCancelled();
+    const QImage page = pixels.isEmpty() ? QImage() : document.render(0, pixels);
+    out.bytesRead = file.bytesRead();
+    if (isCancelled(cancel)) {
+        out.cancelled = true;
+        return;
+    }
     if (page.isNull()) {
         out.problem = PreviewContent::Problem::damaged;
         return;
@@ -160,10 +266,15 @@ QString PreviewLoader::kindText(const QString& mimeType) {
     return mimes.mimeTypeForName(mimeType).comment();
 }
 
-PreviewContent PreviewLoader::load(const std::string& path, QSize pageFit) {
+PreviewContent PreviewLoader::load(const std::string& path, QSize pageFit,
+                                   const CancellationFlag* cancel) {
     static const QMimeDatabase mimes;
     PreviewContent out;
     out.path = path;
+    if (isCancelled(cancel)) {
+        out.cancelled = true;
+        return out;
+    }
     const std::string name = lastComponent(path);
     out.name = Formatting::displayName(name);
 
@@ -177,7 +288,8 @@ PreviewContent PreviewLoader::load(const std::string& path, QSize pageFit) {
     if (S_ISDIR(st.st_mode)) {
         out.kind = PreviewContent::Kind::folder;
         out.mimeType = QStringLiteral("inode/directory");
-        out.items = countEntries(path);
+        out.items = countEntries(path, cancel);
+        out.cancelled = isCancelled(cancel);
         return out;
     }
     if (!S_ISREG(st.st_mode)) {
@@ -217,15 +329,20 @@ PreviewContent PreviewLoader::load(const std::string& path, QSize pageFit) {
     if (isVideo || isAudio) {
         if (mime.inherits(QStringLiteral("audio/mpeg")) ||
             mime.inherits(QStringLiteral("audio/mp2")))
-            out.mediaLengthMs = MpegAudioLength::milliseconds(fd, st.st_size);
+            out.mediaLengthMs = MpegAudioLength::milliseconds(fd, st.st_size, cancel);
+        if (isCancelled(cancel)) {
+            ::close(fd);
+            out.cancelled = true;
+            return out;
+        }
         out.media = std::make_shared<const HeldFile>(fd);
         out.kind = isVideo ? PreviewContent::Kind::video : PreviewContent::Kind::audio;
         return out;
     }
     if (isPdf) {
-        renderPdf(fd, pageFit.isValid() ? pageFit : kDefaultPageFit, out);
+        renderPdf(fd, st.st_size, pageFit.isValid() ? pageFit : kDefaultPageFit, cancel, out);
     } else if (isImage) {
-        if (decodeImage(fd, st.st_size, out))
+        if (decodeImage(fd, st.st_size, cancel, out))
             out.kind = PreviewContent::Kind::image;
     } else {
         const QByteArray data = readPrefix(fd, kTextLimit);

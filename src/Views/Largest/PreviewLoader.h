@@ -15,6 +15,8 @@
 
 namespace sorvek {
 
+class CancellationFlag;
+
 // A regular file held open for a reader that opens it again by name (a media player): the name
 // always reaches this very file, never whatever sits at the path by then.
 class HeldFile {
@@ -49,16 +51,19 @@ struct PreviewContent {
     std::shared_ptr<const HeldFile> media; // video, audio: the file for the player
     std::optional<int64_t> mediaLengthMs;  // MPEG audio: the length its frames give
     Problem problem = Problem::none;
-    QString text;                 // text: the first kTextLimit bytes, decoded as UTF-8
-    bool textTruncated = false;   // text: the file is longer than what was read
-    int64_t bytesRead = 0;        // how much of the file was read
+    QString text;               // text: the first kTextLimit bytes, decoded as UTF-8
+    bool textTruncated = false; // text: the file is longer than what was read
+    int64_t bytesRead = 0;      // how much of the file was read
+    bool cancelled = false;     // the load stopped before it was done: nothing to show
 };
 
 // Decides and loads a preview from lstat and the name's MIME type only. Opens regular files
 // only (never a FIFO, device or socket, never through a symbolic link), reads at most the caps
 // (a PDF is read only where its first page needs it; media is left open for the player, MPEG
 // audio read up to MpegAudioLength::kWalkLimit for its length), and starts no other program.
-// Blocking: call it on a worker thread.
+// Blocking: call it on a worker thread. A load whose `cancel` flag is set stops at its next step
+// (a chunk of the file or of a folder's entries; a PDF once its document is open, and inside
+// its page at the next read) and answers `cancelled`.
 class PreviewLoader {
 public:
     static constexpr int64_t kTextLimit = 256 * 1024;
@@ -70,7 +75,8 @@ public:
 
     // `pageFit`: device pixels a PDF page is rendered to fit (within kImageMaxSide); none: the
     // default.
-    static PreviewContent load(const std::string& path, QSize pageFit = {});
+    static PreviewContent load(const std::string& path, QSize pageFit = {},
+                               const CancellationFlag* cancel = nullptr);
     // The MIME type's description ("PNG image", "文件夹" …) in the interface language. Main
     // thread: it reads Qt's default locale, which the language setting changes there.
     static QString kindText(const QString& mimeType);

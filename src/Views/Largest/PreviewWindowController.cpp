@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPixmapCache>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -106,9 +107,9 @@ bool PreviewWindowController::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PreviewWindowController::windowWillClose(QWidget* closing) {
-    // Nothing plays on behind a closed window.
+    // Nothing loads or plays on behind a closed window.
     if (sheet_)
-        sheet_->preview()->stopMedia();
+        sheet_->preview()->stop();
     isClosing_ = true;
     if (auto onClose = std::move(onClose_))
         onClose();
@@ -118,6 +119,10 @@ void PreviewWindowController::windowWillClose(QWidget* closing) {
     onClose_ = nullptr;
     closing->removeEventFilter(this);
     closing->deleteLater();
+    // The style keeps the pictures of the window's buttons and slider, keyed by palettes that
+    // only this window had: no later window draws with them. Let them go with it, rather than
+    // let every preview add its own until the cache's limit.
+    QPixmapCache::clear();
 }
 
 } // namespace sorvek

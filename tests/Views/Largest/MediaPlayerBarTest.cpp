@@ -2,6 +2,7 @@
 
 #include "LargestTestKit.h"
 #include "Models/TempLayout.h"
+#include "Platform/HeapRelease.h"
 #include "PreviewFixtures.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <optional>
 #include <string>
 
@@ -353,6 +355,56 @@ int closedVideoPreviewOnXDisplay() {
 const bool closedRoleRegistered =
     test::registerChildRole("closed-video-preview-on-x-display", closedVideoPreviewOnXDisplay);
 
+// Bytes the process has allocated and not freed, in all its heaps.
+size_t liveHeapBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Opens the preview window on a video, paints it once its first frame and its controls show,
+// and closes it, over and over, in a process set up as the program's main sets it up. Exit status
+// 0 when the later rounds left the heaps holding little more than after the first ones, which
+// loaded what every video preview uses once; it prints its figures.
+int videoPreviewsOpenedAndClosed() {
+    HeapRelease::configure();
+    VideoFrameView::prepareApplication();
+    Appearance::applyToApplication();
+    PreviewWindowController& controller = PreviewWindowController::shared();
+    const std::string video = qEnvironmentVariable("SORVEK_TEST_VIDEO").toStdString();
+    auto previewAndClose = [&] {
+        controller.show(
+            video, [] {}, [] {});
+        NativeFilePreview& view = *controller.sheet()->preview();
+        if (!QTest::qWaitForWindowExposed(controller.window()) ||
+            !test::waitUntil([&] { return view.isShowingVideo() && !view.mediaBar()->isHidden(); },
+                             60'000)) {
+            std::printf("never showed the video: %s\n", videoState(view).c_str());
+            return false;
+        }
+        controller.window()->grab(); // every part drawn
+        controller.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(20);
+        return true;
+    };
+    for (int i = 0; i < 3; ++i)
+        if (!previewAndClose())
+            return 3;
+    const size_t first = liveHeapBytes();
+    constexpr int kRounds = 25;
+    for (int i = 0; i < kRounds; ++i)
+        if (!previewAndClose())
+            return 3;
+    const size_t last = liveHeapBytes();
+    const long grownKb = (long(last) - long(first)) / 1024;
+    std::printf("heaps after the first previews %zu kB, after %d more %zu kB (%+ld kB each)\n",
+                first / 1024, kRounds, last / 1024, grownKb / kRounds);
+    // What the media framework keeps of each file it opened is a few kB.
+    return grownKb < kRounds * 40 ? 0 : 6;
+}
+const bool openedAndClosedRoleRegistered =
+    test::registerChildRole("video-previews-opened-and-closed", videoPreviewsOpenedAndClosed);
+
 // A sound preview where the media framework has none of its plugins: the card, not a crash.
 int soundWithoutMediaPlugins() {
     NativeFilePreview view(qEnvironmentVariable("SORVEK_TEST_SOUND").toStdString());
@@ -396,6 +448,23 @@ TEST_F(MediaPlayerBarTest, VideoPreviewsOnAnXDisplay) {
         auto [status, output] = runRole(role, env);
         EXPECT_EQ(status, 0) << output;
     }
+}
+
+// On an X display, video previews opened and closed one after another, each painted: a closed
+// preview gives back what it took.
+TEST_F(MediaPlayerBarTest, ClosedVideoPreviewsGiveBackWhatTheyTook) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator holds on to freed memory by design";
+#endif
+    if (!test::VirtualDisplay::isInstalled())
+        GTEST_SKIP() << "needs Xvfb";
+    test::VirtualDisplay display;
+    ASSERT_TRUE(display.start()) << display.report();
+    QProcessEnvironment env = xDisplayEnvironment(display, dir);
+    env.insert("SORVEK_TEST_VIDEO",
+               QString::fromStdString(previewtest::makeMp4Video(dir, "clip.mp4")));
+    auto [status, output] = runRole("video-previews-opened-and-closed", env);
+    EXPECT_EQ(status, 0) << output;
 }
 
 TEST_F(MediaPlayerBarTest, PreviewWindowShowsItsHeaderAndControlsAroundAVideoOnAnXDisplay) {

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QImageWriter>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace sorvek::previewtest {
@@ -56,6 +58,69 @@ inline QByteArray pdfFile(const std::vector<QByteArray>& objects, const QByteArr
            " /Root 1 0 R " + trailerExtra + " >>\nstartxref\n" + QByteArray::number(xref) +
            "\n%%EOF\n";
     return out;
+}
+
+// A PDF of `pages` pages in page order, each a picture of noise (its own, uncompressed) that
+// fills most of the page, the first one reddish: a long document whose pages' pictures make up
+// nearly all of the file.
+inline std::string writeLongPdf(const test::TempDir& dir, const char* name, int pages) {
+    constexpr int side = 96; // 27 KB of picture per page
+    std::vector<QByteArray> objects = {"<< /Type /Catalog /Pages 2 0 R >>", QByteArray()};
+    QByteArray kids;
+    quint32 seed = 12345;
+    for (int page = 0; page < pages; ++page) {
+        QByteArray pixels(side * side * 3, Qt::Uninitialized);
+        for (qsizetype i = 0; i < pixels.size(); ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            pixels[i] = char(seed >> 24);
+        }
+        if (page == 0)
+            for (qsizetype i = 0; i < pixels.size(); i += 3)
+                pixels[i] = char(0xF0 | (pixels[i] & 0x0F)); // red above all
+        const int image = int(objects.size()) + 1;
+        objects.push_back(
+            "<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(side) + " /Height " +
+            QByteArray::number(side) + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length " +
+            QByteArray::number(pixels.size()) + " >>\nstream\n" + pixels + "\nendstream");
+        const QByteArray draw = "q 400 0 0 400 20 20 cm /Im Do Q";
+        objects.push_back("<< /Length " + QByteArray::number(draw.size()) + " >>\nstream\n" + draw +
+                          "\nendstream");
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 440 440] /Resources << "
+                          "/XObject << /Im " +
+                          QByteArray::number(image) + " 0 R >> >> /Contents " +
+                          QByteArray::number(image + 1) + " 0 R >>");
+        kids += QByteArray::number(image + 2) + " 0 R ";
+    }
+    objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>";
+    return dir.writeFile(name, pdfFile(objects, QByteArray()).toStdString());
+}
+
+// A picture of 8000 × 6000 pixels in a small PNG file: reading it through takes a while (about
+// a second on a desktop) and reads the file bit by bit as it goes.
+inline std::string writeSlowPicture(const test::TempDir& dir, const char* name) {
+    QImage image(8000, 6000, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = qRgb((x * 7) ^ y, (y * 3) & 0xFF, (x ^ y) & 0xFF);
+    }
+    const std::string path = dir / name;
+    QImageWriter writer(QString::fromStdString(path), "png");
+    writer.setQuality(50);
+    EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
+    return path;
+}
+
+// `path` under `count` more names in `dir` (hard links), for previews of as many items.
+inline std::vector<std::string> moreNames(const test::TempDir& dir, const std::string& path,
+                                          int count) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        names.push_back(dir /
+                        ("copy" + std::to_string(i) + "-" + path.substr(path.rfind('/') + 1)));
+        EXPECT_EQ(::link(path.c_str(), names.back().c_str()), 0) << names.back();
+    }
+    return names;
 }
 
 inline QByteArray rc4(const QByteArray& key, const QByteArray& data) {

@@ -1,14 +1,22 @@
 #include "Views/Largest/PreviewLoader.h"
 
 #include "LargestTestKit.h"
+#include "Models/CancellationFlag.h"
 #include "PreviewFixtures.h"
 #include "Utilities/L10n.h"
 #include "Views/Largest/NativeFilePreview.h"
+#include "Views/Largest/PreviewWindowController.h"
 #include "support/TempDir.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -145,6 +153,54 @@ TEST(PreviewLoaderTest, PdfShowsItsFirstPageFittedWithThePageCount) {
     }
 }
 
+// A long document shows its first page having read little more than that page: not the
+// pictures of the pages after it.
+TEST(PreviewLoaderTest, LongPdfShowsItsFirstPageWithoutReadingTheRest) {
+    test::TempDir dir;
+    const std::string path = previewtest::writeLongPdf(dir, "long.pdf", 300);
+    const int64_t size = QFileInfo(QString::fromStdString(path)).size();
+    const PreviewContent c = PreviewLoader::load(path, QSize(400, 400));
+    ASSERT_EQ(c.kind, Kind::pdf);
+    EXPECT_EQ(c.pageCount, 300);
+    EXPECT_GE(c.image.pixelColor(c.image.rect().center()).red(), 0xE0); // the first page's
+    EXPECT_GT(c.bytesRead, 0);
+    EXPECT_LT(c.bytesRead, size / 20) << "of " << size;
+}
+
+// A load cancelled before it starts reads nothing; one cancelled while it reads a large picture
+// stops there and shows nothing.
+TEST(PreviewLoaderTest, CancelledLoadsStopAtTheirNextStep) {
+    test::TempDir dir;
+    const std::string picture = previewtest::writeSlowPicture(dir, "large.png");
+    const std::string items[] = {
+        picture,
+        previewtest::writeLongPdf(dir, "long.pdf", 20),
+        dir.writeFile("notes.txt", std::string(1000, 'x')),
+        previewtest::writeWav(dir, "tone.wav", 200),
+        dir.makeDir("Folder"),
+    };
+    for (const std::string& path : items) {
+        const auto cancel = CancellationFlag::make();
+        cancel->cancel();
+        const PreviewContent c = PreviewLoader::load(path, {}, cancel.get());
+        EXPECT_TRUE(c.cancelled) << path;
+        EXPECT_EQ(c.kind, Kind::generic) << path;
+        EXPECT_EQ(c.bytesRead, 0) << path;
+        EXPECT_FALSE(c.media) << path;
+    }
+
+    const auto cancel = CancellationFlag::make();
+    PreviewContent c;
+    std::thread load([&] { c = PreviewLoader::load(picture, {}, cancel.get()); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    cancel->cancel();
+    load.join();
+    EXPECT_TRUE(c.cancelled);
+    EXPECT_EQ(c.kind, Kind::generic);
+    EXPECT_TRUE(c.image.isNull());
+    EXPECT_LT(c.bytesRead, QFileInfo(QString::fromStdString(picture)).size());
+}
+
 class NativeFilePreviewTest : public ::testing::Test {
 protected:
     static void waitLoaded(NativeFilePreview& view) {
@@ -184,6 +240,54 @@ TEST_F(NativeFilePreviewTest, ShowsImageTextAndCardsAndDropsStaleLoads) {
     QTest::qWait(50);
     EXPECT_EQ(view.content()->path, later);
     EXPECT_EQ(view.textShown(), QStringLiteral("later"));
+}
+
+// The user walks down a list of large pictures with the preview open, then leaves it: the loads
+// no one will see stop, so the pool is soon empty, though each would read for about a second.
+TEST_F(NativeFilePreviewTest, LoadsNoOneWillSeeStop) {
+    const std::string picture = previewtest::writeSlowPicture(dir, "large.png");
+    const std::vector<std::string> items = previewtest::moreNames(dir, picture, 6);
+    const std::string note = dir.writeFile("note.txt", "note");
+    struct Way {
+        const char* name;
+        // Walks down the list in a view (made here, or none for the preview window) and
+        // leaves it.
+        std::function<void(std::unique_ptr<NativeFilePreview>&)> run;
+    };
+    const Way ways[] = {
+        {"another item",
+         [&](std::unique_ptr<NativeFilePreview>& view) {
+             view = std::make_unique<NativeFilePreview>(picture);
+             for (const std::string& item : items)
+                 view->setPath(item);
+             view->setPath(note);
+         }},
+        {"the view goes",
+         [&](std::unique_ptr<NativeFilePreview>& view) {
+             view = std::make_unique<NativeFilePreview>(picture);
+             for (const std::string& item : items)
+                 view->setPath(item);
+             view.reset();
+         }},
+        {"the window closes",
+         [&](std::unique_ptr<NativeFilePreview>&) {
+             PreviewWindowController& controller = PreviewWindowController::shared();
+             for (const std::string& item : items)
+                 controller.show(
+                     item, [] {}, [] {});
+             controller.close();
+         }},
+    };
+    for (const Way& way : ways) {
+        std::unique_ptr<NativeFilePreview> view;
+        way.run(view);
+        EXPECT_TRUE(NativeFilePreview::waitForLoads(1000)) << way.name;
+        ASSERT_TRUE(NativeFilePreview::waitForLoads(60'000));
+        if (view) { // the item it went on to is shown
+            EXPECT_TRUE(test::waitUntil([&] { return view->textShown() == "note"; })) << way.name;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(NativeFilePreviewTest, PdfPageIsRenderedForTheViewSize) {

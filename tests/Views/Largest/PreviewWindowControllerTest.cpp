@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -398,6 +399,31 @@ TEST_F(PreviewWindowControllerTest, ClosedPreviewsGiveTheirPicturesBack) {
     }
     auto [status, output] =
         runRole("previews-of-large-pictures", {{"SORVEK_TEST_PICTURES", pictures.join(u':')}});
+    EXPECT_EQ(status, 0) << output;
+}
+
+// The preview window walks through large pictures, as the user going down the list, and the
+// application quits before they are read. Exit status 0 when, soon after the event loop has
+// ended, no preview load runs or waits any more.
+int quitDuringLongPreviews() {
+    PreviewWindowController& controller = PreviewWindowController::shared();
+    for (const QString& picture : qEnvironmentVariable("SORVEK_TEST_PICTURES").split(u':'))
+        controller.show(
+            picture.toStdString(), [] {}, [] {});
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    return NativeFilePreview::waitForLoads(1000) ? 0 : 5;
+}
+const bool quitDuringRoleRegistered =
+    test::registerChildRole("quit-during-long-previews", quitDuringLongPreviews);
+
+TEST_F(PreviewWindowControllerTest, QuitStopsThePreviewLoads) {
+    const std::string picture = previewtest::writeSlowPicture(files, "large.png");
+    QStringList pictures{QString::fromStdString(picture)};
+    for (const std::string& name : previewtest::moreNames(files, picture, 5))
+        pictures << QString::fromStdString(name);
+    auto [status, output] =
+        runRole("quit-during-long-previews", {{"SORVEK_TEST_PICTURES", pictures.join(u':')}});
     EXPECT_EQ(status, 0) << output;
 }
 
