@@ -12,6 +12,7 @@
 #include "Views/Kit/Motion.h"
 #include "Views/Kit/PageScroll.h"
 #include "Views/Kit/Palette.h"
+#include "Views/Kit/PressKeys.h"
 #include "Views/Kit/SorvekIconBadge.h"
 #include "Views/Kit/SymbolView.h"
 #include "Views/Kit/TabOrder.h"
@@ -61,14 +62,6 @@ protected:
                                 Palette::card.resolve(this));
     }
 };
-
-// Space and Return, which press a button.
-bool pressKey(const QEvent* event) {
-    const auto* key = static_cast<const QKeyEvent*>(event);
-    return !(key->modifiers() & ~Qt::KeypadModifier) &&
-           (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return ||
-            key->key() == Qt::Key_Enter);
-}
 
 } // namespace
 
@@ -349,19 +342,10 @@ bool CleanupCard::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
             break;
-        case QEvent::ShortcutOverride:
-            // The summary's keys, before any shortcut of the window.
-            if (pressKey(event)) {
-                event->accept();
-                return true;
-            }
-            break;
+        case QEvent::ShortcutOverride: // the summary's keys, before any shortcut of the window
         case QEvent::KeyPress:
-            if (pressKey(event)) {
-                if (!static_cast<QKeyEvent*>(event)->isAutoRepeat())
-                    setExpanded(!expanded_);
+            if (PressKeys::handle(event, [this] { setExpanded(!expanded_); }))
                 return true;
-            }
             break;
         case QEvent::FocusIn:
         case QEvent::FocusOut:

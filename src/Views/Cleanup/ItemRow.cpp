@@ -9,6 +9,7 @@
 #include "Views/Kit/FileIcons.h"
 #include "Views/Kit/FocusRing.h"
 #include "Views/Kit/Palette.h"
+#include "Views/Kit/PressKeys.h"
 #include "Views/Kit/SymbolView.h"
 #include "Views/Kit/ToneLabel.h"
 #include "Views/Result/ResultLook.h"
@@ -52,14 +53,6 @@ protected:
                             Palette::card.resolve(this));
     }
 };
-
-// Space and Return, which press a button.
-bool pressKey(const QEvent* event) {
-    const auto* key = static_cast<const QKeyEvent*>(event);
-    return !(key->modifiers() & ~Qt::KeypadModifier) &&
-           (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return ||
-            key->key() == Qt::Key_Enter);
-}
 
 } // namespace
 
@@ -265,17 +258,9 @@ bool ItemRow::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
         case QEvent::ShortcutOverride:
-            if (pressKey(event)) {
-                event->accept();
-                return true;
-            }
-            break;
         case QEvent::KeyPress:
-            if (pressKey(event)) {
-                if (!static_cast<QKeyEvent*>(event)->isAutoRepeat() && actions_.toggle)
-                    actions_.toggle();
+            if (PressKeys::handle(event, actions_.toggle))
                 return true;
-            }
             break;
         case QEvent::ContextMenu: {
             auto* menu = makeContextMenu(this);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+
+class QEvent;
+
+namespace sorvek {
+
+// Space and Return (or Enter), which press a painted control that stands for a button: taken
+// ahead of the window's shortcuts, and pressed once however long the key is held.
+class PressKeys {
+public:
+    static bool isPress(const QEvent* event);
+    // For an event filter: true when `event` was one of those keys (its shortcut override or
+    // the press itself, which runs `press` unless it repeats).
+    static bool handle(QEvent* event, const std::function<void()>& press);
+};
+
+} // namespace sorvek
