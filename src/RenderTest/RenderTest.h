@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/FileNode.h"
+#include "Views/Settings/MenuBarPopover.h"
 
 #include <QColor>
 #include <QImage>
@@ -73,6 +74,8 @@ public:
 
     // The fixed sample file tree of the result-screen renders, built anew on every call.
     static NodeRef syntheticTree();
+    // What the tray popover's render shows: a volume, its week and its largest categories.
+    static MenuBarPopover::Inputs samplePopoverInputs();
     // The first leaf under a node, children tried in order.
     static NodeRef firstLeaf(const NodeRef& node);
 

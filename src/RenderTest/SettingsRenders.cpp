@@ -44,17 +44,7 @@ int RenderTest::runSettings(const QString& output) {
     return render(frame, QSize(540, 640), output);
 }
 
-int RenderTest::runMenuBar(const QString& output, bool dark) {
-    if (!ensureApplication())
-        return renderFailed();
-    RenderFrame frame;
-    Appearance::force(&frame, dark ? ColorScheme::dark : ColorScheme::light);
-    auto* layout = new QVBoxLayout(&frame);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    auto* popover = new MenuBarPopover({});
-    layout->addWidget(popover);
-
+MenuBarPopover::Inputs RenderTest::samplePopoverInputs() {
     MenuBarPopover::Inputs in;
     in.volumeName = QStringLiteral("Macintosh HD");
     in.usedBytes = 322'800'000'000;
@@ -66,7 +56,21 @@ int RenderTest::runMenuBar(const QString& output, bool dark) {
     in.cleanableBytes = 24'200'000'000;
     in.cleanableCount = 4;
     in.lastScan = dateNow() - std::chrono::seconds(7200);
-    popover->setInputs(std::move(in)); // after the scheme is forced on its frame
+    return in;
+}
+
+int RenderTest::runMenuBar(const QString& output, bool dark) {
+    if (!ensureApplication())
+        return renderFailed();
+    RenderFrame frame;
+    Appearance::force(&frame, dark ? ColorScheme::dark : ColorScheme::light);
+    auto* layout = new QVBoxLayout(&frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    auto* popover = new MenuBarPopover({});
+    layout->addWidget(popover);
+
+    popover->setInputs(samplePopoverInputs()); // after the scheme is forced on its frame
     layout->activate();
     frame.adjustSize();
     return render(frame, popover->sizeHint(), output);

@@ -200,18 +200,7 @@ TEST_F(TextContrastTest, SettingsPopoversAndOnboardingStandOutInBothAppearances)
         layout->setContentsMargins(0, 0, 0, 0);
         auto* popover = new MenuBarPopover({});
         layout->addWidget(popover);
-        MenuBarPopover::Inputs in;
-        in.volumeName = QStringLiteral("Macintosh HD");
-        in.usedBytes = 322'800'000'000;
-        in.availableBytes = 189'200'000'000;
-        in.weeklyDelta = 1'200'000'000;
-        in.breakdown = {{StorageCategory::apps, 128'000'000'000},
-                        {StorageCategory::photos, 84'000'000'000},
-                        {StorageCategory::videos, 56'000'000'000}};
-        in.cleanableBytes = 24'200'000'000;
-        in.cleanableCount = 4;
-        in.lastScan = dateNow() - std::chrono::seconds(7200);
-        popover->setInputs(std::move(in));
+        popover->setInputs(RenderTest::samplePopoverInputs());
         ASSERT_TRUE(test::showExposed(frame, popover->sizeHint()));
         {
             SCOPED_TRACE("tray popover");
