@@ -15,6 +15,7 @@ public:
     MainWindow(SorvekModel& model, ShellActions& actions, QWidget* parent = nullptr);
 
     ContentView* content() const { return content_; }
+    SorvekModel& model() const { return model_; }
     // New content and menus, after a change of the interface language.
     void rebuild();
     // The accent and the colour scheme, after a change of the appearance.
