@@ -9,9 +9,10 @@ namespace sorvek {
 namespace {
 
 SharedSlot<const AppMetadataProvider>& providerSlot() {
-    static SharedSlot<const AppMetadataProvider> provider{
+    // Never destroyed, like the layout: pool threads may still ask it while the process ends.
+    static auto* provider = new SharedSlot<const AppMetadataProvider>{
         std::make_shared<const SystemAppMetadataProvider>()};
-    return provider;
+    return *provider;
 }
 
 } // namespace

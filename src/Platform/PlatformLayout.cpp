@@ -35,9 +35,11 @@ std::string join(std::string_view base, std::string_view rel) {
 }
 
 SharedSlot<const PlatformLayout>& layoutSlot() {
-    static SharedSlot<const PlatformLayout> layout{
+    // Never destroyed: the stores' writers, which are never joined, read it while the process
+    // ends.
+    static auto* layout = new SharedSlot<const PlatformLayout>{
         std::make_shared<const PlatformLayout>(PlatformLayout::fromEnvironment())};
-    return layout;
+    return *layout;
 }
 
 // XDG variables must be absolute to count.

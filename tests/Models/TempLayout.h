@@ -2,10 +2,12 @@
 
 #include "Models/CleanupExclusionsStore.h"
 #include "Models/CleanupHistoryStore.h"
+#include "Models/PersistentStores.h"
 #include "Models/Preferences.h"
 #include "Models/RecentScansStore.h"
 #include "Models/UsageHistoryStore.h"
 #include "Platform/PlatformLayout.h"
+#include "Utilities/KeyedStateFile.h"
 #include "Utilities/StateFile.h"
 #include "support/TempDir.h"
 
@@ -31,6 +33,9 @@ protected:
     }
 
     void TearDown() override {
+        // A window closed by the test saves its frame on the writer's thread: let it land in
+        // this home before the home goes.
+        PersistentStores::windowFrames().flush(std::chrono::seconds(2));
         resetStores();
         PlatformLayout::setCurrent(saved_);
     }
