@@ -11,6 +11,7 @@
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/PressKeys.h"
 #include "Views/Kit/SymbolView.h"
+#include "Views/Kit/TabOrder.h"
 #include "Views/Kit/ToneLabel.h"
 #include "Views/Result/ResultLook.h"
 
@@ -52,6 +53,64 @@ protected:
         FocusRing::paintFor(p, this, QRectF(rect()).adjusted(6, 0, -6, 0), 5,
                             Palette::card.resolve(this));
     }
+};
+
+// The block under an application: it draws the keyboard's ring of its leftover lines, in the
+// gaps around them, which keep the lines where they are.
+class UninstallBlock : public QWidget {
+public:
+    using QWidget::QWidget;
+    // The spacing between the block's lines, which the ring fills.
+    static constexpr int kSpacing = 3;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QWidget* focus = focusWidget();
+        if (!focus || focus->parentWidget() != this)
+            return;
+        QPainter p(this);
+        const int room = kSpacing;
+        FocusRing::paintFor(p, focus, QRectF(focus->geometry()).adjusted(-room, -room, room, room),
+                            5, Palette::card.resolve(this));
+    }
+};
+
+// A leftover line: a click, or Space or Return while it has the focus, ticks that leftover only.
+class LeftoverLine : public QWidget {
+public:
+    LeftoverLine(std::function<void()> toggle, QWidget* parent)
+        : QWidget(parent), toggle_(std::move(toggle)) {
+        setObjectName(QStringLiteral("leftoverLine"));
+        setFocusPolicy(Qt::TabFocus);
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                toggle_();
+                return true;
+            }
+            break;
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+            if (PressKeys::handle(event, toggle_))
+                return true;
+            break;
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            // The block draws the ring.
+            parentWidget()->update();
+            break;
+        default:
+            break;
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    std::function<void()> toggle_;
 };
 
 } // namespace
@@ -304,10 +363,10 @@ void ItemRow::rebuildUninstallBlock() {
     if (!plan_ || plan_->isEmpty())
         return;
 
-    uninstallBlock_ = new QWidget(this);
+    uninstallBlock_ = new UninstallBlock(this);
     auto* block = new QVBoxLayout(uninstallBlock_);
     block->setContentsMargins(40, 0, 16, 6);
-    block->setSpacing(3);
+    block->setSpacing(UninstallBlock::kSpacing);
     if (!plan_->leftovers.empty()) {
         auto* header = new QWidget(uninstallBlock_);
         auto* headerRow = new QHBoxLayout(header);
@@ -343,11 +402,19 @@ void ItemRow::rebuildUninstallBlock() {
         block->addWidget(line);
     }
     layout_->addWidget(uninstallBlock_);
+    // The leftover lines come right after the line of their application, also when the block
+    // is built again in a shown window.
+    TabOrder::placeAfter(mainRow_, uninstallBlock_);
     refreshLeftovers();
 }
 
 QWidget* ItemRow::makeLeftoverRow(const AppLeftover& leftover) {
-    auto* line = new QWidget(uninstallBlock_);
+    auto* line = new LeftoverLine(
+        [this, leftover] {
+            if (actions_.toggleLeftover)
+                actions_.toggleLeftover(leftover);
+        },
+        uninstallBlock_);
     line->setCursor(Qt::PointingHandCursor);
     line->setToolTip(ResultLook::tooltip(QString::fromStdString(leftover.url)));
     auto* row = new QHBoxLayout(line);
@@ -367,25 +434,6 @@ QWidget* ItemRow::makeLeftoverRow(const AppLeftover& leftover) {
     row->addSpacing(6);
     row->addWidget(size);
     line->setProperty("leftoverURL", QString::fromStdString(leftover.url));
-    // A click anywhere on the line toggles that leftover only.
-    struct Click : QObject {
-        std::function<void()> onClick;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::MouseButtonRelease &&
-                static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-                onClick();
-                return true;
-            }
-            return false;
-        }
-    };
-    auto* click = new Click;
-    click->setParent(line);
-    click->onClick = [this, leftover] {
-        if (actions_.toggleLeftover)
-            actions_.toggleLeftover(leftover);
-    };
-    line->installEventFilter(click);
     return line;
 }
 

@@ -5,6 +5,7 @@
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/ApplicationStyle.h"
 #include "Views/Kit/FocusRing.h"
+#include "Views/Kit/FoldPanel.h"
 #include "Views/Kit/Motion.h"
 #include "Views/Largest/LargestFilesView.h"
 #include "Views/Result/LegendRow.h"
@@ -419,8 +420,8 @@ TEST_P(TabStopsTest, CleanupSuggestions) {
 }
 
 // A suggestion card from the keyboard: its check box ticks it, Return on its summary unfolds the
-// items, Space on an item line ticks that item alone; every stop rings, the item lines among
-// them.
+// items, Space on an item line ticks that item alone, Return on a leftover line of an application
+// ticks that leftover alone; every stop rings, the item and leftover lines among them.
 TEST_P(TabStopsTest, CleanupCardsTakeTheKeys) {
     loadTree();
     CleanupSuggestion suggestion{QUuid::createUuid(),   QStringLiteral("Caches"), {},
@@ -429,6 +430,18 @@ TEST_P(TabStopsTest, CleanupCardsTakeTheKeys) {
         suggestion.items.push_back(
             {QUuid::createUuid(), FileNode::make(std::string("/data/") + name, name, true, 10 * MB),
              QString::fromLatin1(name), std::nullopt});
+    // The smallest, so the last line: an application with two leftovers and a background item.
+    const NodeRef app = FileNode::make("/data/Foo.app", "Foo.app", true, 5 * MB);
+    suggestion.items.push_back({QUuid::createUuid(), app, QStringLiteral("Foo"), std::nullopt});
+    AppLeftover prefs, support;
+    prefs.url = "/data/prefs/foo.plist";
+    prefs.size = 2 * MB;
+    support.url = "/data/support/Foo";
+    support.size = MB;
+    model->setUninstallPlans(
+        {{app->path(),
+          AppUninstallPlan{{prefs, support},
+                           {{"/data/agents/foo.plist", AppBackgroundItem::Kind::loginAgent}}}}});
     CleanupSuggestion other{QUuid::createUuid(),   QStringLiteral("Logs"), {},
                             QStringLiteral("doc"), CleanupTier::safe,      {}};
     other.items.push_back(
@@ -452,7 +465,10 @@ TEST_P(TabStopsTest, CleanupCardsTakeTheKeys) {
               card->summaryArea());
     QTest::keyClick(card->summaryArea(), Qt::Key_Return);
     EXPECT_TRUE(card->isExpanded());
-    ASSERT_EQ(card->rows().size(), 3u);
+    // The page has its new height before Tab goes on.
+    FoldPanel* fold = card->itemFold();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fold->height() == fold->sizeHint().height(); }, 2000));
+    ASSERT_EQ(card->rows().size(), 4u);
     // The lines come right after the summary.
     ItemRow* first = card->rows()[0];
     QTest::keyClick(card->summaryArea(), Qt::Key_Tab);
@@ -462,13 +478,36 @@ TEST_P(TabStopsTest, CleanupCardsTakeTheKeys) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return card->selection() == Selection::partial; }, 2000));
     EXPECT_TRUE(line->hasFocus());
 
+    // The application's leftover lines follow its own line, also once built again.
+    ItemRow* appRow = card->rows()[3];
+    ASSERT_EQ(appRow->leftoverRows().size(), 2u);
+    card->refreshPlans();
+    ASSERT_EQ(appRow->leftoverRows().size(), 2u);
+    QWidget* second = appRow->leftoverRows()[1];
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second->isVisible(); }, 2000));
+    ASSERT_EQ(tabTo(*view, [&](QWidget* w) { return w == second; }), second);
+    QTest::keyClick(second, Qt::Key_Return);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return model->deselectedLeftovers().contains(support.url); }, 2000));
+    EXPECT_FALSE(model->deselectedLeftovers().contains(prefs.url));
+    EXPECT_TRUE(second->hasFocus());
+    EXPECT_TRUE(FocusRing::shows(second));
+
     const std::vector<QString> stops = walk();
-    // In the order on screen: the first card's check box, summary and three lines, the next
-    // card's check box and summary, then the action bar under them.
-    const QString order[] = {QStringLiteral("GlyphButton"), QStringLiteral("QWidget"),
-                             QStringLiteral("QWidget"),     QStringLiteral("QWidget"),
-                             QStringLiteral("QWidget"),     QStringLiteral("GlyphButton"),
-                             QStringLiteral("QWidget"),     QStringLiteral("SorvekButton")};
+    // In the order on screen: the first card's check box, summary, three lines, the application's
+    // line and its two leftovers, the next card's check box and summary, then the action bar
+    // under them.
+    const QString order[] = {QStringLiteral("GlyphButton"),
+                             QStringLiteral("QWidget"),
+                             QStringLiteral("QWidget"),
+                             QStringLiteral("QWidget"),
+                             QStringLiteral("QWidget"),
+                             QStringLiteral("QWidget"),
+                             QStringLiteral("QWidget#leftoverLine"),
+                             QStringLiteral("QWidget#leftoverLine"),
+                             QStringLiteral("GlyphButton"),
+                             QStringLiteral("QWidget"),
+                             QStringLiteral("SorvekButton")};
     std::vector<QString> twice = stops;
     twice.insert(twice.end(), stops.begin(), stops.end());
     bool found = false;
