@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace sorvek {
 
 PreviewWindowController& PreviewWindowController::shared() {
@@ -25,6 +27,8 @@ std::shared_ptr<PreviewPresenter> PreviewWindowController::presenter() {
 void PreviewWindowController::show(const std::string& path, std::function<void()> onReveal,
                                    std::function<void()> onClose) {
     onClose_ = std::move(onClose);
+    if (QWidget* active = QApplication::activeWindow(); active && active != window_)
+        opener_ = active;
     QPointer<PreviewWindowController> self(this);
     auto closeFromSheet = [self] {
         if (self)
@@ -107,6 +111,7 @@ bool PreviewWindowController::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PreviewWindowController::windowWillClose(QWidget* closing) {
+    const bool hadKeys = QApplication::activeWindow() == closing;
     // Nothing loads or plays on behind a closed window.
     if (sheet_)
         sheet_->preview()->stop();
@@ -119,6 +124,12 @@ void PreviewWindowController::windowWillClose(QWidget* closing) {
     onClose_ = nullptr;
     closing->removeEventFilter(this);
     closing->deleteLater();
+    // The window it was opened from takes the keys again, and its control the focus (with its
+    // ring when the keyboard had put it there): without a window manager to do it, the keys
+    // would go nowhere.
+    if (const QPointer<QWidget> opener = std::exchange(opener_, nullptr);
+        hadKeys && opener && opener->isVisible())
+        opener->activateWindow();
     // The style keeps the pictures of the window's buttons and slider, keyed by palettes that
     // only this window had: no later window draws with them. Let them go with it, rather than
     // let every preview add its own until the cache's limit.

@@ -17,6 +17,7 @@ namespace sorvek {
 // window is shown swaps its content in place; closing it in any way calls the last `onClose`
 // once, and a close() made from inside that callback does nothing. The window's geometry is
 // kept under "SorvekPreview"; with none saved it opens centred over the application's window.
+// Closed while it has the keys, it gives them back to the window it was opened from.
 class PreviewWindowController : public QObject, public PreviewPresenter {
     Q_OBJECT
 
@@ -50,6 +51,8 @@ private:
 
     QPointer<QWidget> window_;
     QPointer<FilePreviewSheet> sheet_;
+    // The window that was active when the preview opened.
+    QPointer<QWidget> opener_;
     std::function<void()> onClose_;
     bool isClosing_ = false;
 };

@@ -104,6 +104,38 @@ TEST_F(PreviewWindowControllerTest, SecondItemReusesTheOpenWindow) {
     EXPECT_EQ(secondCalls, 1);
 }
 
+// Closed by its keys, the preview gives them back to the window it was opened from, to the
+// control that had them; a preview the user left for another window leaves that one alone.
+TEST_F(PreviewWindowControllerTest, ClosingGivesTheKeysBackToTheOpener) {
+    QWidget opener;
+    auto* button = new QPushButton(QStringLiteral("Preview"), &opener);
+    opener.resize(300, 200);
+    opener.show();
+    opener.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+    button->setFocus(Qt::TabFocusReason);
+
+    controller.show(a, [] {}, [] {});
+    QWidget* preview = controller.window();
+    preview->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(preview));
+    QTest::keyClick(controller.sheet()->preview(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &opener; }, 2000));
+    EXPECT_TRUE(button->hasFocus());
+
+    QWidget elsewhere;
+    elsewhere.resize(200, 100);
+    controller.show(a, [] {}, [] {});
+    controller.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller.window()));
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    controller.close();
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeWindow(), &elsewhere);
+}
+
 TEST_F(PreviewWindowControllerTest, SavedFrameWinsOverCentring) {
     QWidget main;
     main.setGeometry(300, 200, 1000, 800);
