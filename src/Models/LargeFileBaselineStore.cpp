@@ -1,5 +1,6 @@
 #include "Models/LargeFileBaselineStore.h"
 
+#include "Utilities/HeldRetry.h"
 #include "Utilities/SerialQueue.h"
 #include "Utilities/StateFile.h"
 
@@ -26,7 +27,7 @@ struct BaselineFile {
     // Baselines of roots that a write did not save (a full disk, a lock held elsewhere): saved
     // with the next call, or by the next try a few seconds later.
     Baseline unsaved;
-    bool retryQueued = false; // on the queue only
+    HeldRetry retry;
 };
 
 BaselineFile& baselineFile() {
@@ -48,13 +49,7 @@ void writeUnsavedBaselines();
 
 // On the queue: one try of what is kept, a few seconds from now.
 void retryBaselines() {
-    if (baselineFile().retryQueued)
-        return;
-    baselineFile().retryQueued = true;
-    baselineFile().queue.asyncAfter(StateFile::kRetryPause, [] {
-        baselineFile().retryQueued = false;
-        writeUnsavedBaselines();
-    });
+    baselineFile().retry.schedule(baselineFile().queue, [] { writeUnsavedBaselines(); });
 }
 
 // On the queue: writes the file as it is now with what is unsaved and `change` (Baseline&)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Utilities/HeldRetry.h"
 #include "Utilities/SerialQueue.h"
 #include "Utilities/StateFile.h"
 
@@ -144,7 +145,7 @@ private:
             });
         std::lock_guard lock(mutex_);
         if (modified.saved == StateFile::Saved::failed) {
-            retryLater();
+            retry_.schedule(queue_, [this] { writePending(); });
             return;
         }
         pending_.erase(pending_.begin(), pending_.begin() + ptrdiff_t(changes.size()));
@@ -158,20 +159,6 @@ private:
         }
     }
 
-    // With the lock held: one try of what is kept, a few seconds from now.
-    void retryLater() {
-        if (retryQueued_)
-            return;
-        retryQueued_ = true;
-        queue_.asyncAfter(StateFile::kRetryPause, [this] {
-            {
-                std::lock_guard lock(mutex_);
-                retryQueued_ = false;
-            }
-            writePending();
-        });
-    }
-
     const std::string fileName_;
     const bool followsFile_;
     mutable std::mutex mutex_;
@@ -182,7 +169,7 @@ private:
     bool complete_ = true;
     std::vector<std::function<void(T&)>> pending_;
     std::optional<std::string> override_;
-    bool retryQueued_ = false;
+    HeldRetry retry_;
     // Last: destroyed first, it runs what is still queued while the rest is there.
     SerialQueue queue_;
 };

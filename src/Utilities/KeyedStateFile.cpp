@@ -88,19 +88,6 @@ void KeyedStateFile::close(std::optional<std::chrono::milliseconds> bound) {
     writeQueued_ = false;
 }
 
-void KeyedStateFile::retryLater() {
-    if (retryQueued_)
-        return;
-    retryQueued_ = true;
-    queue_.asyncAfter(StateFile::kRetryPause, [this] {
-        {
-            std::lock_guard lock(mutex_);
-            retryQueued_ = false;
-        }
-        write();
-    });
-}
-
 QVariantMap& KeyedStateFile::values() {
     // Read again after a passing error while nothing waits to be saved (a waiting change brings
     // the file's values along when it is written).
@@ -146,7 +133,7 @@ void KeyedStateFile::write() {
     if (path != path_)
         return;
     if (modified.saved == StateFile::Saved::failed) {
-        retryLater();
+        retry_.schedule(queue_, [this] { write(); });
         return;
     }
     // A key changed again meanwhile waits for the write its change queued.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Utilities/HeldRetry.h"
 #include "Utilities/SerialQueue.h"
 
 #include <QString>
@@ -54,7 +55,6 @@ private:
 
     QVariantMap& values(); // with the mutex held
     void write();          // on the queue
-    void retryLater();     // with the mutex held
 
     mutable std::mutex mutex_;
     std::string path_;
@@ -65,7 +65,7 @@ private:
     std::map<QString, Unsaved> unsaved_;
     uint64_t revision_ = 0;
     bool writeQueued_ = false; // a write waits on the queue and has not started
-    bool retryQueued_ = false; // a try of what a failed write kept is due later
+    HeldRetry retry_;          // a try of what a failed write kept, due later
 
     // Last: destroyed first, it runs what is still queued while the rest is there.
     SerialQueue queue_;
