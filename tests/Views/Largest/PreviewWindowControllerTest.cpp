@@ -115,7 +115,8 @@ TEST_F(PreviewWindowControllerTest, ClosingGivesTheKeysBackToTheOpener) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
     button->setFocus(Qt::TabFocusReason);
 
-    controller.show(a, [] {}, [] {});
+    controller.show(
+        a, [] {}, [] {});
     QWidget* preview = controller.window();
     preview->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(preview));
@@ -125,7 +126,8 @@ TEST_F(PreviewWindowControllerTest, ClosingGivesTheKeysBackToTheOpener) {
 
     QWidget elsewhere;
     elsewhere.resize(200, 100);
-    controller.show(a, [] {}, [] {});
+    controller.show(
+        a, [] {}, [] {});
     controller.window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(controller.window()));
     elsewhere.show();
