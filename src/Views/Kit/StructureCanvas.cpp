@@ -105,9 +105,9 @@ StructureCanvas::Values StructureCanvas::values(StorageCategory c, bool dark) {
         // wash thins just enough.
         const qreal top = v.gradientTop.alphaF();
         const qreal bottom = v.gradientBottom.alphaF();
-        for (qreal share = 1; share > 0.5 &&
-                              contrastRatio(Legibility::atLeast(v.edge, leaf), leaf) <
-                                  Legibility::kMinimumContrast + 0.05;
+        for (qreal share = 1;
+             share > 0.5 && contrastRatio(Legibility::atLeast(v.edge, leaf), leaf) <
+                                Legibility::kMinimumContrast + 0.05;
              share -= 0.02) {
             v.gradientTop.setAlphaF(top * share);
             v.gradientBottom.setAlphaF(bottom * share);

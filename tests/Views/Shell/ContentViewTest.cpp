@@ -207,18 +207,18 @@ TEST_F(ContentViewTest, TheViewSwitcherShowsTheKeyboardFocusOnly) {
     QTest::keyClick(&v, Qt::Key_Tab);
     ASSERT_TRUE(overview->hasFocus());
     const int perimeter = overview->width() + overview->height();
-    EXPECT_GE(test::pixelsChangedBy(unfocused, test::picture(overview),
-                                    FocusRing::kMinimumContrast),
-              perimeter);
+    EXPECT_GE(
+        test::pixelsChangedBy(unfocused, test::picture(overview), FocusRing::kMinimumContrast),
+        perimeter);
 
     // The mouse takes the focus elsewhere and back (the switcher is no stop of a click's own):
     // no ring.
     v.newScanButton()->setFocus(Qt::MouseFocusReason);
     overview->setFocus(Qt::MouseFocusReason);
     ASSERT_TRUE(overview->hasFocus());
-    EXPECT_LT(test::pixelsChangedBy(unfocused, test::picture(overview),
-                                    FocusRing::kMinimumContrast),
-              perimeter / 4);
+    EXPECT_LT(
+        test::pixelsChangedBy(unfocused, test::picture(overview), FocusRing::kMinimumContrast),
+        perimeter / 4);
 }
 
 TEST_F(ContentViewTest, DropTakesTheFirstLocalFolderOnlyAndIgnoresRemoteUrls) {
