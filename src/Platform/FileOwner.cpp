@@ -2,12 +2,10 @@
 
 #include "Platform/PlatformLayout.h"
 #include "Platform/UniqueFd.h"
+#include "Utilities/SayOnce.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
-#include <mutex>
-#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -44,15 +42,9 @@ bool isBelow(const std::string& path, const std::string& folder) {
 
 // Once per entry: every store's write would say it again.
 void reportForeign(const std::string& path, const std::string& home) {
-    // Never destroyed: a store's queue may still write while the process exits.
-    static auto* mutex = new std::mutex;
-    static auto* reported = new std::set<std::string>;
-    std::lock_guard lock(*mutex);
-    if (reported->insert(path).second)
-        std::fprintf(stderr,
-                     "Sorvek: %s leads to something the owner of %s does not own; running as "
-                     "another user, this run leaves it as it is and saves nothing there\n",
-                     path.c_str(), home.c_str());
+    sayOnce("Sorvek: " + path + " leads to something the owner of " + home +
+            " does not own; running as another user, this run leaves it as it is and saves "
+            "nothing there");
 }
 
 } // namespace

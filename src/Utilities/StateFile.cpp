@@ -5,6 +5,7 @@
 #include "Platform/LockFile.h"
 #include "Platform/PlatformLayout.h"
 #include "Platform/UniqueFd.h"
+#include "Utilities/SayOnce.h"
 
 #include <QJsonDocument>
 
@@ -250,15 +251,8 @@ Found find(const std::string& path, int64_t maxBytes, QByteArray& bytes, int& er
 }
 
 void reportForeign(const std::string& path) {
-    // Never destroyed: pool jobs may still load a state file while the process exits.
-    static auto* mutex = new std::mutex;
-    static auto* reported = new std::set<std::string>;
-    std::lock_guard lock(*mutex);
-    if (reported->insert(path).second)
-        std::fprintf(stderr,
-                     "Sorvek: %s is not a regular file; it is left as it is and changes are not "
-                     "saved there\n",
-                     path.c_str());
+    sayOnce("Sorvek: " + path +
+            " is not a regular file; it is left as it is and changes are not saved there");
 }
 
 namespace {
