@@ -48,3 +48,13 @@ function(sorvek_unity target)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   endif()
 endfunction()
+
+# The tests' own code (fixtures, checks, GoogleTest's macros) compiles in less than half the
+# processor time at -Og than at the libraries' -O2, and runs about as fast; the code under test
+# keeps the libraries' flags. Debug builds keep -O0.
+option(SORVEK_OPTIMIZE_TESTS "Compile the test programs' own code at the libraries' -O level" OFF)
+function(sorvek_test_code target)
+  if(NOT SORVEK_OPTIMIZE_TESTS)
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Og>)
+  endif()
+endfunction()
