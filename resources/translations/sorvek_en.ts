@@ -2527,5 +2527,12 @@ and counts the folders it may not read as protected. Nothing to switch on here.<
         <source>请切换到已打开的 Sorvek 窗口，或结束它后再试。</source>
         <translation>Switch to the open Sorvek window, or end it and try again.</translation>
     </message>
+    <message numerus="yes">
+        <source>%lld 项已放回原处</source>
+        <translation>
+            <numerusform>%lld item put back</numerusform>
+            <numerusform>%lld items put back</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -2457,5 +2457,11 @@
         <source>请切换到已打开的 Sorvek 窗口，或结束它后再试。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message numerus="yes">
+        <source>%lld 项已放回原处</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

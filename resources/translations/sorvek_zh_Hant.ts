@@ -2473,5 +2473,11 @@
         <source>请切换到已打开的 Sorvek 窗口，或结束它后再试。</source>
         <translation>請切換到已開啟的 Sorvek 視窗，或結束它後再試。</translation>
     </message>
+    <message numerus="yes">
+        <source>%lld 项已放回原处</source>
+        <translation>
+            <numerusform>%lld 項已放回原處</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>
