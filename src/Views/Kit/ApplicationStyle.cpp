@@ -1,5 +1,6 @@
 #include "Views/Kit/ApplicationStyle.h"
 
+#include "Views/Kit/DoubleClickGuard.h"
 #include "Views/Kit/FocusRing.h"
 
 #include <QPainter>
@@ -23,6 +24,7 @@ QColor checkBoxOutline(const QPalette& palette) {
 ApplicationStyle::ApplicationStyle()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {
     FocusRing::followFocusChanges();
+    DoubleClickGuard::followInput();
 }
 
 void ApplicationStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,

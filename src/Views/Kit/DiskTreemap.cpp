@@ -2,6 +2,7 @@
 
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/DoubleClickGuard.h"
 #include "Views/Kit/FileIcons.h"
 #include "Views/Kit/FocusRing.h"
 #include "Views/Kit/HighlightCanvas.h"
@@ -441,6 +442,8 @@ void DiskTreemap::click(QPointF point) {
     NodeRef node = fileAt(point);
     if (!node || node.get() == subject_.get())
         return;
+    if (node->isAggregate() || isPlainFolder(*node))
+        DoubleClickGuard::clickMoved();
     if (node->isAggregate())
         emit onExpandAggregate(node);
     else if (isPlainFolder(*node))

@@ -3,6 +3,7 @@
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/DoubleClickGuard.h"
 #include "Views/Kit/PlainButton.h"
 #include "Views/Kit/RoundedSurface.h"
 #include "Views/Kit/SymbolView.h"
@@ -196,8 +197,10 @@ void RecentRow::mouseReleaseEvent(QMouseEvent* event) {
     const bool click =
         pressed_ && event->button() == Qt::LeftButton && rect().contains(event->pos());
     pressed_ = false;
-    if (click)
-        open();
+    if (!click || !isOpenable())
+        return;
+    DoubleClickGuard::clickMoved();
+    open();
 }
 
 void RecentRow::paintEvent(QPaintEvent*) {
