@@ -1,5 +1,6 @@
 #include "Views/Kit/ApplicationStyle.h"
 
+#include "Views/Kit/ContextMenuKeys.h"
 #include "Views/Kit/DoubleClickGuard.h"
 #include "Views/Kit/FocusRing.h"
 
@@ -24,6 +25,7 @@ QColor checkBoxOutline(const QPalette& palette) {
 ApplicationStyle::ApplicationStyle()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {
     FocusRing::followFocusChanges();
+    ContextMenuKeys::follow();
     DoubleClickGuard::followInput();
 }
 

@@ -509,9 +509,17 @@ void DiskTreemap::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void DiskTreemap::contextMenuEvent(QContextMenuEvent* event) {
-    if (event->reason() == QContextMenuEvent::Mouse)
+    NodeRef node;
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Mouse) {
         updateHover(event->pos());
-    const NodeRef node = hovered_;
+        node = hovered_;
+    } else if (TreemapNode* selected =
+                   layoutRoot_ && selectedID_ ? find(layoutRoot_.get(), selectedID_) : nullptr) {
+        // From the keys: the menu of the item the arrows moved to, over it.
+        node = selected->file;
+        at = mapToGlobal(selected->rect.center().toPoint());
+    }
     const auto items = contextMenuItems(node.get());
     if (items.empty())
         return;
@@ -522,7 +530,7 @@ void DiskTreemap::contextMenuEvent(QContextMenuEvent* event) {
         QAction* action = menu.addAction(item.title);
         action->setData(int(item.action));
     }
-    if (QAction* chosen = menu.exec(event->globalPos()))
+    if (QAction* chosen = menu.exec(at))
         performMenuAction(MenuAction(chosen->data().toInt()), node);
 }
 
