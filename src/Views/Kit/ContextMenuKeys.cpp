@@ -1,5 +1,7 @@
 #include "Views/Kit/ContextMenuKeys.h"
 
+#include "Utilities/PostToMain.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -18,6 +20,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // Every event of the main thread passes here, calls posted from the pools among them.
+        acquirePostedEvent(event);
         if (event->type() == QEvent::ContextMenu) {
             // The window system's own request for the Menu key comes just before the key.
             if (event->spontaneous() &&

@@ -1,5 +1,7 @@
 #include "Views/Kit/DoubleClickGuard.h"
 
+#include "Utilities/PostToMain.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
@@ -21,6 +23,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // Every event of the main thread passes here, calls posted from the pools among them.
+        acquirePostedEvent(event);
         switch (event->type()) {
         case QEvent::KeyPress:
             lastInputWasKey_ = true;
