@@ -1,6 +1,7 @@
 #include "RenderTest/RenderTest.h"
 
 #include "Utilities/L10n.h"
+#include "Utilities/QtCatalogue.h"
 #include "Utilities/StateFile.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/DiskTreemap.h"
@@ -97,6 +98,7 @@ bool RenderTest::ensureLiveApplication() {
     static char name[] = "sorvek";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv); // lives until the process ends
+    QtCatalogue::follow();        // Qt's own words in the language of "--locale"
     return true;
 }
 
