@@ -206,12 +206,7 @@ std::optional<UpdateChecker::Appcast> UpdateChecker::decodeAppcast(const QByteAr
 }
 
 QString UpdateChecker::notesLanguage() {
-    if (std::optional<QString> forced = L10nOverride::chosenLanguage())
-        return *forced;
-    if (L10nOverride::returnsKeyAsIs())
-        return QStringLiteral("zh-Hans"); // forced to the source language
-    const QStringList preferred = AppLocale::preferredLocalizations();
-    return preferred.isEmpty() ? QStringLiteral("zh-Hans") : preferred.first();
+    return AppLocale::shownLanguage();
 }
 
 QString UpdateChecker::pickNotes(const Appcast& appcast) {

@@ -40,7 +40,7 @@ protected:
 class SwitchedLanguage {
 public:
     explicit SwitchedLanguage(const char* id) { L10nOverride::set(QString::fromUtf8(id)); }
-    ~SwitchedLanguage() { L10nOverride::set(QStringLiteral("x-source")); }
+    ~SwitchedLanguage() { L10nOverride::showKeys(); }
 };
 
 QStringList labelsOf(const QWidget* w) {
