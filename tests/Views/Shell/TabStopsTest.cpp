@@ -9,6 +9,7 @@
 #include "Views/Kit/FocusRing.h"
 #include "Views/Kit/FoldPanel.h"
 #include "Views/Kit/Motion.h"
+#include "Views/Kit/SorvekButton.h"
 #include "Views/Largest/LargeFileList.h"
 #include "Views/Largest/LargestFilesView.h"
 #include "Views/Result/LegendRow.h"
@@ -160,7 +161,7 @@ QStringList menuOfKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     });
     look.start();
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-    QTest::qWaitFor([&] { return opened; }, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened; }, 2000)) << "no menu opened";
     return entries;
 }
 
