@@ -12,21 +12,27 @@
 #include <memory>
 #include <mutex>
 #include <unordered_set>
+#include <utility>
 
 namespace sorvek {
 
 namespace {
 
 using Baseline = LargeFileBaselineStore::Baseline;
+using Paths = std::vector<std::string>;
 
 // The file is read and written on the store's own queue only. Never destroyed: quit must not
 // wait for a write that hangs on a network disk.
 struct BaselineFile {
     SerialQueue queue{"sorvek.largefiles.save"};
     std::mutex mutex; // guards `unsaved` for flush's look from another thread
-    // Baselines of roots that a write did not save (a full disk, a lock held elsewhere): saved
-    // with the next call, or by the next try a few seconds later.
+    // Baselines of roots that a write did not save (a full disk, a lock held elsewhere, a file
+    // that may not be replaced): saved with the next call, or by the next try a few seconds
+    // later.
     Baseline unsaved;
+    // The last write was left alone (the file may not be replaced): what is unsaved waits for
+    // the next call rather than a flush.
+    bool leftAlone = false;
     HeldRetry retry;
 };
 
@@ -52,9 +58,11 @@ void retryBaselines() {
     baselineFile().retry.schedule(baselineFile().queue, [] { writeUnsavedBaselines(); });
 }
 
-// On the queue: writes the file as it is now with what is unsaved and `change` (Baseline&)
-// applied, keeps what is unsaved when that fails. True when it was written (or may not be).
-template <typename Change> bool writeBaselines(Change change) {
+// On the queue: writes the file as it is now with what is unsaved and then `change` (Baseline&)
+// applied; `stored`, when given, is the root and list `change` stores. What is not written stays
+// unsaved, `stored` with it; after a failed write it is tried again a few seconds later.
+template <typename Change>
+StateFile::Saved writeBaselines(Change change, std::pair<std::string, Paths>* stored = nullptr) {
     Baseline unsaved;
     {
         std::lock_guard lock(baselineFile().mutex);
@@ -67,21 +75,27 @@ template <typename Change> bool writeBaselines(Change change) {
                                             baseline[root] = paths;
                                         change(baseline);
                                     });
-    if (modified.saved == StateFile::Saved::failed)
-        return false;
     std::lock_guard lock(baselineFile().mutex);
-    baselineFile().unsaved.clear(); // only the queue adds to it
-    return true;
+    if (modified.saved == StateFile::Saved::written) {
+        baselineFile().unsaved.clear(); // only the queue adds to it
+        baselineFile().leftAlone = false;
+        return modified.saved;
+    }
+    baselineFile().leftAlone = modified.saved == StateFile::Saved::leftAlone;
+    if (stored)
+        baselineFile().unsaved[stored->first] = std::move(stored->second);
+    if (modified.saved == StateFile::Saved::failed)
+        retryBaselines();
+    return modified.saved;
 }
 
 void writeUnsavedBaselines() {
     {
         std::lock_guard lock(baselineFile().mutex);
-        if (baselineFile().unsaved.empty())
+        if (baselineFile().unsaved.empty() || baselineFile().leftAlone)
             return;
     }
-    if (!writeBaselines([](Baseline&) {}))
-        retryBaselines();
+    writeBaselines([](Baseline&) {});
 }
 
 } // namespace
@@ -94,38 +108,40 @@ bool LargeFileBaselineStore::flush(std::optional<std::chrono::milliseconds> boun
     return baselineFile().unsaved.empty();
 }
 
+void LargeFileBaselineStore::resetForTesting() {
+    baselineFile().queue.flush();
+    std::lock_guard lock(baselineFile().mutex);
+    baselineFile().unsaved.clear();
+    baselineFile().leftAlone = false;
+}
+
 std::vector<std::string> LargeFileBaselineStore::newFiles(const std::string& root,
                                                           const std::vector<std::string>& current) {
     auto answer = std::make_shared<std::promise<std::vector<std::string>>>();
     std::future<std::vector<std::string>> added = answer->get_future();
     baselineFile().queue.async([root, current, answer] {
-        const std::string key = asText(root);
-        std::vector<std::string> currentText;
+        std::pair<std::string, Paths> stored{asText(root), {}};
+        Paths& currentText = stored.second;
         currentText.reserve(current.size());
         for (const std::string& path : current)
             currentText.push_back(asText(path));
         // Compared with and added to the file as it is now, so a baseline another process
         // stored for another root meanwhile stays.
         std::vector<std::string> fresh;
-        const bool written = writeBaselines([&](Baseline& baseline) {
-            auto previous = baseline.find(key);
-            if (previous != baseline.end()) {
-                const std::unordered_set<std::string> known(previous->second.begin(),
-                                                            previous->second.end());
-                for (size_t i = 0; i < current.size(); ++i) {
-                    if (!known.contains(currentText[i]))
-                        fresh.push_back(current[i]);
+        writeBaselines(
+            [&](Baseline& baseline) {
+                auto previous = baseline.find(stored.first);
+                if (previous != baseline.end()) {
+                    const std::unordered_set<std::string> known(previous->second.begin(),
+                                                                previous->second.end());
+                    for (size_t i = 0; i < current.size(); ++i) {
+                        if (!known.contains(currentText[i]))
+                            fresh.push_back(current[i]);
+                    }
                 }
-            }
-            baseline[key] = currentText;
-        });
-        if (!written) {
-            {
-                std::lock_guard lock(baselineFile().mutex);
-                baselineFile().unsaved[key] = std::move(currentText);
-            }
-            retryBaselines();
-        }
+                baseline[stored.first] = currentText;
+            },
+            &stored);
         answer->set_value(std::move(fresh));
     });
     return added.get();

@@ -27,8 +27,11 @@ public:
                                              const std::vector<std::string>& current);
 
     // Writes the baselines a failed write kept in memory and waits for it, at most `bound`;
-    // true when none is left. With a bound of zero it only starts the write.
+    // true when none is left (one the store may not write to its file stays). With a bound of
+    // zero it only starts the write.
     static bool flush(std::optional<std::chrono::milliseconds> bound = std::nullopt);
+    // Waits for what is queued and forgets the baselines not saved.
+    static void resetForTesting();
 
     // The file's format: an object from root to an array of paths. A root or path that cannot
     // be read is left out, with `dropped` set.

@@ -53,8 +53,9 @@ void KeyedStateFile::change(const QVariantMap& changes) {
             map.insert(it.key(), it.value());
         else
             map.remove(it.key());
-        if (mayReplace_)
-            unsaved_[it.key()] = {it.value(), ++revision_};
+        // Kept also where the file may not be replaced: the change is not saved, and a flush
+        // says so.
+        unsaved_[it.key()] = {it.value(), ++revision_};
     }
     // One write waiting is enough: it carries every change made until it starts.
     if (mayReplace_ && !changes.isEmpty() && !writeQueued_) {
@@ -108,7 +109,7 @@ void KeyedStateFile::write() {
     {
         std::lock_guard lock(mutex_);
         writeQueued_ = false;
-        if (unsaved_.empty() || !values_ || path_.empty())
+        if (unsaved_.empty() || !values_ || path_.empty() || !mayReplace_)
             return;
         path = path_;
         all = *values_;
@@ -136,13 +137,18 @@ void KeyedStateFile::write() {
         retry_.schedule(queue_, [this] { write(); });
         return;
     }
+    if (modified.saved == StateFile::Saved::leftAlone) {
+        // As when the first read found it so: the changes stay unsaved, none is written.
+        mayReplace_ = false;
+        return;
+    }
     // A key changed again meanwhile waits for the write its change queued.
     for (const auto& [key, change] : changes) {
         auto it = unsaved_.find(key);
         if (it != unsaved_.end() && it->second.revision == change.revision)
             unsaved_.erase(it);
     }
-    if (modified.saved == StateFile::Saved::written && !complete_) {
+    if (!complete_) {
         // The first read failed: the file as now written, with the changes made since.
         values_ = std::move(modified.value);
         for (const auto& [key, change] : unsaved_) {
