@@ -9,6 +9,7 @@
 #include <QJsonObject>
 
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <unordered_set>
@@ -20,6 +21,21 @@ namespace {
 
 using Baseline = LargeFileBaselineStore::Baseline;
 using Paths = std::vector<std::string>;
+// A root's list in the file, or nothing when the file has none.
+using Entry = std::optional<Paths>;
+
+Entry entryOf(const Baseline& baseline, const std::string& root) {
+    const auto it = baseline.find(root);
+    return it == baseline.end() ? Entry() : Entry(it->second);
+}
+
+// A root's baseline that a write did not save.
+struct Unsaved {
+    Paths paths;
+    // Once a write of it failed: what the file held for the root then. A later try stores `paths`
+    // only while the file still holds that; another list there is another copy's newer one.
+    std::optional<Entry> seen;
+};
 
 // The file is read and written on the store's own queue only. Never destroyed: quit must not
 // wait for a write that hangs on a network disk.
@@ -29,7 +45,7 @@ struct BaselineFile {
     // Baselines of roots that a write did not save (a full disk, a lock held elsewhere, a file
     // that may not be replaced): saved with the next call, or by the next try a few seconds
     // later.
-    Baseline unsaved;
+    std::map<std::string, Unsaved> unsaved;
     // The last write was left alone (the file may not be replaced): what is unsaved waits for
     // the next call rather than a flush.
     bool leftAlone = false;
@@ -63,27 +79,59 @@ void retryBaselines() {
 // unsaved, `stored` with it; after a failed write it is tried again a few seconds later.
 template <typename Change>
 StateFile::Saved writeBaselines(Change change, std::pair<std::string, Paths>* stored = nullptr) {
-    Baseline unsaved;
+    std::map<std::string, Unsaved> unsaved;
     {
         std::lock_guard lock(baselineFile().mutex);
         unsaved = baselineFile().unsaved;
     }
-    const auto modified =
-        StateFile::modify<Baseline>(baselinePath(), &LargeFileBaselineStore::decode,
-                                    &LargeFileBaselineStore::encode, [&](Baseline& baseline, bool) {
-                                        for (const auto& [root, paths] : unsaved)
-                                            baseline[root] = paths;
-                                        change(baseline);
-                                    });
-    std::lock_guard lock(baselineFile().mutex);
+    // What the file held for each root written as this write found it.
+    std::optional<std::map<std::string, Entry>> found;
+    const auto modified = StateFile::modify<Baseline>(
+        baselinePath(), &LargeFileBaselineStore::decode, &LargeFileBaselineStore::encode,
+        [&](Baseline& baseline, bool) {
+            found.emplace();
+            if (stored)
+                found->emplace(stored->first, entryOf(baseline, stored->first));
+            for (const auto& [root, held] : unsaved) {
+                const Entry now = entryOf(baseline, root);
+                found->emplace(root, now);
+                if (!held.seen || now == *held.seen)
+                    baseline[root] = held.paths;
+            }
+            change(baseline);
+        });
     if (modified.saved == StateFile::Saved::written) {
+        std::lock_guard lock(baselineFile().mutex);
         baselineFile().unsaved.clear(); // only the queue adds to it
         baselineFile().leftAlone = false;
         return modified.saved;
     }
-    baselineFile().leftAlone = modified.saved == StateFile::Saved::leftAlone;
-    if (stored)
-        baselineFile().unsaved[stored->first] = std::move(stored->second);
+    if (modified.saved == StateFile::Saved::failed && !found) {
+        // The write did not get as far as the file (its lock was held elsewhere): what the file
+        // holds now, read without the lock.
+        if (const auto now =
+                StateFile::peek<Baseline>(baselinePath(), &LargeFileBaselineStore::decode)) {
+            found.emplace();
+            if (stored)
+                found->emplace(stored->first, entryOf(*now, stored->first));
+            for (const auto& [root, held] : unsaved)
+                found->emplace(root, entryOf(*now, root));
+        }
+    }
+    {
+        std::lock_guard lock(baselineFile().mutex);
+        baselineFile().leftAlone = modified.saved == StateFile::Saved::leftAlone;
+        std::map<std::string, Unsaved>& kept = baselineFile().unsaved;
+        if (stored)
+            kept[stored->first] = {std::move(stored->second), std::nullopt};
+        // A change held from now on is weighed against the file as its first write found it.
+        if (modified.saved == StateFile::Saved::failed && found) {
+            for (auto& [root, held] : kept) {
+                if (!held.seen)
+                    held.seen = found->at(root);
+            }
+        }
+    }
     if (modified.saved == StateFile::Saved::failed)
         retryBaselines();
     return modified.saved;

@@ -20,9 +20,10 @@ public:
     // Stores `current` as the root's baseline and answers the paths of `current` the previous
     // baseline lacked, in `current`'s order; nothing on the first call for a root (nor while
     // another process holds the file's lock too long: the baseline is then kept and tried again
-    // a few seconds later). The file is read and written on the store's own queue while the
-    // caller, a pool thread, waits; overlapping calls are serialised so none loses the other's
-    // entry.
+    // a few seconds later, and stored only while the file still holds for the root what it held
+    // then, as a list another copy stored meanwhile is newer). The file is read and written on
+    // the store's own queue while the caller, a pool thread, waits; overlapping calls are
+    // serialised so none loses the other's entry.
     static std::vector<std::string> newFiles(const std::string& root,
                                              const std::vector<std::string>& current);
 

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -49,19 +50,19 @@ public:
     // file, answers the result.
     template <typename Change> T update(Change change) {
         std::lock_guard lock(mutex_);
-        T& value = cached();
-        change(value);
-        save(std::function<void(T&)>(std::move(change)));
-        return value;
+        return applied(std::function<void(T&)>(std::move(change)));
     }
 
-    // Sets the value whatever the file held (once looked at, so nothing unread is replaced).
-    T replace(T value) {
+    // Removes every entry the value holds now (T is a container). From the file only those go:
+    // one another process added that this store has not seen (also while this change waited for
+    // the file's lock) stays.
+    T clear() {
         std::lock_guard lock(mutex_);
-        cached();
-        current_ = value;
-        save([value = std::move(value)](T& stored) { stored = value; });
-        return *current_;
+        return applied([seen = cached()](T& value) {
+            std::erase_if(value, [&](const auto& entry) {
+                return std::find(seen.begin(), seen.end(), entry) != seen.end();
+            });
+        });
     }
 
     // Waits until the changes are on disk, at most `bound`; one a full disk or another
@@ -112,6 +113,15 @@ private:
             complete_ = !loaded.passingError;
         }
         return *current_;
+    }
+
+    // With the lock held: applies `change` to the cached value (read first when needed) and
+    // saves it.
+    T applied(std::function<void(T&)> change) {
+        T& value = cached();
+        change(value);
+        save(std::move(change));
+        return value;
     }
 
     // Called with the lock held, so the changes keep their order. Where the file may not be

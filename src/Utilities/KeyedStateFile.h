@@ -23,7 +23,9 @@ namespace sorvek {
 // another process sharing the file keeps its own keys; where there is no file, every value is
 // written. A change a write could not save (a full disk, a lock held elsewhere too long) is kept
 // and tried again a few seconds later (StateFile::kRetryPause) until it lands, or sooner by the
-// next write or flush. Something the store may not replace, or could not read for a passing
+// next write or flush; it then sets its key only while the file still holds for it what it held
+// when that first write failed, so a value another copy saved since is not overwritten with an
+// older one but taken in. Something the store may not replace, or could not read for a passing
 // error, is handled as StateFile::load says; a change the store may not write there stays
 // unsaved. Safe from any thread.
 class KeyedStateFile {
@@ -53,6 +55,9 @@ private:
     struct Unsaved {
         QVariant value; // invalid: remove the key
         uint64_t revision = 0;
+        // Once a write of this change failed: what the file held for the key then (invalid: no
+        // key). Another value there later is another copy's newer one.
+        std::optional<QVariant> seen;
     };
 
     QVariantMap& values(); // with the mutex held

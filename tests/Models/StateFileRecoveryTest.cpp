@@ -457,10 +457,12 @@ std::vector<HeldChange> heldChanges() {
 class EveryLockHeld {
 public:
     explicit EveryLockHeld(const std::vector<HeldChange>& changes) {
-        for (const HeldChange& held : changes) {
-            QDir().mkpath(QFileInfo(QString::fromStdString(held.path)).path());
-            holders_.push_back(std::make_unique<test::StoppedLockHolder>(held.path + ".lock"));
-        }
+        for (const HeldChange& held : changes)
+            hold(held.path);
+    }
+    explicit EveryLockHeld(const std::vector<std::string>& paths) {
+        for (const std::string& path : paths)
+            hold(path);
     }
     bool held() const {
         return std::all_of(holders_.begin(), holders_.end(),
@@ -469,6 +471,11 @@ public:
     void release() { holders_.clear(); }
 
 private:
+    void hold(const std::string& path) {
+        QDir().mkpath(QFileInfo(QString::fromStdString(path)).path());
+        holders_.push_back(std::make_unique<test::StoppedLockHolder>(path + ".lock"));
+    }
+
     std::vector<std::unique_ptr<test::StoppedLockHolder>> holders_;
 };
 
@@ -533,6 +540,92 @@ TEST_F(StateFileRecoveryTest, AChangeHeldUpByALockLandsOnItsOwnOnceTheLockIsFree
     for (const HeldChange& held : changes)
         EXPECT_TRUE(landed(held)) << held.path;
     EXPECT_LT(steady_clock::now() - released, seconds(10));
+}
+
+// A change held up by a lock is tried again later on the file as it is then, and only its own
+// change is made there: a preference or a root's baseline another copy of the program saved
+// meanwhile (it held the lock) is not overwritten with the older value, and the preference is
+// taken in; a clear removes only the entries there were when it was asked for, not those another
+// copy added.
+TEST_F(StateFileRecoveryTest, AHeldChangeKeepsWhatAnotherCopySavedMeanwhile) {
+    const std::string config = PlatformLayout::current()->configFolder();
+    const std::string seenScan = R"({"path":"/seen","name":"seen","size":1,"date":0})";
+    const std::string addedScan = R"({"path":"/added","name":"added","size":2,"date":0})";
+    std::future<std::vector<std::string>> baselineHeld;
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string before;
+        std::function<void()> held; // made while the other copy holds the lock
+        std::string saved;          // the file as the other copy saved it then
+        std::function<bool(const std::string& file)> holds;
+    };
+    const Case cases[] = {
+        {"a preference", config + "/preferences.json", R"({"pref.shared":0,"pref.kept":"kept"})",
+         [] {
+             Preferences::value(QStringLiteral("pref.shared"));
+             Preferences::setValue(QStringLiteral("pref.shared"), 1);
+             Preferences::setValue(QStringLiteral("pref.mine"), 1);
+         },
+         R"({"pref.shared":2,"pref.kept":"kept"})",
+         [](const std::string& file) {
+             const QJsonObject prefs =
+                 QJsonDocument::fromJson(QByteArray::fromStdString(file)).object();
+             return prefs ==
+                        QJsonObject{{"pref.shared", 2}, {"pref.mine", 1}, {"pref.kept", "kept"}} &&
+                    Preferences::value(QStringLiteral("pref.shared")).toInt() == 2;
+         }},
+        {"a root's baseline", StateFile::pathInDataFolder("largefiles.json"),
+         R"({"/root":["/root/old"]})",
+         [&] {
+             baselineHeld = std::async(std::launch::async, [] {
+                 return LargeFileBaselineStore::newFiles("/root", {"/root/mine"});
+             });
+         },
+         R"({"/root":["/root/newer"]})",
+         [](const std::string& file) { return file == R"({"/root":["/root/newer"]})"; }},
+        {"a clear of the recent scans", StateFile::pathInDataFolder("recent.json"),
+         "[" + seenScan + "]",
+         [] {
+             RecentScansStore::load();
+             RecentScansStore::removeAll();
+         },
+         "[" + addedScan + "," + seenScan + "]",
+         [](const std::string& file) {
+             return holdsAll(file, {"\"/added\""}) && !holdsAll(file, {"\"/seen\""});
+         }},
+        {"a clear of the cleanup exclusions",
+         StateFile::pathInDataFolder("cleanup-exclusions.json"), R"(["/seen"])",
+         [] {
+             CleanupExclusionsStore::load();
+             CleanupExclusionsStore::removeAll();
+         },
+         R"(["/added","/seen"])", [](const std::string& file) { return file == R"(["/added"])"; }},
+    };
+    std::vector<std::string> paths;
+    for (const Case& c : cases) {
+        writeFile(c.path, c.before);
+        paths.push_back(c.path);
+    }
+    EveryLockHeld locks(paths);
+    ASSERT_TRUE(locks.held());
+    for (const Case& c : cases)
+        c.held();
+    // The first tries of the preference and the baseline have met the lock and given up (they
+    // look at the file as they give up).
+    EXPECT_FALSE(Preferences::sync());
+    EXPECT_EQ(baselineHeld.get(), std::vector<std::string>{});
+    for (const Case& c : cases) {
+        EXPECT_EQ(fileText(c.path), c.before) << c.what;
+        ASSERT_TRUE(StateFile::replaceFile(c.path, QByteArray::fromStdString(c.saved)));
+    }
+    locks.release();
+
+    EXPECT_TRUE(PersistentStores::flushAll());
+    for (const Case& c : cases) {
+        const std::string file = fileText(c.path).value_or("(none)");
+        EXPECT_TRUE(c.holds(file)) << c.what << ": " << file;
+    }
 }
 
 // Every entry below `folder` with what it holds (a link as its target's text), in order.
