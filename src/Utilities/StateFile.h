@@ -44,6 +44,12 @@ template <typename T> struct Loaded {
     bool missing = false;
 };
 
+// What the file holds now, read without its lock (a write renames a whole new file into place,
+// so a reader never sees half of one) and without setting anything aside or saying anything: T{}
+// when nothing is there, nothing when it cannot be read or does not decode.
+template <typename T, typename Decode>
+std::optional<T> peek(const std::string& path, Decode decode, int64_t maxBytes = kMaxBytes);
+
 // Moves a file the store cannot read aside, beside it as NAME.unreadable-DATE, so the next
 // write does not destroy what the user had; says so on standard error. False when it stays.
 bool setAside(const std::string& path);
@@ -216,6 +222,25 @@ Loaded<T> load(const std::string& path, Decode decode, int64_t maxBytes) {
     }
     const bool setAsideNow = setAside(path);
     return {T{}, setAsideNow, false, setAsideNow};
+}
+
+template <typename T, typename Decode>
+std::optional<T> peek(const std::string& path, Decode decode, int64_t maxBytes) {
+    QByteArray bytes;
+    int error = 0;
+    switch (detail::find(path, maxBytes, bytes, error)) {
+    case detail::Found::missing:
+        return T{};
+    case detail::Found::read: {
+        bool dropped = false;
+        return detail::decode<T>(decode, bytes, dropped);
+    }
+    case detail::Found::unreadable:
+    case detail::Found::foreign:
+    case detail::Found::unavailable:
+        break;
+    }
+    return std::nullopt;
 }
 
 template <typename T, typename Decode, typename Encode, typename Change>

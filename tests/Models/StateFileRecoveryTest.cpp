@@ -34,6 +34,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <future>
+#include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -55,8 +56,9 @@ struct Store {
     bool inConfigFolder;
     // A valid JSON document of the kind the store does not hold.
     const char* wrongKind;
-    // Change number `round` (from 1) that writes the file, and the wait for it to be on disk.
-    std::function<void(int round)> change;
+    // Change number `round` (from 1) that writes the file, and the wait for it to be on disk;
+    // true when the store says it is.
+    std::function<bool(int round)> change;
     // A file of the store's own with records the changes must keep.
     std::string valid;
     // Whether `file` holds what `valid` held and the changes of rounds 1 to `rounds`; none for a
@@ -86,20 +88,20 @@ std::vector<Store> stores() {
         {"preferences.json", true, "[1]",
          [](int round) {
              Preferences::setValue(QStringLiteral("pref.round%1").arg(round), true);
-             Preferences::sync();
+             return Preferences::sync();
          },
          R"({"pref.kept": "/kept"})", keptAnd("\"/kept\"", "\"pref.round"), ""},
         {"recent.json", false, R"({"path":"/a"})",
          [=](int round) {
              RecentScansStore::add("/new-" + std::to_string(round), "new", 1, now);
-             RecentScansStore::flush();
+             return RecentScansStore::flush();
          },
          R"([{"path":"/kept","name":"kept","size":1,"date":0}])", keptAnd("\"/kept\"", "\"/new-"),
          R"([{"path":"/kept","name":"kept","size":1,"date":0},{"path":"/bad"}])"},
         {"usage.json", false, R"({"date":0})",
          [=](int round) {
              UsageHistoryStore::record(7, now + std::chrono::hours(24 * round));
-             UsageHistoryStore::flush();
+             return UsageHistoryStore::flush();
          },
          R"([{"date":0,"usedBytes":123456789}])",
          [](const std::string& file, int rounds) {
@@ -110,13 +112,14 @@ std::vector<Store> stores() {
         {"largefiles.json", false, R"(["/r/a"])",
          [](int round) {
              LargeFileBaselineStore::newFiles("/r" + std::to_string(round), {"/r/a"});
+             return LargeFileBaselineStore::flush();
          },
          R"({"/kept":["/kept/a"]})", keptAnd("\"/kept/a\"", "\"/r"),
          R"({"/kept":["/kept/a"],"/bad":3})"},
         {"cleanup.json", false, R"([{"cleanupCount":3}])",
          [=](int) {
              CleanupHistoryStore::record(5, now);
-             CleanupHistoryStore::flush();
+             return CleanupHistoryStore::flush();
          },
          R"({"totalFreedBytes":1000,"cleanupCount":41})",
          [](const std::string& file, int rounds) {
@@ -129,14 +132,14 @@ std::vector<Store> stores() {
         {"cleanup-exclusions.json", false, R"({"/keep":true})",
          [](int round) {
              CleanupExclusionsStore::add({"/y-" + std::to_string(round)});
-             CleanupExclusionsStore::flush();
+             return CleanupExclusionsStore::flush();
          },
          R"(["/kept"])", keptAnd("\"/kept\"", "\"/y-"), R"(["/kept",3])"},
         // Emptying the list must not skip the look at what it replaces.
         {"cleanup-exclusions.json", false, R"({"/keep":true})",
          [](int) {
              CleanupExclusionsStore::removeAll();
-             CleanupExclusionsStore::flush();
+             return CleanupExclusionsStore::flush();
          },
          R"(["/kept"])", nullptr, ""},
     };
@@ -158,6 +161,15 @@ void writeFile(const std::string& path, const std::string& bytes) {
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes.data(), qint64(bytes.size()));
 }
+
+size_t timesSaid(const std::string& said, const std::string& line) {
+    size_t times = 0;
+    for (size_t at = said.find(line); at != std::string::npos; at = said.find(line, at + 1))
+        ++times;
+    return times;
+}
+
+constexpr const char* kNotSaved = "not every change could be saved";
 
 class StateFileRecoveryTest : public test::TempLayoutTest {
 protected:
@@ -238,6 +250,47 @@ TEST_F(StateFileRecoveryTest, WhatIsNotARegularFileIsLeftAsItIs) {
             EXPECT_EQ(std::string_view(kind) == "a pipe", S_ISFIFO(st.st_mode));
             EXPECT_EQ(std::string_view(kind) == "a folder", S_ISDIR(st.st_mode));
             EXPECT_TRUE(setAside(path).isEmpty());
+        }
+    }
+}
+
+// A change a store may not write to its file (something it may not replace stands there, from
+// the start or put there after a write) is not said to be saved: the store's flush answers false,
+// and so does the flush at quit, which says so once.
+TEST_F(StateFileRecoveryTest, AChangeAStoreMayNotWriteIsNotSaidToBeSaved) {
+    struct Blocker {
+        const char* what;
+        bool folder;      // else a pipe
+        bool afterAWrite; // put there after a change was written
+    };
+    const Blocker blockers[] = {
+        {"a pipe", false, false},
+        {"a folder", true, false},
+        {"a pipe put there after a write", false, true},
+    };
+    for (const Store& store : stores()) {
+        for (const Blocker& blocker : blockers) {
+            SCOPED_TRACE(std::string(store.file) + ", " + blocker.what);
+            resetStores();
+            removeAll(dataFolder());
+            removeAll(PlatformLayout::current()->configFolder());
+            const std::string path = pathOf(store);
+            QDir().mkpath(QFileInfo(QString::fromStdString(path)).path());
+            if (blocker.afterAWrite) {
+                ASSERT_TRUE(store.change(1));
+                ASSERT_EQ(::unlink(path.c_str()), 0);
+            }
+            if (blocker.folder)
+                ASSERT_TRUE(QDir().mkdir(QString::fromStdString(path)));
+            else
+                ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+
+            EXPECT_FALSE(store.change(2));
+            bool saved = true;
+            const std::string said =
+                test::standardErrorOf([&] { saved = PersistentStores::flushAll(); });
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(timesSaid(said, kNotSaved), 1u) << said;
         }
     }
 }
@@ -404,10 +457,12 @@ std::vector<HeldChange> heldChanges() {
 class EveryLockHeld {
 public:
     explicit EveryLockHeld(const std::vector<HeldChange>& changes) {
-        for (const HeldChange& held : changes) {
-            QDir().mkpath(QFileInfo(QString::fromStdString(held.path)).path());
-            holders_.push_back(std::make_unique<test::StoppedLockHolder>(held.path + ".lock"));
-        }
+        for (const HeldChange& held : changes)
+            hold(held.path);
+    }
+    explicit EveryLockHeld(const std::vector<std::string>& paths) {
+        for (const std::string& path : paths)
+            hold(path);
     }
     bool held() const {
         return std::all_of(holders_.begin(), holders_.end(),
@@ -416,6 +471,11 @@ public:
     void release() { holders_.clear(); }
 
 private:
+    void hold(const std::string& path) {
+        QDir().mkpath(QFileInfo(QString::fromStdString(path)).path());
+        holders_.push_back(std::make_unique<test::StoppedLockHolder>(path + ".lock"));
+    }
+
     std::vector<std::unique_ptr<test::StoppedLockHolder>> holders_;
 };
 
@@ -482,6 +542,92 @@ TEST_F(StateFileRecoveryTest, AChangeHeldUpByALockLandsOnItsOwnOnceTheLockIsFree
     EXPECT_LT(steady_clock::now() - released, seconds(10));
 }
 
+// A change held up by a lock is tried again later on the file as it is then, and only its own
+// change is made there: a preference or a root's baseline another copy of the program saved
+// meanwhile (it held the lock) is not overwritten with the older value, and the preference is
+// taken in; a clear removes only the entries there were when it was asked for, not those another
+// copy added.
+TEST_F(StateFileRecoveryTest, AHeldChangeKeepsWhatAnotherCopySavedMeanwhile) {
+    const std::string config = PlatformLayout::current()->configFolder();
+    const std::string seenScan = R"({"path":"/seen","name":"seen","size":1,"date":0})";
+    const std::string addedScan = R"({"path":"/added","name":"added","size":2,"date":0})";
+    std::future<std::vector<std::string>> baselineHeld;
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string before;
+        std::function<void()> held; // made while the other copy holds the lock
+        std::string saved;          // the file as the other copy saved it then
+        std::function<bool(const std::string& file)> holds;
+    };
+    const Case cases[] = {
+        {"a preference", config + "/preferences.json", R"({"pref.shared":0,"pref.kept":"kept"})",
+         [] {
+             Preferences::value(QStringLiteral("pref.shared"));
+             Preferences::setValue(QStringLiteral("pref.shared"), 1);
+             Preferences::setValue(QStringLiteral("pref.mine"), 1);
+         },
+         R"({"pref.shared":2,"pref.kept":"kept"})",
+         [](const std::string& file) {
+             const QJsonObject prefs =
+                 QJsonDocument::fromJson(QByteArray::fromStdString(file)).object();
+             return prefs ==
+                        QJsonObject{{"pref.shared", 2}, {"pref.mine", 1}, {"pref.kept", "kept"}} &&
+                    Preferences::value(QStringLiteral("pref.shared")).toInt() == 2;
+         }},
+        {"a root's baseline", StateFile::pathInDataFolder("largefiles.json"),
+         R"({"/root":["/root/old"]})",
+         [&] {
+             baselineHeld = std::async(std::launch::async, [] {
+                 return LargeFileBaselineStore::newFiles("/root", {"/root/mine"});
+             });
+         },
+         R"({"/root":["/root/newer"]})",
+         [](const std::string& file) { return file == R"({"/root":["/root/newer"]})"; }},
+        {"a clear of the recent scans", StateFile::pathInDataFolder("recent.json"),
+         "[" + seenScan + "]",
+         [] {
+             RecentScansStore::load();
+             RecentScansStore::removeAll();
+         },
+         "[" + addedScan + "," + seenScan + "]",
+         [](const std::string& file) {
+             return holdsAll(file, {"\"/added\""}) && !holdsAll(file, {"\"/seen\""});
+         }},
+        {"a clear of the cleanup exclusions",
+         StateFile::pathInDataFolder("cleanup-exclusions.json"), R"(["/seen"])",
+         [] {
+             CleanupExclusionsStore::load();
+             CleanupExclusionsStore::removeAll();
+         },
+         R"(["/added","/seen"])", [](const std::string& file) { return file == R"(["/added"])"; }},
+    };
+    std::vector<std::string> paths;
+    for (const Case& c : cases) {
+        writeFile(c.path, c.before);
+        paths.push_back(c.path);
+    }
+    EveryLockHeld locks(paths);
+    ASSERT_TRUE(locks.held());
+    for (const Case& c : cases)
+        c.held();
+    // The first tries of the preference and the baseline have met the lock and given up (they
+    // look at the file as they give up).
+    EXPECT_FALSE(Preferences::sync());
+    EXPECT_EQ(baselineHeld.get(), std::vector<std::string>{});
+    for (const Case& c : cases) {
+        EXPECT_EQ(fileText(c.path), c.before) << c.what;
+        ASSERT_TRUE(StateFile::replaceFile(c.path, QByteArray::fromStdString(c.saved)));
+    }
+    locks.release();
+
+    EXPECT_TRUE(PersistentStores::flushAll());
+    for (const Case& c : cases) {
+        const std::string file = fileText(c.path).value_or("(none)");
+        EXPECT_TRUE(c.holds(file)) << c.what << ": " << file;
+    }
+}
+
 // Every entry below `folder` with what it holds (a link as its target's text), in order.
 std::vector<std::string> treeOf(const std::string& folder) {
     std::vector<std::string> tree;
@@ -544,7 +690,7 @@ TEST_F(StateFileRecoveryTest, ARunAsTheSuperuserFollowsNoLinkOutOfTheUsersHome) 
     const std::vector<std::string> before = treeOf(rootOwned.path());
 
     const Date now = dateFromReferenceSeconds(800'000'000.0);
-    bool autostart = true, desktopEntry = true;
+    bool autostart = true, desktopEntry = true, savedAtQuit = false;
     std::optional<TrashDirectory> trash;
     int trashError = 0;
     const std::string said = test::standardErrorOf([&] {
@@ -555,7 +701,7 @@ TEST_F(StateFileRecoveryTest, ARunAsTheSuperuserFollowsNoLinkOutOfTheUsersHome) 
             CleanupHistoryStore::record(5, now);
             CleanupExclusionsStore::add({"/ignored"});
             Preferences::setValue(QStringLiteral("pref.round"), round);
-            PersistentStores::flushAll();
+            savedAtQuit = PersistentStores::flushAll() || savedAtQuit;
         }
         autostart = LoginItem::registerExecutable("/opt/sorvek/sorvek");
         desktopEntry =
@@ -567,6 +713,9 @@ TEST_F(StateFileRecoveryTest, ARunAsTheSuperuserFollowsNoLinkOutOfTheUsersHome) 
     });
 
     EXPECT_EQ(treeOf(rootOwned.path()), before);
+    // The changes the link rule kept from their files are not saved, and each quit says so.
+    EXPECT_FALSE(savedAtQuit);
+    EXPECT_EQ(timesSaid(said, kNotSaved), 2u) << said;
     EXPECT_FALSE(autostart);
     EXPECT_FALSE(desktopEntry);
     EXPECT_FALSE(trash.has_value());
@@ -692,6 +841,31 @@ int storeWriter() {
 }
 const bool writerRole = test::registerChildRole("store-writer", &storeWriter);
 
+// The user's run after a superuser run left every state file the superuser's own and for its
+// owner only, in folders the user may not change: no file can be read nor moved aside, so no
+// change can be saved, and neither a store's flush nor the flush at quit may say otherwise.
+// Says what went wrong; 0 when nothing did, 77 when it cannot become another user.
+int changesToFilesItCannotRead() {
+    useSharedHome();
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(test::kUnprivilegedId) != 0 ||
+                             ::setuid(test::kUnprivilegedId) != 0))
+        return 77;
+    int failures = 0;
+    for (const Store& store : stores()) {
+        if (store.change(1)) {
+            std::printf("%s said its change was saved\n", store.file);
+            ++failures;
+        }
+    }
+    if (PersistentStores::flushAll()) {
+        std::printf("the flush at quit said every change was saved\n");
+        ++failures;
+    }
+    return failures == 0 ? 0 : 1;
+}
+const bool unreadableRole =
+    test::registerChildRole("changes-to-files-it-cannot-read", &changesToFilesItCannotRead);
+
 QProcessEnvironment childEnvironment(const std::string& home) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(kHomeVariable, QString::fromStdString(home));
@@ -704,6 +878,36 @@ TEST_F(StateFileRecoveryTest, AFullDiskKeepsEveryFileAsItWas) {
     if (status == 77)
         GTEST_SKIP() << "no private mount namespace here (needs CAP_SYS_ADMIN)";
     EXPECT_EQ(status, 0) << said;
+}
+
+TEST_F(StateFileRecoveryTest, FilesASuperuserRunLeftUnreadableKeepTheChangesUnsaved) {
+    const std::vector<Store> all = stores();
+    for (const Store& store : all)
+        writeFile(pathOf(store), store.valid);
+    // As the superuser the files and folders are its own; otherwise the permissions alone keep
+    // this user out.
+    const bool superuser = ::geteuid() == 0;
+    const std::vector<std::string> folders = {dataFolder(),
+                                              PlatformLayout::current()->configFolder()};
+    for (const Store& store : all)
+        ASSERT_EQ(::chmod(pathOf(store).c_str(), superuser ? 0600 : 0), 0);
+    for (const std::string& folder : folders)
+        ASSERT_EQ(::chmod(folder.c_str(), superuser ? 0755 : 0555), 0);
+    test::makeReachable(tmp.path());
+
+    const auto [status, said] =
+        test::runChildRoleProcess("changes-to-files-it-cannot-read", childEnvironment(tmp.path()));
+    for (const std::string& folder : folders)
+        ::chmod(folder.c_str(), 0755);
+    if (status == 77)
+        GTEST_SKIP() << "cannot switch to another user";
+    EXPECT_EQ(status, 0) << said;
+    EXPECT_EQ(timesSaid(said, kNotSaved), 1u) << said;
+    for (const Store& store : all) {
+        ::chmod(pathOf(store).c_str(), 0600);
+        EXPECT_EQ(contents(pathOf(store)), store.valid) << store.file;
+        EXPECT_TRUE(setAside(pathOf(store)).isEmpty()) << store.file;
+    }
 }
 
 TEST_F(StateFileRecoveryTest, TwoProcessesOnOneHomeKeepEachOthersChanges) {
