@@ -3,6 +3,7 @@
 #include "AppDelegate.h"
 #include "Models/PersistentStores.h"
 #include "Models/Pref.h"
+#include "Platform/ClipboardHandOver.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/TerminationSignals.h"
 #include "Scanner/DiskScanner.h"
@@ -171,6 +172,9 @@ int SorvekApp::main(int& argc, char** argv) {
         bound = QuitBound::startingNow();
         // Quit, however it came: every job stops as Cancel Scan stops a scan.
         delegate.applicationWillTerminate(bound.jobsEnd);
+        // While they stop: what the user copied stays on the desktop's clipboard, as the
+        // application object would have handed it over as it went.
+        ClipboardHandOver::run(bound.jobsEnd);
     } // the model waits for a cleanup job until bound.jobsEnd at most
     // A start from now on is the next instance, not a request to this one.
     channel.stopListening();

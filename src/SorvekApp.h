@@ -17,8 +17,9 @@ public:
     // process's argument list, the program first.
     static int main(int& argc, char** argv);
     // A quit's one bound (PersistentStores::kQuitPatience), counted from its start, for every
-    // wait in it: the jobs (a cleanup job, the pools' jobs) may take its first
-    // PoolsAtExit::kWaitMs; the save the rest, so that it is never left without time.
+    // wait in it: the jobs (a cleanup job, the pools' jobs) and the clipboard's hand-over, which
+    // run side by side, may take its first PoolsAtExit::kWaitMs; the save the rest, so that it is
+    // never left without time.
     struct QuitBound {
         std::chrono::steady_clock::time_point jobsEnd;
         std::chrono::steady_clock::time_point end;

@@ -2,6 +2,8 @@
 #include "Models/CleanupHistoryStore.h"
 #include "Models/PersistentStores.h"
 #include "Models/RecentScansStore.h"
+#include "Models/SupportContact.h"
+#include "Platform/DesktopBridge.h"
 #include "Utilities/PoolsAtExit.h"
 #include "ViewModels/JobPools.h"
 #include "ViewModels/SorvekModel.h"
@@ -9,6 +11,8 @@
 #include "Views/Shell/MainWindow.h"
 #include "support/ChildRole.h"
 #include "support/TempDir.h"
+#include "support/TestClipboardManager.h"
+#include "support/VirtualDisplay.h"
 
 #include <QApplication>
 #include <QFile>
@@ -362,6 +366,61 @@ TEST(SorvekAppQuit, EveryWaitCountsWithinTheQuitsOneBound) {
     EXPECT_NE(said, std::string::npos) << output;
     EXPECT_EQ(output.find("not every change could be saved", said + 1), std::string::npos)
         << output;
+}
+
+// What the application does once its window is up: copies the support address (as when no mail
+// program opens it), then quits.
+void copyThenQuit() {
+    static bool copied = false;
+    if (!shownMainWindow())
+        return;
+    if (!copied) {
+        DesktopBridge::current().copyToClipboard(SupportContact::address());
+        copied = true;
+        return;
+    }
+    printQuitting();
+    QApplication::quit();
+}
+
+int copyAndQuit() {
+    return runApplication(&copyThenQuit);
+}
+const bool copyQuitRole = registerChildRole("copy-then-quit", copyAndQuit);
+
+// On an X display with a clipboard manager, what the user copied is handed to it at quit, as
+// the toolkit's own teardown would; a manager that does not answer holds the quit no longer
+// than its jobs may take.
+TEST(SorvekAppQuit, WhatWasCopiedGoesToTheClipboardManagerAtQuit) {
+    if (!VirtualDisplay::isInstalled())
+        GTEST_SKIP() << "needs Xvfb";
+    const struct {
+        const char* manager;
+        bool answers;
+    } cases[] = {{"answers", true}, {"never answers", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.manager);
+        VirtualDisplay server;
+        ASSERT_TRUE(server.start()) << server.report();
+        TestClipboardManager manager(server.name(), c.answers);
+        ASSERT_TRUE(manager.running());
+        TempDir home;
+        QProcessEnvironment env = applicationEnvironment(home);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("DISPLAY", server.name());
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("DBUS_SESSION_BUS_ADDRESS");
+
+        const auto [status, output] = runChildRoleProcess("copy-then-quit", env);
+        const std::int64_t tookMs = msSinceQuitting(output, steadyNowNs());
+        EXPECT_EQ(status, 0) << output;
+        ASSERT_GE(tookMs, 0) << output;
+        EXPECT_LT(tookMs, PoolsAtExit::kWaitMs + 1500) << output;
+        EXPECT_TRUE(manager.asked()) << output;
+        if (c.answers) {
+            EXPECT_EQ(manager.saved().value_or(QString()), SupportContact::address()) << output;
+        }
+    }
 }
 
 } // namespace
