@@ -1523,6 +1523,29 @@ TEST_F(SorvekModelTrashTest, AStoppedRunEndsAfterTheItemInHandAndRecordsWhatMove
     }
 }
 
+// At quit the model's end waits for a run whose move hangs only as long as the quit's bound for
+// its jobs leaves, not a wait of its own on top of what the quit has waited already.
+TEST_F(SorvekModelTrashTest, AtQuitTheModelWaitsForAHungRunOnlyWithinTheQuitsBound) {
+    file("hung/a.bin");
+    file("hung/b.bin");
+    scan(home.data() + "/hung");
+    selectAll({suggestion("杂项", {itemOf(node("a.bin")), itemOf(node("b.bin"))})});
+    TaskPause pause;
+    pause.at(1);
+    model->performCleanup();
+    ASSERT_TRUE(pause.waitReached()); // the first move hangs
+
+    using namespace std::chrono;
+    const auto quit = steady_clock::now();
+    model->cancelAllJobs(quit + milliseconds(300));
+    model.reset();
+    const auto took = duration_cast<milliseconds>(steady_clock::now() - quit);
+    EXPECT_GE(took.count(), 250);
+    EXPECT_LT(took.count(), 1500);
+    pause.resume();
+    pools.waitForDone(); // before the pause goes
+}
+
 // A stop ends a deletion for good after the item in hand, and at once when it waits for a Trash
 // that another copy keeps locked: what went is gone with its record, the rest stays in the Trash
 // with its record and on the receipt, to be tried again.
