@@ -140,8 +140,9 @@ TEST_F(PreviewKeysTest, AButtonTakesTheKeysOnlyWithItsRing) {
 
         // Space went on to the window, which it closed.
         EXPECT_EQ(!controller.window(), key == Qt::Key_Space);
-        if (!controller.window())
+        if (!controller.window()) {
             ASSERT_TRUE(openWithSpace());
+        }
         reveal = controller.sheet()->revealButton();
         controller.sheet()->preview()->setFocus(Qt::OtherFocusReason);
         for (int i = 0; i < 10 && !reveal->hasFocus(); ++i)
