@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -47,6 +49,17 @@ void reportForeign(const std::string& path) {
             PlatformLayout::current()->home +
             " does not own; running as another user, this run leaves it as it is and saves "
             "nothing there");
+}
+
+// A run that may write where the home's owner may not: the superuser, or a process given the
+// power to pass permission checks. An ordinary user's run can only write where that user may.
+bool privileged() {
+    if (::geteuid() == 0)
+        return true;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    return ::syscall(SYS_capget, &header, data) == 0 &&
+           (data[CAP_TO_INDEX(CAP_DAC_OVERRIDE)].effective & CAP_TO_MASK(CAP_DAC_OVERRIDE)) != 0;
 }
 
 std::string trimmed(std::string path) {
@@ -141,7 +154,7 @@ std::optional<Folder> openFolder(const std::string& path, bool create, mode_t mo
             start = from;
     }
     struct stat st {};
-    if (!start.empty() && !home.empty() && ::stat(home.c_str(), &st) == 0 &&
+    if (!start.empty() && !home.empty() && privileged() && ::stat(home.c_str(), &st) == 0 &&
         st.st_uid != ::geteuid()) {
         const uid_t owner = st.st_uid;
         // An XDG folder outside the home is the owner's to make: the way to it is not theirs.

@@ -37,14 +37,15 @@ struct Folder {
     bool allows(const struct stat& st) const { return !heldTo || st.st_uid == *heldTo; }
 };
 
-// The folder `path`, opened for writing in it. A run as another user than the home's owner (the
+// The folder `path`, opened for writing in it. A run with privileges the home's owner lacks (the
 // superuser with a user's HOME) opens a folder below the home, or below an XDG folder outside
 // it, one step at a time from there, checking with fstat what each step opened: a link is
 // followed only to a folder the home's owner owns. A way that leads to anything else is refused:
-// said once on standard error, nothing with errno EACCES, and `*refused` set. A run as the home's
-// owner opens the path as it is. With `create`, missing folders are made (`mode` less the umask),
-// each owned like the folder it is made in; but not an XDG folder outside the home for a run held
-// to its owner's files. Nothing, with errno set, when the folder cannot be opened.
+// said once on standard error, nothing with errno EACCES, and `*refused` set. Any other run (the
+// home's owner, an ordinary user whoever owns the home) can only write where it may already and
+// opens the path as it is. With `create`, missing folders are made (`mode` less the umask), each
+// owned like the folder it is made in; but not an XDG folder outside the home for a run held to
+// its owner's files. Nothing, with errno set, when the folder cannot be opened.
 std::optional<Folder> openFolder(const std::string& path, bool create, mode_t mode = 0777,
                                  bool* refused = nullptr);
 

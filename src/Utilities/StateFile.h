@@ -68,7 +68,7 @@ Loaded<T> load(const std::string& path, Decode decode, int64_t maxBytes = kMaxBy
 // Replaces the file in one step (a reader never sees half a file): the bytes go to a new file
 // beside it, which must be written whole and synced before it is renamed over the old one, so
 // a full disk leaves the old file as it was. A link to a file is followed and its target
-// replaced, save where a run as another user than the home's owner would follow it to what
+// replaced, save where a run with privileges the home's owner lacks would follow it to what
 // that owner does not own (FileOwner::followEntry: EACCES). Every step is taken in the folder
 // opened once (FileOwner::openFolder), never through the path again. The new file keeps the old
 // one's owner, group and permissions (where the process may give it away: see FileOwner). False

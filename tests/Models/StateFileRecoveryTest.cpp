@@ -35,6 +35,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <future>
+#include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -851,10 +852,96 @@ int storeWriter() {
 }
 const bool writerRole = test::registerChildRole("store-writer", &storeWriter);
 
+// An ordinary user's run, as user 65534, on the home and XDG folders its environment names:
+// every store, the autostart entry, the desktop entry and the Trash. Says what went wrong; 0
+// when nothing did, 77 when it cannot switch users.
+int savesAsAnOrdinaryUser() {
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(test::kUnprivilegedId) != 0 ||
+                             ::setuid(test::kUnprivilegedId) != 0))
+        return 77;
+    PlatformLayout::setCurrent(PlatformLayout::fromEnvironment());
+    int failures = 0;
+    const auto fail = [&](const std::string& what) {
+        std::printf("%s\n", what.c_str());
+        ++failures;
+    };
+    for (const Store& store : stores()) {
+        if (store.holds)
+            store.change(1);
+    }
+    if (!PersistentStores::flushAll())
+        fail("the save said not everything was saved");
+    if (!LoginItem::registerExecutable("/opt/sorvek/sorvek"))
+        fail("the autostart entry was not saved");
+    if (!DesktopEntry::install(QStringLiteral("org.example.sorvek"), "/opt/sorvek/sorvek"))
+        fail("the desktop entry was not saved");
+    const std::string data = PlatformLayout::current()->xdgDataHome;
+    writeFile(data + "/item.txt", "x");
+    UniqueFd parent(::open(data.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    int error = 0;
+    const auto item = FileIdentity::of(parent.get(), "item.txt");
+    if (!item || !TrashDirectory::forItem(parent.get(), *item, &error))
+        fail(std::string("no Trash: ") + std::strerror(error));
+    return failures == 0 ? 0 : 1;
+}
+const bool ordinaryUserRole =
+    test::registerChildRole("saves-as-an-ordinary-user", &savesAsAnOrdinaryUser);
+
 QProcessEnvironment childEnvironment(const std::string& home) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(kHomeVariable, QString::fromStdString(home));
     return env;
+}
+
+// An ordinary user's run is never refused for whose home it is (a container started as another
+// user, a service account, a shared folder): it can only write where that user may, and saves
+// in its own XDG folders.
+TEST_F(StateFileRecoveryTest, AnOrdinaryUserSavesInTheirOwnFoldersWhoeverOwnsTheHome) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to give the home to another account than the run's";
+    struct Case {
+        const char* what;
+        std::string home, config, data;
+    };
+    const Case cases[] = {
+        {"XDG folders below the home", tmp / "home", tmp / "home/.config",
+         tmp / "home/.local/share"},
+        {"XDG folders outside the home", tmp / "elsewhere", tmp / "xdg/config", tmp / "xdg/data"},
+    };
+    test::makeReachable(tmp.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& folder : {c.config, c.data}) {
+            ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+            ASSERT_EQ(::chown(folder.c_str(), test::kUnprivilegedId, test::kUnprivilegedId), 0);
+        }
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(c.home)));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", QString::fromStdString(c.home));
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString(c.config));
+        env.insert("XDG_DATA_HOME", QString::fromStdString(c.data));
+        const auto [status, said] = test::runChildRoleProcess("saves-as-an-ordinary-user", env);
+        if (status == 77)
+            GTEST_SKIP() << "cannot switch to user 65534";
+        EXPECT_EQ(status, 0) << said;
+        EXPECT_EQ(said.find("does not own"), std::string::npos) << said;
+
+        PlatformLayout layout = PlatformLayout::underHome(c.home);
+        layout.xdgConfigHome = c.config;
+        layout.xdgDataHome = c.data;
+        PlatformLayout::setCurrent(layout);
+        std::vector<std::string> files = {LoginItem::entryPath().toStdString(),
+                                          c.data + "/applications/org.example.sorvek.desktop"};
+        for (const Store& store : stores()) {
+            if (store.holds)
+                files.push_back(pathOf(store));
+        }
+        for (const std::string& file : files) {
+            struct stat st {};
+            EXPECT_EQ(::lstat(file.c_str(), &st), 0) << file << " was not saved";
+            EXPECT_EQ(st.st_uid, test::kUnprivilegedId) << file;
+        }
+    }
 }
 
 TEST_F(StateFileRecoveryTest, AFullDiskKeepsEveryFileAsItWas) {
