@@ -3,6 +3,7 @@
 #include "BuildSettings.h"
 #include "Platform/AppFolder.h"
 #include "Platform/DesktopBridge.h"
+#include "Platform/FileOwner.h"
 #include "Platform/PlatformLayout.h"
 #include "Platform/UpdateArchive.h"
 #include "Platform/UpdateFiles.h"
@@ -141,16 +142,18 @@ QUrl UpdateChecker::downloadPageURL() {
 
 std::string UpdateChecker::failureMarkerPath() {
     const std::string folder = PlatformLayout::current()->dataFolder();
-    QDir().mkpath(QFile::decodeName(QByteArray::fromStdString(folder)));
+    FileOwner::makeFolders(folder);
     return folder + "/update-failed";
 }
 
 bool UpdateChecker::consumeFailureMarker() {
     const std::string marker = failureMarkerPath();
+    // Removed in the folder that was checked, never through the path again.
+    const auto folder = FileOwner::openFolder(marker.substr(0, marker.rfind('/')), false);
     struct stat st {};
-    if (::lstat(marker.c_str(), &st) != 0)
+    if (!folder || ::fstatat(folder->fd.get(), "update-failed", &st, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
-    ::unlink(marker.c_str());
+    ::unlinkat(folder->fd.get(), "update-failed", 0);
     return true;
 }
 

@@ -382,17 +382,13 @@ std::optional<TrashDirectory> TrashDirectory::forItem(int parentFd, const FileId
     TrashDirectory trash;
     std::string home = homePath();
     if (auto probe = nearestExisting(home); probe && probe->sameMount(item)) {
-        if (!FileOwner::mayWrite(home)) {
-            setError(error, EACCES);
-            return std::nullopt;
-        }
-        if (!makePath(home, error))
-            return std::nullopt;
-        UniqueFd homeFd(::open(home.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (!homeFd) {
+        // Made and opened one step at a time: no link swapped in later redirects the Trash.
+        std::optional<FileOwner::Folder> homeFolder = FileOwner::openFolder(home, true, 0700);
+        if (!homeFolder) {
             setError(error, errno);
             return std::nullopt;
         }
+        const UniqueFd homeFd = std::move(homeFolder->fd);
         trash.files_ = openOwnedFolder(homeFd.get(), "files", true, &trash.filesIdentity_, error);
         if (!trash.files_)
             return std::nullopt;
@@ -536,8 +532,7 @@ bool TrashDirectory::show(const std::function<bool(const QUrl&)>& open) {
     if (opener(QUrl(QStringLiteral("trash:///"))))
         return true;
     std::string files = homePath() + "/files";
-    if (FileOwner::mayWrite(files))
-        makePath(files, nullptr);
+    makePath(files, nullptr);
     return opener(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(files))));
 }
 

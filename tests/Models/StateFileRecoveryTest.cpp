@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <future>
@@ -731,6 +732,164 @@ TEST_F(StateFileRecoveryTest, ARunAsTheSuperuserFollowsNoLinkOutOfTheUsersHome) 
     }
 }
 
+// Every entry below `folder`, links not followed, that `owner` does not own.
+std::vector<std::string> notOwnedBy(const std::string& folder, uid_t owner) {
+    std::vector<std::string> others;
+    QDirIterator it(QString::fromStdString(folder),
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const std::string path = it.next().toStdString();
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && st.st_uid != owner)
+            others.push_back(path + " uid " + std::to_string(st.st_uid));
+    }
+    return others;
+}
+
+void giveAway(const std::string& folder, uid_t owner) {
+    ::lchown(folder.c_str(), owner, owner);
+    QDirIterator it(QString::fromStdString(folder),
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        ::lchown(it.next().toStdString().c_str(), owner, owner);
+}
+
+// The same run while the home's owner keeps exchanging the folders it writes in, or the file
+// itself, with a link to the superuser's of the same kind (renameat2 RENAME_EXCHANGE), so that
+// the way changes between any two steps of a write: no step lands in the superuser's folders,
+// and what the run leaves in the home stays the owner's.
+TEST_F(StateFileRecoveryTest, ALinkSwappedInDuringARunAsTheSuperuserRedirectsNoWrite) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to run as one on another user's home";
+    const uid_t owner = test::kUnprivilegedId;
+    const auto layout = PlatformLayout::current();
+    test::TempDir rootOwned;
+    rootOwned.writeFile("data/usage.json", R"([{"date":0,"usedBytes":1}])");
+    rootOwned.writeFile("data/largefiles.json", R"({"/kept":["/kept/a"]})");
+    rootOwned.writeFile("data/recent.json", "[]");
+    rootOwned.writeFile("config/preferences.json", R"({"pref.kept": 1})");
+    rootOwned.writeFile("autostart/sorvek.desktop", "[Desktop Entry]\n");
+    rootOwned.writeFile("applications/org.example.sorvek.desktop", "[Desktop Entry]\n");
+    const Date now = dateFromReferenceSeconds(800'000'000.0);
+    const auto executable = [](int round) {
+        return "/opt/sorvek-" + std::to_string(round) + "/sorvek";
+    };
+    // Each writer and the entry on its way that the owner exchanges.
+    struct Writer {
+        std::string swapped;
+        const char* rootEntry;
+        std::function<void(int round)> write;
+    };
+    const std::vector<Writer> writers = {
+        {layout->dataFolder(), "data",
+         [&](int round) {
+             UsageHistoryStore::record(7, now + std::chrono::hours(24 * round));
+             LargeFileBaselineStore::newFiles("/r" + std::to_string(round), {"/r/a"});
+             RecentScansStore::add("/scanned-" + std::to_string(round), "scanned", 1, now);
+             CleanupHistoryStore::record(5, now);
+             CleanupExclusionsStore::add({"/ignored-" + std::to_string(round)});
+             PersistentStores::flushAll();
+         }},
+        {layout->configFolder(), "config",
+         [](int round) {
+             Preferences::setValue(QStringLiteral("pref.round"), round);
+             PersistentStores::flushAll();
+         }},
+        {LoginItem::entryPath().toStdString(), "autostart/sorvek.desktop",
+         [&](int round) {
+             LoginItem::registerExecutable(QString::fromStdString(executable(round)));
+         }},
+        {layout->xdgDataHome + "/applications", "applications",
+         [&](int round) {
+             DesktopEntry::install(QStringLiteral("org.example.sorvek"), executable(round));
+         }},
+    };
+    std::vector<std::string> entries;
+    for (const Writer& writer : writers) {
+        const QString swapped = QString::fromStdString(writer.swapped);
+        const bool folder = QFileInfo(QString::fromStdString(rootOwned / writer.rootEntry)).isDir();
+        ASSERT_TRUE(QDir().mkpath(folder ? swapped : QFileInfo(swapped).path()));
+        const std::string link = writer.swapped + ".swap";
+        ASSERT_EQ(::symlink((rootOwned / writer.rootEntry).c_str(), link.c_str()), 0) << link;
+        entries.push_back(writer.swapped);
+    }
+    giveAway(tmp.path(), owner);
+    // The home holds every file before the race starts.
+    int rounds = 0;
+    for (const Writer& writer : writers)
+        writer.write(rounds);
+    for (const std::string& file :
+         {dataFile("usage.json"), dataFile("largefiles.json"), dataFile("recent.json"),
+          layout->configFolder() + "/preferences.json", LoginItem::entryPath().toStdString(),
+          layout->xdgDataHome + "/applications/org.example.sorvek.desktop"})
+        ASSERT_TRUE(fileText(file).has_value()) << file;
+    const std::vector<std::string> before = treeOf(rootOwned.path());
+
+    // The owner, in a process of its own, for a second and a half; then every entry is back.
+    auto swapper = std::async(std::launch::async, [entries] {
+        std::string whyNot;
+        const auto said = test::runUnprivileged(
+            [&entries] {
+                std::vector<int> exchanges(entries.size());
+                const auto exchange = [&](size_t i) {
+                    if (::renameat2(AT_FDCWD, entries[i].c_str(), AT_FDCWD,
+                                    (entries[i] + ".swap").c_str(), RENAME_EXCHANGE) != 0)
+                        return false;
+                    ++exchanges[i];
+                    return true;
+                };
+                const auto until =
+                    std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+                while (std::chrono::steady_clock::now() < until) {
+                    for (size_t i = 0; i < entries.size(); ++i) {
+                        if (!exchange(i))
+                            return "cannot exchange " + entries[i] + ": " + std::strerror(errno);
+                    }
+                }
+                std::string out;
+                for (size_t i = 0; i < entries.size(); ++i) {
+                    if (exchanges[i] % 2 != 0 && !exchange(i))
+                        out += "cannot put back " + entries[i] + "\n";
+                }
+                return out;
+            },
+            &whyNot);
+        return said ? *said : "-" + whyNot;
+    });
+    const std::string said = test::standardErrorOf([&] {
+        while (swapper.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++rounds;
+            for (const Writer& writer : writers)
+                writer.write(rounds);
+        }
+        // And once more with every entry where it belongs.
+        ++rounds;
+        for (const Writer& writer : writers)
+            writer.write(rounds);
+    });
+    const std::string swapped = swapper.get();
+    if (swapped.starts_with("-"))
+        GTEST_SKIP() << swapped.substr(1);
+    ASSERT_EQ(swapped, "");
+
+    // What changed there, or was added, or went.
+    std::vector<std::string> after = treeOf(rootOwned.path()), changed;
+    std::set_symmetric_difference(before.begin(), before.end(), after.begin(), after.end(),
+                                  std::back_inserter(changed));
+    for (std::string& line : changed)
+        line = line.substr(0, 160);
+    EXPECT_EQ(changed, std::vector<std::string>()) << rounds << " rounds";
+    EXPECT_EQ(notOwnedBy(tmp.path(), owner), std::vector<std::string>()) << rounds << " rounds";
+    // The entries written last, with every entry back in place, landed in the home.
+    for (const std::string& file :
+         {LoginItem::entryPath().toStdString(),
+          layout->xdgDataHome + "/applications/org.example.sorvek.desktop"}) {
+        EXPECT_NE(fileText(file).value_or("").find(executable(rounds)), std::string::npos) << file;
+    }
+}
+
 // The child processes below share the home given in this variable.
 constexpr const char* kHomeVariable = "SORVEK_TEST_HOME";
 
@@ -866,10 +1025,96 @@ int changesToFilesItCannotRead() {
 const bool unreadableRole =
     test::registerChildRole("changes-to-files-it-cannot-read", &changesToFilesItCannotRead);
 
+// An ordinary user's run, as user 65534, on the home and XDG folders its environment names:
+// every store, the autostart entry, the desktop entry and the Trash. Says what went wrong; 0
+// when nothing did, 77 when it cannot switch users.
+int savesAsAnOrdinaryUser() {
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(test::kUnprivilegedId) != 0 ||
+                             ::setuid(test::kUnprivilegedId) != 0))
+        return 77;
+    PlatformLayout::setCurrent(PlatformLayout::fromEnvironment());
+    int failures = 0;
+    const auto fail = [&](const std::string& what) {
+        std::printf("%s\n", what.c_str());
+        ++failures;
+    };
+    for (const Store& store : stores()) {
+        if (store.holds)
+            store.change(1);
+    }
+    if (!PersistentStores::flushAll())
+        fail("the save said not everything was saved");
+    if (!LoginItem::registerExecutable("/opt/sorvek/sorvek"))
+        fail("the autostart entry was not saved");
+    if (!DesktopEntry::install(QStringLiteral("org.example.sorvek"), "/opt/sorvek/sorvek"))
+        fail("the desktop entry was not saved");
+    const std::string data = PlatformLayout::current()->xdgDataHome;
+    writeFile(data + "/item.txt", "x");
+    UniqueFd parent(::open(data.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    int error = 0;
+    const auto item = FileIdentity::of(parent.get(), "item.txt");
+    if (!item || !TrashDirectory::forItem(parent.get(), *item, &error))
+        fail(std::string("no Trash: ") + std::strerror(error));
+    return failures == 0 ? 0 : 1;
+}
+const bool ordinaryUserRole =
+    test::registerChildRole("saves-as-an-ordinary-user", &savesAsAnOrdinaryUser);
+
 QProcessEnvironment childEnvironment(const std::string& home) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(kHomeVariable, QString::fromStdString(home));
     return env;
+}
+
+// An ordinary user's run is never refused for whose home it is (a container started as another
+// user, a service account, a shared folder): it can only write where that user may, and saves
+// in its own XDG folders.
+TEST_F(StateFileRecoveryTest, AnOrdinaryUserSavesInTheirOwnFoldersWhoeverOwnsTheHome) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to give the home to another account than the run's";
+    struct Case {
+        const char* what;
+        std::string home, config, data;
+    };
+    const Case cases[] = {
+        {"XDG folders below the home", tmp / "home", tmp / "home/.config",
+         tmp / "home/.local/share"},
+        {"XDG folders outside the home", tmp / "elsewhere", tmp / "xdg/config", tmp / "xdg/data"},
+    };
+    test::makeReachable(tmp.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& folder : {c.config, c.data}) {
+            ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+            ASSERT_EQ(::chown(folder.c_str(), test::kUnprivilegedId, test::kUnprivilegedId), 0);
+        }
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(c.home)));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", QString::fromStdString(c.home));
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString(c.config));
+        env.insert("XDG_DATA_HOME", QString::fromStdString(c.data));
+        const auto [status, said] = test::runChildRoleProcess("saves-as-an-ordinary-user", env);
+        if (status == 77)
+            GTEST_SKIP() << "cannot switch to user 65534";
+        EXPECT_EQ(status, 0) << said;
+        EXPECT_EQ(said.find("does not own"), std::string::npos) << said;
+
+        PlatformLayout layout = PlatformLayout::underHome(c.home);
+        layout.xdgConfigHome = c.config;
+        layout.xdgDataHome = c.data;
+        PlatformLayout::setCurrent(layout);
+        std::vector<std::string> files = {LoginItem::entryPath().toStdString(),
+                                          c.data + "/applications/org.example.sorvek.desktop"};
+        for (const Store& store : stores()) {
+            if (store.holds)
+                files.push_back(pathOf(store));
+        }
+        for (const std::string& file : files) {
+            struct stat st {};
+            EXPECT_EQ(::lstat(file.c_str(), &st), 0) << file << " was not saved";
+            EXPECT_EQ(st.st_uid, test::kUnprivilegedId) << file;
+        }
+    }
 }
 
 TEST_F(StateFileRecoveryTest, AFullDiskKeepsEveryFileAsItWas) {
