@@ -140,9 +140,9 @@ bool AppDelegate::applicationShouldTerminateAfterLastWindowClosed() const {
     return !trayIconShown();
 }
 
-void AppDelegate::applicationWillTerminate() {
+void AppDelegate::applicationWillTerminate(std::chrono::steady_clock::time_point jobsEnd) {
     quitting_ = true;
-    model_->cancelAllJobs();
+    model_->cancelAllJobs(jobsEnd);
 }
 
 void AppDelegate::showMainWindow() {

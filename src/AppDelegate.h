@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 
 namespace sorvek {
@@ -31,8 +32,9 @@ public:
     void openItems(const QStringList& items);
     // Quit when the last window closes: unless the tray icon is on and actually shown.
     bool applicationShouldTerminateAfterLastWindowClosed() const;
-    // The application quits: every job of the model is told to stop.
-    void applicationWillTerminate();
+    // The application quits: every job of the model is told to stop; the model waits for a
+    // cleanup job at most until `jobsEnd` as it goes.
+    void applicationWillTerminate(std::chrono::steady_clock::time_point jobsEnd);
 
     // Shows the main window, making a new one when the last was closed.
     void showMainWindow();

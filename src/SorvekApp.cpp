@@ -3,6 +3,7 @@
 #include "AppDelegate.h"
 #include "Models/PersistentStores.h"
 #include "Models/Pref.h"
+#include "Platform/ClipboardHandOver.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/TerminationSignals.h"
 #include "Scanner/DiskScanner.h"
@@ -13,6 +14,8 @@
 #include <QApplication>
 #include <QFile>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -36,10 +39,16 @@ bool nonEmpty(const char* variable) {
     return v && *v;
 }
 
+std::chrono::milliseconds left(std::chrono::steady_clock::time_point deadline) {
+    return std::max(
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()),
+        std::chrono::milliseconds(0));
+}
+
 // What the user changed, on disk before the process ends; never waiting without bound, so a
 // stuck network disk or another process's lock cannot hold quit. Once at quit.
-void saveState() {
-    PersistentStores::flushAll();
+void saveState(std::chrono::milliseconds bound = PersistentStores::kQuitPatience) {
+    PersistentStores::flushAll(bound);
 }
 
 // Messages on standard error speak the language the user chose for the application.
@@ -154,22 +163,33 @@ int SorvekApp::main(int& argc, char** argv) {
 
     ContentView::setLaunchArguments(arguments);
     int status = 0;
+    QuitBound bound;
     {
         AppDelegate delegate;
         delegate.applicationDidFinishLaunching(&channel);
         delegate.showMainWindow();
         status = app.exec();
+        bound = QuitBound::startingNow();
         // Quit, however it came: every job stops as Cancel Scan stops a scan.
-        delegate.applicationWillTerminate();
-    }
+        delegate.applicationWillTerminate(bound.jobsEnd);
+        // While they stop: what the user copied stays on the desktop's clipboard, as the
+        // application object would have handed it over as it went.
+        ClipboardHandOver::run(bound.jobsEnd);
+    } // the model waits for a cleanup job until bound.jobsEnd at most
     // A start from now on is the next instance, not a request to this one.
     channel.stopListening();
-    endProcess(status);
+    endProcess(status, bound);
 }
 
-void SorvekApp::endProcess(int status) {
-    PoolsAtExit::drain();
-    saveState();
+SorvekApp::QuitBound SorvekApp::QuitBound::startingNow() {
+    const auto now = std::chrono::steady_clock::now();
+    return {now + std::chrono::milliseconds(PoolsAtExit::kWaitMs),
+            now + PersistentStores::kQuitPatience};
+}
+
+void SorvekApp::endProcess(int status, QuitBound bound) {
+    PoolsAtExit::drain(int(left(bound.jobsEnd).count()));
+    saveState(left(bound.end));
     // Not returning: the application object and the statics stay as they are for a job still
     // running after the drain's bound, and the state is already on disk.
     std::fflush(nullptr);

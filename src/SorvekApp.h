@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,10 +16,20 @@ public:
     // Runs the application's event loop; the process's exit status. `arguments` is the
     // process's argument list, the program first.
     static int main(int& argc, char** argv);
-    // The end of a quit: waits for the jobs still running on the process's pools (one bound for
-    // all), saves every store once (one bound for all), and ends the process with `status`
-    // without destroying the application object or the statics a job may still use.
-    [[noreturn]] static void endProcess(int status);
+    // A quit's one bound (PersistentStores::kQuitPatience), counted from its start, for every
+    // wait in it: the jobs (a cleanup job, the pools' jobs) and the clipboard's hand-over, which
+    // run side by side, may take its first PoolsAtExit::kWaitMs; the save the rest, so that it is
+    // never left without time.
+    struct QuitBound {
+        std::chrono::steady_clock::time_point jobsEnd;
+        std::chrono::steady_clock::time_point end;
+        static QuitBound startingNow();
+    };
+
+    // The end of a quit: waits for the jobs still running on the process's pools until
+    // `bound.jobsEnd`, saves every store once until `bound.end`, and ends the process with
+    // `status` without destroying the application object or the statics a job may still use.
+    [[noreturn]] static void endProcess(int status, QuitBound bound = QuitBound::startingNow());
 
     // Whether a window system is reachable: a platform chosen by QT_QPA_PLATFORM, or an X11 or
     // Wayland display named in the environment.

@@ -3,6 +3,7 @@
 #include "BuildSettings.h"
 #include "Platform/AppFolder.h"
 #include "Platform/DesktopBridge.h"
+#include "Platform/FileOwner.h"
 #include "Platform/PlatformLayout.h"
 #include "Platform/UpdateArchive.h"
 #include "Platform/UpdateFiles.h"
@@ -141,16 +142,18 @@ QUrl UpdateChecker::downloadPageURL() {
 
 std::string UpdateChecker::failureMarkerPath() {
     const std::string folder = PlatformLayout::current()->dataFolder();
-    QDir().mkpath(QFile::decodeName(QByteArray::fromStdString(folder)));
+    FileOwner::makeFolders(folder);
     return folder + "/update-failed";
 }
 
 bool UpdateChecker::consumeFailureMarker() {
     const std::string marker = failureMarkerPath();
+    // Removed in the folder that was checked, never through the path again.
+    const auto folder = FileOwner::openFolder(marker.substr(0, marker.rfind('/')), false);
     struct stat st {};
-    if (::lstat(marker.c_str(), &st) != 0)
+    if (!folder || ::fstatat(folder->fd.get(), "update-failed", &st, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
-    ::unlink(marker.c_str());
+    ::unlinkat(folder->fd.get(), "update-failed", 0);
     return true;
 }
 
@@ -206,12 +209,7 @@ std::optional<UpdateChecker::Appcast> UpdateChecker::decodeAppcast(const QByteAr
 }
 
 QString UpdateChecker::notesLanguage() {
-    if (std::optional<QString> forced = L10nOverride::chosenLanguage())
-        return *forced;
-    if (L10nOverride::returnsKeyAsIs())
-        return QStringLiteral("zh-Hans"); // forced to the source language
-    const QStringList preferred = AppLocale::preferredLocalizations();
-    return preferred.isEmpty() ? QStringLiteral("zh-Hans") : preferred.first();
+    return AppLocale::shownLanguage();
 }
 
 QString UpdateChecker::pickNotes(const Appcast& appcast) {

@@ -100,19 +100,19 @@
     </message>
     <message>
         <source>❌ 渲染失败</source>
-        <translation type="vanished">❌ Rendering failed</translation>
+        <translation>❌ Rendering failed</translation>
     </message>
     <message>
         <source>❌ 编码 PNG 失败</source>
-        <translation type="vanished">❌ PNG encoding failed</translation>
+        <translation>❌ PNG encoding failed</translation>
     </message>
     <message>
         <source>❌ 写文件失败：</source>
-        <translation type="vanished">❌ Could not write the file: </translation>
+        <translation>❌ Could not write the file: </translation>
     </message>
     <message>
         <source>用法: --smoke-preview &lt;文件A&gt; &lt;文件B&gt;</source>
-        <translation type="vanished">Usage: --smoke-preview &lt;fileA&gt; &lt;fileB&gt;</translation>
+        <translation>Usage: --smoke-preview &lt;fileA&gt; &lt;fileB&gt;</translation>
     </message>
     <message>
         <source> 等</source>
@@ -2526,6 +2526,154 @@ and counts the folders it may not read as protected. Nothing to switch on here.<
     <message>
         <source>请切换到已打开的 Sorvek 窗口，或结束它后再试。</source>
         <translation>Switch to the open Sorvek window, or end it and try again.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld 项已放回原处</source>
+        <translation>
+            <numerusform>%lld item put back</numerusform>
+            <numerusform>%lld items put back</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>   onClose 回调</source>
+        <translation>   onClose callback</translation>
+    </message>
+    <message>
+        <source>1  打开预览 A</source>
+        <translation>1  Open the preview of A</translation>
+    </message>
+    <message>
+        <source>2  关闭预览</source>
+        <translation>2  Close the preview</translation>
+    </message>
+    <message>
+        <source>3  再打开预览 A（此前在这里崩）</source>
+        <translation>3  Open the preview of A again (this used to crash)</translation>
+    </message>
+    <message>
+        <source>4  换成 B（窗口开着直接切换）</source>
+        <translation>4  Switch to B (while the window is open)</translation>
+    </message>
+    <message>
+        <source>5  关闭预览</source>
+        <translation>5  Close the preview</translation>
+    </message>
+    <message>
+        <source>6  再打开预览 B</source>
+        <translation>6  Open the preview of B again</translation>
+    </message>
+    <message>
+        <source>10 全部关闭</source>
+        <translation>10 Close everything</translation>
+    </message>
+    <message>
+        <source>✅ 冒烟通过：预览窗口打开、关闭、再打开与切换内容均无崩溃</source>
+        <translation>✅ Smoke run passed: the preview window opened, closed, reopened and switched content without crashing</translation>
+    </message>
+    <message numerus="yes">
+        <source>✅ 已写出 %lld 字节 → %@</source>
+        <translation>
+            <numerusform>✅ Wrote %lld byte → %@</numerusform>
+            <numerusform>✅ Wrote %lld bytes → %@</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>扫描并渲染仪表盘：%@ → %@</source>
+        <translation>Scanning and rendering the dashboard: %@ → %@</translation>
+    </message>
+    <message>
+        <source>分类：</source>
+        <translation>Categories: </translation>
+    </message>
+    <message>
+        <source>顶层项：</source>
+        <translation>Top-level items: </translation>
+    </message>
+    <message>
+        <source>实测 %@ · 系统报告已用 %@ · 差额 %@，说明展开</source>
+        <translation>Measured %@ · system reports %@ used · gap %@, explanation expanded</translation>
+    </message>
+    <message>
+        <source>实测 %@ · 系统报告已用 %@ · 差额 %@，说明收起</source>
+        <translation>Measured %@ · system reports %@ used · gap %@, explanation collapsed</translation>
+    </message>
+    <message numerus="yes">
+        <source>查询 "%@" 命中 %lld 条：</source>
+        <translation>
+            <numerusform>Search "%@": %lld hit: </numerusform>
+            <numerusform>Search "%@": %lld hits: </numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>❌ 擦屏幕冒烟失败：</source>
+        <translation>❌ Screen wipe smoke run failed: </translation>
+    </message>
+    <message>
+        <source>1  进入擦屏幕模式</source>
+        <translation>1  Enter screen wipe mode</translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld 块屏都盖上了黑窗</source>
+        <translation>
+            <numerusform>%lld screen is covered by a black window</numerusform>
+            <numerusform>All %lld screens are covered by black windows</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>2  按住 Esc 后松开 —— 应取消，不退出</source>
+        <translation>2  Hold Esc, then let go — cancels, does not exit</translation>
+    </message>
+    <message>
+        <source>松手取消后仍在擦屏幕模式</source>
+        <translation>Still in screen wipe mode after letting go</translation>
+    </message>
+    <message>
+        <source>3  按住 Esc 满 %@ 秒 —— 应退出</source>
+        <translation>3  Hold Esc for %@ s — exits</translation>
+    </message>
+    <message>
+        <source>长按退出，黑窗已全部关闭</source>
+        <translation>Exited by the long press; every black window is closed</translation>
+    </message>
+    <message>
+        <source>4  再次进入（窗口不复用；2.1.2 的崩溃就在这条重复开关的路径上）</source>
+        <translation>4  Enter again (windows are not reused; the 2.1.2 crash was on this path of repeated opening and closing)</translation>
+    </message>
+    <message>
+        <source>刚进入时的失活抖动被忽略</source>
+        <translation>The brief deactivation right after entering is ignored</translation>
+    </message>
+    <message>
+        <source>5  抖动复查 —— app 仍在前台就不该误退</source>
+        <translation>5  Second look at the deactivation — must not exit while the app is still in front</translation>
+    </message>
+    <message>
+        <source>复查看到 app 仍在前台，没有误退</source>
+        <translation>The second look found the app still in front; it did not exit</translation>
+    </message>
+    <message>
+        <source>   – app 真的失去了前台，复查退出正确；重新进入继续</source>
+        <translation>   – the app really lost the front; exiting on the second look is right; entering again to go on</translation>
+    </message>
+    <message>
+        <source>6  模拟 Cmd-Tab 走掉 —— 安全退出</source>
+        <translation>6  Simulate switching away (Alt+Tab) — safety exit</translation>
+    </message>
+    <message>
+        <source>app 失活后自动退出</source>
+        <translation>Exited on its own once the app was deactivated</translation>
+    </message>
+    <message>
+        <source>7  再次进入后模拟插拔显示器 —— 安全退出</source>
+        <translation>7  Enter again, then simulate plugging a display in or out — safety exit</translation>
+    </message>
+    <message>
+        <source>显示器配置变化后自动退出</source>
+        <translation>Exited on its own when the displays changed</translation>
+    </message>
+    <message>
+        <source>✅ 冒烟通过：擦屏幕模式进入 / 取消 / 长按退出 / 安全退出 / 重复开关无崩溃</source>
+        <translation>✅ Smoke run passed: screen wipe entered / canceled / exited by long press / safety exits / repeated opening without crashing</translation>
     </message>
 </context>
 </TS>

@@ -2457,5 +2457,165 @@
         <source>请切换到已打开的 Sorvek 窗口，或结束它后再试。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message numerus="yes">
+        <source>%lld 项已放回原处</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>❌ 渲染失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>用法: --smoke-preview &lt;文件A&gt; &lt;文件B&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>   onClose 回调</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1  打开预览 A</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2  关闭预览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3  再打开预览 A（此前在这里崩）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>4  换成 B（窗口开着直接切换）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>5  关闭预览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>6  再打开预览 B</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>10 全部关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>✅ 冒烟通过：预览窗口打开、关闭、再打开与切换内容均无崩溃</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>❌ 编码 PNG 失败</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>❌ 写文件失败：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>✅ 已写出 %lld 字节 → %@</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>扫描并渲染仪表盘：%@ → %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>分类：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>顶层项：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>实测 %@ · 系统报告已用 %@ · 差额 %@，说明展开</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>实测 %@ · 系统报告已用 %@ · 差额 %@，说明收起</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>查询 "%@" 命中 %lld 条：</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>❌ 擦屏幕冒烟失败：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1  进入擦屏幕模式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld 块屏都盖上了黑窗</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>2  按住 Esc 后松开 —— 应取消，不退出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>松手取消后仍在擦屏幕模式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3  按住 Esc 满 %@ 秒 —— 应退出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>长按退出，黑窗已全部关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>4  再次进入（窗口不复用；2.1.2 的崩溃就在这条重复开关的路径上）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>刚进入时的失活抖动被忽略</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>5  抖动复查 —— app 仍在前台就不该误退</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>复查看到 app 仍在前台，没有误退</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>   – app 真的失去了前台，复查退出正确；重新进入继续</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>6  模拟 Cmd-Tab 走掉 —— 安全退出</source>
+        <translation>6  模拟 Alt+Tab 切走 —— 安全退出</translation>
+    </message>
+    <message>
+        <source>app 失活后自动退出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>7  再次进入后模拟插拔显示器 —— 安全退出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>显示器配置变化后自动退出</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>✅ 冒烟通过：擦屏幕模式进入 / 取消 / 长按退出 / 安全退出 / 重复开关无崩溃</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -99,19 +99,19 @@
     </message>
     <message>
         <source>❌ 渲染失败</source>
-        <translation type="vanished">❌ 渲染失敗</translation>
+        <translation>❌ 渲染失敗</translation>
     </message>
     <message>
         <source>❌ 编码 PNG 失败</source>
-        <translation type="vanished">❌ 編碼 PNG 失敗</translation>
+        <translation>❌ 編碼 PNG 失敗</translation>
     </message>
     <message>
         <source>❌ 写文件失败：</source>
-        <translation type="vanished">❌ 寫入檔案失敗：</translation>
+        <translation>❌ 寫入檔案失敗：</translation>
     </message>
     <message>
         <source>用法: --smoke-preview &lt;文件A&gt; &lt;文件B&gt;</source>
-        <translation type="vanished">用法: --smoke-preview &lt;檔案A&gt; &lt;檔案B&gt;</translation>
+        <translation>用法: --smoke-preview &lt;檔案A&gt; &lt;檔案B&gt;</translation>
     </message>
     <message>
         <source> 等</source>
@@ -2472,6 +2472,150 @@
     <message>
         <source>请切换到已打开的 Sorvek 窗口，或结束它后再试。</source>
         <translation>請切換到已開啟的 Sorvek 視窗，或結束它後再試。</translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld 项已放回原处</source>
+        <translation>
+            <numerusform>%lld 項已放回原處</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>   onClose 回调</source>
+        <translation>   onClose 回呼</translation>
+    </message>
+    <message>
+        <source>1  打开预览 A</source>
+        <translation>1  打開預覽 A</translation>
+    </message>
+    <message>
+        <source>2  关闭预览</source>
+        <translation>2  關閉預覽</translation>
+    </message>
+    <message>
+        <source>3  再打开预览 A（此前在这里崩）</source>
+        <translation>3  再打開預覽 A（此前在這裡當掉）</translation>
+    </message>
+    <message>
+        <source>4  换成 B（窗口开着直接切换）</source>
+        <translation>4  換成 B（視窗開著直接切換）</translation>
+    </message>
+    <message>
+        <source>5  关闭预览</source>
+        <translation>5  關閉預覽</translation>
+    </message>
+    <message>
+        <source>6  再打开预览 B</source>
+        <translation>6  再打開預覽 B</translation>
+    </message>
+    <message>
+        <source>10 全部关闭</source>
+        <translation>10 全部關閉</translation>
+    </message>
+    <message>
+        <source>✅ 冒烟通过：预览窗口打开、关闭、再打开与切换内容均无崩溃</source>
+        <translation>✅ 冒煙通過：預覽視窗打開、關閉、再打開與切換內容均無當機</translation>
+    </message>
+    <message numerus="yes">
+        <source>✅ 已写出 %lld 字节 → %@</source>
+        <translation>
+            <numerusform>✅ 已寫出 %lld 位元組 → %@</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>扫描并渲染仪表盘：%@ → %@</source>
+        <translation>掃描並繪製儀表板：%@ → %@</translation>
+    </message>
+    <message>
+        <source>分类：</source>
+        <translation>分類：</translation>
+    </message>
+    <message>
+        <source>顶层项：</source>
+        <translation>頂層項目：</translation>
+    </message>
+    <message>
+        <source>实测 %@ · 系统报告已用 %@ · 差额 %@，说明展开</source>
+        <translation>實測 %@ · 系統回報已用 %@ · 差額 %@，說明展開</translation>
+    </message>
+    <message>
+        <source>实测 %@ · 系统报告已用 %@ · 差额 %@，说明收起</source>
+        <translation>實測 %@ · 系統回報已用 %@ · 差額 %@，說明收合</translation>
+    </message>
+    <message numerus="yes">
+        <source>查询 "%@" 命中 %lld 条：</source>
+        <translation>
+            <numerusform>查詢「%@」命中 %lld 筆：</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>❌ 擦屏幕冒烟失败：</source>
+        <translation>❌ 擦螢幕冒煙失敗：</translation>
+    </message>
+    <message>
+        <source>1  进入擦屏幕模式</source>
+        <translation>1  進入擦螢幕模式</translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld 块屏都盖上了黑窗</source>
+        <translation>
+            <numerusform>%lld 個螢幕都蓋上了黑色視窗</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>2  按住 Esc 后松开 —— 应取消，不退出</source>
+        <translation>2  按住 Esc 後放開 —— 應取消，不離開</translation>
+    </message>
+    <message>
+        <source>松手取消后仍在擦屏幕模式</source>
+        <translation>放開取消後仍在擦螢幕模式</translation>
+    </message>
+    <message>
+        <source>3  按住 Esc 满 %@ 秒 —— 应退出</source>
+        <translation>3  按住 Esc 滿 %@ 秒 —— 應離開</translation>
+    </message>
+    <message>
+        <source>长按退出，黑窗已全部关闭</source>
+        <translation>長按離開，黑色視窗已全部關閉</translation>
+    </message>
+    <message>
+        <source>4  再次进入（窗口不复用；2.1.2 的崩溃就在这条重复开关的路径上）</source>
+        <translation>4  再次進入（視窗不重複使用；2.1.2 的當機就在這條重複開關的路徑上）</translation>
+    </message>
+    <message>
+        <source>刚进入时的失活抖动被忽略</source>
+        <translation>剛進入時的短暫失去焦點被忽略</translation>
+    </message>
+    <message>
+        <source>5  抖动复查 —— app 仍在前台就不该误退</source>
+        <translation>5  失去焦點複查 —— App 仍在前景就不該誤離開</translation>
+    </message>
+    <message>
+        <source>复查看到 app 仍在前台，没有误退</source>
+        <translation>複查看到 App 仍在前景，沒有誤離開</translation>
+    </message>
+    <message>
+        <source>   – app 真的失去了前台，复查退出正确；重新进入继续</source>
+        <translation>   – App 真的離開了前景，複查後離開正確；重新進入繼續</translation>
+    </message>
+    <message>
+        <source>6  模拟 Cmd-Tab 走掉 —— 安全退出</source>
+        <translation>6  模擬 Alt+Tab 切走 —— 安全離開</translation>
+    </message>
+    <message>
+        <source>app 失活后自动退出</source>
+        <translation>App 失去焦點後自動離開</translation>
+    </message>
+    <message>
+        <source>7  再次进入后模拟插拔显示器 —— 安全退出</source>
+        <translation>7  再次進入後模擬插拔顯示器 —— 安全離開</translation>
+    </message>
+    <message>
+        <source>显示器配置变化后自动退出</source>
+        <translation>顯示器配置變化後自動離開</translation>
+    </message>
+    <message>
+        <source>✅ 冒烟通过：擦屏幕模式进入 / 取消 / 长按退出 / 安全退出 / 重复开关无崩溃</source>
+        <translation>✅ 冒煙通過：擦螢幕模式進入 / 取消 / 長按離開 / 安全離開 / 重複開關無當機</translation>
     </message>
 </context>
 </TS>

@@ -34,7 +34,7 @@ CleanupExclusionsStore::Paths CleanupExclusionsStore::remove(const std::string& 
 }
 
 CleanupExclusionsStore::Paths CleanupExclusionsStore::removeAll() {
-    return exclusionsStore().replace({});
+    return exclusionsStore().clear();
 }
 
 bool CleanupExclusionsStore::flush(std::optional<std::chrono::milliseconds> bound) {

@@ -21,6 +21,7 @@ public:
     static Paths load();
     static Paths add(const std::vector<std::string>& paths);
     static Paths remove(const std::string& path);
+    // Removes the paths held now; one another process adds meanwhile stays in the file.
     static Paths removeAll();
 
     // Waits until the changes are on disk, at most `bound`; true when none is left unsaved.

@@ -23,19 +23,40 @@ bool CleanupResult::markLeftTrash(size_t index, LocalText reason, bool restored)
         return false;
     TrashedItem& item = trashedItems[index];
     item.leftTrash = std::move(reason);
-    if (restored)
-        usedAfter = std::min(usedAfter + std::max<int64_t>(item.removedBytes, 0), usedBefore);
+    if (!restored)
+        return true;
+    item.restored = true;
+    usedAfter = std::min(usedAfter + std::max<int64_t>(item.removedBytes, 0), usedBefore);
+    const auto less = [](int64_t from, int64_t by) {
+        return std::max<int64_t>(from - std::max<int64_t>(by, 0), 0);
+    };
+    trashedBytes = less(trashedBytes, item.movedBytes);
+    itemCount = less(itemCount, 1);
+    fileCount = less(fileCount, item.fileCount);
+    if (item.detail >= 0 && size_t(item.detail) < details.size()) {
+        Detail& row = details[size_t(item.detail)];
+        row.bytes = less(row.bytes, item.movedBytes);
+        row.itemCount = less(row.itemCount, 1);
+        row.putBack += 1;
+    }
     return true;
+}
+
+int64_t CleanupResult::itemsPutBack() const {
+    return std::count_if(trashedItems.begin(), trashedItems.end(),
+                         [](const TrashedItem& item) { return item.restored; });
 }
 
 bool CleanupResult::detailLeftTrash(size_t index) const {
     if (index >= details.size())
         return false;
+    // Restored items have left the row's count already.
     const int64_t gone =
         std::count_if(trashedItems.begin(), trashedItems.end(), [&](const TrashedItem& item) {
-            return item.leftTrash && item.detail == int(index);
+            return item.leftTrash && !item.restored && item.detail == int(index);
         });
-    return gone >= 1 && gone >= details[index].itemCount;
+    const Detail& row = details[index];
+    return (gone >= 1 || row.putBack >= 1) && gone >= row.itemCount;
 }
 
 void CleanupResult::applyPermanentDeletion(const std::vector<PermanentDeletionOutcome>& outcomes) {
@@ -45,6 +66,9 @@ void CleanupResult::applyPermanentDeletion(const std::vector<PermanentDeletionOu
     std::vector<TrashedItem> stayed;
     for (size_t i = 0; i < trashedItems.size(); ++i) {
         TrashedItem& item = trashedItems[i];
+        // Back where it came from: nothing is left to do with it.
+        if (item.restored)
+            continue;
         if (i < outcomes.size() && outcomes[i].url)
             item.request.url = *outcomes[i].url;
         if (i < outcomes.size() && outcomes[i].isDeleted()) {

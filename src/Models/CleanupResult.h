@@ -19,6 +19,8 @@ struct CleanupResult {
         LocalText title; // looked up when shown
         int64_t bytes = 0;
         int64_t itemCount = 0; // the items moved in this group
+        // Items of the group restored since: taken out of bytes and itemCount.
+        int64_t putBack = 0;
         bool operator==(const Detail&) const = default;
     };
 
@@ -51,16 +53,20 @@ struct CleanupResult {
     int64_t itemsInTrash() const;
     bool isPermanentDeletionRunning() const { return permanentDeletionRunning_; }
 
-    // Marks trashedItems[index] as gone from the Trash, for `reason`; one `restored` (back where
-    // it came from) is back in the scanned folder, so the "after" estimate takes it in again.
-    // False when it was already marked.
+    // Marks trashedItems[index] as gone from the Trash, for `reason`. One `restored` (back where
+    // it came from) was put back, not cleaned: it leaves the moved bytes, items and files and its
+    // detail row's figures, and the "after" estimate takes it in again. False when it was
+    // already marked.
     bool markLeftTrash(size_t index, LocalText reason, bool restored);
+    // The trashed items known to be back where they came from.
+    int64_t itemsPutBack() const;
     // Every item the detail row `index` moved is known to have left the Trash: nothing of it is
     // there any more.
     bool detailLeftTrash(size_t index) const;
 
     // outcomes[i] belongs to trashedItems[i]. Ends a running permanent deletion. A partly
-    // deleted item adds what went to the deleted bytes and stays with the rest.
+    // deleted item adds what went to the deleted bytes and stays with the rest; a restored one
+    // is done with, not a failure.
     void applyPermanentDeletion(const std::vector<PermanentDeletionOutcome>& outcomes);
 
 private:

@@ -3,8 +3,8 @@
 #include "Models/FileManagerFallback.h"
 #include "Platform/AppFolder.h"
 #include "Platform/DesktopEntry.h"
+#include "Platform/FileOwner.h"
 
-#include <QDir>
 #include <QFile>
 
 namespace sorvek {
@@ -35,7 +35,7 @@ std::optional<bool> FinderService::isEnabled() {
 
 void FinderService::openSystemSettings() {
     const QString folder = DesktopEntry::userApplicationsFolder();
-    QDir().mkpath(folder);
+    FileOwner::makeFolders(QFile::encodeName(folder).toStdString());
     FileManagerFallback::showFolder(QFile::encodeName(folder).toStdString());
 }
 

@@ -5,6 +5,7 @@
 #include "Platform/PlatformLayout.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "Utilities/QtCatalogue.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -250,12 +251,13 @@ void Pref::applyAppLanguage(AppLanguage language) {
         L10nOverride::followSystem();
         Preferences::remove(appleLanguages);
         Formatting::syncLocale(std::nullopt);
-        return;
+    } else {
+        const QString id = language.rawValue();
+        L10nOverride::set(id);
+        Preferences::setValue(appleLanguages, QStringList{id});
+        Formatting::syncLocale(id);
     }
-    const QString id = language.rawValue();
-    L10nOverride::set(id);
-    Preferences::setValue(appleLanguages, QStringList{id});
-    Formatting::syncLocale(id);
+    QtCatalogue::follow();
 }
 
 void Pref::applyLaunchAtLogin(bool enabled) {

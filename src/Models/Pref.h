@@ -86,7 +86,8 @@ public:
     static void setSizeUnit(SizeUnit value);
     static void setLargeFileThresholdGB(double gigabytes);
 
-    // The interface language: the in-app override, "AppleLanguages" and the formatters' locale.
+    // The interface language: the in-app override, "AppleLanguages", the formatters' locale and
+    // Qt's own catalogue.
     static void applyAppLanguage(AppLanguage language);
     // Adds or removes the login item; errors are dropped (the preference keeps the choice).
     static void applyLaunchAtLogin(bool enabled);

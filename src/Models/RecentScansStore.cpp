@@ -45,7 +45,7 @@ std::vector<RecentScan> RecentScansStore::remove(const std::string& path) {
 }
 
 void RecentScansStore::removeAll() {
-    recentsStore().replace({});
+    recentsStore().clear();
 }
 
 bool RecentScansStore::flush(std::optional<std::chrono::milliseconds> bound) {

@@ -24,6 +24,7 @@ public:
     static std::vector<RecentScan> add(const std::string& path, const QString& name, int64_t size,
                                        Date now = dateNow());
     static std::vector<RecentScan> remove(const std::string& path);
+    // Removes the entries listed now; one another process adds meanwhile stays in the file.
     static void removeAll();
 
     // Waits until every change made so far is on disk (tests, quit).

@@ -25,6 +25,13 @@ struct TrashedItem {
     // The scanned tree's bytes its move took off the receipt's "after" estimate (what came
     // along inside it included): what that estimate gets back when the item is restored.
     int64_t removedBytes = 0;
+    // What its move added to the receipt's moved bytes (and its detail row's) and file count:
+    // what they give back when it is restored.
+    int64_t movedBytes = 0;
+    int64_t fileCount = 0;
+    // It left the Trash for where it came from (restored): put back, not a failure, and no
+    // longer counted as cleaned.
+    bool restored = false;
 };
 
 } // namespace sorvek

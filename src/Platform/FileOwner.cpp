@@ -1,12 +1,13 @@
 #include "Platform/FileOwner.h"
 
 #include "Platform/PlatformLayout.h"
-#include "Platform/UniqueFd.h"
 #include "Utilities/SayOnce.h"
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -35,61 +36,42 @@ void followFolder(int folderFd, const char* name) {
 
 namespace {
 
+constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
 bool isBelow(const std::string& path, const std::string& folder) {
     return !folder.empty() && path.size() > folder.size() + 1 && path.starts_with(folder) &&
            path[folder.size()] == '/';
 }
 
 // Once per entry: every store's write would say it again.
-void reportForeign(const std::string& path, const std::string& home) {
-    sayOnce("Sorvek: " + path + " leads to something the owner of " + home +
+void reportForeign(const std::string& path) {
+    sayOnce("Sorvek: " + path + " leads to something the owner of " +
+            PlatformLayout::current()->home +
             " does not own; running as another user, this run leaves it as it is and saves "
             "nothing there");
 }
 
-} // namespace
-
-bool mayWrite(const std::string& path) {
-    const auto layout = PlatformLayout::current();
-    struct stat home {};
-    if (layout->home.empty() || ::stat(layout->home.c_str(), &home) != 0 ||
-        home.st_uid == ::geteuid())
+// A run that may write where the home's owner may not: the superuser, or a process given the
+// power to pass permission checks. An ordinary user's run can only write where that user may.
+bool privileged() {
+    if (::geteuid() == 0)
         return true;
-    // The entries below the home on the way to `path`; or an XDG folder outside the home and
-    // those below it.
-    std::vector<std::string> entries;
-    size_t slash = std::string::npos;
-    if (isBelow(path, layout->home)) {
-        slash = layout->home.size();
-    } else {
-        for (const std::string& folder : {layout->xdgDataHome, layout->xdgConfigHome}) {
-            if (path == folder || isBelow(path, folder)) {
-                entries.push_back(folder);
-                slash = folder.size();
-                break;
-            }
-        }
-    }
-    while (slash < path.size()) {
-        slash = path.find('/', slash + 1);
-        entries.push_back(path.substr(0, slash));
-    }
-    for (const std::string& entry : entries) {
-        struct stat st {};
-        if (::stat(entry.c_str(), &st) != 0)
-            return true; // what is missing from here on this run makes, owned like its folder
-        if (st.st_uid != home.st_uid) {
-            reportForeign(entry, layout->home);
-            return false;
-        }
-    }
-    return true;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    return ::syscall(SYS_capget, &header, data) == 0 &&
+           (data[CAP_TO_INDEX(CAP_DAC_OVERRIDE)].effective & CAP_TO_MASK(CAP_DAC_OVERRIDE)) != 0;
 }
 
-bool makeFolders(const std::string& path, mode_t mode) {
+std::string trimmed(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+// The folders of `path` that are missing, made by path: for a run that can only write where it
+// may anyway.
+bool makeFoldersAlong(const std::string& path, mode_t mode) {
     std::string folder = path;
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
     std::vector<std::string> missing;
     struct stat st {};
     while (!folder.empty() && ::stat(folder.c_str(), &st) != 0) {
@@ -109,10 +91,134 @@ bool makeFolders(const std::string& path, mode_t mode) {
         const std::string parent = slash == std::string::npos ? "."
                                    : slash == 0               ? "/"
                                                               : it->substr(0, slash);
-        if (UniqueFd above(::open(parent.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)); above)
+        if (UniqueFd above(::open(parent.c_str(), kFolderFlags)); above)
             followFolder(above.get(), it->substr(slash + 1).c_str());
     }
     return true;
+}
+
+std::optional<Folder> refuse(const std::string& path, bool* refused) {
+    reportForeign(path);
+    if (refused)
+        *refused = true;
+    errno = EACCES;
+    return std::nullopt;
+}
+
+// Below `start` (opened, the home's owner's) to `path`, one step at a time: each step opened
+// relative to the last, links followed by the kernel and what was opened checked with fstat.
+std::optional<Folder> walk(UniqueFd start, const std::string& startPath, const std::string& path,
+                           uid_t owner, bool create, mode_t mode, bool* refused) {
+    Folder folder{std::move(start), owner};
+    std::string shown = startPath;
+    size_t at = startPath.size();
+    while (at < path.size()) {
+        const size_t next = std::min(path.find('/', at + 1), path.size());
+        const std::string name = path.substr(at + 1, next - at - 1);
+        at = next;
+        if (name.empty() || name == ".")
+            continue;
+        shown += "/" + name;
+        UniqueFd step(::openat(folder.fd.get(), name.c_str(), kFolderFlags));
+        if (!step && errno == ENOENT && create) {
+            // Given away before it is opened: what is opened is checked whatever stands there.
+            if (::mkdirat(folder.fd.get(), name.c_str(), mode) == 0)
+                followFolder(folder.fd.get(), name.c_str());
+            else if (errno != EEXIST)
+                return std::nullopt;
+            step.reset(::openat(folder.fd.get(), name.c_str(), kFolderFlags));
+        }
+        struct stat st {};
+        if (!step || ::fstat(step.get(), &st) != 0)
+            return std::nullopt;
+        if (!folder.allows(st))
+            return refuse(shown, refused);
+        folder.fd = std::move(step);
+    }
+    return folder;
+}
+
+} // namespace
+
+std::optional<Folder> openFolder(const std::string& path, bool create, mode_t mode, bool* refused) {
+    if (refused)
+        *refused = false;
+    const std::string folder = trimmed(path);
+    const auto layout = PlatformLayout::current();
+    const std::string home = trimmed(layout->home);
+    // Where the way starts: the home, or an XDG folder outside it.
+    std::string start;
+    for (const std::string& from :
+         {home, trimmed(layout->xdgDataHome), trimmed(layout->xdgConfigHome)}) {
+        if (start.empty() && !from.empty() && (folder == from || isBelow(folder, from)))
+            start = from;
+    }
+    struct stat st {};
+    if (!start.empty() && !home.empty() && privileged() && ::stat(home.c_str(), &st) == 0 &&
+        st.st_uid != ::geteuid()) {
+        const uid_t owner = st.st_uid;
+        // An XDG folder outside the home is the owner's to make: the way to it is not theirs.
+        UniqueFd startFd(::open(start.c_str(), kFolderFlags));
+        if (!startFd || ::fstat(startFd.get(), &st) != 0)
+            return std::nullopt;
+        if (st.st_uid != owner)
+            return refuse(start, refused);
+        return walk(std::move(startFd), start, folder, owner, create, mode, refused);
+    }
+    if (create && !makeFoldersAlong(folder, mode))
+        return std::nullopt;
+    UniqueFd fd(::open(folder.c_str(), kFolderFlags));
+    if (!fd)
+        return std::nullopt;
+    return Folder{std::move(fd), std::nullopt};
+}
+
+std::optional<Entry> followEntry(const Folder& folder, const std::string& name,
+                                 const std::string& path) {
+    Entry entry{{UniqueFd(::fcntl(folder.fd.get(), F_DUPFD_CLOEXEC, 0)), folder.heldTo}, name};
+    if (!entry.folder.fd)
+        return std::nullopt;
+    // As many links as the kernel follows in one path; a longer chain is left to the caller.
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (::fstatat(entry.folder.fd.get(), entry.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return entry; // missing: written here
+        if (!S_ISLNK(st.st_mode)) {
+            if (!entry.folder.allows(st)) {
+                refuse(path, nullptr);
+                return std::nullopt;
+            }
+            return entry;
+        }
+        char target[PATH_MAX];
+        const ssize_t length =
+            ::readlinkat(entry.folder.fd.get(), entry.name.c_str(), target, sizeof target - 1);
+        if (length <= 0)
+            return entry;
+        const std::string link(target, size_t(length));
+        const size_t slash = link.rfind('/');
+        const std::string name = slash == std::string::npos ? link : link.substr(slash + 1);
+        if (name.empty() || name == "." || name == "..")
+            return entry; // stands for a folder: not a file to replace
+        const std::string above = slash == std::string::npos ? "."
+                                  : slash == 0               ? "/"
+                                                             : link.substr(0, slash);
+        UniqueFd next(::openat(entry.folder.fd.get(), above.c_str(), kFolderFlags));
+        struct stat there {};
+        if (!next || ::fstatat(next.get(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0)
+            return entry; // dangling: the link itself is replaced
+        if (entry.folder.heldTo && (::fstat(next.get(), &st) != 0 || !entry.folder.allows(st))) {
+            refuse(path, nullptr);
+            return std::nullopt;
+        }
+        entry.folder.fd = std::move(next);
+        entry.name = name;
+    }
+    return entry;
+}
+
+bool makeFolders(const std::string& path, mode_t mode) {
+    return openFolder(path, true, mode).has_value();
 }
 
 } // namespace sorvek::FileOwner

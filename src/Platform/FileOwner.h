@@ -1,6 +1,10 @@
 #pragma once
 
+#include "Platform/UniqueFd.h"
+
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace sorvek::FileOwner {
@@ -21,16 +25,46 @@ void followFolder(int fd, int folderFd);
 // the folder's owner and group when another user owns the folder; links are not followed.
 void followFolder(int folderFd, const char* name);
 
-// Whether this run may write, rename, set aside or create the state file or folder `path`. A run
-// as another user than the home's owner (a superuser run with the user's HOME) must not follow
-// the user's links out of the home: false when `path`, or a folder on the way to it below the
-// home (or below an XDG folder outside it), leads to something the home's owner does not own;
-// that is said once on standard error. True for a run as the home's owner, for what does not
-// exist yet (beyond the last folder that does) and for paths outside the home and XDG folders.
-bool mayWrite(const std::string& path);
+// A folder a run writes in, opened once: every later step (lock, new file, owner, rename,
+// removal) is taken relative to `fd`, so a link swapped in on the way afterwards redirects
+// nothing.
+struct Folder {
+    UniqueFd fd; // O_PATH
+    // The home's owner, for a run held to what that owner owns (see openFolder).
+    std::optional<uid_t> heldTo;
+
+    // Whether this run may write or replace what `st` describes, found in this folder.
+    bool allows(const struct stat& st) const { return !heldTo || st.st_uid == *heldTo; }
+};
+
+// The folder `path`, opened for writing in it. A run with privileges the home's owner lacks (the
+// superuser with a user's HOME) opens a folder below the home, or below an XDG folder outside
+// it, one step at a time from there, checking with fstat what each step opened: a link is
+// followed only to a folder the home's owner owns. A way that leads to anything else is refused:
+// said once on standard error, nothing with errno EACCES, and `*refused` set. Any other run (the
+// home's owner, an ordinary user whoever owns the home) can only write where it may already and
+// opens the path as it is. With `create`, missing folders are made (`mode` less the umask), each
+// owned like the folder it is made in; but not an XDG folder outside the home for a run held to
+// its owner's files. Nothing, with errno set, when the folder cannot be opened.
+std::optional<Folder> openFolder(const std::string& path, bool create, mode_t mode = 0777,
+                                 bool* refused = nullptr);
+
+// The entry a write of `name` in `folder` replaces.
+struct Entry {
+    Folder folder;
+    std::string name;
+};
+
+// `name` itself, or, where a link stands there and leads to an entry that exists, that entry in
+// its own folder (a dangling link is itself replaced). For a run held to the home owner's files,
+// an entry that is not the owner's, or a link to a folder that is not, is refused: said once as
+// `path`, nothing with errno EACCES. Nothing with errno set also when no descriptor is left.
+std::optional<Entry> followEntry(const Folder& folder, const std::string& name,
+                                 const std::string& path);
 
 // Creates the folders of `path` that are missing, with `mode` (less the umask), each owned like
-// the folder it is made in. False with errno set when one cannot be made.
+// the folder it is made in, as openFolder does. False with errno set when one cannot be made or
+// the way is refused.
 bool makeFolders(const std::string& path, mode_t mode = 0777);
 
 } // namespace sorvek::FileOwner

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,15 +69,20 @@ bool registerExecutable(const QString& executable) {
 }
 
 bool unregister() {
-    const QByteArray path = QFile::encodeName(entryPath());
+    const std::string path = QFile::encodeName(entryPath()).toStdString();
+    const size_t slash = path.rfind('/');
+    const std::string name = path.substr(slash + 1);
+    // Removed in the folder that was checked, never through the path again.
+    bool refused = false;
+    const auto folder = FileOwner::openFolder(path.substr(0, slash), false, 0777, &refused);
     struct stat st {};
-    if (::lstat(path.constData(), &st) != 0)
-        return true; // nothing to remove
-    if (!FileOwner::mayWrite(path.toStdString()))
+    if (!folder)
+        return !refused && (errno == ENOENT || errno == ENOTDIR); // nothing to remove
+    if (::fstatat(folder->fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return true;
+    if (S_ISDIR(st.st_mode) || !FileOwner::followEntry(*folder, name, path))
         return false;
-    if (S_ISDIR(st.st_mode))
-        return false;
-    return ::unlink(path.constData()) == 0;
+    return ::unlinkat(folder->fd.get(), name.c_str(), 0) == 0;
 }
 
 bool isRegistered() {

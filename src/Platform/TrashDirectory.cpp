@@ -1,21 +1,29 @@
 #include "Platform/TrashDirectory.h"
 
+#include "Platform/DirectoryListing.h"
 #include "Platform/FileOwner.h"
 #include "Platform/LongPath.h"
 #include "Platform/MountTable.h"
 #include "Platform/PlatformLayout.h"
+#include "Platform/TrashFolders.h"
 
 #include <QDesktopServices>
 #include <QFile>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <mutex>
+#include <set>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
+#include <tuple>
 #include <unistd.h>
 
 namespace sorvek {
@@ -26,6 +34,36 @@ constexpr std::string_view kInfoSuffix = ".trashinfo";
 // NAME.trashinfo must fit one file name.
 constexpr size_t kMaxName = NAME_MAX - kInfoSuffix.size();
 constexpr int kMaxAttempts = 100000;
+
+// The mode of the empty entry a move into the Trash makes to hold a name where rename flags
+// are refused: write permission for its owner alone, which no item a user trashes is likely to
+// have. It is given at creation, so a move ended at any point leaves the entry marked; a umask
+// or a default ACL only takes bits away (the entry then goes unrecognised), and the write bit
+// keeps file systems that turn a missing one into a read-only attribute from refusing the
+// rename onto it.
+constexpr mode_t kPlaceholderMode = S_IWUSR;
+// A record of ours is a few lines; a deep path makes it longer, never this long.
+constexpr int64_t kMaxRecord = 1 << 20;
+// How long a move waits for a clearing that is looking at its record.
+constexpr std::chrono::seconds kRecordLockPatience{2};
+
+// Moves of this process that are taking a name in or out of files/ without rename flags, and
+// the Trashes a move of this process has cleared. Read from pool threads: never destroyed.
+struct MovesUnderWay {
+    std::mutex mutex;
+    std::set<std::tuple<uint64_t, uint64_t, std::string>> entries; // files/ device, inode; name
+    std::set<std::tuple<uint64_t, uint64_t, int64_t>> cleared;     // files/ device, inode, birth
+};
+
+MovesUnderWay& movesUnderWay() {
+    static auto* moves = new MovesUnderWay;
+    return *moves;
+}
+
+std::function<void()>& betweenMoveStepsHook() {
+    static auto* hook = new std::function<void()>();
+    return *hook;
+}
 
 std::string uidText() {
     return std::to_string(::getuid());
@@ -175,6 +213,160 @@ std::string_view cut(std::string_view text, size_t limit) {
     return text.substr(0, limit);
 }
 
+// Waits a little for a lock on a move's record that a clearing holds while it judges the entry.
+// True when held, or when locks cannot be had here at all (no clearing can then take one).
+bool lockRecord(int fd) {
+    const auto deadline = std::chrono::steady_clock::now() + kRecordLockPatience;
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// renameNoReplace where the flag is refused. Another writer (another machine, another tool) may
+// put an entry at the name at any moment, so the name is never looked at and then renamed onto:
+// it is taken in one step that fails when something is there. A placeholder for a move into the
+// Trash (`marked`) gets kPlaceholderMode.
+int takeNameWithoutFlags(int fromFd, const char* from, int toFd, const char* to, bool marked) {
+    int error = 0;
+    const auto source = FileIdentity::of(fromFd, from, &error);
+    if (!source) {
+        errno = error;
+        return -1;
+    }
+    const auto betweenSteps = [] {
+        if (betweenMoveStepsHook())
+            betweenMoveStepsHook()();
+    };
+    if (!source->isDirectory()) {
+        // A hard link never replaces anything.
+        if (::linkat(fromFd, from, toFd, to, 0) == 0) {
+            betweenSteps();
+            if (::unlinkat(fromFd, from, 0) == 0)
+                return 0;
+            error = errno;
+            ::unlinkat(toFd, to, 0);
+            errno = error;
+            return -1;
+        }
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK)
+            return -1;
+    }
+    // A folder, or a file where no hard link can be made: an empty entry of the same kind made
+    // exclusively holds the name, and the rename replaces only that (a folder only while empty).
+    if (source->isDirectory()) {
+        if (::mkdirat(toFd, to, marked ? kPlaceholderMode : 0700) != 0)
+            return -1;
+    } else {
+        UniqueFd made(::openat(toFd, to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                               marked ? kPlaceholderMode : 0600));
+        if (!made)
+            return -1;
+    }
+    const auto placeholder = FileIdentity::of(toFd, to);
+    betweenSteps();
+    if (::renameat(fromFd, from, toFd, to) == 0)
+        return 0;
+    error = errno;
+    if (const auto there = FileIdentity::of(toFd, to);
+        placeholder && there && there->sameObject(*placeholder))
+        ::unlinkat(toFd, to, source->isDirectory() ? AT_REMOVEDIR : 0);
+    errno = error;
+    return -1;
+}
+
+// An entry of files/ that is one more name of a file: how a move by link and unlink that ended
+// between the two looks (and also a trashed file with other links).
+bool isSecondLink(const FileIdentity& entry) {
+    return !entry.isDirectory() && entry.linkCount >= 2;
+}
+
+// An entry that looks like a placeholder a move into the Trash made (kPlaceholderMode, empty,
+// made by this user); a folder's emptiness is left to its removal.
+bool isPlaceholder(const FileIdentity& entry, uid_t me) {
+    if (entry.mode != kPlaceholderMode || entry.owner != me)
+        return false;
+    if (entry.isDirectory())
+        return true;
+    return entry.kind == FileIdentity::Kind::file && entry.linkCount == 1 && entry.logicalSize == 0;
+}
+
+std::string readRecord(int fd, int64_t size) {
+    std::string text(size_t(size), '\0');
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::pread(fd, text.data() + done, text.size() - done, off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += size_t(n);
+    }
+    text.resize(done);
+    return text;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The bytes of a Path= value; nothing for a broken escape.
+std::optional<std::string> decodePath(std::string_view encoded) {
+    std::string out;
+    out.reserve(encoded.size());
+    for (size_t i = 0; i < encoded.size(); ++i) {
+        if (encoded[i] != '%') {
+            out.push_back(encoded[i]);
+            continue;
+        }
+        const int high = i + 2 < encoded.size() ? hexValue(encoded[i + 1]) : -1;
+        const int low = i + 2 < encoded.size() ? hexValue(encoded[i + 2]) : -1;
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        out.push_back(char(high * 16 + low));
+        i += 2;
+    }
+    return out;
+}
+
+// A path as a move records it: no empty, "." or ".." component and no NUL byte.
+bool isPlainPath(std::string_view path) {
+    if (path.empty() || path.find('\0') != std::string_view::npos)
+        return false;
+    size_t start = path.front() == '/' ? 1 : 0;
+    for (;;) {
+        const size_t slash = path.find('/', start);
+        const std::string_view part = path.substr(start, slash - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        if (slash == std::string_view::npos)
+            return true;
+        start = slash + 1;
+    }
+}
+
+// What stands at an absolute path, the last component not followed; any length.
+std::optional<FileIdentity> identityAt(const std::string& path) {
+    const std::string_view name = lastOf(path);
+    UniqueFd folder(LongPath::open(std::string(parentOf(path)), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder || name.empty())
+        return std::nullopt;
+    return FileIdentity::of(folder.get(), std::string(name).c_str());
+}
+
 } // namespace
 
 std::string TrashDirectory::homePath() {
@@ -190,17 +382,13 @@ std::optional<TrashDirectory> TrashDirectory::forItem(int parentFd, const FileId
     TrashDirectory trash;
     std::string home = homePath();
     if (auto probe = nearestExisting(home); probe && probe->sameMount(item)) {
-        if (!FileOwner::mayWrite(home)) {
-            setError(error, EACCES);
-            return std::nullopt;
-        }
-        if (!makePath(home, error))
-            return std::nullopt;
-        UniqueFd homeFd(::open(home.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (!homeFd) {
+        // Made and opened one step at a time: no link swapped in later redirects the Trash.
+        std::optional<FileOwner::Folder> homeFolder = FileOwner::openFolder(home, true, 0700);
+        if (!homeFolder) {
             setError(error, errno);
             return std::nullopt;
         }
+        const UniqueFd homeFd = std::move(homeFolder->fd);
         trash.files_ = openOwnedFolder(homeFd.get(), "files", true, &trash.filesIdentity_, error);
         if (!trash.files_)
             return std::nullopt;
@@ -344,8 +532,7 @@ bool TrashDirectory::show(const std::function<bool(const QUrl&)>& open) {
     if (opener(QUrl(QStringLiteral("trash:///"))))
         return true;
     std::string files = homePath() + "/files";
-    if (FileOwner::mayWrite(files))
-        makePath(files, nullptr);
+    makePath(files, nullptr);
     return opener(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(files))));
 }
 
@@ -375,7 +562,8 @@ std::optional<std::string> TrashDirectory::moveIn(int parentFd, const std::strin
             setError(error, writeError ? writeError : EIO);
             return std::nullopt;
         }
-        if (renameNoReplace(parentFd, name.c_str(), files_.get(), candidate.c_str()) == 0)
+        if (moveNoReplace(parentFd, name.c_str(), files_.get(), candidate.c_str(), candidate,
+                          true) == 0)
             return candidate;
         int err = errno;
         ::unlinkat(info_.get(), infoName.c_str(), 0);
@@ -390,7 +578,8 @@ std::optional<std::string> TrashDirectory::moveIn(int parentFd, const std::strin
 
 bool TrashDirectory::moveBack(const std::string& trashName, int parentFd, const std::string& name,
                               int* error) {
-    if (renameNoReplace(files_.get(), trashName.c_str(), parentFd, name.c_str()) != 0) {
+    if (moveNoReplace(files_.get(), trashName.c_str(), parentFd, name.c_str(), trashName, false) !=
+        0) {
         setError(error, errno);
         return false;
     }
@@ -508,48 +697,144 @@ int TrashDirectory::renameNoReplace(int fromFd, const char* from, int toFd, cons
         return 0;
     if (errno != EINVAL)
         return -1;
-    // A file system without the flag (network file systems). Another writer (another machine,
-    // another tool) may put an entry at the name at any moment, so the name is never looked at
-    // and then renamed onto: it is taken in one step that fails when something is there.
-    int error = 0;
-    const auto source = FileIdentity::of(fromFd, from, &error);
-    if (!source) {
-        errno = error;
-        return -1;
-    }
-    if (!source->isDirectory()) {
-        // A hard link never replaces anything.
-        if (::linkat(fromFd, from, toFd, to, 0) == 0) {
-            if (::unlinkat(fromFd, from, 0) == 0)
-                return 0;
-            error = errno;
-            ::unlinkat(toFd, to, 0);
-            errno = error;
-            return -1;
-        }
-        if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK)
-            return -1;
-    }
-    // A folder, or a file where no hard link can be made: an empty entry of the same kind made
-    // exclusively holds the name, and the rename replaces only that (a folder only while empty).
-    if (source->isDirectory()) {
-        if (::mkdirat(toFd, to, 0700) != 0)
-            return -1;
-    } else {
-        UniqueFd made(
-            ::openat(toFd, to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (!made)
-            return -1;
-    }
-    const auto placeholder = FileIdentity::of(toFd, to);
-    if (::renameat(fromFd, from, toFd, to) == 0)
+    return takeNameWithoutFlags(fromFd, from, toFd, to, false);
+}
+
+void TrashDirectory::setBetweenMoveStepsForTesting(std::function<void()> hook) {
+    betweenMoveStepsHook() = std::move(hook);
+}
+
+int TrashDirectory::moveNoReplace(int fromFd, const char* from, int toFd, const char* to,
+                                  const std::string& trashName, bool inward) const {
+    if (::renameat2(fromFd, from, toFd, to, RENAME_NOREPLACE) == 0)
         return 0;
-    error = errno;
-    if (const auto there = FileIdentity::of(toFd, to);
-        placeholder && there && there->sameObject(*placeholder))
-        ::unlinkat(toFd, to, source->isDirectory() ? AT_REMOVEDIR : 0);
+    if (errno != EINVAL)
+        return -1;
+    // Only moves without the flag leave anything between two steps, so only they look for what
+    // an interrupted one left: once per Trash and process (a move ended so ended its process).
+    MovesUnderWay& moves = movesUnderWay();
+    bool first = false;
+    {
+        std::lock_guard lock(moves.mutex);
+        first = moves.cleared
+                    .emplace(filesIdentity_.device, filesIdentity_.inode,
+                             filesIdentity_.birthNs.value_or(0))
+                    .second;
+    }
+    if (first)
+        clearInterruptedMoves();
+    // Meanwhile the entry is two names of one file, or the item and a placeholder: its record's
+    // lock tells other processes, the list this one, that this is no leftover.
+    const auto key = std::make_tuple(filesIdentity_.device, filesIdentity_.inode, trashName);
+    {
+        std::lock_guard lock(moves.mutex);
+        moves.entries.insert(key);
+    }
+    int result = -1;
+    int error = EBUSY;
+    {
+        UniqueFd record;
+        if (info_)
+            record.reset(::openat(info_.get(), (trashName + std::string(kInfoSuffix)).c_str(),
+                                  O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!record || lockRecord(record.get())) {
+            result = takeNameWithoutFlags(fromFd, from, toFd, to, inward);
+            error = errno;
+        }
+    }
+    {
+        std::lock_guard lock(moves.mutex);
+        moves.entries.erase(key);
+    }
     errno = error;
-    return -1;
+    return result;
+}
+
+std::optional<std::string> TrashDirectory::originalPathOf(std::string_view record) const {
+    constexpr std::string_view header = "[Trash Info]\n", key = "\nPath=";
+    if (!record.starts_with(header))
+        return std::nullopt;
+    size_t at = record.find(key);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    at += key.size();
+    const size_t end = record.find('\n', at);
+    if (end == std::string_view::npos)
+        return std::nullopt;
+    auto path = decodePath(record.substr(at, end - at));
+    if (!path || !isPlainPath(*path))
+        return std::nullopt;
+    if (path->front() == '/')
+        return path;
+    if (isHome())
+        return std::nullopt;
+    return (topdir_ == "/" ? std::string() : topdir_) + "/" + *path;
+}
+
+int TrashDirectory::clearInterruptedMoves() const {
+    if (!info_)
+        return 0;
+    std::vector<std::string> records;
+    if (UniqueFd listing(::openat(info_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)); listing)
+        DirectoryListing::forEachEntry(listing.get(), [&](const struct dirent64& entry) {
+            std::string_view name(entry.d_name);
+            if (name.size() > kInfoSuffix.size() && name.ends_with(kInfoSuffix))
+                records.emplace_back(name);
+            return true;
+        });
+    const uid_t me = ::geteuid();
+    std::optional<TrashFolders> trashes;
+    MovesUnderWay& moves = movesUnderWay();
+    int cleared = 0;
+    for (const std::string& record : records) {
+        const std::string name = record.substr(0, record.size() - kInfoSuffix.size());
+        const auto seen = FileIdentity::of(files_.get(), name.c_str());
+        if (!seen || !(isSecondLink(*seen) || isPlaceholder(*seen, me)))
+            continue;
+        // A move of this process that takes this name now waits until the entry is judged.
+        std::lock_guard lock(moves.mutex);
+        if (moves.entries.count({filesIdentity_.device, filesIdentity_.inode, name}))
+            continue;
+        // A move under way in another process holds its record's lock; where none can be had,
+        // nothing tells an ended move from a running one, and the entry stays.
+        if (const auto file = FileIdentity::of(info_.get(), record.c_str());
+            !file || file->kind != FileIdentity::Kind::file)
+            continue;
+        UniqueFd recordFd(::openat(info_.get(), record.c_str(),
+                                   O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!recordFd || ::flock(recordFd.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        const auto recordId = FileIdentity::ofDescriptor(recordFd.get());
+        if (!recordId || recordId->kind != FileIdentity::Kind::file ||
+            recordId->logicalSize.value_or(kMaxRecord) >= kMaxRecord)
+            continue;
+        const auto original = originalPathOf(readRecord(recordFd.get(), *recordId->logicalSize));
+        if (!original)
+            continue;
+        // A record naming a place in a Trash is no move of ours: no item there is moved.
+        if (!trashes)
+            trashes = TrashFolders::current();
+        if (trashes->holds(*original))
+            continue;
+        const auto entry = FileIdentity::of(files_.get(), name.c_str());
+        const auto item = identityAt(*original);
+        if (!entry || !entry->sameObject(*seen) || !item)
+            continue;
+        int flags = -1;
+        if (isSecondLink(*entry) && entry->sameObject(*item))
+            flags = 0; // the item keeps its own name
+        else if (isPlaceholder(*entry, me) && entry->isDirectory() == item->isDirectory() &&
+                 !entry->sameObject(*item) && entry->modificationNs && recordId->modificationNs &&
+                 *entry->modificationNs >= *recordId->modificationNs)
+            flags = entry->isDirectory() ? AT_REMOVEDIR : 0; // a folder only while empty
+        if (flags < 0 || ::unlinkat(files_.get(), name.c_str(), flags) != 0)
+            continue;
+        if (const auto named = FileIdentity::of(info_.get(), record.c_str());
+            named && named->sameObject(*recordId))
+            ::unlinkat(info_.get(), record.c_str(), 0);
+        ++cleared;
+    }
+    return cleared;
 }
 
 } // namespace sorvek

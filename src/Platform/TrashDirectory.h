@@ -58,6 +58,15 @@ public:
     // never replacing one: 0, or errno (ENOENT when there is no record).
     int linkInfo(const std::string& from, const std::string& to) const;
 
+    // Removes what a move ended between its two steps (where rename flags are refused) left
+    // here: an entry that is the same file as the item still standing where its record says it
+    // came from (the new link made, the old name not yet dropped), or an empty placeholder of a
+    // move (see renameNoReplace) while the item its record names still stands there. Only that
+    // entry and its record go, never the item. An entry whose move is still under way (in this
+    // process, or in another that holds its record's lock) stays, and so does everything where
+    // records cannot be locked. Answers how many entries went.
+    int clearInterruptedMoves() const;
+
     int filesFd() const { return files_.get(); }
     int infoFd() const { return info_.get(); } // -1 when the Trash has no info/
     const FileIdentity& filesIdentity() const { return filesIdentity_; }
@@ -87,11 +96,22 @@ public:
     // its kind made exclusively at the name and the rename onto that; never by a look and a
     // rename that could replace what another writer put there meanwhile.
     static int renameNoReplace(int fromFd, const char* from, int toFd, const char* to);
+    // Runs `hook` where a move without rename flags has taken the new name and not yet left the
+    // old one (tests only: a move ended there).
+    static void setBetweenMoveStepsForTesting(std::function<void()> hook);
     // The absolute path an open folder has now, however long.
     static std::optional<std::string> pathOf(int fd);
 
 private:
     TrashDirectory() = default;
+
+    // renameNoReplace for an entry going into or out of files/ under `trashName`. Where the
+    // flag is refused the entry's record is locked while the name changes hands, and the first
+    // such move into this Trash clears what interrupted ones left; a placeholder made for a move
+    // in (`inward`) is marked as one.
+    int moveNoReplace(int fromFd, const char* from, int toFd, const char* to,
+                      const std::string& trashName, bool inward) const;
+    std::optional<std::string> originalPathOf(std::string_view record) const;
 
     UniqueFd files_;
     UniqueFd info_;

@@ -1,6 +1,7 @@
 #include "RenderTest/RenderFrame.h"
 #include "RenderTest/RenderTest.h"
 
+#include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Cleanup/CleanupSuccessView.h"
 #include "Views/Cleanup/CleanupView.h"
@@ -15,7 +16,7 @@ namespace {
 
 int renderSuccess(const QString& output, bool dark) {
     if (!RenderTest::ensureApplication()) {
-        RenderTest::printLine(QStringLiteral("❌ 渲染失败"));
+        RenderTest::printLine(L("❌ 渲染失败"));
         return 1;
     }
     SorvekModel model;
@@ -32,7 +33,7 @@ int renderSuccess(const QString& output, bool dark) {
 
 int RenderTest::runCleanup(const QString& output, bool dark) {
     if (!ensureApplication()) {
-        printLine(QStringLiteral("❌ 渲染失败"));
+        printLine(L("❌ 渲染失败"));
         return 1;
     }
     SorvekModel model;

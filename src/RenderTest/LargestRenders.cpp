@@ -1,5 +1,6 @@
 #include "RenderTest/RenderTest.h"
 
+#include "Utilities/L10n.h"
 #include "Views/Largest/PreviewWindowController.h"
 
 #include <QApplication>
@@ -27,7 +28,7 @@ void runSteps(std::shared_ptr<std::vector<std::function<void()>>> steps, size_t 
 
 int RenderTest::runPreviewSmoke(const std::vector<std::string>& paths) {
     if (paths.size() < 2) {
-        printLine(QStringLiteral("用法: --smoke-preview <文件A> <文件B>"));
+        printLine(L("用法: --smoke-preview <文件A> <文件B>"));
         return 2;
     }
     // Paths are taken as given, relative ones against the working folder; a missing file still
@@ -49,40 +50,40 @@ int RenderTest::runPreviewSmoke(const std::vector<std::string>& paths) {
         if (window && window->isVisible() && !controller.isClosing())
             window->close();
     };
-    auto printOnClose = [] { printLine(QStringLiteral("   onClose 回调")); };
+    auto printOnClose = [] { printLine(L("   onClose 回调")); };
 
     auto steps = std::make_shared<std::vector<std::function<void()>>>();
     *steps = {
         [=] {
-            printLine(QStringLiteral("1  打开预览 A"));
+            printLine(L("1  打开预览 A"));
             open(a, printOnClose);
         },
         [=] {
-            printLine(QStringLiteral("2  关闭预览"));
+            printLine(L("2  关闭预览"));
             closeWindow();
         },
         [=] {
-            printLine(QStringLiteral("3  再打开预览 A（此前在这里崩）"));
+            printLine(L("3  再打开预览 A（此前在这里崩）"));
             open(a, [] {});
         },
         [=] {
-            printLine(QStringLiteral("4  换成 B（窗口开着直接切换）"));
+            printLine(L("4  换成 B（窗口开着直接切换）"));
             open(b, [] {});
         },
         [=] {
-            printLine(QStringLiteral("5  关闭预览"));
+            printLine(L("5  关闭预览"));
             closeWindow();
         },
         [=] {
-            printLine(QStringLiteral("6  再打开预览 B"));
+            printLine(L("6  再打开预览 B"));
             open(b, [] {});
         },
         [=] {
-            printLine(QStringLiteral("10 全部关闭"));
+            printLine(L("10 全部关闭"));
             closeWindow();
         },
         [] {
-            printLine(QStringLiteral("✅ 冒烟通过：预览窗口打开、关闭、再打开与切换内容均无崩溃"));
+            printLine(L("✅ 冒烟通过：预览窗口打开、关闭、再打开与切换内容均无崩溃"));
             QCoreApplication::exit(0);
         },
     };

@@ -1,6 +1,7 @@
 #include "RenderTest/RenderTest.h"
 
 #include "Utilities/L10n.h"
+#include "Utilities/QtCatalogue.h"
 #include "Utilities/StateFile.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/DiskTreemap.h"
@@ -54,7 +55,7 @@ void RenderTest::printLine(const QString& line) {
 }
 
 int RenderTest::notBuilt() {
-    printLine(QStringLiteral("❌ 渲染失败"));
+    printLine(L("❌ 渲染失败"));
     return 1;
 }
 
@@ -97,6 +98,7 @@ bool RenderTest::ensureLiveApplication() {
     static char name[] = "sorvek";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv); // lives until the process ends
+    QtCatalogue::follow();        // Qt's own words in the language of "--locale"
     return true;
 }
 
@@ -156,7 +158,7 @@ int RenderTest::render(QWidget& view, QSize size, const QString& output) {
     settleLayouts(view);
     QImage image(size * int(kScale), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) {
-        printLine(QStringLiteral("❌ 渲染失败"));
+        printLine(L("❌ 渲染失败"));
         return 1;
     }
     image.setDevicePixelRatio(kScale);
@@ -171,7 +173,7 @@ int RenderTest::write(const QImage& image, const QString& output) {
         QBuffer buffer(&png);
         if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG") ||
             png.isEmpty()) {
-            printLine(QStringLiteral("❌ 编码 PNG 失败"));
+            printLine(L("❌ 编码 PNG 失败"));
             return 1;
         }
     }
@@ -180,14 +182,14 @@ int RenderTest::write(const QImage& image, const QString& output) {
     // a device, a pipe or a socket would destroy it.
     struct stat st;
     if (::stat(QFile::encodeName(output).constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        printLine(QStringLiteral("❌ 写文件失败：") + L("不是普通文件"));
+        printLine(L("❌ 写文件失败：") + L("不是普通文件"));
         return 1;
     }
     if (!StateFile::replaceFile(QFile::encodeName(output).toStdString(), png)) {
-        printLine(QStringLiteral("❌ 写文件失败：") + QString::fromLocal8Bit(std::strerror(errno)));
+        printLine(L("❌ 写文件失败：") + QString::fromLocal8Bit(std::strerror(errno)));
         return 1;
     }
-    printLine(QStringLiteral("✅ 已写出 %1 字节 → %2").arg(png.size()).arg(output));
+    printLine(Lfn("✅ 已写出 %lld 字节 → %@", {qlonglong(png.size()), output}));
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "Models/TreeSearch.h"
 #include "Scanner/DiskScanner.h"
 #include "Utilities/Formatting.h"
+#include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/DiskTreemap.h"
 #include "Views/Kit/FileIcons.h"
@@ -75,7 +76,7 @@ CategoryAmount amount(StorageCategory category, double gb) {
 
 int RenderTest::runTreemapTooltip(const QString& output) {
     if (!ensureApplication()) {
-        printLine(QStringLiteral("❌ 渲染失败"));
+        printLine(L("❌ 渲染失败"));
         return 1;
     }
     const NodeRef root = syntheticTree();
@@ -120,11 +121,11 @@ int RenderTest::runDashboardScan(const std::string& path, const QString& output)
         return notBuilt();
     const QString shown =
         QDir::cleanPath(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
-    printLine(QStringLiteral("扫描并渲染仪表盘：") + shown + QStringLiteral(" → ") + output);
+    printLine(Lf("扫描并渲染仪表盘：%@ → %@", {shown, output}));
     DiskScanner scanner(std::nullopt, false, false, {}, {}, true);
     const NodeRef root = scanner.scan(QFile::encodeName(shown).toStdString());
     if (!root) {
-        printLine(QStringLiteral("❌ 扫描失败"));
+        printLine(L("❌ 扫描失败"));
         return 1;
     }
     const std::vector<CategoryAmount> breakdown = StorageCategory::breakdown(*root);
@@ -135,12 +136,12 @@ int RenderTest::runDashboardScan(const std::string& path, const QString& output)
     QStringList categories;
     for (const CategoryAmount& a : breakdown)
         categories << a.category.label() + QLatin1Char(' ') + Formatting::bytes(a.bytes);
-    printLine(QStringLiteral("分类：") + categories.join(QStringLiteral(" · ")));
+    printLine(L("分类：") + categories.join(QStringLiteral(" · ")));
     const std::vector<NodeRef> items = navigationItems(root);
     QStringList top;
     for (size_t i = 0; i < items.size() && i < 5; ++i)
         top << items[i]->displayName() + QLatin1Char(' ') + Formatting::bytes(items[i]->size());
-    printLine(QStringLiteral("顶层项：") + top.join(QStringLiteral(" · ")));
+    printLine(L("顶层项：") + top.join(QStringLiteral(" · ")));
 
     ResultScreen::Inputs in = rootScreen(root, crumbName);
     in.isVolume = false;
@@ -153,11 +154,12 @@ int RenderTest::runCapacityGap(const QString& output, bool expanded, bool dark) 
     if (!ensureApplication())
         return notBuilt();
     const NodeRef root = syntheticTree();
-    printLine(QStringLiteral("实测 ") + Formatting::bytes(1'820'000'000'000) +
-              QStringLiteral(" · 系统报告已用 ") + Formatting::bytes(1'220'000'000'000) +
-              QStringLiteral(" · 差额 ") + Formatting::bytes(600'000'000'000) +
-              QStringLiteral("，说明") +
-              (expanded ? QStringLiteral("展开") : QStringLiteral("收起")));
+    const QString measured = Formatting::bytes(1'820'000'000'000);
+    const QString reported = Formatting::bytes(1'220'000'000'000);
+    const QString gap = Formatting::bytes(600'000'000'000);
+    printLine(expanded
+                  ? Lf("实测 %@ · 系统报告已用 %@ · 差额 %@，说明展开", {measured, reported, gap})
+                  : Lf("实测 %@ · 系统报告已用 %@ · 差额 %@，说明收起", {measured, reported, gap}));
     ResultScreen::Inputs in = rootScreen(root, QStringLiteral("Macintosh HD"));
     in.isVolume = true;
     in.usedBytes = 1'820'000'000'000;
@@ -182,8 +184,7 @@ int RenderTest::runSearchPanel(const QString& output, bool dark) {
     for (size_t i = 0; i < hits.size() && i < 6; ++i)
         entries << hits[i].node->displayName() + QLatin1Char('(') +
                        QString::number(qlonglong(std::trunc(hits[i].score))) + QLatin1Char(')');
-    printLine(QStringLiteral("查询 \"") + query + QStringLiteral("\" 命中 ") +
-              QString::number(hits.size()) + QStringLiteral(" 条：") +
+    printLine(Lfn("查询 \"%@\" 命中 %lld 条：", {query, qlonglong(hits.size())}) +
               entries.join(QStringLiteral(" · ")));
 
     ResultScreen::Inputs in = rootScreen(root, root->displayName());

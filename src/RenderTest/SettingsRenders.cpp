@@ -2,6 +2,7 @@
 #include "RenderTest/RenderTest.h"
 
 #include "Models/Pref.h"
+#include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Settings/GeneralSettings.h"
@@ -24,7 +25,7 @@ namespace sorvek {
 namespace {
 
 int renderFailed() {
-    RenderTest::printLine(QStringLiteral("❌ 渲染失败"));
+    RenderTest::printLine(L("❌ 渲染失败"));
     return 1;
 }
 
@@ -108,7 +109,7 @@ private:
         }
         RenderTest::printLine(QStringLiteral("   ✗ ") + text);
         c.dismiss();
-        RenderTest::printLine(QStringLiteral("❌ 擦屏幕冒烟失败：") + text);
+        RenderTest::printLine(L("❌ 擦屏幕冒烟失败：") + text);
         QCoreApplication::exit(1);
         return false;
     }
@@ -116,22 +117,22 @@ private:
     void start() {
         ScreenWipeController& c = ScreenWipeController::shared();
         screens_ = int(QGuiApplication::screens().size());
-        RenderTest::printLine(QStringLiteral("1  进入擦屏幕模式"));
+        RenderTest::printLine(L("1  进入擦屏幕模式"));
         c.show();
         after(400, [this] {
-            if (check(true, QStringLiteral("%1 块屏都盖上了黑窗").arg(screens_)))
+            if (check(true, Lfn("%lld 块屏都盖上了黑窗", {screens_})))
                 step2();
         });
     }
 
     void step2() {
         ScreenWipeController& c = ScreenWipeController::shared();
-        RenderTest::printLine(QStringLiteral("2  按住 Esc 后松开 —— 应取消，不退出"));
+        RenderTest::printLine(L("2  按住 Esc 后松开 —— 应取消，不退出"));
         c.beginHold();
         after(300, [this] {
             ScreenWipeController::shared().endHold();
             after(200, [this] {
-                if (check(true, QStringLiteral("松手取消后仍在擦屏幕模式")))
+                if (check(true, L("松手取消后仍在擦屏幕模式")))
                     step3();
             });
         });
@@ -140,36 +141,34 @@ private:
     void step3() {
         const double seconds =
             std::chrono::duration<double>(ScreenWipeController::kHoldToExit).count();
-        RenderTest::printLine(QStringLiteral("3  按住 Esc 满 %1 秒 —— 应退出").arg(seconds));
+        RenderTest::printLine(Lf("3  按住 Esc 满 %@ 秒 —— 应退出", {QString::number(seconds)}));
         ScreenWipeController::shared().beginHold();
         after(1900, [this] {
-            if (check(false, QStringLiteral("长按退出，黑窗已全部关闭")))
+            if (check(false, L("长按退出，黑窗已全部关闭")))
                 step4();
         });
     }
 
     void step4() {
-        RenderTest::printLine(
-            QStringLiteral("4  再次进入（窗口不复用；2.1.2 的崩溃就在这条重复开关的路径上）"));
+        RenderTest::printLine(L("4  再次进入（窗口不复用；2.1.2 的崩溃就在这条重复开关的路径上）"));
         ScreenWipeController::shared().show();
         after(150, [this] {
             ScreenWipeController::shared().safetyExit(
                 ScreenWipeController::SafetyEvent::resignedActive);
-            if (check(true, QStringLiteral("刚进入时的失活抖动被忽略")))
+            if (check(true, L("刚进入时的失活抖动被忽略")))
                 step5();
         });
     }
 
     void step5() {
-        RenderTest::printLine(QStringLiteral("5  抖动复查 —— app 仍在前台就不该误退"));
+        RenderTest::printLine(L("5  抖动复查 —— app 仍在前台就不该误退"));
         after(900, [this] {
             if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
-                if (check(true, QStringLiteral("复查看到 app 仍在前台，没有误退")))
+                if (check(true, L("复查看到 app 仍在前台，没有误退")))
                     step6();
                 return;
             }
-            RenderTest::printLine(
-                QStringLiteral("   – app 真的失去了前台，复查退出正确；重新进入继续"));
+            RenderTest::printLine(L("   – app 真的失去了前台，复查退出正确；重新进入继续"));
             ScreenWipeController& c = ScreenWipeController::shared();
             c.dismiss();
             c.show();
@@ -178,27 +177,27 @@ private:
     }
 
     void step6() {
-        RenderTest::printLine(QStringLiteral("6  模拟 Cmd-Tab 走掉 —— 安全退出"));
+        RenderTest::printLine(L("6  模拟 Cmd-Tab 走掉 —— 安全退出"));
         ScreenWipeController::shared().safetyExit(
             ScreenWipeController::SafetyEvent::resignedActive);
         after(200, [this] {
-            if (check(false, QStringLiteral("app 失活后自动退出")))
+            if (check(false, L("app 失活后自动退出")))
                 step7();
         });
     }
 
     void step7() {
-        RenderTest::printLine(QStringLiteral("7  再次进入后模拟插拔显示器 —— 安全退出"));
+        RenderTest::printLine(L("7  再次进入后模拟插拔显示器 —— 安全退出"));
         ScreenWipeController::shared().show();
         after(800, [this] {
             ScreenWipeController::shared().safetyExit(
                 ScreenWipeController::SafetyEvent::screensChanged);
             after(200, [this] {
-                if (!check(false, QStringLiteral("显示器配置变化后自动退出")))
+                if (!check(false, L("显示器配置变化后自动退出")))
                     return;
                 ScreenWipeController::shared().dismiss();
-                RenderTest::printLine(QStringLiteral(
-                    "✅ 冒烟通过：擦屏幕模式进入 / 取消 / 长按退出 / 安全退出 / 重复开关无崩溃"));
+                RenderTest::printLine(
+                    L("✅ 冒烟通过：擦屏幕模式进入 / 取消 / 长按退出 / 安全退出 / 重复开关无崩溃"));
                 QCoreApplication::exit(0);
             });
         });

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -27,7 +28,8 @@ namespace sorvek {
 // a few seconds later (StateFile::kRetryPause), until it lands, or sooner by the next change or a
 // flush. A missing,
 // unreadable or malformed file reads as `T{}`; an unreadable one is first moved aside, and
-// anything the store could neither read nor move aside is never replaced (StateFile::load). A
+// anything the store could neither read nor move aside is never replaced (StateFile::load): the
+// changes then stay unsaved, and a flush says so. A
 // file a passing error kept from being read is left alone and read again later. Codec supplies
 // `static std::optional<T> decode(const QByteArray&, bool* dropped)` and
 // `static std::optional<QByteArray> encode(const T&)`.
@@ -48,24 +50,24 @@ public:
     // file, answers the result.
     template <typename Change> T update(Change change) {
         std::lock_guard lock(mutex_);
-        T& value = cached();
-        change(value);
-        save(std::function<void(T&)>(std::move(change)));
-        return value;
+        return applied(std::function<void(T&)>(std::move(change)));
     }
 
-    // Sets the value whatever the file held (once looked at, so nothing unread is replaced).
-    T replace(T value) {
+    // Removes every entry the value holds now (T is a container). From the file only those go:
+    // one another process added that this store has not seen (also while this change waited for
+    // the file's lock) stays.
+    T clear() {
         std::lock_guard lock(mutex_);
-        cached();
-        current_ = value;
-        save([value = std::move(value)](T& stored) { stored = value; });
-        return *current_;
+        return applied([seen = cached()](T& value) {
+            std::erase_if(value, [&](const auto& entry) {
+                return std::find(seen.begin(), seen.end(), entry) != seen.end();
+            });
+        });
     }
 
     // Waits until the changes are on disk, at most `bound`; one a full disk or another
-    // process's lock kept in memory is tried again. True when none is left unsaved. With a bound
-    // of zero it only starts the write.
+    // process's lock kept in memory is tried again. True when none is left unsaved (a change the
+    // store may not write to its file stays so). With a bound of zero it only starts the write.
     bool flush(std::optional<std::chrono::milliseconds> bound = std::nullopt) {
         queue_.async([this] { writePending(); });
         if (!queue_.flush(bound))
@@ -113,12 +115,21 @@ private:
         return *current_;
     }
 
-    // Called with the lock held, so the changes keep their order.
+    // With the lock held: applies `change` to the cached value (read first when needed) and
+    // saves it.
+    T applied(std::function<void(T&)> change) {
+        T& value = cached();
+        change(value);
+        save(std::move(change));
+        return value;
+    }
+
+    // Called with the lock held, so the changes keep their order. Where the file may not be
+    // replaced the change is kept unsaved and nothing is written.
     void save(std::function<void(T&)> change) {
-        if (!mayReplace_)
-            return;
         pending_.push_back(std::move(change));
-        queue_.async([this] { writePending(); });
+        if (mayReplace_)
+            queue_.async([this] { writePending(); });
     }
 
     // On the queue: one write carries every change not yet saved.
@@ -128,6 +139,8 @@ private:
         std::string file;
         {
             std::lock_guard lock(mutex_);
+            if (!mayReplace_)
+                return;
             changes = pending_;
             held = current_;
             file = path();
@@ -148,8 +161,13 @@ private:
             retry_.schedule(queue_, [this] { writePending(); });
             return;
         }
+        if (modified.saved == StateFile::Saved::leftAlone) {
+            // As when the first read found it so: the changes stay unsaved, none is written.
+            mayReplace_ = false;
+            return;
+        }
         pending_.erase(pending_.begin(), pending_.begin() + ptrdiff_t(changes.size()));
-        if (modified.saved == StateFile::Saved::written && (followsFile_ || !complete_)) {
+        if (followsFile_ || !complete_) {
             // The file as now written (the first read failed, or it is followed), with the
             // changes made since.
             current_ = std::move(modified.value);
@@ -163,7 +181,8 @@ private:
     const bool followsFile_;
     mutable std::mutex mutex_;
     std::optional<T> current_;
-    // False when something the store may not replace stands at the path.
+    // False when something the store may not replace stands at the path, or it may not write
+    // there: the changes then stay unsaved.
     bool mayReplace_ = true;
     // False while the cached value stands for a file a passing error kept from being read.
     bool complete_ = true;

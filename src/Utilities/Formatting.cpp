@@ -199,14 +199,17 @@ bool sameLanguage(const QLocale& a, const QLocale& b) {
     return a.language() == b.language() && a.script() == b.script();
 }
 
-// The interface's language as a locale: the forced catalogue's, the source language when
-// every text is its key, else the one the catalogues resolved the system's languages to.
+// Whether a catalogue speaks the locale's language: "fr" is shown in the source language.
+bool hasCatalogue(const QLocale& locale) {
+    const QStringList languages = AppLocale::localizations();
+    return std::any_of(languages.begin(), languages.end(), [&](const QString& language) {
+        return sameLanguage(QLocale(language), locale);
+    });
+}
+
+// The interface's language as a locale.
 QLocale shownLanguage() {
-    if (std::optional<QString> forced = L10nOverride::chosenLanguage())
-        return QLocale(*forced);
-    if (L10nOverride::returnsKeyAsIs())
-        return QLocale(AppLocale::sourceLanguage());
-    return QLocale(AppLocale::preferredLocalizations().value(0, AppLocale::sourceLanguage()));
+    return QLocale(AppLocale::shownLanguage());
 }
 
 // One style per locale, built on first use and kept for the life of the process; the current
@@ -233,7 +236,7 @@ const DateStyle* internedDateStyle(const QLocale& locale, const QLocale& numbers
 const DateStyle* styleFor(const std::optional<QString>& localeID) {
     const QLocale system = QLocale::system();
     QLocale locale;
-    if (localeID && !L10nOverride::returnsKeyAsIs()) {
+    if (localeID && !L10nOverride::returnsKeyAsIs() && hasCatalogue(QLocale(*localeID))) {
         locale = QLocale(*localeID);
     } else {
         const QLocale shown = shownLanguage();

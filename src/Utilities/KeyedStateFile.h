@@ -23,8 +23,11 @@ namespace sorvek {
 // another process sharing the file keeps its own keys; where there is no file, every value is
 // written. A change a write could not save (a full disk, a lock held elsewhere too long) is kept
 // and tried again a few seconds later (StateFile::kRetryPause) until it lands, or sooner by the
-// next write or flush. Something the store may not replace, or could not read
-// for a passing error, is handled as StateFile::load says. Safe from any thread.
+// next write or flush; it then sets its key only while the file still holds for it what it held
+// when that first write failed, so a value another copy saved since is not overwritten with an
+// older one but taken in. Something the store may not replace, or could not read for a passing
+// error, is handled as StateFile::load says; a change the store may not write there stays
+// unsaved. Safe from any thread.
 class KeyedStateFile {
 public:
     explicit KeyedStateFile(std::string queueLabel);
@@ -41,7 +44,8 @@ public:
     void change(const QVariantMap& changes);
 
     // Writes what is not saved yet and waits for it, at most `bound`; true when everything is on
-    // disk (or cannot be written here at all). With a bound of zero it only starts the write.
+    // disk, false while a change is not (also where the file may not be replaced). With a bound
+    // of zero it only starts the write.
     bool flush(std::optional<std::chrono::milliseconds> bound = std::nullopt);
     // Waits for what is queued (at most `bound`), then forgets the values and every unsaved
     // change: the next use reads a file again.
@@ -51,6 +55,9 @@ private:
     struct Unsaved {
         QVariant value; // invalid: remove the key
         uint64_t revision = 0;
+        // Once a write of this change failed: what the file held for the key then (invalid: no
+        // key). Another value there later is another copy's newer one.
+        std::optional<QVariant> seen;
     };
 
     QVariantMap& values(); // with the mutex held
@@ -59,6 +66,8 @@ private:
     mutable std::mutex mutex_;
     std::string path_;
     std::optional<QVariantMap> values_;
+    // False when something the store may not replace stands at the path, or it may not write
+    // there: the changes then stay unsaved.
     bool mayReplace_ = true;
     // False while the values stand for a file a passing error kept from being read.
     bool complete_ = true;

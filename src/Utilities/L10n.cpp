@@ -284,18 +284,24 @@ void set(const QString& localeID) {
     const QStringList pieces = localeID.split(u'-', Qt::SkipEmptyParts);
     const QString candidates[] = {localeID, localeID.toLower(),
                                   pieces.isEmpty() ? QString() : pieces.first().toLower()};
-    const OverrideState* state = &kKeysAsIs;
-    for (const QString& candidate : candidates) {
-        if (const Catalogue* chosen = catalogue(candidate)) {
-            state = chosen->forced();
+    const Catalogue* chosen = nullptr;
+    for (const QString& candidate : candidates)
+        if ((chosen = catalogue(candidate)))
             break;
-        }
-    }
-    currentOverride.store(state, std::memory_order_release);
+    // A language we have no catalogue for is answered as the system's would be: a catalogue in
+    // the same language and script, else the source language's, which words macOS things for
+    // Linux.
+    if (!chosen)
+        chosen = catalogue(AppLocale::resolve({localeID}, available()));
+    currentOverride.store(chosen ? chosen->forced() : &kFollowSystem, std::memory_order_release);
 }
 
 void followSystem() {
     currentOverride.store(&kFollowSystem, std::memory_order_release);
+}
+
+void showKeys() {
+    currentOverride.store(&kKeysAsIs, std::memory_order_release);
 }
 
 bool returnsKeyAsIs() {
@@ -327,6 +333,12 @@ QStringList localizations() {
 
 QStringList preferredLocalizations() {
     return {systemLanguage()};
+}
+
+QString shownLanguage() {
+    if (L10nOverride::returnsKeyAsIs())
+        return sourceLanguage();
+    return L10nOverride::chosenLanguage().value_or(systemLanguage());
 }
 
 QString localizedString(const QString& key) {

@@ -55,10 +55,14 @@ constexpr const char* LKeyN(const char* key) {
 // The in-app language override.
 namespace L10nOverride {
 // Forces a language ("zh-Hans", "zh-Hant", "en", ...): the catalogue for the id, the id
-// lower-cased, or the part before the first "-"; without one, every text is its key.
+// lower-cased, or the part before the first "-"; without one, the catalogue resolve() gives
+// for the id ("zh-HK" is "zh-Hant", "fr" the source language "zh-Hans").
 void set(const QString& localeID);
 // Back to following the system language.
 void followSystem();
+// Every text is its key as written, macOS words included: only for tests that compare texts
+// with their keys.
+void showKeys();
 bool returnsKeyAsIs();
 std::optional<QString> chosenLanguage(); // the catalogue in use when forced
 } // namespace L10nOverride
@@ -77,6 +81,9 @@ QStringList localizations();
 // (LANGUAGE, LC_MESSAGES, LANG) that we have, else the source language "zh-Hans", whose
 // catalogue then answers too.
 QStringList preferredLocalizations();
+// The language texts are shown in now: the forced one, the source language while keys show as
+// they are, else the system's.
+QString shownLanguage();
 // Lookup following the system language, ignoring the override.
 QString localizedString(const QString& key);
 // Lookup in one catalogue; the key when it or the translation is missing.

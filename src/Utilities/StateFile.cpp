@@ -91,20 +91,6 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The file a write to `path` replaces: the target of a link that leads to one, else `path`
-// itself (a dangling link is replaced, not followed somewhere unexpected).
-std::string replacedFile(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = ::realpath(path.c_str(), nullptr)) {
-            std::string target = real;
-            std::free(real);
-            return target;
-        }
-    }
-    return path;
-}
-
 bool writeAll(int fd, const char* data, size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
@@ -122,18 +108,28 @@ bool writeAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-// A new file beside `target` holding `bytes`, written whole and synced, with the owner and
-// permissions of the file it will replace (a new file: see FileOwner); its name, or nothing
-// with errno set and nothing left behind. `held` keeps the new file locked until it is renamed,
-// so that no other writer takes it for one a killed write left behind.
-std::optional<std::string> writeTemporary(const std::string& target, const QByteArray& bytes,
-                                          UniqueFd& held) {
+// What stands at `name` in the folder `folderFd`, the entry itself.
+std::optional<struct stat> entryOf(int folderFd, const std::string& name) {
+    struct stat st {};
+    if (::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return st;
+}
+
+// A new file beside `name` in `folder` holding `bytes`, written whole and synced, with the owner
+// and permissions of `old`, the file it will replace (a new file: see FileOwner); its name, or
+// nothing with errno set and nothing left behind. `held` keeps the new file locked until it is
+// renamed, so that no other writer takes it for one a killed write left behind.
+std::optional<std::string> writeTemporary(const FileOwner::Folder& folder, const std::string& name,
+                                          const std::optional<struct stat>& old,
+                                          const QByteArray& bytes, UniqueFd& held) {
+    const int folderFd = folder.fd.get();
     std::string temporary;
     UniqueFd fd;
     for (int attempt = 0; attempt < 100 && !fd; ++attempt) {
-        temporary = temporaryName(target);
-        fd.reset(
-            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        temporary = temporaryName(name);
+        fd.reset(::openat(folderFd, temporary.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (!fd && errno != EEXIST)
             return std::nullopt;
     }
@@ -141,15 +137,12 @@ std::optional<std::string> writeTemporary(const std::string& target, const QByte
         return std::nullopt;
     // A file system without locks only loses the guard against a second writer's clean-up.
     (void)::flock(fd.get(), LOCK_EX | LOCK_NB);
-    struct stat st {};
     bool ok = true;
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        FileOwner::match(fd.get(), st.st_uid, st.st_gid);
-        ok = ::fchmod(fd.get(), st.st_mode & 07777) == 0;
-    } else if (UniqueFd folder(
-                   ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-               folder) {
-        FileOwner::followFolder(fd.get(), folder.get());
+    if (old && S_ISREG(old->st_mode) && folder.allows(*old)) {
+        FileOwner::match(fd.get(), old->st_uid, old->st_gid);
+        ok = ::fchmod(fd.get(), old->st_mode & 07777) == 0;
+    } else {
+        FileOwner::followFolder(fd.get(), folderFd);
     }
     ok =
         ok && writeAll(fd.get(), bytes.constData(), size_t(bytes.size())) && ::fsync(fd.get()) == 0;
@@ -159,47 +152,90 @@ std::optional<std::string> writeTemporary(const std::string& target, const QByte
     if (ok)
         return temporary;
     const int error = errno;
-    ::unlink(temporary.c_str());
+    ::unlinkat(folderFd, temporary.c_str(), 0);
     held.reset();
     errno = error;
     return std::nullopt;
 }
 
-// Renames `from` to `to` unless something is there. Where the file system takes no rename flags
-// (the network file system answers EINVAL), a hard link and an unlink do the same: a link never
-// replaces a name either.
-int renameNoReplace(const char* from, const char* to) {
-    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+// Renames `from` to `to` in the folder `folderFd` unless something is there. Where the file
+// system takes no rename flags (the network file system answers EINVAL), a hard link and an
+// unlink do the same: a link never replaces a name either.
+int renameNoReplace(int folderFd, const char* from, const char* to) {
+    if (::renameat2(folderFd, from, folderFd, to, RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS)
         return -1;
-    if (::link(from, to) != 0)
+    if (::linkat(folderFd, from, folderFd, to, 0) != 0)
         return -1;
-    ::unlink(from);
+    ::unlinkat(folderFd, from, 0);
     return 0;
 }
 
-// Renames `from` to a free name beside `path` that says it could not be read
-// (NAME.unreadable-DATE, then -2, -3 …); the name, or nothing with errno set.
-std::optional<std::string> moveAside(const std::string& from, const std::string& path) {
-    const std::string base = path + asideSuffix();
+// Renames `from`, in the state file's folder, to a free name beside the file that says it could
+// not be read (NAME.unreadable-DATE, then -2, -3 …); what that name adds to the file's, or
+// nothing with errno set.
+std::optional<std::string> moveAside(const detail::Place& place, const std::string& from) {
+    const std::string base = asideSuffix();
     for (int attempt = 1; attempt < 100; ++attempt) {
-        const std::string aside = attempt == 1 ? base : base + "-" + std::to_string(attempt);
-        if (renameNoReplace(from.c_str(), aside.c_str()) == 0)
-            return aside;
+        const std::string suffix = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+        if (renameNoReplace(place.folder->fd.get(), from.c_str(), (place.name + suffix).c_str()) ==
+            0)
+            return suffix;
         if (errno != EEXIST)
             break;
     }
     return std::nullopt;
 }
 
+// What the opened file `fd` holds, read as `find` answers; `folder`, where the file was found
+// through one, must allow it.
+detail::Found readOpened(int fd, const FileOwner::Folder* folder, int64_t maxBytes,
+                         QByteArray& bytes, int& error) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = errno;
+        return detail::Found::unavailable;
+    }
+    if (!S_ISREG(st.st_mode))
+        return detail::Found::foreign;
+    // Only where the entry changed since it was looked at: said then.
+    if (folder && !folder->allows(st))
+        return detail::Found::refused;
+    if (st.st_size > maxBytes)
+        return detail::Found::unreadable;
+    switch (readAll(fd, st.st_size, maxBytes, bytes, error)) {
+    case Outcome::read:
+        return detail::Found::read;
+    case Outcome::tooLarge:
+        bytes.clear();
+        return detail::Found::unreadable;
+    case Outcome::failed:
+        bytes.clear();
+        return detail::Found::unavailable;
+    }
+    return detail::Found::unavailable;
+}
+
+// Non-blocking, so a pipe put where the file should be cannot hang the caller.
+constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+
 } // namespace
 
 namespace detail {
 
+Place open(const std::string& path, bool create) {
+    Place place;
+    place.path = path;
+    place.name = path.substr(path.rfind('/') + 1);
+    place.folder = FileOwner::openFolder(folderOf(path), create, 0777, &place.refused);
+    if (!place.folder)
+        place.error = errno;
+    return place;
+}
+
 Found find(const std::string& path, int64_t maxBytes, QByteArray& bytes, int& error) {
-    // Non-blocking, so a pipe put where the file should be cannot hang the caller.
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    UniqueFd fd(::open(path.c_str(), kReadFlags));
     struct stat st {};
     if (!fd) {
         const int openError = errno;
@@ -229,24 +265,58 @@ Found find(const std::string& path, int64_t maxBytes, QByteArray& bytes, int& er
         error = openError;
         return Found::unavailable;
     }
-    if (::fstat(fd.get(), &st) != 0) {
+    return readOpened(fd.get(), nullptr, maxBytes, bytes, error);
+}
+
+Found find(const Place& place, int64_t maxBytes, QByteArray& bytes, int& error) {
+    if (place.refused)
+        return Found::refused;
+    if (!place.folder) {
+        if (place.error == ENOENT || place.error == ENOTDIR)
+            return Found::missing;
+        error = place.error;
+        return Found::unavailable;
+    }
+    const std::optional<FileOwner::Entry> entry =
+        FileOwner::followEntry(*place.folder, place.name, place.path);
+    if (!entry) {
+        if (errno == EACCES)
+            return Found::refused;
+        error = errno;
+        return Found::unavailable;
+    }
+    const int folderFd = entry->folder.fd.get();
+    const char* name = entry->name.c_str();
+    UniqueFd fd(::openat(folderFd, name, kReadFlags | O_NOFOLLOW));
+    if (fd)
+        return readOpened(fd.get(), &entry->folder, maxBytes, bytes, error);
+    const int openError = errno;
+    struct stat st {};
+    if (::fstatat(folderFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return Found::missing;
+        error = errno;
+        return Found::unavailable;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        // A link followEntry did not follow: a dangling one is as good as no file (writing
+        // replaces the link, not a target); a loop or a link to a folder is not a file.
+        if (::fstatat(folderFd, name, &st, 0) == 0)
+            return Found::foreign;
+        if (errno == ENOENT || errno == ENOTDIR)
+            return Found::missing;
+        if (errno == ELOOP)
+            return Found::foreign;
         error = errno;
         return Found::unavailable;
     }
     if (!S_ISREG(st.st_mode))
         return Found::foreign;
-    if (st.st_size > maxBytes)
+    // Only a file this user may not read is unreadable; running out of descriptors or memory,
+    // or an I/O error, says nothing about the file.
+    if (openError == EACCES || openError == EPERM)
         return Found::unreadable;
-    switch (readAll(fd.get(), st.st_size, maxBytes, bytes, error)) {
-    case Outcome::read:
-        return Found::read;
-    case Outcome::tooLarge:
-        bytes.clear();
-        return Found::unreadable;
-    case Outcome::failed:
-        bytes.clear();
-        return Found::unavailable;
-    }
+    error = openError;
     return Found::unavailable;
 }
 
@@ -287,8 +357,12 @@ void reportSaved(const std::string& path) {
         failures.said.erase({path, failure});
 }
 
-bool mayChange(const std::string& path) {
-    return FileOwner::mayWrite(path);
+bool mayChange(const Place& place) {
+    if (place.refused)
+        return false;
+    // A folder that could not be opened fails the write later, and says so.
+    return !place.folder || FileOwner::followEntry(*place.folder, place.name, place.path) ||
+           errno != EACCES;
 }
 
 void reportPassingError(const std::string& path, int error) {
@@ -296,27 +370,27 @@ void reportPassingError(const std::string& path, int error) {
                  std::strerror(error));
 }
 
-bool save(const std::string& path, const QByteArray& bytes) {
-    if (writeAtomically(path, bytes))
+bool save(const Place& place, const QByteArray& bytes) {
+    if (replaceFile(place, bytes))
         return true;
     const int error = errno;
-    if (firstFailure(path, Failure::notSaved))
+    if (firstFailure(place.path, Failure::notSaved))
         std::fprintf(stderr,
                      "Sorvek: could not save %s (%s); the file is left as it was and the change "
                      "is tried again\n",
-                     path.c_str(), std::strerror(error));
+                     place.path.c_str(), std::strerror(error));
     errno = error;
     return false;
 }
 
-} // namespace detail
-
-bool setAside(const std::string& path) {
-    if (!FileOwner::mayWrite(path))
+bool setAside(const Place& place) {
+    if (!mayChange(place))
         return false;
-    if (const std::optional<std::string> aside = moveAside(path, path)) {
-        std::fprintf(stderr, "Sorvek: cannot read %s; kept it as %s and started afresh\n",
-                     path.c_str(), aside->c_str());
+    errno = place.error;
+    if (const std::optional<std::string> suffix =
+            place.folder ? moveAside(place, place.name) : std::nullopt) {
+        std::fprintf(stderr, "Sorvek: cannot read %s; kept it as %s%s and started afresh\n",
+                     place.path.c_str(), place.path.c_str(), suffix->c_str());
         return true;
     }
     if (errno == ENOENT)
@@ -324,92 +398,92 @@ bool setAside(const std::string& path) {
     std::fprintf(stderr,
                  "Sorvek: cannot read %s nor move it aside (%s); it is left as it is and "
                  "changes are not saved there\n",
-                 path.c_str(), std::strerror(errno));
+                 place.path.c_str(), std::strerror(errno));
     return false;
 }
 
-bool keepCopyAside(const std::string& path, const QByteArray& bytes) {
-    if (!FileOwner::mayWrite(path))
+bool keepCopyAside(const Place& place, const QByteArray& bytes) {
+    if (!mayChange(place))
         return false;
-    const std::string folder = folderOf(path);
-    const std::string prefix = path.substr(path.rfind('/') + 1) + ".unreadable-";
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        bool kept = false;
-        while (const dirent* entry = ::readdir(dir)) {
-            if (std::string_view(entry->d_name).starts_with(prefix) &&
-                read(folder + "/" + entry->d_name, bytes.size()) == bytes) {
-                kept = true;
-                break;
+    std::optional<FileOwner::Entry> entry;
+    if (place.folder) {
+        const int folderFd = place.folder->fd.get();
+        const std::string prefix = place.name + ".unreadable-";
+        UniqueFd listing(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (DIR* dir = listing ? ::fdopendir(listing.release()) : nullptr) {
+            bool kept = false;
+            while (const dirent* found = ::readdir(dir)) {
+                if (!std::string_view(found->d_name).starts_with(prefix))
+                    continue;
+                QByteArray copy;
+                int error = 0;
+                UniqueFd fd(::openat(folderFd, found->d_name, kReadFlags | O_NOFOLLOW));
+                if (fd &&
+                    readOpened(fd.get(), &*place.folder, bytes.size(), copy, error) ==
+                        Found::read &&
+                    copy == bytes) {
+                    kept = true;
+                    break;
+                }
             }
+            ::closedir(dir);
+            if (kept)
+                return true;
         }
-        ::closedir(dir);
-        if (kept)
-            return true;
+        entry = FileOwner::followEntry(*place.folder, place.name, place.path);
     }
     UniqueFd held;
-    const std::optional<std::string> copy = writeTemporary(path, bytes, held);
-    const std::optional<std::string> aside = copy ? moveAside(*copy, path) : std::nullopt;
-    if (aside) {
+    std::optional<std::string> copy;
+    if (entry)
+        copy = writeTemporary(*place.folder, place.name,
+                              entryOf(entry->folder.fd.get(), entry->name), bytes, held);
+    else
+        errno = place.folder ? errno : place.error;
+    const std::optional<std::string> suffix = copy ? moveAside(place, *copy) : std::nullopt;
+    if (suffix) {
         std::fprintf(
-            stderr, "Sorvek: some records of %s could not be read; kept the file as it was as %s\n",
-            path.c_str(), aside->c_str());
+            stderr,
+            "Sorvek: some records of %s could not be read; kept the file as it was as %s%s\n",
+            place.path.c_str(), place.path.c_str(), suffix->c_str());
         return true;
     }
     const int error = errno;
     if (copy)
-        ::unlink(copy->c_str());
+        ::unlinkat(place.folder->fd.get(), copy->c_str(), 0);
     std::fprintf(stderr,
                  "Sorvek: some records of %s could not be read and no copy of it could be kept "
                  "(%s)\n",
-                 path.c_str(), std::strerror(error));
+                 place.path.c_str(), std::strerror(error));
     return false;
 }
 
-std::optional<QByteArray> read(const std::string& path, int64_t maxBytes) {
-    QByteArray bytes;
-    int error = 0;
-    if (detail::find(path, maxBytes, bytes, error) != detail::Found::read)
-        return std::nullopt;
-    return bytes;
-}
-
-bool writeAtomically(const std::string& path, const QByteArray& bytes) {
-    if (!FileOwner::mayWrite(path)) {
-        errno = EACCES;
+bool replaceFile(const Place& place, const QByteArray& bytes) {
+    if (!place.folder) {
+        errno = place.refused ? EACCES : place.error;
         return false;
     }
-    FileOwner::makeFolders(folderOf(replacedFile(path)));
-    return replaceFile(path, bytes);
-}
-
-bool replaceFile(const std::string& path, const QByteArray& bytes) {
-    if (!FileOwner::mayWrite(path)) {
-        errno = EACCES;
+    const std::optional<FileOwner::Entry> entry =
+        FileOwner::followEntry(*place.folder, place.name, place.path);
+    if (!entry)
         return false;
-    }
-    const std::string target = replacedFile(path);
+    const int folderFd = entry->folder.fd.get();
     UniqueFd held;
-    const std::optional<std::string> temporary = writeTemporary(target, bytes, held);
+    const std::optional<std::string> temporary =
+        writeTemporary(entry->folder, entry->name, entryOf(folderFd, entry->name), bytes, held);
     if (!temporary)
         return false;
-    if (::rename(temporary->c_str(), target.c_str()) == 0)
+    if (::renameat(folderFd, temporary->c_str(), folderFd, entry->name.c_str()) == 0)
         return true;
     const int error = errno;
-    ::unlink(temporary->c_str());
+    ::unlinkat(folderFd, temporary->c_str(), 0);
     errno = error;
     return false;
 }
 
-LockFile lock(const std::string& path, std::chrono::milliseconds patience) {
-    const std::string name = path + ".lock";
-    const std::string folder = folderOf(name);
-    FileOwner::makeFolders(folder);
-    UniqueFd folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return LockFile(folderFd ? folderFd.get() : -1, name.substr(name.rfind('/') + 1), name,
-                    patience);
+LockFile lock(const Place& place, std::chrono::milliseconds patience) {
+    return LockFile(place.folder ? place.folder->fd.get() : -1, place.name + ".lock",
+                    place.path + ".lock", patience);
 }
-
-namespace detail {
 
 void reportBusy(const std::string& path) {
     if (firstFailure(path, Failure::busy))
@@ -419,26 +493,28 @@ void reportBusy(const std::string& path) {
                      path.c_str());
 }
 
-void removeStaleTemporaries(const std::string& path) {
-    const std::string target = replacedFile(path);
-    const size_t slash = target.rfind('/');
-    const std::string folder = folderOf(target);
-    const std::string prefix = (slash == std::string::npos ? target : target.substr(slash + 1)) +
-                               std::string(kTemporaryInfix);
-    UniqueFd folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    DIR* dir = folderFd ? ::fdopendir(::fcntl(folderFd.get(), F_DUPFD_CLOEXEC, 0)) : nullptr;
+void removeStaleTemporaries(const Place& place) {
+    if (!place.folder)
+        return;
+    const std::optional<FileOwner::Entry> entry =
+        FileOwner::followEntry(*place.folder, place.name, place.path);
+    if (!entry)
+        return;
+    const int folderFd = entry->folder.fd.get();
+    const std::string prefix = entry->name + std::string(kTemporaryInfix);
+    UniqueFd listing(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    DIR* dir = listing ? ::fdopendir(listing.release()) : nullptr;
     if (!dir)
         return;
     std::vector<std::string> stale;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
+    while (const dirent* found = ::readdir(dir)) {
+        const std::string_view name = found->d_name;
         const std::string_view rest =
             name.starts_with(prefix) ? name.substr(prefix.size()) : std::string_view();
         if (rest.empty() ||
             !std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; }))
             continue;
-        UniqueFd fd(::openat(folderFd.get(), entry->d_name,
-                             O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        UniqueFd fd(::openat(folderFd, found->d_name, kReadFlags | O_NOFOLLOW));
         struct stat st {};
         if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
@@ -450,16 +526,44 @@ void removeStaleTemporaries(const std::string& path) {
         if (!free && age > 60 && errno != EWOULDBLOCK && errno != EINTR)
             free = age > 3600;
         struct stat now {};
-        if (free && ::fstatat(folderFd.get(), entry->d_name, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (free && ::fstatat(folderFd, found->d_name, &now, AT_SYMLINK_NOFOLLOW) == 0 &&
             now.st_dev == st.st_dev && now.st_ino == st.st_ino)
             stale.emplace_back(name);
     }
     ::closedir(dir);
     for (const std::string& name : stale)
-        ::unlinkat(folderFd.get(), name.c_str(), 0);
+        ::unlinkat(folderFd, name.c_str(), 0);
 }
 
 } // namespace detail
+
+bool setAside(const std::string& path) {
+    return detail::setAside(detail::open(path, false));
+}
+
+bool keepCopyAside(const std::string& path, const QByteArray& bytes) {
+    return detail::keepCopyAside(detail::open(path, false), bytes);
+}
+
+std::optional<QByteArray> read(const std::string& path, int64_t maxBytes) {
+    QByteArray bytes;
+    int error = 0;
+    if (detail::find(path, maxBytes, bytes, error) != detail::Found::read)
+        return std::nullopt;
+    return bytes;
+}
+
+bool writeAtomically(const std::string& path, const QByteArray& bytes) {
+    return detail::replaceFile(detail::open(path, true), bytes);
+}
+
+bool replaceFile(const std::string& path, const QByteArray& bytes) {
+    return detail::replaceFile(detail::open(path, false), bytes);
+}
+
+LockFile lock(const std::string& path, std::chrono::milliseconds patience) {
+    return detail::lock(detail::open(path, true), patience);
+}
 
 std::optional<QJsonArray> jsonArray(const QByteArray& json) {
     QJsonParseError error;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/FileOwner.h"
 #include "Platform/LockFile.h"
 #include "Utilities/Date.h"
 
@@ -44,6 +45,12 @@ template <typename T> struct Loaded {
     bool missing = false;
 };
 
+// What the file holds now, read without its lock (a write renames a whole new file into place,
+// so a reader never sees half of one) and without setting anything aside or saying anything: T{}
+// when nothing is there, nothing when it cannot be read or does not decode.
+template <typename T, typename Decode>
+std::optional<T> peek(const std::string& path, Decode decode, int64_t maxBytes = kMaxBytes);
+
 // Moves a file the store cannot read aside, beside it as NAME.unreadable-DATE, so the next
 // write does not destroy what the user had; says so on standard error. False when it stays.
 bool setAside(const std::string& path);
@@ -67,10 +74,11 @@ Loaded<T> load(const std::string& path, Decode decode, int64_t maxBytes = kMaxBy
 // Replaces the file in one step (a reader never sees half a file): the bytes go to a new file
 // beside it, which must be written whole and synced before it is renamed over the old one, so
 // a full disk leaves the old file as it was. A link to a file is followed and its target
-// replaced, save where a run as another user than the home's owner would follow it to what
-// that owner does not own (FileOwner::mayWrite: EACCES). The new file keeps the old one's owner,
-// group and permissions (where the process may give it away: see FileOwner). False on any
-// error, with errno set.
+// replaced, save where a run with privileges the home's owner lacks would follow it to what
+// that owner does not own (FileOwner::followEntry: EACCES). Every step is taken in the folder
+// opened once (FileOwner::openFolder), never through the path again. The new file keeps the old
+// one's owner, group and permissions (where the process may give it away: see FileOwner). False
+// on any error, with errno set.
 bool replaceFile(const std::string& path, const QByteArray& bytes);
 
 // replaceFile, creating the folders above the file first (FileOwner::makeFolders).
@@ -92,7 +100,7 @@ enum class Saved {
     // the lock too long); a later try may be.
     failed,
     // Something the store may not replace stands at the path (or the path leads where this run
-    // must not write: FileOwner::mayWrite), or the value does not encode.
+    // must not write: FileOwner::openFolder), or the value does not encode.
     leftAlone,
 };
 
@@ -108,7 +116,8 @@ template <typename T> struct Modified {
 // another process made meanwhile is kept and only this change is added. A failed write leaves the
 // old file and says so on standard error, once until a write of the file succeeds again; so does
 // a lock another process holds too long. New files that writes killed halfway left beside the
-// file are removed first. Nothing is done where FileOwner::mayWrite refuses the path.
+// file are removed first. The file's folder is opened once (FileOwner::openFolder) and every step
+// is taken in it. Nothing is done where the way to the file is refused.
 template <typename T, typename Decode, typename Encode, typename Change>
 Modified<T> modify(const std::string& path, Decode decode, Encode encode, Change change,
                    int64_t maxBytes = kMaxBytes);
@@ -160,23 +169,43 @@ bool isValidUtf8(std::string_view bytes);
 QString repairedText(std::string_view bytes);
 
 namespace detail {
-enum class Found { missing, read, unreadable, foreign, unavailable };
+// A state file's folder, opened once (FileOwner::openFolder) so that every step of a read or a
+// write is taken in the folder that was checked, never through the path resolved again.
+struct Place {
+    std::string path;
+    std::string name; // in `folder`
+    std::optional<FileOwner::Folder> folder;
+    // The way to the folder leads where this run must not write (said once).
+    bool refused = false;
+    // Why the folder could not be opened.
+    int error = 0;
+};
+// `create`: the missing folders are made.
+Place open(const std::string& path, bool create);
+
+enum class Found { missing, read, unreadable, foreign, unavailable, refused };
 // The bytes when `read`. `unreadable`: a regular file too large or that this user may not
-// read; `unavailable`: a passing error, with `error` set to it.
+// read; `unavailable`: a passing error, with `error` set to it; `refused`: it leads where this
+// run must not go (said once).
 Found find(const std::string& path, int64_t maxBytes, QByteArray& bytes, int& error);
+Found find(const Place& place, int64_t maxBytes, QByteArray& bytes, int& error);
 // Says once per path that something other than a regular file stands there.
 void reportForeign(const std::string& path);
 void reportPassingError(const std::string& path, int error);
 void reportBusy(const std::string& path);
-// The run may change `path` at all (FileOwner::mayWrite).
-bool mayChange(const std::string& path);
+// The run may change the file at all: the way to it is not refused.
+bool mayChange(const Place& place);
 // A write of `path` succeeded: its next failure is said again.
 void reportSaved(const std::string& path);
-// Removes the new files of writes to `path` that were killed before they ended (with the lock
+LockFile lock(const Place& place, std::chrono::milliseconds patience);
+// Removes the new files of writes to the file that were killed before they ended (with the lock
 // held, so no other write of the file is under way).
-void removeStaleTemporaries(const std::string& path);
-// Writes `bytes` in place of `path`; says on standard error when that fails.
-bool save(const std::string& path, const QByteArray& bytes);
+void removeStaleTemporaries(const Place& place);
+bool setAside(const Place& place);
+bool keepCopyAside(const Place& place, const QByteArray& bytes);
+bool replaceFile(const Place& place, const QByteArray& bytes);
+// Writes `bytes` in place of the file; says on standard error when that fails.
+bool save(const Place& place, const QByteArray& bytes);
 
 template <typename T, typename Decode>
 std::optional<T> decode(Decode& decode, const QByteArray& bytes, bool& dropped) {
@@ -185,58 +214,86 @@ std::optional<T> decode(Decode& decode, const QByteArray& bytes, bool& dropped) 
     else
         return decode(bytes);
 }
-} // namespace detail
 
 template <typename T, typename Decode>
-Loaded<T> load(const std::string& path, Decode decode, int64_t maxBytes) {
+Loaded<T> load(const Place& place, Decode decode, int64_t maxBytes) {
     QByteArray bytes;
     int error = 0;
-    switch (detail::find(path, maxBytes, bytes, error)) {
-    case detail::Found::missing:
+    switch (find(place, maxBytes, bytes, error)) {
+    case Found::missing:
         return {T{}, true, false, true};
-    case detail::Found::foreign:
-        detail::reportForeign(path);
+    case Found::foreign:
+        reportForeign(place.path);
         return {T{}, false};
-    case detail::Found::unavailable:
-        detail::reportPassingError(path, error);
+    case Found::refused:
+        return {T{}, false};
+    case Found::unavailable:
+        reportPassingError(place.path, error);
         return {T{}, false, true};
-    case detail::Found::read: {
+    case Found::read: {
         bool dropped = false;
         if (std::optional<T> value = detail::decode<T>(decode, bytes, dropped)) {
             // What the records that were dropped held is not destroyed before a copy is kept:
             // until then the file is left alone, as after a passing error.
-            if (dropped && !keepCopyAside(path, bytes))
+            if (dropped && !keepCopyAside(place, bytes))
                 return {std::move(*value), false, true};
             return {std::move(*value), true};
         }
         break;
     }
-    case detail::Found::unreadable:
+    case Found::unreadable:
         break;
     }
-    const bool setAsideNow = setAside(path);
+    const bool setAsideNow = setAside(place);
     return {T{}, setAsideNow, false, setAsideNow};
+}
+} // namespace detail
+
+template <typename T, typename Decode>
+Loaded<T> load(const std::string& path, Decode decode, int64_t maxBytes) {
+    return detail::load<T>(detail::open(path, false), decode, maxBytes);
+}
+
+template <typename T, typename Decode>
+std::optional<T> peek(const std::string& path, Decode decode, int64_t maxBytes) {
+    QByteArray bytes;
+    int error = 0;
+    switch (detail::find(path, maxBytes, bytes, error)) {
+    case detail::Found::missing:
+        return T{};
+    case detail::Found::read: {
+        bool dropped = false;
+        return detail::decode<T>(decode, bytes, dropped);
+    }
+    case detail::Found::unreadable:
+    case detail::Found::foreign:
+    case detail::Found::unavailable:
+    case detail::Found::refused:
+        break;
+    }
+    return std::nullopt;
 }
 
 template <typename T, typename Decode, typename Encode, typename Change>
 Modified<T> modify(const std::string& path, Decode decode, Encode encode, Change change,
                    int64_t maxBytes) {
-    if (!detail::mayChange(path))
+    const detail::Place place = detail::open(path, true);
+    if (!detail::mayChange(place))
         return {Saved::leftAlone, {}};
-    const LockFile held = lock(path);
+    const LockFile held = detail::lock(place, kLockPatience);
     if (held.state() == LockFile::State::busy) {
         detail::reportBusy(path);
         return {Saved::failed, {}};
     }
-    detail::removeStaleTemporaries(path);
-    Loaded<T> loaded = load<T>(path, decode, maxBytes);
+    detail::removeStaleTemporaries(place);
+    Loaded<T> loaded = detail::load<T>(place, decode, maxBytes);
     if (!loaded.mayReplace)
         return {loaded.passingError ? Saved::failed : Saved::leftAlone, {}};
     change(loaded.value, loaded.missing);
     const std::optional<QByteArray> bytes = encode(std::as_const(loaded.value));
     if (!bytes)
         return {Saved::leftAlone, {}};
-    if (!detail::save(path, *bytes))
+    if (!detail::save(place, *bytes))
         return {Saved::failed, {}};
     detail::reportSaved(path);
     return {Saved::written, std::move(loaded.value)};

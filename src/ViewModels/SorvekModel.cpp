@@ -11,6 +11,8 @@
 #include "ViewModels/ModelInteraction.h"
 #include "ViewModels/PreviewPresenter.h"
 
+#include <algorithm>
+
 namespace sorvek {
 
 SorvekModel::SorvekModel(ModelServices services, QObject* parent)
@@ -40,11 +42,16 @@ SorvekModel::~SorvekModel() {
     // Plan scans still waiting for their turn have nobody left to report to.
     if (leftoverCancellation_)
         leftoverCancellation_->cancel();
-    // Nor has a cleanup job: it stops after the item in hand, its run in the history.
-    stopCleanupJobs(std::chrono::seconds(2));
+    // Nor has a cleanup job: it stops after the item in hand, its run in the history. At quit
+    // the wait is part of the quit's own bound.
+    using namespace std::chrono;
+    const auto until = jobsEnd_.value_or(steady_clock::now() + seconds(2));
+    stopCleanupJobs(std::max(ceil<milliseconds>(until - steady_clock::now()), milliseconds(0)));
 }
 
-void SorvekModel::cancelAllJobs() {
+void SorvekModel::cancelAllJobs(std::optional<std::chrono::steady_clock::time_point> jobsEnd) {
+    if (jobsEnd)
+        jobsEnd_ = jobsEnd;
     if (currentCancellation_)
         currentCancellation_->cancel();
     ++scanToken_;

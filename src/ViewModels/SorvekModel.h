@@ -198,7 +198,9 @@ public:
     ~SorvekModel() override;
     // At quit: tells every job the model started to stop at its next check, as cancelScan()
     // tells the scan, and makes whatever they still report void. What is shown stays as it is.
-    void cancelAllJobs();
+    // `jobsEnd`: the quit's bound for its jobs, which the destruction's wait for a cleanup job
+    // keeps to instead of a wait of its own.
+    void cancelAllJobs(std::optional<std::chrono::steady_clock::time_point> jobsEnd = std::nullopt);
 
     ModelInteraction& interaction() const { return *interaction_; }
     JobPools& pools() const { return *pools_; }
@@ -682,6 +684,8 @@ private:
     std::vector<TrashRequest> pendingRequests_;
     // The running cleanup job's stop and end, until its result has landed.
     std::shared_ptr<CleanupJobControl> cleanupJob_;
+    // Until when the destruction waits for a cleanup job, once a quit set it.
+    std::optional<std::chrono::steady_clock::time_point> jobsEnd_;
     std::function<void(std::chrono::milliseconds, std::function<void()>)> runAfter_;
 
 private:

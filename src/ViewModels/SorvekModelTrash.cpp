@@ -359,6 +359,7 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
             detail->bytes += size;
             ++detail->items;
             const int64_t removedBefore = removedBytes;
+            const int64_t filesBefore = fileCount;
             std::optional<size_t> tracked;
             if (!outcome.note.isEmpty()) {
                 // Moved, but it stays in the Trash for good: listed with why, never deleted.
@@ -387,8 +388,12 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
             }
             // Behind a moved link nothing moved: it only leaves the tree with the link.
             takeCovered(i, !isLink(job));
-            if (tracked)
-                trashedItems[*tracked].removedBytes = removedBytes - removedBefore;
+            if (tracked) {
+                TrashedItem& item = trashedItems[*tracked];
+                item.removedBytes = removedBytes - removedBefore;
+                item.movedBytes = size;
+                item.fileCount = fileCount - filesBefore;
+            }
             break;
         }
         case TrashOutcome::failed:

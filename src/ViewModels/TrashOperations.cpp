@@ -696,9 +696,12 @@ PermanentDeletionOutcome TrashOperations::DeletionBatch::remove(const TrashReque
             if (!trash->busy() || wait == left || stopped_())
                 break;
         }
-        // What an earlier deletion left half done goes first.
-        if (!trash->busy())
+        // What an earlier deletion left half done goes first, and what a move ended between
+        // its two steps left.
+        if (!trash->busy()) {
             trash->finished = finishSetAside(*trashDir);
+            trashDir->clearInterruptedMoves();
+        }
         held = held_.insert(held_.end(), std::move(trash));
     }
     if ((*held)->busy())

@@ -122,6 +122,58 @@ TEST(CleanupResultTest, ItemsThatLeftTheTrashLeaveTheFiguresAndTheirRows) {
     EXPECT_EQ(r.itemsInTrash(), 0);
 }
 
+// A restored item was put back, not cleaned: it leaves the moved figures and its row's (the row
+// keeps its tick while another of its items is in the Trash), and a later deletion for good
+// neither lists it as a failure nor leaves it to do. One gone elsewhere stays a failure.
+TEST(CleanupResultTest, ARestoredItemLeavesTheMovedFiguresAndIsNoFailure) {
+    CleanupResult r = receipt();
+    r.trashedBytes = 123;
+    r.itemCount = 3;
+    r.fileCount = 9;
+    r.details = {{"caches", 120, 2}, {"logs", 3, 1}};
+    const int rows[] = {0, 0, 1};
+    const int files[] = {5, 1, 3};
+    for (size_t i = 0; i < r.trashedItems.size(); ++i) {
+        TrashedItem& item = r.trashedItems[i];
+        item.detail = rows[i];
+        item.movedBytes = item.request.size;
+        item.fileCount = files[i];
+    }
+    EXPECT_TRUE(r.markLeftTrash(0, "restored", true));
+    EXPECT_EQ(r.trashedBytes, 23);
+    EXPECT_EQ(r.itemCount, 2);
+    EXPECT_EQ(r.fileCount, 4);
+    EXPECT_EQ(r.details[0], (CleanupResult::Detail{"caches", 20, 1, 1}));
+    EXPECT_EQ(r.itemsPutBack(), 1);
+    EXPECT_FALSE(r.detailLeftTrash(0));                // "b" is still there
+    EXPECT_TRUE(r.markLeftTrash(2, "emptied", false)); // gone elsewhere: still cleaned
+    EXPECT_EQ(r.trashedBytes, 23);
+    EXPECT_EQ(r.details[1], (CleanupResult::Detail{"logs", 3, 1, 0}));
+    EXPECT_TRUE(r.detailLeftTrash(1));
+
+    using O = PermanentDeletionOutcome;
+    ASSERT_TRUE(r.beginPermanentDeletion());
+    r.applyPermanentDeletion(
+        {O::makeMissing("restored"), O::makeDeleted(), O::makeMissing("emptied")});
+    EXPECT_EQ(names(r.trashedItems), (std::vector<std::string>{"c"}));
+    ASSERT_EQ(r.deletionFailures.size(), 1u);
+    EXPECT_EQ(r.deletionFailures[0].name, "c");
+    EXPECT_EQ(r.permanentlyDeletedBytes, 20);
+    // The row keeps its tick: its other item went for good.
+    EXPECT_FALSE(r.detailLeftTrash(0));
+
+    // Every item of a row put back: nothing of it is cleaned or in the Trash.
+    CleanupResult back = receipt();
+    back.details = {{"caches", 120, 2}};
+    for (size_t i = 0; i < 2; ++i) {
+        back.trashedItems[i].detail = 0;
+        back.trashedItems[i].movedBytes = back.trashedItems[i].request.size;
+        EXPECT_TRUE(back.markLeftTrash(i, "restored", true));
+    }
+    EXPECT_EQ(back.details[0], (CleanupResult::Detail{"caches", 0, 0, 2}));
+    EXPECT_TRUE(back.detailLeftTrash(0));
+}
+
 // A folder that was only partly deleted: what went counts, the rest stays to be offered again.
 TEST(CleanupResultTest, APartlyDeletedItemCountsWhatWentAndStaysWithTheRest) {
     CleanupResult r = receipt();

@@ -31,9 +31,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <future>
+#include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -55,8 +57,9 @@ struct Store {
     bool inConfigFolder;
     // A valid JSON document of the kind the store does not hold.
     const char* wrongKind;
-    // Change number `round` (from 1) that writes the file, and the wait for it to be on disk.
-    std::function<void(int round)> change;
+    // Change number `round` (from 1) that writes the file, and the wait for it to be on disk;
+    // true when the store says it is.
+    std::function<bool(int round)> change;
     // A file of the store's own with records the changes must keep.
     std::string valid;
     // Whether `file` holds what `valid` held and the changes of rounds 1 to `rounds`; none for a
@@ -86,20 +89,20 @@ std::vector<Store> stores() {
         {"preferences.json", true, "[1]",
          [](int round) {
              Preferences::setValue(QStringLiteral("pref.round%1").arg(round), true);
-             Preferences::sync();
+             return Preferences::sync();
          },
          R"({"pref.kept": "/kept"})", keptAnd("\"/kept\"", "\"pref.round"), ""},
         {"recent.json", false, R"({"path":"/a"})",
          [=](int round) {
              RecentScansStore::add("/new-" + std::to_string(round), "new", 1, now);
-             RecentScansStore::flush();
+             return RecentScansStore::flush();
          },
          R"([{"path":"/kept","name":"kept","size":1,"date":0}])", keptAnd("\"/kept\"", "\"/new-"),
          R"([{"path":"/kept","name":"kept","size":1,"date":0},{"path":"/bad"}])"},
         {"usage.json", false, R"({"date":0})",
          [=](int round) {
              UsageHistoryStore::record(7, now + std::chrono::hours(24 * round));
-             UsageHistoryStore::flush();
+             return UsageHistoryStore::flush();
          },
          R"([{"date":0,"usedBytes":123456789}])",
          [](const std::string& file, int rounds) {
@@ -110,13 +113,14 @@ std::vector<Store> stores() {
         {"largefiles.json", false, R"(["/r/a"])",
          [](int round) {
              LargeFileBaselineStore::newFiles("/r" + std::to_string(round), {"/r/a"});
+             return LargeFileBaselineStore::flush();
          },
          R"({"/kept":["/kept/a"]})", keptAnd("\"/kept/a\"", "\"/r"),
          R"({"/kept":["/kept/a"],"/bad":3})"},
         {"cleanup.json", false, R"([{"cleanupCount":3}])",
          [=](int) {
              CleanupHistoryStore::record(5, now);
-             CleanupHistoryStore::flush();
+             return CleanupHistoryStore::flush();
          },
          R"({"totalFreedBytes":1000,"cleanupCount":41})",
          [](const std::string& file, int rounds) {
@@ -129,14 +133,14 @@ std::vector<Store> stores() {
         {"cleanup-exclusions.json", false, R"({"/keep":true})",
          [](int round) {
              CleanupExclusionsStore::add({"/y-" + std::to_string(round)});
-             CleanupExclusionsStore::flush();
+             return CleanupExclusionsStore::flush();
          },
          R"(["/kept"])", keptAnd("\"/kept\"", "\"/y-"), R"(["/kept",3])"},
         // Emptying the list must not skip the look at what it replaces.
         {"cleanup-exclusions.json", false, R"({"/keep":true})",
          [](int) {
              CleanupExclusionsStore::removeAll();
-             CleanupExclusionsStore::flush();
+             return CleanupExclusionsStore::flush();
          },
          R"(["/kept"])", nullptr, ""},
     };
@@ -158,6 +162,15 @@ void writeFile(const std::string& path, const std::string& bytes) {
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes.data(), qint64(bytes.size()));
 }
+
+size_t timesSaid(const std::string& said, const std::string& line) {
+    size_t times = 0;
+    for (size_t at = said.find(line); at != std::string::npos; at = said.find(line, at + 1))
+        ++times;
+    return times;
+}
+
+constexpr const char* kNotSaved = "not every change could be saved";
 
 class StateFileRecoveryTest : public test::TempLayoutTest {
 protected:
@@ -238,6 +251,47 @@ TEST_F(StateFileRecoveryTest, WhatIsNotARegularFileIsLeftAsItIs) {
             EXPECT_EQ(std::string_view(kind) == "a pipe", S_ISFIFO(st.st_mode));
             EXPECT_EQ(std::string_view(kind) == "a folder", S_ISDIR(st.st_mode));
             EXPECT_TRUE(setAside(path).isEmpty());
+        }
+    }
+}
+
+// A change a store may not write to its file (something it may not replace stands there, from
+// the start or put there after a write) is not said to be saved: the store's flush answers false,
+// and so does the flush at quit, which says so once.
+TEST_F(StateFileRecoveryTest, AChangeAStoreMayNotWriteIsNotSaidToBeSaved) {
+    struct Blocker {
+        const char* what;
+        bool folder;      // else a pipe
+        bool afterAWrite; // put there after a change was written
+    };
+    const Blocker blockers[] = {
+        {"a pipe", false, false},
+        {"a folder", true, false},
+        {"a pipe put there after a write", false, true},
+    };
+    for (const Store& store : stores()) {
+        for (const Blocker& blocker : blockers) {
+            SCOPED_TRACE(std::string(store.file) + ", " + blocker.what);
+            resetStores();
+            removeAll(dataFolder());
+            removeAll(PlatformLayout::current()->configFolder());
+            const std::string path = pathOf(store);
+            QDir().mkpath(QFileInfo(QString::fromStdString(path)).path());
+            if (blocker.afterAWrite) {
+                ASSERT_TRUE(store.change(1));
+                ASSERT_EQ(::unlink(path.c_str()), 0);
+            }
+            if (blocker.folder)
+                ASSERT_TRUE(QDir().mkdir(QString::fromStdString(path)));
+            else
+                ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+
+            EXPECT_FALSE(store.change(2));
+            bool saved = true;
+            const std::string said =
+                test::standardErrorOf([&] { saved = PersistentStores::flushAll(); });
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(timesSaid(said, kNotSaved), 1u) << said;
         }
     }
 }
@@ -404,10 +458,12 @@ std::vector<HeldChange> heldChanges() {
 class EveryLockHeld {
 public:
     explicit EveryLockHeld(const std::vector<HeldChange>& changes) {
-        for (const HeldChange& held : changes) {
-            QDir().mkpath(QFileInfo(QString::fromStdString(held.path)).path());
-            holders_.push_back(std::make_unique<test::StoppedLockHolder>(held.path + ".lock"));
-        }
+        for (const HeldChange& held : changes)
+            hold(held.path);
+    }
+    explicit EveryLockHeld(const std::vector<std::string>& paths) {
+        for (const std::string& path : paths)
+            hold(path);
     }
     bool held() const {
         return std::all_of(holders_.begin(), holders_.end(),
@@ -416,6 +472,11 @@ public:
     void release() { holders_.clear(); }
 
 private:
+    void hold(const std::string& path) {
+        QDir().mkpath(QFileInfo(QString::fromStdString(path)).path());
+        holders_.push_back(std::make_unique<test::StoppedLockHolder>(path + ".lock"));
+    }
+
     std::vector<std::unique_ptr<test::StoppedLockHolder>> holders_;
 };
 
@@ -482,6 +543,92 @@ TEST_F(StateFileRecoveryTest, AChangeHeldUpByALockLandsOnItsOwnOnceTheLockIsFree
     EXPECT_LT(steady_clock::now() - released, seconds(10));
 }
 
+// A change held up by a lock is tried again later on the file as it is then, and only its own
+// change is made there: a preference or a root's baseline another copy of the program saved
+// meanwhile (it held the lock) is not overwritten with the older value, and the preference is
+// taken in; a clear removes only the entries there were when it was asked for, not those another
+// copy added.
+TEST_F(StateFileRecoveryTest, AHeldChangeKeepsWhatAnotherCopySavedMeanwhile) {
+    const std::string config = PlatformLayout::current()->configFolder();
+    const std::string seenScan = R"({"path":"/seen","name":"seen","size":1,"date":0})";
+    const std::string addedScan = R"({"path":"/added","name":"added","size":2,"date":0})";
+    std::future<std::vector<std::string>> baselineHeld;
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string before;
+        std::function<void()> held; // made while the other copy holds the lock
+        std::string saved;          // the file as the other copy saved it then
+        std::function<bool(const std::string& file)> holds;
+    };
+    const Case cases[] = {
+        {"a preference", config + "/preferences.json", R"({"pref.shared":0,"pref.kept":"kept"})",
+         [] {
+             Preferences::value(QStringLiteral("pref.shared"));
+             Preferences::setValue(QStringLiteral("pref.shared"), 1);
+             Preferences::setValue(QStringLiteral("pref.mine"), 1);
+         },
+         R"({"pref.shared":2,"pref.kept":"kept"})",
+         [](const std::string& file) {
+             const QJsonObject prefs =
+                 QJsonDocument::fromJson(QByteArray::fromStdString(file)).object();
+             return prefs ==
+                        QJsonObject{{"pref.shared", 2}, {"pref.mine", 1}, {"pref.kept", "kept"}} &&
+                    Preferences::value(QStringLiteral("pref.shared")).toInt() == 2;
+         }},
+        {"a root's baseline", StateFile::pathInDataFolder("largefiles.json"),
+         R"({"/root":["/root/old"]})",
+         [&] {
+             baselineHeld = std::async(std::launch::async, [] {
+                 return LargeFileBaselineStore::newFiles("/root", {"/root/mine"});
+             });
+         },
+         R"({"/root":["/root/newer"]})",
+         [](const std::string& file) { return file == R"({"/root":["/root/newer"]})"; }},
+        {"a clear of the recent scans", StateFile::pathInDataFolder("recent.json"),
+         "[" + seenScan + "]",
+         [] {
+             RecentScansStore::load();
+             RecentScansStore::removeAll();
+         },
+         "[" + addedScan + "," + seenScan + "]",
+         [](const std::string& file) {
+             return holdsAll(file, {"\"/added\""}) && !holdsAll(file, {"\"/seen\""});
+         }},
+        {"a clear of the cleanup exclusions",
+         StateFile::pathInDataFolder("cleanup-exclusions.json"), R"(["/seen"])",
+         [] {
+             CleanupExclusionsStore::load();
+             CleanupExclusionsStore::removeAll();
+         },
+         R"(["/added","/seen"])", [](const std::string& file) { return file == R"(["/added"])"; }},
+    };
+    std::vector<std::string> paths;
+    for (const Case& c : cases) {
+        writeFile(c.path, c.before);
+        paths.push_back(c.path);
+    }
+    EveryLockHeld locks(paths);
+    ASSERT_TRUE(locks.held());
+    for (const Case& c : cases)
+        c.held();
+    // The first tries of the preference and the baseline have met the lock and given up (they
+    // look at the file as they give up).
+    EXPECT_FALSE(Preferences::sync());
+    EXPECT_EQ(baselineHeld.get(), std::vector<std::string>{});
+    for (const Case& c : cases) {
+        EXPECT_EQ(fileText(c.path), c.before) << c.what;
+        ASSERT_TRUE(StateFile::replaceFile(c.path, QByteArray::fromStdString(c.saved)));
+    }
+    locks.release();
+
+    EXPECT_TRUE(PersistentStores::flushAll());
+    for (const Case& c : cases) {
+        const std::string file = fileText(c.path).value_or("(none)");
+        EXPECT_TRUE(c.holds(file)) << c.what << ": " << file;
+    }
+}
+
 // Every entry below `folder` with what it holds (a link as its target's text), in order.
 std::vector<std::string> treeOf(const std::string& folder) {
     std::vector<std::string> tree;
@@ -544,7 +691,7 @@ TEST_F(StateFileRecoveryTest, ARunAsTheSuperuserFollowsNoLinkOutOfTheUsersHome) 
     const std::vector<std::string> before = treeOf(rootOwned.path());
 
     const Date now = dateFromReferenceSeconds(800'000'000.0);
-    bool autostart = true, desktopEntry = true;
+    bool autostart = true, desktopEntry = true, savedAtQuit = false;
     std::optional<TrashDirectory> trash;
     int trashError = 0;
     const std::string said = test::standardErrorOf([&] {
@@ -555,7 +702,7 @@ TEST_F(StateFileRecoveryTest, ARunAsTheSuperuserFollowsNoLinkOutOfTheUsersHome) 
             CleanupHistoryStore::record(5, now);
             CleanupExclusionsStore::add({"/ignored"});
             Preferences::setValue(QStringLiteral("pref.round"), round);
-            PersistentStores::flushAll();
+            savedAtQuit = PersistentStores::flushAll() || savedAtQuit;
         }
         autostart = LoginItem::registerExecutable("/opt/sorvek/sorvek");
         desktopEntry =
@@ -567,6 +714,9 @@ TEST_F(StateFileRecoveryTest, ARunAsTheSuperuserFollowsNoLinkOutOfTheUsersHome) 
     });
 
     EXPECT_EQ(treeOf(rootOwned.path()), before);
+    // The changes the link rule kept from their files are not saved, and each quit says so.
+    EXPECT_FALSE(savedAtQuit);
+    EXPECT_EQ(timesSaid(said, kNotSaved), 2u) << said;
     EXPECT_FALSE(autostart);
     EXPECT_FALSE(desktopEntry);
     EXPECT_FALSE(trash.has_value());
@@ -579,6 +729,164 @@ TEST_F(StateFileRecoveryTest, ARunAsTheSuperuserFollowsNoLinkOutOfTheUsersHome) 
              at = said.find(link + " leads to", at + 1))
             ++lines;
         EXPECT_EQ(lines, 1u) << link << "\n" << said;
+    }
+}
+
+// Every entry below `folder`, links not followed, that `owner` does not own.
+std::vector<std::string> notOwnedBy(const std::string& folder, uid_t owner) {
+    std::vector<std::string> others;
+    QDirIterator it(QString::fromStdString(folder),
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const std::string path = it.next().toStdString();
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && st.st_uid != owner)
+            others.push_back(path + " uid " + std::to_string(st.st_uid));
+    }
+    return others;
+}
+
+void giveAway(const std::string& folder, uid_t owner) {
+    ::lchown(folder.c_str(), owner, owner);
+    QDirIterator it(QString::fromStdString(folder),
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        ::lchown(it.next().toStdString().c_str(), owner, owner);
+}
+
+// The same run while the home's owner keeps exchanging the folders it writes in, or the file
+// itself, with a link to the superuser's of the same kind (renameat2 RENAME_EXCHANGE), so that
+// the way changes between any two steps of a write: no step lands in the superuser's folders,
+// and what the run leaves in the home stays the owner's.
+TEST_F(StateFileRecoveryTest, ALinkSwappedInDuringARunAsTheSuperuserRedirectsNoWrite) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to run as one on another user's home";
+    const uid_t owner = test::kUnprivilegedId;
+    const auto layout = PlatformLayout::current();
+    test::TempDir rootOwned;
+    rootOwned.writeFile("data/usage.json", R"([{"date":0,"usedBytes":1}])");
+    rootOwned.writeFile("data/largefiles.json", R"({"/kept":["/kept/a"]})");
+    rootOwned.writeFile("data/recent.json", "[]");
+    rootOwned.writeFile("config/preferences.json", R"({"pref.kept": 1})");
+    rootOwned.writeFile("autostart/sorvek.desktop", "[Desktop Entry]\n");
+    rootOwned.writeFile("applications/org.example.sorvek.desktop", "[Desktop Entry]\n");
+    const Date now = dateFromReferenceSeconds(800'000'000.0);
+    const auto executable = [](int round) {
+        return "/opt/sorvek-" + std::to_string(round) + "/sorvek";
+    };
+    // Each writer and the entry on its way that the owner exchanges.
+    struct Writer {
+        std::string swapped;
+        const char* rootEntry;
+        std::function<void(int round)> write;
+    };
+    const std::vector<Writer> writers = {
+        {layout->dataFolder(), "data",
+         [&](int round) {
+             UsageHistoryStore::record(7, now + std::chrono::hours(24 * round));
+             LargeFileBaselineStore::newFiles("/r" + std::to_string(round), {"/r/a"});
+             RecentScansStore::add("/scanned-" + std::to_string(round), "scanned", 1, now);
+             CleanupHistoryStore::record(5, now);
+             CleanupExclusionsStore::add({"/ignored-" + std::to_string(round)});
+             PersistentStores::flushAll();
+         }},
+        {layout->configFolder(), "config",
+         [](int round) {
+             Preferences::setValue(QStringLiteral("pref.round"), round);
+             PersistentStores::flushAll();
+         }},
+        {LoginItem::entryPath().toStdString(), "autostart/sorvek.desktop",
+         [&](int round) {
+             LoginItem::registerExecutable(QString::fromStdString(executable(round)));
+         }},
+        {layout->xdgDataHome + "/applications", "applications",
+         [&](int round) {
+             DesktopEntry::install(QStringLiteral("org.example.sorvek"), executable(round));
+         }},
+    };
+    std::vector<std::string> entries;
+    for (const Writer& writer : writers) {
+        const QString swapped = QString::fromStdString(writer.swapped);
+        const bool folder = QFileInfo(QString::fromStdString(rootOwned / writer.rootEntry)).isDir();
+        ASSERT_TRUE(QDir().mkpath(folder ? swapped : QFileInfo(swapped).path()));
+        const std::string link = writer.swapped + ".swap";
+        ASSERT_EQ(::symlink((rootOwned / writer.rootEntry).c_str(), link.c_str()), 0) << link;
+        entries.push_back(writer.swapped);
+    }
+    giveAway(tmp.path(), owner);
+    // The home holds every file before the race starts.
+    int rounds = 0;
+    for (const Writer& writer : writers)
+        writer.write(rounds);
+    for (const std::string& file :
+         {dataFile("usage.json"), dataFile("largefiles.json"), dataFile("recent.json"),
+          layout->configFolder() + "/preferences.json", LoginItem::entryPath().toStdString(),
+          layout->xdgDataHome + "/applications/org.example.sorvek.desktop"})
+        ASSERT_TRUE(fileText(file).has_value()) << file;
+    const std::vector<std::string> before = treeOf(rootOwned.path());
+
+    // The owner, in a process of its own, for a second and a half; then every entry is back.
+    auto swapper = std::async(std::launch::async, [entries] {
+        std::string whyNot;
+        const auto said = test::runUnprivileged(
+            [&entries] {
+                std::vector<int> exchanges(entries.size());
+                const auto exchange = [&](size_t i) {
+                    if (::renameat2(AT_FDCWD, entries[i].c_str(), AT_FDCWD,
+                                    (entries[i] + ".swap").c_str(), RENAME_EXCHANGE) != 0)
+                        return false;
+                    ++exchanges[i];
+                    return true;
+                };
+                const auto until =
+                    std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+                while (std::chrono::steady_clock::now() < until) {
+                    for (size_t i = 0; i < entries.size(); ++i) {
+                        if (!exchange(i))
+                            return "cannot exchange " + entries[i] + ": " + std::strerror(errno);
+                    }
+                }
+                std::string out;
+                for (size_t i = 0; i < entries.size(); ++i) {
+                    if (exchanges[i] % 2 != 0 && !exchange(i))
+                        out += "cannot put back " + entries[i] + "\n";
+                }
+                return out;
+            },
+            &whyNot);
+        return said ? *said : "-" + whyNot;
+    });
+    const std::string said = test::standardErrorOf([&] {
+        while (swapper.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++rounds;
+            for (const Writer& writer : writers)
+                writer.write(rounds);
+        }
+        // And once more with every entry where it belongs.
+        ++rounds;
+        for (const Writer& writer : writers)
+            writer.write(rounds);
+    });
+    const std::string swapped = swapper.get();
+    if (swapped.starts_with("-"))
+        GTEST_SKIP() << swapped.substr(1);
+    ASSERT_EQ(swapped, "");
+
+    // What changed there, or was added, or went.
+    std::vector<std::string> after = treeOf(rootOwned.path()), changed;
+    std::set_symmetric_difference(before.begin(), before.end(), after.begin(), after.end(),
+                                  std::back_inserter(changed));
+    for (std::string& line : changed)
+        line = line.substr(0, 160);
+    EXPECT_EQ(changed, std::vector<std::string>()) << rounds << " rounds";
+    EXPECT_EQ(notOwnedBy(tmp.path(), owner), std::vector<std::string>()) << rounds << " rounds";
+    // The entries written last, with every entry back in place, landed in the home.
+    for (const std::string& file :
+         {LoginItem::entryPath().toStdString(),
+          layout->xdgDataHome + "/applications/org.example.sorvek.desktop"}) {
+        EXPECT_NE(fileText(file).value_or("").find(executable(rounds)), std::string::npos) << file;
     }
 }
 
@@ -692,10 +1000,121 @@ int storeWriter() {
 }
 const bool writerRole = test::registerChildRole("store-writer", &storeWriter);
 
+// The user's run after a superuser run left every state file the superuser's own and for its
+// owner only, in folders the user may not change: no file can be read nor moved aside, so no
+// change can be saved, and neither a store's flush nor the flush at quit may say otherwise.
+// Says what went wrong; 0 when nothing did, 77 when it cannot become another user.
+int changesToFilesItCannotRead() {
+    useSharedHome();
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(test::kUnprivilegedId) != 0 ||
+                             ::setuid(test::kUnprivilegedId) != 0))
+        return 77;
+    int failures = 0;
+    for (const Store& store : stores()) {
+        if (store.change(1)) {
+            std::printf("%s said its change was saved\n", store.file);
+            ++failures;
+        }
+    }
+    if (PersistentStores::flushAll()) {
+        std::printf("the flush at quit said every change was saved\n");
+        ++failures;
+    }
+    return failures == 0 ? 0 : 1;
+}
+const bool unreadableRole =
+    test::registerChildRole("changes-to-files-it-cannot-read", &changesToFilesItCannotRead);
+
+// An ordinary user's run, as user 65534, on the home and XDG folders its environment names:
+// every store, the autostart entry, the desktop entry and the Trash. Says what went wrong; 0
+// when nothing did, 77 when it cannot switch users.
+int savesAsAnOrdinaryUser() {
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(test::kUnprivilegedId) != 0 ||
+                             ::setuid(test::kUnprivilegedId) != 0))
+        return 77;
+    PlatformLayout::setCurrent(PlatformLayout::fromEnvironment());
+    int failures = 0;
+    const auto fail = [&](const std::string& what) {
+        std::printf("%s\n", what.c_str());
+        ++failures;
+    };
+    for (const Store& store : stores()) {
+        if (store.holds)
+            store.change(1);
+    }
+    if (!PersistentStores::flushAll())
+        fail("the save said not everything was saved");
+    if (!LoginItem::registerExecutable("/opt/sorvek/sorvek"))
+        fail("the autostart entry was not saved");
+    if (!DesktopEntry::install(QStringLiteral("org.example.sorvek"), "/opt/sorvek/sorvek"))
+        fail("the desktop entry was not saved");
+    const std::string data = PlatformLayout::current()->xdgDataHome;
+    writeFile(data + "/item.txt", "x");
+    UniqueFd parent(::open(data.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    int error = 0;
+    const auto item = FileIdentity::of(parent.get(), "item.txt");
+    if (!item || !TrashDirectory::forItem(parent.get(), *item, &error))
+        fail(std::string("no Trash: ") + std::strerror(error));
+    return failures == 0 ? 0 : 1;
+}
+const bool ordinaryUserRole =
+    test::registerChildRole("saves-as-an-ordinary-user", &savesAsAnOrdinaryUser);
+
 QProcessEnvironment childEnvironment(const std::string& home) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(kHomeVariable, QString::fromStdString(home));
     return env;
+}
+
+// An ordinary user's run is never refused for whose home it is (a container started as another
+// user, a service account, a shared folder): it can only write where that user may, and saves
+// in its own XDG folders.
+TEST_F(StateFileRecoveryTest, AnOrdinaryUserSavesInTheirOwnFoldersWhoeverOwnsTheHome) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to give the home to another account than the run's";
+    struct Case {
+        const char* what;
+        std::string home, config, data;
+    };
+    const Case cases[] = {
+        {"XDG folders below the home", tmp / "home", tmp / "home/.config",
+         tmp / "home/.local/share"},
+        {"XDG folders outside the home", tmp / "elsewhere", tmp / "xdg/config", tmp / "xdg/data"},
+    };
+    test::makeReachable(tmp.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& folder : {c.config, c.data}) {
+            ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+            ASSERT_EQ(::chown(folder.c_str(), test::kUnprivilegedId, test::kUnprivilegedId), 0);
+        }
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(c.home)));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", QString::fromStdString(c.home));
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString(c.config));
+        env.insert("XDG_DATA_HOME", QString::fromStdString(c.data));
+        const auto [status, said] = test::runChildRoleProcess("saves-as-an-ordinary-user", env);
+        if (status == 77)
+            GTEST_SKIP() << "cannot switch to user 65534";
+        EXPECT_EQ(status, 0) << said;
+        EXPECT_EQ(said.find("does not own"), std::string::npos) << said;
+
+        PlatformLayout layout = PlatformLayout::underHome(c.home);
+        layout.xdgConfigHome = c.config;
+        layout.xdgDataHome = c.data;
+        PlatformLayout::setCurrent(layout);
+        std::vector<std::string> files = {LoginItem::entryPath().toStdString(),
+                                          c.data + "/applications/org.example.sorvek.desktop"};
+        for (const Store& store : stores()) {
+            if (store.holds)
+                files.push_back(pathOf(store));
+        }
+        for (const std::string& file : files) {
+            struct stat st {};
+            EXPECT_EQ(::lstat(file.c_str(), &st), 0) << file << " was not saved";
+            EXPECT_EQ(st.st_uid, test::kUnprivilegedId) << file;
+        }
+    }
 }
 
 TEST_F(StateFileRecoveryTest, AFullDiskKeepsEveryFileAsItWas) {
@@ -704,6 +1123,36 @@ TEST_F(StateFileRecoveryTest, AFullDiskKeepsEveryFileAsItWas) {
     if (status == 77)
         GTEST_SKIP() << "no private mount namespace here (needs CAP_SYS_ADMIN)";
     EXPECT_EQ(status, 0) << said;
+}
+
+TEST_F(StateFileRecoveryTest, FilesASuperuserRunLeftUnreadableKeepTheChangesUnsaved) {
+    const std::vector<Store> all = stores();
+    for (const Store& store : all)
+        writeFile(pathOf(store), store.valid);
+    // As the superuser the files and folders are its own; otherwise the permissions alone keep
+    // this user out.
+    const bool superuser = ::geteuid() == 0;
+    const std::vector<std::string> folders = {dataFolder(),
+                                              PlatformLayout::current()->configFolder()};
+    for (const Store& store : all)
+        ASSERT_EQ(::chmod(pathOf(store).c_str(), superuser ? 0600 : 0), 0);
+    for (const std::string& folder : folders)
+        ASSERT_EQ(::chmod(folder.c_str(), superuser ? 0755 : 0555), 0);
+    test::makeReachable(tmp.path());
+
+    const auto [status, said] =
+        test::runChildRoleProcess("changes-to-files-it-cannot-read", childEnvironment(tmp.path()));
+    for (const std::string& folder : folders)
+        ::chmod(folder.c_str(), 0755);
+    if (status == 77)
+        GTEST_SKIP() << "cannot switch to another user";
+    EXPECT_EQ(status, 0) << said;
+    EXPECT_EQ(timesSaid(said, kNotSaved), 1u) << said;
+    for (const Store& store : all) {
+        ::chmod(pathOf(store).c_str(), 0600);
+        EXPECT_EQ(contents(pathOf(store)), store.valid) << store.file;
+        EXPECT_TRUE(setAside(pathOf(store)).isEmpty()) << store.file;
+    }
 }
 
 TEST_F(StateFileRecoveryTest, TwoProcessesOnOneHomeKeepEachOthersChanges) {

@@ -2,6 +2,7 @@
 
 #include "Models/CleanupExclusionsStore.h"
 #include "Models/CleanupHistoryStore.h"
+#include "Models/LargeFileBaselineStore.h"
 #include "Models/PersistentStores.h"
 #include "Models/Preferences.h"
 #include "Models/RecentScansStore.h"
@@ -48,6 +49,7 @@ protected:
         CleanupExclusionsStore::resetForTesting();
         CleanupExclusionsStore::setFileOverride(std::nullopt);
         UsageHistoryStore::resetForTesting();
+        LargeFileBaselineStore::resetForTesting();
         Preferences::resetForTesting();
     }
 

@@ -322,3 +322,69 @@ TEST(TrashDirectory, WithoutRenameFlagsAMoveNeverReplacesWhatAnotherWriterPutThe
         }
     }
 }
+
+// A clearing of what interrupted moves left (a deletion's, on another thread) may look at the
+// Trash just when a move without rename flags has taken the new name and not yet left the old
+// one: that entry is no leftover, and the move ends whole, record and all.
+TEST(TrashDirectory, AClearingLeavesTheEntryOfAMoveUnderWay) {
+    struct Case {
+        const char* what;
+        bool folder;
+        bool hardLinks;
+    };
+    const Case cases[] = {
+        {"a file, linked", false, true},
+        {"a file where links are refused", false, false},
+        {"a folder", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempHome home;
+        const std::string item = home.data() + "/item";
+        if (c.folder)
+            home.dir().writeFile("data/item/inside", "inside");
+        else
+            home.dir().writeFile("data/item", "the item");
+        const auto before = identityOf(item);
+        ASSERT_TRUE(before);
+        std::string whyNot;
+        const auto answer = runInChild(
+            [&] {
+                std::vector<SystemCallFault> faults = {{SYS_renameat2, EINVAL, 4, 0}};
+                if (!c.hardLinks)
+                    faults.push_back({SYS_linkat, EPERM});
+                if (!failSystemCalls(faults, &whyNot))
+                    return std::string("-");
+                UniqueFd parent(::open(home.data().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+                int error = 0;
+                auto trash = TrashDirectory::forItem(parent.get(), *before, &error);
+                if (!trash)
+                    return "no Trash: " + std::string(std::strerror(error));
+                int cleared = -1;
+                TrashDirectory::setBetweenMoveStepsForTesting([&] {
+                    std::string name;
+                    if (auto held =
+                            TrashDirectory::holding(trash->filesPath() + "/item", &name, nullptr))
+                        cleared = held->clearInterruptedMoves();
+                });
+                const auto moved = trash->moveIn(parent.get(), "item", item, &error);
+                return (moved ? *moved : "failed: " + std::string(std::strerror(error))) + " " +
+                       std::to_string(cleared);
+            },
+            &whyNot);
+        ASSERT_TRUE(answer.has_value()) << whyNot;
+        if (*answer == "-")
+            GTEST_SKIP() << whyNot;
+        EXPECT_EQ(*answer, "item 0");
+        EXPECT_FALSE(exists(item));
+        const auto arrived = identityOf(home.trash() + "/files/item");
+        ASSERT_TRUE(arrived);
+        EXPECT_TRUE(arrived->sameObject(*before));
+        EXPECT_TRUE(exists(home.trash() + "/info/item.trashinfo"));
+        if (c.folder) {
+            EXPECT_EQ(readAll(home.trash() + "/files/item/inside"), "inside");
+        } else {
+            EXPECT_EQ(readAll(home.trash() + "/files/item"), "the item");
+        }
+    }
+}

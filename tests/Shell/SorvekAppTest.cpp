@@ -1,5 +1,9 @@
 #include "SorvekApp.h"
 #include "Models/CleanupHistoryStore.h"
+#include "Models/PersistentStores.h"
+#include "Models/RecentScansStore.h"
+#include "Models/SupportContact.h"
+#include "Platform/DesktopBridge.h"
 #include "Utilities/PoolsAtExit.h"
 #include "ViewModels/JobPools.h"
 #include "ViewModels/SorvekModel.h"
@@ -7,6 +11,8 @@
 #include "Views/Shell/MainWindow.h"
 #include "support/ChildRole.h"
 #include "support/TempDir.h"
+#include "support/TestClipboardManager.h"
+#include "support/VirtualDisplay.h"
 
 #include <QApplication>
 #include <QFile>
@@ -22,10 +28,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <sched.h>
 #include <set>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -117,6 +128,69 @@ MainWindow* shownMainWindow() {
     return nullptr;
 }
 
+// Once the model shows the scanned folder: starts a cleanup of every item in it. False until
+// then.
+bool cleanUpEverything(SorvekModel& model) {
+    if (model.phase() != SorvekModel::Phase::loaded || model.isAnalyzingCleanup() || !model.root())
+        return false;
+    CleanupSuggestion all{
+        QUuid::createUuid(), QStringLiteral("all"), {}, {}, CleanupTier::safe, {}};
+    SorvekModel::UuidSet ids;
+    for (FileNode* node : model.root()->children()) {
+        const NodeRef child(model.root(), node); // shares the tree's life
+        all.items.push_back({QUuid::createUuid(), child, child->displayName(), std::nullopt});
+        ids.insert(all.items.back().id);
+    }
+    model.setCleanupSuggestions({std::move(all)});
+    model.setSelectedItemIDs(std::move(ids));
+    model.performCleanup();
+    return true;
+}
+
+// Runs the application on the folder SORVEK_TEST_FOLDER names (none: the start page), with
+// `step` called every 20 ms from its event loop.
+int runApplication(void (*step)()) {
+    static void (*poll)() = step;
+    qAddPreRoutine([] {
+        auto* timer = new QTimer(qApp);
+        QObject::connect(timer, &QTimer::timeout, qApp, [] { poll(); });
+        timer->start(20);
+    });
+    static std::string program = "sorvek";
+    static std::string folder = qEnvironmentVariable("SORVEK_TEST_FOLDER").toStdString();
+    static char* argv[] = {program.data(), folder.empty() ? nullptr : folder.data(), nullptr};
+    static int argc = folder.empty() ? 1 : 2;
+    return SorvekApp::main(argc, argv);
+}
+
+void printQuitting(const char* what = "") {
+    std::printf("quitting at %lld%s\n", static_cast<long long>(steadyNowNs()), what);
+    std::fflush(stdout);
+}
+
+// The milliseconds from the child's "quitting at" line to `ended`; -1 without the line.
+std::int64_t msSinceQuitting(const std::string& output, std::int64_t ended) {
+    long long quittingAt = 0;
+    const size_t line = output.find("quitting at ");
+    if (line == std::string::npos ||
+        std::sscanf(output.c_str() + line, "quitting at %lld", &quittingAt) != 1)
+        return -1;
+    return (ended - quittingAt) / 1'000'000;
+}
+
+// A private home for the application, with the onboarding done.
+QProcessEnvironment applicationEnvironment(TempDir& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                                 "XDG_STATE_HOME", "XDG_RUNTIME_DIR"})
+        env.insert(variable, QString::fromStdString(home.makeDir(variable)));
+    ::chmod((home / "XDG_RUNTIME_DIR").c_str(), 0700);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    home.writeFile("XDG_CONFIG_HOME/Sorvek/preferences.json",
+                   R"({"pref.hasCompletedOnboarding": true})");
+    return env;
+}
+
 // What the application does once its window shows the scanned folder: a cleanup of every file
 // in it, and Ctrl+Q while the files move.
 void cleanUpThenQuit() {
@@ -126,21 +200,7 @@ void cleanUpThenQuit() {
         return;
     SorvekModel& model = window->model();
     if (!started) {
-        if (model.phase() != SorvekModel::Phase::loaded || model.isAnalyzingCleanup() ||
-            !model.root())
-            return;
-        CleanupSuggestion all{
-            QUuid::createUuid(), QStringLiteral("all"), {}, {}, CleanupTier::safe, {}};
-        SorvekModel::UuidSet ids;
-        for (FileNode* node : model.root()->children()) {
-            const NodeRef child(model.root(), node); // shares the tree's life
-            all.items.push_back({QUuid::createUuid(), child, child->displayName(), std::nullopt});
-            ids.insert(all.items.back().id);
-        }
-        model.setCleanupSuggestions({std::move(all)});
-        model.setSelectedItemIDs(std::move(ids));
-        model.performCleanup();
-        started = true;
+        started = cleanUpEverything(model);
         return;
     }
     if (model.cleaningDone() < 50)
@@ -158,16 +218,7 @@ int quitDuringACleanup() {
     // Every move takes a while, so that the run is still going when the quit comes.
     TrashOperations::setBeforeMoveForTesting(
         [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
-    qAddPreRoutine([] {
-        auto* poll = new QTimer(qApp);
-        QObject::connect(poll, &QTimer::timeout, qApp, &cleanUpThenQuit);
-        poll->start(20);
-    });
-    static std::string program = "sorvek";
-    static std::string folder = qEnvironmentVariable("SORVEK_TEST_FOLDER").toStdString();
-    static char* argv[] = {program.data(), folder.data(), nullptr};
-    static int argc = 2;
-    return SorvekApp::main(argc, argv);
+    return runApplication(&cleanUpThenQuit);
 }
 const bool cleanupQuitRole = registerChildRole("quit-during-a-cleanup", quitDuringACleanup);
 
@@ -188,18 +239,8 @@ TEST(SorvekAppQuit, QuitDuringACleanupStopsAfterTheItemInHand) {
         home.writeFile("folder/" + name, std::string(100, 'x'));
         names.insert(name);
     }
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
-                                 "XDG_STATE_HOME", "XDG_RUNTIME_DIR"})
-        env.insert(variable, QString::fromStdString(home.makeDir(variable)));
-    ::chmod((home / "XDG_RUNTIME_DIR").c_str(), 0700);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcessEnvironment env = applicationEnvironment(home);
     env.insert("SORVEK_TEST_FOLDER", QString::fromStdString(home / "folder"));
-    QFile prefs(
-        QString::fromStdString(home.makeDir("XDG_CONFIG_HOME/Sorvek") + "/preferences.json"));
-    ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
-    prefs.write(R"({"pref.hasCompletedOnboarding": true})");
-    prefs.close();
 
     const auto [status, output] = runChildRoleProcess("quit-during-a-cleanup", env);
     const std::int64_t ended = steadyNowNs();
@@ -240,6 +281,146 @@ TEST(SorvekAppQuit, QuitDuringACleanupStopsAfterTheItemInHand) {
     ASSERT_TRUE(recorded);
     EXPECT_EQ(recorded->cleanupCount, 1);
     EXPECT_EQ(recorded->totalFreedBytes, trashedBytes);
+}
+
+std::atomic<bool> moveHangs{false};
+constexpr int kCannotHang = 77;
+
+// A file system that never answers, mounted over `folder` (in this process's mount namespace):
+// whatever touches what is in it waits for good, as on a dead network mount.
+bool hangFolder(const std::string& folder) {
+    const int fuse = ::open("/dev/fuse", O_RDWR | O_CLOEXEC); // kept open, never read
+    if (fuse < 0)
+        return false;
+    const std::string options =
+        "fd=" + std::to_string(fuse) + ",rootmode=40000,user_id=0,group_id=0";
+    return ::mount("hung", folder.c_str(), "fuse", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+}
+
+// A quit in which nothing ends by itself: the cleanup's move hangs, a job on a pool never ends,
+// and the data folder hangs with a change to the recent scans still to be written.
+void cleanUpThenQuitWhileEverythingHangs() {
+    static bool started = false;
+    MainWindow* window = shownMainWindow();
+    if (!window)
+        return;
+    if (!started) {
+        started = cleanUpEverything(window->model());
+        return;
+    }
+    if (!moveHangs)
+        return;
+    auto* loads = new QThreadPool; // as the process's pools: never deleted
+    PoolsAtExit::add(loads);
+    loads->start([] {
+        static QSemaphore never;
+        never.acquire();
+    });
+    if (!hangFolder(qEnvironmentVariable("XDG_DATA_HOME").toStdString() + "/Sorvek")) {
+        std::printf("cannot mount a file system that hangs: %s\n", std::strerror(errno));
+        std::fflush(stdout);
+        std::_Exit(kCannotHang);
+    }
+    RecentScansStore::add("/elsewhere", QStringLiteral("elsewhere"), 1);
+    printQuitting();
+    QApplication::quit();
+}
+
+int quitWhileEverythingHangs() {
+    // Mounts of its own, gone with the process.
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        std::printf("no mount namespace of its own: %s\n", std::strerror(errno));
+        return kCannotHang;
+    }
+    TrashOperations::setBeforeMoveForTesting([] {
+        moveHangs = true;
+        static QSemaphore never;
+        never.acquire();
+    });
+    return runApplication(&cleanUpThenQuitWhileEverythingHangs);
+}
+const bool hangingQuitRole =
+    registerChildRole("quit-while-everything-hangs", quitWhileEverythingHangs);
+
+// Every wait of a quit counts within its one bound: the model's wait for a cleanup job whose
+// move hangs, the wait for a pool's job that never ends and the save into a folder that hangs,
+// each after the other, still end the process within the bound, the status kept and the
+// unsaved change said once.
+TEST(SorvekAppQuit, EveryWaitCountsWithinTheQuitsOneBound) {
+    TempDir home;
+    for (int i = 0; i < 10; ++i)
+        home.writeFile("folder/f" + std::to_string(i) + ".log", std::string(100, 'x'));
+    QProcessEnvironment env = applicationEnvironment(home);
+    env.insert("SORVEK_TEST_FOLDER", QString::fromStdString(home / "folder"));
+    home.makeDir("XDG_DATA_HOME/Sorvek");
+
+    const auto [status, output] = runChildRoleProcess("quit-while-everything-hangs", env);
+    const std::int64_t tookMs = msSinceQuitting(output, steadyNowNs());
+    if (status == kCannotHang)
+        GTEST_SKIP() << output;
+    EXPECT_EQ(status, 0) << output;
+    ASSERT_GE(tookMs, 0) << output;
+    EXPECT_LT(tookMs, PersistentStores::kQuitPatience.count() + 1000) << output;
+    const size_t said = output.find("not every change could be saved");
+    EXPECT_NE(said, std::string::npos) << output;
+    EXPECT_EQ(output.find("not every change could be saved", said + 1), std::string::npos)
+        << output;
+}
+
+// What the application does once its window is up: copies the support address (as when no mail
+// program opens it), then quits.
+void copyThenQuit() {
+    static bool copied = false;
+    if (!shownMainWindow())
+        return;
+    if (!copied) {
+        DesktopBridge::current().copyToClipboard(SupportContact::address());
+        copied = true;
+        return;
+    }
+    printQuitting();
+    QApplication::quit();
+}
+
+int copyAndQuit() {
+    return runApplication(&copyThenQuit);
+}
+const bool copyQuitRole = registerChildRole("copy-then-quit", copyAndQuit);
+
+// On an X display with a clipboard manager, what the user copied is handed to it at quit, as
+// the toolkit's own teardown would; a manager that does not answer holds the quit no longer
+// than its jobs may take.
+TEST(SorvekAppQuit, WhatWasCopiedGoesToTheClipboardManagerAtQuit) {
+    if (!VirtualDisplay::isInstalled())
+        GTEST_SKIP() << "needs Xvfb";
+    const struct {
+        const char* manager;
+        bool answers;
+    } cases[] = {{"answers", true}, {"never answers", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.manager);
+        VirtualDisplay server;
+        ASSERT_TRUE(server.start()) << server.report();
+        TestClipboardManager manager(server.name(), c.answers);
+        ASSERT_TRUE(manager.running());
+        TempDir home;
+        QProcessEnvironment env = applicationEnvironment(home);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("DISPLAY", server.name());
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("DBUS_SESSION_BUS_ADDRESS");
+
+        const auto [status, output] = runChildRoleProcess("copy-then-quit", env);
+        const std::int64_t tookMs = msSinceQuitting(output, steadyNowNs());
+        EXPECT_EQ(status, 0) << output;
+        ASSERT_GE(tookMs, 0) << output;
+        EXPECT_LT(tookMs, PoolsAtExit::kWaitMs + 1500) << output;
+        EXPECT_TRUE(manager.asked()) << output;
+        if (c.answers) {
+            EXPECT_EQ(manager.saved().value_or(QString()), SupportContact::address()) << output;
+        }
+    }
 }
 
 } // namespace

@@ -43,7 +43,7 @@ TEST_F(L10nTest, CataloguesAreBuiltIn) {
 TEST_F(L10nTest, ForcingALanguageTriesTheIdThenLowerCaseThenItsLanguage) {
     struct Case {
         const char* id;
-        const char* chosen; // nullptr: no catalogue, every text is its key
+        const char* chosen;
         const char* text;
         const char* reveal;
     } cases[] = {
@@ -52,22 +52,34 @@ TEST_F(L10nTest, ForcingALanguageTriesTheIdThenLowerCaseThenItsLanguage) {
         {"en-GB", "en", "just now", "Show in File Manager"},  // the part before "-"
         {"zh-Hant", "zh-Hant", "剛剛", "在檔案管理器中顯示"}, // the first candidate
         {"zh-Hans", "zh-Hans", "刚刚", "在文件管理器中显示"},
-        {"zh-HK", nullptr, "刚刚", "在 Finder 中显示"}, // zh-HK, zh-hk and zh are not shipped
-        {"--dark", nullptr, "刚刚", "在 Finder 中显示"},
-        {"", nullptr, "刚刚", "在 Finder 中显示"},
+        // Not shipped: the language and script we have, else the source language, whose
+        // catalogue words macOS things for Linux; never the bare keys.
+        {"zh-HK", "zh-Hant", "剛剛", "在檔案管理器中顯示"},
+        {"zh-TW", "zh-Hant", "剛剛", "在檔案管理器中顯示"},
+        {"zh", "zh-Hans", "刚刚", "在文件管理器中显示"},
+        {"fr", "zh-Hans", "刚刚", "在文件管理器中显示"},
+        {"fr-FR", "zh-Hans", "刚刚", "在文件管理器中显示"},
+        {"--dark", "zh-Hans", "刚刚", "在文件管理器中显示"},
+        {"", "zh-Hans", "刚刚", "在文件管理器中显示"},
     };
     for (const auto& c : cases) {
         L10nOverride::set(QString::fromUtf8(c.id));
         EXPECT_EQ(L("刚刚"), QString::fromUtf8(c.text)) << c.id;
         EXPECT_EQ(L("在 Finder 中显示"), QString::fromUtf8(c.reveal)) << c.id;
-        EXPECT_EQ(L10nOverride::returnsKeyAsIs(), c.chosen == nullptr) << c.id;
         EXPECT_EQ(L10nOverride::chosenLanguage(),
-                  c.chosen ? std::optional<QString>(QString::fromUtf8(c.chosen)) : std::nullopt)
+                  std::optional<QString>(QString::fromUtf8(c.chosen)))
             << c.id;
+        EXPECT_EQ(AppLocale::shownLanguage(), QString::fromUtf8(c.chosen)) << c.id;
     }
+    EXPECT_FALSE(L10nOverride::returnsKeyAsIs());
+    L10nOverride::showKeys(); // for tests only
+    EXPECT_EQ(L("在 Finder 中显示"), QString::fromUtf8("在 Finder 中显示"));
+    EXPECT_TRUE(L10nOverride::returnsKeyAsIs());
+    EXPECT_EQ(AppLocale::shownLanguage(), "zh-Hans");
     L10nOverride::followSystem();
     EXPECT_FALSE(L10nOverride::returnsKeyAsIs());
     EXPECT_EQ(L10nOverride::chosenLanguage(), std::nullopt);
+    EXPECT_EQ(AppLocale::shownLanguage(), AppLocale::preferredLocalizations().value(0));
 }
 
 // Texts that describe this machine name no macOS place or tool in any language: the inspector's
@@ -141,7 +153,7 @@ TEST_F(L10nTest, SystemLanguageIsTheFirstPreferenceWeHave) {
 }
 
 TEST_F(L10nTest, FormatsFillTheirPlaceholders) {
-    L10nOverride::set(QStringLiteral("none")); // every key as is
+    L10nOverride::showKeys();
     const QString point = QLocale::system().decimalPoint();
     struct Case {
         const char* format;
@@ -195,7 +207,7 @@ TEST_F(L10nTest, ACountBeforeANounTakesThePluralFormOfItsLanguage) {
         {"en", 2, "2 items"},   {"en", 21, "21 items"},
         {"en", -1, "-1 item"},  {"en", 5000001, "5000001 items"},
         {"zh-Hant", 1, "1 項"}, {"zh-Hant", 2, "2 項"},
-        {"x-none", 1, "1 项"}, // no catalogue: the key
+        {"x-none", 1, "1 项"}, // no catalogue: the source language's
     };
     for (const auto& c : cases) {
         L10nOverride::set(QString::fromUtf8(c.language));

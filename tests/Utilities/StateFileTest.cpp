@@ -1,5 +1,7 @@
 #include "Utilities/StateFile.h"
 
+#include "Platform/PlatformLayout.h"
+
 #include "support/CapturedLines.h"
 #include "support/SystemCallFaults.h"
 #include "support/TempDir.h"
@@ -284,7 +286,8 @@ TEST(StateFileTest, AFileThatLostRecordsStaysWhileNoCopyCanBeKept) {
     std::string whyNot;
     const auto said = test::runInChild(
         [&] {
-            if (!test::failSystemCalls({{SYS_renameat2, EINVAL, 4, 0}, {SYS_link, EPERM}}, &whyNot))
+            if (!test::failSystemCalls({{SYS_renameat2, EINVAL, 4, 0}, {SYS_linkat, EPERM}},
+                                       &whyNot))
                 return std::string("-");
             const auto saved = addNumber(lost, 4);
             const auto loaded = StateFile::load<std::vector<int>>(lost, &decodeNumbers);
@@ -361,6 +364,51 @@ TEST(StateFileTest, ARunAsTheSuperuserLeavesTheHomeOwnerTheirFiles) {
     EXPECT_EQ(*said, "");
     EXPECT_EQ(text(StateFile::read(kept)), "[1,2,9]");
     EXPECT_EQ(text(StateFile::read(created)), "[5,9]");
+}
+
+// Run as the superuser on a user's home, the user's own links are still followed where they lead
+// to what the user owns: a folder kept elsewhere (a dotfiles folder), a file behind a relative
+// link; a dangling link is replaced by the file. What the run writes there is the user's.
+TEST(StateFileTest, ARunAsTheSuperuserFollowsTheHomeOwnersLinksToTheirOwnFiles) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to run as one on another user's home";
+    test::TempDir home;
+    const auto saved = PlatformLayout::current();
+    PlatformLayout::setCurrent(PlatformLayout::underHome(home.path()));
+    home.makeDir("dotfiles/config");
+    home.writeFile("dotfiles/kept.json", "[1]");
+    home.makeDir("data");
+    ASSERT_EQ(::symlink((home / "dotfiles/config").c_str(), (home / ".config").c_str()), 0);
+    ASSERT_EQ(::symlink("../dotfiles/kept.json", (home / "data/kept.json").c_str()), 0);
+    ASSERT_EQ(::symlink("nowhere.json", (home / "data/dangling.json").c_str()), 0);
+    const uid_t owner = test::kUnprivilegedId;
+    for (const std::string& path :
+         {home.path(), home / "dotfiles", home / "dotfiles/config", home / "dotfiles/kept.json",
+          home / "data", home / ".config", home / "data/kept.json", home / "data/dangling.json"})
+        ASSERT_EQ(::lchown(path.c_str(), owner, owner), 0) << path;
+
+    const std::string said = test::standardErrorOf([&] {
+        EXPECT_EQ(addNumber(home / ".config/Sorvek/state.json", 2), StateFile::Saved::written);
+        EXPECT_EQ(addNumber(home / "data/kept.json", 2), StateFile::Saved::written);
+        EXPECT_EQ(addNumber(home / "data/dangling.json", 3), StateFile::Saved::written);
+    });
+    PlatformLayout::setCurrent(*saved);
+    EXPECT_EQ(said, "");
+
+    EXPECT_EQ(text(StateFile::read(home / "dotfiles/config/Sorvek/state.json")), "[2]");
+    EXPECT_EQ(text(StateFile::read(home / "dotfiles/kept.json")), "[1,2]");
+    EXPECT_EQ(text(StateFile::read(home / "data/dangling.json")), "[3]");
+    struct stat st {};
+    for (const std::string& link : {home / ".config", home / "data/kept.json"}) {
+        ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << link << " is no longer a link";
+    }
+    for (const std::string& path :
+         {home / "dotfiles/config/Sorvek", home / "dotfiles/config/Sorvek/state.json",
+          home / "dotfiles/kept.json", home / "data/dangling.json"}) {
+        ASSERT_EQ(::lstat(path.c_str(), &st), 0) << path;
+        EXPECT_EQ(st.st_uid, owner) << path;
+    }
 }
 
 // Writes killed halfway leave their new files behind; the next write of that file removes

@@ -1081,6 +1081,7 @@ TEST_F(SorvekModelTrashTest, PermanentDeletionRemovesExactlyThisCleanupsItems) {
     EXPECT_FALSE(model->isCleaning());
     EXPECT_FALSE(model->lastCleanupResult()->hasAttemptedPermanentDeletion);
     EXPECT_TRUE(model->lastCleanupResult()->trashedItems[0].leftTrash);
+    EXPECT_TRUE(model->lastCleanupResult()->trashedItems[0].restored);
     // The restored item is back in the scanned folder: the estimate takes it in again.
     EXPECT_EQ(model->lastCleanupResult()->usedAfter, usedAfter + aNode->size());
 
@@ -1098,18 +1099,14 @@ TEST_F(SorvekModelTrashTest, PermanentDeletionRemovesExactlyThisCleanupsItems) {
     EXPECT_TRUE(r.hasAttemptedPermanentDeletion);
     EXPECT_EQ(r.permanentlyDeletedCount, 1);
     EXPECT_EQ(r.permanentlyDeletedBytes, buildSize);
-    ASSERT_EQ(r.trashedItems.size(), 2u);
-    ASSERT_EQ(r.deletionFailures.size(), 2u);
-    EXPECT_EQ(r.deletionFailures[0].name, QStringLiteral("a.txt"));
+    // The restored item was put back, not a failure: nothing is left to do with it. The
+    // replaced one is named where it still is, in the Trash.
+    ASSERT_EQ(r.trashedItems.size(), 1u);
+    ASSERT_EQ(r.deletionFailures.size(), 1u);
+    EXPECT_EQ(r.deletionFailures[0].name, QStringLiteral("c.txt"));
     EXPECT_EQ(r.deletionFailures[0].reason,
-              L("项目已不在原废纸篓位置，可能已还原或移除；请在 Finder 中检查"));
-    // The restored item is named where it is now, back in its place; the replaced one where
-    // it still is, in the Trash.
-    EXPECT_EQ(r.deletionFailures[0].path, a);
-    EXPECT_EQ(r.deletionFailures[1].name, QStringLiteral("c.txt"));
-    EXPECT_EQ(r.deletionFailures[1].reason,
               L("废纸篓中的项目已被替换，未永久删除；请在 Finder 中检查"));
-    EXPECT_EQ(r.deletionFailures[1].path, moved[2].request.url);
+    EXPECT_EQ(r.deletionFailures[0].path, moved[2].request.url);
     EXPECT_EQ(r.systemUsedAfter, 0);
     EXPECT_EQ(r.systemAvailableAfter, 0);
     EXPECT_EQ(namesIn(trashFiles()), (std::vector<std::string>{"a.txt", "c.txt"}));
@@ -1119,9 +1116,8 @@ TEST_F(SorvekModelTrashTest, PermanentDeletionRemovesExactlyThisCleanupsItems) {
     EXPECT_EQ(readAll(trashFiles() + "/c.txt"), "a different file");
     EXPECT_EQ(readAll(a), std::string(10000, 'a'));
 
-    // A second attempt offers only what is left in the Trash: the restored item is out of reach.
-    EXPECT_TRUE(r.trashedItems[0].leftTrash);
-    EXPECT_FALSE(r.trashedItems[1].leftTrash);
+    // A second attempt offers only what is left in the Trash.
+    EXPECT_FALSE(r.trashedItems[0].leftTrash);
     interaction->answers = {1};
     ASSERT_TRUE(askDeletion());
     EXPECT_EQ(interaction->alerts.back().title, Lf("永久删除这 %lld 项？", {1}));
@@ -1525,6 +1521,29 @@ TEST_F(SorvekModelTrashTest, AStoppedRunEndsAfterTheItemInHandAndRecordsWhatMove
         for (size_t i = 0; i < items.size(); ++i)
             EXPECT_EQ(items[i].node->parent() != nullptr, i >= 3) << names[i];
     }
+}
+
+// At quit the model's end waits for a run whose move hangs only as long as the quit's bound for
+// its jobs leaves, not a wait of its own on top of what the quit has waited already.
+TEST_F(SorvekModelTrashTest, AtQuitTheModelWaitsForAHungRunOnlyWithinTheQuitsBound) {
+    file("hung/a.bin");
+    file("hung/b.bin");
+    scan(home.data() + "/hung");
+    selectAll({suggestion("杂项", {itemOf(node("a.bin")), itemOf(node("b.bin"))})});
+    TaskPause pause;
+    pause.at(1);
+    model->performCleanup();
+    ASSERT_TRUE(pause.waitReached()); // the first move hangs
+
+    using namespace std::chrono;
+    const auto quit = steady_clock::now();
+    model->cancelAllJobs(quit + milliseconds(300));
+    model.reset();
+    const auto took = duration_cast<milliseconds>(steady_clock::now() - quit);
+    EXPECT_GE(took.count(), 250);
+    EXPECT_LT(took.count(), 1500);
+    pause.resume();
+    pools.waitForDone(); // before the pause goes
 }
 
 // A stop ends a deletion for good after the item in hand, and at once when it waits for a Trash

@@ -1463,3 +1463,221 @@ TEST(TrashOperations, ADeletionStoppedBetweenItsStepsIsFinishedByTheNext) {
         EXPECT_EQ(readAll(files + "/kept.txt"), "kept");
     }
 }
+
+// Where rename flags are refused, a move ended between its two steps (a file: linked into the
+// Trash, its old name not yet dropped; a folder, or a file where links are refused: a placeholder
+// made, the rename not yet done) leaves an extra entry and a record for an item still in place.
+// The next move into that Trash or the next deletion takes out that entry and its record, never
+// the item; what the user trashed and merely resembles such an entry stays, and so does the entry
+// of a move still under way in another process.
+TEST(TrashOperations, WhatAMoveEndedBetweenItsStepsLeftGoesAtTheNextMoveOrDeletion) {
+    struct Case {
+        const char* what;
+        bool folder;
+        bool hardLinks;
+        bool nextIsMove; // else a deletion
+    };
+    std::vector<Case> cases;
+    for (const bool nextIsMove : {true, false}) {
+        cases.push_back({"a file, linked", false, true, nextIsMove});
+        cases.push_back({"a file where links are refused", false, false, nextIsMove});
+        cases.push_back({"a folder", true, true, nextIsMove});
+    }
+    const std::vector<SystemCallFault> noFlags = {{SYS_renameat2, EINVAL, 4, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (c.nextIsMove ? ", then a move" : ", then a deletion"));
+        TempHome home;
+        const std::string files = home.trash() + "/files", info = home.trash() + "/info";
+        const std::string earlier = home.dir().writeFile("data/earlier.txt", "earlier");
+        TrashRequest earlierInTrash = snapshotOf(earlier, scanStartAfter({earlier}));
+        const TrashOutcome earlierMoved = TrashOperations::trash(earlierInTrash);
+        ASSERT_EQ(earlierMoved.kind, TrashOutcome::trashed);
+        earlierInTrash.url = *earlierMoved.url;
+        earlierInTrash.arrived = earlierMoved.arrived;
+
+        // What the user trashed that looks like a leftover in one way or another; each record
+        // names a place where an item stands again.
+        const auto record = [&](const std::string& name, const std::string& path) {
+            write(info + "/" + name + ".trashinfo", TrashDirectory::infoText(path, dateNow()));
+        };
+        const auto placeAgain = [&](const std::string& name, bool folder) {
+            if (folder)
+                home.dir().makeDir("data/" + name);
+            else
+                home.dir().writeFile("data/" + name, "new " + name);
+            return home.data() + "/" + name;
+        };
+        // An empty file, and an empty folder, made within the clock tick they were trashed in.
+        const auto sameTickAsRecord = [&](const std::string& name) {
+            struct stat st {};
+            ASSERT_EQ(::stat((info + "/" + name + ".trashinfo").c_str(), &st), 0);
+            const struct timespec times[2] = {st.st_mtim, st.st_mtim};
+            ASSERT_EQ(::utimensat(AT_FDCWD, (files + "/" + name).c_str(), times, 0), 0);
+        };
+        write(files + "/empty.txt", "");
+        record("empty.txt", placeAgain("empty.txt", false));
+        sameTickAsRecord("empty.txt");
+        ASSERT_EQ(::mkdir((files + "/empty-folder").c_str(), 0700), 0);
+        record("empty-folder", placeAgain("empty-folder", true));
+        sameTickAsRecord("empty-folder");
+        // An empty file with only the owner's write permission, unchanged since long before it
+        // was trashed.
+        write(files + "/write-only.txt", "");
+        ASSERT_EQ(::chmod((files + "/write-only.txt").c_str(), S_IWUSR), 0);
+        const struct timespec longAgo[2] = {{::time(nullptr) - 3600, 0},
+                                            {::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (files + "/write-only.txt").c_str(), longAgo, 0), 0);
+        record("write-only.txt", placeAgain("write-only.txt", false));
+        // A file with another link elsewhere.
+        const std::string elsewhere = home.dir().writeFile("data/elsewhere.txt", "linked");
+        ASSERT_EQ(::link(elsewhere.c_str(), (files + "/linked.txt").c_str()), 0);
+        record("linked.txt", placeAgain("linked.txt", false));
+        // A record that names its own entry, a file with another link.
+        const std::string self = home.dir().writeFile("data/self-link", "self");
+        ASSERT_EQ(::link(self.c_str(), (files + "/self").c_str()), 0);
+        record("self", files + "/self");
+        // A move under way in another process: linked, its record locked.
+        const std::string underWay = home.dir().writeFile("data/under-way.txt", "moving");
+        ASSERT_EQ(::link(underWay.c_str(), (files + "/under-way.txt").c_str()), 0);
+        record("under-way.txt", underWay);
+        StoppedLockHolder mover(info + "/under-way.txt.trashinfo");
+        ASSERT_TRUE(mover.held());
+
+        // The move that ends between its steps.
+        const std::string item = home.data() + "/item";
+        if (c.folder) {
+            home.dir().writeFile("data/item/a.txt", "a");
+            home.dir().writeFile("data/item/sub/b.txt", "b");
+        } else {
+            home.dir().writeFile("data/item", "the item");
+        }
+        const std::vector<std::string> itemTree =
+            c.folder ? treeOf(item) : std::vector<std::string>{};
+        const auto itemBefore = identityOf(item);
+        ASSERT_TRUE(itemBefore);
+        const TrashRequest request = snapshotOf(item, scanStartAfter({item}));
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::vector<SystemCallFault> faults = noFlags;
+            if (!c.hardLinks)
+                faults.push_back({SYS_linkat, EPERM});
+            if (!failSystemCalls(faults, nullptr))
+                ::_exit(3);
+            TrashDirectory::setBetweenMoveStepsForTesting([] { ::raise(SIGKILL); });
+            TrashOperations::trash(request);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
+            GTEST_SKIP() << "no seccomp filter here";
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the move never reached its second step";
+        // What it left: an entry and a record, the item still in place.
+        ASSERT_TRUE(exists(files + "/item"));
+        ASSERT_TRUE(exists(info + "/item.trashinfo"));
+        ASSERT_TRUE(exists(item));
+
+        std::vector<std::string> leftInTrash = {"earlier.txt",   "empty-folder", "empty.txt",
+                                                "linked.txt",    "self",         "under-way.txt",
+                                                "write-only.txt"};
+        if (c.nextIsMove) {
+            const std::string next = home.dir().writeFile("data/next.txt", "next");
+            const TrashRequest nextRequest = snapshotOf(next, scanStartAfter({next}));
+            std::string whyNot;
+            const auto moved = runInChild(
+                [&] {
+                    if (!failSystemCalls(noFlags, &whyNot))
+                        return std::string("-");
+                    return std::string(name(TrashOperations::trash(nextRequest).kind));
+                },
+                &whyNot);
+            ASSERT_TRUE(moved.has_value()) << whyNot;
+            ASSERT_EQ(*moved, "trashed");
+            leftInTrash.push_back("next.txt");
+        } else {
+            const PermanentDeletionOutcome deleted =
+                TrashOperations::DeletionBatch().remove(earlierInTrash);
+            EXPECT_TRUE(deleted.isDeleted()) << deleted.reason.text().toStdString();
+            leftInTrash.erase(leftInTrash.begin());
+        }
+
+        std::sort(leftInTrash.begin(), leftInTrash.end());
+        std::vector<std::string> records;
+        for (const std::string& entry : leftInTrash)
+            records.push_back(entry + ".trashinfo");
+        EXPECT_EQ(namesIn(files), leftInTrash);
+        EXPECT_EQ(namesIn(info), records);
+        // The item is untouched, in place and whole.
+        const auto itemAfter = identityOf(item);
+        ASSERT_TRUE(itemAfter);
+        EXPECT_TRUE(itemAfter->sameObject(*itemBefore));
+        if (c.folder) {
+            EXPECT_EQ(treeOf(item), itemTree);
+        } else {
+            EXPECT_EQ(readAll(item), "the item");
+            EXPECT_EQ(itemAfter->linkCount, 1u);
+        }
+        EXPECT_EQ(readAll(files + "/linked.txt"), "linked");
+        EXPECT_EQ(readAll(files + "/self"), "self");
+        EXPECT_EQ(readAll(underWay), "moving");
+    }
+}
+
+// The same in the Trash at the top of another mount, whose records hold paths relative to it.
+TEST(TrashOperations, WhatAMoveEndedBetweenItsStepsLeftOnAnotherMountGoesAtTheNextDeletion) {
+    PrivateMounts ns;
+    if (!ns.ok())
+        GTEST_SKIP() << "no private mount namespace here (needs CAP_SYS_ADMIN)";
+    TempHome home;
+    const std::string top = home.dir().makeDir("mnt");
+    ASSERT_TRUE(ns.mountTmpfs(top));
+    const std::string trash = top + "/.Trash-" + std::to_string(::getuid());
+    const std::string item = top + "/sub/item.txt", earlier = top + "/earlier.txt";
+    std::optional<FileIdentity> before;
+    int status = 0;
+    std::string recorded;
+    PermanentDeletionOutcome deleted;
+    std::vector<std::string> files, records;
+    ns.run([&] {
+        ::mkdir((top + "/sub").c_str(), 0755);
+        write(item, "the item");
+        write(earlier, "earlier");
+        before = identityOf(item);
+        TrashRequest inTrash = snapshotOf(earlier, scanStartAfter({earlier, item}));
+        const TrashOutcome moved = TrashOperations::trash(inTrash);
+        if (!moved.url)
+            return;
+        inTrash.url = *moved.url;
+        inTrash.arrived = moved.arrived;
+        const TrashRequest request = snapshotOf(item, scanStartAfter({item}));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (!failSystemCalls({{SYS_renameat2, EINVAL, 4, 0}}, nullptr))
+                ::_exit(3);
+            TrashDirectory::setBetweenMoveStepsForTesting([] { ::raise(SIGKILL); });
+            TrashOperations::trash(request);
+            ::_exit(0);
+        }
+        ::waitpid(child, &status, 0);
+        recorded = recordedPath(readAll(trash + "/info/item.txt.trashinfo"));
+        deleted = TrashOperations::DeletionBatch().remove(inTrash);
+        files = namesIn(trash + "/files");
+        records = namesIn(trash + "/info");
+    });
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
+        GTEST_SKIP() << "no seccomp filter here";
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the move never reached its second step";
+    EXPECT_EQ(recorded, "sub/item.txt");
+    EXPECT_TRUE(deleted.isDeleted()) << deleted.reason.text().toStdString();
+    EXPECT_TRUE(files.empty());
+    EXPECT_TRUE(records.empty());
+    ns.run([&] {
+        const auto after = identityOf(item);
+        EXPECT_TRUE(after && before && after->sameObject(*before));
+        EXPECT_EQ(readAll(item), "the item");
+    });
+    ns.unmount(top);
+}

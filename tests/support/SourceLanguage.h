@@ -10,7 +10,7 @@ namespace sorvek::test {
 class SourceLanguage {
 public:
     SourceLanguage() {
-        L10nOverride::set(QStringLiteral("x-source")); // no catalogue: keys as is
+        L10nOverride::showKeys();
         Formatting::syncLocale(QStringLiteral("x-source"));
     }
     ~SourceLanguage() {

@@ -208,7 +208,10 @@ QWidget* CleanupSuccessView::buildContent(const CleanupResult& result, QWidget* 
     v->setContentsMargins(24, 24, 24, 24);
     v->setSpacing(22);
     v->addWidget(buildHero(result, w));
-    if (!isFullyDeleted(result))
+    // Nothing for the card when everything went for good, or came back where it was.
+    const bool allPutBack = !result.trashedItems.empty() && result.untrackedTrashCount == 0 &&
+                            result.itemsPutBack() == int64_t(result.trashedItems.size());
+    if (!isFullyDeleted(result) && !allPutBack)
         v->addWidget(buildReleaseCard(result, w));
     v->addWidget(new BeforeAfterBars(result, Palette::success, w));
     v->addWidget(new DetailsReceipt(result, Palette::success, 5, w));
@@ -290,16 +293,18 @@ QWidget* CleanupSuccessView::buildReleaseCard(const CleanupResult& result, QWidg
     texts->setSpacing(2);
     QString title = L("文件还在废纸篓里，磁盘空间尚未释放");
     // What can be done with what is left: items that left the Trash can no longer be deleted
-    // from here.
+    // from here. Those put back where they came from are not left to do.
     const int64_t inTrash = result.itemsInTrash();
-    const int64_t gone = int64_t(result.trashedItems.size()) - inTrash;
+    const int64_t putBack = result.itemsPutBack();
+    const int64_t gone = int64_t(result.trashedItems.size()) - inTrash - putBack;
     QStringList hints;
     if (result.hasAttemptedPermanentDeletion) {
         int64_t left = 0;
         for (const TrashedItem& item : result.trashedItems)
-            left += item.request.freedBytes();
-        title =
-            Lfn("尚有 %lld 项未完成 · %@", {result.trashedItems.size(), Formatting::bytes(left)});
+            if (!item.restored)
+                left += item.request.freedBytes();
+        title = Lfn("尚有 %lld 项未完成 · %@",
+                    {int64_t(result.trashedItems.size()) - putBack, Formatting::bytes(left)});
     }
     if (gone == 0) {
         hints << L("检查无误后可以在这里永久删除本次移入的项目（不动废纸篓里的其他内容），或稍后在 "
@@ -455,8 +460,8 @@ void CleanupSuccessView::refreshActionBar() {
     QString text = L("未永久删除的项目仍可在废纸篓中检查");
     if (receipt && isFullyDeleted(*receipt))
         text = L("本次移入的项目已永久删除；可用空间以系统报告为准");
-    else if (receipt && !receipt->trashedItems.empty() && receipt->itemsInTrash() == 0 &&
-             receipt->untrackedTrashCount == 0)
+    else if (receipt && receipt->itemsInTrash() == 0 && receipt->untrackedTrashCount == 0 &&
+             int64_t(receipt->trashedItems.size()) > receipt->itemsPutBack())
         text = L("未永久删除的项目已不在废纸篓里，请在 Finder 中检查");
     actionText_->setText(text);
 }

@@ -11,12 +11,17 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <numeric>
+
 namespace sorvek {
 
 namespace {
 
-QWidget* row(bool checkmark, const QString& title, int64_t bytes, bool muted, AdaptiveColor green,
-             QWidget* parent) {
+// A group's row: its check mark, title, what of it was put back, and its bytes (none when all of
+// it was).
+QWidget* row(bool checkmark, const QString& title, int64_t bytes, int64_t putBack, bool muted,
+             AdaptiveColor green, QWidget* parent) {
     auto* w =
         muted ? new RoundedSurface(0, Tone::secondary(0.06), {}, parent) : new QWidget(parent);
     auto* h = new QHBoxLayout(w);
@@ -34,9 +39,14 @@ QWidget* row(bool checkmark, const QString& title, int64_t bytes, bool muted, Ad
     auto* text = new ToneLabel(title, 13.5, QFont::Normal, Tone::primary(), w);
     text->setElideMiddle(true);
     h->addWidget(text, 1);
+    if (putBack > 0) {
+        h->addWidget(new ToneLabel(Lfn("%lld 项已放回原处", {putBack}), 12, QFont::Normal,
+                                   Tone::secondary(), w));
+    }
     h->addSpacing(10);
-    h->addWidget(new ToneLabel(Formatting::bytes(bytes), 13, QFont::Medium,
-                               muted ? Tone::secondary() : Tone::primary(), w));
+    if (bytes > 0 || putBack == 0)
+        h->addWidget(new ToneLabel(Formatting::bytes(bytes), 13, QFont::Medium,
+                                   muted ? Tone::secondary() : Tone::primary(), w));
     return w;
 }
 
@@ -59,14 +69,20 @@ DetailsReceipt::DetailsReceipt(const CleanupResult& result, AdaptiveColor green,
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
-    const size_t visible = std::min(result.details.size(), size_t(std::max(visibleCount, 0)));
-    const bool hasRest = result.details.size() > visible;
+    // Largest first by what is still gone: a restored item takes its bytes out of its row.
+    std::vector<size_t> order(result.details.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return result.details[a].bytes > result.details[b].bytes;
+    });
+    const size_t visible = std::min(order.size(), size_t(std::max(visibleCount, 0)));
+    const bool hasRest = order.size() > visible;
     for (size_t i = 0; i < visible; ++i) {
-        const auto& d = result.details[i];
+        const auto& d = result.details[order[i]];
         // A group whose every item has left the Trash (restored, most likely) is ticked no
         // more.
-        rows->addWidget(
-            row(!result.detailLeftTrash(i), d.title.text(), d.bytes, false, green, list));
+        rows->addWidget(row(!result.detailLeftTrash(order[i]), d.title.text(), d.bytes, d.putBack,
+                            false, green, list));
         ++rowCount_;
         if (i + 1 < visible || hasRest) {
             rows->addWidget(new Divider(Qt::Horizontal, 1, list));
@@ -75,12 +91,14 @@ DetailsReceipt::DetailsReceipt(const CleanupResult& result, AdaptiveColor green,
     }
     if (hasRest) {
         QStringList titles;
-        for (size_t i = visible; i < result.details.size(); ++i) {
-            titles << result.details[i].title.text();
-            foldedBytes_ += result.details[i].bytes;
+        int64_t putBack = 0;
+        for (size_t i = visible; i < order.size(); ++i) {
+            titles << result.details[order[i]].title.text();
+            foldedBytes_ += result.details[order[i]].bytes;
+            putBack += result.details[order[i]].putBack;
         }
         foldedTitle_ = Lfn("+ %lld 项小项（%@）", {titles.size(), titles.join(L("、"))});
-        rows->addWidget(row(false, foldedTitle_, foldedBytes_, true, green, list));
+        rows->addWidget(row(false, foldedTitle_, foldedBytes_, putBack, true, green, list));
     }
     v->addWidget(list);
 }

@@ -68,11 +68,7 @@ QStringList AppFont::families(const QString& language) {
 }
 
 QString AppFont::interfaceLanguage() {
-    if (const std::optional<QString> chosen = L10nOverride::chosenLanguage())
-        return *chosen;
-    if (L10nOverride::returnsKeyAsIs())
-        return AppLocale::sourceLanguage();
-    return AppLocale::preferredLocalizations().value(0, AppLocale::sourceLanguage());
+    return AppLocale::shownLanguage();
 }
 
 void AppFont::apply() {

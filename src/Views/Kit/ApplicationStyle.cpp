@@ -1,5 +1,7 @@
 #include "Views/Kit/ApplicationStyle.h"
 
+#include "Views/Kit/ContextMenuKeys.h"
+#include "Views/Kit/DoubleClickGuard.h"
 #include "Views/Kit/FocusRing.h"
 
 #include <QPainter>
@@ -23,6 +25,8 @@ QColor checkBoxOutline(const QPalette& palette) {
 ApplicationStyle::ApplicationStyle()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {
     FocusRing::followFocusChanges();
+    ContextMenuKeys::follow();
+    DoubleClickGuard::followInput();
 }
 
 void ApplicationStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,

@@ -2,6 +2,7 @@
 
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/DoubleClickGuard.h"
 #include "Views/Kit/FileIcons.h"
 #include "Views/Kit/FocusRing.h"
 #include "Views/Kit/HighlightCanvas.h"
@@ -441,6 +442,8 @@ void DiskTreemap::click(QPointF point) {
     NodeRef node = fileAt(point);
     if (!node || node.get() == subject_.get())
         return;
+    if (node->isAggregate() || isPlainFolder(*node))
+        DoubleClickGuard::clickMoved();
     if (node->isAggregate())
         emit onExpandAggregate(node);
     else if (isPlainFolder(*node))
@@ -506,9 +509,17 @@ void DiskTreemap::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void DiskTreemap::contextMenuEvent(QContextMenuEvent* event) {
-    if (event->reason() == QContextMenuEvent::Mouse)
+    NodeRef node;
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Mouse) {
         updateHover(event->pos());
-    const NodeRef node = hovered_;
+        node = hovered_;
+    } else if (TreemapNode* selected =
+                   layoutRoot_ && selectedID_ ? find(layoutRoot_.get(), selectedID_) : nullptr) {
+        // From the keys: the menu of the item the arrows moved to, over it.
+        node = selected->file;
+        at = mapToGlobal(selected->rect.center().toPoint());
+    }
     const auto items = contextMenuItems(node.get());
     if (items.empty())
         return;
@@ -519,7 +530,7 @@ void DiskTreemap::contextMenuEvent(QContextMenuEvent* event) {
         QAction* action = menu.addAction(item.title);
         action->setData(int(item.action));
     }
-    if (QAction* chosen = menu.exec(event->globalPos()))
+    if (QAction* chosen = menu.exec(at))
         performMenuAction(MenuAction(chosen->data().toInt()), node);
 }
 

@@ -9,6 +9,9 @@ class Legibility {
 public:
     // The contrast ratio every such text reaches against its background.
     static constexpr double kMinimumContrast = 4.5;
+    // Small labels on coloured tiles: their thin strokes, drawn at one pixel a point, never take
+    // the whole colour, so they keep this much to spare and what is drawn still reads at 4.5:1.
+    static constexpr double kSmallLabelContrast = 4.8;
 
     // `text` as drawn over the opaque `background` when it stands out from it by `ratio`;
     // otherwise the least step of it, opaque, toward black (or white, when it is lighter than the

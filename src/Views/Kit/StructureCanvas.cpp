@@ -96,8 +96,12 @@ StructureCanvas::Values StructureCanvas::values(StorageCategory c, bool dark) {
     Values v = tableValues(c, dark);
     // Names and sizes lie on a leaf's gradient, headers on a folder's fill, each over the nest of
     // folders around it; where a label's colour would not read there, it deepens (lightens in
-    // the dark) just enough.
+    // the dark) just enough, with what small labels keep to spare.
     static const QColor nest[] = {deepestNest(false), deepestNest(true)};
+    // Dark labels on light tiles lose most to their thin strokes; light ones on the dark tiles
+    // keep the plain minimum.
+    const double kLabelContrast =
+        dark ? Legibility::kMinimumContrast : Legibility::kSmallLabelContrast;
     const QColor& under = nest[dark ? 1 : 0];
     QColor leaf = Legibility::over(v.gradientTop, under);
     if (dark) {
@@ -106,17 +110,18 @@ StructureCanvas::Values StructureCanvas::values(StorageCategory c, bool dark) {
         const qreal top = v.gradientTop.alphaF();
         const qreal bottom = v.gradientBottom.alphaF();
         for (qreal share = 1;
-             share > 0.5 && contrastRatio(Legibility::atLeast(v.edge, leaf), leaf) <
-                                Legibility::kMinimumContrast + 0.05;
+             share > 0.5 && contrastRatio(Legibility::atLeast(v.edge, leaf, kLabelContrast), leaf) <
+                                kLabelContrast + 0.05;
              share -= 0.02) {
             v.gradientTop.setAlphaF(top * share);
             v.gradientBottom.setAlphaF(bottom * share);
             leaf = Legibility::over(v.gradientTop, under);
         }
     }
-    v.text = Legibility::atLeast(v.text, leaf);
-    v.edge = Legibility::atLeast(v.edge, leaf);
-    v.folderHeader = Legibility::atLeast(v.folderHeader, Legibility::over(v.folderFill, under));
+    v.text = Legibility::atLeast(v.text, leaf, kLabelContrast);
+    v.edge = Legibility::atLeast(v.edge, leaf, kLabelContrast);
+    v.folderHeader =
+        Legibility::atLeast(v.folderHeader, Legibility::over(v.folderFill, under), kLabelContrast);
     return v;
 }
 

@@ -7,6 +7,7 @@
 #include "Views/Kit/FileIconView.h"
 #include "Views/Kit/PaddedPushButton.h"
 #include "Views/Kit/Palette.h"
+#include "Views/Kit/PressKeys.h"
 #include "Views/Kit/SystemColors.h"
 #include "Views/Kit/SystemFont.h"
 #include "Views/Largest/MiddleElidedLabel.h"
@@ -69,6 +70,10 @@ FilePreviewSheet::FilePreviewSheet(std::string path, std::function<void()> onRev
     close_->setShortcut(QKeySequence(Qt::Key_Escape));
     reveal_->setAutoDefault(false);
     close_->setAutoDefault(false);
+    // Space opened the window: the next Space closes it again rather than pressing the first
+    // button, which a new window focuses without a ring.
+    PressKeys::onlyWithRing(reveal_);
+    PressKeys::onlyWithRing(close_);
     header->addWidget(reveal_);
     header->addWidget(close_);
     column->addLayout(header);
@@ -80,6 +85,8 @@ FilePreviewSheet::FilePreviewSheet(std::string path, std::function<void()> onRev
 
     preview_ = new NativeFilePreview(path_, this);
     column->addWidget(preview_, 1);
+    // The window opens with the keys on what it shows.
+    preview_->setFocus(Qt::OtherFocusReason);
 
     // The callbacks are read when clicked, so a swapped content calls the new ones.
     connect(reveal_, &QPushButton::clicked, this, [this] {
@@ -103,6 +110,7 @@ void FilePreviewSheet::setContent(std::string path, std::function<void()> onReve
     icon_->setPath(path_);
     showHeader();
     preview_->setPath(path_);
+    preview_->setFocus(Qt::OtherFocusReason);
 }
 
 void FilePreviewSheet::showHeader() {
@@ -126,10 +134,16 @@ bool FilePreviewSheet::event(QEvent* event) {
 }
 
 // Escape closes from wherever the focus is in the window, also when the window manager has not
-// made the window active for the button's shortcut.
+// made the window active for the button's shortcut. Space, which opened the preview, closes it
+// where nothing in the window takes it; held down from opening, it closes nothing.
 void FilePreviewSheet::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         close_->click();
+        return;
+    }
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        if (!event->isAutoRepeat())
+            close_->click();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -4,6 +4,7 @@
 #include "Views/Kit/FocusRingOverlay.h"
 #include "Views/Kit/Palette.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -162,6 +163,19 @@ bool LargeFileList::listsSelection() const {
     const NodeRef selected = callbacks_.selection ? callbacks_.selection() : NodeRef();
     return selected && std::any_of(files_.begin(), files_.end(),
                                    [&](const NodeRef& file) { return file == selected; });
+}
+
+void LargeFileList::contextMenuEvent(QContextMenuEvent* event) {
+    // From the keys: the menu of the selected file, over its row, as a right click on the row
+    // opens it.
+    if (event->reason() == QContextMenuEvent::Mouse || !listsSelection()) {
+        event->ignore();
+        return;
+    }
+    const NodeRef selected = callbacks_.selection();
+    keepInView(selected);
+    if (LargeFileRow* row = rowFor(selected.get()))
+        row->popUpContextMenu(row->mapToGlobal(QPoint(LargeFileRow::kInset, row->height() / 2)));
 }
 
 void LargeFileList::keyPressEvent(QKeyEvent* event) {

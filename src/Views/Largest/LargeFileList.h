@@ -15,8 +15,9 @@ namespace sorvek {
 // The rows of the largest-files page. Scrolling: only the rows on screen exist, each kept for
 // its node while it stays on screen, so a long list of ticked files stays smooth. Not
 // scrolling: every row is laid out in full. Keys (while focused): Up and Down move the
-// selection, Space previews and Return ticks the selected file when the list shows it; other
-// keys pass on. The keyboard's focus shows as a ring around the list.
+// selection, Space previews and Return ticks the selected file when the list shows it, the Menu
+// key and Shift+F10 open its context menu; other keys pass on. The keyboard's focus shows as a
+// ring around the list.
 class LargeFileList : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -52,6 +53,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent* event) override;

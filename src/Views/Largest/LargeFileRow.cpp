@@ -256,10 +256,14 @@ QMenu* LargeFileRow::makeContextMenu(QWidget* parent) {
     return menu;
 }
 
-void LargeFileRow::contextMenuEvent(QContextMenuEvent* event) {
+void LargeFileRow::popUpContextMenu(const QPoint& global) {
     QMenu* menu = makeContextMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    menu->popup(global);
+}
+
+void LargeFileRow::contextMenuEvent(QContextMenuEvent* event) {
+    popUpContextMenu(event->globalPos());
 }
 
 bool LargeFileRow::event(QEvent* event) {

@@ -62,6 +62,8 @@ public:
     QString dateText() const;
     // The context menu's entries, built on demand (the caller owns the menu).
     QMenu* makeContextMenu(QWidget* parent);
+    // Opens that menu at a point of the screen, as a right click does.
+    void popUpContextMenu(const QPoint& global);
     QColor backgroundColor() const;
 
     static StorageCategory entryCategory(const FileNode& node) {

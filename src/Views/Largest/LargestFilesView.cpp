@@ -4,6 +4,7 @@
 #include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/DoubleClickGuard.h"
 #include "Views/Kit/PaddedPushButton.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/SorvekButton.h"
@@ -249,6 +250,7 @@ QWidget* LargestFilesView::buildContent(bool scrolls) {
         });
         actions.onPreview = with([this](const NodeRef& n) { model_.preview(n); });
         actions.onLocate = with([this](const NodeRef& n) {
+            DoubleClickGuard::clickMoved();
             if (model_.viewMode() != ViewMode::dashboard)
                 model_.setViewMode(ViewMode::dashboard);
             model_.jump(n);

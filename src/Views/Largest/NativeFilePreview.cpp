@@ -68,6 +68,8 @@ constexpr int kRefitDelayMs = 120;
 
 NativeFilePreview::NativeFilePreview(std::string path, QWidget* parent)
     : QWidget(parent), path_(std::move(path)) {
+    // It holds the window's keys while no control was chosen; no stop of Tab of its own.
+    setFocusPolicy(Qt::ClickFocus);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

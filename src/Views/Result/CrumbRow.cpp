@@ -1,5 +1,6 @@
 #include "Views/Result/CrumbRow.h"
 
+#include "Views/Kit/DoubleClickGuard.h"
 #include "Views/Kit/TabOrder.h"
 #include "Views/Result/CrumbButton.h"
 #include "Views/Result/SymbolIcon.h"
@@ -40,8 +41,10 @@ void CrumbRow::setCrumbs(const std::vector<PathCrumb>& crumbs) {
         auto* button = new CrumbButton(crumbs[i].name, crumbs[i].isCurrent, this);
         button->show();
         connect(button, &QAbstractButton::clicked, this, [this, i] {
-            if (i < crumbs_.size())
-                emit crumbClicked(crumbs_[i].node);
+            if (i >= crumbs_.size())
+                return;
+            DoubleClickGuard::clickMoved();
+            emit crumbClicked(crumbs_[i].node);
         });
         buttons_.push_back(button);
     }

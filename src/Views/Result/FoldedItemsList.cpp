@@ -3,6 +3,7 @@
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/DoubleClickGuard.h"
 #include "Views/Kit/FileIconView.h"
 #include "Views/Kit/FileIcons.h"
 #include "Views/Kit/Symbols.h"
@@ -104,6 +105,7 @@ void FoldedItemsList::clickAt(QPoint point) {
         emit trash(node);
         break;
     case Part::row:
+        DoubleClickGuard::clickMoved();
         emit open(node);
         break;
     case Part::none:

@@ -1,6 +1,7 @@
 #include "Views/Result/ResultSidebar.h"
 
 #include "Utilities/L10n.h"
+#include "Views/Kit/DoubleClickGuard.h"
 #include "Views/Kit/PageScroll.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/TabOrder.h"
@@ -138,7 +139,10 @@ void ResultSidebar::rebuildSections() {
         const NodeRef& node = inputs_.navItems[i];
         const bool selected = node.get() == inputs_.selection.get();
         auto* row = new NavRow(node, selected, fr[i]);
-        connect(row, &QAbstractButton::clicked, this, [this, node] { emit selectItem(node); });
+        connect(row, &QAbstractButton::clicked, this, [this, node] {
+            DoubleClickGuard::clickMoved();
+            emit selectItem(node);
+        });
         if (node.get() == ringed)
             navCurrent = int(i);
         if (selected)

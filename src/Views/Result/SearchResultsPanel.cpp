@@ -2,6 +2,7 @@
 
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/DoubleClickGuard.h"
 #include "Views/Kit/SystemColors.h"
 #include "Views/Result/ResultDivider.h"
 #include "Views/Result/ResultLabel.h"
@@ -66,7 +67,10 @@ void SearchResultsPanel::rebuild() {
         for (int i = 0; i < std::min(maxRows, count); ++i) {
             auto* row = new SearchResultRow(inputs_.hits[size_t(i)], i == inputs_.highlighted);
             const NodeRef node = inputs_.hits[size_t(i)].node;
-            connect(row, &QAbstractButton::clicked, this, [this, node] { emit open(node); });
+            connect(row, &QAbstractButton::clicked, this, [this, node] {
+                DoubleClickGuard::clickMoved();
+                emit open(node);
+            });
             column->addWidget(row);
         }
         if (count > maxRows) {

@@ -4,6 +4,7 @@
 #include "Models/Pref.h"
 #include "Models/RecentScansStore.h"
 #include "Platform/AppFolder.h"
+#include "Platform/FileOwner.h"
 #include "Platform/PlatformLayout.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
@@ -13,7 +14,6 @@
 #include "Views/Settings/LabeledRow.h"
 #include "Views/Settings/SettingsNote.h"
 
-#include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -116,7 +116,8 @@ void AdvancedSettings::openConfigFolder() {
     const QString folder = dataFolder();
     if (folder.isEmpty())
         return;
-    QDir().mkpath(folder); // a failure leaves the file manager nothing to open
+    // A failure leaves the file manager nothing to open.
+    FileOwner::makeFolders(QFile::encodeName(folder).toStdString());
     model_.interaction().openFolder(QFile::encodeName(folder).toStdString());
 }
 

@@ -177,7 +177,6 @@ void MenuBarPopover::rebuild() {
     const bool dark = scheme == ColorScheme::dark;
     const QColor primary = SystemColors::label(scheme);
     const QColor secondary = SystemColors::secondaryLabel(scheme);
-    const QColor tertiary = SystemColors::tertiaryLabel(scheme);
     const QColor accent = SystemColors::accent(scheme);
     // Coloured texts deepen (lighten in the dark) where their colour would not read on what
     // they lie on.
@@ -317,7 +316,8 @@ void MenuBarPopover::rebuild() {
         rl->addStretch(1);
         rl->addSpacing(10);
         if (!shortcut.isEmpty()) {
-            QLabel* keys = text(shortcut, 11, tertiary);
+            // Small and monospaced, so thin: the secondary colour, with room to spare.
+            QLabel* keys = text(shortcut, 11, secondary);
             QFont mono = keys->font();
             mono.setFamilies({QStringLiteral("monospace")});
             mono.setStyleHint(QFont::Monospace);

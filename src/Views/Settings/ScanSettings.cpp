@@ -3,6 +3,7 @@
 #include "Models/Pref.h"
 #include "Models/Preferences.h"
 #include "Utilities/L10n.h"
+#include "Views/Kit/FolderChooser.h"
 #include "Views/Settings/LabeledRow.h"
 #include "Views/Settings/PrefToggle.h"
 #include "Views/Settings/SettingsNote.h"
@@ -134,7 +135,11 @@ void ScanSettings::reload() {
 }
 
 void ScanSettings::chooseDefaultLocation() {
-    const QString chosen = QFileDialog::getExistingDirectory(this, L("选择…"), location_->text());
+    QFileDialog dialog(this, L("选择…"), location_->text());
+    FolderChooser::prepare(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString chosen = dialog.selectedFiles().first();
     if (!chosen.isEmpty())
         Pref::setDefaultLocation(chosen);
 }

@@ -3,6 +3,7 @@
 #include "Models/FileManagerFallback.h"
 #include "Platform/DesktopBridge.h"
 #include "Platform/PlatformLayout.h"
+#include "Views/Kit/FolderChooser.h"
 #include "Views/Shell/AlertDialog.h"
 
 #include <QApplication>
@@ -38,9 +39,7 @@ std::optional<std::string> WindowedInteraction::chooseFolder(const QString& prom
                                                              const QString& message) {
     const QPointer<QWidget> owner = window();
     QFileDialog dialog(owner, message);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    FolderChooser::prepare(dialog);
     dialog.setLabelText(QFileDialog::Accept, prompt);
     // Where the user's folders are, not wherever the program was started from.
     dialog.setDirectory(QFile::decodeName(PlatformLayout::current()->home.c_str()));

@@ -7,6 +7,7 @@
 #include "Views/Kit/RoundedSurface.h"
 #include "Views/Kit/SorvekMark.h"
 #include "Views/Kit/SystemFont.h"
+#include "Views/Kit/TabOrder.h"
 #include "Views/Kit/TextStyle.h"
 #include "Views/Kit/ToneLabel.h"
 #include "Views/Start/FinderTip.h"
@@ -60,6 +61,16 @@ NewScanContent::NewScanContent(SorvekModel& model, QWidget* parent)
 void NewScanContent::refreshSections() {
     reminder_->setVisible(model_.monthlyReminderDue());
     recent_->setVisible(!model_.recentScans().empty() || !model_.resultCache().empty());
+    orderStops();
+}
+
+void NewScanContent::orderStops() {
+    // The sections rebuild their cards and rows on the same signals, before this: Qt put what
+    // they built at the end of the window's Tab order.
+    QWidget* last = TabOrder::placeAfter(hero_, hero_);
+    for (QWidget* section : {static_cast<QWidget*>(reminder_), static_cast<QWidget*>(quick_),
+                             static_cast<QWidget*>(recent_)})
+        last = TabOrder::placeAfter(last, section);
 }
 
 QWidget* NewScanContent::makeHero() {

@@ -41,6 +41,9 @@ private:
     QWidget* makeHero();
     QWidget* journeyStep(const QString& number, const QString& title);
     void refreshSections();
+    // Tab goes down the page as it shows: the hero card, the reminder, the quick places, the
+    // recent scans.
+    void orderStops();
 
     SorvekModel& model_;
     QWidget* column_;

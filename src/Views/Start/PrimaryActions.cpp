@@ -17,18 +17,26 @@ PrimaryActions::PrimaryActions(SorvekModel& model, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    buttons_ = new QHBoxLayout;
-    buttons_->setSpacing(12);
-    buttons_->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    buttons->addStretch(1);
+    // Made before the folder's button it stands left of, so that Tab reaches it first; hidden
+    // while the disk is not offered.
+    volumeButton_ = new PrimaryActionButton(QStringLiteral("internaldrive"), 18, QString(),
+                                            SystemFont::make(14, QFont::DemiBold), true);
+    volumeButton_->setMinimumContentWidth(240);
+    buttons->addWidget(volumeButton_);
     folderButton_ = new PrimaryActionButton(QStringLiteral("folder"), 14, L("选择文件夹…"),
                                             SystemFont::make(13, QFont::DemiBold), false);
     folderButton_->setToolTip(L("打开文件夹… (⌘O)").toHtmlEscaped());
-    buttons_->addWidget(folderButton_);
-    buttons_->addStretch(1);
-    column->addLayout(buttons_);
+    buttons->addWidget(folderButton_);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
     dropStrip_ = new DropStrip;
     column->addWidget(dropStrip_);
 
+    connect(volumeButton_, &QAbstractButton::clicked, this,
+            [this] { model_.startScan(volumeUrl_, false); });
     connect(folderButton_, &QAbstractButton::clicked, this, [this] { model_.chooseFolder(); });
     connect(dropStrip_, &DropStrip::dropped, this,
             [this](const std::string& path) { model_.startScanDropped(path); });
@@ -37,7 +45,7 @@ PrimaryActions::PrimaryActions(SorvekModel& model, QWidget* parent)
         auto* shortcut = new QShortcut(QKeySequence(key), this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [this] {
-            if (volumeButton_ && volumeButton_->isVisible())
+            if (volumeButton_->isVisible())
                 volumeButton_->click();
         });
     }
@@ -58,19 +66,10 @@ std::optional<QuickLocation> PrimaryActions::volume() const {
 void PrimaryActions::rebuildVolumeButton() {
     const std::optional<QuickLocation> location = volume();
     if (!location) {
-        if (volumeButton_)
-            volumeButton_->hide();
+        volumeButton_->hide();
         return;
     }
     volumeUrl_ = location->url;
-    if (!volumeButton_) {
-        volumeButton_ = new PrimaryActionButton(QStringLiteral("internaldrive"), 18, QString(),
-                                                SystemFont::make(14, QFont::DemiBold), true);
-        volumeButton_->setMinimumContentWidth(240);
-        buttons_->insertWidget(1, volumeButton_);
-        connect(volumeButton_, &QAbstractButton::clicked, this,
-                [this] { model_.startScan(volumeUrl_, false); });
-    }
     volumeButton_->setText(Lf("分析 %@", {location->name}));
     volumeButton_->setSubtitle(
         location->subtitle.isEmpty() ? QString() : Lf("启动磁盘 · %@", {location->subtitle}));

@@ -6,8 +6,6 @@
 
 #include <optional>
 
-class QHBoxLayout;
-
 namespace sorvek {
 
 class SorvekModel;
@@ -30,8 +28,7 @@ private:
     void rebuildVolumeButton();
 
     SorvekModel& model_;
-    QHBoxLayout* buttons_;
-    PrimaryActionButton* volumeButton_ = nullptr;
+    PrimaryActionButton* volumeButton_;
     PrimaryActionButton* folderButton_;
     DropStrip* dropStrip_;
     std::string volumeUrl_;

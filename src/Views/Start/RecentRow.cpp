@@ -3,7 +3,11 @@
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/DoubleClickGuard.h"
+#include "Views/Kit/FocusRing.h"
+#include "Views/Kit/Palette.h"
 #include "Views/Kit/PlainButton.h"
+#include "Views/Kit/PressKeys.h"
 #include "Views/Kit/RoundedSurface.h"
 #include "Views/Kit/SymbolView.h"
 #include "Views/Kit/SystemColors.h"
@@ -22,7 +26,9 @@ namespace sorvek {
 
 namespace {
 constexpr qreal kFadedOpacity = 0.55;
-}
+// The corners of the card the rows lie in.
+constexpr qreal kRingRadius = 10;
+} // namespace
 
 QString RecentRow::displayPath(const std::string& path, const QString& home) {
     const QString p = Formatting::displayName(path);
@@ -153,6 +159,8 @@ void RecentRow::refresh() {
                           : L("路径已不存在"))
                    .toHtmlEscaped());
     setCursor(isOpenable() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // A stop of Tab while it has something to open; a click leaves the focus where it was.
+    setFocusPolicy(isOpenable() ? Qt::TabFocus : Qt::NoFocus);
     if (exists_) {
         setGraphicsEffect(nullptr);
     } else if (!graphicsEffect()) {
@@ -188,6 +196,12 @@ void RecentRow::leaveEvent(QEvent* event) {
     QWidget::leaveEvent(event);
 }
 
+bool RecentRow::event(QEvent* event) {
+    if (hasFocus() && PressKeys::handle(event, [this] { open(); }))
+        return true;
+    return QWidget::event(event);
+}
+
 void RecentRow::mousePressEvent(QMouseEvent* event) {
     pressed_ = event->button() == Qt::LeftButton;
 }
@@ -196,8 +210,10 @@ void RecentRow::mouseReleaseEvent(QMouseEvent* event) {
     const bool click =
         pressed_ && event->button() == Qt::LeftButton && rect().contains(event->pos());
     pressed_ = false;
-    if (click)
-        open();
+    if (!click || !isOpenable())
+        return;
+    DoubleClickGuard::clickMoved();
+    open();
 }
 
 void RecentRow::paintEvent(QPaintEvent*) {
@@ -207,6 +223,7 @@ void RecentRow::paintEvent(QPaintEvent*) {
         c.setAlphaF(0.08f);
         p.fillRect(rect(), c);
     }
+    FocusRing::paintFor(p, this, QRectF(rect()), kRingRadius, Palette::card.resolve(this));
 }
 
 } // namespace sorvek

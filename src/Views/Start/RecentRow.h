@@ -12,7 +12,8 @@ class PlainButton;
 class SymbolView;
 class ToneLabel;
 
-// One line of the recent list: reopens a held result or scans its folder again.
+// One line of the recent list: reopens a held result or scans its folder again, on a click or,
+// while it has the keyboard's focus, on Return or Space.
 class RecentRow : public QWidget {
     Q_OBJECT
 public:
@@ -39,6 +40,7 @@ signals:
     void removeRequested();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;

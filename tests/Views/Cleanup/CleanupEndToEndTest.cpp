@@ -6,6 +6,7 @@
 #include "Views/Cleanup/CleanupView.h"
 #include "Views/Cleanup/DetailsReceipt.h"
 #include "Views/Cleanup/FailuresList.h"
+#include "Views/Cleanup/SuccessSidebar.h"
 #include "Views/Kit/SymbolView.h"
 #include "Views/Kit/ToneLabel.h"
 #include "support/ModelTestKit.h"
@@ -39,7 +40,7 @@ protected:
 class SwitchedLanguage {
 public:
     explicit SwitchedLanguage(const char* id) { L10nOverride::set(QString::fromUtf8(id)); }
-    ~SwitchedLanguage() { L10nOverride::set(QStringLiteral("x-source")); }
+    ~SwitchedLanguage() { L10nOverride::showKeys(); }
 };
 
 QStringList labelsOf(const QWidget* w) {
@@ -56,6 +57,39 @@ std::string moduleRows(const CleanupSuccessView& receipt) {
         .filter(QStringLiteral("node_modules"))
         .join(u'|')
         .toStdString();
+}
+
+// The groups among `groups` whose row carries its check mark, as the receipt draws them.
+QStringList tickedGroups(const CleanupSuccessView& receipt, const QStringList& groups) {
+    QCoreApplication::processEvents();
+    QStringList out;
+    const auto* details = receipt.findChild<DetailsReceipt*>();
+    if (!details)
+        return out;
+    for (const ToneLabel* label : details->findChildren<ToneLabel*>()) {
+        if (!groups.contains(label->text()))
+            continue;
+        for (const SymbolView* mark : label->parentWidget()->findChildren<SymbolView*>())
+            if (mark->symbol() == QStringLiteral("checkmark") && mark->isVisibleTo(&receipt))
+                out << label->text();
+    }
+    out.sort();
+    return out;
+}
+
+// Puts a cleaned item back where it came from, as a Trash tool restores it: the entry renamed
+// back, its record removed.
+void restoreByHand(const CleanupResult& receipt, const char* name) {
+    for (const TrashedItem& item : receipt.trashedItems)
+        if (item.name == QString::fromUtf8(name)) {
+            ASSERT_EQ(std::rename(item.request.url.c_str(), item.originalPath.c_str()), 0);
+            const std::string inTrash = item.request.url;
+            const std::string info = inTrash.substr(0, inTrash.rfind("/files/")) + "/info/" +
+                                     inTrash.substr(inTrash.rfind('/') + 1) + ".trashinfo";
+            ASSERT_EQ(::unlink(info.c_str()), 0) << info;
+            return;
+        }
+    FAIL() << name << " is not in the receipt";
 }
 
 QStringList cardTexts(const CleanupView& page) {
@@ -364,24 +398,7 @@ TEST_F(CleanupEndToEndTest, ItemsRestoredByHandAreNoLongerCountedAsInTheTrash) {
 
     CleanupSuccessView receipt(*model, true);
     ASSERT_TRUE(showExposed(receipt, {1000, 900}));
-    // The groups whose row carries its check mark, as the receipt draws them.
-    auto ticked = [&] {
-        QCoreApplication::processEvents();
-        QStringList out;
-        const auto* details = receipt.findChild<DetailsReceipt*>();
-        for (const ToneLabel* label : details->findChildren<ToneLabel*>()) {
-            const bool groupTitle =
-                std::any_of(std::begin(groups), std::end(groups),
-                            [&](const char* group) { return label->text() == group; });
-            if (!groupTitle)
-                continue;
-            for (const SymbolView* mark : label->parentWidget()->findChildren<SymbolView*>())
-                if (mark->symbol() == QStringLiteral("checkmark") && mark->isVisibleTo(&receipt))
-                    out << label->text();
-        }
-        out.sort();
-        return out;
-    };
+    auto ticked = [&] { return tickedGroups(receipt, {groups[0], groups[1], groups[2]}); };
     // Whether the "after" row shows this figure.
     auto showsAfter = [&](int64_t bytes) {
         QCoreApplication::processEvents();
@@ -391,18 +408,7 @@ TEST_F(CleanupEndToEndTest, ItemsRestoredByHandAreNoLongerCountedAsInTheTrash) {
     EXPECT_EQ(ticked(), (QStringList{"第一组", "第三组", "第二组"}));
     EXPECT_TRUE(showsAfter(after));
 
-    // Put back where it came from, as a Trash tool restores it.
-    auto restore = [&](const char* name) {
-        for (const TrashedItem& item : model->lastCleanupResult()->trashedItems)
-            if (item.name == QString::fromUtf8(name)) {
-                ASSERT_EQ(std::rename(item.request.url.c_str(), item.originalPath.c_str()), 0);
-                const std::string inTrash = item.request.url;
-                const std::string info = inTrash.substr(0, inTrash.rfind("/files/")) + "/info/" +
-                                         inTrash.substr(inTrash.rfind('/') + 1) + ".trashinfo";
-                ASSERT_EQ(::unlink(info.c_str()), 0) << info;
-            }
-    };
-    restore("first.bin");
+    restoreByHand(*model->lastCleanupResult(), "first.bin");
     interaction->answers = {1};
     receipt.deleteButton()->click();
     ASSERT_TRUE(waitUntil([&] { return !interaction->alerts.empty(); }));
@@ -419,7 +425,7 @@ TEST_F(CleanupEndToEndTest, ItemsRestoredByHandAreNoLongerCountedAsInTheTrash) {
     // Another one restored while the receipt was out of sight: shown again, it counts anew
     // without asking anything.
     receipt.hide();
-    restore("second.bin");
+    restoreByHand(*model->lastCleanupResult(), "second.bin");
     receipt.show();
     EXPECT_TRUE(waitUntil([&] { return ticked() == QStringList{"第三组"}; }))
         << ticked().join(u'|').toStdString();
@@ -427,6 +433,99 @@ TEST_F(CleanupEndToEndTest, ItemsRestoredByHandAreNoLongerCountedAsInTheTrash) {
         [&] { return showsAfter(after + scanned["first.bin"] + scanned["second.bin"]); }));
     EXPECT_EQ(interaction->alerts.size(), 1u);
     EXPECT_EQ(model->lastCleanupResult()->itemsInTrash(), 1);
+}
+
+// One of two items of a group restored by hand: it reads as put back, not as cleaned and not
+// as a failure. The group's row, the headline and the sidebar count only what is still gone,
+// before and after the rest is deleted for good, and nothing is "partly done".
+TEST_F(CleanupEndToEndTest, ARestoredItemReadsAsPutBackNotAsCleanedNorAsAFailure) {
+    std::vector<std::string> fixture{tmp.writeFile("data/keep.txt", std::string(5000, 'k')),
+                                     tmp.writeFile("data/first.bin", std::string(40000, 'a')),
+                                     tmp.writeFile("data/second.bin", std::string(30000, 'b')),
+                                     tmp / "data"};
+    scanStartAfter(fixture);
+    ASSERT_TRUE(scanToEnd(tmp / "data"));
+    const QString group = QStringLiteral("缓存");
+    std::vector<CleanupItem> items;
+    std::map<std::string, int64_t> scanned;
+    SorvekModel::UuidSet ids;
+    for (FileNode* child : model->root()->children()) {
+        scanned[std::string(child->name())] = child->size();
+        if (child->name() == "keep.txt")
+            continue;
+        items.push_back({QUuid::createUuid(), refInTree(model->root(), child), child->displayName(),
+                         std::nullopt});
+        ids.insert(items.back().id);
+    }
+    ASSERT_EQ(items.size(), 2u);
+    model->setCleanupSuggestions(
+        {{QUuid::createUuid(), group, {}, {}, CleanupTier::safe, std::move(items)}});
+    model->setSelectedItemIDs(std::move(ids));
+    model->performCleanup();
+    ASSERT_TRUE(waitUntil([&] { return !model->isCleaning() && model->lastCleanupResult(); }));
+    ASSERT_EQ(model->lastCleanupResult()->trashedItems.size(), 2u);
+
+    CleanupSuccessView receipt(*model, true);
+    ASSERT_TRUE(showExposed(receipt, {1000, 900}));
+    auto rows = [&] {
+        QCoreApplication::processEvents();
+        return labelsOf(receipt.findChild<DetailsReceipt*>()).join(u'|');
+    };
+    const QString header = L("清理明细") + u'|' + L("从上到下，按移入废纸篓的大小排序") + u'|';
+    const QString both = Formatting::bytes(scanned["first.bin"] + scanned["second.bin"]);
+    const QString second = Formatting::bytes(scanned["second.bin"]);
+    EXPECT_EQ(rows(), header + group + u'|' + both);
+    EXPECT_EQ(tickedGroups(receipt, {group}), QStringList{group});
+    // The headline's figure, as it splits it.
+    auto headline = [](const QString& bytes) {
+        const auto [value, unit] = Formatting::splitValueUnit(bytes);
+        return value + u' ' + unit;
+    };
+    EXPECT_EQ(receipt.heroAmount(), headline(both));
+
+    restoreByHand(*model->lastCleanupResult(), "first.bin");
+    // Back from the terminal: the receipt is shown again and looks.
+    receipt.hide();
+    receipt.show();
+    const QString putBack = Lfn("%lld 项已放回原处", {1});
+    EXPECT_TRUE(waitUntil([&] {
+        return rows() == header + group + u'|' + putBack + u'|' + second;
+    })) << rows().toStdString();
+    // The other one is still in the Trash: the row keeps its tick.
+    EXPECT_EQ(tickedGroups(receipt, {group}), QStringList{group});
+    EXPECT_EQ(receipt.heroTitle(), L("清理完成"));
+    EXPECT_EQ(receipt.heroAmount(), headline(second));
+    EXPECT_EQ(receipt.heroStatsLine(),
+              Lfn("%lld 个项目 · 用时 %lld 秒 · 移走 %@ 个文件",
+                  {1, SuccessSidebar::roundedSeconds(model->lastCleanupResult()->duration),
+                   QLocale().toString(1)}));
+    EXPECT_TRUE(receipt.findChild<SuccessSidebar*>()->texts().contains(second));
+    EXPECT_EQ(receipt.findChild<FailuresList*>(), nullptr);
+    EXPECT_EQ(receipt.deletionHints(),
+              QStringList{L("检查无误后可以在这里永久删除本次移入的项目（不动废纸篓里的其他内容），"
+                            "或稍后在 Finder 清空废纸篓。")});
+    {
+        SwitchedLanguage english("en");
+        CleanupSuccessView shown(*model, true);
+        EXPECT_TRUE(labelsOf(shown.findChild<DetailsReceipt*>()).contains(u"1 item put back"))
+            << labelsOf(shown.findChild<DetailsReceipt*>()).join(u'|').toStdString();
+    }
+
+    // The rest goes for good: the restored one is no failure and leaves nothing unfinished.
+    interaction->answers = {0};
+    ASSERT_TRUE(waitUntil([&] { return receipt.deleteButton() != nullptr; }));
+    receipt.deleteButton()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        return model->lastCleanupResult()->hasAttemptedPermanentDeletion && !model->isCleaning();
+    }));
+    ASSERT_TRUE(waitUntil([&] { return receipt.heroLabel() == L("已永久删除"); }));
+    EXPECT_EQ(receipt.heroTitle(), L("清理完成"));
+    EXPECT_EQ(receipt.badgeSymbol(), QStringLiteral("checkmark"));
+    EXPECT_EQ(receipt.findChild<FailuresList*>(), nullptr);
+    EXPECT_EQ(receipt.deletionCard(), nullptr);
+    EXPECT_EQ(receipt.heroDeletedLine(), Lfn("本次共移入 %@ · 已永久删除 %lld 项", {second, 1}));
+    EXPECT_EQ(rows(), header + group + u'|' + putBack + u'|' + second);
+    EXPECT_EQ(readAll(tmp / "data/first.bin"), std::string(40000, 'a'));
 }
 
 } // namespace

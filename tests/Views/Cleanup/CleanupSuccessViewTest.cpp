@@ -287,6 +287,36 @@ TEST_F(CleanupSuccessViewTest, WhatIsLeftAfterADeletionSaysWhatCanBeDoneWithIt) 
     }
 }
 
+// Items put back where they came from leave nothing to do: with all of them back, no card
+// offers a deletion or sends the user to check the Trash, and nothing reads as a failure.
+TEST_F(CleanupSuccessViewTest, ItemsAllPutBackLeaveNothingToDo) {
+    CleanupSuccessView view(*model, true);
+    CleanupResult r = receipt();
+    for (size_t i = 0; i < r.trashedItems.size(); ++i) {
+        r.trashedItems[i].detail = int(i);
+        r.trashedItems[i].movedBytes = r.trashedItems[i].request.size;
+        r.details[i].itemCount = 1;
+        ASSERT_TRUE(r.markLeftTrash(i, QStringLiteral("gone"), true));
+    }
+    set(r);
+    EXPECT_EQ(view.deletionCard(), nullptr);
+    EXPECT_EQ(view.deleteButton(), nullptr);
+    EXPECT_EQ(view.heroTitle(), QStringLiteral("清理完成"));
+    EXPECT_EQ(view.findChild<FailuresList*>(), nullptr);
+    EXPECT_EQ(view.actionBarText(), QStringLiteral("未永久删除的项目仍可在废纸篓中检查"));
+
+    // One gone elsewhere besides: that one is for the user to check.
+    r.trashedItems.push_back(trashed("c", 500));
+    r.trashedItems.back().leftTrash = QStringLiteral("gone");
+    set(r);
+    ASSERT_NE(view.deletionCard(), nullptr);
+    EXPECT_EQ(view.deletionHints(),
+              QStringList{QStringLiteral("1 项已不在废纸篓里（可能已被还原或移走），无法在这里删"
+                                         "除；请在 Finder 中检查。")});
+    EXPECT_EQ(view.actionBarText(),
+              QStringLiteral("未永久删除的项目已不在废纸篓里，请在 Finder 中检查"));
+}
+
 TEST_F(CleanupSuccessViewTest, ReminderScreenWipeAndDone) {
     Pref::registerDefaults();
     CleanupSuccessView view(*model, true);
@@ -329,6 +359,32 @@ TEST(DetailsReceiptTest, FiveGroupsShowAndTheRestFold) {
     DetailsReceipt none(CleanupResult{}, Palette::success, 5);
     EXPECT_EQ(none.rowCount(), 0);
     EXPECT_FALSE(none.hasFoldedRow());
+}
+
+// Rows stay largest first by what is still gone: one whose item was put back says so and moves
+// down; one with nothing left gone shows no size.
+TEST(DetailsReceiptTest, RowsCountOnlyWhatIsStillGone) {
+    SourceLanguage source;
+    CleanupResult r;
+    r.details = {{QStringLiteral("big"), 3000, 2},
+                 {QStringLiteral("mid"), 2000, 1},
+                 {QStringLiteral("small"), 500, 1}};
+    r.trashedItems = {trashed("a", 2500), trashed("b", 500), trashed("c", 2000), trashed("d", 500)};
+    const int rows[] = {0, 0, 1, 2};
+    for (size_t i = 0; i < r.trashedItems.size(); ++i) {
+        r.trashedItems[i].detail = rows[i];
+        r.trashedItems[i].movedBytes = r.trashedItems[i].request.size;
+    }
+    ASSERT_TRUE(r.markLeftTrash(0, QStringLiteral("gone"), true));
+    ASSERT_TRUE(r.markLeftTrash(3, QStringLiteral("gone"), true));
+    DetailsReceipt details(r, Palette::success, 5);
+    QStringList shown;
+    for (const ToneLabel* label : details.findChildren<ToneLabel*>())
+        shown << label->text();
+    EXPECT_EQ(shown.mid(2),
+              (QStringList{QStringLiteral("mid"), Formatting::bytes(2000), QStringLiteral("big"),
+                           QStringLiteral("1 项已放回原处"), Formatting::bytes(500),
+                           QStringLiteral("small"), QStringLiteral("1 项已放回原处")}));
 }
 
 TEST(BeforeAfterBarsTest, BarsScaleToTheVolumeOrToTheFolder) {

@@ -276,6 +276,16 @@ TEST(FocusRingFollowTest, ReadsACallPostedFromAnotherThreadOnlyAfterItsHandOver)
     poster.join();
 }
 
+// So do the style's other application-wide filters: the keys that open a context menu and the
+// guard against the second press of a double-click.
+TEST(FocusRingFollowTest, TheStylesFiltersReadAPostedCallOnlyAfterItsHandOver) {
+    ApplicationStyle style;
+    bool ran = false;
+    std::thread poster([&ran] { postToMain([&ran] { ran = true; }); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 5000));
+    poster.join();
+}
+
 } // namespace
 } // namespace focusring
 } // namespace sorvek

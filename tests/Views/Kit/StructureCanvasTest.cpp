@@ -1,6 +1,7 @@
 #include "Views/Kit/StructureCanvas.h"
 #include "Layout/Treemap.h"
 #include "Views/Kit/HighlightCanvas.h"
+#include "Views/Kit/Legibility.h"
 #include "Views/Kit/Palette.h"
 #include "support/PictureProbe.h"
 #include "support/TextContrast.h"
@@ -112,7 +113,8 @@ TEST(StructureCanvasTest, ValuesFollowTheScheme) {
     }
 }
 
-// Names, sizes and folder headers read at 4.5:1 on what they lie on, for every category in both
+// Names, sizes and folder headers read at 4.5:1 on what they lie on (in light with some to spare
+// for thin strokes), for every category in both
 // schemes: a name or size on its leaf's gradient at the top, a header on its folder's fill, each
 // inside up to three folders (plain ones, in other's colours: the layout opens no package) over
 // the pane. Three folders down in the dark, the lightest tiles leave white itself a little short:
@@ -122,6 +124,8 @@ TEST(StructureCanvasTest, LabelsReadOnTheirTilesInBothSchemes) {
         return contrastRatio(test::over(text, under), under);
     };
     for (bool dark : {false, true}) {
+        // Dark labels on the light tiles keep some to spare for their thin strokes.
+        const double wanted = dark ? 4.5 : Legibility::kSmallLabelContrast;
         const QColor folder = StructureCanvas::values(StorageCategory::other, dark).folderFill;
         for (StorageCategory c : StorageCategory::allCases()) {
             const auto v = StructureCanvas::values(c, dark);
@@ -130,11 +134,12 @@ TEST(StructureCanvasTest, LabelsReadOnTheirTilesInBothSchemes) {
                 SCOPED_TRACE(std::string(dark ? "dark " : "light ") + std::string(c.rawValue()) +
                              " " + std::to_string(depth) + " folders down");
                 const QColor header = test::over(v.folderFill, nest);
-                EXPECT_GE(contrast(v.folderHeader, header), 4.5) << test::hexText(v.folderHeader);
+                EXPECT_GE(contrast(v.folderHeader, header), wanted)
+                    << test::hexText(v.folderHeader);
                 nest = test::over(folder, nest);
                 const QColor leaf = test::over(v.gradientTop, nest);
                 for (const QColor& label : {v.text, v.edge})
-                    EXPECT_GE(contrast(label, leaf), 4.5) << test::hexText(label);
+                    EXPECT_GE(contrast(label, leaf), wanted) << test::hexText(label);
             }
         }
     }

@@ -22,6 +22,7 @@
 #include <QMediaPlayer>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QSlider>
 #include <QTest>
 #include <QVideoFrame>

@@ -1,12 +1,16 @@
 #include "Models/Pref.h"
 #include "ServiceProvider.h"
+#include "Utilities/L10n.h"
 #include "Views/Cleanup/CleanupCard.h"
 #include "Views/Cleanup/ItemRow.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/ApplicationStyle.h"
+#include "Views/Kit/DiskTreemap.h"
 #include "Views/Kit/FocusRing.h"
 #include "Views/Kit/FoldPanel.h"
 #include "Views/Kit/Motion.h"
+#include "Views/Kit/SorvekButton.h"
+#include "Views/Largest/LargeFileList.h"
 #include "Views/Largest/LargestFilesView.h"
 #include "Views/Result/LegendRow.h"
 #include "Views/Result/NavRow.h"
@@ -15,8 +19,12 @@
 #include "Views/Settings/SettingsView.h"
 #include "Views/Shell/AlertDialog.h"
 #include "Views/Shell/ContentView.h"
+#include "Views/Start/NewScanContent.h"
 #include "Views/Start/PrimaryActionButton.h"
 #include "Views/Start/PrimaryActions.h"
+#include "Views/Start/QuickCard.h"
+#include "Views/Start/RecentRow.h"
+#include "Views/Start/RecentSection.h"
 #include "support/ModelTestKit.h"
 #include "support/ShownWindow.h"
 #include "support/TreeBuilder.h"
@@ -25,6 +33,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -116,6 +125,44 @@ QWidget* tabTo(QWidget& window, const std::function<bool(QWidget*)>& is) {
             return now;
     }
     return nullptr;
+}
+
+// Every stop of `window` once, in Tab order, from the one after the focus.
+std::vector<QWidget*> tabRound(QWidget& window) {
+    std::vector<QWidget*> stops;
+    for (int i = 0; i < 60; ++i) {
+        QWidget* from = QApplication::focusWidget();
+        QTest::keyClick(from ? from : &window, Qt::Key_Tab);
+        QWidget* stop = QApplication::focusWidget();
+        if (!stop || (!stops.empty() && stop == stops.front()))
+            break;
+        stops.push_back(stop);
+    }
+    return stops;
+}
+
+// Presses the key on the focused widget; answers the entries of the menu it opens, which it
+// closes again (a menu may run its own event loop until then).
+QStringList menuOfKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QStringList entries;
+    bool opened = false;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                entries << action->text();
+        opened = true;
+        look.stop();
+        menu->close();
+    });
+    look.start();
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return opened; }, 2000)) << "no menu opened";
+    return entries;
 }
 
 bool reaches(const std::vector<QString>& stops, const QString& what) {
@@ -403,6 +450,181 @@ TEST_P(TabStopsTest, ReturnPressesTheButtonWithTheRing) {
         alert.reset();
         view.reset();
     }
+}
+
+// The start page with recent scans: Tab goes down the page as it shows, left to right (the disk,
+// then Choose Folder, the quick places, the recent scans, each with its remove cross), also
+// once the sections were built again while shown; Shift+Tab from the quick places comes back
+// to Choose Folder. Every recent scan is a stop with its ring.
+TEST_P(TabStopsTest, StartPageInTheOrderOnScreen) {
+    tmp.makeDir("old");
+    tmp.makeDir("older");
+    const RecentScan old{tmp / "old", QStringLiteral("old"), 3000, model->now()};
+    const RecentScan older{tmp / "older", QStringLiteral("older"), 2000, model->now()};
+    model->setRecentScans({old, older});
+    show(true, {1000, 900});
+    auto* content = view->findChild<NewScanContent*>();
+    ASSERT_TRUE(content);
+    PrimaryActions* actions = content->primaryActions();
+    for (const bool rebuilt : {false, true}) {
+        SCOPED_TRACE(rebuilt ? "built again" : "as opened");
+        if (rebuilt)
+            model->setRecentScans({older, old});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !content->recentSection()->isChecking(); }, 5000));
+        QTest::qWait(50);
+        EXPECT_TRUE(reaches(walk(), QStringLiteral("RecentRow")));
+
+        std::vector<QWidget*> page;
+        for (QWidget* stop : tabRound(*view))
+            if (content->isAncestorOf(stop))
+                page.push_back(stop);
+        // The round may start in the middle of the page.
+        const auto first = std::find(page.begin(), page.end(), actions->volumeButton());
+        ASSERT_NE(first, page.end());
+        std::rotate(page.begin(), first, page.end());
+        ASSERT_GE(page.size(), 8u);
+        EXPECT_EQ(page[1], actions->folderButton());
+        std::vector<std::string> kinds;
+        for (QWidget* stop : page)
+            kinds.push_back(stop->metaObject()->className());
+        const std::vector<std::string> tail(kinds.end() - 5, kinds.end());
+        EXPECT_EQ(tail, (std::vector<std::string>{"sorvek::PlainButton", "sorvek::RecentRow",
+                                                  "sorvek::PlainButton", "sorvek::RecentRow",
+                                                  "sorvek::PlainButton"}));
+        for (size_t i = 1; i < page.size(); ++i) {
+            const QRect a(page[i - 1]->mapTo(content, QPoint()), page[i - 1]->size());
+            const QRect b(page[i]->mapTo(content, QPoint()), page[i]->size());
+            const bool below = b.top() >= a.bottom();
+            const bool onTheRight =
+                b.top() <= a.bottom() && b.bottom() >= a.top() && b.left() > a.left();
+            EXPECT_TRUE(below || onTheRight)
+                << kinds[i - 1] << " then " << kinds[i] << ": " << b.x() << "," << b.y()
+                << " after " << a.x() << "," << a.y();
+        }
+        QWidget* quick = *std::find_if(page.begin(), page.end(),
+                                       [](QWidget* w) { return qobject_cast<QuickCard*>(w); });
+        quick->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(quick, Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), actions->folderButton());
+    }
+}
+
+// A recent scan from the keyboard: Return or Space on the row that shows the ring opens it (a
+// held result at once, a folder by scanning it again), never the page's Return for the disk.
+TEST_P(TabStopsTest, ARecentScanOpensFromTheKeys) {
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        bool held;
+    };
+    for (const Case& c : {Case{"a held result, Return", Qt::Key_Return, true},
+                          Case{"a held result, Space", Qt::Key_Space, true},
+                          Case{"a folder, Space", Qt::Key_Space, false}}) {
+        SCOPED_TRACE(c.what);
+        loadTree();
+        model->setPhase(SorvekModel::Phase::idle);
+        const std::string folder = folderWithFiles("again");
+        if (c.held) {
+            CachedResult held;
+            held.id = QUuid::createUuid();
+            held.url = "/data/root";
+            held.root = root;
+            held.name = QStringLiteral("root");
+            held.size = root->size();
+            held.fileCount = 4;
+            held.date = model->now();
+            model->setRecentScans({});
+            model->setResultCache({held});
+        } else {
+            model->setResultCache({});
+            model->setRecentScans({RecentScan{folder, QStringLiteral("again"), 3, model->now()}});
+        }
+        show(true, {1000, 900});
+        auto* recent = view->findChild<RecentSection*>();
+        ASSERT_TRUE(recent);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !recent->isChecking(); }, 5000));
+        auto* disk = view->findChild<PrimaryActions*>()->volumeButton();
+        QObject::disconnect(disk, &QAbstractButton::clicked, nullptr, nullptr);
+        QSignalSpy diskPressed(disk, &QAbstractButton::clicked);
+
+        RecentRow* row = recent->rows().front();
+        ASSERT_EQ(tabTo(*view, [&](QWidget* w) { return w == row; }), row);
+        EXPECT_TRUE(FocusRing::shows(row));
+        QTest::keyClick(row, c.key);
+        if (c.held) {
+            EXPECT_EQ(model->phase(), SorvekModel::Phase::loaded);
+            EXPECT_EQ(model->root(), root);
+        } else {
+            EXPECT_EQ(model->scanRootURL(), folder);
+            EXPECT_TRUE(waitUntil([&] { return model->phase() != SorvekModel::Phase::scanning; }));
+        }
+        EXPECT_EQ(diskPressed.count(), 0);
+        view.reset();
+    }
+}
+
+// The Menu key and Shift+F10 open the context menu of the focused item wherever a right click
+// opens one: the selected file of Largest Files, the selected item of the map, a cleanup card.
+TEST_P(TabStopsTest, TheMenuKeysOpenTheFocusedItemsMenu) {
+    loadTree();
+    const NodeRef movies = refInTree(root, root->children()[0]);
+    const NodeRef trip = refInTree(root, movies->children()[0]);
+    ASSERT_EQ(trip->name(), "trip.mov");
+    CleanupSuggestion caches{QUuid::createUuid(),   QStringLiteral("Caches"), {},
+                             QStringLiteral("doc"), CleanupTier::safe,        {}};
+    caches.items.push_back(
+        {QUuid::createUuid(), FileNode::make("/data/a", "a", true, 10 * MB), QString(), {}});
+    model->setCleanupSuggestions({caches});
+    struct Place {
+        const char* what;
+        ViewMode mode;
+        NodeRef selection;
+        std::function<bool(QWidget*)> stop;
+        QStringList entries;
+    };
+    auto is = [](const char* className) {
+        return [className](QWidget* w) { return w->inherits(className); };
+    };
+    const Place places[] = {
+        {"Largest Files",
+         ViewMode::largest,
+         trip,
+         is("sorvek::LargeFileList"),
+         {L("快速预览"), L("加入选择"), L("在树图中定位"), L("在 Finder 中显示"), L("移到废纸篓")}},
+        {"a file in the map",
+         ViewMode::dashboard,
+         trip,
+         is("sorvek::DiskTreemap"),
+         {L("快速预览"), L("在 Finder 中显示"), L("移到废纸篓")}},
+        {"a folder in the map",
+         ViewMode::dashboard,
+         movies,
+         is("sorvek::DiskTreemap"),
+         {L("在 Finder 中显示"), L("进入此文件夹"), L("移到废纸篓")}},
+        {"a cleanup card",
+         ViewMode::cleanup,
+         nullptr,
+         [&](QWidget* w) {
+             auto* card = view->findChild<CleanupCard*>();
+             return card && w == card->summaryArea();
+         },
+         {L("全选"), L("忽略这条建议（不再提示）")}},
+    };
+    for (const Place& place : places)
+        for (const auto& [key, modifiers] :
+             {std::pair(Qt::Key_Menu, Qt::NoModifier), std::pair(Qt::Key_F10, Qt::ShiftModifier)}) {
+            SCOPED_TRACE(std::string(place.what) +
+                         (key == Qt::Key_Menu ? ", Menu" : ", Shift+F10"));
+            model->setViewMode(place.mode);
+            model->setSelection(place.selection);
+            show();
+            ASSERT_TRUE(tabTo(*view, place.stop));
+            QWidget* focused = QApplication::focusWidget();
+            EXPECT_EQ(menuOfKey(key, Qt::KeyboardModifiers(modifiers)), place.entries);
+            EXPECT_FALSE(QApplication::activePopupWidget());
+            EXPECT_EQ(QApplication::focusWidget(), focused);
+            view.reset();
+        }
 }
 
 TEST_P(TabStopsTest, LargestFiles) {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <chrono>
+
+namespace sorvek {
+
+// What this process put on the clipboard, handed to the desktop's clipboard manager before the
+// process ends without the toolkit's teardown (which would hand it over as the application
+// object goes). On X11 that is the CLIPBOARD_MANAGER selection's SAVE_TARGETS: the manager then
+// asks for every format the toolkit offers and keeps them. Elsewhere (Wayland, no manager,
+// nothing of ours on the clipboard) there is nothing to hand over.
+class ClipboardHandOver {
+public:
+    // Main thread, once the event loop has ended. While the manager asks, the toolkit answers and
+    // nothing else waiting for the event loop is delivered (posted results, timers, input): they
+    // are dropped. Waits at most until `deadline`; true when the manager took the clipboard or
+    // there was nothing to hand over.
+    static bool run(std::chrono::steady_clock::time_point deadline);
+};
+
+} // namespace sorvek
