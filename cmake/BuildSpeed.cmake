@@ -49,12 +49,12 @@ function(sorvek_unity target)
   endif()
 endfunction()
 
-# The tests' own code (fixtures, checks, GoogleTest's macros) compiles in less than half the
-# processor time at -Og than at the libraries' -O2, and runs about as fast; the code under test
-# keeps the libraries' flags. Debug builds keep -O0.
-option(SORVEK_OPTIMIZE_TESTS "Compile the test programs' own code at the libraries' -O level" OFF)
+# The tests' own code (fixtures, checks, GoogleTest's macros) is compiled without optimisation:
+# in about half the processor time of the libraries' -O2, and the suite runs as fast, as the code
+# under test keeps the libraries' flags.
+option(SORVEK_OPTIMIZE_TESTS "Compile the test programs' own code with the libraries' flags" OFF)
 function(sorvek_test_code target)
   if(NOT SORVEK_OPTIMIZE_TESTS)
-    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Og>)
+    target_compile_options(${target} PRIVATE -O0)
   endif()
 endfunction()
