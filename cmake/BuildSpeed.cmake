@@ -48,3 +48,13 @@ function(sorvek_unity target)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   endif()
 endfunction()
+
+# The tests' own code (fixtures, checks, GoogleTest's macros) is compiled without optimisation:
+# in about half the processor time of the libraries' -O2, and the suite runs as fast, as the code
+# under test keeps the libraries' flags.
+option(SORVEK_OPTIMIZE_TESTS "Compile the test programs' own code with the libraries' flags" OFF)
+function(sorvek_test_code target)
+  if(NOT SORVEK_OPTIMIZE_TESTS)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()

@@ -379,40 +379,65 @@ TEST_F(StateFileRecoveryTest, AFileThatLostRecordsIsKeptAsItWasOnce) {
 // A second copy of the program stopped while it held a state file's lock (or a network disk that
 // does not answer) never holds a change up for long: a flush and the flush at quit return
 // within the bound, the file is left as it was meanwhile, and the change lands once the holder
-// is gone. Setting a preference does not wait at all (it is done on the main thread).
+// is gone. Setting a preference does not wait at all (it is done on the main thread). Every
+// store meets its own stopped holder at once, so the waits run side by side.
 TEST_F(StateFileRecoveryTest, AStoppedProcessHoldingTheLockHoldsNoChangeUpForLong) {
     using namespace std::chrono;
     // A write that found the lock held may be followed by the flush's own try.
     const auto bound = 2 * StateFile::kLockPatience + seconds(2);
-    for (const Store& store : stores()) {
-        if (!store.holds)
-            continue;
-        SCOPED_TRACE(store.file);
-        startFrom(store, store.valid);
-        const std::string path = pathOf(store);
-        test::StoppedLockHolder holder(path + ".lock");
-        ASSERT_TRUE(holder.held());
+    const std::vector<Store> all = stores();
+    std::vector<const Store*> held;
+    for (const Store& store : all)
+        if (store.holds)
+            held.push_back(&store);
+    resetStores();
+    removeAll(dataFolder());
+    removeAll(PlatformLayout::current()->configFolder());
+    std::vector<std::unique_ptr<test::StoppedLockHolder>> holders;
+    for (const Store* store : held) {
+        writeFile(pathOf(*store), store->valid);
+        holders.push_back(std::make_unique<test::StoppedLockHolder>(pathOf(*store) + ".lock"));
+        ASSERT_TRUE(holders.back()->held()) << store->file;
+    }
 
-        auto set = std::async(std::launch::async,
-                              [] { Preferences::setValue(QStringLiteral("pref.atOnce"), true); });
-        const bool setAtOnce = set.wait_for(milliseconds(500)) == std::future_status::ready;
-        auto change = std::async(std::launch::async, [&] { store.change(1); });
-        const bool changed = change.wait_for(bound) == std::future_status::ready;
-        auto quit = std::async(std::launch::async, [] { PersistentStores::flushAll(); });
-        const bool flushed = quit.wait_for(bound) == std::future_status::ready;
-        const std::optional<std::string> meanwhile = contents(path);
-        holder.release();
-        set.wait();
+    auto set = std::async(std::launch::async,
+                          [] { Preferences::setValue(QStringLiteral("pref.atOnce"), true); });
+    const bool setAtOnce = set.wait_for(milliseconds(500)) == std::future_status::ready;
+    std::vector<std::future<bool>> changes;
+    for (const Store* store : held)
+        changes.push_back(std::async(std::launch::async, [store] { return store->change(1); }));
+    std::vector<bool> changed;
+    const auto changesDue = steady_clock::now() + bound;
+    for (auto& change : changes)
+        changed.push_back(change.wait_until(changesDue) == std::future_status::ready);
+    // The flush at quit, with a bound of its own: the default six seconds would only make the
+    // test wait longer for the same answer.
+    const milliseconds quitBound(1000);
+    auto quit =
+        std::async(std::launch::async, [=] { return PersistentStores::flushAll(quitBound); });
+    const bool flushed = quit.wait_for(quitBound + seconds(2)) == std::future_status::ready;
+    std::vector<std::optional<std::string>> meanwhile;
+    for (const Store* store : held)
+        meanwhile.push_back(contents(pathOf(*store)));
+    for (auto& holder : holders)
+        holder->release();
+    set.wait();
+    for (auto& change : changes)
         change.wait();
-        quit.wait();
-        EXPECT_TRUE(setAtOnce) << "setting a preference waited for the lock";
-        ASSERT_TRUE(changed) << "a change waited for the lock without bound";
-        EXPECT_TRUE(flushed) << "the flush at quit waited for the lock without bound";
-        EXPECT_EQ(meanwhile, store.valid);
+    quit.wait();
+    EXPECT_TRUE(setAtOnce) << "setting a preference waited for the lock";
+    EXPECT_TRUE(flushed) << "the flush at quit waited for the lock without bound";
+    for (size_t i = 0; i < held.size(); ++i) {
+        SCOPED_TRACE(held[i]->file);
+        EXPECT_TRUE(changed[i]) << "a change waited for the lock without bound";
+        EXPECT_EQ(meanwhile[i], held[i]->valid);
+    }
 
-        EXPECT_TRUE(PersistentStores::flushAll());
-        const std::string now = contents(path).value_or("");
-        EXPECT_TRUE(store.holds(now, 1)) << now;
+    EXPECT_TRUE(PersistentStores::flushAll());
+    for (const Store* store : held) {
+        SCOPED_TRACE(store->file);
+        const std::string now = contents(pathOf(*store)).value_or("");
+        EXPECT_TRUE(store->holds(now, 1)) << now;
     }
 }
 
