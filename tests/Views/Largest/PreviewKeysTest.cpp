@@ -1,16 +1,12 @@
-#include "Models/Pref.h"
-#include "ServiceProvider.h"
-#include "Views/Kit/ApplicationStyle.h"
 #include "Views/Kit/FocusRing.h"
-#include "Views/Kit/Motion.h"
 #include "Views/Largest/FilePreviewSheet.h"
 #include "Views/Largest/LargeFileList.h"
 #include "Views/Largest/NativeFilePreview.h"
 #include "Views/Largest/PreviewWindowController.h"
 #include "Views/Shell/ContentView.h"
-#include "support/ModelTestKit.h"
 #include "support/ShownWindow.h"
 #include "support/TreeBuilder.h"
+#include "support/WindowTest.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -27,16 +23,10 @@ constexpr int64_t MB = 1'000'000;
 // The preview window as the keyboard opens it from Largest Files in the real window: the keys
 // are on what it shows, Space closes it again, and its buttons take Space and Return only once
 // Tab has put the ring on them.
-class PreviewKeysTest : public ModelTest {
+class PreviewKeysTest : public WindowTest {
 protected:
     void SetUp() override {
-        ModelTest::SetUp();
-        Pref::registerDefaults();
-        SorvekServiceProvider::shared().takePendingURL();
-        Pref::setBool(Pref::hasCompletedOnboarding, true);
-        savedStyle = QApplication::style()->name();
-        QApplication::setStyle(new ApplicationStyle);
-        Motion::setReduceMotionHook([] { return true; });
+        WindowTest::SetUp();
         QGuiApplication::clipboard()->setText(QStringLiteral("before"));
 
         ModelServices services;
@@ -70,9 +60,7 @@ protected:
         controller.close();
         view.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Motion::setReduceMotionHook({});
-        QApplication::setStyle(savedStyle);
-        ModelTest::TearDown();
+        WindowTest::TearDown();
     }
 
     // Space on the list; answers the preview window once it has the keys.
@@ -95,7 +83,6 @@ protected:
     }
 
     PreviewWindowController& controller = PreviewWindowController::shared();
-    QString savedStyle;
     NodeRef root;
     std::unique_ptr<ContentView> view;
     LargeFileList* list = nullptr;

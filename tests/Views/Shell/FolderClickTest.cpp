@@ -1,8 +1,4 @@
-#include "Models/Pref.h"
-#include "ServiceProvider.h"
-#include "Views/Kit/ApplicationStyle.h"
 #include "Views/Kit/DiskTreemap.h"
-#include "Views/Kit/Motion.h"
 #include "Views/Largest/LargeFileList.h"
 #include "Views/Largest/LargeFileRow.h"
 #include "Views/Result/CrumbButton.h"
@@ -15,9 +11,9 @@
 #include "Views/Shell/ContentView.h"
 #include "Views/Start/NewScanView.h"
 #include "Views/Start/RecentRow.h"
-#include "support/ModelTestKit.h"
 #include "support/ShownWindow.h"
 #include "support/TreeBuilder.h"
+#include "support/WindowTest.h"
 
 #include <QApplication>
 #include <QToolButton>
@@ -103,16 +99,10 @@ QPoint aggregateOf(const DiskTreemap& map) {
 // The real window: a folder reached with one click, by each way a click moves to another
 // folder, is where a double-click on the same place ends too. The second press of the pair
 // lands on the list built for the new folder and must open nothing of it.
-class FolderClickTest : public ModelTest {
+class FolderClickTest : public WindowTest {
 protected:
     void SetUp() override {
-        ModelTest::SetUp();
-        Pref::registerDefaults();
-        SorvekServiceProvider::shared().takePendingURL();
-        Pref::setBool(Pref::hasCompletedOnboarding, true);
-        savedStyle = QApplication::style()->name();
-        QApplication::setStyle(new ApplicationStyle);
-        Motion::setReduceMotionHook([] { return true; });
+        WindowTest::SetUp();
 
         TreeBuilder tree("/data/root");
         FileNode* projects = tree.folders("Projects/alpha/inner");
@@ -132,9 +122,7 @@ protected:
     }
     void TearDown() override {
         view.reset();
-        Motion::setReduceMotionHook({});
-        QApplication::setStyle(savedStyle);
-        ModelTest::TearDown();
+        WindowTest::TearDown();
     }
 
     NodeRef find(const std::string& relative) const {
@@ -189,7 +177,6 @@ protected:
         return text;
     }
 
-    QString savedStyle;
     NodeRef root;
     std::unique_ptr<ContentView> view;
 };
