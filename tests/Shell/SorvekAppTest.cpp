@@ -389,20 +389,27 @@ int copyAndQuit() {
 const bool copyQuitRole = registerChildRole("copy-then-quit", copyAndQuit);
 
 // On an X display with a clipboard manager, what the user copied is handed to it at quit, as
-// the toolkit's own teardown would; a manager that does not answer holds the quit no longer
-// than its jobs may take.
+// the toolkit's own teardown would; a manager that refuses it or does not answer holds the quit
+// no longer than its jobs may take, and the quit says the copy was not kept.
 TEST(SorvekAppQuit, WhatWasCopiedGoesToTheClipboardManagerAtQuit) {
     if (!VirtualDisplay::isInstalled())
         GTEST_SKIP() << "needs Xvfb";
+    using Manner = TestClipboardManager::Manner;
     const struct {
         const char* manager;
-        bool answers;
-    } cases[] = {{"answers", true}, {"never answers", false}};
+        Manner manner;
+        const char* said; // nothing: the copy was kept, and the quit says nothing of it
+    } cases[] = {
+        {"answers", Manner::answers, nullptr},
+        {"refuses", Manner::refuses, "the clipboard manager refused to keep what was copied"},
+        {"never answers", Manner::neverAnswers,
+         "the clipboard manager did not take what was copied in time"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.manager);
         VirtualDisplay server;
         ASSERT_TRUE(server.start()) << server.report();
-        TestClipboardManager manager(server.name(), c.answers);
+        TestClipboardManager manager(server.name(), c.manner);
         ASSERT_TRUE(manager.running());
         TempDir home;
         QProcessEnvironment env = applicationEnvironment(home);
@@ -417,8 +424,14 @@ TEST(SorvekAppQuit, WhatWasCopiedGoesToTheClipboardManagerAtQuit) {
         ASSERT_GE(tookMs, 0) << output;
         EXPECT_LT(tookMs, PoolsAtExit::kWaitMs + 1500) << output;
         EXPECT_TRUE(manager.asked()) << output;
-        if (c.answers) {
+        if (c.manner == Manner::answers)
             EXPECT_EQ(manager.saved().value_or(QString()), SupportContact::address()) << output;
+        else
+            EXPECT_FALSE(manager.saved()) << output;
+        EXPECT_EQ(output.find("clipboard manager") != std::string::npos, c.said != nullptr)
+            << output;
+        if (c.said) {
+            EXPECT_NE(output.find(c.said), std::string::npos) << output;
         }
     }
 }
