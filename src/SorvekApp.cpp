@@ -73,6 +73,16 @@ void reportUnansweredInstance() {
                  L("请切换到已打开的 Sorvek 窗口，或结束它后再试。").toUtf8().constData());
 }
 
+// What was copied goes with the process unless the clipboard manager kept it: said where it did
+// not, as a store that could not save is.
+void reportClipboardHandOver(ClipboardHandOver::Result handed) {
+    if (handed == ClipboardHandOver::Result::refused)
+        std::fprintf(stderr, "Sorvek: the clipboard manager refused to keep what was copied\n");
+    else if (handed == ClipboardHandOver::Result::unanswered)
+        std::fprintf(stderr,
+                     "Sorvek: the clipboard manager did not take what was copied in time\n");
+}
+
 } // namespace
 
 bool SorvekApp::hasDisplay() {
@@ -174,7 +184,7 @@ int SorvekApp::main(int& argc, char** argv) {
         delegate.applicationWillTerminate(bound.jobsEnd);
         // While they stop: what the user copied stays on the desktop's clipboard, as the
         // application object would have handed it over as it went.
-        ClipboardHandOver::run(bound.jobsEnd);
+        reportClipboardHandOver(ClipboardHandOver::run(bound.jobsEnd));
     } // the model waits for a cleanup job until bound.jobsEnd at most
     // A start from now on is the next instance, not a request to this one.
     channel.stopListening();

@@ -45,16 +45,16 @@ public:
     ManagerAnswer(const ManagerAnswer&) = delete;
     ManagerAnswer& operator=(const ManagerAnswer&) = delete;
 
-    bool waitUntil(Clock::time_point deadline) {
+    ClipboardHandOver::Result waitUntil(Clock::time_point deadline) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
-            return false;
+            return ClipboardHandOver::Result::unanswered;
         const int timer = startTimer(left, Qt::PreciseTimer);
         // Once only: a quit asked meanwhile ends the wait too.
-        if (!answered_)
+        if (answer_ == ClipboardHandOver::Result::unanswered)
             loop_.exec(QEventLoop::ExcludeUserInputEvents);
         killTimer(timer);
-        return answered_;
+        return answer_;
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -66,7 +66,9 @@ public:
         const auto* notify = reinterpret_cast<const xcb_selection_notify_event_t*>(event);
         if (notify->requestor != requestor_ || notify->selection != selection_)
             return false;
-        answered_ = true;
+        // A manager that keeps nothing answers with no property (ICCCM's refusal).
+        answer_ = notify->property == XCB_ATOM_NONE ? ClipboardHandOver::Result::refused
+                                                    : ClipboardHandOver::Result::taken;
         loop_.quit();
         return true;
     }
@@ -79,23 +81,23 @@ private:
     const xcb_window_t requestor_;
     const xcb_atom_t selection_;
     QEventLoop loop_;
-    bool answered_ = false;
+    ClipboardHandOver::Result answer_ = ClipboardHandOver::Result::unanswered;
 };
 
 } // namespace
 
-bool ClipboardHandOver::run(Clock::time_point deadline) {
+ClipboardHandOver::Result ClipboardHandOver::run(Clock::time_point deadline) {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !QGuiApplication::clipboard()->ownsClipboard())
-        return true;
+        return Result::nothing;
     if (Clock::now() >= deadline)
-        return false;
+        return Result::unanswered;
     xcb_connection_t* c = x11->connection();
     const xcb_atom_t manager = internAtom(c, "CLIPBOARD_MANAGER");
     const XcbReply<xcb_get_selection_owner_reply_t> owner(
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, manager), nullptr), &std::free);
     if (!owner || owner->owner == XCB_NONE)
-        return true; // no manager: the clipboard goes with the process, as anywhere
+        return Result::nothing; // no manager: the clipboard goes with the process, as anywhere
     const xcb_atom_t saveTargets = internAtom(c, "SAVE_TARGETS");
     const xcb_atom_t property = internAtom(c, "SORVEK_SAVE_TARGETS");
 
@@ -108,7 +110,7 @@ bool ClipboardHandOver::run(Clock::time_point deadline) {
     ManagerAnswer answer(requestor, manager);
     xcb_convert_selection(c, requestor, manager, saveTargets, property, XCB_CURRENT_TIME);
     xcb_flush(c);
-    const bool answered = answer.waitUntil(deadline);
+    const Result answered = answer.waitUntil(deadline);
     xcb_destroy_window(c, requestor);
     xcb_flush(c);
     return answered;

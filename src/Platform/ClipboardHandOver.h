@@ -11,11 +11,17 @@ namespace sorvek {
 // nothing of ours on the clipboard) there is nothing to hand over.
 class ClipboardHandOver {
 public:
+    enum class Result {
+        taken,      // the manager took the clipboard
+        nothing,    // nothing to hand over: no X11, no manager or nothing of ours on the clipboard
+        refused,    // the manager answered that it keeps none of it
+        unanswered, // no answer before the deadline
+    };
+
     // Main thread, once the event loop has ended. While the manager asks, the toolkit answers and
     // nothing else waiting for the event loop is delivered (posted results, timers, input): they
-    // are dropped. Waits at most until `deadline`; true when the manager took the clipboard or
-    // there was nothing to hand over.
-    static bool run(std::chrono::steady_clock::time_point deadline);
+    // are dropped. Waits at most until `deadline`.
+    static Result run(std::chrono::steady_clock::time_point deadline);
 };
 
 } // namespace sorvek

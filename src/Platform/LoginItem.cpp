@@ -79,7 +79,7 @@ bool unregister() {
     if (!folder)
         return !refused && (errno == ENOENT || errno == ENOTDIR); // nothing to remove
     if (::fstatat(folder->fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return true;
+        return errno == ENOENT; // not there: nothing to remove; anything else left it unknown
     if (S_ISDIR(st.st_mode) || !FileOwner::followEntry(*folder, name, path))
         return false;
     return ::unlinkat(folder->fd.get(), name.c_str(), 0) == 0;

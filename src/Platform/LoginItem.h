@@ -8,7 +8,8 @@ namespace sorvek::LoginItem {
 
 // Starting the application at login, as an XDG autostart entry
 // ($XDG_CONFIG_HOME/autostart/sorvek.desktop) that runs `executable`.
-// False when the entry could not be written or removed; callers ignore it.
+// False, errno set, when the entry could not be written, or may still be there after a removal
+// (none there to remove is no failure); callers ignore it.
 bool registerExecutable(const QString& executable);
 bool unregister();
 bool isRegistered();

@@ -3,7 +3,19 @@
 #include "Models/Pref.h"
 #include "Models/TempLayout.h"
 
+#include "support/SystemCallFaults.h"
+#include "support/Unprivileged.h"
+
 #include <QCoreApplication>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace sorvek {
 namespace {
@@ -47,6 +59,70 @@ TEST_F(LoginItemTest, RegistersAndUnregistersAnAutostartEntry) {
     EXPECT_FALSE(exists(entry));
     EXPECT_FALSE(LoginItem::registerExecutable("sorvek"));
     EXPECT_FALSE(exists(entry));
+}
+
+// Removing the entry answers what happened: done, or nothing there to remove (no entry, no
+// autostart folder), or, where the entry could not even be looked at, a failure with its error
+// and the entry left as it was. Run as an ordinary user owning the home, so permission bits
+// apply.
+TEST_F(LoginItemTest, UnregisteringAnswersWhetherTheEntryIsGone) {
+    const std::string config = tmp / ".config";
+    const std::string autostart = config + "/autostart";
+    const std::string entry = autostart + "/sorvek.desktop";
+    const struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::optional<test::SystemCallFault> fault; // in the child only
+        int error;                                  // 0: answered "removed"
+        bool entryStays;
+    } cases[] = {
+        {"the entry", [&] { tmp.writeFile(".config/autostart/sorvek.desktop", "x"); }, std::nullopt,
+         0, false},
+        {"no entry", [&] { tmp.makeDir(".config/autostart"); }, std::nullopt, 0, false},
+        {"no autostart folder", [&] { tmp.makeDir(".config"); }, std::nullopt, 0, false},
+        {"a file in the folder's place", [&] { tmp.writeFile(".config/autostart", "x"); },
+         std::nullopt, 0, false},
+        {"a folder that leads to itself",
+         [&] {
+             tmp.makeDir(".config");
+             ASSERT_EQ(::symlink("autostart", autostart.c_str()), 0);
+         },
+         std::nullopt, ELOOP, false},
+        {"a folder its owner cannot search",
+         [&] {
+             tmp.writeFile(".config/autostart/sorvek.desktop", "x");
+             ASSERT_EQ(::chmod(autostart.c_str(), 0600), 0);
+         },
+         std::nullopt, EACCES, true},
+        {"a disk that fails the entry's lookup",
+         [&] { tmp.writeFile(".config/autostart/sorvek.desktop", "x"); },
+         test::SystemCallFault{SYS_newfstatat, EIO, 3, 0, AT_SYMLINK_NOFOLLOW}, EIO, true},
+    };
+    test::makeReachable(tmp.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(config);
+        c.make();
+        // The home's folders are the child's own.
+        for (const std::string& path : {config, autostart})
+            if (::lchown(path.c_str(), test::kUnprivilegedId, test::kUnprivilegedId) != 0 &&
+                errno != ENOENT && ::geteuid() == 0)
+                FAIL() << path << ": " << std::strerror(errno);
+        std::string whyNot;
+        const auto answer = test::runUnprivileged(
+            [&] {
+                if (c.fault && !test::failSystemCalls({*c.fault}, &whyNot))
+                    return "skip: " + whyNot;
+                return std::to_string(LoginItem::unregister() ? 0 : errno);
+            },
+            &whyNot);
+        ::chmod(autostart.c_str(), 0700);
+        ASSERT_TRUE(answer) << whyNot;
+        if (answer->starts_with("skip: "))
+            GTEST_SKIP() << *answer;
+        EXPECT_EQ(*answer, std::to_string(c.error)) << std::strerror(std::atoi(answer->c_str()));
+        EXPECT_EQ(exists(entry), c.entryStays);
+    }
 }
 
 TEST_F(LoginItemTest, ThePreferenceRegistersTheRunningExecutable) {

@@ -284,17 +284,28 @@ TEST(SorvekAppQuit, QuitDuringACleanupStopsAfterTheItemInHand) {
 }
 
 std::atomic<bool> moveHangs{false};
-constexpr int kCannotHang = 77;
+constexpr int kCannotHang = 77;  // no FUSE on this machine, or none this process may mount
+constexpr int kMountFailed = 78; // FUSE is here and the mount failed: the test's own fault
+
+enum class Hang { mounted, noFuse, failed };
 
 // A file system that never answers, mounted over `folder` (in this process's mount namespace):
-// whatever touches what is in it waits for good, as on a dead network mount.
-bool hangFolder(const std::string& folder) {
+// whatever touches what is in it waits for good, as on a dead network mount. Where it is not
+// mounted, errno says why.
+Hang hangFolder(const std::string& folder) {
     const int fuse = ::open("/dev/fuse", O_RDWR | O_CLOEXEC); // kept open, never read
-    if (fuse < 0)
-        return false;
+    if (fuse < 0) // no device, no driver behind it, or not this user's to open
+        return errno == ENOENT || errno == ENODEV || errno == ENXIO || errno == EACCES ||
+                       errno == EPERM
+                   ? Hang::noFuse
+                   : Hang::failed;
     const std::string options =
         "fd=" + std::to_string(fuse) + ",rootmode=40000,user_id=0,group_id=0";
-    return ::mount("hung", folder.c_str(), "fuse", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+    if (::mount("hung", folder.c_str(), "fuse", MS_NOSUID | MS_NODEV, options.c_str()) == 0)
+        return Hang::mounted;
+    // The kernel knows no such file system, or this process may not mount; anything else (a
+    // wrong option, a missing folder) is a fault to see.
+    return errno == ENODEV || errno == EPERM ? Hang::noFuse : Hang::failed;
 }
 
 // A quit in which nothing ends by itself: the cleanup's move hangs, a job on a pool never ends,
@@ -316,10 +327,12 @@ void cleanUpThenQuitWhileEverythingHangs() {
         static QSemaphore never;
         never.acquire();
     });
-    if (!hangFolder(qEnvironmentVariable("XDG_DATA_HOME").toStdString() + "/Sorvek")) {
+    if (const Hang hung =
+            hangFolder(qEnvironmentVariable("XDG_DATA_HOME").toStdString() + "/Sorvek");
+        hung != Hang::mounted) {
         std::printf("cannot mount a file system that hangs: %s\n", std::strerror(errno));
         std::fflush(stdout);
-        std::_Exit(kCannotHang);
+        std::_Exit(hung == Hang::noFuse ? kCannotHang : kMountFailed);
     }
     RecentScansStore::add("/elsewhere", QStringLiteral("elsewhere"), 1);
     printQuitting();
@@ -330,8 +343,9 @@ int quitWhileEverythingHangs() {
     // Mounts of its own, gone with the process.
     if (::unshare(CLONE_NEWNS) != 0 ||
         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        const bool mayNot = errno == EPERM || errno == EINVAL; // unprivileged, or no namespaces
         std::printf("no mount namespace of its own: %s\n", std::strerror(errno));
-        return kCannotHang;
+        return mayNot ? kCannotHang : kMountFailed;
     }
     TrashOperations::setBeforeMoveForTesting([] {
         moveHangs = true;
@@ -359,6 +373,7 @@ TEST(SorvekAppQuit, EveryWaitCountsWithinTheQuitsOneBound) {
     const std::int64_t tookMs = msSinceQuitting(output, steadyNowNs());
     if (status == kCannotHang)
         GTEST_SKIP() << output;
+    ASSERT_NE(status, kMountFailed) << output;
     EXPECT_EQ(status, 0) << output;
     ASSERT_GE(tookMs, 0) << output;
     EXPECT_LT(tookMs, PersistentStores::kQuitPatience.count() + 1000) << output;
@@ -389,20 +404,27 @@ int copyAndQuit() {
 const bool copyQuitRole = registerChildRole("copy-then-quit", copyAndQuit);
 
 // On an X display with a clipboard manager, what the user copied is handed to it at quit, as
-// the toolkit's own teardown would; a manager that does not answer holds the quit no longer
-// than its jobs may take.
+// the toolkit's own teardown would; a manager that refuses it or does not answer holds the quit
+// no longer than its jobs may take, and the quit says the copy was not kept.
 TEST(SorvekAppQuit, WhatWasCopiedGoesToTheClipboardManagerAtQuit) {
     if (!VirtualDisplay::isInstalled())
         GTEST_SKIP() << "needs Xvfb";
+    using Manner = TestClipboardManager::Manner;
     const struct {
         const char* manager;
-        bool answers;
-    } cases[] = {{"answers", true}, {"never answers", false}};
+        Manner manner;
+        const char* said; // nothing: the copy was kept, and the quit says nothing of it
+    } cases[] = {
+        {"answers", Manner::answers, nullptr},
+        {"refuses", Manner::refuses, "the clipboard manager refused to keep what was copied"},
+        {"never answers", Manner::neverAnswers,
+         "the clipboard manager did not take what was copied in time"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.manager);
         VirtualDisplay server;
         ASSERT_TRUE(server.start()) << server.report();
-        TestClipboardManager manager(server.name(), c.answers);
+        TestClipboardManager manager(server.name(), c.manner);
         ASSERT_TRUE(manager.running());
         TempDir home;
         QProcessEnvironment env = applicationEnvironment(home);
@@ -417,8 +439,14 @@ TEST(SorvekAppQuit, WhatWasCopiedGoesToTheClipboardManagerAtQuit) {
         ASSERT_GE(tookMs, 0) << output;
         EXPECT_LT(tookMs, PoolsAtExit::kWaitMs + 1500) << output;
         EXPECT_TRUE(manager.asked()) << output;
-        if (c.answers) {
+        if (c.manner == Manner::answers)
             EXPECT_EQ(manager.saved().value_or(QString()), SupportContact::address()) << output;
+        else
+            EXPECT_FALSE(manager.saved()) << output;
+        EXPECT_EQ(output.find("clipboard manager") != std::string::npos, c.said != nullptr)
+            << output;
+        if (c.said) {
+            EXPECT_NE(output.find(c.said), std::string::npos) << output;
         }
     }
 }

@@ -49,8 +49,8 @@ constexpr XAtom kAnyPropertyType = 0;
 
 } // namespace
 
-TestClipboardManager::TestClipboardManager(const QString& display, bool answers)
-    : answers_(answers) {
+TestClipboardManager::TestClipboardManager(const QString& display, Manner manner)
+    : manner_(manner) {
     std::atomic<bool> ready{false};
     thread_ = std::thread([this, display, &ready] { serve(display, [&ready] { ready = true; }); });
     while (!ready)
@@ -117,7 +117,19 @@ void TestClipboardManager::serve(const QString& display, const std::function<voi
         if (e.type == kSelectionRequest && e.request.selection == manager &&
             e.request.target == saveTargets) {
             asked_ = true;
-            if (!answers_ || isServing)
+            if (manner_ == Manner::refuses) {
+                XEventBuffer refusal{};
+                refusal.selection.type = kSelectionNotify;
+                refusal.selection.requestor = e.request.requestor;
+                refusal.selection.selection = e.request.selection;
+                refusal.selection.target = e.request.target;
+                refusal.selection.property = kNone;
+                refusal.selection.time = e.request.time;
+                send(d, e.request.requestor, 0, 0, &refusal);
+                flush(d);
+                continue;
+            }
+            if (manner_ == Manner::neverAnswers || isServing)
                 continue;
             serving = e.request;
             isServing = true;

@@ -12,11 +12,14 @@ namespace sorvek::test {
 
 // A clipboard manager on an X display, as desktops run one: it owns the CLIPBOARD_MANAGER
 // selection and, asked to SAVE_TARGETS, takes the clipboard's text (UTF8_STRING) from its owner
-// and answers. One that does not answer keeps the request unanswered, as a hung manager would.
-// Runs on a thread of its own until the object goes.
+// and answers. One that refuses answers at once that it keeps nothing (no property, as a manager
+// that will not take the clipboard says it); one that does not answer keeps the request
+// unanswered, as a hung manager would. Runs on a thread of its own until the object goes.
 class TestClipboardManager {
 public:
-    TestClipboardManager(const QString& display, bool answers);
+    enum class Manner { answers, refuses, neverAnswers };
+
+    TestClipboardManager(const QString& display, Manner manner);
     ~TestClipboardManager();
     TestClipboardManager(const TestClipboardManager&) = delete;
     TestClipboardManager& operator=(const TestClipboardManager&) = delete;
@@ -32,7 +35,7 @@ private:
     // The thread: `ready` once the selection is taken, or could not be.
     void serve(const QString& display, const std::function<void()>& ready);
 
-    const bool answers_;
+    const Manner manner_;
     std::atomic<bool> running_{false};
     std::atomic<bool> asked_{false};
     std::atomic<bool> stop_{false};

@@ -113,19 +113,18 @@ TEST(StructureCanvasTest, ValuesFollowTheScheme) {
     }
 }
 
-// Names, sizes and folder headers read at 4.5:1 on what they lie on (in light with some to spare
-// for thin strokes), for every category in both
-// schemes: a name or size on its leaf's gradient at the top, a header on its folder's fill, each
-// inside up to three folders (plain ones, in other's colours: the layout opens no package) over
-// the pane. Three folders down in the dark, the lightest tiles leave white itself a little short:
-// there the labels are white.
+// Names, sizes and folder headers read at 4.5:1 on what they lie on (in light at 4.8:1, to spare
+// for thin strokes), for every category in both schemes: a name or size on its leaf's gradient at
+// the top, a header on its folder's fill, each inside up to three folders (plain ones, in other's
+// colours: the layout opens no package) over the pane. Three folders down in the dark, the
+// lightest tiles leave white itself a little short: there the labels are white.
 TEST(StructureCanvasTest, LabelsReadOnTheirTilesInBothSchemes) {
     auto contrast = [](const QColor& text, const QColor& under) {
         return contrastRatio(test::over(text, under), under);
     };
     for (bool dark : {false, true}) {
         // Dark labels on the light tiles keep some to spare for their thin strokes.
-        const double wanted = dark ? 4.5 : Legibility::kSmallLabelContrast;
+        const double wanted = dark ? 4.5 : 4.8;
         const QColor folder = StructureCanvas::values(StorageCategory::other, dark).folderFill;
         for (StorageCategory c : StorageCategory::allCases()) {
             const auto v = StructureCanvas::values(c, dark);
