@@ -56,8 +56,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    static constexpr int kPadding = 14;
+
+    void arrangeFilter();
     QWidget* buildScope();
     QWidget* buildFilter();
     QWidget* buildIgnored();
