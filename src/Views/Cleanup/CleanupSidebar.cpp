@@ -6,6 +6,7 @@
 #include "ViewModels/SorvekModel.h"
 #include "Views/Cleanup/IgnoredPathsList.h"
 #include "Views/Cleanup/LinkButton.h"
+#include "Views/Kit/ClockFollower.h"
 #include "Views/Kit/FocusRing.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/PopupPlacement.h"
@@ -196,6 +197,10 @@ CleanupSidebar::CleanupSidebar(SorvekModel& model, AdaptiveColor safeColor,
                         &SorvekModel::treeVersionChanged, &SorvekModel::scanRootURLChanged,
                         &SorvekModel::volumeNameChanged})
         connect(&model_, signal, this, later);
+    ClockFollower::attach(this, model_.minuteTicker(), [this] {
+        if (historyLast_)
+            historyLast_->setText(lastCleanupText());
+    });
 }
 
 void CleanupSidebar::setOnTierFilter(std::function<void(TierFilter)> onChange) {
@@ -392,12 +397,10 @@ QWidget* CleanupSidebar::buildHistory() {
     QWidget* section = stack(content_, 4, &v);
     v->addWidget(sectionTitle(L("清理历史"), section));
     const CleanupHistory& history = model_.cleanupHistory();
-    const QString last =
-        history.lastCleanupDate
-            ? Lf("上次清理 %@", {Formatting::relativeTime(*history.lastCleanupDate, model_.now())})
-            : L("尚无清理记录");
-    auto* lastLabel = new ToneLabel(last, 10, QFont::Normal, Tone::secondary(), section);
+    auto* lastLabel =
+        new ToneLabel(lastCleanupText(), 10, QFont::Normal, Tone::secondary(), section);
     lastLabel->setObjectName(QStringLiteral("historyLast"));
+    historyLast_ = lastLabel;
     auto* total =
         new ToneLabel(Lf("累计移到废纸篓 %@", {Formatting::bytes(history.totalFreedBytes)}), 10,
                       QFont::Normal, Tone::secondary(), section);
@@ -407,6 +410,14 @@ QWidget* CleanupSidebar::buildHistory() {
         v->addWidget(label);
     }
     return section;
+}
+
+QString CleanupSidebar::lastCleanupText() const {
+    const CleanupHistory& history = model_.cleanupHistory();
+    return history.lastCleanupDate
+               ? Lf("上次清理 %@",
+                    {Formatting::relativeTime(*history.lastCleanupDate, model_.now())})
+               : L("尚无清理记录");
 }
 
 void CleanupSidebar::restore(const std::string& path) {

@@ -11,6 +11,7 @@
 #include <string>
 
 class QAbstractButton;
+class QLabel;
 class QVBoxLayout;
 
 namespace sorvek {
@@ -67,6 +68,7 @@ private:
     QWidget* buildIgnored();
     QWidget* buildSafetyNote();
     QWidget* buildHistory();
+    QString lastCleanupText() const;
     void refreshPopover();
 
     SorvekModel& model_;
@@ -79,6 +81,7 @@ private:
     QAbstractButton* filterButtons_[3] = {};
     QWidget* ignoredSection_ = nullptr;
     QWidget* manageButton_ = nullptr;
+    QPointer<QLabel> historyLast_;
     QPointer<QWidget> popover_;
     bool refreshQueued_ = false;
 };
