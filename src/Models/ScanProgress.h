@@ -38,6 +38,9 @@ struct ScanProgress {
     int64_t permissionDeniedDirectories = 0;    // refused although the permission bits allow it
     int64_t systemProtectedDirectories = 0;     // refused because the permission bits forbid it
     std::vector<std::string> unreadableSamples; // at most 5
+    // The scanned folder lies on a pseudo file system (proc, sysfs, ...): what it lists is made
+    // by the kernel and takes no disk space.
+    bool onPseudoFileSystem = false;
     bool isFinal = false;
 };
 

@@ -213,8 +213,8 @@ DiskScanner::DiskScanner(std::optional<int> concurrency, bool skipsHidden, bool 
       skipsHidden_(skipsHidden), followsSymlinks_(followsSymlinks),
       usesBulkMetadata_(usesBulkMetadata), blockedDevices_(blockedDevices),
       now_([] { return Clock::now(); }) {
-    for (uint64_t dev : pseudoFileSystemDevices())
-        blockedDevices_.insert(dev);
+    pseudoDevices_ = pseudoFileSystemDevices();
+    blockedDevices_.insert(pseudoDevices_.begin(), pseudoDevices_.end());
     for (const auto& given : blockedPaths) {
         std::string path = withoutTrailingSlashes(given);
         blockedPathNames_.insert(std::string(lastComponent(path)));
@@ -334,6 +334,7 @@ NodeRef DiskScanner::scan(std::string_view rootPath) {
     }
     bool isDir = S_ISDIR(stx.stx_mode);
     uint64_t dev = makedev(stx.stx_dev_major, stx.stx_dev_minor);
+    rootOnPseudo_ = pseudoDevices_.contains(dev);
     FileNode* root = tree_->makeAbsolute(
         rootArena, path, lastComponent(path), isDir, isDir ? 0 : int64_t(stx.stx_blocks) * 512,
         nanoseconds(stx.stx_mtime.tv_sec, stx.stx_mtime.tv_nsec), stx.stx_ino, dev);
@@ -1041,6 +1042,7 @@ ScanProgress DiskScanner::makeSnapshot(bool isFinal) const {
     p.permissionDeniedDirectories = permissionDeniedDirectories_;
     p.systemProtectedDirectories = systemProtectedDirectories_;
     p.unreadableSamples = unreadableSamples_;
+    p.onPseudoFileSystem = rootOnPseudo_;
     p.isFinal = isFinal;
     return p;
 }

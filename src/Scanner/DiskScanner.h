@@ -160,6 +160,7 @@ private:
     bool followsSymlinks_;
     bool usesBulkMetadata_;
     std::unordered_set<uint64_t> blockedDevices_;
+    std::unordered_set<uint64_t> pseudoDevices_;
     std::unordered_set<std::string> blockedPaths_;
     std::unordered_set<std::string> blockedPathNames_;
     std::unordered_set<InodeKey, InodeKeyHash> blockedInodes_;
@@ -169,6 +170,7 @@ private:
 
     std::shared_ptr<FileTree> tree_;
     std::optional<uint64_t> rootDevice_;
+    bool rootOnPseudo_ = false; // the root lies on a pseudo file system (proc, sysfs, ...)
     FileNode* rootNode_ = nullptr;
     int rootFd_ = -1; // the root, held for the whole scan: reopening starts here at worst
     // Files mounted on their own inside the root (bind-mounted files): each counts once.

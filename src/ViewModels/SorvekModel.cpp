@@ -8,6 +8,7 @@
 #include "Platform/VolumeProbe.h"
 #include "Utilities/L10n.h"
 #include "ViewModels/JobPools.h"
+#include "ViewModels/MinuteTicker.h"
 #include "ViewModels/ModelInteraction.h"
 #include "ViewModels/PreviewPresenter.h"
 
@@ -36,6 +37,7 @@ SorvekModel::SorvekModel(ModelServices services, QObject* parent)
     cleanupHistory_ = CleanupHistoryStore::load();
     cleanupExclusions_ = CleanupExclusionsStore::load();
     runAfter_ = std::move(services.runAfter);
+    minuteTicker_ = new MinuteTicker([this] { return now(); }, runAfter_, this);
 }
 
 SorvekModel::~SorvekModel() {

@@ -49,6 +49,7 @@ namespace sorvek {
 class CancellationFlag;
 class CleanupJobControl;
 class JobPools;
+class MinuteTicker;
 class ModelInteraction;
 class PreviewPresenter;
 class VolumeProbe;
@@ -205,6 +206,8 @@ public:
     ModelInteraction& interaction() const { return *interaction_; }
     JobPools& pools() const { return *pools_; }
     Date now() const { return now_(); }
+    // The one timer relative times on shown screens follow, on now()'s clock.
+    MinuteTicker& minuteTicker() const { return *minuteTicker_; }
     MonotonicTime monotonicNow() const { return monotonicNow_(); }
 
     // Runs `apply(model)` on the main thread, later, while the model still exists. Safe to call
@@ -687,6 +690,7 @@ private:
     // Until when the destruction waits for a cleanup job, once a quit set it.
     std::optional<std::chrono::steady_clock::time_point> jobsEnd_;
     std::function<void(std::chrono::milliseconds, std::function<void()>)> runAfter_;
+    MinuteTicker* minuteTicker_ = nullptr; // a child
 
 private:
     // Services.

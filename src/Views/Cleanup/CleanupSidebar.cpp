@@ -6,6 +6,7 @@
 #include "ViewModels/SorvekModel.h"
 #include "Views/Cleanup/IgnoredPathsList.h"
 #include "Views/Cleanup/LinkButton.h"
+#include "Views/Kit/ClockFollower.h"
 #include "Views/Kit/FocusRing.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/PopupPlacement.h"
@@ -15,11 +16,15 @@
 #include "Views/Kit/SystemFont.h"
 #include "Views/Kit/ToneLabel.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
 
 namespace sorvek {
 
@@ -36,44 +41,53 @@ ToneLabel* sectionTitle(const QString& title, QWidget* parent) {
     return new ToneLabel(title.toUpper(), 10, QFont::DemiBold, Tone::tertiary(), parent);
 }
 
-// One tier filter: dot, title, size over count, on a wash while selected.
+// One tier filter: dot, title, size over count, on a wash while selected. The title keeps one
+// line: where it does not fit beside the figures, they go on a line of their own below it.
 class FilterRow : public QAbstractButton {
 public:
+    static constexpr int kMargin = 8;  // left and right
+    static constexpr int kSpacing = 8; // between the dot, the title and the figures
+    static constexpr int kGap = 6;     // more before the figures
+    static constexpr int kDot = 8;
+
     FilterRow(const QString& title, int count, int64_t bytes, Tone dot, bool selected,
               QWidget* parent)
         : QAbstractButton(parent), selected_(selected) {
         setCursor(Qt::PointingHandCursor);
         setText(title);
-        auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(8, 5, 8, 5);
-        row->setSpacing(8);
-        auto* dotWidget = new RoundedSurface(4, dot, {}, this);
-        dotWidget->setFixedSize(8, 8);
-        row->addWidget(dotWidget);
-        auto* name = new ToneLabel(title, 12, QFont::Normal, Tone::primary(), this);
-        // Beside wide figures the narrow column leaves a longer title two lines, never a cut
-        // word.
-        name->setWordWrap(true);
-        row->addWidget(name, 1);
-        row->addSpacing(6);
-        auto* figures = new QVBoxLayout;
-        figures->setSpacing(0);
-        auto* size =
-            new ToneLabel(Formatting::bytes(bytes), 10, QFont::Normal, Tone::primary(), this);
-        size->setObjectName(QStringLiteral("filterBytes"));
-        size->setAlignment(Qt::AlignRight);
-        auto* number =
+        dot_ = new RoundedSurface(4, dot, {}, this);
+        dot_->setFixedSize(kDot, kDot);
+        name_ = new ToneLabel(title, 12, QFont::Normal, Tone::primary(), this);
+        name_->setObjectName(QStringLiteral("filterTitle"));
+        size_ = new ToneLabel(Formatting::bytes(bytes), 10, QFont::Normal, Tone::primary(), this);
+        size_->setObjectName(QStringLiteral("filterBytes"));
+        separator_ = new ToneLabel(QStringLiteral("·"), 10, QFont::Normal, Tone::tertiary(), this);
+        number_ =
             new ToneLabel(Lfn("%lld 项", {count}), 10, QFont::Normal, Tone::secondary(), this);
-        number->setObjectName(QStringLiteral("filterCount"));
-        number->setAlignment(Qt::AlignRight);
-        figures->addWidget(size);
-        figures->addWidget(number);
-        row->addLayout(figures);
+        number_->setObjectName(QStringLiteral("filterCount"));
         for (QWidget* child : findChildren<QWidget*>())
             child->setAttribute(Qt::WA_TransparentForMouseEvents);
+        arrange(false);
     }
     bool isSelectedRow() const { return selected_; }
     QSize sizeHint() const override { return layout()->sizeHint(); }
+
+    // The width the title and the widest figures a tier can have need side by side: the
+    // largest byte count in either unit, and more suggestions than the analysis ever makes.
+    int widthBeside() const {
+        static const int64_t widestBytes = std::numeric_limits<int64_t>::max();
+        const QFontMetrics figures(size_->font());
+        const int bytes = std::max(figures.horizontalAdvance(Formatting::bytes(widestBytes, false)),
+                                   figures.horizontalAdvance(Formatting::bytes(widestBytes, true)));
+        const int count = QFontMetrics(number_->font()).horizontalAdvance(Lfn("%lld 项", {9999}));
+        return 2 * kMargin + kDot + kSpacing + name_->minimumSizeHint().width() + kSpacing + kGap +
+               kSpacing + std::max(bytes, count) + 2;
+    }
+    bool isStacked() const { return stacked_; }
+    void setStacked(bool stacked) {
+        if (stacked != stacked_)
+            arrange(stacked);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -88,7 +102,50 @@ protected:
     }
 
 private:
+    // Beside: dot, title, and the size over the count at the trailing edge. Stacked: dot and
+    // title, and under the title the size and the count on one line.
+    void arrange(bool stacked) {
+        stacked_ = stacked;
+        delete layout();
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(kMargin, 5, kMargin, 5);
+        column->setSpacing(1);
+        auto* line = new QHBoxLayout;
+        line->setSpacing(kSpacing);
+        line->addWidget(dot_);
+        line->addWidget(name_, 1);
+        column->addLayout(line);
+        const Qt::Alignment figuresAlign = stacked ? Qt::AlignLeft : Qt::AlignRight;
+        size_->setAlignment(figuresAlign | Qt::AlignVCenter);
+        number_->setAlignment(figuresAlign | Qt::AlignVCenter);
+        separator_->setVisible(stacked);
+        if (stacked) {
+            auto* figures = new QHBoxLayout;
+            figures->setSpacing(4);
+            figures->addSpacing(kDot + kSpacing);
+            figures->addWidget(size_);
+            figures->addWidget(separator_);
+            figures->addWidget(number_);
+            figures->addStretch(1);
+            column->addLayout(figures);
+        } else {
+            line->addSpacing(kGap);
+            auto* figures = new QVBoxLayout;
+            figures->setSpacing(0);
+            figures->addWidget(size_);
+            figures->addWidget(number_);
+            line->addLayout(figures);
+        }
+        updateGeometry();
+    }
+
     bool selected_;
+    bool stacked_ = false;
+    QWidget* dot_;
+    ToneLabel* name_;
+    ToneLabel* size_;
+    ToneLabel* separator_;
+    ToneLabel* number_;
 };
 
 // The popover's window: the scheme's card colour with a hairline, whatever the desktop's
@@ -140,6 +197,10 @@ CleanupSidebar::CleanupSidebar(SorvekModel& model, AdaptiveColor safeColor,
                         &SorvekModel::treeVersionChanged, &SorvekModel::scanRootURLChanged,
                         &SorvekModel::volumeNameChanged})
         connect(&model_, signal, this, later);
+    ClockFollower::attach(this, model_.minuteTicker(), [this] {
+        if (historyLast_)
+            historyLast_->setText(lastCleanupText());
+    });
 }
 
 void CleanupSidebar::setOnTierFilter(std::function<void(TierFilter)> onChange) {
@@ -182,7 +243,7 @@ void CleanupSidebar::refresh() {
     }
     content_ = new QWidget(this);
     auto* v = new QVBoxLayout(content_);
-    v->setContentsMargins(14, 14, 14, 14);
+    v->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     v->setSpacing(20);
     v->addWidget(buildScope());
     v->addWidget(buildFilter());
@@ -193,8 +254,26 @@ void CleanupSidebar::refresh() {
     v->addStretch(1);
     v->addWidget(buildHistory());
     static_cast<QVBoxLayout*>(layout())->addWidget(content_);
+    arrangeFilter();
     content_->show();
     refreshPopover();
+}
+
+void CleanupSidebar::arrangeFilter() {
+    // Every row alike, and alike whatever the figures: beside the titles while each title and
+    // the widest figures fit on one line, under them otherwise.
+    const int width = this->width() - 2 * kPadding;
+    bool stacked = false;
+    for (QAbstractButton* row : filterButtons_)
+        stacked = stacked || (row && static_cast<FilterRow*>(row)->widthBeside() > width);
+    for (QAbstractButton* row : filterButtons_)
+        if (row)
+            static_cast<FilterRow*>(row)->setStacked(stacked);
+}
+
+void CleanupSidebar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrangeFilter();
 }
 
 QWidget* CleanupSidebar::buildScope() {
@@ -318,12 +397,10 @@ QWidget* CleanupSidebar::buildHistory() {
     QWidget* section = stack(content_, 4, &v);
     v->addWidget(sectionTitle(L("清理历史"), section));
     const CleanupHistory& history = model_.cleanupHistory();
-    const QString last =
-        history.lastCleanupDate
-            ? Lf("上次清理 %@", {Formatting::relativeTime(*history.lastCleanupDate, model_.now())})
-            : L("尚无清理记录");
-    auto* lastLabel = new ToneLabel(last, 10, QFont::Normal, Tone::secondary(), section);
+    auto* lastLabel =
+        new ToneLabel(lastCleanupText(), 10, QFont::Normal, Tone::secondary(), section);
     lastLabel->setObjectName(QStringLiteral("historyLast"));
+    historyLast_ = lastLabel;
     auto* total =
         new ToneLabel(Lf("累计移到废纸篓 %@", {Formatting::bytes(history.totalFreedBytes)}), 10,
                       QFont::Normal, Tone::secondary(), section);
@@ -333,6 +410,14 @@ QWidget* CleanupSidebar::buildHistory() {
         v->addWidget(label);
     }
     return section;
+}
+
+QString CleanupSidebar::lastCleanupText() const {
+    const CleanupHistory& history = model_.cleanupHistory();
+    return history.lastCleanupDate
+               ? Lf("上次清理 %@",
+                    {Formatting::relativeTime(*history.lastCleanupDate, model_.now())})
+               : L("尚无清理记录");
 }
 
 void CleanupSidebar::restore(const std::string& path) {

@@ -11,6 +11,7 @@
 #include <string>
 
 class QAbstractButton;
+class QLabel;
 class QVBoxLayout;
 
 namespace sorvek {
@@ -56,13 +57,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    static constexpr int kPadding = 14;
+
+    void arrangeFilter();
     QWidget* buildScope();
     QWidget* buildFilter();
     QWidget* buildIgnored();
     QWidget* buildSafetyNote();
     QWidget* buildHistory();
+    QString lastCleanupText() const;
     void refreshPopover();
 
     SorvekModel& model_;
@@ -75,6 +81,7 @@ private:
     QAbstractButton* filterButtons_[3] = {};
     QWidget* ignoredSection_ = nullptr;
     QWidget* manageButton_ = nullptr;
+    QPointer<QLabel> historyLast_;
     QPointer<QWidget> popover_;
     bool refreshQueued_ = false;
 };

@@ -3,6 +3,7 @@
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
+#include "Views/Kit/ClockFollower.h"
 #include "Views/Kit/Divider.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/RoundedSurface.h"
@@ -67,6 +68,11 @@ ScanMain::ScanMain(SorvekModel& model, bool scrolls, QWidget* parent)
         model_.revealPathInFinder(QFile::encodeName(path).toStdString());
     });
     refresh();
+    ClockFollower::attach(this, model_.minuteTicker(), [this] {
+        const Date now = model_.now();
+        for (DiscoveryRow* row : discoveryRows_)
+            row->setNow(now);
+    });
 }
 
 QWidget* ScanMain::makeHeadline() {

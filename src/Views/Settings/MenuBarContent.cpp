@@ -3,6 +3,7 @@
 #include "Models/UsageHistoryStore.h"
 #include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
+#include "Views/Kit/ClockFollower.h"
 #include "Views/Kit/WindowFront.h"
 #include "Views/Settings/MenuBarPopover.h"
 
@@ -41,6 +42,7 @@ MenuBarContent::MenuBarContent(SorvekModel& model, std::function<void()> dismiss
     connect(&model_, &SorvekModel::cleanupSuggestionsChanged, this, queue);
     connect(&model_, &SorvekModel::recentScansChanged, this, queue);
     refresh();
+    ClockFollower::attach(this, model_.minuteTicker(), [this] { popover_->refreshTimes(); });
 }
 
 MenuBarContent::Derived MenuBarContent::derive(const SorvekModel& model,
@@ -99,6 +101,7 @@ void MenuBarContent::refresh() {
     in.cleanableBytes = d.cleanableBytes;
     in.cleanableCount = d.cleanableCount;
     in.lastScan = d.lastScan;
+    in.now = [model = &model_] { return model->now(); };
     in.onScan = [this] { scanNow(); };
     in.onOpenMain = [this] {
         if (dismiss_)

@@ -136,6 +136,15 @@ QString MenuBarPopover::weeklyDeltaText(int64_t delta) {
     return QStringLiteral("\u2212") + Formatting::bytes(magnitude);
 }
 
+Date MenuBarPopover::now() const {
+    return inputs_.now ? inputs_.now() : dateNow();
+}
+
+void MenuBarPopover::refreshTimes() {
+    if (footer_)
+        footer_->setText(footerText(inputs_.lastScan, now()));
+}
+
 QString MenuBarPopover::footerText(std::optional<Date> lastScan, Date now) {
     if (!lastScan)
         return L("尚未扫描");
@@ -342,7 +351,8 @@ void MenuBarPopover::rebuild() {
     auto* footer = new QWidget;
     auto* fl = new QHBoxLayout(footer);
     fl->setContentsMargins(16, 11, 16, 11);
-    fl->addWidget(text(footerText(in.lastScan, dateNow()), 11.5, secondary));
+    footer_ = text(footerText(in.lastScan, now()), 11.5, secondary);
+    fl->addWidget(footer_);
     fl->addStretch(1);
     layout_->addWidget(footer);
     // Sections added while the popover is shown would only appear a turn later and count for

@@ -31,6 +31,7 @@ public:
         int64_t cleanableBytes = 0;
         int cleanableCount = 0;
         std::optional<Date> lastScan;
+        std::function<Date()> now; // what the last scan is told against; none: the system clock
         std::function<void()> onScan, onOpenMain, onViewCleanup, onPreferences, onQuit;
     };
 
@@ -40,6 +41,8 @@ public:
 
     // Rebuilds the content from new values.
     void setInputs(Inputs inputs);
+    // Tells the time since the last scan again, against the clock as it is now.
+    void refreshTimes();
     const Inputs& inputs() const { return inputs_; }
 
     // Used share as a whole percent, halves away from zero; 0 when nothing is known.
@@ -62,8 +65,11 @@ protected:
 private:
     void rebuild();
 
+    Date now() const;
+
     Inputs inputs_;
     QVBoxLayout* layout_;
+    QLabel* footer_ = nullptr;
     std::optional<ColorScheme> builtScheme_;
 };
 

@@ -20,7 +20,10 @@
 namespace sorvek {
 
 QString EmptyResultView::explanation(const IncompleteScanBanner::Counts& c, bool hasFullDiskAccess,
-                                     int64_t itemsFound) {
+                                     int64_t itemsFound, bool onPseudoFileSystem) {
+    if (onPseudoFileSystem)
+        return L("这个文件夹位于系统的虚拟文件系统上（如 /proc、/sys）：里面的内容由系统即时生成，"
+                 "不占用磁盘空间，扫描不计入这类文件系统。");
     if (IncompleteScanBanner::accessMissing(c, hasFullDiskAccess))
         return L(
             "没有读取权限。可在「系统设置 → 隐私与安全性 → 完全磁盘访问」里允许 Sorvek 后重试。");
@@ -34,8 +37,9 @@ QString EmptyResultView::explanation(const IncompleteScanBanner::Counts& c, bool
     return L("该文件夹为空。");
 }
 
-QString EmptyResultView::iconName(const IncompleteScanBanner::Counts& c) {
-    return c.unreadable > 0 ? QStringLiteral("lock.doc") : QStringLiteral("tray");
+QString EmptyResultView::iconName(const IncompleteScanBanner::Counts& c, bool onPseudoFileSystem) {
+    return c.unreadable > 0 && !onPseudoFileSystem ? QStringLiteral("lock.doc")
+                                                   : QStringLiteral("tray");
 }
 
 EmptyResultView::EmptyResultView(SorvekModel& model, QWidget* parent, AccessProbe probe)
@@ -95,15 +99,17 @@ bool EmptyResultView::showsAccessButton() const {
 void EmptyResultView::refresh() {
     const auto c = IncompleteScanBanner::Counts::of(model_.progress());
     const ColorScheme scheme = Appearance::resolve(this);
-    iconName_ = iconName(c);
+    const ScanProgress& progress = model_.progress();
+    iconName_ = iconName(c, progress.onPseudoFileSystem);
     icon_->setPixmap(ShellStyle::symbol(iconName_, SystemColors::secondaryLabel(scheme), 48, this));
     ShellStyle::setTextColor(title_, SystemColors::label(scheme));
-    const ScanProgress& progress = model_.progress();
-    explanation_->setText(explanation(c, hasFullDiskAccess_, progress.files + progress.folders));
+    explanation_->setText(explanation(c, hasFullDiskAccess_, progress.files + progress.folders,
+                                      progress.onPseudoFileSystem));
     // Wrapped at its fixed width: tall enough for every line.
     explanation_->setMinimumHeight(explanation_->heightForWidth(explanation_->width()));
     ShellStyle::setTextColor(explanation_, SystemColors::secondaryLabel(scheme));
-    access_->setVisible(IncompleteScanBanner::accessMissing(c, hasFullDiskAccess_));
+    access_->setVisible(!progress.onPseudoFileSystem &&
+                        IncompleteScanBanner::accessMissing(c, hasFullDiskAccess_));
 }
 
 bool EmptyResultView::event(QEvent* e) {

@@ -21,10 +21,11 @@ public:
     explicit EmptyResultView(SorvekModel& model, QWidget* parent = nullptr, AccessProbe probe = {});
 
     // Why there is nothing to show; `itemsFound` counts the files and folders the scan met
-    // below the root.
+    // below the root; `onPseudoFileSystem`: the folder lies on a file system the kernel makes
+    // up (proc, sysfs, ...), which scans leave out whatever could or could not be read there.
     static QString explanation(const IncompleteScanBanner::Counts& c, bool hasFullDiskAccess,
-                               int64_t itemsFound = 0);
-    static QString iconName(const IncompleteScanBanner::Counts& c);
+                               int64_t itemsFound = 0, bool onPseudoFileSystem = false);
+    static QString iconName(const IncompleteScanBanner::Counts& c, bool onPseudoFileSystem = false);
 
     QString explanationText() const;
     QString shownIcon() const { return iconName_; }

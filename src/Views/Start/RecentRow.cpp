@@ -42,7 +42,7 @@ QString RecentRow::displayPath(const std::string& path, const QString& home) {
 }
 
 RecentRow::RecentRow(const RecentEntry& entry, Date now, QWidget* parent)
-    : QWidget(parent), exists_(entry.exists), cached_(entry.cached.has_value()) {
+    : QWidget(parent), exists_(entry.exists), cached_(entry.cached.has_value()), date_(entry.date) {
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     auto* row = new QHBoxLayout(this);
@@ -71,11 +71,11 @@ RecentRow::RecentRow(const RecentEntry& entry, Date now, QWidget* parent)
 
     row->addWidget(
         new ToneLabel(Formatting::bytes(entry.size), TextStyle::caption(), ToneLabel::secondary()));
-    auto* when = new ToneLabel(Formatting::relativeTime(entry.date, now), TextStyle::caption(),
-                               ToneLabel::tertiary());
-    when->setMinimumWidth(76);
-    when->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    row->addWidget(when);
+    when_ = new ToneLabel(Formatting::relativeTime(entry.date, now), TextStyle::caption(),
+                          ToneLabel::tertiary());
+    when_->setMinimumWidth(76);
+    when_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(when_);
 
     // The status tag, in a 92 px frame aligned right.
     auto* tagFrame = new QWidget;
@@ -108,6 +108,10 @@ RecentRow::RecentRow(const RecentEntry& entry, Date now, QWidget* parent)
         remove_->hide();
     }
     refresh();
+}
+
+void RecentRow::setNow(Date now) {
+    when_->setText(Formatting::relativeTime(date_, now));
 }
 
 void RecentRow::setExists(bool exists) {

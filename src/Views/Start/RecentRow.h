@@ -23,6 +23,8 @@ public:
     static QString displayPath(const std::string& path, const QString& home);
 
     void setExists(bool exists);
+    // The time since the scan, told against `now`.
+    void setNow(Date now);
     bool exists() const { return exists_; }
     bool isCached() const { return cached_; }
     // Clicking does something: a held result, or a folder that is still there.
@@ -52,6 +54,8 @@ private:
 
     bool exists_;
     bool cached_;
+    Date date_;
+    ToneLabel* when_ = nullptr;
     bool hovering_ = false;
     bool pressed_ = false;
     QWidget* status_ = nullptr;

@@ -1,9 +1,10 @@
 #include "Views/Start/RecentSection.h"
 
-#include "Utilities/PostToMain.h"
 #include "Models/RecentScansStore.h"
 #include "Utilities/L10n.h"
+#include "Utilities/PostToMain.h"
 #include "ViewModels/SorvekModel.h"
+#include "Views/Kit/ClockFollower.h"
 #include "Views/Kit/Divider.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/PlainButton.h"
@@ -45,6 +46,11 @@ RecentSection::RecentSection(SorvekModel& model, QWidget* parent) : QWidget(pare
     connect(&model_, &SorvekModel::recentScansChanged, this, &RecentSection::rebuild);
     connect(&model_, &SorvekModel::resultCacheChanged, this, &RecentSection::rebuild);
     rebuild();
+    ClockFollower::attach(this, model_.minuteTicker(), [this] {
+        const Date now = model_.now();
+        for (RecentRow* row : rows_)
+            row->setNow(now);
+    });
 }
 
 void RecentSection::rebuild() {

@@ -1,6 +1,7 @@
 #include "Views/Cleanup/CleanupView.h"
 
 #include "Models/CleanupExclusionsStore.h"
+#include "Models/Pref.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Views/Cleanup/CleanupCard.h"
@@ -9,6 +10,9 @@
 #include "Views/Cleanup/IgnoredPathsList.h"
 #include "Views/Cleanup/ItemRow.h"
 #include "Views/Kit/AppFont.h"
+#include "Views/Shell/ContentView.h"
+#include "Views/Shell/MainWindow.h"
+#include "Views/Shell/ShellActions.h"
 #include "support/DrawnTexts.h"
 #include "support/ModelTestKit.h"
 #include "support/ShownWindow.h"
@@ -19,8 +23,11 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QLabel>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace sorvek::test {
 namespace {
@@ -264,50 +271,91 @@ TEST_F(CleanupSidebarTest, RestoringRewritesTheFileAndAnalysesOnlyWithATree) {
     EXPECT_EQ(contents(dataFile("cleanup-exclusions.json")).value_or(""), std::string("[]"));
 }
 
-// The sidebar's titles show whole in a window of 1180 × 780 in every language, beside the widest
-// figures a tier can have: what is painted, not what a label holds. A tier title too long for one
-// line beside its figures takes two.
-TEST_F(CleanupSidebarTest, TitlesShowWholeBesideWideFiguresInEveryLanguage) {
-    model->setCleanupSuggestions({make("s", CleanupTier::safe, {888'880'000'000}),
-                                  make("r", CleanupTier::review, {777'770'000'000}),
-                                  make("t", CleanupTier::review, {110'000'000'000})});
+// Every tier title reads whole on one line of its label, beside the widest figures a tier can
+// show (the largest 64-bit total, in decimal and binary units, and a four-digit count), in every
+// language, in the main window at its smallest size and at 1180 × 780. The figures show whole
+// too; the other texts stay inside the column.
+TEST_F(CleanupSidebarTest, TierTitlesKeepOneWholeLineBesideTheWidestFigures) {
+    Pref::registerDefaults();
+    Pref::setBool(Pref::hasCompletedOnboarding, true);
+    const std::string folder = folderWithFiles("tree");
+    ASSERT_TRUE(scanToEnd(folder));
+    ASSERT_TRUE(waitUntil([&] { return !model->isAnalyzingCleanup(); }));
+    // Half the largest total in each tier: the row of every tier shows the largest sum.
+    constexpr int64_t half = std::numeric_limits<int64_t>::max() / 2;
+    std::vector<CleanupSuggestion> suggestions{make("s", CleanupTier::safe, {half}),
+                                               make("r", CleanupTier::review, {half})};
+    for (int i = 2; i < 9999; ++i)
+        suggestions.push_back(make("x", CleanupTier::review, {0}));
+    model->setCleanupSuggestions(suggestions);
     model->setCleanupExclusions({"/data/keep"});
+    model->setViewMode(ViewMode::cleanup);
     const QFont savedFont = QApplication::font();
     auto words = [](QString text) { return text.remove(u' ').remove(u'\n'); };
-    for (const char* language : {"en", "zh-Hans", "zh-Hant"}) {
-        SCOPED_TRACE(language);
-        L10nOverride::set(QString::fromLatin1(language));
-        Formatting::syncLocale(QString::fromLatin1(language));
-        AppFont::apply(); // in the face the application shows this language in
-        CleanupView view(*model, true);
-        ASSERT_TRUE(showExposed(view, {1180, 780}));
-        QTest::qWait(20);
-        CleanupSidebar* sidebar = view.sidebar();
+    for (bool binary : {false, true}) {
+        Formatting::setUseBinaryUnits(binary);
+        for (const char* language : {"en", "zh-Hans", "zh-Hant"}) {
+            L10nOverride::set(QString::fromLatin1(language));
+            Formatting::syncLocale(QString::fromLatin1(language));
+            AppFont::apply(); // in the face the application shows this language in
+            for (const QSize size : {QSize(900, 600), QSize(1180, 780)}) {
+                SCOPED_TRACE(std::string(language) + (binary ? " binary " : " decimal ") +
+                             std::to_string(size.width()) + "x" + std::to_string(size.height()));
+                ShellActions actions(*model, {});
+                MainWindow window(*model, actions);
+                ASSERT_TRUE(showExposed(window, size));
+                ASSERT_EQ(window.content()->currentRoute(), ContentView::Route::cleanup);
+                QTest::qWait(20);
+                CleanupSidebar* sidebar = window.findChild<CleanupSidebar*>();
+                ASSERT_TRUE(sidebar && sidebar->isVisible());
+                // The sum of every tier: the widest total there is.
+                EXPECT_EQ(sidebar->filterButton(std::nullopt)
+                              ->findChild<QLabel*>(QStringLiteral("filterBytes"))
+                              ->text(),
+                          binary ? QStringLiteral("8,388,608 TiB")
+                                 : QStringLiteral("9,223,372.04 TB"));
+                const QRect column = sidebar->rect();
 
-        const std::pair<std::optional<CleanupTier>, QString> rows[] = {
-            {std::nullopt, L("全部")},
-            {CleanupTier::safe, CleanupTier(CleanupTier::safe).title()},
-            {CleanupTier::review, CleanupTier(CleanupTier::review).title()}};
-        for (const auto& [tier, title] : rows) {
-            SCOPED_TRACE(title.toStdString());
-            QAbstractButton* row = sidebar->filterButton(tier);
-            DrawnTexts drawn(row->size());
-            row->render(&drawn);
-            const QString shown = drawn.joined();
-            EXPECT_FALSE(shown.contains(QChar(0x2026))) << shown.toStdString();
-            EXPECT_TRUE(words(shown).contains(words(title))) << shown.toStdString();
-            for (const DrawnTexts::Run& run : drawn.runs())
-                EXPECT_TRUE(QRectF(row->rect()).contains(run.area)) << run.text.toStdString();
+                const std::pair<std::optional<CleanupTier>, QString> rows[] = {
+                    {std::nullopt, L("全部")},
+                    {CleanupTier::safe, CleanupTier(CleanupTier::safe).title()},
+                    {CleanupTier::review, CleanupTier(CleanupTier::review).title()}};
+                for (const auto& [tier, title] : rows) {
+                    SCOPED_TRACE(title.toStdString());
+                    QAbstractButton* row = sidebar->filterButton(tier);
+                    ASSERT_TRUE(shownWithin(row, sidebar, column));
+                    QLabel* name = nullptr;
+                    for (QLabel* label : row->findChildren<QLabel*>())
+                        if (label->text() == title)
+                            name = label;
+                    ASSERT_TRUE(name);
+                    EXPECT_TRUE(shownWithin(name, row, row->rect()));
+                    const QFontMetrics metrics(name->font());
+                    EXPECT_LE(metrics.horizontalAdvance(title), name->contentsRect().width());
+                    EXPECT_GE(name->contentsRect().height(), metrics.height());
+                    for (const char* figure : {"filterBytes", "filterCount"}) {
+                        auto* label = row->findChild<QLabel*>(QString::fromLatin1(figure));
+                        ASSERT_TRUE(label) << figure;
+                        EXPECT_TRUE(shownWithin(label, row, row->rect())) << figure;
+                        const QFontMetrics m(label->font());
+                        EXPECT_LE(m.horizontalAdvance(label->text()), label->contentsRect().width())
+                            << label->text().toStdString();
+                        EXPECT_GE(label->contentsRect().height(), m.height()) << figure;
+                    }
+                }
+
+                DrawnTexts drawn(sidebar->size());
+                sidebar->render(&drawn);
+                const QString shown = words(drawn.joined()).toLower();
+                for (const char* title : {"范围", "显示", "已忽略", "为什么安全？", "清理历史"})
+                    EXPECT_TRUE(shown.contains(words(L(title)).toLower())) << title;
+                for (const DrawnTexts::Run& run : drawn.runs())
+                    EXPECT_LE(run.area.right(), sidebar->width() - 14 + 0.5)
+                        << run.text.toStdString();
+            }
         }
-
-        DrawnTexts drawn(sidebar->size());
-        sidebar->render(&drawn);
-        const QString shown = words(drawn.joined()).toLower();
-        for (const char* title : {"范围", "显示", "已忽略", "为什么安全？", "清理历史"})
-            EXPECT_TRUE(shown.contains(words(L(title)).toLower())) << title;
-        for (const DrawnTexts::Run& run : drawn.runs())
-            EXPECT_LE(run.area.right(), sidebar->width() - 14 + 0.5) << run.text.toStdString();
     }
+    Formatting::setUseBinaryUnits(false);
     L10nOverride::followSystem();
     Formatting::syncLocale(std::nullopt);
     QApplication::setFont(savedFont);

@@ -8,6 +8,7 @@
 #include "Views/Shell/TrashToast.h"
 #include "support/ModelTestKit.h"
 #include "support/ShownWindow.h"
+#include "support/SourceLanguage.h"
 
 #include <QPushButton>
 #include <QScreen>
@@ -139,9 +140,16 @@ TEST(EmptyResultViewRules, ExplanationAndIcon) {
         bool access;
         const char* key;
         const char* icon;
+        bool pseudo = false;
     };
+    const char* leftOut =
+        "这个文件夹位于系统的虚拟文件系统上（如 /proc、/sys）：里面的内容由系统即时"
+        "生成，不占用磁盘空间，扫描不计入这类文件系统。";
     const Case cases[] = {
         {{0, 0, 0}, true, "该文件夹为空。", "tray"},
+        // On a pseudo file system, what could not be read there is not the reason.
+        {{0, 0, 0}, true, leftOut, "tray", true},
+        {{3, 2, 1}, false, leftOut, "tray", true},
         {{1, 1, 0},
          false,
          "没有读取权限。可在「系统设置 → 隐私与安全性 → 完全磁盘访问」里允许 Sorvek 后重试。",
@@ -157,12 +165,41 @@ TEST(EmptyResultViewRules, ExplanationAndIcon) {
         {{1, 0, 0}, true, "文件夹无法读取（读取失败或已被移走）。", "lock.doc"},
     };
     for (const Case& k : cases) {
-        EXPECT_EQ(EmptyResultView::explanation(k.c, k.access), L(k.key)) << k.key;
-        EXPECT_EQ(EmptyResultView::iconName(k.c), QString::fromLatin1(k.icon));
+        EXPECT_EQ(EmptyResultView::explanation(k.c, k.access, 0, k.pseudo), L(k.key)) << k.key;
+        EXPECT_EQ(EmptyResultView::iconName(k.c, k.pseudo), QString::fromLatin1(k.icon));
     }
 }
 
 class NoticeViewTest : public ModelTest {};
+
+// A scan of a folder on a pseudo file system (here this process's own folder in /proc) ends
+// with nothing to show, and the page says why: scans leave such file systems out; not that
+// the folder is protected or empty.
+TEST_F(NoticeViewTest, AFolderOnAPseudoFileSystemSaysScansLeaveItOut) {
+    const std::string folder = "/proc/" + std::to_string(::getpid());
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        GTEST_SKIP() << "no " << folder;
+    SourceLanguage source;
+    model->startScan(folder);
+    ASSERT_TRUE(waitUntil([&] { return model->phase() != SorvekModel::Phase::scanning; }));
+    ASSERT_EQ(model->phase(), SorvekModel::Phase::empty);
+    EXPECT_TRUE(model->progress().onPseudoFileSystem);
+    EmptyResultView view(*model, nullptr, [] { return false; });
+    EXPECT_EQ(view.explanationText().toStdString(),
+              "这个文件夹位于系统的虚拟文件系统上（如 /proc、/sys）：里面的内容由系统即时生成，"
+              "不占用磁盘空间，扫描不计入这类文件系统。");
+    EXPECT_FALSE(view.showsAccessButton());
+    EXPECT_EQ(view.shownIcon(), QStringLiteral("tray"));
+
+    // A folder of an ordinary file system is not one.
+    const std::string empty = tmp / "nothing";
+    std::filesystem::create_directories(empty);
+    model->startScan(empty);
+    ASSERT_TRUE(waitUntil([&] { return model->phase() != SorvekModel::Phase::scanning; }));
+    EXPECT_FALSE(model->progress().onPseudoFileSystem);
+    EXPECT_EQ(EmptyResultView(*model).explanationText(), L("该文件夹为空。"));
+}
 
 TEST_F(NoticeViewTest, BannerShowsItsButtonsByAccessAndRootAndRefreshesAccessPerResult) {
     int probes = 0;
