@@ -7,6 +7,7 @@
 #include "Views/Cleanup/IgnoredPathsList.h"
 #include "Views/Cleanup/LinkButton.h"
 #include "Views/Kit/FocusRing.h"
+#include "Views/Kit/FocusSpot.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/PopupPlacement.h"
 #include "Views/Kit/RoundedSurface.h"
@@ -176,6 +177,8 @@ QString CleanupSidebar::scopeName(const SorvekModel& model) {
 }
 
 void CleanupSidebar::refresh() {
+    // A filter or scope button that had the focus has it again in the new sidebar.
+    const FocusSpot::Keeper keep(content_);
     if (content_) {
         content_->hide();
         content_->deleteLater();
@@ -385,7 +388,9 @@ void CleanupSidebar::refreshPopover() {
         popover_->close();
         return;
     }
-    if (IgnoredPathsList* old = popover_->findChild<IgnoredPathsList*>()) {
+    IgnoredPathsList* old = popover_->findChild<IgnoredPathsList*>();
+    const FocusSpot::Keeper keep(old);
+    if (old) {
         if (old->paths() == std::vector<std::string>(set.begin(), set.end()))
             return;
         old->hide();
