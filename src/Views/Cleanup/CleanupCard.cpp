@@ -8,6 +8,7 @@
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/Divider.h"
 #include "Views/Kit/FocusRing.h"
+#include "Views/Kit/FocusSpot.h"
 #include "Views/Kit/FoldPanel.h"
 #include "Views/Kit/Motion.h"
 #include "Views/Kit/PageScroll.h"
@@ -69,6 +70,12 @@ CleanupCard::CleanupCard(CleanupSuggestion suggestion, AdaptiveColor accent, Sel
                          Callbacks callbacks, bool scrolls, QWidget* parent)
     : QWidget(parent), suggestion_(std::move(suggestion)), accent_(accent), selection_(selection),
       callbacks_(std::move(callbacks)), scrolls_(scrolls) {
+    // The card is known by what it holds, the same in a new analysis of the same folder.
+    FocusSpot::setKey(this,
+                      QStringLiteral("card:") + suggestion_.symbol + QLatin1Char(':') +
+                          (suggestion_.items.empty() || !suggestion_.items.front().node
+                               ? suggestion_.id.toString()
+                               : QString::fromStdString(suggestion_.items.front().node->path())));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -320,6 +327,10 @@ QMenu* CleanupCard::makeContextMenu(QWidget* parent) {
 }
 
 void CleanupCard::contextMenuEvent(QContextMenuEvent* event) {
+    // The summary stands for the card: a right click leaves the focus there, where the keys
+    // open the same menu.
+    if (event->reason() == QContextMenuEvent::Mouse)
+        summary_->setFocus(Qt::MouseFocusReason);
     QMenu* menu = makeContextMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());

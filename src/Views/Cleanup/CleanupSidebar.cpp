@@ -8,6 +8,7 @@
 #include "Views/Cleanup/LinkButton.h"
 #include "Views/Kit/ClockFollower.h"
 #include "Views/Kit/FocusRing.h"
+#include "Views/Kit/FocusSpot.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/PopupPlacement.h"
 #include "Views/Kit/RoundedSurface.h"
@@ -237,6 +238,8 @@ QString CleanupSidebar::scopeName(const SorvekModel& model) {
 }
 
 void CleanupSidebar::refresh() {
+    // A filter or scope button that had the focus has it again in the new sidebar.
+    const FocusSpot::Keeper keep(content_);
     if (content_) {
         content_->hide();
         content_->deleteLater();
@@ -470,7 +473,9 @@ void CleanupSidebar::refreshPopover() {
         popover_->close();
         return;
     }
-    if (IgnoredPathsList* old = popover_->findChild<IgnoredPathsList*>()) {
+    IgnoredPathsList* old = popover_->findChild<IgnoredPathsList*>();
+    const FocusSpot::Keeper keep(old);
+    if (old) {
         if (old->paths() == std::vector<std::string>(set.begin(), set.end()))
             return;
         old->hide();

@@ -15,6 +15,7 @@
 #include "Views/Cleanup/SuccessSidebar.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/Divider.h"
+#include "Views/Kit/FocusSpot.h"
 #include "Views/Kit/PageScroll.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/RoundedSurface.h"
@@ -134,6 +135,7 @@ void CleanupSuccessView::queueRebuild() {
 }
 
 void CleanupSuccessView::rebuild() {
+    const FocusSpot::Keeper keep(body_);
     builtScheme_ = int(Appearance::resolve(this));
     int keptScroll = scrollArea_ ? scrollArea_->verticalScrollBar()->value() : 0;
     if (body_) {

@@ -12,6 +12,7 @@
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/Divider.h"
 #include "Views/Kit/FocusRing.h"
+#include "Views/Kit/FocusSpot.h"
 #include "Views/Kit/PageScroll.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/RoundedSurface.h"
@@ -227,6 +228,8 @@ QString CleanupView::scopeText() const {
 }
 
 void CleanupView::rebuildBody() {
+    // The card, line or button that had the focus has it again in the new cards.
+    const FocusSpot::Keeper keep(body_);
     builtScheme_ = int(Appearance::resolve(this));
     if (body_) {
         body_->hide();

@@ -4,6 +4,7 @@
 #include "Utilities/L10n.h"
 #include "Views/Cleanup/LinkButton.h"
 #include "Views/Kit/Divider.h"
+#include "Views/Kit/FocusSpot.h"
 #include "Views/Kit/ToneLabel.h"
 #include "Views/Result/ResultLook.h"
 
@@ -60,6 +61,7 @@ IgnoredPathsList::IgnoredPathsList(std::vector<std::string> paths,
         line->addWidget(text, 1);
         line->addSpacing(8);
         auto* restore = new LinkButton(L("恢复"), 11, inner);
+        FocusSpot::setKey(restore, QStringLiteral("ignored:") + QString::fromStdString(path));
         connect(restore, &QAbstractButton::clicked, this, [this, path] {
             if (onRestore_)
                 onRestore_(path);

@@ -8,6 +8,7 @@
 #include "Views/Kit/FileIconView.h"
 #include "Views/Kit/FileIcons.h"
 #include "Views/Kit/FocusRing.h"
+#include "Views/Kit/FocusSpot.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/PressKeys.h"
 #include "Views/Kit/SymbolView.h"
@@ -15,6 +16,7 @@
 #include "Views/Kit/ToneLabel.h"
 #include "Views/Result/ResultLook.h"
 
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -113,6 +115,12 @@ private:
     std::function<void()> toggle_;
 };
 
+// What the line stands for, kept across a rebuild of the cards: the item's path.
+QString focusKey(const CleanupItem& item) {
+    return QStringLiteral("item:") +
+           (item.node ? QString::fromStdString(item.node->path()) : item.id.toString());
+}
+
 } // namespace
 
 void ItemRow::setDetailsLoader(DetailsLoader loader) {
@@ -126,6 +134,7 @@ ItemRow::ItemRow(CleanupItem item, bool isSelected, std::optional<AppUninstallPl
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
+    FocusSpot::setKey(this, focusKey(item_));
     buildMainRow();
     rebuildUninstallBlock();
 }
@@ -236,6 +245,7 @@ QString ItemRow::subtitle() const {
 void ItemRow::setItem(CleanupItem item) {
     const bool newPath = !item_.node || !item.node || item_.node->path() != item.node->path();
     item_ = std::move(item);
+    FocusSpot::setKey(this, focusKey(item_));
     if (icon_)
         icon_->setPath(item_.iconPath);
     if (newPath) {
@@ -322,6 +332,10 @@ bool ItemRow::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             break;
         case QEvent::ContextMenu: {
+            // A right click puts the focus on the line whose menu it opens, as the keys would
+            // find it; no ring.
+            if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse)
+                mainRow_->setFocus(Qt::MouseFocusReason);
             auto* menu = makeContextMenu(this);
             menu->setAttribute(Qt::WA_DeleteOnClose);
             menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
@@ -352,6 +366,8 @@ QString ItemRow::leftoverHeader() const {
 }
 
 void ItemRow::rebuildUninstallBlock() {
+    // A leftover line that had the focus gets it back in the new block.
+    const FocusSpot::Keeper keep(uninstallBlock_);
     if (uninstallBlock_) {
         uninstallBlock_->hide();
         uninstallBlock_->deleteLater();
@@ -415,6 +431,7 @@ QWidget* ItemRow::makeLeftoverRow(const AppLeftover& leftover) {
                 actions_.toggleLeftover(leftover);
         },
         uninstallBlock_);
+    FocusSpot::setKey(line, QStringLiteral("leftover:") + QString::fromStdString(leftover.url));
     line->setCursor(Qt::PointingHandCursor);
     line->setToolTip(ResultLook::tooltip(QString::fromStdString(leftover.url)));
     auto* row = new QHBoxLayout(line);

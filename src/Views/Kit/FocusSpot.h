@@ -1,19 +1,74 @@
 #pragma once
 
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
 class QWidget;
 
 namespace sorvek {
 
-// Which stop of Tab of a window holds the focus, by its place in the window's Tab order, and
-// whether it shows the keyboard's ring: a window built again (in another language) gives the
-// focus back to the same control.
-struct FocusSpot {
-    int stop = -1;
-    bool keyboard = false;
+// Where the keyboard's focus is in a window, by what it stands for rather than by the widget,
+// and whether it shows the ring: a part built again (in another language or scheme, or with
+// new data) gives the focus back to the same item, or to the nearest stop still there.
+//
+// The way to the focused widget is kept as the keys of its keyed ancestors (an item's path or
+// id, set with `setKey`), then, below the last key, each widget's kind, name and place among
+// its shown siblings of that kind; without a key, from the window down.
+class FocusSpot {
+public:
+    // Names the item `widget` stands for; unique among the keyed widgets under the same keyed
+    // ancestor (or in the window).
+    static void setKey(QWidget* widget, const QString& key);
 
+    // The window's focus: the control it gives the keys to, also while in the background.
     static FocusSpot of(const QWidget* window);
-    // Gives the focus to the stop at the same place of `window`, when it has one.
+    // Gives the focus to the same item of `window`, else to the nearest stop of Tab still
+    // there (in the same part first: a line of the same card, a crumb of the same row); with
+    // the ring when it had it.
     void restore(QWidget* window) const;
+    bool isEmpty() const { return focus_.empty(); }
+
+    // While it lives, a part is built again: when the focus was inside the part and the
+    // rebuild took it away (hid or replaced the focused widget), it comes back at the end.
+    class Keeper;
+
+    struct Step {
+        QString key; // set: any widget under the step before with this key
+        QByteArray kind;
+        QString name;
+        int index = 0;
+    };
+    using Path = std::vector<Step>;
+
+private:
+    struct Neighbour {
+        Path path;
+        int shared = 0;   // how deep its last ancestor in common with the focus lies
+        int distance = 0; // stops away in the order of Tab; after the focus is positive
+    };
+
+    Path focus_;
+    // Stops of Tab around the focus, those in its own part first, then the nearest, then the
+    // ones after it: the order in which they stand in for it.
+    std::vector<Neighbour> neighbours_;
+    bool keyboard_ = false;
+};
+
+class FocusSpot::Keeper {
+public:
+    explicit Keeper(QWidget* part);
+    ~Keeper();
+    Keeper(const Keeper&) = delete;
+    Keeper& operator=(const Keeper&) = delete;
+
+private:
+    QPointer<QWidget> window_;
+    QPointer<QWidget> had_;
+    std::optional<FocusSpot> spot_;
 };
 
 } // namespace sorvek

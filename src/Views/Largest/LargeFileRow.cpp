@@ -226,7 +226,9 @@ void LargeFileRow::leaveEvent(QEvent* event) {
 }
 
 void LargeFileRow::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
+    // A right click also makes the row the selected one, the one the keys go on from: the menu
+    // it opens is the menu the Menu key opens again.
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) {
         call(actions_.onSelect);
         event->accept();
         return;

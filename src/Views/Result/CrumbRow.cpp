@@ -1,6 +1,7 @@
 #include "Views/Result/CrumbRow.h"
 
 #include "Views/Kit/DoubleClickGuard.h"
+#include "Views/Kit/FocusSpot.h"
 #include "Views/Kit/TabOrder.h"
 #include "Views/Result/CrumbButton.h"
 #include "Views/Result/SymbolIcon.h"
@@ -21,6 +22,8 @@ void CrumbRow::setCrumbs(const std::vector<PathCrumb>& crumbs) {
     if (key == shown_)
         return;
     shown_ = std::move(key);
+    // The crumb of the same folder, or the nearest one, keeps the focus.
+    const FocusSpot::Keeper keep(this);
     for (QWidget* w : buttons_) {
         w->hide();
         w->deleteLater(); // the clicked crumb may be the one asking
@@ -39,6 +42,7 @@ void CrumbRow::setCrumbs(const std::vector<PathCrumb>& crumbs) {
             chevrons_.push_back(chevron);
         }
         auto* button = new CrumbButton(crumbs[i].name, crumbs[i].isCurrent, this);
+        FocusSpot::setKey(button, QStringLiteral("crumb:%1").arg(quintptr(crumbs[i].id())));
         button->show();
         connect(button, &QAbstractButton::clicked, this, [this, i] {
             if (i >= crumbs_.size())

@@ -3,6 +3,7 @@
 #include "Utilities/FuzzyMatch.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/DiskTreemap.h"
+#include "Views/Kit/FocusSpot.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/SystemFont.h"
 #include "Views/Result/CleanupBar.h"
@@ -82,6 +83,7 @@ void MainPane::syncBars() {
     if (cleanup_ && stale == staleShown_)
         return;
     staleShown_ = std::move(stale);
+    const FocusSpot::Keeper keep(cleanup_);
     if (cleanup_) {
         cleanup_->hide();
         cleanup_->deleteLater(); // its button may be the one asking

@@ -5,6 +5,7 @@
 #include "Utilities/L10n.h"
 #include "Utilities/PostToMain.h"
 #include "Views/Kit/FileIconView.h"
+#include "Views/Kit/FocusSpot.h"
 #include "Views/Kit/SystemFont.h"
 #include "Views/Kit/TextStyle.h"
 #include "Views/Result/ResultLabel.h"
@@ -154,6 +155,8 @@ std::vector<std::pair<QString, QString>> SelectionInspector::facts() const {
 }
 
 void SelectionInspector::rebuild() {
+    // The button that had the focus has it again in the new content.
+    const FocusSpot::Keeper keep(content_);
     // Buttons of the old content may be the sender of the change that rebuilds.
     if (content_) {
         content_->hide();

@@ -9,6 +9,7 @@
 #include "Views/Cleanup/IgnoredPathsList.h"
 #include "Views/Kit/FocusRing.h"
 #include "Views/Kit/FocusRingFrame.h"
+#include "Views/Kit/FocusSpot.h"
 #include "Views/Settings/LabeledRow.h"
 #include "Views/Settings/PrefToggle.h"
 #include "Views/Settings/SettingsNote.h"
@@ -127,6 +128,8 @@ void CleanupSettings::reload() {
 }
 
 void CleanupSettings::rebuildIgnored() {
+    // After a restore from the keys, the focus goes on to the next path's button.
+    const FocusSpot::Keeper keep(ignored_);
     if (ignored_) {
         ignored_->hide();
         ignored_->deleteLater();

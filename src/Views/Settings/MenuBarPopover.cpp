@@ -3,6 +3,7 @@
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/FocusSpot.h"
 #include "Views/Kit/Legibility.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/Symbols.h"
@@ -172,6 +173,8 @@ void MenuBarPopover::changeEvent(QEvent* event) {
 }
 
 void MenuBarPopover::rebuild() {
+    // Built again in a new scheme while open: the focus stays on its row.
+    const FocusSpot::Keeper keep(this);
     while (QLayoutItem* item = layout_->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             w->hide();

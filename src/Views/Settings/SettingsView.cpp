@@ -4,6 +4,7 @@
 #include "Models/Preferences.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/FocusSpot.h"
 #include "Views/Kit/PageScroll.h"
 #include "Views/Kit/Symbols.h"
 #include "Views/Kit/SystemColors.h"
@@ -68,6 +69,7 @@ SettingsView::SettingsView(SorvekModel& model, QWidget* parent) : QWidget(parent
 
 void SettingsView::build() {
     const int current = tabs_ ? tabs_->currentIndex() : 0;
+    const FocusSpot::Keeper keep(tabs_);
     if (tabs_) {
         tabs_->hide();
         tabs_->deleteLater();

@@ -3,6 +3,7 @@
 #include "Models/QuickLocation.h"
 #include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
+#include "Views/Kit/FocusSpot.h"
 #include "Views/Kit/TextStyle.h"
 #include "Views/Kit/ToneLabel.h"
 #include "Views/Start/QuickCard.h"
@@ -47,6 +48,7 @@ std::vector<QuickCard*> QuickAccessSection::cards() const {
 }
 
 void QuickAccessSection::rebuild() {
+    const FocusSpot::Keeper keep(this);
     while (QLayoutItem* item = grid_->takeAt(0)) {
         // Deleted later: the card that was clicked may still be on the stack.
         if (QWidget* w = item->widget()) {
@@ -63,6 +65,7 @@ void QuickAccessSection::rebuild() {
         if (location.id == QLatin1String("volume"))
             continue;
         auto* card = new QuickCard(location);
+        FocusSpot::setKey(card, QStringLiteral("place:") + location.id);
         const std::string url = location.url;
         connect(card, &QAbstractButton::clicked, this,
                 [this, url] { model_.startScan(url, false); });

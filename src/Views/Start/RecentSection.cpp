@@ -6,6 +6,7 @@
 #include "ViewModels/SorvekModel.h"
 #include "Views/Kit/ClockFollower.h"
 #include "Views/Kit/Divider.h"
+#include "Views/Kit/FocusSpot.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/PlainButton.h"
 #include "Views/Kit/RoundedSurface.h"
@@ -54,6 +55,8 @@ RecentSection::RecentSection(SorvekModel& model, QWidget* parent) : QWidget(pare
 }
 
 void RecentSection::rebuild() {
+    // A row (or its remove button) that had the focus has it again, or the next one does.
+    const FocusSpot::Keeper keep(this);
     entries_ = RecentEntry::merge(model_.recentScans(), model_.resultCache());
     while (QLayoutItem* item = listLayout_->takeAt(0)) {
         // Deleted later: the row that was clicked may still be on the stack.
@@ -68,6 +71,7 @@ void RecentSection::rebuild() {
     for (size_t i = 0; i < entries_.size(); ++i) {
         auto* row = new RecentRow(entries_[i], now);
         const std::string id = entries_[i].id;
+        FocusSpot::setKey(row, QStringLiteral("recent:") + QString::fromStdString(id));
         auto find = [this, id]() -> const RecentEntry* {
             for (const RecentEntry& e : entries_)
                 if (e.id == id)

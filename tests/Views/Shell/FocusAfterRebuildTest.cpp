@@ -1,0 +1,342 @@
+#include "AppDelegate.h"
+
+#include "Models/Pref.h"
+#include "Models/Preferences.h"
+#include "Utilities/L10n.h"
+#include "ViewModels/SorvekModel.h"
+#include "Views/Cleanup/CleanupCard.h"
+#include "Views/Cleanup/CleanupView.h"
+#include "Views/Cleanup/ItemRow.h"
+#include "Views/Kit/Appearance.h"
+#include "Views/Kit/FocusRing.h"
+#include "Views/Kit/FoldPanel.h"
+#include "Views/Largest/LargeFileList.h"
+#include "Views/Largest/LargestFilesView.h"
+#include "Views/Settings/GeneralSettings.h"
+#include "Views/Shell/MainWindow.h"
+
+#include "Views/Shell/LaunchedAppTest.h"
+#include "support/ShownWindow.h"
+#include "support/TreeBuilder.h"
+#include "support/WaitUntil.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace sorvek::test {
+namespace focusafterrebuild {
+namespace {
+
+constexpr int64_t MB = 1'000'000;
+
+// The launched application's main window over a loaded result, with the settings window at
+// hand, as a user switches the look or the language from the settings while the keyboard is on
+// an item of the main window.
+class FocusAfterRebuildTest : public LaunchedAppTest,
+                              public ::testing::WithParamInterface<AppAppearance::Value> {
+protected:
+    void TearDown() override {
+        L10nOverride::followSystem();
+        LaunchedAppTest::TearDown();
+    }
+
+    void launch(AppAppearance appearance) {
+        Preferences::setValue(Pref::appLanguage, QStringLiteral("en"));
+        launchWithMainWindow(appearance);
+        main = delegate->mainWindow();
+        ASSERT_TRUE(main);
+        model = &main->model();
+        TreeBuilder tree("/data/root");
+        FileNode* movies = tree.folder(tree.root(), "Movies");
+        FileNode* docs = tree.folder(tree.root(), "Docs");
+        tree.file(movies, "trip.mov", 900 * MB);
+        tree.file(movies, "wedding.mov", 700 * MB);
+        tree.file(docs, "thesis.pdf", 300 * MB);
+        tree.file(docs, "notes.txt", 120 * MB);
+        root = tree.finish();
+        model->setRoot(root);
+        model->setScanRootURL(std::string("/data/root"));
+        model->setPhase(SorvekModel::Phase::loaded);
+        model->setLargestFiles(
+            SorvekModel::largestFiles(root, 100, {}, dateNow(), [] { return false; }));
+    }
+
+    void showMain() {
+        ASSERT_TRUE(showExposed(*main, {1100, 760}));
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    }
+
+    // Tabs round the main window until `is` picks the focused widget.
+    QWidget* tabTo(const std::function<bool(QWidget*)>& is) {
+        for (int i = 0; i < 60; ++i) {
+            QWidget* from = QApplication::focusWidget();
+            QTest::keyClick(from ? from : main, Qt::Key_Tab);
+            if (QWidget* now = QApplication::focusWidget(); now && is(now))
+                return now;
+        }
+        return nullptr;
+    }
+
+    GeneralSettings* general() {
+        if (QWidget* settings = shownWindowNamed(QStringLiteral("SettingsWindow")))
+            for (QWidget* w : settings->findChildren<QWidget*>())
+                if (auto* g = dynamic_cast<GeneralSettings*>(w))
+                    return g;
+        return nullptr;
+    }
+
+    QWidget* openSettings() {
+        delegate->showSettings();
+        QWidget* settings = shownWindowNamed(QStringLiteral("SettingsWindow"));
+        EXPECT_TRUE(settings && QTest::qWaitForWindowActive(settings));
+        return settings;
+    }
+
+    // Chooses in a picker of the settings as the user does: the picker writes the preference.
+    static void choose(QComboBox* picker, const QString& value) {
+        const int index = picker->findData(value);
+        ASSERT_GE(index, 0) << value.toStdString();
+        picker->setCurrentIndex(index);
+    }
+
+    // Esc in the settings: the window closes and the main window takes the keys again.
+    void closeSettingsByEsc() {
+        QPointer<QWidget> settings = shownWindowNamed(QStringLiteral("SettingsWindow"));
+        ASSERT_TRUE(settings);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : settings.data(),
+                        Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !settings || !settings->isVisible(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    }
+
+    MainWindow* main = nullptr;
+    SorvekModel* model = nullptr;
+    NodeRef root;
+};
+
+// The ring on the second item line of an unfolded cleanup card; the other scheme chosen in the
+// settings (the page builds its cards again in it), then Esc: the focus, with its ring, is on
+// the line of the same item, not on the toolbar's first button.
+TEST_P(FocusAfterRebuildTest, ACardsItemLineKeepsTheRingThroughAChangeOfAppearance) {
+    const AppAppearance from(GetParam());
+    const AppAppearance to(from == AppAppearance::light ? AppAppearance::dark
+                                                        : AppAppearance::light);
+    launch(from);
+    CleanupSuggestion caches{QUuid::createUuid(),   QStringLiteral("Caches"), {},
+                             QStringLiteral("doc"), CleanupTier::safe,        {}};
+    int64_t size = 30 * MB;
+    for (const char* name : {"a", "b", "c"}) {
+        caches.items.push_back({QUuid::createUuid(),
+                                FileNode::make(std::string("/data/") + name, name, true, size),
+                                QString::fromLatin1(name), std::nullopt});
+        size -= 10 * MB;
+    }
+    CleanupSuggestion logs{QUuid::createUuid(),   QStringLiteral("Logs"), {},
+                           QStringLiteral("doc"), CleanupTier::safe,      {}};
+    logs.items.push_back(
+        {QUuid::createUuid(), FileNode::make("/data/logs", "logs", true, MB), QString(), {}});
+    model->setCleanupSuggestions({caches, logs});
+    model->setViewMode(ViewMode::cleanup);
+    showMain();
+
+    auto cardOf = [&]() -> CleanupCard* {
+        for (CleanupCard* c : main->findChildren<CleanupCard*>())
+            if (c->isVisible() && c->suggestion().title.text() == QStringLiteral("Caches"))
+                return c;
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return cardOf(); }, 5000));
+    CleanupCard* card = cardOf();
+    ASSERT_EQ(tabTo([&](QWidget* w) { return w == card->summaryArea(); }), card->summaryArea());
+    QTest::keyClick(card->summaryArea(), Qt::Key_Return);
+    ASSERT_TRUE(card->isExpanded());
+    FoldPanel* fold = card->itemFold();
+    ASSERT_TRUE(waitUntil([&] { return !fold->isMoving() && fold->level() == 1; }, 5000));
+    ASSERT_EQ(card->rows().size(), 3u);
+    QPointer<QWidget> line = card->rows()[1]->mainRow();
+    ASSERT_EQ(tabTo([&](QWidget* w) { return w == line; }), line.data());
+    ASSERT_TRUE(FocusRing::shows(line));
+    const std::string path = card->rows()[1]->item().node->path();
+
+    openSettings();
+    GeneralSettings* settings = general();
+    ASSERT_TRUE(settings);
+    choose(settings->appearancePicker(), to.rawValue());
+    ASSERT_EQ(Pref::currentAppearance(), to);
+    // The page builds its cards again in the new scheme.
+    ASSERT_TRUE(waitUntil([&] { return !line; }, 5000)) << "the cards were not built again";
+    closeSettingsByEsc();
+
+    auto onTheSameLine = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        auto* row = focus ? qobject_cast<ItemRow*>(focus->parentWidget()) : nullptr;
+        return row && row->mainRow() == focus && row->item().node &&
+               row->item().node->path() == path;
+    };
+    EXPECT_TRUE(waitUntil(onTheSameLine, 5000))
+        << "the focus is on "
+        << (QApplication::focusWidget()
+                ? QApplication::focusWidget()->metaObject()->className() +
+                      (" \"" + QApplication::focusWidget()->property("text").toString() + "\"")
+                          .toStdString()
+                : std::string("nothing"));
+    EXPECT_TRUE(FocusRing::shows(QApplication::focusWidget()));
+    EXPECT_EQ(Appearance::resolve(main), *Appearance::schemeFor(to));
+}
+
+// The ring on a row of Largest Files (the list holds the focus, the row is the selected file);
+// three switches of the language in the settings build the main window again each time. After
+// Esc the focus and its ring are on the list with the same row, and Down moves to the next row:
+// the filters stay as they were and the list keeps its files. Also where the page was opened
+// under the notice of a move to the Trash, whose buttons then come before the page's in the
+// order of Tab of the old window and after them in the new one.
+TEST_P(FocusAfterRebuildTest, ALargestFilesRowKeepsTheFocusThroughThreeLanguageSwitches) {
+    for (const bool notice : {false, true}) {
+        SCOPED_TRACE(notice ? "under a notice of the Trash" : "as opened");
+        launch(AppAppearance(GetParam()));
+        showMain();
+        if (notice)
+            model->setTrashNotice(TrashNotice{QUuid::createUuid(), QStringLiteral("old.iso"), MB});
+        model->setViewMode(ViewMode::largest);
+        auto list = [&] {
+            auto* view = main->findChild<LargestFilesView*>();
+            return view && view->isVisible() ? view->list() : nullptr;
+        };
+        ASSERT_TRUE(waitUntil([&] { return list() && list()->files().size() == 4; }, 5000));
+        ASSERT_TRUE(tabTo([&](QWidget* w) { return w == list(); }));
+        QTest::keyClick(list(), Qt::Key_Down);
+        QTest::keyClick(list(), Qt::Key_Down);
+        const std::vector<NodeRef> files = list()->files();
+        ASSERT_EQ(model->selection(), files[1]);
+        ASSERT_TRUE(FocusRing::shows(list()));
+        const LargeFileFilter filter = model->largeFileFilter();
+
+        openSettings();
+        for (const char* language : {"zh-Hans", "zh-Hant", "en"}) {
+            SCOPED_TRACE(language);
+            QPointer<QWidget> oldList = list();
+            GeneralSettings* settings = general();
+            ASSERT_TRUE(settings);
+            choose(settings->languagePicker(), QString::fromLatin1(language));
+            ASSERT_TRUE(waitUntil([&] { return !oldList && list() && general(); }, 5000));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(shownWindowNamed("SettingsWindow")));
+        }
+        closeSettingsByEsc();
+
+        EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == list(); }, 5000))
+            << "the focus is on "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                            : "nothing");
+        EXPECT_TRUE(FocusRing::shows(list()));
+        EXPECT_EQ(model->selection(), files[1]);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(model->selection(), files[2]);
+        EXPECT_EQ(model->largeFileFilter(), filter);
+        EXPECT_EQ(list()->files(), files);
+        delegate.reset();
+    }
+}
+
+// A right click on a line that opens its menu leaves the keyboard's focus on that line: after
+// Esc closes the menu, the Menu key opens the same line's menu again.
+TEST_P(FocusAfterRebuildTest, ARightClickFocusesTheLineWhoseMenuItOpens) {
+    launch(AppAppearance(GetParam()));
+    CleanupSuggestion caches{QUuid::createUuid(),   QStringLiteral("Caches"), {},
+                             QStringLiteral("doc"), CleanupTier::safe,        {}};
+    for (const char* name : {"a", "b"})
+        caches.items.push_back({QUuid::createUuid(),
+                                FileNode::make(std::string("/data/") + name, name, true, 10 * MB),
+                                QString::fromLatin1(name), std::nullopt});
+    model->setCleanupSuggestions({caches});
+
+    struct Case {
+        const char* what;
+        ViewMode mode;
+        // The widget clicked and the one that opens the menu (its parent).
+        std::function<std::pair<QWidget*, QWidget*>()> line;
+    };
+    const Case cases[] = {
+        {"an item line of a cleanup card", ViewMode::cleanup,
+         [&]() -> std::pair<QWidget*, QWidget*> {
+             auto* card = main->findChild<CleanupCard*>();
+             if (!card)
+                 return {};
+             card->setExpanded(true);
+             FoldPanel* fold = card->itemFold();
+             if (card->rows().size() < 2 || fold->isMoving() || fold->level() < 1)
+                 return {};
+             return {card->rows()[1]->mainRow(), card->rows()[1]};
+         }},
+        {"a row of Largest Files", ViewMode::largest,
+         [&]() -> std::pair<QWidget*, QWidget*> {
+             auto* view = main->findChild<LargestFilesView*>();
+             if (!view || view->list()->rows().size() < 3)
+                 return {};
+             LargeFileRow* row = view->list()->rows()[2];
+             return {row, row};
+         }},
+    };
+    showMain();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model->setSelection({});
+        model->setViewMode(c.mode);
+        ASSERT_TRUE(waitUntil([&] { return c.line().first && c.line().first->isVisible(); }, 5000));
+        const auto [clicked, owner] = c.line();
+        QPointer<QWidget> target = clicked;
+
+        // Through the window, as the window system delivers it: the press and the menu request.
+        const QPoint at = clicked->mapTo(main, QPoint(clicked->width() / 3, clicked->height() / 2));
+        QTest::mouseClick(main->windowHandle(), Qt::RightButton, {}, at);
+        ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget(); }, 5000));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(menu->parentWidget(), owner);
+        QTest::keyClick(menu, Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([] { return !QApplication::activePopupWidget(); }, 5000));
+
+        // The focus settles back in the window: on the line, or on the list that shows it.
+        QWidget* holder = c.mode == ViewMode::largest ? main->findChild<LargeFileList*>()
+                                                      : static_cast<QWidget*>(clicked);
+        EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == holder; }, 5000))
+            << "the focus is on "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                            : "nothing");
+        // A click shows no ring.
+        EXPECT_FALSE(FocusRing::shows(holder));
+
+        QPointer<QMenu> again;
+        QTest::keyClick(holder, Qt::Key_Menu);
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                again = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                return again;
+            },
+            5000))
+            << "the Menu key opened nothing";
+        if (again) {
+            EXPECT_EQ(again->parentWidget(), owner) << "the menu of another line";
+            again->close();
+            EXPECT_TRUE(waitUntil([] { return !QApplication::activePopupWidget(); }, 5000));
+        }
+        ASSERT_TRUE(target);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothAppearances, FocusAfterRebuildTest,
+                         ::testing::Values(AppAppearance::light, AppAppearance::dark),
+                         [](const auto& info) {
+                             return info.param == AppAppearance::dark ? "dark" : "light";
+                         });
+
+} // namespace
+} // namespace focusafterrebuild
+} // namespace sorvek::test
