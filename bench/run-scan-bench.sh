@@ -35,9 +35,9 @@ done
 
 TOOLS=bench/corpus
 for need in hyperfine gdu python3; do
-    command -v "$need" >/dev/null || { echo "missing $need: run scripts/setup" >&2; exit 2; }
+    command -v "$need" >/dev/null || { echo "missing $need: run scripts/setup bench" >&2; exit 2; }
 done
-[ -x /usr/bin/time ] || { echo "missing /usr/bin/time: run scripts/setup" >&2; exit 2; }
+[ -x /usr/bin/time ] || { echo "missing /usr/bin/time: run scripts/setup bench" >&2; exit 2; }
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target scan_total >/dev/null

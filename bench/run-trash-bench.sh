@@ -38,7 +38,7 @@ while getopts "n:r:d:sh" opt; do
 done
 
 for need in trash-put trash-empty python3; do
-    command -v "$need" >/dev/null || { echo "missing $need: run scripts/setup" >&2; exit 2; }
+    command -v "$need" >/dev/null || { echo "missing $need: run scripts/setup bench" >&2; exit 2; }
 done
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

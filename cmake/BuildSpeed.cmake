@@ -58,3 +58,18 @@ function(sorvek_test_code target)
     target_compile_options(${target} PRIVATE -O0)
   endif()
 endfunction()
+
+# A test object compiled at -O0 carries its own copies of every inline function and template it
+# shares with the libraries (a struct's destructor, StateFile<T>::load, std::vector<FileNode*>
+# methods); the linker keeps the first copy it meets. The libraries' objects go first, whole, on
+# the test program's link line, so the code under test runs as the libraries compiled it.
+# tests/scripts/library-code-is-optimised checks the result.
+function(sorvek_link_library_code_first target)
+  set(archives)
+  foreach(lib ${ARGN})
+    list(APPEND archives "$<TARGET_FILE:${lib}>")
+  endforeach()
+  list(JOIN archives " " archives)
+  target_link_options(${target} PRIVATE
+    "SHELL:LINKER:--whole-archive ${archives} LINKER:--no-whole-archive")
+endfunction()

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <future>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -297,15 +298,30 @@ TEST(SingleInstanceTest, AnInstanceThatDoesNotTakeTheItemIsNotReportedAsHavingIt
         {"stopped with a full queue", Kind::queueFull, folder, Role::unanswered},
         {"refusing", Kind::refusing, folder, Role::refused},
     };
+    // The cases run side by side, each against an instance of its own: every one waits out
+    // its bound, and one after another they would hold the suite up for all of them.
+    struct Outcome {
+        Role role;
+        qint64 tookMs;
+    };
+    std::vector<std::unique_ptr<UnhelpfulInstance>> running;
+    std::vector<std::future<Outcome>> outcomes;
     int n = 0;
     for (const auto& c : cases) {
         const std::string socket = tmp / ("s" + std::to_string(++n));
-        UnhelpfulInstance running(socket, c.kind);
-        SingleInstance later(socket);
-        QElapsedTimer took;
-        took.start();
-        EXPECT_EQ(later.start(c.item), c.role) << c.what;
-        EXPECT_LT(took.elapsed(), 1000 + SingleInstance::kAnswerMs + 2000) << c.what;
+        running.push_back(std::make_unique<UnhelpfulInstance>(socket, c.kind));
+        outcomes.push_back(std::async(std::launch::async, [socket, item = c.item] {
+            SingleInstance later(socket);
+            QElapsedTimer took;
+            took.start();
+            const Role role = later.start(item);
+            return Outcome{role, took.elapsed()};
+        }));
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Outcome outcome = outcomes[i].get();
+        EXPECT_EQ(outcome.role, cases[i].role) << cases[i].what;
+        EXPECT_LT(outcome.tookMs, 1000 + SingleInstance::kAnswerMs + 2000) << cases[i].what;
     }
 }
 

@@ -7,6 +7,7 @@ root="$(cd "$here/../.." && pwd)"
 seconds=${1:-600}
 jobs=${2:-1}
 build=${SORVEK_FUZZ_BUILD_DIR:-$root/build-fuzz}
+"$root/scripts/setup" fuzz
 
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target state_readers_fuzzer
