@@ -34,10 +34,8 @@ while getopts "c:n:r:w:o:i:h" opt; do
 done
 
 TOOLS=bench/corpus
-for need in hyperfine gdu python3; do
-    command -v "$need" >/dev/null || { echo "missing $need: run scripts/setup bench" >&2; exit 2; }
-done
-[ -x /usr/bin/time ] || { echo "missing /usr/bin/time: run scripts/setup bench" >&2; exit 2; }
+# The tools it compares with are installed on first use.
+scripts/setup bench
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target scan_total >/dev/null

@@ -37,9 +37,8 @@ while getopts "n:r:d:sh" opt; do
     esac
 done
 
-for need in trash-put trash-empty python3; do
-    command -v "$need" >/dev/null || { echo "missing $need: run scripts/setup bench" >&2; exit 2; }
-done
+# The tools it compares with are installed on first use.
+scripts/setup bench
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target trash_total >/dev/null
