@@ -676,6 +676,17 @@ std::vector<std::string> treeOf(const std::string& folder) {
     return tree;
 }
 
+// What changed between two trees of treeOf, was added or went, shortened.
+std::vector<std::string> changesBetween(const std::vector<std::string>& before,
+                                        const std::vector<std::string>& after) {
+    std::vector<std::string> changed;
+    std::set_symmetric_difference(before.begin(), before.end(), after.begin(), after.end(),
+                                  std::back_inserter(changed));
+    for (std::string& line : changed)
+        line = line.substr(0, 160);
+    return changed;
+}
+
 // Run as the superuser with a user's HOME (sudo -E, su without -), the user's links are not
 // followed out of the home: a state folder or file that leads to something the home's owner
 // does not own is left alone (nothing there is written, renamed, set aside or created), with one
@@ -779,6 +790,169 @@ void giveAway(const std::string& folder, uid_t owner) {
                     QDirIterator::Subdirectories);
     while (it.hasNext())
         ::lchown(it.next().toStdString().c_str(), owner, owner);
+}
+
+// Every save a run makes at once: each store, the autostart and desktop entries, and the Trash
+// for a user's item in `itemFolder`. Whether every change was said to be saved, and the Trash.
+struct SaveAll {
+    bool saved = false;
+    std::optional<TrashDirectory> trash;
+    int trashError = 0;
+};
+
+SaveAll saveEverything(const std::string& itemFolder) {
+    const Date now = dateFromReferenceSeconds(800'000'000.0);
+    SaveAll result;
+    UsageHistoryStore::record(7, now + std::chrono::hours(24));
+    LargeFileBaselineStore::newFiles("/r", {"/r/a"});
+    RecentScansStore::add("/scanned", "scanned", 1, now);
+    CleanupHistoryStore::record(5, now);
+    CleanupExclusionsStore::add({"/ignored"});
+    Preferences::setValue(QStringLiteral("pref.round"), 1);
+    result.saved = PersistentStores::flushAll();
+    result.saved = LoginItem::registerExecutable("/opt/sorvek/sorvek") && result.saved;
+    result.saved =
+        DesktopEntry::install(QStringLiteral("org.example.sorvek"), "/opt/sorvek/sorvek") &&
+        result.saved;
+    UniqueFd parent(::open(itemFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (const auto id = FileIdentity::of(parent.get(), "item.txt"))
+        result.trash = TrashDirectory::forItem(parent.get(), *id, &result.trashError);
+    return result;
+}
+
+// Run as the superuser with a HOME (and XDG folders) as sudo -E leaves them, the home is the
+// run's own only when no other user could have changed the way to it. Where a user could (a
+// folder of theirs above the home, a link of theirs on the way, a folder on the way others may
+// write in without the sticky bit), whatever the way leads to is not the run's: the superuser's
+// own folder found there is left as it was (no state file set aside or replaced, no lock, no
+// Trash made), and the changes are not said to be saved.
+TEST_F(StateFileRecoveryTest, ARunAsTheSuperuserTakesAHomeAsItsOwnOnlyWhereNoUserCouldChangeTheWay) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to run as one with another user's way to the home";
+    const uid_t user = test::kUnprivilegedId;
+    struct Case {
+        const char* what;
+        // Makes the way below `top` (the superuser's); answers HOME. The superuser's folder
+        // the way leads to is `top`/mine.
+        std::function<std::string(const test::TempDir& top)> home;
+        bool own;
+    };
+    const auto linkTo = [](const std::string& link, const std::string& target, uid_t owner) {
+        return ::symlink(target.c_str(), link.c_str()) == 0 &&
+               ::lchown(link.c_str(), owner, owner) == 0;
+    };
+    const auto folder = [](const std::string& path, mode_t mode, uid_t owner, gid_t group) {
+        return ::mkdir(path.c_str(), 0700) == 0 && ::chown(path.c_str(), owner, group) == 0 &&
+               ::chmod(path.c_str(), mode) == 0;
+    };
+    const std::vector<Case> cases = {
+        {"the home a link in a folder of the user's",
+         [&](const test::TempDir& top) {
+             EXPECT_TRUE(folder(top / "user", 0755, user, user));
+             EXPECT_TRUE(linkTo(top / "user/home", top / "mine", user));
+             return top / "user/home";
+         },
+         false},
+        {"a link of the user's on the way",
+         [&](const test::TempDir& top) {
+             EXPECT_TRUE(linkTo(top / "way", top.path(), user));
+             return top / "way/mine";
+         },
+         false},
+        {"a folder on the way anyone may write in",
+         [&](const test::TempDir& top) {
+             EXPECT_TRUE(folder(top / "shared", 0777, 0, 0));
+             EXPECT_TRUE(linkTo(top / "shared/home", top / "mine", 0));
+             return top / "shared/home";
+         },
+         false},
+        {"a folder on the way the user's group may write in",
+         [&](const test::TempDir& top) {
+             EXPECT_TRUE(folder(top / "group", 0775, 0, user));
+             EXPECT_TRUE(linkTo(top / "group/home", top / "mine", 0));
+             return top / "group/home";
+         },
+         false},
+        {"a sticky folder anyone may write in, the link the superuser's",
+         [&](const test::TempDir& top) {
+             EXPECT_TRUE(folder(top / "sticky", 01777, 0, 0));
+             EXPECT_TRUE(linkTo(top / "sticky/home", top / "mine", 0));
+             return top / "sticky/home";
+         },
+         true},
+        {"the superuser's own way", [](const test::TempDir& top) { return top / "mine"; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir top;
+        const std::string mine = top.makeDir("mine");
+        const std::string home = c.home(top);
+        PlatformLayout::setCurrent(PlatformLayout::underHome(home, tmp / "root"));
+        resetStores();
+        const auto layout = PlatformLayout::current();
+        // The superuser's own state, which the way now leads to.
+        const std::string preferences = layout->configFolder() + "/preferences.json";
+        const std::string recent = dataFile("recent.json");
+        writeFile(preferences, R"({"pref.kept": 1})");
+        writeFile(recent, R"([{"path":"/kept","name":"kept","size":1,"date":0}])");
+        ASSERT_TRUE(QFileInfo(QString::fromStdString(mine + "/.config/Sorvek/preferences.json"))
+                        .isFile());
+        // The user's item, for the Trash.
+        const std::string item = top.writeFile("item.txt", "x");
+        ASSERT_EQ(::chown(item.c_str(), user, user), 0);
+        const std::vector<std::string> before = treeOf(mine);
+
+        SaveAll saved;
+        const std::string said = test::standardErrorOf([&] { saved = saveEverything(top.path()); });
+        resetStores();
+
+        if (c.own) {
+            EXPECT_TRUE(saved.saved);
+            EXPECT_TRUE(saved.trash.has_value()) << std::strerror(saved.trashError);
+            EXPECT_NE(fileText(recent).value_or("").find("/scanned"), std::string::npos);
+            EXPECT_EQ(said, "");
+            continue;
+        }
+        EXPECT_EQ(changesBetween(before, treeOf(mine)), std::vector<std::string>());
+        EXPECT_FALSE(saved.saved);
+        EXPECT_FALSE(saved.trash.has_value());
+        EXPECT_EQ(saved.trashError, EACCES);
+        EXPECT_EQ(fileText(item), "x");
+        EXPECT_NE(said.find(home), std::string::npos) << said;
+    }
+}
+
+// A state file in the user's home that is a link to a file the user owns, in a folder of the
+// superuser's: a run as the superuser follows it nowhere, as a write there (a new file, then a
+// rename) changes the superuser's folder.
+TEST_F(StateFileRecoveryTest, ARunAsTheSuperuserFollowsNoLinkToTheUsersFileInTheSuperusersFolder) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to run as one on another user's home";
+    const uid_t owner = test::kUnprivilegedId;
+    test::TempDir rootOwned;
+    std::vector<Store> all = stores();
+    std::erase_if(all, [](const Store& store) { return !store.holds; });
+    for (const Store& store : all) {
+        SCOPED_TRACE(store.file);
+        resetStores();
+        removeAll(tmp.path());
+        // The user's own file, kept in the superuser's folder.
+        const std::string target = rootOwned.writeFile(store.file, store.valid);
+        ASSERT_EQ(::chown(target.c_str(), owner, owner), 0);
+        const std::string path = pathOf(store);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(QString::fromStdString(path)).path()));
+        ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
+        giveAway(tmp.path(), owner);
+        const std::vector<std::string> before = treeOf(rootOwned.path());
+
+        bool changed = true;
+        const std::string said = test::standardErrorOf([&] { changed = store.change(1); });
+
+        EXPECT_EQ(changesBetween(before, treeOf(rootOwned.path())), std::vector<std::string>());
+        EXPECT_FALSE(changed);
+        EXPECT_NE(said.find(path + " leads to"), std::string::npos) << said;
+        ::unlink(path.c_str());
+    }
 }
 
 // The same run while the home's owner keeps exchanging the folders it writes in, or the file
@@ -900,12 +1074,8 @@ TEST_F(StateFileRecoveryTest, ALinkSwappedInDuringARunAsTheSuperuserRedirectsNoW
     ASSERT_EQ(swapped, "");
 
     // What changed there, or was added, or went.
-    std::vector<std::string> after = treeOf(rootOwned.path()), changed;
-    std::set_symmetric_difference(before.begin(), before.end(), after.begin(), after.end(),
-                                  std::back_inserter(changed));
-    for (std::string& line : changed)
-        line = line.substr(0, 160);
-    EXPECT_EQ(changed, std::vector<std::string>()) << rounds << " rounds";
+    EXPECT_EQ(changesBetween(before, treeOf(rootOwned.path())), std::vector<std::string>())
+        << rounds << " rounds";
     EXPECT_EQ(notOwnedBy(tmp.path(), owner), std::vector<std::string>()) << rounds << " rounds";
     // The entries written last, with every entry back in place, landed in the home.
     for (const std::string& file :
