@@ -23,6 +23,7 @@
 #include "support/WaitUntil.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QJsonDocument>
@@ -37,6 +38,7 @@
 #include <future>
 #include <grp.h>
 #include <sched.h>
+#include <poll.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -955,6 +957,59 @@ TEST_F(StateFileRecoveryTest, ARunAsTheSuperuserFollowsNoLinkToTheUsersFileInThe
     }
 }
 
+// The entries the owner exchanges with their ".swap" links, one a line.
+constexpr const char* kExchangedVariable = "SORVEK_TEST_EXCHANGED";
+
+// The home's owner, as user 65534: exchanges each entry named in kExchangedVariable with its
+// ".swap" link, again and again, says "exchanging" once every entry has been exchanged, stops
+// when standard input has something to read or ends, and puts every entry back. Says the fewest
+// exchanges of an entry; 0 when every exchange went through, 77 when it cannot switch users.
+int exchangeEntries() {
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(test::kUnprivilegedId) != 0 ||
+                             ::setuid(test::kUnprivilegedId) != 0))
+        return 77;
+    const QStringList names = qEnvironmentVariable(kExchangedVariable).split('\n');
+    std::vector<std::string> entries;
+    for (const QString& name : names)
+        entries.push_back(name.toStdString());
+    std::vector<long> exchanges(entries.size());
+    const auto exchange = [&](size_t i) {
+        if (::renameat2(AT_FDCWD, entries[i].c_str(), AT_FDCWD, (entries[i] + ".swap").c_str(),
+                        RENAME_EXCHANGE) != 0)
+            return false;
+        ++exchanges[i];
+        return true;
+    };
+    int failures = 0;
+    for (bool first = true;; first = false) {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (!exchange(i)) {
+                std::printf("cannot exchange %s: %s\n", entries[i].c_str(), std::strerror(errno));
+                ++failures;
+                break;
+            }
+        }
+        if (failures)
+            break;
+        if (first) {
+            std::printf("exchanging\n");
+            std::fflush(stdout);
+        }
+        pollfd told{STDIN_FILENO, POLLIN, 0};
+        if (::poll(&told, 1, 0) != 0)
+            break;
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (exchanges[i] % 2 != 0 && !exchange(i)) {
+            std::printf("cannot put back %s\n", entries[i].c_str());
+            ++failures;
+        }
+    }
+    std::printf("fewest exchanges %ld\n", *std::min_element(exchanges.begin(), exchanges.end()));
+    return failures == 0 ? 0 : 1;
+}
+const bool exchangeRole = test::registerChildRole("exchange-entries", &exchangeEntries);
+
 // The same run while the home's owner keeps exchanging the folders it writes in, or the file
 // itself, with a link to the superuser's of the same kind (renameat2 RENAME_EXCHANGE), so that
 // the way changes between any two steps of a write: no step lands in the superuser's folders,
@@ -1026,52 +1081,57 @@ TEST_F(StateFileRecoveryTest, ALinkSwappedInDuringARunAsTheSuperuserRedirectsNoW
         ASSERT_TRUE(fileText(file).has_value()) << file;
     const std::vector<std::string> before = treeOf(rootOwned.path());
 
-    // The owner, in a process of its own, for a second and a half; then every entry is back.
-    auto swapper = std::async(std::launch::async, [entries] {
-        std::string whyNot;
-        const auto said = test::runUnprivileged(
-            [&entries] {
-                std::vector<int> exchanges(entries.size());
-                const auto exchange = [&](size_t i) {
-                    if (::renameat2(AT_FDCWD, entries[i].c_str(), AT_FDCWD,
-                                    (entries[i] + ".swap").c_str(), RENAME_EXCHANGE) != 0)
-                        return false;
-                    ++exchanges[i];
-                    return true;
-                };
-                const auto until =
-                    std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-                while (std::chrono::steady_clock::now() < until) {
-                    for (size_t i = 0; i < entries.size(); ++i) {
-                        if (!exchange(i))
-                            return "cannot exchange " + entries[i] + ": " + std::strerror(errno);
-                    }
-                }
-                std::string out;
-                for (size_t i = 0; i < entries.size(); ++i) {
-                    if (exchanges[i] % 2 != 0 && !exchange(i))
-                        out += "cannot put back " + entries[i] + "\n";
-                }
-                return out;
-            },
-            &whyNot);
-        return said ? *said : "-" + whyNot;
-    });
+    // The owner, in a process of its own (this test program started again, so that nothing it
+    // does depends on the locks this process's threads hold): it exchanges the entries until
+    // told to stop, then puts every one back. The race lasts a number of save rounds, not a
+    // time, so that a slow machine races as much as a fast one.
+    constexpr int kRoundsInTheRace = 40;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QStringList entryList;
+    for (const std::string& entry : entries)
+        entryList << QString::fromStdString(entry);
+    env.insert(kExchangedVariable, entryList.join('\n'));
+    QProcess swapper;
+    swapper.setProcessEnvironment(env);
+    swapper.start(QCoreApplication::applicationFilePath(),
+                  {QString::fromStdString(test::childRoleArgument("exchange-entries"))});
+    ASSERT_TRUE(swapper.waitForStarted(60'000));
+    QByteArray swapperSaid;
+    QDeadlineTimer readyBy(60'000);
+    while (!swapperSaid.contains("exchanging\n") && swapper.state() == QProcess::Running &&
+           !readyBy.hasExpired()) {
+        swapper.waitForReadyRead(1000);
+        swapperSaid += swapper.readAllStandardOutput();
+    }
+    if (!swapperSaid.contains("exchanging\n")) {
+        swapper.kill();
+        swapper.waitForFinished(60'000);
+        if (swapper.exitStatus() == QProcess::NormalExit && swapper.exitCode() == 77)
+            GTEST_SKIP() << "cannot switch to user 65534";
+        FAIL() << "the exchanges never started: " << swapperSaid.toStdString()
+               << swapper.readAllStandardError().toStdString();
+    }
+    int roundsInTheRace = 0;
     const std::string said = test::standardErrorOf([&] {
-        while (swapper.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        for (; roundsInTheRace < kRoundsInTheRace; ++roundsInTheRace) {
             ++rounds;
             for (const Writer& writer : writers)
                 writer.write(rounds);
         }
+        swapper.closeWriteChannel();
+        swapper.waitForFinished(60'000);
         // And once more with every entry where it belongs.
         ++rounds;
         for (const Writer& writer : writers)
             writer.write(rounds);
     });
-    const std::string swapped = swapper.get();
-    if (swapped.starts_with("-"))
-        GTEST_SKIP() << swapped.substr(1);
-    ASSERT_EQ(swapped, "");
+    swapperSaid += swapper.readAllStandardOutput();
+    ASSERT_EQ(swapper.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(swapper.exitCode(), 0) << swapperSaid.toStdString();
+    // Every entry changed many times while the rounds ran: at least once a round.
+    const QByteArray counted = swapperSaid.mid(swapperSaid.indexOf("fewest exchanges "));
+    EXPECT_GE(counted.mid(17).trimmed().toLong(), kRoundsInTheRace) << swapperSaid.toStdString();
+    EXPECT_EQ(roundsInTheRace, kRoundsInTheRace);
 
     // What changed there, or was added, or went.
     EXPECT_EQ(changesBetween(before, treeOf(rootOwned.path())), std::vector<std::string>())
