@@ -3,8 +3,8 @@
 #include "Platform/PlatformLayout.h"
 #include "Utilities/SayOnce.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -100,8 +100,7 @@ bool makeFoldersAlong(const std::string& path, mode_t mode) {
 
 // A user other than the superuser and this run.
 void noteUser(std::vector<uid_t>& users, uid_t uid) {
-    if (uid != 0 && uid != ::geteuid() &&
-        std::find(users.begin(), users.end(), uid) == users.end())
+    if (uid != 0 && uid != ::geteuid() && std::find(users.begin(), users.end(), uid) == users.end())
         users.push_back(uid);
 }
 
@@ -171,7 +170,8 @@ std::optional<Way> openWay(const std::string& path) {
         }
         const struct stat& above = folders.back().st;
         const bool othersWrite = (above.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-        UniqueFd step(::openat(folders.back().fd.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        UniqueFd step(
+            ::openat(folders.back().fd.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         struct stat st {};
         if (!step) {
             if (errno != ENOENT)

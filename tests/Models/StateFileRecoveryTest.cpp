@@ -37,8 +37,8 @@
 #include <functional>
 #include <future>
 #include <grp.h>
-#include <sched.h>
 #include <poll.h>
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -828,7 +828,8 @@ SaveAll saveEverything(const std::string& itemFolder) {
 // write in without the sticky bit), whatever the way leads to is not the run's: the superuser's
 // own folder found there is left as it was (no state file set aside or replaced, no lock, no
 // Trash made), and the changes are not said to be saved.
-TEST_F(StateFileRecoveryTest, ARunAsTheSuperuserTakesAHomeAsItsOwnOnlyWhereNoUserCouldChangeTheWay) {
+TEST_F(StateFileRecoveryTest,
+       ARunAsTheSuperuserTakesAHomeAsItsOwnOnlyWhereNoUserCouldChangeTheWay) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs the superuser, to run as one with another user's way to the home";
     const uid_t user = test::kUnprivilegedId;
@@ -897,8 +898,8 @@ TEST_F(StateFileRecoveryTest, ARunAsTheSuperuserTakesAHomeAsItsOwnOnlyWhereNoUse
         const std::string recent = dataFile("recent.json");
         writeFile(preferences, R"({"pref.kept": 1})");
         writeFile(recent, R"([{"path":"/kept","name":"kept","size":1,"date":0}])");
-        ASSERT_TRUE(QFileInfo(QString::fromStdString(mine + "/.config/Sorvek/preferences.json"))
-                        .isFile());
+        ASSERT_TRUE(
+            QFileInfo(QString::fromStdString(mine + "/.config/Sorvek/preferences.json")).isFile());
         // The user's item, for the Trash.
         const std::string item = top.writeFile("item.txt", "x");
         ASSERT_EQ(::chown(item.c_str(), user, user), 0);
