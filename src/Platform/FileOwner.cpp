@@ -3,6 +3,7 @@
 #include "Platform/PlatformLayout.h"
 #include "Utilities/SayOnce.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -97,6 +98,123 @@ bool makeFoldersAlong(const std::string& path, mode_t mode) {
     return true;
 }
 
+// A user other than the superuser and this run.
+void noteUser(std::vector<uid_t>& users, uid_t uid) {
+    if (uid != 0 && uid != ::geteuid() && std::find(users.begin(), users.end(), uid) == users.end())
+        users.push_back(uid);
+}
+
+// Once per folder.
+void reportOpenWay(const std::string& path) {
+    sayOnce("Sorvek: other users can change the way to " + path +
+            "; running as another user, this run saves nothing there");
+}
+
+// The way from / to a folder, and who besides the superuser and this run could have changed it.
+struct Way {
+    UniqueFd fd; // O_PATH: the folder, or with `missing` the deepest one that exists
+    bool missing = false;
+    // The owners of the folders on the way (the folder itself included) and of its links.
+    std::vector<uid_t> others;
+    // A folder on the way that others may write in without the sticky bit (or, for a missing
+    // entry, at all): any user could have changed the way.
+    bool anyone = false;
+};
+
+std::vector<std::string> namesOf(const std::string& path) {
+    std::vector<std::string> names;
+    size_t at = 0;
+    while (at <= path.size()) {
+        const size_t next = std::min(path.find('/', at), path.size());
+        if (next > at)
+            names.push_back(path.substr(at, next - at));
+        at = next + 1;
+    }
+    return names;
+}
+
+// Opens `path` from / one step at a time, never letting the kernel follow a link: each step is
+// opened with O_NOFOLLOW and looked at with fstat, a link is read from what was opened and its
+// text taken in place of the step. Nothing, with errno set, when the way cannot be followed; a
+// missing entry ends it with `missing`.
+std::optional<Way> openWay(const std::string& path) {
+    std::string absolute = path;
+    if (absolute.empty() || absolute.front() != '/') {
+        char cwd[PATH_MAX];
+        if (!::getcwd(cwd, sizeof cwd))
+            return std::nullopt;
+        absolute = std::string(cwd) + "/" + absolute;
+    }
+    Way way;
+    struct Step {
+        UniqueFd fd;
+        struct stat st;
+    };
+    std::vector<Step> folders; // from / to where the way is
+    folders.push_back({UniqueFd(::open("/", kFolderFlags)), {}});
+    if (!folders.back().fd || ::fstat(folders.back().fd.get(), &folders.back().st) != 0)
+        return std::nullopt;
+    noteUser(way.others, folders.back().st.st_uid);
+    std::vector<std::string> names = namesOf(absolute);
+    std::reverse(names.begin(), names.end()); // taken from the back
+    int links = 0;
+    while (!names.empty()) {
+        const std::string name = std::move(names.back());
+        names.pop_back();
+        if (name == ".")
+            continue;
+        if (name == "..") {
+            if (folders.size() > 1)
+                folders.pop_back();
+            continue;
+        }
+        const struct stat& above = folders.back().st;
+        const bool othersWrite = (above.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+        UniqueFd step(
+            ::openat(folders.back().fd.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st {};
+        if (!step) {
+            if (errno != ENOENT)
+                return std::nullopt;
+            // Whoever may write there could make it meanwhile.
+            way.anyone = way.anyone || othersWrite;
+            way.missing = true;
+            way.fd = std::move(folders.back().fd);
+            return way;
+        }
+        if (::fstat(step.get(), &st) != 0)
+            return std::nullopt;
+        // The entry's owner may change what it holds (or, in a sticky folder, replace it);
+        // without the sticky bit, anyone who may write in the folder may replace it.
+        noteUser(way.others, st.st_uid);
+        if (othersWrite && !(above.st_mode & S_ISVTX))
+            way.anyone = true;
+        if (S_ISLNK(st.st_mode)) {
+            if (++links > 40) {
+                errno = ELOOP;
+                return std::nullopt;
+            }
+            char target[PATH_MAX];
+            const ssize_t length = ::readlinkat(step.get(), "", target, sizeof target - 1);
+            if (length <= 0)
+                return std::nullopt;
+            const std::string text(target, size_t(length));
+            if (text.front() == '/')
+                folders.resize(1);
+            std::vector<std::string> more = namesOf(text);
+            names.insert(names.end(), more.rbegin(), more.rend());
+            continue;
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            errno = ENOTDIR;
+            return std::nullopt;
+        }
+        folders.push_back({std::move(step), st});
+    }
+    way.fd = std::move(folders.back().fd);
+    return way;
+}
+
 std::optional<Folder> refuse(const std::string& path, bool* refused) {
     reportForeign(path);
     if (refused)
@@ -153,17 +271,44 @@ std::optional<Folder> openFolder(const std::string& path, bool create, mode_t mo
         if (start.empty() && !from.empty() && (folder == from || isBelow(folder, from)))
             start = from;
     }
-    struct stat st {};
-    if (!start.empty() && !home.empty() && privileged() && ::stat(home.c_str(), &st) == 0 &&
-        st.st_uid != ::geteuid()) {
-        const uid_t owner = st.st_uid;
-        // An XDG folder outside the home is the owner's to make: the way to it is not theirs.
-        UniqueFd startFd(::open(start.c_str(), kFolderFlags));
-        if (!startFd || ::fstat(startFd.get(), &st) != 0)
+    if (!start.empty() && privileged()) {
+        std::optional<Way> startWay = openWay(start);
+        if (!startWay)
             return std::nullopt;
-        if (st.st_uid != owner)
-            return refuse(start, refused);
-        return walk(std::move(startFd), start, folder, owner, create, mode, refused);
+        std::vector<uid_t> others = startWay->others;
+        bool anyone = startWay->anyone;
+        if (!home.empty() && start != home) {
+            // An XDG folder outside the home: whoever could change the way to the home (whose
+            // XDG folders these are) counts too.
+            const std::optional<Way> homeWay = openWay(home);
+            if (!homeWay)
+                return std::nullopt;
+            anyone = anyone || homeWay->anyone;
+            for (const uid_t uid : homeWay->others)
+                noteUser(others, uid);
+        }
+        if (anyone || others.size() > 1) {
+            reportOpenWay(start);
+            if (refused)
+                *refused = true;
+            errno = EACCES;
+            return std::nullopt;
+        }
+        if (!others.empty()) {
+            // Held to that user's files: the start is theirs to make and must be theirs.
+            const uid_t owner = others.front();
+            struct stat st {};
+            if (startWay->missing) {
+                errno = ENOENT;
+                return std::nullopt;
+            }
+            if (::fstat(startWay->fd.get(), &st) != 0)
+                return std::nullopt;
+            if (st.st_uid != owner)
+                return refuse(start, refused);
+            return walk(std::move(startWay->fd), start, folder, owner, create, mode, refused);
+        }
+        // Nobody else could change the way: this run's own folders.
     }
     if (create && !makeFoldersAlong(folder, mode))
         return std::nullopt;

@@ -37,15 +37,21 @@ struct Folder {
     bool allows(const struct stat& st) const { return !heldTo || st.st_uid == *heldTo; }
 };
 
-// The folder `path`, opened for writing in it. A run with privileges the home's owner lacks (the
-// superuser with a user's HOME) opens a folder below the home, or below an XDG folder outside
-// it, one step at a time from there, checking with fstat what each step opened: a link is
-// followed only to a folder the home's owner owns. A way that leads to anything else is refused:
-// said once on standard error, nothing with errno EACCES, and `*refused` set. Any other run (the
-// home's owner, an ordinary user whoever owns the home) can only write where it may already and
-// opens the path as it is. With `create`, missing folders are made (`mode` less the umask), each
-// owned like the folder it is made in; but not an XDG folder outside the home for a run held to
-// its owner's files. Nothing, with errno set, when the folder cannot be opened.
+// The folder `path`, opened for writing in it. A run with privileges other users lack (the
+// superuser with a user's HOME) first opens the way to the home, and to an XDG folder outside it,
+// from / one step at a time without letting the kernel follow a link, and notes who could have
+// changed it: the owners of every folder and link on the way, the folder itself included, and
+// anyone at all where a folder on the way is writable by others without the sticky bit. When
+// that is nobody but the superuser and this run, the folders are the run's own and it opens the
+// path as it is. When it is one other user, the home is that user's: the run goes on from the
+// folder it opened, one step at a time, checking with fstat what each step opened; a link is
+// followed only to a folder that user owns, and the folder the way starts at must be theirs.
+// When it is more than one user, or anyone, nothing is written there. A refused way is said once
+// on standard error; nothing with errno EACCES, and `*refused` set. Any other run (an ordinary
+// user, whoever owns the home) can only write where it may already and opens the path as it is.
+// With `create`, missing folders are made (`mode` less the umask), each owned like the folder it
+// is made in; but not the folder a way held to another user starts at. Nothing, with errno set,
+// when the folder cannot be opened.
 std::optional<Folder> openFolder(const std::string& path, bool create, mode_t mode = 0777,
                                  bool* refused = nullptr);
 

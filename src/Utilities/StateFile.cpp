@@ -402,6 +402,20 @@ bool setAside(const Place& place) {
     return false;
 }
 
+namespace {
+
+// The entries of the folder `folderFd`, read through a descriptor of their own: the folder's may
+// be an O_PATH one. Nothing, and nothing left open, when it cannot be listed.
+DIR* listingOf(int folderFd) {
+    UniqueFd listing(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    DIR* dir = listing ? ::fdopendir(listing.get()) : nullptr;
+    if (dir)
+        (void)listing.release(); // closedir closes it
+    return dir;
+}
+
+} // namespace
+
 bool keepCopyAside(const Place& place, const QByteArray& bytes) {
     if (!mayChange(place))
         return false;
@@ -409,8 +423,7 @@ bool keepCopyAside(const Place& place, const QByteArray& bytes) {
     if (place.folder) {
         const int folderFd = place.folder->fd.get();
         const std::string prefix = place.name + ".unreadable-";
-        UniqueFd listing(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (DIR* dir = listing ? ::fdopendir(listing.release()) : nullptr) {
+        if (DIR* dir = listingOf(folderFd)) {
             bool kept = false;
             while (const dirent* found = ::readdir(dir)) {
                 if (!std::string_view(found->d_name).starts_with(prefix))
@@ -502,8 +515,7 @@ void removeStaleTemporaries(const Place& place) {
         return;
     const int folderFd = entry->folder.fd.get();
     const std::string prefix = entry->name + std::string(kTemporaryInfix);
-    UniqueFd listing(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    DIR* dir = listing ? ::fdopendir(listing.release()) : nullptr;
+    DIR* dir = listingOf(folderFd);
     if (!dir)
         return;
     std::vector<std::string> stale;

@@ -23,6 +23,7 @@
 #include "support/WaitUntil.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QJsonDocument>
@@ -36,6 +37,7 @@
 #include <functional>
 #include <future>
 #include <grp.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -676,6 +678,17 @@ std::vector<std::string> treeOf(const std::string& folder) {
     return tree;
 }
 
+// What changed between two trees of treeOf, was added or went, shortened.
+std::vector<std::string> changesBetween(const std::vector<std::string>& before,
+                                        const std::vector<std::string>& after) {
+    std::vector<std::string> changed;
+    std::set_symmetric_difference(before.begin(), before.end(), after.begin(), after.end(),
+                                  std::back_inserter(changed));
+    for (std::string& line : changed)
+        line = line.substr(0, 160);
+    return changed;
+}
+
 // Run as the superuser with a user's HOME (sudo -E, su without -), the user's links are not
 // followed out of the home: a state folder or file that leads to something the home's owner
 // does not own is left alone (nothing there is written, renamed, set aside or created), with one
@@ -781,6 +794,223 @@ void giveAway(const std::string& folder, uid_t owner) {
         ::lchown(it.next().toStdString().c_str(), owner, owner);
 }
 
+// Every save a run makes at once: each store, the autostart and desktop entries, and the Trash
+// for a user's item in `itemFolder`. Whether every change was said to be saved, and the Trash.
+struct SaveAll {
+    bool saved = false;
+    std::optional<TrashDirectory> trash;
+    int trashError = 0;
+};
+
+SaveAll saveEverything(const std::string& itemFolder) {
+    const Date now = dateFromReferenceSeconds(800'000'000.0);
+    SaveAll result;
+    UsageHistoryStore::record(7, now + std::chrono::hours(24));
+    LargeFileBaselineStore::newFiles("/r", {"/r/a"});
+    RecentScansStore::add("/scanned", "scanned", 1, now);
+    CleanupHistoryStore::record(5, now);
+    CleanupExclusionsStore::add({"/ignored"});
+    Preferences::setValue(QStringLiteral("pref.round"), 1);
+    result.saved = PersistentStores::flushAll();
+    result.saved = LoginItem::registerExecutable("/opt/sorvek/sorvek") && result.saved;
+    result.saved =
+        DesktopEntry::install(QStringLiteral("org.example.sorvek"), "/opt/sorvek/sorvek") &&
+        result.saved;
+    UniqueFd parent(::open(itemFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (const auto id = FileIdentity::of(parent.get(), "item.txt"))
+        result.trash = TrashDirectory::forItem(parent.get(), *id, &result.trashError);
+    return result;
+}
+
+// Run as the superuser with a HOME (and XDG folders) as sudo -E leaves them, the home is the
+// run's own only when no other user could have changed the way to it. Where a user could (a
+// folder of theirs above the home, a link of theirs on the way, a folder on the way others may
+// write in without the sticky bit), whatever the way leads to is not the run's: the superuser's
+// own folder found there is left as it was (no state file set aside or replaced, no lock, no
+// Trash made), and the changes are not said to be saved.
+TEST_F(StateFileRecoveryTest,
+       ARunAsTheSuperuserTakesAHomeAsItsOwnOnlyWhereNoUserCouldChangeTheWay) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to run as one with another user's way to the home";
+    const uid_t user = test::kUnprivilegedId;
+    struct Case {
+        const char* what;
+        // Makes the way below `top` (the superuser's); answers HOME. The superuser's folder
+        // the way leads to is `top`/mine.
+        std::function<std::string(const test::TempDir& top)> home;
+        bool own;
+    };
+    const auto linkTo = [](const std::string& link, const std::string& target, uid_t owner) {
+        return ::symlink(target.c_str(), link.c_str()) == 0 &&
+               ::lchown(link.c_str(), owner, owner) == 0;
+    };
+    const auto folder = [](const std::string& path, mode_t mode, uid_t owner, gid_t group) {
+        return ::mkdir(path.c_str(), 0700) == 0 && ::chown(path.c_str(), owner, group) == 0 &&
+               ::chmod(path.c_str(), mode) == 0;
+    };
+    const std::vector<Case> cases = {
+        {"the home a link in a folder of the user's",
+         [&](const test::TempDir& top) {
+             EXPECT_TRUE(folder(top / "user", 0755, user, user));
+             EXPECT_TRUE(linkTo(top / "user/home", top / "mine", user));
+             return top / "user/home";
+         },
+         false},
+        {"a link of the user's on the way",
+         [&](const test::TempDir& top) {
+             EXPECT_TRUE(linkTo(top / "way", top.path(), user));
+             return top / "way/mine";
+         },
+         false},
+        {"a folder on the way anyone may write in",
+         [&](const test::TempDir& top) {
+             EXPECT_TRUE(folder(top / "shared", 0777, 0, 0));
+             EXPECT_TRUE(linkTo(top / "shared/home", top / "mine", 0));
+             return top / "shared/home";
+         },
+         false},
+        {"a folder on the way the user's group may write in",
+         [&](const test::TempDir& top) {
+             EXPECT_TRUE(folder(top / "group", 0775, 0, user));
+             EXPECT_TRUE(linkTo(top / "group/home", top / "mine", 0));
+             return top / "group/home";
+         },
+         false},
+        {"a sticky folder anyone may write in, the link the superuser's",
+         [&](const test::TempDir& top) {
+             EXPECT_TRUE(folder(top / "sticky", 01777, 0, 0));
+             EXPECT_TRUE(linkTo(top / "sticky/home", top / "mine", 0));
+             return top / "sticky/home";
+         },
+         true},
+        {"the superuser's own way", [](const test::TempDir& top) { return top / "mine"; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir top;
+        const std::string mine = top.makeDir("mine");
+        const std::string home = c.home(top);
+        PlatformLayout::setCurrent(PlatformLayout::underHome(home, tmp / "root"));
+        resetStores();
+        const auto layout = PlatformLayout::current();
+        // The superuser's own state, which the way now leads to.
+        const std::string preferences = layout->configFolder() + "/preferences.json";
+        const std::string recent = dataFile("recent.json");
+        writeFile(preferences, R"({"pref.kept": 1})");
+        writeFile(recent, R"([{"path":"/kept","name":"kept","size":1,"date":0}])");
+        ASSERT_TRUE(
+            QFileInfo(QString::fromStdString(mine + "/.config/Sorvek/preferences.json")).isFile());
+        // The user's item, for the Trash.
+        const std::string item = top.writeFile("item.txt", "x");
+        ASSERT_EQ(::chown(item.c_str(), user, user), 0);
+        const std::vector<std::string> before = treeOf(mine);
+
+        SaveAll saved;
+        const std::string said = test::standardErrorOf([&] { saved = saveEverything(top.path()); });
+        resetStores();
+
+        if (c.own) {
+            EXPECT_TRUE(saved.saved);
+            EXPECT_TRUE(saved.trash.has_value()) << std::strerror(saved.trashError);
+            EXPECT_NE(fileText(recent).value_or("").find("/scanned"), std::string::npos);
+            EXPECT_EQ(said, "");
+            continue;
+        }
+        EXPECT_EQ(changesBetween(before, treeOf(mine)), std::vector<std::string>());
+        EXPECT_FALSE(saved.saved);
+        EXPECT_FALSE(saved.trash.has_value());
+        EXPECT_EQ(saved.trashError, EACCES);
+        EXPECT_EQ(fileText(item), "x");
+        EXPECT_NE(said.find(home), std::string::npos) << said;
+    }
+}
+
+// A state file in the user's home that is a link to a file the user owns, in a folder of the
+// superuser's: a run as the superuser follows it nowhere, as a write there (a new file, then a
+// rename) changes the superuser's folder.
+TEST_F(StateFileRecoveryTest, ARunAsTheSuperuserFollowsNoLinkToTheUsersFileInTheSuperusersFolder) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to run as one on another user's home";
+    const uid_t owner = test::kUnprivilegedId;
+    test::TempDir rootOwned;
+    std::vector<Store> all = stores();
+    std::erase_if(all, [](const Store& store) { return !store.holds; });
+    for (const Store& store : all) {
+        SCOPED_TRACE(store.file);
+        resetStores();
+        removeAll(tmp.path());
+        // The user's own file, kept in the superuser's folder.
+        const std::string target = rootOwned.writeFile(store.file, store.valid);
+        ASSERT_EQ(::chown(target.c_str(), owner, owner), 0);
+        const std::string path = pathOf(store);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(QString::fromStdString(path)).path()));
+        ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
+        giveAway(tmp.path(), owner);
+        const std::vector<std::string> before = treeOf(rootOwned.path());
+
+        bool changed = true;
+        const std::string said = test::standardErrorOf([&] { changed = store.change(1); });
+
+        EXPECT_EQ(changesBetween(before, treeOf(rootOwned.path())), std::vector<std::string>());
+        EXPECT_FALSE(changed);
+        EXPECT_NE(said.find(path + " leads to"), std::string::npos) << said;
+        ::unlink(path.c_str());
+    }
+}
+
+// The entries the owner exchanges with their ".swap" links, one a line.
+constexpr const char* kExchangedVariable = "SORVEK_TEST_EXCHANGED";
+
+// The home's owner, as user 65534: exchanges each entry named in kExchangedVariable with its
+// ".swap" link, again and again, says "exchanging" once every entry has been exchanged, stops
+// when standard input has something to read or ends, and puts every entry back. Says the fewest
+// exchanges of an entry; 0 when every exchange went through, 77 when it cannot switch users.
+int exchangeEntries() {
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(test::kUnprivilegedId) != 0 ||
+                             ::setuid(test::kUnprivilegedId) != 0))
+        return 77;
+    const QStringList names = qEnvironmentVariable(kExchangedVariable).split('\n');
+    std::vector<std::string> entries;
+    for (const QString& name : names)
+        entries.push_back(name.toStdString());
+    std::vector<long> exchanges(entries.size());
+    const auto exchange = [&](size_t i) {
+        if (::renameat2(AT_FDCWD, entries[i].c_str(), AT_FDCWD, (entries[i] + ".swap").c_str(),
+                        RENAME_EXCHANGE) != 0)
+            return false;
+        ++exchanges[i];
+        return true;
+    };
+    int failures = 0;
+    for (bool first = true;; first = false) {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (!exchange(i)) {
+                std::printf("cannot exchange %s: %s\n", entries[i].c_str(), std::strerror(errno));
+                ++failures;
+                break;
+            }
+        }
+        if (failures)
+            break;
+        if (first) {
+            std::printf("exchanging\n");
+            std::fflush(stdout);
+        }
+        pollfd told{STDIN_FILENO, POLLIN, 0};
+        if (::poll(&told, 1, 0) != 0)
+            break;
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (exchanges[i] % 2 != 0 && !exchange(i)) {
+            std::printf("cannot put back %s\n", entries[i].c_str());
+            ++failures;
+        }
+    }
+    std::printf("fewest exchanges %ld\n", *std::min_element(exchanges.begin(), exchanges.end()));
+    return failures == 0 ? 0 : 1;
+}
+const bool exchangeRole = test::registerChildRole("exchange-entries", &exchangeEntries);
+
 // The same run while the home's owner keeps exchanging the folders it writes in, or the file
 // itself, with a link to the superuser's of the same kind (renameat2 RENAME_EXCHANGE), so that
 // the way changes between any two steps of a write: no step lands in the superuser's folders,
@@ -852,60 +1082,61 @@ TEST_F(StateFileRecoveryTest, ALinkSwappedInDuringARunAsTheSuperuserRedirectsNoW
         ASSERT_TRUE(fileText(file).has_value()) << file;
     const std::vector<std::string> before = treeOf(rootOwned.path());
 
-    // The owner, in a process of its own, for a second and a half; then every entry is back.
-    auto swapper = std::async(std::launch::async, [entries] {
-        std::string whyNot;
-        const auto said = test::runUnprivileged(
-            [&entries] {
-                std::vector<int> exchanges(entries.size());
-                const auto exchange = [&](size_t i) {
-                    if (::renameat2(AT_FDCWD, entries[i].c_str(), AT_FDCWD,
-                                    (entries[i] + ".swap").c_str(), RENAME_EXCHANGE) != 0)
-                        return false;
-                    ++exchanges[i];
-                    return true;
-                };
-                const auto until =
-                    std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-                while (std::chrono::steady_clock::now() < until) {
-                    for (size_t i = 0; i < entries.size(); ++i) {
-                        if (!exchange(i))
-                            return "cannot exchange " + entries[i] + ": " + std::strerror(errno);
-                    }
-                }
-                std::string out;
-                for (size_t i = 0; i < entries.size(); ++i) {
-                    if (exchanges[i] % 2 != 0 && !exchange(i))
-                        out += "cannot put back " + entries[i] + "\n";
-                }
-                return out;
-            },
-            &whyNot);
-        return said ? *said : "-" + whyNot;
-    });
+    // The owner, in a process of its own (this test program started again, so that nothing it
+    // does depends on the locks this process's threads hold): it exchanges the entries until
+    // told to stop, then puts every one back. The race lasts a number of save rounds, not a
+    // time, so that a slow machine races as much as a fast one.
+    constexpr int kRoundsInTheRace = 40;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QStringList entryList;
+    for (const std::string& entry : entries)
+        entryList << QString::fromStdString(entry);
+    env.insert(kExchangedVariable, entryList.join('\n'));
+    QProcess swapper;
+    swapper.setProcessEnvironment(env);
+    swapper.start(QCoreApplication::applicationFilePath(),
+                  {QString::fromStdString(test::childRoleArgument("exchange-entries"))});
+    ASSERT_TRUE(swapper.waitForStarted(60'000));
+    QByteArray swapperSaid;
+    QDeadlineTimer readyBy(60'000);
+    while (!swapperSaid.contains("exchanging\n") && swapper.state() == QProcess::Running &&
+           !readyBy.hasExpired()) {
+        swapper.waitForReadyRead(1000);
+        swapperSaid += swapper.readAllStandardOutput();
+    }
+    if (!swapperSaid.contains("exchanging\n")) {
+        swapper.kill();
+        swapper.waitForFinished(60'000);
+        if (swapper.exitStatus() == QProcess::NormalExit && swapper.exitCode() == 77)
+            GTEST_SKIP() << "cannot switch to user 65534";
+        FAIL() << "the exchanges never started: " << swapperSaid.toStdString()
+               << swapper.readAllStandardError().toStdString();
+    }
+    int roundsInTheRace = 0;
     const std::string said = test::standardErrorOf([&] {
-        while (swapper.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        for (; roundsInTheRace < kRoundsInTheRace; ++roundsInTheRace) {
             ++rounds;
             for (const Writer& writer : writers)
                 writer.write(rounds);
         }
+        swapper.closeWriteChannel();
+        swapper.waitForFinished(60'000);
         // And once more with every entry where it belongs.
         ++rounds;
         for (const Writer& writer : writers)
             writer.write(rounds);
     });
-    const std::string swapped = swapper.get();
-    if (swapped.starts_with("-"))
-        GTEST_SKIP() << swapped.substr(1);
-    ASSERT_EQ(swapped, "");
+    swapperSaid += swapper.readAllStandardOutput();
+    ASSERT_EQ(swapper.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(swapper.exitCode(), 0) << swapperSaid.toStdString();
+    // Every entry changed many times while the rounds ran: at least once a round.
+    const QByteArray counted = swapperSaid.mid(swapperSaid.indexOf("fewest exchanges "));
+    EXPECT_GE(counted.mid(17).trimmed().toLong(), kRoundsInTheRace) << swapperSaid.toStdString();
+    EXPECT_EQ(roundsInTheRace, kRoundsInTheRace);
 
     // What changed there, or was added, or went.
-    std::vector<std::string> after = treeOf(rootOwned.path()), changed;
-    std::set_symmetric_difference(before.begin(), before.end(), after.begin(), after.end(),
-                                  std::back_inserter(changed));
-    for (std::string& line : changed)
-        line = line.substr(0, 160);
-    EXPECT_EQ(changed, std::vector<std::string>()) << rounds << " rounds";
+    EXPECT_EQ(changesBetween(before, treeOf(rootOwned.path())), std::vector<std::string>())
+        << rounds << " rounds";
     EXPECT_EQ(notOwnedBy(tmp.path(), owner), std::vector<std::string>()) << rounds << " rounds";
     // The entries written last, with every entry back in place, landed in the home.
     for (const std::string& file :

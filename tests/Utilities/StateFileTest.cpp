@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <future>
 #include <map>
@@ -218,6 +219,42 @@ TEST(StateFileTest, ANetworkHomeWithoutRenameFlagsOrLocksStillKeepsWhatItCannotR
         EXPECT_EQ(text(StateFile::read(tmp / aside[0].toStdString())), "[1, 2");
         EXPECT_EQ(text(StateFile::read(tmp / aside[1].toStdString())), R"([1, "two", 3])");
     }
+}
+
+// A folder whose listing cannot be made (fdopendir refuses the descriptor, as when memory runs
+// out): the looks for stale new files and for a copy already kept go without, the writes go on,
+// and every descriptor opened for the listing is closed.
+TEST(StateFileTest, AListingThatCannotBeMadeLeavesNoDescriptorOpen) {
+    test::TempDir tmp;
+    const std::string lost = tmp.writeFile("lost.json", R"([1, "two", 3])");
+    std::string whyNot;
+    const auto said = test::runInChild(
+        [&] {
+            const auto openDescriptors = [] {
+                long count = 0;
+                if (DIR* dir = ::opendir("/proc/self/fd")) {
+                    while (const dirent* entry = ::readdir(dir))
+                        count += entry->d_name[0] != '.';
+                    ::closedir(dir);
+                }
+                return count;
+            };
+            // fdopendir asks the descriptor's flags before it allocates.
+            if (!test::failSystemCalls({{SYS_fcntl, ENOMEM, 1, 0, unsigned(F_GETFL)}}, &whyNot))
+                return std::string("-");
+            const long before = openDescriptors();
+            std::string saved;
+            for (int number = 4; number < 9; ++number)
+                saved += addNumber(lost, number) == StateFile::Saved::written ? "+" : "x";
+            return saved + " " + std::to_string(openDescriptors() - before);
+        },
+        &whyNot);
+    ASSERT_TRUE(said.has_value()) << whyNot;
+    if (said->starts_with("-"))
+        GTEST_SKIP() << whyNot;
+    EXPECT_EQ(*said, "+++++ 0");
+    EXPECT_EQ(text(StateFile::read(lost)), "[1,3,4,5,6,7,8]");
+    EXPECT_EQ(entries(tmp.path()).filter(".unreadable-").size(), 1);
 }
 
 // What is set aside takes a name of its own: a copy kept earlier under the name the clock gives

@@ -14,6 +14,9 @@ namespace sorvek::test {
 
 namespace {
 
+// Far beyond what any body takes, even under a sanitizer on a busy machine.
+constexpr unsigned kChildSeconds = 120;
+
 void writeAll(int fd, const std::string& text) {
     size_t done = 0;
     while (done < text.size()) {
@@ -45,6 +48,9 @@ std::optional<std::string> fork(const std::function<std::string()>& body, bool d
         return std::nullopt;
     }
     if (pid == 0) {
+        // A child forked while another thread held a lock it then needs (the allocator's, under a
+        // sanitizer) would wait for ever: it ends instead, and the test fails rather than hangs.
+        ::alarm(kChildSeconds);
         ::close(fds[0]);
         if (dropPrivileges && ::geteuid() == 0) {
             if (::setgroups(0, nullptr) != 0 || ::setgid(kUnprivilegedId) != 0 ||

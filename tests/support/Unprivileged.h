@@ -8,9 +8,13 @@ namespace sorvek::test {
 
 // Runs `body` in a forked child process and answers the text it returned, or nothing when the
 // child could not be set up (`whyNot` then says why: skip) or when the body crashed or threw
-// (that is recorded as a failure of the calling test, and `whyNot` says how it failed). Use it for what must not touch this process (mount
-// namespaces, user switches). The body must not use gtest assertions: it reports through the
-// text it returns, and the caller checks that.
+// (that is recorded as a failure of the calling test, and `whyNot` says how it failed). Use it for
+// what must not touch this process (mount namespaces, user switches). The body must not use gtest
+// assertions: it reports through the text it returns, and the caller checks that. The child is
+// forked, not started afresh: call it only where no other thread of this process may be at work
+// (pools drained, stores flushed), as the body may need a lock such a thread held at the fork; a
+// child that outlives two minutes is ended and counted a failure. A test that races threads against
+// a child starts a child role instead (support/ChildRole.h).
 std::optional<std::string> runInChild(const std::function<std::string()>& body,
                                       std::string* whyNot = nullptr);
 
