@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPromise>
