@@ -143,7 +143,9 @@ std::vector<QWidget*> tabRound(QWidget& window) {
 }
 
 // Presses the key on the focused widget; answers the entries of the menu it opens, which it
-// closes again (a menu may run its own event loop until then).
+// closes again (a menu may run its own event loop until then) once the window system has shown
+// it, as a user would: a menu gone before the window system's word that it took the keys
+// arrives would have that word hand them to a window no longer there.
 QStringList menuOfKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QStringList entries;
     bool opened = false;
@@ -151,7 +153,7 @@ QStringList menuOfKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     look.setInterval(10);
     QObject::connect(&look, &QTimer::timeout, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
+        if (!menu || QGuiApplication::focusWindow() != menu->windowHandle())
             return;
         for (QAction* action : menu->actions())
             if (!action->isSeparator())
