@@ -374,8 +374,9 @@ int quitWhileLoading() {
     const std::string options =
         "fd=" + std::to_string(fuse) + ",rootmode=40000,user_id=0,group_id=0";
     if (::mount("held", held.c_str(), "fuse", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
-        std::printf("cannot mount FUSE on %s: %s\n", held.c_str(), std::strerror(errno));
-        return errno == ENODEV ? kNoFuse : 3;
+        const int error = errno;
+        std::printf("cannot mount FUSE on %s: %s\n", held.c_str(), std::strerror(error));
+        return error == ENODEV ? kNoFuse : 3; // ENODEV: no FUSE in this kernel
     }
     const std::string picture = held + "/large.png";
     const std::string app = held + "/Held.app";
@@ -405,7 +406,8 @@ int quitWhileLoading() {
     // Post routines run in the reverse order of their adding: this one just before the drain.
     qAddPostRoutine([] {
         std::thread([] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the drain waits now
+            // A moment for the drain to begin waiting; a later start only keeps it waiting longer.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
             loadsLetGo = true;
             ::close(holdingFuse); // what waits on the file system fails with ENOTCONN
         }).detach();
