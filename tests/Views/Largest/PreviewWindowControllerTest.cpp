@@ -413,13 +413,21 @@ int quitWhileLoading() {
         }).detach();
     });
     std::atexit([] {
-        const std::vector<std::string> left = threadsNamed(QStringLiteral("app.sorvek."));
+        const bool waited = loadsLetGo;
+        // A thread the drain joined may still be ending (Qt's threads are detached): it is gone
+        // within moments, while one the drain left idle stays for its pool's expiry (10 s and
+        // more), so a wait of 5 s tells them apart.
+        std::vector<std::string> left;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!(left = threadsNamed(QStringLiteral("app.sorvek."))).empty() &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         for (const std::string& name : left)
             std::printf("still there: %s\n", name.c_str());
-        if (!loadsLetGo)
+        if (!waited)
             std::printf("the drain ended before the loads were let go\n");
         std::fflush(stdout);
-        std::_Exit(left.empty() && loadsLetGo ? 0 : 5);
+        std::_Exit(left.empty() && waited ? 0 : 5);
     });
     return 0;
 }
