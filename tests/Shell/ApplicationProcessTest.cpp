@@ -289,8 +289,15 @@ TEST_F(ApplicationProcessTest, ALaterStartAgainstAnInstanceThatDoesNotAnswerSays
     start(first, {});
     ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(path("run") + "/sorvek.socket"); }, 30000))
         << "the first instance never listened; " << server.report();
-    ASSERT_EQ(::kill(pid_t(first.processId()), SIGSTOP), 0);
-    const auto resume = qScopeGuard([&] { ::kill(pid_t(first.processId()), SIGCONT); });
+    // Its own id: a process that has ended answers 0, which kill() takes for the whole group,
+    // the tests running beside this one and their stopped lock holders among them.
+    const pid_t stopped = pid_t(first.processId());
+    ASSERT_GT(stopped, 0);
+    ASSERT_EQ(::kill(stopped, SIGSTOP), 0);
+    const auto resume = qScopeGuard([&] {
+        if (first.state() == QProcess::Running)
+            ::kill(stopped, SIGCONT);
+    });
 
     QProcessEnvironment english = env;
     for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
@@ -317,7 +324,7 @@ TEST_F(ApplicationProcessTest, ALaterStartAgainstAnInstanceThatDoesNotAnswerSays
 
     // Once it runs again, what those starts gave up on stays undone: a start that waits for the
     // answer is served after them, and only its folder is scanned.
-    ASSERT_EQ(::kill(pid_t(first.processId()), SIGCONT), 0);
+    ASSERT_EQ(::kill(stopped, SIGCONT), 0);
     QProcess later;
     start(later, {path("A")});
     ASSERT_TRUE(later.waitForFinished(20000));

@@ -16,8 +16,14 @@ StoppedLockHolder::StoppedLockHolder(const std::string& lockFile) {
         const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
             ::_exit(1);
-        ::kill(::getpid(), SIGSTOP);
-        ::_exit(0);
+        // Stopped until killed, whatever wakes it in between: in a suite's run the tests beside
+        // this one share its process group, where a SIGCONT meant for another process, or the
+        // SIGHUP and SIGCONT job control sends the stopped members of an orphaned group, lands.
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGHUP, &ignore, nullptr);
+        for (;;)
+            ::kill(::getpid(), SIGSTOP);
     }
     if (pid_ < 0)
         return;

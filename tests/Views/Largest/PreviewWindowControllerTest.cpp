@@ -29,10 +29,18 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace sorvek {
@@ -337,39 +345,102 @@ std::vector<std::string> threadsNamed(const QString& prefix) {
     return names;
 }
 
-// Quits while the pools outside the model's have loads running or queued: a preview of a large
-// picture, its file icon, an application's details and leftovers. Exit status 0 when, once the
-// application object has gone (before Qt's globals go), none of their threads remains.
+constexpr int kNoFuse = 77;
+constexpr const char* kLoadPools[] = {"app.sorvek.prev", "app.sorvek.file", "app.sorvek.app-",
+                                      "app.sorvek.app-"}; // thread names keep 15 characters
+// The descriptor of the file system that holds the loads; closing it lets them go.
+std::atomic<int> holdingFuse{-1};
+std::atomic<bool> loadsLetGo{false};
+
+// Quits while every pool outside the model's has a load running: a preview, a file icon, an
+// application's details and its leftovers, each of a file on a file system that answers nothing
+// until the test lets the loads go (they then fail at once, as on a mount that went away). They
+// are let go only once the application object is going, just before its pools are drained.
+// Exit status 0 when, after the drain, none of the pools' threads remains.
 int quitWhileLoading() {
-    const std::string picture = qEnvironmentVariable("SORVEK_TEST_PICTURE").toStdString();
-    const std::string folder = qEnvironmentVariable("SORVEK_TEST_FOLDER").toStdString();
+    // Mounts of its own, gone with the process.
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        std::printf("no mount namespace of its own: %s\n", std::strerror(errno));
+        return kNoFuse;
+    }
+    const int fuse = ::open("/dev/fuse", O_RDWR | O_CLOEXEC); // never read: nothing is answered
+    if (fuse < 0) {
+        std::printf("no FUSE: %s\n", std::strerror(errno));
+        return kNoFuse;
+    }
+    holdingFuse = fuse;
+    const std::string held = qEnvironmentVariable("SORVEK_TEST_FOLDER").toStdString();
+    const std::string options =
+        "fd=" + std::to_string(fuse) + ",rootmode=40000,user_id=0,group_id=0";
+    if (::mount("held", held.c_str(), "fuse", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
+        const int error = errno;
+        std::printf("cannot mount FUSE on %s: %s\n", held.c_str(), std::strerror(error));
+        return error == ENODEV ? kNoFuse : 3; // ENODEV: no FUSE in this kernel
+    }
+    const std::string picture = held + "/large.png";
+    const std::string app = held + "/Held.app";
     PreviewWindowController::shared().show(
         picture, [] {}, [] {});
     FileIcons::icon(picture, nullptr, [](LoadedIcon) {});
-    AppDetailsStore::details(folder);
-    AppLeftovers::plan(folder, nullptr);
+    AppDetailsStore::details(app);
+    AppLeftovers::plan(app, nullptr);
+    const bool allRunning = test::waitUntil([] {
+        std::vector<std::string> running = threadsNamed(QStringLiteral("app.sorvek."));
+        std::vector<std::string> expected(std::begin(kLoadPools), std::end(kLoadPools));
+        for (std::string& name : running)
+            name = name.substr(0, 15);
+        for (const std::string& prefix : expected) {
+            auto it = std::find_if(running.begin(), running.end(),
+                                   [&](const std::string& n) { return n.rfind(prefix, 0) == 0; });
+            if (it == running.end())
+                return false;
+            running.erase(it);
+        }
+        return true;
+    });
+    if (!allRunning) {
+        std::printf("not every pool started its load\n");
+        return 4;
+    }
+    // Post routines run in the reverse order of their adding: this one just before the drain.
+    qAddPostRoutine([] {
+        std::thread([] {
+            // A moment for the drain to begin waiting; a later start only keeps it waiting longer.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            loadsLetGo = true;
+            ::close(holdingFuse); // what waits on the file system fails with ENOTCONN
+        }).detach();
+    });
     std::atexit([] {
-        const std::vector<std::string> left = threadsNamed(QStringLiteral("app.sorvek."));
+        const bool waited = loadsLetGo;
+        // A thread the drain joined may still be ending (Qt's threads are detached): it is gone
+        // within moments, while one the drain left idle stays for its pool's expiry (10 s and
+        // more), so a wait of 5 s tells them apart.
+        std::vector<std::string> left;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!(left = threadsNamed(QStringLiteral("app.sorvek."))).empty() &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         for (const std::string& name : left)
             std::printf("still there: %s\n", name.c_str());
+        if (!waited)
+            std::printf("the drain ended before the loads were let go\n");
         std::fflush(stdout);
-        std::_Exit(left.empty() ? 0 : 5);
+        std::_Exit(left.empty() && waited ? 0 : 5);
     });
     return 0;
 }
 const bool quitRoleRegistered = test::registerChildRole("quit-while-loading", quitWhileLoading);
 
+// The pools' drain at quit waits for the loads that run then, however long they take within
+// its bound, and for no fixed time: the test holds them and lets them go.
 TEST_F(PreviewWindowControllerTest, QuitWaitsForTheLoadsOfEveryPool) {
-    QImage image(QSize(2400, 2400), QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
-    const std::string picture = files / "large.png";
-    ASSERT_TRUE(image.save(QString::fromStdString(picture)));
-
-    auto [status, output] = runRole("quit-while-loading",
-                                    {{"SORVEK_TEST_PICTURE", QString::fromStdString(picture)},
-                                     {"SORVEK_TEST_FOLDER", QString::fromStdString(files.path())}});
+    const std::string held = files.makeDir("held");
+    auto [status, output] =
+        runRole("quit-while-loading", {{"SORVEK_TEST_FOLDER", QString::fromStdString(held)}});
+    if (status == kNoFuse)
+        GTEST_SKIP() << output;
     EXPECT_EQ(status, 0) << output;
 }
 

@@ -6,6 +6,7 @@
 #include "Platform/SystemVolumeProbe.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "Utilities/StateFile.h"
 #include "Views/Kit/PopupPlacement.h"
 #include "Views/Settings/MenuBarContent.h"
 #include "Views/Settings/MenuBarPopover.h"
@@ -274,6 +275,9 @@ TEST_F(MenuBarContentTest, ViewCleanupLeavesAnIdleModelAlone) {
 // The popover is rebuilt on the main thread at every volume, breakdown, cleanup or recents
 // change and when it shows (which records a sample): with the history's lock held by a stopped
 // process, neither waits, and the weekly change counts the sample whose write is held up.
+// A call that waited would end no sooner than the lock's own wait (a write gives another
+// holder StateFile::kLockPatience, 2 s), which a busy machine only makes longer: the calls
+// together must end within one such wait, with the lock still held.
 TEST_F(MenuBarContentTest, ThePopoverNeverWaitsForTheHistorysLock) {
     using namespace std::chrono;
     const std::optional<VolumeInfo> boot = VolumeInfo::cachedBootVolume();
@@ -291,11 +295,15 @@ TEST_F(MenuBarContentTest, ThePopoverNeverWaitsForTheHistorysLock) {
     content.refresh();
     content.show();
     content.refresh();
-    EXPECT_LT(steady_clock::now() - started, milliseconds(500));
+    const auto answered = steady_clock::now() - started;
+    EXPECT_LT(answered, StateFile::kLockPatience)
+        << duration_cast<milliseconds>(answered).count() << " ms";
     const MenuBarPopover::Inputs& shown = content.popover()->inputs();
     EXPECT_EQ(shown.weeklyDelta, shown.usedBytes - weekAgo);
+    EXPECT_TRUE(holder.held());
     EXPECT_FALSE(exists(history));
     content.hide();
+    holder.release();
 }
 
 TEST(MenuBarContent, FindsTheCtrlCommaItemInSubmenusOnly) {

@@ -28,6 +28,7 @@
 #include "support/ModelTestKit.h"
 #include "support/ShownWindow.h"
 #include "support/TreeBuilder.h"
+#include "support/WaitUntil.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -142,7 +143,9 @@ std::vector<QWidget*> tabRound(QWidget& window) {
 }
 
 // Presses the key on the focused widget; answers the entries of the menu it opens, which it
-// closes again (a menu may run its own event loop until then).
+// closes again (a menu may run its own event loop until then) once the window system has shown
+// it, as a user would: a menu gone before the window system's word that it took the keys
+// arrives would have that word hand them to a window no longer there.
 QStringList menuOfKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QStringList entries;
     bool opened = false;
@@ -150,7 +153,7 @@ QStringList menuOfKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     look.setInterval(10);
     QObject::connect(&look, &QTimer::timeout, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
+        if (!menu || QGuiApplication::focusWindow() != menu->windowHandle())
             return;
         for (QAction* action : menu->actions())
             if (!action->isSeparator())
@@ -161,7 +164,7 @@ QStringList menuOfKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     });
     look.start();
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return opened; }, 2000)) << "no menu opened";
+    EXPECT_TRUE(waitUntil([&] { return opened; })) << "no menu opened";
     return entries;
 }
 
@@ -319,7 +322,7 @@ TEST_P(TabStopsTest, SidebarListsTakeTheArrowKeysAndReturn) {
 
     SidebarList* categories = sidebar->legendList();
     // The breakdown comes from a pool.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return categories->rows().size() == 2; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return categories->rows().size() == 2; }));
     ASSERT_EQ(tabTo(*view, [&](QWidget* w) { return w == categories; }), categories);
     auto active = [&] {
         auto* row = static_cast<LegendRow*>(ringed(categories));
@@ -330,11 +333,11 @@ TEST_P(TabStopsTest, SidebarListsTakeTheArrowKeysAndReturn) {
     EXPECT_EQ(ringed(categories), second);
     EXPECT_FALSE(active());
     QTest::keyClick(categories, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor(active, 2000));
+    EXPECT_TRUE(waitUntil(active));
     EXPECT_TRUE(categories->hasFocus());
     EXPECT_EQ(ringed(categories), categories->rows()[1]);
     QTest::keyClick(categories, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !active(); }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return !active(); }));
 
     SidebarList* items = sidebar->navList();
     ASSERT_EQ(tabTo(*view, [&](QWidget* w) { return w == items; }), items);
@@ -353,12 +356,10 @@ TEST_P(TabStopsTest, SidebarListsTakeTheArrowKeysAndReturn) {
     QTest::keyClick(items, Qt::Key_Return);
     EXPECT_EQ(model->focus(), docs);
     // The screen follows the model on the next turn.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            return !items->rows().empty() &&
-                   static_cast<NavRow*>(items->rows()[0])->node()->name() == "thesis.pdf";
-        },
-        2000));
+    EXPECT_TRUE(waitUntil([&] {
+        return !items->rows().empty() &&
+               static_cast<NavRow*>(items->rows()[0])->node()->name() == "thesis.pdf";
+    }));
     EXPECT_TRUE(items->hasFocus());
     EXPECT_EQ(ringed(items), items->rows()[0]);
 
@@ -470,7 +471,7 @@ TEST_P(TabStopsTest, StartPageInTheOrderOnScreen) {
         SCOPED_TRACE(rebuilt ? "built again" : "as opened");
         if (rebuilt)
             model->setRecentScans({older, old});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !content->recentSection()->isChecking(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return !content->recentSection()->isChecking(); }));
         QTest::qWait(50);
         EXPECT_TRUE(reaches(walk(), QStringLiteral("RecentRow")));
 
@@ -542,7 +543,7 @@ TEST_P(TabStopsTest, ARecentScanOpensFromTheKeys) {
         show(true, {1000, 900});
         auto* recent = view->findChild<RecentSection*>();
         ASSERT_TRUE(recent);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !recent->isChecking(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return !recent->isChecking(); }));
         auto* disk = view->findChild<PrimaryActions*>()->volumeButton();
         QObject::disconnect(disk, &QAbstractButton::clicked, nullptr, nullptr);
         QSignalSpy diskPressed(disk, &QAbstractButton::clicked);
@@ -621,8 +622,17 @@ TEST_P(TabStopsTest, TheMenuKeysOpenTheFocusedItemsMenu) {
             ASSERT_TRUE(tabTo(*view, place.stop));
             QWidget* focused = QApplication::focusWidget();
             EXPECT_EQ(menuOfKey(key, Qt::KeyboardModifiers(modifiers)), place.entries);
-            EXPECT_FALSE(QApplication::activePopupWidget());
-            EXPECT_EQ(QApplication::focusWidget(), focused);
+            // The window takes the keys back from the closed menu on a later turn of the loop.
+            EXPECT_TRUE(waitUntil(
+                [&] {
+                    return !QApplication::activePopupWidget() &&
+                           QApplication::focusWidget() == focused;
+                },
+                5000))
+                << "the focus is on "
+                << (QApplication::focusWidget()
+                        ? describe(QApplication::focusWidget()).toStdString()
+                        : "nothing");
             view.reset();
         }
 }
@@ -680,7 +690,7 @@ TEST_P(TabStopsTest, CleanupCardsTakeTheKeys) {
 
     ASSERT_EQ(tabTo(*view, [&](QWidget* w) { return w == card->checkBox(); }), card->checkBox());
     QTest::keyClick(card->checkBox(), Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return card->selection() == Selection::all; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return card->selection() == Selection::all; }));
     EXPECT_TRUE(card->checkBox()->hasFocus());
 
     ASSERT_EQ(tabTo(*view, [&](QWidget* w) { return w == card->summaryArea(); }),
@@ -689,7 +699,7 @@ TEST_P(TabStopsTest, CleanupCardsTakeTheKeys) {
     EXPECT_TRUE(card->isExpanded());
     // The page has its new height before Tab goes on.
     FoldPanel* fold = card->itemFold();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fold->height() == fold->sizeHint().height(); }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return fold->height() == fold->sizeHint().height(); }));
     ASSERT_EQ(card->rows().size(), 4u);
     // The lines come right after the summary.
     ItemRow* first = card->rows()[0];
@@ -697,7 +707,7 @@ TEST_P(TabStopsTest, CleanupCardsTakeTheKeys) {
     QWidget* line = QApplication::focusWidget();
     ASSERT_TRUE(line && first->isAncestorOf(line));
     QTest::keyClick(line, Qt::Key_Space);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return card->selection() == Selection::partial; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return card->selection() == Selection::partial; }));
     EXPECT_TRUE(line->hasFocus());
 
     // The application's leftover lines follow its own line, also once built again.
@@ -706,11 +716,10 @@ TEST_P(TabStopsTest, CleanupCardsTakeTheKeys) {
     card->refreshPlans();
     ASSERT_EQ(appRow->leftoverRows().size(), 2u);
     QWidget* second = appRow->leftoverRows()[1];
-    ASSERT_TRUE(QTest::qWaitFor([&] { return second->isVisible(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return second->isVisible(); }));
     ASSERT_EQ(tabTo(*view, [&](QWidget* w) { return w == second; }), second);
     QTest::keyClick(second, Qt::Key_Return);
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return model->deselectedLeftovers().contains(support.url); }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return model->deselectedLeftovers().contains(support.url); }));
     EXPECT_FALSE(model->deselectedLeftovers().contains(prefs.url));
     EXPECT_TRUE(second->hasFocus());
     EXPECT_TRUE(FocusRing::shows(second));
@@ -930,7 +939,7 @@ TEST_P(DialogTabStopsTest, EveryStopShowsItsRing) {
         QTimer::singleShot(0, &dialog, [&] { QTest::keyClick(&dialog, Qt::Key_Escape); });
         EXPECT_EQ(dialog.run(), cancel) << "Esc does not cancel";
         // The keys go back to the window it came from.
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window, 1000));
+        EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &window; }));
     }
 }
 
