@@ -6,6 +6,7 @@
 #include "ViewModels/ModelInteraction.h"
 #include "ViewModels/PreviewPresenter.h"
 #include "ViewModels/SorvekModel.h"
+#include "support/TreeBuilder.h"
 #include "support/WaitUntil.h"
 
 #include <QCoreApplication>
@@ -149,6 +150,25 @@ protected:
     std::shared_ptr<RecordingPreview> preview;
     std::unique_ptr<SorvekModel> model;
 };
+
+// A loaded result of two folders and four large files under /data/root, as the window tests
+// show it: Movies (trip.mov, wedding.mov) and Docs (thesis.pdf, notes.txt).
+inline NodeRef loadMoviesAndDocs(SorvekModel& model) {
+    constexpr int64_t mb = 1'000'000;
+    TreeBuilder tree("/data/root");
+    FileNode* movies = tree.folder(tree.root(), "Movies");
+    FileNode* docs = tree.folder(tree.root(), "Docs");
+    tree.file(movies, "trip.mov", 900 * mb);
+    tree.file(movies, "wedding.mov", 700 * mb);
+    tree.file(docs, "thesis.pdf", 300 * mb);
+    tree.file(docs, "notes.txt", 120 * mb);
+    NodeRef root = tree.finish();
+    model.setRoot(root);
+    model.setScanRootURL(std::string("/data/root"));
+    model.setPhase(SorvekModel::Phase::loaded);
+    model.setLargestFiles(SorvekModel::largestFiles(root, 100, {}, dateNow(), [] { return false; }));
+    return root;
+}
 
 } // namespace test
 } // namespace sorvek

@@ -17,7 +17,7 @@
 
 #include "Views/Shell/LaunchedAppTest.h"
 #include "support/ShownWindow.h"
-#include "support/TreeBuilder.h"
+#include "support/ModelTestKit.h"
 #include "support/WaitUntil.h"
 
 #include <QApplication>
@@ -52,19 +52,7 @@ protected:
         main = delegate->mainWindow();
         ASSERT_TRUE(main);
         model = &main->model();
-        TreeBuilder tree("/data/root");
-        FileNode* movies = tree.folder(tree.root(), "Movies");
-        FileNode* docs = tree.folder(tree.root(), "Docs");
-        tree.file(movies, "trip.mov", 900 * MB);
-        tree.file(movies, "wedding.mov", 700 * MB);
-        tree.file(docs, "thesis.pdf", 300 * MB);
-        tree.file(docs, "notes.txt", 120 * MB);
-        root = tree.finish();
-        model->setRoot(root);
-        model->setScanRootURL(std::string("/data/root"));
-        model->setPhase(SorvekModel::Phase::loaded);
-        model->setLargestFiles(
-            SorvekModel::largestFiles(root, 100, {}, dateNow(), [] { return false; }));
+        root = test::loadMoviesAndDocs(*model);
     }
 
     void showMain() {

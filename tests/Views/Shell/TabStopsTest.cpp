@@ -27,7 +27,6 @@
 #include "Views/Start/RecentSection.h"
 #include "support/ModelTestKit.h"
 #include "support/ShownWindow.h"
-#include "support/TreeBuilder.h"
 #include "support/WaitUntil.h"
 
 #include <QAbstractButton>
@@ -198,19 +197,7 @@ protected:
     }
 
     void loadTree() {
-        TreeBuilder tree("/data/root");
-        FileNode* movies = tree.folder(tree.root(), "Movies");
-        FileNode* docs = tree.folder(tree.root(), "Docs");
-        tree.file(movies, "trip.mov", 900 * MB);
-        tree.file(movies, "wedding.mov", 700 * MB);
-        tree.file(docs, "thesis.pdf", 300 * MB);
-        tree.file(docs, "notes.txt", 120 * MB);
-        root = tree.finish();
-        model->setRoot(root);
-        model->setScanRootURL(std::string("/data/root"));
-        model->setPhase(SorvekModel::Phase::loaded);
-        model->setLargestFiles(
-            SorvekModel::largestFiles(root, 100, {}, dateNow(), [] { return false; }));
+        root = test::loadMoviesAndDocs(*model);
     }
 
     ContentView& show(bool onboarded = true, QSize size = {1000, 700}) {
