@@ -135,8 +135,7 @@ void SorvekModel::finishScan(NodeRef scannedRoot) {
     refreshLargestFiles();
 }
 
-ScanProgress SorvekModel::finalProgress(ScanProgress last, bool gaveTree,
-                                        const std::string& root) {
+ScanProgress SorvekModel::finalProgress(ScanProgress last, bool gaveTree, const std::string& root) {
     if (gaveTree || last.unreadableDirectories >= 1)
         return last;
     last.unreadableDirectories = 1;

@@ -8,9 +8,9 @@ namespace sorvek {
 
 class SorvekModel;
 
-// Disk access (nothing to check on Linux), clearing the recent list, the application's data folder and the reset of
-// every setting (after a confirmation; the recent list, the ignored paths and the data files
-// stay).
+// Disk access (nothing to check on Linux), clearing the recent list, the application's data folder
+// and the reset of every setting (after a confirmation; the recent list, the ignored paths and the
+// data files stay).
 class AdvancedSettings : public SettingsTab {
 public:
     explicit AdvancedSettings(SorvekModel& model, QWidget* parent = nullptr);
