@@ -833,7 +833,7 @@
     </message>
     <message>
         <source>未授予完整磁盘访问</source>
-        <translation>未获得访问权限</translation>
+        <translation type="vanished">未获得访问权限</translation>
     </message>
     <message>
         <source>恢复所有默认设置？</source>
@@ -2619,6 +2619,10 @@
     </message>
     <message>
         <source>这个文件夹位于系统的虚拟文件系统上（如 /proc、/sys）：里面的内容由系统即时生成，不占用磁盘空间，扫描不计入这类文件系统。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无需检查</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

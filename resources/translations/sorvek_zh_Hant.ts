@@ -849,7 +849,7 @@
     </message>
     <message>
         <source>未授予完整磁盘访问</source>
-        <translation>未取得存取權限</translation>
+        <translation type="vanished">未取得存取權限</translation>
     </message>
     <message>
         <source>恢复所有默认设置？</source>
@@ -2620,6 +2620,10 @@
     <message>
         <source>这个文件夹位于系统的虚拟文件系统上（如 /proc、/sys）：里面的内容由系统即时生成，不占用磁盘空间，扫描不计入这类文件系统。</source>
         <translation>這個資料夾位於系統的虛擬檔案系統上（如 /proc、/sys）：裡面的內容由系統即時產生，不佔用磁碟空間，掃描不計入這類檔案系統。</translation>
+    </message>
+    <message>
+        <source>无需检查</source>
+        <translation>無需檢查</translation>
     </message>
 </context>
 </TS>

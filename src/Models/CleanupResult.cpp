@@ -26,7 +26,6 @@ bool CleanupResult::markLeftTrash(size_t index, LocalText reason, bool restored)
     if (!restored)
         return true;
     item.restored = true;
-    usedAfter = std::min(usedAfter + std::max<int64_t>(item.removedBytes, 0), usedBefore);
     const auto less = [](int64_t from, int64_t by) {
         return std::max<int64_t>(from - std::max<int64_t>(by, 0), 0);
     };

@@ -22,9 +22,6 @@ struct TrashedItem {
     std::string originalPath;
     // Its row among the receipt's details; -1: none.
     int detail = -1;
-    // The scanned tree's bytes its move took off the receipt's "after" estimate (what came
-    // along inside it included): what that estimate gets back when the item is restored.
-    int64_t removedBytes = 0;
     // What its move added to the receipt's moved bytes (and its detail row's) and file count:
     // what they give back when it is restored.
     int64_t movedBytes = 0;

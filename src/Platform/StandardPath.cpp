@@ -2,6 +2,8 @@
 
 #include "Utilities/TextSplit.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -44,6 +46,13 @@ std::optional<std::string> canonicalPath(const std::string& path) {
     if (!resolved)
         return std::nullopt;
     return std::string(resolved.get());
+}
+
+std::string throughLastLink(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    return canonicalPath(path).value_or(path);
 }
 
 } // namespace sorvek

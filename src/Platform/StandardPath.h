@@ -20,4 +20,9 @@ std::string standardizedPath(std::string_view path);
 // component does not exist or cannot be looked up.
 std::optional<std::string> canonicalPath(const std::string& path);
 
+// Where a path leads when its last component is a symbolic link: the canonical path of what
+// the link leads to (the path as given when that cannot be worked out); any other path as
+// given. A folder named through a link is then looked at, and kept, where it really is.
+std::string throughLastLink(const std::string& path);
+
 } // namespace sorvek

@@ -5,14 +5,18 @@
 #include "Models/AppInfo.h"
 #include "Models/AppMetadata.h"
 #include "Models/TreeSearch.h"
+#include "Platform/StandardPath.h"
 #include "Scanner/DiskScanner.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "ViewModels/ModelInteraction.h"
+#include "ViewModels/SorvekModel.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/DiskTreemap.h"
 #include "Views/Kit/FileIcons.h"
 #include "Views/Result/ResultController.h"
 #include "Views/Result/ResultScreen.h"
+#include "Views/Shell/EmptyResultView.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +25,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <unordered_map>
+
+#include <sys/stat.h>
 
 namespace sorvek {
 
@@ -70,6 +77,23 @@ int64_t gigabytes(double gb) {
 
 CategoryAmount amount(StorageCategory category, double gb) {
     return {category, gigabytes(gb)};
+}
+
+// The page the window shows after a scan with nothing to show.
+int renderEmptyResult(const ScanProgress& progress, const QString& output) {
+    ModelServices services;
+    services.interaction = std::make_shared<SilentModelInteraction>();
+    SorvekModel model(std::move(services));
+    model.setProgress(progress);
+    model.setPhase(SorvekModel::Phase::empty);
+    RenderFrame frame;
+    Appearance::force(&frame, ColorScheme::light);
+    auto* layout = new QVBoxLayout(&frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* page = new EmptyResultView(model, &frame);
+    layout->addWidget(page);
+    RenderTest::printLine(page->explanationText());
+    return RenderTest::render(frame, kScreenSize, output);
 }
 
 } // namespace
@@ -122,12 +146,25 @@ int RenderTest::runDashboardScan(const std::string& path, const QString& output)
     const QString shown =
         QDir::cleanPath(QFileInfo(QString::fromStdString(path)).absoluteFilePath());
     printLine(Lf("扫描并渲染仪表盘：%@ → %@", {shown, output}));
+    // The folder as the window takes it: named through a link, the folder the link leads to.
+    const std::string folder = throughLastLink(QFile::encodeName(shown).toStdString());
     DiskScanner scanner(std::nullopt, false, false, {}, {}, true);
-    const NodeRef root = scanner.scan(QFile::encodeName(shown).toStdString());
-    if (!root) {
+    std::mutex lastLock;
+    ScanProgress last;
+    scanner.onProgress = [&](ScanProgress snapshot) {
+        const std::lock_guard hold(lastLock);
+        if (!last.isFinal)
+            last = std::move(snapshot);
+    };
+    const NodeRef root = scanner.scan(folder);
+    struct stat st {};
+    if (!root && ::lstat(folder.c_str(), &st) != 0) {
         printLine(L("❌ 扫描失败"));
         return 1;
     }
+    // Nothing to show: the page the window shows then, with its reason.
+    if (!root || root->size() < 1)
+        return renderEmptyResult(SorvekModel::finalProgress(last, bool(root), folder), output);
     const std::vector<CategoryAmount> breakdown = StorageCategory::breakdown(*root);
     QString crumbName = root->displayName();
     if (crumbName.isEmpty())

@@ -373,6 +373,10 @@ public:
     // The folder chooser, then a scan of the chosen folder.
     void chooseFolder();
     QString scanTargetName() const;
+    // The progress a finished scan of `root` leaves, from its `last` snapshot: one that gave no
+    // tree read nothing at its root (gone, or closed to us) and says so, never that the folder
+    // is empty.
+    static ScanProgress finalProgress(ScanProgress last, bool gaveTree, const std::string& root);
 
     static ScanSetup scanSetup(const std::string& rootPath);
     static ForeignVolumes foreignVolumesToSkip(const std::string& scanRoot);

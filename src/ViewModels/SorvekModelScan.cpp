@@ -39,8 +39,11 @@ bool isDirectory(const std::string& path) {
 // ---- Starting, cancelling and finishing -------------------------------------------------------
 
 void SorvekModel::startScan(const std::string& requested, bool force) {
-    // One spelling per folder, so the cache and the recent scans keep one entry for it.
-    const std::string path = requested.starts_with('/') ? standardizedPath(requested) : requested;
+    // One spelling per folder, so the cache and the recent scans keep one entry for it; a
+    // folder named through a link is the folder the link leads to (/proc/self is a folder of
+    // /proc, not an unreadable link).
+    const std::string path =
+        requested.starts_with('/') ? throughLastLink(standardizedPath(requested)) : requested;
     if (isCleaning_) {
         interaction_->beep();
         return;
@@ -107,16 +110,8 @@ void SorvekModel::startScan(const std::string& requested, bool force) {
 }
 
 void SorvekModel::finishScan(NodeRef scannedRoot) {
-    if (!scannedRoot && progress_.unreadableDirectories < 1) {
-        // Nothing at the root could be read (it is gone, or closed to us): say so, never that
-        // the folder is empty.
-        ScanProgress unreadable = progress_;
-        unreadable.unreadableDirectories = 1;
-        if (unreadable.unreadableSamples.empty() && scanRootURL_)
-            unreadable.unreadableSamples.push_back(*scanRootURL_);
-        unreadable.isFinal = true;
-        setProgress(std::move(unreadable));
-    }
+    if (!scannedRoot && progress_.unreadableDirectories < 1)
+        setProgress(finalProgress(progress_, false, scanRootURL_.value_or(std::string())));
     if (!scannedRoot || scannedRoot->size() < 1) {
         // No result: nothing may go on showing the last one's categories (the tray popover).
         refreshCategoryBreakdown();
@@ -138,6 +133,16 @@ void SorvekModel::finishScan(NodeRef scannedRoot) {
     analyzeCleanup();
     refreshCategoryBreakdown();
     refreshLargestFiles();
+}
+
+ScanProgress SorvekModel::finalProgress(ScanProgress last, bool gaveTree, const std::string& root) {
+    if (gaveTree || last.unreadableDirectories >= 1)
+        return last;
+    last.unreadableDirectories = 1;
+    if (last.unreadableSamples.empty() && !root.empty())
+        last.unreadableSamples.push_back(root);
+    last.isFinal = true;
+    return last;
 }
 
 void SorvekModel::cancelScan() {

@@ -358,7 +358,6 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
                 detail = details.insert(details.end(), Group{&job, details.size()});
             detail->bytes += size;
             ++detail->items;
-            const int64_t removedBefore = removedBytes;
             const int64_t filesBefore = fileCount;
             std::optional<size_t> tracked;
             if (!outcome.note.isEmpty()) {
@@ -390,7 +389,6 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
             takeCovered(i, !isLink(job));
             if (tracked) {
                 TrashedItem& item = trashedItems[*tracked];
-                item.removedBytes = removedBytes - removedBefore;
                 item.movedBytes = size;
                 item.fileCount = fileCount - filesBefore;
             }

@@ -90,34 +90,31 @@ TEST(CleanupResultTest, SecondAttemptReplacesFailuresAndAddsToTotals) {
     EXPECT_EQ(r.permanentlyDeletedCount, 2);
 }
 
-// Items found gone from the Trash before any deletion: a restored one is back in the scanned
-// folder, so the "after" estimate takes it in again (once, and never above "before"); one gone
-// elsewhere freed its space. A detail row counts as gone only when all it moved is gone.
+// Items found gone from the Trash before any deletion. The "after" estimate stays what the
+// cleanup left in the scanned tree, the figure the result shows until a rescan, whether an item
+// was restored or went elsewhere. A detail row counts as gone only when all it moved is gone.
 TEST(CleanupResultTest, ItemsThatLeftTheTrashLeaveTheFiguresAndTheirRows) {
     CleanupResult r = receipt();
     r.usedBefore = 1000;
     r.usedAfter = 877;
     r.details = {{"caches", 120, 2}, {"logs", 3, 1}};
     const int rows[] = {0, 0, 1};
-    for (size_t i = 0; i < r.trashedItems.size(); ++i) {
+    for (size_t i = 0; i < r.trashedItems.size(); ++i)
         r.trashedItems[i].detail = rows[i];
-        r.trashedItems[i].removedBytes = r.trashedItems[i].request.size;
-    }
     EXPECT_TRUE(r.markLeftTrash(0, "restored", true));
     EXPECT_FALSE(r.markLeftTrash(0, "restored", true)); // already known
-    EXPECT_EQ(r.usedAfter, 977);
+    EXPECT_EQ(r.usedAfter, 877);
     EXPECT_EQ(r.itemsInTrash(), 2);
     EXPECT_FALSE(r.detailLeftTrash(0)); // "b" of the same row is still there
     EXPECT_TRUE(r.markLeftTrash(1, "emptied", false));
-    EXPECT_EQ(r.usedAfter, 977);
+    EXPECT_EQ(r.usedAfter, 877);
     EXPECT_TRUE(r.detailLeftTrash(0));
     EXPECT_FALSE(r.detailLeftTrash(1));
     EXPECT_FALSE(r.markLeftTrash(7, "none", true));
 
-    // However large what comes back, "after" never passes "before".
-    r.trashedItems[2].removedBytes = 5000;
     EXPECT_TRUE(r.markLeftTrash(2, "restored", true));
-    EXPECT_EQ(r.usedAfter, 1000);
+    EXPECT_EQ(r.usedAfter, 877);
+    EXPECT_EQ(r.usedBefore, 1000);
     EXPECT_TRUE(r.detailLeftTrash(1));
     EXPECT_EQ(r.itemsInTrash(), 0);
 }

@@ -211,6 +211,41 @@ TEST(ResultRendersTest, RealDashboardListsTheTopItemsOrFailsWithoutAFile) {
     EXPECT_FALSE(QFile::exists(none));
 }
 
+// A folder with nothing to show renders the page the window shows for it, and ends 0: on a
+// pseudo file system (/proc, and /proc/self, a link into it) the reason scans leave it out; an
+// empty folder, also named through a link, that it is empty.
+TEST(ResultRendersTest, RealDashboardOfAFolderWithNothingToShowDrawsTheWindowsEmptyPage) {
+    test::TempDir dir;
+    std::filesystem::create_directory(dir / "empty");
+    std::filesystem::create_directory_symlink(dir / "empty", dir / "link");
+    const std::string pseudo = "这个文件夹位于系统的虚拟文件系统上（如 /proc、/sys）：里面的内容由"
+                               "系统即时生成，不占用磁盘空间，扫描不计入这类文件系统。";
+    const bool hasProc = std::filesystem::is_directory("/proc/self/fd");
+    const struct {
+        std::string folder;
+        std::string says;
+    } cases[] = {{"/proc", pseudo},
+                 {"/proc/self", pseudo},
+                 {dir / "empty", "该文件夹为空。"},
+                 {dir / "link", "该文件夹为空。"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        if (c.folder.starts_with("/proc") && !hasProc)
+            continue;
+        const QString out = QString::fromStdString(dir / "page.png");
+        QFile::remove(out);
+        test::PaintedTexts painted;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(RenderTest::runDashboardScan(c.folder, out), 0);
+        const auto printed = lines(testing::internal::GetCapturedStdout());
+        ASSERT_EQ(printed.size(), 3u);
+        EXPECT_EQ(printed[1], c.says);
+        const std::vector<std::string> page = {"没有可显示的内容", c.says, "回到起始页"};
+        EXPECT_EQ(painted.inOrder(page), page);
+        EXPECT_EQ(QImage(out).size(), QSize(2360, 1720));
+    }
+}
+
 TEST(ResultRendersTest, CapacityGapLineNamesTheExplanationState) {
     test::TempDir dir;
     for (bool expanded : {false, true}) {

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <unistd.h>
+
 namespace sorvek::test {
 namespace {
 
@@ -297,6 +300,32 @@ TEST_F(SorvekModelScanTest, DroppedItemsScanTheirFolder) {
     model->startScanDropped(tmp / "gone");
     model->startScanDropped("relative/path");
     EXPECT_EQ(model->scanToken(), token);
+}
+
+// A folder named through a link (directly or by a chain of links, started or dropped) is
+// scanned where the link leads, under that folder's own path, with links inside the tree still
+// not followed; a link that leads nowhere reads as a folder that could not be read.
+TEST_F(SorvekModelScanTest, AFolderNamedThroughALinkIsScannedWhereItLeads) {
+    const std::string real = std::filesystem::canonical(folderWithFiles("real"));
+    ASSERT_EQ(::symlink(real.c_str(), (tmp / "alias").c_str()), 0);
+    ASSERT_EQ(::symlink((tmp / "alias").c_str(), (tmp / "alias of alias").c_str()), 0);
+    ASSERT_EQ(::symlink((tmp / "nowhere").c_str(), (tmp / "dangling").c_str()), 0);
+    for (const char* named : {"alias", "alias of alias"}) {
+        SCOPED_TRACE(named);
+        ASSERT_TRUE(scanToEnd(tmp / named));
+        ASSERT_EQ(model->phase(), Phase::loaded);
+        EXPECT_EQ(model->scanRootURL(), real);
+        EXPECT_EQ(model->root()->path(), real);
+        EXPECT_EQ(model->root()->childCount(), 3u);
+        EXPECT_EQ(model->progress().unreadableDirectories, 0);
+    }
+    model->startScanDropped(tmp / "alias");
+    EXPECT_EQ(model->scanRootURL(), real);
+    ASSERT_TRUE(waitUntil([&] { return model->phase() != Phase::scanning; }));
+
+    ASSERT_TRUE(scanToEnd(tmp / "dangling"));
+    EXPECT_EQ(model->phase(), Phase::empty);
+    EXPECT_EQ(model->progress().unreadableDirectories, 1);
 }
 
 TEST_F(SorvekModelScanTest, FolderChooserScansTheChosenFolder) {

@@ -1082,8 +1082,9 @@ TEST_F(SorvekModelTrashTest, PermanentDeletionRemovesExactlyThisCleanupsItems) {
     EXPECT_FALSE(model->lastCleanupResult()->hasAttemptedPermanentDeletion);
     EXPECT_TRUE(model->lastCleanupResult()->trashedItems[0].leftTrash);
     EXPECT_TRUE(model->lastCleanupResult()->trashedItems[0].restored);
-    // The restored item is back in the scanned folder: the estimate takes it in again.
-    EXPECT_EQ(model->lastCleanupResult()->usedAfter, usedAfter + aNode->size());
+    // The estimate stays what the cleanup left in the scanned tree, as the result shows it.
+    EXPECT_EQ(model->lastCleanupResult()->usedAfter, usedAfter);
+    EXPECT_EQ(model->root()->size(), usedAfter);
 
     // Confirmed. While it runs, closing the receipt and a second deletion are refused.
     ASSERT_TRUE(askDeletion());

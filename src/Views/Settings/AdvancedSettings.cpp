@@ -1,6 +1,5 @@
 #include "Views/Settings/AdvancedSettings.h"
 
-#include "Models/FullDiskAccess.h"
 #include "Models/Pref.h"
 #include "Models/RecentScansStore.h"
 #include "Platform/AppFolder.h"
@@ -34,8 +33,7 @@ QString AdvancedSettings::dataFolderText() {
 }
 
 AdvancedSettings::AdvancedSettings(SorvekModel& model, QWidget* parent)
-    : SettingsTab(parent), model_(model), fdaGranted_(FullDiskAccess::isGranted()),
-      accessIcon_(new QLabel), accessText_(new QLabel) {
+    : SettingsTab(parent), model_(model), accessIcon_(new QLabel), accessText_(new QLabel) {
     const bool bundled = AppFolder::main().has_value();
 
     LabeledRow* access = addRow(L("磁盘访问"));
@@ -46,15 +44,8 @@ AdvancedSettings::AdvancedSettings(SorvekModel& model, QWidget* parent)
     state->addWidget(accessText_);
     state->addStretch(1);
     access->addLayout(state);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    // Linux has no settings pane for disk access and nothing to drag into one: the buttons that
-    // would open them are left out.
-    auto* recheck = new QPushButton(L("重新检查"));
-    connect(recheck, &QPushButton::clicked, this, [this] { recheckAccess(); });
-    buttons->addWidget(recheck);
-    buttons->addStretch(1);
-    access->addLayout(buttons);
+    // Linux has no gate on disk access: file permissions alone decide what is read, so there is
+    // no grant to look for again and no settings pane to open. The row says so, with no button.
     access->addWidget(note(bundled ? L("Sorvek 不会自动出现在列表里：在「完整磁盘访问权限」点 ＋ "
                                        "选择 Sorvek（或把它从 Finder "
                                        "拖进去），再打开开关。授权后可统计系统文件夹与其他用户数据"
@@ -94,17 +85,10 @@ AdvancedSettings::AdvancedSettings(SorvekModel& model, QWidget* parent)
 }
 
 void AdvancedSettings::showAccess() {
-    const QString symbol = fdaGranted_ ? QStringLiteral("checkmark.circle.fill")
-                                       : QStringLiteral("exclamationmark.triangle.fill");
-    const QColor color = fdaGranted_ ? QColor(0x28, 0xA7, 0x45) : QColor(0xF0, 0x8C, 0x00);
     const qreal side = Symbols::sideForFontSize(13);
-    accessIcon_->setPixmap(QPixmap::fromImage(Symbols::image(symbol, color, side, 2)));
-    accessText_->setText(fdaGranted_ ? L("已授予完整磁盘访问") : L("未授予完整磁盘访问"));
-}
-
-void AdvancedSettings::recheckAccess() {
-    fdaGranted_ = FullDiskAccess::isGranted();
-    showAccess();
+    accessIcon_->setPixmap(QPixmap::fromImage(Symbols::image(
+        QStringLiteral("checkmark.circle.fill"), QColor(0x28, 0xA7, 0x45), side, 2)));
+    accessText_->setText(L("无需检查"));
 }
 
 void AdvancedSettings::clearRecent() {

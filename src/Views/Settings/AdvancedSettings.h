@@ -8,9 +8,9 @@ namespace sorvek {
 
 class SorvekModel;
 
-// Disk access state, clearing the recent list, the application's data folder and the reset of
-// every setting (after a confirmation; the recent list, the ignored paths and the data files
-// stay).
+// Disk access (nothing to check on Linux), clearing the recent list, the application's data folder
+// and the reset of every setting (after a confirmation; the recent list, the ignored paths and the
+// data files stay).
 class AdvancedSettings : public SettingsTab {
 public:
     explicit AdvancedSettings(SorvekModel& model, QWidget* parent = nullptr);
@@ -19,9 +19,6 @@ public:
     // Asks first; only the first button resets.
     void confirmReset();
     void clearRecent();
-    void recheckAccess();
-
-    bool accessGranted() const { return fdaGranted_; }
     // The folder the data files live in, as shown ("~/.local/share/Sorvek").
     static QString dataFolderText();
 
@@ -29,7 +26,6 @@ private:
     void showAccess();
 
     SorvekModel& model_;
-    bool fdaGranted_;
     QLabel* accessIcon_;
     QLabel* accessText_;
 };

@@ -26,6 +26,15 @@
 
 namespace sorvek {
 
+namespace {
+
+// The unit the large-file slider counts in: the size unit's gigabyte.
+int64_t thresholdUnitBytes() {
+    return Pref::currentSizeUnit() == SizeUnit::binary ? int64_t(1) << 30 : 1'000'000'000;
+}
+
+} // namespace
+
 CleanupSettings::CleanupSettings(SorvekModel& model, QWidget* parent)
     : SettingsTab(parent), model_(model),
       excludeActiveGit_(new PrefToggle(L("自动排除近期活跃项目的依赖目录"))),
@@ -78,13 +87,14 @@ CleanupSettings::CleanupSettings(SorvekModel& model, QWidget* parent)
     scale->setFixedWidth(260 + room);
     auto* scaleLine = new QHBoxLayout(scale);
     scaleLine->setContentsMargins(room, 0, 0, 0);
-    for (const QString& end : {QStringLiteral("1 GB"), QStringLiteral("50 GB")}) {
-        auto* label = new QLabel(end);
+    for (QLabel** end : {&scaleStart_, &scaleEnd_}) {
+        auto* label = new QLabel;
         label->setFont(font(11));
         label->setForegroundRole(QPalette::PlaceholderText);
         scaleLine->addWidget(label);
         if (scaleLine->count() == 1)
             scaleLine->addStretch(1);
+        *end = label;
     }
     block->addWidget(scale);
     large->addWidget(thresholdBlock_);
@@ -99,12 +109,19 @@ CleanupSettings::CleanupSettings(SorvekModel& model, QWidget* parent)
             [](bool on) { Pref::setBool(Pref::notifyCleanupDone, on); });
     connect(largeFileAlert_->toggle(), &QCheckBox::toggled, this,
             [](bool on) { Pref::setBool(Pref::largeFileAlert, on); });
-    connect(threshold_, &QSlider::valueChanged, this,
-            [](int gb) { Pref::setLargeFileThresholdGB(gb); });
+    // The slider counts whole units of the size unit; the preference holds gigabytes of 10^9
+    // bytes whatever the unit.
+    connect(threshold_, &QSlider::valueChanged, this, [](int units) {
+        Pref::setLargeFileThresholdGB(double(units) * double(thresholdUnitBytes()) / 1e9);
+    });
     connect(Preferences::instance(), &Preferences::changed, this, [this] { reload(); });
     connect(&model_, &SorvekModel::cleanupExclusionsChanged, this, [this] { rebuildIgnored(); });
     reload();
     rebuildIgnored();
+}
+
+QStringList CleanupSettings::thresholdScale() const {
+    return {scaleStart_->text(), scaleEnd_->text()};
 }
 
 void CleanupSettings::reload() {
@@ -116,14 +133,19 @@ void CleanupSettings::reload() {
     notifyCleanupDone_->showValue(boolPref(Pref::notifyCleanupDone, true));
     const bool alert = boolPref(Pref::largeFileAlert, true);
     largeFileAlert_->showValue(alert);
+    // In whole units of the size unit, truncated toward zero; to the byte first, so that what
+    // the slider stored in GiB reads back as the same number.
     const double gb = doublePref(Pref::largeFileThresholdGB, 5.0);
+    const int64_t unit = thresholdUnitBytes();
+    const int64_t units = std::llround(std::clamp(gb, -1e9, 1e9) * 1e9) / unit;
     {
         const QSignalBlocker block(threshold_);
-        threshold_->setValue(int(std::clamp(gb, 1.0, 50.0)));
+        threshold_->setValue(int(std::clamp<int64_t>(units, 1, 50)));
     }
-    // Truncated toward zero, as stored.
-    const double shown = std::trunc(std::clamp(gb, -1e9, 1e9));
-    thresholdText_->setText(QStringLiteral("> %1 GB").arg(qlonglong(shown)));
+    const QString unitName = unit == 1'000'000'000 ? QStringLiteral("GB") : QStringLiteral("GiB");
+    thresholdText_->setText(QStringLiteral("> %1 %2").arg(qlonglong(units)).arg(unitName));
+    scaleStart_->setText(QStringLiteral("1 ") + unitName);
+    scaleEnd_->setText(QStringLiteral("50 ") + unitName);
     setAvailable(thresholdBlock_, alert);
 }
 

@@ -33,6 +33,8 @@ public:
     QWidget* thresholdBlock() const { return thresholdBlock_; }
     QSlider* thresholdSlider() const { return threshold_; }
     QLabel* thresholdText() const { return thresholdText_; }
+    // The scale under the slider, its two ends.
+    QStringList thresholdScale() const;
     PrefToggle* notifyToggle() const { return notifyCleanupDone_; }
     // The hint when nothing is ignored, else the list.
     QWidget* ignoredContent() const { return ignored_; }
@@ -53,6 +55,8 @@ private:
     QWidget* thresholdBlock_;
     QSlider* threshold_;
     QLabel* thresholdText_;
+    QLabel* scaleStart_ = nullptr;
+    QLabel* scaleEnd_ = nullptr;
 };
 
 } // namespace sorvek

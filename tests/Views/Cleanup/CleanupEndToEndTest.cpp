@@ -9,6 +9,7 @@
 #include "Views/Cleanup/SuccessSidebar.h"
 #include "Views/Kit/SymbolView.h"
 #include "Views/Kit/ToneLabel.h"
+#include "Views/Shell/StatusBar.h"
 #include "support/ModelTestKit.h"
 #include "support/ShownWindow.h"
 #include "support/SourceLanguage.h"
@@ -356,8 +357,10 @@ TEST_F(CleanupEndToEndTest, ACardTitleCountsWhatItListsAfterAnIgnore) {
 }
 
 // Items restored from the Trash by hand after the cleanup: the question before a deletion for
-// good, the receipt's check marks and its "after" estimate count only what is still in the
-// Trash. The model looks before it asks, and again when the receipt is shown.
+// good and the receipt's check marks count only what is still in the Trash. The model looks
+// before it asks, and again when the receipt is shown. What the receipt says is left in the
+// folder stays the figure the status bar shows for the scanned folder: one figure until a
+// rescan.
 TEST_F(CleanupEndToEndTest, ItemsRestoredByHandAreNoLongerCountedAsInTheTrash) {
     const char* const names[] = {"first.bin", "second.bin", "third.bin"};
     const int sizes[] = {40000, 30000, 20000};
@@ -398,12 +401,18 @@ TEST_F(CleanupEndToEndTest, ItemsRestoredByHandAreNoLongerCountedAsInTheTrash) {
 
     CleanupSuccessView receipt(*model, true);
     ASSERT_TRUE(showExposed(receipt, {1000, 900}));
+    StatusBar bar(*model);
     auto ticked = [&] { return tickedGroups(receipt, {groups[0], groups[1], groups[2]}); };
-    // Whether the "after" row shows this figure.
+    // Whether the "after" row, the sidebar's "left in this folder" and the status bar all show
+    // this figure.
     auto showsAfter = [&](int64_t bytes) {
         QCoreApplication::processEvents();
-        const QStringList shown = labelsOf(receipt.findChild<BeforeAfterBars*>());
-        return shown.contains(Formatting::bytes(bytes));
+        bar.refresh();
+        const QString figure = Formatting::bytes(bytes);
+        return labelsOf(receipt.findChild<BeforeAfterBars*>()).contains(figure) &&
+               labelsOf(receipt.findChild<SuccessSidebar*>())
+                   .contains(Lf("本目录移除后约 %@", {figure})) &&
+               bar.shownTexts().contains(figure);
     };
     EXPECT_EQ(ticked(), (QStringList{"第一组", "第三组", "第二组"}));
     EXPECT_TRUE(showsAfter(after));
@@ -419,7 +428,7 @@ TEST_F(CleanupEndToEndTest, ItemsRestoredByHandAreNoLongerCountedAsInTheTrash) {
     EXPECT_TRUE(waitUntil([&] {
         return ticked() == QStringList{"第三组", "第二组"};
     })) << ticked().join(u'|').toStdString();
-    EXPECT_TRUE(waitUntil([&] { return showsAfter(after + scanned["first.bin"]); }));
+    EXPECT_TRUE(showsAfter(after)) << "the put-back item is not in the result until a rescan";
     EXPECT_FALSE(model->lastCleanupResult()->hasAttemptedPermanentDeletion);
 
     // Another one restored while the receipt was out of sight: shown again, it counts anew
@@ -429,8 +438,7 @@ TEST_F(CleanupEndToEndTest, ItemsRestoredByHandAreNoLongerCountedAsInTheTrash) {
     receipt.show();
     EXPECT_TRUE(waitUntil([&] { return ticked() == QStringList{"第三组"}; }))
         << ticked().join(u'|').toStdString();
-    EXPECT_TRUE(waitUntil(
-        [&] { return showsAfter(after + scanned["first.bin"] + scanned["second.bin"]); }));
+    EXPECT_TRUE(showsAfter(after));
     EXPECT_EQ(interaction->alerts.size(), 1u);
     EXPECT_EQ(model->lastCleanupResult()->itemsInTrash(), 1);
 }

@@ -243,6 +243,60 @@ TEST_F(SettingsTabsTest, UnusedAppsDaysAreOffWhereNothingRecordsLastUse) {
     AppMetadataProvider::setCurrent(nullptr);
 }
 
+// Linux has no gate on disk access: the Advanced tab's row says there is nothing to check and
+// offers no button to check again.
+TEST_F(SettingsTabsTest, TheDiskAccessRowHasNothingToCheck) {
+    AdvancedSettings advanced(*model);
+    QStringList labels;
+    for (const QLabel* label : advanced.findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains(L("无需检查"))) << labels.join(u'|').toStdString();
+    EXPECT_FALSE(labels.contains(L("已授予完整磁盘访问")));
+    QStringList buttons;
+    for (const QAbstractButton* button : advanced.findChildren<QAbstractButton*>())
+        buttons << button->text();
+    EXPECT_FALSE(buttons.contains(L("重新检查"))) << buttons.join(u'|').toStdString();
+}
+
+// The large-file slider counts whole units of the size unit (truncated), its text and scale
+// name that unit, and what it stores stays gigabytes of 10^9 bytes.
+TEST_F(SettingsTabsTest, TheLargeFileSliderFollowsTheSizeUnit) {
+    CleanupSettings cleanup(*model);
+    const double fiveGiB = 5.0 * 1073741824 / 1e9;
+    const struct {
+        const char* unit;
+        double stored;
+        int position;
+        const char* text;
+        QStringList scale;
+    } cases[] = {
+        {"GB", 5.0, 5, "> 5 GB", {"1 GB", "50 GB"}},
+        {"GiB", 5.0, 4, "> 4 GiB", {"1 GiB", "50 GiB"}}, // 5 GB is 4.66 GiB
+        {"GiB", fiveGiB, 5, "> 5 GiB", {"1 GiB", "50 GiB"}},
+        {"GB", fiveGiB, 5, "> 5 GB", {"1 GB", "50 GB"}},
+        {"GiB", 60.0, 50, "> 55 GiB", {"1 GiB", "50 GiB"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.unit) + " " + std::to_string(c.stored));
+        Preferences::setValue(Pref::sizeUnit, QString::fromLatin1(c.unit));
+        Pref::setLargeFileThresholdGB(c.stored);
+        EXPECT_EQ(cleanup.thresholdSlider()->value(), c.position);
+        EXPECT_EQ(cleanup.thresholdText()->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(cleanup.thresholdScale(), c.scale);
+    }
+
+    // Moved while the unit is GiB: whole GiB, kept as gigabytes of 10^9 bytes.
+    Preferences::setValue(Pref::sizeUnit, QStringLiteral("GiB"));
+    cleanup.thresholdSlider()->setValue(10);
+    EXPECT_DOUBLE_EQ(Preferences::value(Pref::largeFileThresholdGB).toDouble(),
+                     10.0 * 1073741824 / 1e9);
+    EXPECT_EQ(cleanup.thresholdText()->text(), QStringLiteral("> 10 GiB"));
+    Preferences::setValue(Pref::sizeUnit, QStringLiteral("GB"));
+    cleanup.thresholdSlider()->setValue(12);
+    EXPECT_DOUBLE_EQ(Preferences::value(Pref::largeFileThresholdGB).toDouble(), 12.0);
+    EXPECT_EQ(cleanup.thresholdText()->text(), QStringLiteral("> 12 GB"));
+}
+
 TEST_F(SettingsTabsTest, ClearingRecentEmptiesTheModelAndTheStore) {
     RecentScansStore::add("/home/x", QStringLiteral("x"), 10);
     model->setRecentScans(RecentScansStore::load());

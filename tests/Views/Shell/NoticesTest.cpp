@@ -174,23 +174,27 @@ class NoticeViewTest : public ModelTest {};
 
 // A scan of a folder on a pseudo file system (here this process's own folder in /proc) ends
 // with nothing to show, and the page says why: scans leave such file systems out; not that
-// the folder is protected or empty.
+// the folder is protected or empty. Named through the link /proc/self, it is judged where the
+// link leads, not as a link that could not be read.
 TEST_F(NoticeViewTest, AFolderOnAPseudoFileSystemSaysScansLeaveItOut) {
     const std::string folder = "/proc/" + std::to_string(::getpid());
     struct stat st;
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         GTEST_SKIP() << "no " << folder;
     SourceLanguage source;
-    model->startScan(folder);
-    ASSERT_TRUE(waitUntil([&] { return model->phase() != SorvekModel::Phase::scanning; }));
-    ASSERT_EQ(model->phase(), SorvekModel::Phase::empty);
-    EXPECT_TRUE(model->progress().onPseudoFileSystem);
-    EmptyResultView view(*model, nullptr, [] { return false; });
-    EXPECT_EQ(view.explanationText().toStdString(),
-              "这个文件夹位于系统的虚拟文件系统上（如 /proc、/sys）：里面的内容由系统即时生成，"
-              "不占用磁盘空间，扫描不计入这类文件系统。");
-    EXPECT_FALSE(view.showsAccessButton());
-    EXPECT_EQ(view.shownIcon(), QStringLiteral("tray"));
+    for (const std::string named : {folder, std::string("/proc/self")}) {
+        SCOPED_TRACE(named);
+        model->startScan(named);
+        ASSERT_TRUE(waitUntil([&] { return model->phase() != SorvekModel::Phase::scanning; }));
+        ASSERT_EQ(model->phase(), SorvekModel::Phase::empty);
+        EXPECT_TRUE(model->progress().onPseudoFileSystem);
+        EmptyResultView view(*model, nullptr, [] { return false; });
+        EXPECT_EQ(view.explanationText().toStdString(),
+                  "这个文件夹位于系统的虚拟文件系统上（如 /proc、/sys）：里面的内容由系统即时"
+                  "生成，不占用磁盘空间，扫描不计入这类文件系统。");
+        EXPECT_FALSE(view.showsAccessButton());
+        EXPECT_EQ(view.shownIcon(), QStringLiteral("tray"));
+    }
 
     // A folder of an ordinary file system is not one.
     const std::string empty = tmp / "nothing";
