@@ -128,9 +128,9 @@ bool writeVideo(const QString& path) {
     if (tool.isEmpty())
         return false;
     const QString pipeline =
-        QStringLiteral("videotestsrc num-buffers=600 pattern=ball ! "
+        QStringLiteral("videotestsrc num-buffers=600 pattern=snow ! "
                        "video/x-raw,width=1280,height=720,framerate=30/1 ! "
-                       "x264enc bitrate=8000 speed-preset=ultrafast ! mp4mux ! filesink");
+                       "x264enc bitrate=8000 pass=cbr speed-preset=ultrafast ! mp4mux ! filesink");
     QProcess gst;
     gst.start(tool, QStringList{QStringLiteral("-q")} + pipeline.split(u' ') +
                         QStringList{QStringLiteral("location=") + path});
@@ -209,13 +209,10 @@ int main(int argc, char** argv) {
     const std::vector<std::string> mix = {pdf.toStdString(), video.toStdString(), png.toStdString(),
                                           text.toStdString()};
 
-    const bool trimEach = qEnvironmentVariableIsSet("BENCH_TRIM");
     auto walk = [&](int count, int& failed) {
         for (int i = 0; i < count; ++i) {
             if (!previewAndClose(mix[size_t(i) % mix.size()]))
                 ++failed;
-            if (trimEach)
-                malloc_trim(0);
             if (i % 20 == 19)
                 std::printf("  %d: rss %.1f anon %.1f arenas %d\n", i + 1,
                             double(statusKb("VmRSS:")) / 1024, double(statusKb("RssAnon:")) / 1024,
