@@ -218,6 +218,9 @@ int main(int argc, char** argv) {
                             double(statusKb("VmRSS:")) / 1024, double(statusKb("RssAnon:")) / 1024,
                             arenaCount());
         }
+        // What the last close queued has run.
+        spin(10);
+        NativeFilePreview::waitForLoads(20'000);
     };
     int failed = 0;
     const long startKb = statusKb("VmRSS:");

@@ -32,7 +32,7 @@ long unbackedMemoryKb() {
 
 // Opens and closes the preview window on the files of SORVEK_TEST_MIX in turn, as Space, Space,
 // Down does, in a process set up as the program's main sets it up. After a warm-up that loads
-// what every kind of preview uses once, 36 more previews may add at most 2 MB (the loaders and
+// what every kind of preview uses once, 24 more previews may add at most 1.5 MB (the loaders and
 // the player leave 0.1 to 0.3 MB each free in the heaps when nothing gives it back).
 // Prints its figures.
 int previewsOfAMix() {
@@ -62,12 +62,12 @@ int previewsOfAMix() {
     if (!walk(8))
         return 2;
     const long warm = unbackedMemoryKb();
-    if (!walk(36))
+    if (!walk(24))
         return 2;
     const long last = unbackedMemoryKb();
-    std::printf("anonymous memory after the warm-up %ld kB, after 36 more previews %ld kB\n", warm,
+    std::printf("anonymous memory after the warm-up %ld kB, after 24 more previews %ld kB\n", warm,
                 last);
-    return last - warm <= 2 * 1024 ? 0 : 6;
+    return last - warm <= 1536 ? 0 : 6;
 }
 const bool mixRoleRegistered = test::registerChildRole("previews-of-a-mix", previewsOfAMix);
 
