@@ -17,4 +17,8 @@ void configure() {
     mallopt(M_TRIM_THRESHOLD, kKeptAtHeapEnd);
 }
 
+void giveBack() {
+    malloc_trim(0);
+}
+
 } // namespace sorvek::HeapRelease

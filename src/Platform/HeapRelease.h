@@ -11,4 +11,10 @@ namespace sorvek::HeapRelease {
 // Call first in main, before any thread starts.
 void configure();
 
+// Gives the free pages inside every heap back to the system, not only those at a heap's end.
+// Freed blocks of many threads' heaps (loader threads, the media framework's threads) leave
+// free pages between blocks still in use, which no threshold returns. It takes a moment: call
+// it off the main thread.
+void giveBack();
+
 } // namespace sorvek::HeapRelease

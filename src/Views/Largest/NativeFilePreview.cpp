@@ -1,6 +1,7 @@
 #include "Views/Largest/NativeFilePreview.h"
 
 #include "Models/CancellationFlag.h"
+#include "Platform/HeapRelease.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Utilities/PoolsAtExit.h"
@@ -147,6 +148,10 @@ NativeFilePreview::~NativeFilePreview() {
 
 bool NativeFilePreview::waitForLoads(int msecs) {
     return loadPool().waitForDone(msecs);
+}
+
+void NativeFilePreview::giveBackMemory() {
+    handoff::start(loadPool(), [] { HeapRelease::giveBack(); });
 }
 
 void NativeFilePreview::cancelLoad() {

@@ -52,6 +52,11 @@ public:
     // Stops what loads and what plays, and lets go of its file (the window closes).
     void stop();
 
+    // Once what a closed preview held has been freed: gives the memory its decoders and player
+    // left free in the heaps back to the system, on the load queue. Without it every preview
+    // leaves some behind.
+    static void giveBackMemory();
+
     // Tests: waits until no load of any view runs or waits, at most `msecs`; true when none is
     // left.
     static bool waitForLoads(int msecs);

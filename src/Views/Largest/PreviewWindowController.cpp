@@ -134,6 +134,9 @@ void PreviewWindowController::windowWillClose(QWidget* closing) {
     // only this window had: no later window draws with them. Let them go with it, rather than
     // let every preview add its own until the cache's limit.
     QPixmapCache::clear();
+    // Queued behind the window's deletion and its player's, so what they free is given back too.
+    QMetaObject::invokeMethod(
+        this, [] { NativeFilePreview::giveBackMemory(); }, Qt::QueuedConnection);
 }
 
 } // namespace sorvek
