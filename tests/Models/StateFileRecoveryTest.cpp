@@ -1031,7 +1031,7 @@ TEST_F(StateFileRecoveryTest, ARunAsTheSuperuserKeepsToOneUserAlongTheHomeAndIts
         EXPECT_EQ(saved.trashError, EACCES);
         EXPECT_EQ(fileText(item), "x");
         // Once for each folder refused, however often it was to be written.
-        ASSERT_FALSE(lines.empty()) << said;
+        EXPECT_FALSE(lines.empty()) << said;
         for (const std::string& line : lines) {
             EXPECT_NE(line.find(c.reason), std::string::npos) << said;
             EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << said;
