@@ -2679,5 +2679,25 @@ and counts the folders it may not read as protected. Nothing to switch on here.<
         <source>这个文件夹位于系统的虚拟文件系统上（如 /proc、/sys）：里面的内容由系统即时生成，不占用磁盘空间，扫描不计入这类文件系统。</source>
         <translation>This folder is on one of the system’s virtual file systems (such as /proc or /sys): what it holds is made up by the system as it is read and takes no disk space, so scans leave such file systems out.</translation>
     </message>
+    <message>
+        <source>以另一个用户的身份运行：其他用户可以改动通往主文件夹的路径，因此不会移到那里的废纸篓。</source>
+        <translation>Running as another user: other users can change the way to the home folder, so nothing is moved to the Trash there.</translation>
+    </message>
+    <message>
+        <source>以另一个用户的身份运行：废纸篓所在的文件夹不存在，应由主文件夹的所有者建立，因此未移动。</source>
+        <translation>Running as another user: the folder that holds the Trash does not exist and is for the home folder's owner to create, so the item was not moved.</translation>
+    </message>
+    <message>
+        <source>以另一个用户的身份运行：通往废纸篓的路径上有不属于主文件夹所有者的项目，因此未移动。</source>
+        <translation>Running as another user: the way to the Trash holds an item the home folder's owner does not own, so the item was not moved.</translation>
+    </message>
+    <message>
+        <source>以另一个用户的身份运行，却无法把建立的项目交给主文件夹的所有者，因此未移动。</source>
+        <translation>Running as another user that cannot give what it creates to the home folder's owner, so the item was not moved.</translation>
+    </message>
+    <message>
+        <source>以另一个用户的身份运行：这个项目所在的磁盘不属于主文件夹的所有者，那里也没有其废纸篓，因此未移动。</source>
+        <translation>Running as another user: this item's disk does not belong to the home folder's owner and holds no Trash of theirs, so the item was not moved.</translation>
+    </message>
 </context>
 </TS>

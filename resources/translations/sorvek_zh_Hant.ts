@@ -2621,5 +2621,25 @@
         <source>这个文件夹位于系统的虚拟文件系统上（如 /proc、/sys）：里面的内容由系统即时生成，不占用磁盘空间，扫描不计入这类文件系统。</source>
         <translation>這個資料夾位於系統的虛擬檔案系統上（如 /proc、/sys）：裡面的內容由系統即時產生，不佔用磁碟空間，掃描不計入這類檔案系統。</translation>
     </message>
+    <message>
+        <source>以另一个用户的身份运行：其他用户可以改动通往主文件夹的路径，因此不会移到那里的废纸篓。</source>
+        <translation>以另一個使用者的身分執行：其他使用者可以改動通往家目錄的路徑，因此不會移到那裡的垃圾桶。</translation>
+    </message>
+    <message>
+        <source>以另一个用户的身份运行：废纸篓所在的文件夹不存在，应由主文件夹的所有者建立，因此未移动。</source>
+        <translation>以另一個使用者的身分執行：垃圾桶所在的資料夾不存在，應由家目錄的擁有者建立，因此未移動。</translation>
+    </message>
+    <message>
+        <source>以另一个用户的身份运行：通往废纸篓的路径上有不属于主文件夹所有者的项目，因此未移动。</source>
+        <translation>以另一個使用者的身分執行：通往垃圾桶的路徑上有不屬於家目錄擁有者的項目，因此未移動。</translation>
+    </message>
+    <message>
+        <source>以另一个用户的身份运行，却无法把建立的项目交给主文件夹的所有者，因此未移动。</source>
+        <translation>以另一個使用者的身分執行，卻無法把建立的項目交給家目錄的擁有者，因此未移動。</translation>
+    </message>
+    <message>
+        <source>以另一个用户的身份运行：这个项目所在的磁盘不属于主文件夹的所有者，那里也没有其废纸篓，因此未移动。</source>
+        <translation>以另一個使用者的身分執行：這個項目所在的磁碟不屬於家目錄的擁有者，那裡也沒有其垃圾桶，因此未移動。</translation>
+    </message>
 </context>
 </TS>
