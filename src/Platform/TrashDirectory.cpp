@@ -493,8 +493,8 @@ std::optional<TrashDirectory> TrashDirectory::forItem(int parentFd, const FileId
                 return std::nullopt;
             }
         }
-        trash.files_ = openOwnedFolder(userFd.get(), "files", true, *owner,
-                                       &trash.filesIdentity_, error);
+        trash.files_ =
+            openOwnedFolder(userFd.get(), "files", true, *owner, &trash.filesIdentity_, error);
         if (!trash.files_)
             return std::nullopt;
         trash.info_ = openOwnedFolder(userFd.get(), "info", true, *owner, nullptr, error);
@@ -586,7 +586,8 @@ std::optional<TrashDirectory> TrashDirectory::holding(std::string_view pathInTra
             return std::nullopt;
         trash.topdir_ = topdir;
     }
-    trash.files_ = openOwnedFolder(userFd.get(), "files", false, *owner, &trash.filesIdentity_, error);
+    trash.files_ =
+        openOwnedFolder(userFd.get(), "files", false, *owner, &trash.filesIdentity_, error);
     if (!trash.files_)
         return std::nullopt;
     // A Trash without info/ still holds its files; there is just no record to drop.
@@ -622,9 +623,9 @@ std::optional<std::string> TrashDirectory::moveIn(int parentFd, const std::strin
             return std::nullopt;
         }
         // The record is the Trash owner's, like everything else there.
-        bool written = (owner_.uid == ::geteuid() ||
-                        ::fchown(infoFd.get(), owner_.uid, owner_.gid) == 0) &&
-                       writeAll(infoFd.get(), text);
+        bool written =
+            (owner_.uid == ::geteuid() || ::fchown(infoFd.get(), owner_.uid, owner_.gid) == 0) &&
+            writeAll(infoFd.get(), text);
         int writeError = errno;
         if (::close(infoFd.release()) != 0 && written) {
             written = false;

@@ -34,8 +34,8 @@ public:
     // everything it makes there is theirs. Nothing when no Trash on the item's mount can be
     // used; `error` then holds errno (EXDEV when the only Trash at hand lies on another mount;
     // EACCES with `refusal` set where the run refuses it, nothing made).
-    static std::optional<TrashDirectory> forItem(int parentFd, const FileIdentity& item,
-                                                 int* error, Refusal* refusal = nullptr);
+    static std::optional<TrashDirectory> forItem(int parentFd, const FileIdentity& item, int* error,
+                                                 Refusal* refusal = nullptr);
     // The Trash whose files/ folder directly holds `pathInTrash` (absolute), opened without
     // creating anything, and the entry's name there. Nothing when the path lies in no Trash
     // folder of this user (`error` EINVAL) or the Trash cannot be opened (`error` errno).

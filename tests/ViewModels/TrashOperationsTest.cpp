@@ -797,9 +797,9 @@ TEST(TrashOperations, ARunAsTheSuperuserMovesIntoTheHomeOwnersTrashAsTheirs) {
     struct Case {
         const char* what;
         bool onHomeMount;
-        uid_t topOwner; // of the mount's top directory
-        bool sharedTrash; // a sticky .Trash at the top
-        bool openWay;     // a folder above the home anyone may write in
+        uid_t topOwner;          // of the mount's top directory
+        bool sharedTrash;        // a sticky .Trash at the top
+        bool openWay;            // a folder above the home anyone may write in
         std::string trashFolder; // relative to the top, or to the home for the home Trash
         QString reason;          // when refused
     };
@@ -844,9 +844,7 @@ TEST(TrashOperations, ARunAsTheSuperuserMovesIntoTheHomeOwnersTrashAsTheirs) {
             outcome = TrashOperations::trash(r);
             if (outcome.url) {
                 // Folders, the record and the item, before the deletion takes the last two.
-                others = notOwnedBy(c.onHomeMount ? home.home()
-                                                  : top + "/" + c.trashFolder,
-                                    user);
+                others = notOwnedBy(c.onHomeMount ? home.home() : top + "/" + c.trashFolder, user);
                 r.url = *outcome.url;
                 r.arrived = outcome.arrived;
                 deleted = TrashOperations::permanentlyDelete(r);
@@ -861,8 +859,7 @@ TEST(TrashOperations, ARunAsTheSuperuserMovesIntoTheHomeOwnersTrashAsTheirs) {
             EXPECT_EQ(topAfter, topBefore);
             EXPECT_EQ(namesIn(home.home()), homeBefore);
         } else {
-            const std::string trash =
-                (c.onHomeMount ? home.home() : top) + "/" + c.trashFolder;
+            const std::string trash = (c.onHomeMount ? home.home() : top) + "/" + c.trashFolder;
             ASSERT_EQ(name(outcome.kind), std::string("trashed"))
                 << outcome.reason.text().toStdString();
             EXPECT_EQ(*outcome.url, trash + "/files/file.txt");
