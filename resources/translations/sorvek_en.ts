@@ -869,7 +869,7 @@
     </message>
     <message>
         <source>未授予完整磁盘访问</source>
-        <translation type="vanished">Access not granted</translation>
+        <translation>Access not granted</translation>
     </message>
     <message>
         <source>恢复所有默认设置？</source>
@@ -2682,6 +2682,26 @@ and counts the folders it may not read as protected. Nothing to switch on here.<
     <message>
         <source>无需检查</source>
         <translation>Nothing to check</translation>
+    </message>
+    <message>
+        <source>以另一个用户的身份运行：其他用户可以改动通往主文件夹的路径，因此不会移到那里的废纸篓。</source>
+        <translation>Running as another user: other users can change the way to the home folder, so nothing is moved to the Trash there.</translation>
+    </message>
+    <message>
+        <source>以另一个用户的身份运行：废纸篓所在的文件夹不存在，应由主文件夹的所有者建立，因此未移动。</source>
+        <translation>Running as another user: the folder that holds the Trash does not exist and is for the home folder's owner to create, so the item was not moved.</translation>
+    </message>
+    <message>
+        <source>以另一个用户的身份运行：通往废纸篓的路径上有不属于主文件夹所有者的项目，因此未移动。</source>
+        <translation>Running as another user: the way to the Trash holds an item the home folder's owner does not own, so the item was not moved.</translation>
+    </message>
+    <message>
+        <source>以另一个用户的身份运行，却无法把建立的项目交给主文件夹的所有者，因此未移动。</source>
+        <translation>Running as another user that cannot give what it creates to the home folder's owner, so the item was not moved.</translation>
+    </message>
+    <message>
+        <source>以另一个用户的身份运行：这个项目所在的磁盘不属于主文件夹的所有者，那里也没有其废纸篓，因此未移动。</source>
+        <translation>Running as another user: this item's disk does not belong to the home folder's owner and holds no Trash of theirs, so the item was not moved.</translation>
     </message>
 </context>
 </TS>

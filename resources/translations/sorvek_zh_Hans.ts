@@ -833,7 +833,7 @@
     </message>
     <message>
         <source>未授予完整磁盘访问</source>
-        <translation type="vanished">未获得访问权限</translation>
+        <translation>未获得访问权限</translation>
     </message>
     <message>
         <source>恢复所有默认设置？</source>
@@ -2624,6 +2624,26 @@
     <message>
         <source>无需检查</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>以另一个用户的身份运行：其他用户可以改动通往主文件夹的路径，因此不会移到那里的废纸篓。</source>
+        <translation>以另一个用户的身份运行：其他用户可以改动通往主文件夹的路径，因此不会移到那里的回收站。</translation>
+    </message>
+    <message>
+        <source>以另一个用户的身份运行：废纸篓所在的文件夹不存在，应由主文件夹的所有者建立，因此未移动。</source>
+        <translation>以另一个用户的身份运行：回收站所在的文件夹不存在，应由主文件夹的所有者建立，因此未移动。</translation>
+    </message>
+    <message>
+        <source>以另一个用户的身份运行：通往废纸篓的路径上有不属于主文件夹所有者的项目，因此未移动。</source>
+        <translation>以另一个用户的身份运行：通往回收站的路径上有不属于主文件夹所有者的项目，因此未移动。</translation>
+    </message>
+    <message>
+        <source>以另一个用户的身份运行，却无法把建立的项目交给主文件夹的所有者，因此未移动。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>以另一个用户的身份运行：这个项目所在的磁盘不属于主文件夹的所有者，那里也没有其废纸篓，因此未移动。</source>
+        <translation>以另一个用户的身份运行：这个项目所在的磁盘不属于主文件夹的所有者，那里也没有其回收站，因此未移动。</translation>
     </message>
 </context>
 </TS>

@@ -849,7 +849,7 @@
     </message>
     <message>
         <source>未授予完整磁盘访问</source>
-        <translation type="vanished">未取得存取權限</translation>
+        <translation>未取得存取權限</translation>
     </message>
     <message>
         <source>恢复所有默认设置？</source>
@@ -2624,6 +2624,26 @@
     <message>
         <source>无需检查</source>
         <translation>無需檢查</translation>
+    </message>
+    <message>
+        <source>以另一个用户的身份运行：其他用户可以改动通往主文件夹的路径，因此不会移到那里的废纸篓。</source>
+        <translation>以另一個使用者的身分執行：其他使用者可以改動通往家目錄的路徑，因此不會移到那裡的垃圾桶。</translation>
+    </message>
+    <message>
+        <source>以另一个用户的身份运行：废纸篓所在的文件夹不存在，应由主文件夹的所有者建立，因此未移动。</source>
+        <translation>以另一個使用者的身分執行：垃圾桶所在的資料夾不存在，應由家目錄的擁有者建立，因此未移動。</translation>
+    </message>
+    <message>
+        <source>以另一个用户的身份运行：通往废纸篓的路径上有不属于主文件夹所有者的项目，因此未移动。</source>
+        <translation>以另一個使用者的身分執行：通往垃圾桶的路徑上有不屬於家目錄擁有者的項目，因此未移動。</translation>
+    </message>
+    <message>
+        <source>以另一个用户的身份运行，却无法把建立的项目交给主文件夹的所有者，因此未移动。</source>
+        <translation>以另一個使用者的身分執行，卻無法把建立的項目交給家目錄的擁有者，因此未移動。</translation>
+    </message>
+    <message>
+        <source>以另一个用户的身份运行：这个项目所在的磁盘不属于主文件夹的所有者，那里也没有其废纸篓，因此未移动。</source>
+        <translation>以另一個使用者的身分執行：這個項目所在的磁碟不屬於家目錄的擁有者，那裡也沒有其垃圾桶，因此未移動。</translation>
     </message>
 </context>
 </TS>

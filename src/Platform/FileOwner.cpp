@@ -39,7 +39,10 @@ namespace {
 
 constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
+// `/` is above every other absolute path.
 bool isBelow(const std::string& path, const std::string& folder) {
+    if (folder == "/")
+        return path.size() > 1 && path.front() == '/';
     return !folder.empty() && path.size() > folder.size() + 1 && path.starts_with(folder) &&
            path[folder.size()] == '/';
 }
@@ -52,15 +55,17 @@ void reportForeign(const std::string& path) {
             "nothing there");
 }
 
-// A run that may write where the home's owner may not: the superuser, or a process given the
-// power to pass permission checks. An ordinary user's run can only write where that user may.
-bool privileged() {
-    if (::geteuid() == 0)
-        return true;
+bool hasCapability(int capability) {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
     return ::syscall(SYS_capget, &header, data) == 0 &&
-           (data[CAP_TO_INDEX(CAP_DAC_OVERRIDE)].effective & CAP_TO_MASK(CAP_DAC_OVERRIDE)) != 0;
+           (data[CAP_TO_INDEX(capability)].effective & CAP_TO_MASK(capability)) != 0;
+}
+
+// A run that may write where the home's owner may not: the superuser, or a process given the
+// power to pass permission checks. An ordinary user's run can only write where that user may.
+bool privileged() {
+    return ::geteuid() == 0 || hasCapability(CAP_DAC_OVERRIDE);
 }
 
 std::string trimmed(std::string path) {
@@ -108,6 +113,17 @@ void noteUser(std::vector<uid_t>& users, uid_t uid) {
 void reportOpenWay(const std::string& path) {
     sayOnce("Sorvek: other users can change the way to " + path +
             "; running as another user, this run saves nothing there");
+}
+
+void reportMissingStart(const std::string& path, uid_t owner) {
+    sayOnce("Sorvek: " + path + " does not exist; it is for user " + std::to_string(owner) +
+            " to make, so this run, as another user, saves nothing there");
+}
+
+void reportCannotGiveAway(const std::string& path, uid_t owner) {
+    sayOnce("Sorvek: " + path + " belongs to user " + std::to_string(owner) +
+            "; this run cannot give what it makes to that user (no CAP_CHOWN), so it saves "
+            "nothing there");
 }
 
 // The way from / to a folder, and who besides the superuser and this run could have changed it.
@@ -215,18 +231,24 @@ std::optional<Way> openWay(const std::string& path) {
     return way;
 }
 
-std::optional<Folder> refuse(const std::string& path, bool* refused) {
-    reportForeign(path);
+std::optional<Folder> refusal(bool* refused, Refusal* why, Refusal reason) {
     if (refused)
         *refused = true;
+    if (why)
+        *why = reason;
     errno = EACCES;
     return std::nullopt;
+}
+
+std::optional<Folder> refuse(const std::string& path, bool* refused, Refusal* why) {
+    reportForeign(path);
+    return refusal(refused, why, Refusal::notTheOwners);
 }
 
 // Below `start` (opened, the home's owner's) to `path`, one step at a time: each step opened
 // relative to the last, links followed by the kernel and what was opened checked with fstat.
 std::optional<Folder> walk(UniqueFd start, const std::string& startPath, const std::string& path,
-                           uid_t owner, bool create, mode_t mode, bool* refused) {
+                           uid_t owner, bool create, mode_t mode, bool* refused, Refusal* why) {
     Folder folder{std::move(start), owner};
     std::string shown = startPath;
     size_t at = startPath.size();
@@ -240,17 +262,26 @@ std::optional<Folder> walk(UniqueFd start, const std::string& startPath, const s
         UniqueFd step(::openat(folder.fd.get(), name.c_str(), kFolderFlags));
         if (!step && errno == ENOENT && create) {
             // Given away before it is opened: what is opened is checked whatever stands there.
-            if (::mkdirat(folder.fd.get(), name.c_str(), mode) == 0)
+            // What cannot be given away does not stay.
+            if (::mkdirat(folder.fd.get(), name.c_str(), mode) == 0) {
                 followFolder(folder.fd.get(), name.c_str());
-            else if (errno != EEXIST)
+                struct stat made {};
+                if (::fstatat(folder.fd.get(), name.c_str(), &made, AT_SYMLINK_NOFOLLOW) == 0 &&
+                    made.st_uid != owner) {
+                    ::unlinkat(folder.fd.get(), name.c_str(), AT_REMOVEDIR);
+                    reportCannotGiveAway(shown, owner);
+                    return refusal(refused, why, Refusal::cannotGiveAway);
+                }
+            } else if (errno != EEXIST) {
                 return std::nullopt;
+            }
             step.reset(::openat(folder.fd.get(), name.c_str(), kFolderFlags));
         }
         struct stat st {};
         if (!step || ::fstat(step.get(), &st) != 0)
             return std::nullopt;
         if (!folder.allows(st))
-            return refuse(shown, refused);
+            return refuse(shown, refused, why);
         folder.fd = std::move(step);
     }
     return folder;
@@ -258,9 +289,12 @@ std::optional<Folder> walk(UniqueFd start, const std::string& startPath, const s
 
 } // namespace
 
-std::optional<Folder> openFolder(const std::string& path, bool create, mode_t mode, bool* refused) {
+std::optional<Folder> openFolder(const std::string& path, bool create, mode_t mode, bool* refused,
+                                 Refusal* why) {
     if (refused)
         *refused = false;
+    if (why)
+        *why = Refusal::none;
     const std::string folder = trimmed(path);
     const auto layout = PlatformLayout::current();
     const std::string home = trimmed(layout->home);
@@ -289,24 +323,26 @@ std::optional<Folder> openFolder(const std::string& path, bool create, mode_t mo
         }
         if (anyone || others.size() > 1) {
             reportOpenWay(start);
-            if (refused)
-                *refused = true;
-            errno = EACCES;
-            return std::nullopt;
+            return refusal(refused, why, Refusal::openWay);
         }
         if (!others.empty()) {
-            // Held to that user's files: the start is theirs to make and must be theirs.
+            // Held to that user's files: the start is theirs to make and must be theirs, and
+            // what the run makes there must become theirs.
             const uid_t owner = others.front();
             struct stat st {};
             if (startWay->missing) {
-                errno = ENOENT;
-                return std::nullopt;
+                reportMissingStart(start, owner);
+                return refusal(refused, why, Refusal::missing);
             }
             if (::fstat(startWay->fd.get(), &st) != 0)
                 return std::nullopt;
             if (st.st_uid != owner)
-                return refuse(start, refused);
-            return walk(std::move(startWay->fd), start, folder, owner, create, mode, refused);
+                return refuse(start, refused, why);
+            if (!hasCapability(CAP_CHOWN)) {
+                reportCannotGiveAway(start, owner);
+                return refusal(refused, why, Refusal::cannotGiveAway);
+            }
+            return walk(std::move(startWay->fd), start, folder, owner, create, mode, refused, why);
         }
         // Nobody else could change the way: this run's own folders.
     }
@@ -330,7 +366,7 @@ std::optional<Entry> followEntry(const Folder& folder, const std::string& name,
             return entry; // missing: written here
         if (!S_ISLNK(st.st_mode)) {
             if (!entry.folder.allows(st)) {
-                refuse(path, nullptr);
+                refuse(path, nullptr, nullptr);
                 return std::nullopt;
             }
             return entry;
@@ -353,13 +389,36 @@ std::optional<Entry> followEntry(const Folder& folder, const std::string& name,
         if (!next || ::fstatat(next.get(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0)
             return entry; // dangling: the link itself is replaced
         if (entry.folder.heldTo && (::fstat(next.get(), &st) != 0 || !entry.folder.allows(st))) {
-            refuse(path, nullptr);
+            refuse(path, nullptr, nullptr);
             return std::nullopt;
         }
         entry.folder.fd = std::move(next);
         entry.name = name;
     }
     return entry;
+}
+
+std::optional<Owner> homeOwner(bool* refused, Refusal* why) {
+    if (refused)
+        *refused = false;
+    if (why)
+        *why = Refusal::none;
+    const Owner self{::geteuid(), ::getegid()};
+    if (!privileged())
+        return self;
+    bool wasRefused = false;
+    const std::optional<Folder> home =
+        openFolder(trimmed(PlatformLayout::current()->home), false, 0777, &wasRefused, why);
+    if (wasRefused) {
+        if (refused)
+            *refused = true;
+        errno = EACCES;
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (!home || !home->heldTo || ::fstat(home->fd.get(), &st) != 0)
+        return self;
+    return Owner{*home->heldTo, st.st_gid};
 }
 
 bool makeFolders(const std::string& path, mode_t mode) {

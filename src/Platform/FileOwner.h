@@ -37,6 +37,15 @@ struct Folder {
     bool allows(const struct stat& st) const { return !heldTo || st.st_uid == *heldTo; }
 };
 
+// Why openFolder refused a way.
+enum class Refusal {
+    none,
+    openWay,        // other users, or more than one, could change the way
+    missing,        // the folder the way starts at is missing: its owner's to make
+    notTheOwners,   // something on the way is not the owner's, or leads to what is not
+    cannotGiveAway, // the run cannot give what it makes to the owner
+};
+
 // The folder `path`, opened for writing in it. A run with privileges other users lack (the
 // superuser with a user's HOME) first opens the way to the home, and to an XDG folder outside it,
 // from / one step at a time without letting the kernel follow a link, and notes who could have
@@ -49,11 +58,13 @@ struct Folder {
 // When it is more than one user, or anyone, nothing is written there. A refused way is said once
 // on standard error; nothing with errno EACCES, and `*refused` set. Any other run (an ordinary
 // user, whoever owns the home) can only write where it may already and opens the path as it is.
+// A run that cannot give what it makes to the owner (no CAP_CHOWN) is refused too; `*why` says
+// which refusal it was.
 // With `create`, missing folders are made (`mode` less the umask), each owned like the folder it
 // is made in; but not the folder a way held to another user starts at. Nothing, with errno set,
 // when the folder cannot be opened.
 std::optional<Folder> openFolder(const std::string& path, bool create, mode_t mode = 0777,
-                                 bool* refused = nullptr);
+                                 bool* refused = nullptr, Refusal* why = nullptr);
 
 // The entry a write of `name` in `folder` replaces.
 struct Entry {
@@ -67,6 +78,17 @@ struct Entry {
 // `path`, nothing with errno EACCES. Nothing with errno set also when no descriptor is left.
 std::optional<Entry> followEntry(const Folder& folder, const std::string& name,
                                  const std::string& path);
+
+// Whom what a run makes for the user belongs to.
+struct Owner {
+    uid_t uid;
+    gid_t gid;
+};
+
+// The user a run writes for, decided as openFolder decides for the home: for a privileged run on
+// another user's home that user, with the home's group; otherwise this run's own user and group.
+// Nothing, with errno EACCES and `*refused` set, where openFolder refuses the home (said once).
+std::optional<Owner> homeOwner(bool* refused = nullptr, Refusal* why = nullptr);
 
 // Creates the folders of `path` that are missing, with `mode` (less the umask), each owned like
 // the folder it is made in, as openFolder does. False with errno set when one cannot be made or

@@ -62,9 +62,12 @@ bool registerExecutable(const QString& executable) {
                                  .arg(*exec)
                                  .toUtf8();
     const std::string path = QFile::encodeName(entryPath()).toStdString();
-    if (StateFile::writeAtomically(path, entry))
+    bool refused = false;
+    if (StateFile::writeAtomically(path, entry, &refused))
         return true;
-    std::fprintf(stderr, "Sorvek: could not save %s (%s)\n", path.c_str(), std::strerror(errno));
+    if (!refused) // a refusal has said why already
+        std::fprintf(stderr, "Sorvek: could not save %s (%s)\n", path.c_str(),
+                     std::strerror(errno));
     return false;
 }
 

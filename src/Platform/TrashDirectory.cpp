@@ -65,8 +65,20 @@ std::function<void()>& betweenMoveStepsHook() {
     return *hook;
 }
 
-std::string uidText() {
-    return std::to_string(::getuid());
+TrashDirectory::Refusal refusalOf(FileOwner::Refusal why) {
+    switch (why) {
+    case FileOwner::Refusal::none:
+        return TrashDirectory::Refusal::none;
+    case FileOwner::Refusal::openWay:
+        return TrashDirectory::Refusal::openWay;
+    case FileOwner::Refusal::missing:
+        return TrashDirectory::Refusal::missing;
+    case FileOwner::Refusal::notTheOwners:
+        return TrashDirectory::Refusal::notTheOwners;
+    case FileOwner::Refusal::cannotGiveAway:
+        return TrashDirectory::Refusal::cannotGiveAway;
+    }
+    return TrashDirectory::Refusal::none;
 }
 
 // The mount table of this thread's mount namespace.
@@ -91,14 +103,21 @@ std::string_view lastOf(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-// A folder of this user below `dirFd`, created (0700) when asked; never through a link. One
-// made in another user's folder is that user's (a run as the superuser on a user's home), and
-// so not this run's to use.
-UniqueFd openOwnedFolder(int dirFd, const char* name, bool create, FileIdentity* identity,
-                         int* error) {
+// A folder of the Trash's `owner` below `dirFd`, created (0700) when asked and given to the
+// owner at once (a run as the superuser on a user's home makes the user's Trash); never through
+// a link. One that is not the owner's is not this Trash's to use, and one made that could not be
+// given away does not stay.
+UniqueFd openOwnedFolder(int dirFd, const char* name, bool create, const FileOwner::Owner& owner,
+                         FileIdentity* identity, int* error) {
     if (create) {
         if (::mkdirat(dirFd, name, 0700) == 0) {
-            FileOwner::followFolder(dirFd, name);
+            if (owner.uid != ::geteuid() &&
+                ::fchownat(dirFd, name, owner.uid, owner.gid, AT_SYMLINK_NOFOLLOW) != 0) {
+                const int chownError = errno;
+                ::unlinkat(dirFd, name, AT_REMOVEDIR);
+                setError(error, chownError);
+                return {};
+            }
         } else if (errno != EEXIST) {
             setError(error, errno);
             return {};
@@ -115,7 +134,7 @@ UniqueFd openOwnedFolder(int dirFd, const char* name, bool create, FileIdentity*
         setError(error, err);
         return {};
     }
-    if (!id->isDirectory() || id->owner != ::geteuid()) {
+    if (!id->isDirectory() || id->owner != owner.uid) {
         setError(error, EACCES);
         return {};
     }
@@ -233,8 +252,9 @@ bool lockRecord(int fd) {
 // renameNoReplace where the flag is refused. Another writer (another machine, another tool) may
 // put an entry at the name at any moment, so the name is never looked at and then renamed onto:
 // it is taken in one step that fails when something is there. A placeholder for a move into the
-// Trash (`marked`) gets kPlaceholderMode.
-int takeNameWithoutFlags(int fromFd, const char* from, int toFd, const char* to, bool marked) {
+// Trash (`marked`) gets kPlaceholderMode and is given to the Trash's owner `giveTo`.
+int takeNameWithoutFlags(int fromFd, const char* from, int toFd, const char* to, bool marked,
+                         const FileOwner::Owner* giveTo = nullptr) {
     int error = 0;
     const auto source = FileIdentity::of(fromFd, from, &error);
     if (!source) {
@@ -269,6 +289,13 @@ int takeNameWithoutFlags(int fromFd, const char* from, int toFd, const char* to,
                                marked ? kPlaceholderMode : 0600));
         if (!made)
             return -1;
+    }
+    if (marked && giveTo && giveTo->uid != ::geteuid() &&
+        ::fchownat(toFd, to, giveTo->uid, giveTo->gid, AT_SYMLINK_NOFOLLOW) != 0) {
+        error = errno;
+        ::unlinkat(toFd, to, source->isDirectory() ? AT_REMOVEDIR : 0);
+        errno = error;
+        return -1;
     }
     const auto placeholder = FileIdentity::of(toFd, to);
     betweenSteps();
@@ -378,25 +405,53 @@ std::optional<std::string> TrashDirectory::pathOf(int fd) {
 }
 
 std::optional<TrashDirectory> TrashDirectory::forItem(int parentFd, const FileIdentity& item,
-                                                      int* error) {
+                                                      int* error, Refusal* refusal) {
     TrashDirectory trash;
+    const auto refuse = [&](Refusal why) -> std::optional<TrashDirectory> {
+        if (refusal)
+            *refusal = why;
+        setError(error, EACCES);
+        return std::nullopt;
+    };
+    if (refusal)
+        *refusal = Refusal::none;
     std::string home = homePath();
     if (auto probe = nearestExisting(home); probe && probe->sameMount(item)) {
         // Made and opened one step at a time: no link swapped in later redirects the Trash.
-        std::optional<FileOwner::Folder> homeFolder = FileOwner::openFolder(home, true, 0700);
+        bool refused = false;
+        FileOwner::Refusal why = FileOwner::Refusal::none;
+        std::optional<FileOwner::Folder> homeFolder =
+            FileOwner::openFolder(home, true, 0700, &refused, &why);
         if (!homeFolder) {
+            if (refused)
+                return refuse(refusalOf(why));
             setError(error, errno);
             return std::nullopt;
         }
         const UniqueFd homeFd = std::move(homeFolder->fd);
-        trash.files_ = openOwnedFolder(homeFd.get(), "files", true, &trash.filesIdentity_, error);
+        struct stat st {};
+        if (homeFolder->heldTo && ::fstat(homeFd.get(), &st) != 0) {
+            setError(error, errno);
+            return std::nullopt;
+        }
+        trash.owner_ = homeFolder->heldTo ? FileOwner::Owner{*homeFolder->heldTo, st.st_gid}
+                                          : FileOwner::Owner{::geteuid(), ::getegid()};
+        trash.files_ = openOwnedFolder(homeFd.get(), "files", true, trash.owner_,
+                                       &trash.filesIdentity_, error);
         if (!trash.files_)
             return std::nullopt;
-        trash.info_ = openOwnedFolder(homeFd.get(), "info", true, nullptr, error);
+        trash.info_ = openOwnedFolder(homeFd.get(), "info", true, trash.owner_, nullptr, error);
         if (!trash.info_)
             return std::nullopt;
         trash.filesPath_ = home + "/files";
     } else {
+        // Whose top-directory Trash: a run on another user's home uses that user's.
+        bool refused = false;
+        FileOwner::Refusal why = FileOwner::Refusal::none;
+        const std::optional<FileOwner::Owner> owner = FileOwner::homeOwner(&refused, &why);
+        if (!owner)
+            return refuse(refusalOf(why));
+        trash.owner_ = *owner;
         // The top directory: the mount point of the item's mount.
         auto table = mounts();
         const MountEntry* mount = nullptr;
@@ -421,20 +476,28 @@ std::optional<TrashDirectory> TrashDirectory::forItem(int parentFd, const FileId
             setError(error, EXDEV);
             return std::nullopt;
         }
-        std::string uid = uidText();
+        const bool forAnother = owner->uid != ::geteuid();
+        std::string uid = std::to_string(owner->uid);
         UniqueFd userFd;
         if (UniqueFd shared = openSharedTrash(topFd.get()))
-            userFd = openOwnedFolder(shared.get(), uid.c_str(), true, nullptr, nullptr);
+            userFd = openOwnedFolder(shared.get(), uid.c_str(), true, *owner, nullptr, nullptr);
         if (!userFd) {
             std::string own = ".Trash-" + uid;
-            userFd = openOwnedFolder(topFd.get(), own.c_str(), true, nullptr, error);
-            if (!userFd)
+            // For another user, only on a mount whose top directory is theirs, or in a Trash
+            // folder of theirs already there: nowhere that user could not have made it.
+            const bool make = !forAnother || top->owner == owner->uid;
+            userFd = openOwnedFolder(topFd.get(), own.c_str(), make, *owner, nullptr, error);
+            if (!userFd) {
+                if (!make)
+                    return refuse(Refusal::otherMount);
                 return std::nullopt;
+            }
         }
-        trash.files_ = openOwnedFolder(userFd.get(), "files", true, &trash.filesIdentity_, error);
+        trash.files_ =
+            openOwnedFolder(userFd.get(), "files", true, *owner, &trash.filesIdentity_, error);
         if (!trash.files_)
             return std::nullopt;
-        trash.info_ = openOwnedFolder(userFd.get(), "info", true, nullptr, error);
+        trash.info_ = openOwnedFolder(userFd.get(), "info", true, *owner, nullptr, error);
         if (!trash.info_)
             return std::nullopt;
         auto userPath = pathOf(userFd.get());
@@ -464,6 +527,12 @@ std::optional<TrashDirectory> TrashDirectory::holding(std::string_view pathInTra
     }
     std::string trashPath(parentOf(filesPath));
     TrashDirectory trash;
+    const std::optional<FileOwner::Owner> owner = FileOwner::homeOwner();
+    if (!owner) {
+        setError(error, errno);
+        return std::nullopt;
+    }
+    trash.owner_ = *owner;
     UniqueFd userFd;
     if (trashPath == homePath()) {
         userFd.reset(::open(trashPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -472,7 +541,7 @@ std::optional<TrashDirectory> TrashDirectory::holding(std::string_view pathInTra
             return std::nullopt;
         }
     } else {
-        std::string uid = uidText();
+        std::string uid = std::to_string(owner->uid);
         std::string_view base = lastOf(trashPath);
         std::string_view above = parentOf(trashPath);
         bool own = base == ".Trash-" + uid;
@@ -503,24 +572,26 @@ std::optional<TrashDirectory> TrashDirectory::holding(std::string_view pathInTra
             return std::nullopt;
         }
         if (own) {
-            userFd = openOwnedFolder(topFd.get(), std::string(base).c_str(), false, nullptr, error);
+            userFd = openOwnedFolder(topFd.get(), std::string(base).c_str(), false, *owner, nullptr,
+                                     error);
         } else {
             UniqueFd sharedFd = openSharedTrash(topFd.get());
             if (!sharedFd) {
                 setError(error, EINVAL);
                 return std::nullopt;
             }
-            userFd = openOwnedFolder(sharedFd.get(), uid.c_str(), false, nullptr, error);
+            userFd = openOwnedFolder(sharedFd.get(), uid.c_str(), false, *owner, nullptr, error);
         }
         if (!userFd)
             return std::nullopt;
         trash.topdir_ = topdir;
     }
-    trash.files_ = openOwnedFolder(userFd.get(), "files", false, &trash.filesIdentity_, error);
+    trash.files_ =
+        openOwnedFolder(userFd.get(), "files", false, *owner, &trash.filesIdentity_, error);
     if (!trash.files_)
         return std::nullopt;
     // A Trash without info/ still holds its files; there is just no record to drop.
-    trash.info_ = openOwnedFolder(userFd.get(), "info", false, nullptr, nullptr);
+    trash.info_ = openOwnedFolder(userFd.get(), "info", false, *owner, nullptr, nullptr);
     trash.filesPath_ = std::string(filesPath);
     if (name)
         *name = std::string(entry);
@@ -551,7 +622,10 @@ std::optional<std::string> TrashDirectory::moveIn(int parentFd, const std::strin
             setError(error, errno);
             return std::nullopt;
         }
-        bool written = writeAll(infoFd.get(), text);
+        // The record is the Trash owner's, like everything else there.
+        bool written =
+            (owner_.uid == ::geteuid() || ::fchown(infoFd.get(), owner_.uid, owner_.gid) == 0) &&
+            writeAll(infoFd.get(), text);
         int writeError = errno;
         if (::close(infoFd.release()) != 0 && written) {
             written = false;
@@ -738,7 +812,7 @@ int TrashDirectory::moveNoReplace(int fromFd, const char* from, int toFd, const 
             record.reset(::openat(info_.get(), (trashName + std::string(kInfoSuffix)).c_str(),
                                   O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         if (!record || lockRecord(record.get())) {
-            result = takeNameWithoutFlags(fromFd, from, toFd, to, inward);
+            result = takeNameWithoutFlags(fromFd, from, toFd, to, inward, &owner_);
             error = errno;
         }
     }
@@ -782,7 +856,7 @@ int TrashDirectory::clearInterruptedMoves() const {
                 records.emplace_back(name);
             return true;
         });
-    const uid_t me = ::geteuid();
+    const uid_t me = owner_.uid;
     std::optional<TrashFolders> trashes;
     MovesUnderWay& moves = movesUnderWay();
     int cleared = 0;

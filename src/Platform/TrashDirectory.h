@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/FileIdentity.h"
+#include "Platform/FileOwner.h"
 #include "Platform/UniqueFd.h"
 #include "Utilities/Date.h"
 
@@ -23,11 +24,18 @@ public:
     TrashDirectory(TrashDirectory&&) = default;
     TrashDirectory& operator=(TrashDirectory&&) = default;
 
+    // Why a run on another user's home leaves an item where it is: the way to that user's Trash
+    // is refused (as FileOwner::openFolder refuses it), or the item's mount is not the user's
+    // and holds no Trash of theirs.
+    enum class Refusal { none, openWay, missing, notTheOwners, cannotGiveAway, otherMount };
+
     // The Trash for `item`, an entry of the folder `parentFd`, its folders created as needed.
-    // Nothing when no Trash on the item's mount can be used; `error` then holds errno (EXDEV
-    // when the only Trash at hand lies on another mount).
-    static std::optional<TrashDirectory> forItem(int parentFd, const FileIdentity& item,
-                                                 int* error);
+    // A run on another user's home (see FileOwner::openFolder) uses that user's Trash, and
+    // everything it makes there is theirs. Nothing when no Trash on the item's mount can be
+    // used; `error` then holds errno (EXDEV when the only Trash at hand lies on another mount;
+    // EACCES with `refusal` set where the run refuses it, nothing made).
+    static std::optional<TrashDirectory> forItem(int parentFd, const FileIdentity& item, int* error,
+                                                 Refusal* refusal = nullptr);
     // The Trash whose files/ folder directly holds `pathInTrash` (absolute), opened without
     // creating anything, and the entry's name there. Nothing when the path lies in no Trash
     // folder of this user (`error` EINVAL) or the Trash cannot be opened (`error` errno).
@@ -115,6 +123,8 @@ private:
 
     UniqueFd files_;
     UniqueFd info_;
+    // Whose the Trash is: what a move makes in it (records, placeholders) is given to them.
+    FileOwner::Owner owner_{};
     FileIdentity filesIdentity_;
     std::string filesPath_;
     std::string topdir_;

@@ -565,8 +565,19 @@ std::optional<QByteArray> read(const std::string& path, int64_t maxBytes) {
     return bytes;
 }
 
-bool writeAtomically(const std::string& path, const QByteArray& bytes) {
-    return detail::replaceFile(detail::open(path, true), bytes);
+bool writeAtomically(const std::string& path, const QByteArray& bytes, bool* refused) {
+    const detail::Place place = detail::open(path, true);
+    if (refused)
+        *refused = place.refused;
+    if (detail::replaceFile(place, bytes))
+        return true;
+    const int error = errno;
+    // A refused entry: followEntry refuses only for a run held to the home owner's files.
+    if (refused && place.folder && place.folder->heldTo && error == EACCES &&
+        !FileOwner::followEntry(*place.folder, place.name, place.path))
+        *refused = true;
+    errno = error;
+    return false;
 }
 
 bool replaceFile(const std::string& path, const QByteArray& bytes) {

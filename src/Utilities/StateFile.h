@@ -81,8 +81,10 @@ Loaded<T> load(const std::string& path, Decode decode, int64_t maxBytes = kMaxBy
 // on any error, with errno set.
 bool replaceFile(const std::string& path, const QByteArray& bytes);
 
-// replaceFile, creating the folders above the file first (FileOwner::makeFolders).
-bool writeAtomically(const std::string& path, const QByteArray& bytes);
+// replaceFile, creating the folders above the file first (FileOwner::makeFolders). `*refused`
+// tells a write a run as another user refused (FileOwner::openFolder, followEntry), and has said
+// so, from any other failure.
+bool writeAtomically(const std::string& path, const QByteArray& bytes, bool* refused = nullptr);
 
 // How long a write waits for another process that is writing the same file.
 constexpr std::chrono::milliseconds kLockPatience{2000};

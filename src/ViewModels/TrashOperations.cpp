@@ -355,6 +355,30 @@ std::optional<FileIdentity> targetIfLink(int folderFd, const std::string& name,
     return FileIdentity::target(folderFd, name.c_str());
 }
 
+// Why a run on another user's home left an item where it was, in the current language.
+LocalText describeRefusal(TrashDirectory::Refusal refusal) {
+    using Refusal = TrashDirectory::Refusal;
+    switch (refusal) {
+    case Refusal::openWay:
+        return lookedUp(LKey("以另一个用户的身份运行：其他用户可以改动通往主文件夹的路径，因此"
+                             "不会移到那里的废纸篓。"));
+    case Refusal::missing:
+        return lookedUp(LKey("以另一个用户的身份运行：废纸篓所在的文件夹不存在，应由主文件夹的"
+                             "所有者建立，因此未移动。"));
+    case Refusal::notTheOwners:
+        return lookedUp(LKey("以另一个用户的身份运行：通往废纸篓的路径上有不属于主文件夹所有者"
+                             "的项目，因此未移动。"));
+    case Refusal::cannotGiveAway:
+        return lookedUp(LKey("以另一个用户的身份运行，却无法把建立的项目交给主文件夹的所有者，"
+                             "因此未移动。"));
+    case Refusal::otherMount:
+    case Refusal::none:
+        break;
+    }
+    return lookedUp(LKey("以另一个用户的身份运行：这个项目所在的磁盘不属于主文件夹的所有者，"
+                         "那里也没有其废纸篓，因此未移动。"));
+}
+
 } // namespace
 
 IdentityCheck TrashOperations::compare(const TrashRequest& snapshot,
@@ -432,9 +456,12 @@ TrashOutcome TrashOperations::trash(const TrashRequest& request) {
     if (now->isDirectory() && holdsMountPoint(original))
         return TrashOutcome::makeFailed(lookedUp(LKey("这个文件夹中有挂载点，未移到废纸篓。")));
 
-    auto trashDir = TrashDirectory::forItem(at.folder.get(), *now, &error);
+    TrashDirectory::Refusal refusal = TrashDirectory::Refusal::none;
+    auto trashDir = TrashDirectory::forItem(at.folder.get(), *now, &error, &refusal);
     if (!trashDir)
-        return TrashOutcome::makeFailed(describeError(error));
+        return TrashOutcome::makeFailed(refusal != TrashDirectory::Refusal::none
+                                            ? describeRefusal(refusal)
+                                            : describeError(error));
 
     if (beforeMoveHook())
         beforeMoveHook()();

@@ -16,6 +16,7 @@
 #include "Platform/TrashDirectory.h"
 #include "Platform/UniqueFd.h"
 #include "Utilities/KeyedStateFile.h"
+#include "Utilities/StateFile.h"
 #include "support/CapturedLines.h"
 #include "support/ChildRole.h"
 #include "support/StoppedLockHolder.h"
@@ -37,11 +38,14 @@
 #include <functional>
 #include <future>
 #include <grp.h>
+#include <linux/capability.h>
 #include <poll.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 
@@ -923,6 +927,207 @@ TEST_F(StateFileRecoveryTest,
         EXPECT_EQ(fileText(item), "x");
         EXPECT_NE(said.find(home), std::string::npos) << said;
     }
+}
+
+// Run as the superuser with a HOME and XDG folders as sudo -E leaves them, the home and every
+// XDG folder outside it are one user's, or nothing is written there: the way to each counts the
+// owners of the way to the home too. Each refusal is said once, in words that name it, and no
+// store or entry repeats it in its own words.
+TEST_F(StateFileRecoveryTest, ARunAsTheSuperuserKeepsToOneUserAlongTheHomeAndItsXdgFolders) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to run as one on other users' folders";
+    const uid_t user = test::kUnprivilegedId, second = test::kUnprivilegedId - 1;
+    const auto folder = [](const std::string& path, uid_t owner) {
+        return ::mkdir(path.c_str(), 0755) == 0 && ::chown(path.c_str(), owner, owner) == 0;
+    };
+    struct Case {
+        const char* what;
+        // Makes the folders below `top` (the superuser's); answers the layout.
+        std::function<PlatformLayout(const test::TempDir& top)> layout;
+        // What the one line says; empty where everything is saved.
+        std::string reason;
+    };
+    const auto outside = [&](const test::TempDir& top, const std::string& home) {
+        PlatformLayout layout = PlatformLayout::underHome(home, top / "root");
+        EXPECT_TRUE(folder(top / "u/data", user));
+        EXPECT_TRUE(folder(top / "u/config", user));
+        layout.xdgDataHome = top / "u/data";
+        layout.xdgConfigHome = top / "u/config";
+        return layout;
+    };
+    const std::vector<Case> cases = {
+        {"XDG folders outside the home, all the user's",
+         [&](const test::TempDir& top) {
+             EXPECT_TRUE(folder(top / "u", user));
+             EXPECT_TRUE(folder(top / "u/home", user));
+             return outside(top, top / "u/home");
+         },
+         ""},
+        {"a second user's link on the way to the home",
+         [&](const test::TempDir& top) {
+             EXPECT_TRUE(folder(top / "u", user));
+             EXPECT_TRUE(folder(top / "u/home", user));
+             EXPECT_EQ(::symlink("home", (top / "u/way").c_str()), 0);
+             EXPECT_EQ(::lchown((top / "u/way").c_str(), second, second), 0);
+             return PlatformLayout::underHome(top / "u/way", top / "root");
+         },
+         "other users can change the way to"},
+        {"XDG folders the user's, the home below a second user's folder",
+         [&](const test::TempDir& top) {
+             EXPECT_TRUE(folder(top / "u", user));
+             EXPECT_TRUE(folder(top / "v", second));
+             EXPECT_TRUE(folder(top / "v/home", user));
+             return outside(top, top / "v/home");
+         },
+         "other users can change the way to"},
+        {"a missing XDG data folder in the user's folder",
+         [&](const test::TempDir& top) {
+             EXPECT_TRUE(folder(top / "u", user));
+             EXPECT_TRUE(folder(top / "u/home", user));
+             PlatformLayout layout = PlatformLayout::underHome(top / "u/home", top / "root");
+             layout.xdgDataHome = top / "u/missing";
+             return layout;
+         },
+         "u/missing does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir top;
+        PlatformLayout::setCurrent(c.layout(top));
+        resetStores();
+        const std::string item = top.writeFile("item.txt", "x");
+        ASSERT_EQ(::chown(item.c_str(), user, user), 0);
+
+        SaveAll saved;
+        const std::string said = test::standardErrorOf([&] {
+            for (int round = 0; round < 2; ++round)
+                saved = saveEverything(top.path());
+        });
+        resetStores();
+
+        // Nothing the superuser made stays its own, wherever it went.
+        std::vector<std::string> superusers;
+        for (const char* below : {"u", "v"}) {
+            for (const std::string& entry : notOwnedBy(top / below, user)) {
+                if (entry.ends_with(" uid 0"))
+                    superusers.push_back(entry);
+            }
+        }
+        EXPECT_EQ(superusers, std::vector<std::string>());
+        std::vector<std::string> lines;
+        for (const QString& line : QString::fromStdString(said).split('\n', Qt::SkipEmptyParts)) {
+            if (!line.contains(QLatin1String(kNotSaved)))
+                lines.push_back(line.toStdString());
+        }
+        if (c.reason.empty()) {
+            EXPECT_TRUE(saved.saved);
+            EXPECT_TRUE(saved.trash.has_value()) << std::strerror(saved.trashError);
+            EXPECT_TRUE(fileText(top / "u/data/Sorvek/recent.json").has_value());
+            EXPECT_EQ(said, "");
+            continue;
+        }
+        EXPECT_FALSE(saved.saved);
+        EXPECT_FALSE(saved.trash.has_value());
+        EXPECT_EQ(saved.trashError, EACCES);
+        EXPECT_EQ(fileText(item), "x");
+        // Once for each folder refused, however often it was to be written.
+        EXPECT_FALSE(lines.empty()) << said;
+        for (const std::string& line : lines) {
+            EXPECT_NE(line.find(c.reason), std::string::npos) << said;
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << said;
+        }
+    }
+}
+
+// `/` as an XDG folder is above every path: the way to it is checked as any other's, and a run
+// as the superuser on a user's home writes nothing into the superuser's `/`.
+TEST_F(StateFileRecoveryTest, ARunAsTheSuperuserTakesSlashAsAnXdgFolderLikeAnyOther) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to run as one on another user's home";
+    test::TempDir root;
+    const std::string home = root.makeDir("home");
+    ASSERT_EQ(::chown(home.c_str(), test::kUnprivilegedId, test::kUnprivilegedId), 0);
+    std::string whyNot;
+    // In a child with `root` as its /, so nothing lands in the machine's own.
+    const auto answer = test::runInChild(
+        [&] {
+            if (::chroot(root.path().c_str()) != 0 || ::chdir("/") != 0)
+                return std::string("no chroot: ") + std::strerror(errno);
+            std::string answers;
+            for (const bool data : {true, false}) {
+                PlatformLayout layout = PlatformLayout::underHome("/home", "/");
+                (data ? layout.xdgDataHome : layout.xdgConfigHome) = "/";
+                PlatformLayout::setCurrent(layout);
+                bool refused = false;
+                const bool written = StateFile::writeAtomically(
+                    (data ? layout.dataFolder() : layout.configFolder()) + "/state.json", "{}",
+                    &refused);
+                answers += std::string(written ? "written" : "not written") +
+                           (refused ? " refused;" : ";");
+            }
+            return answers;
+        },
+        &whyNot);
+    ASSERT_TRUE(answer.has_value()) << whyNot;
+    EXPECT_EQ(*answer, "not written refused;not written refused;");
+    EXPECT_EQ(QDir(QString::fromStdString(root.path()))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("home")});
+}
+
+// A run privileged only by CAP_DAC_OVERRIDE (not the superuser, without CAP_CHOWN) cannot give
+// what it makes to the home's owner: it makes nothing there, neither state nor Trash, and says
+// why.
+TEST_F(StateFileRecoveryTest, ARunThatCannotGiveAwayMakesNothingInAnotherUsersHome) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to start a run as another user holding only "
+                        "CAP_DAC_OVERRIDE";
+    const uid_t user = test::kUnprivilegedId, runner = test::kUnprivilegedId - 1;
+    test::TempDir top;
+    const std::string home = top.makeDir("home");
+    ASSERT_EQ(::chown(home.c_str(), user, user), 0);
+    ASSERT_EQ(::chmod(home.c_str(), 0700), 0);
+    const std::string item = top.writeFile("item.txt", "x");
+    ASSERT_EQ(::chown(item.c_str(), user, user), 0);
+    test::makeReachable(top.path());
+    std::string whyNot;
+    std::string said;
+    std::optional<std::string> answer;
+    said = test::standardErrorOf([&] {
+        answer = test::runInChild(
+            [&] {
+                __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+                __user_cap_data_struct caps[_LINUX_CAPABILITY_U32S_3]{};
+                caps[0].effective = caps[0].permitted = CAP_TO_MASK(CAP_DAC_OVERRIDE);
+                if (::prctl(PR_SET_KEEPCAPS, 1) != 0 || ::setgroups(0, nullptr) != 0 ||
+                    ::setresgid(runner, runner, runner) != 0 ||
+                    ::setresuid(runner, runner, runner) != 0 ||
+                    ::syscall(SYS_capset, &header, caps) != 0)
+                    return std::string("no switch: ") + std::strerror(errno);
+                PlatformLayout::setCurrent(PlatformLayout::underHome(home, top / "root"));
+                bool refused = false;
+                const bool written = StateFile::writeAtomically(
+                    PlatformLayout::current()->dataFolder() + "/recent.json", "[]", &refused);
+                UniqueFd parent(::open(top.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+                const auto id = FileIdentity::of(parent.get(), "item.txt");
+                int error = 0;
+                TrashDirectory::Refusal refusal = TrashDirectory::Refusal::none;
+                const bool trash =
+                    id && TrashDirectory::forItem(parent.get(), *id, &error, &refusal);
+                return std::string(written ? "written" : "not written") +
+                       (refused ? " refused" : "") + (trash ? "; Trash" : "; no Trash") +
+                       (refusal == TrashDirectory::Refusal::cannotGiveAway ? " for that" : "");
+            },
+            &whyNot);
+    });
+    ASSERT_TRUE(answer.has_value()) << whyNot;
+    if (answer->starts_with("no switch"))
+        GTEST_SKIP() << *answer;
+    EXPECT_EQ(*answer, "not written refused; no Trash for that");
+    EXPECT_EQ(QDir(QString::fromStdString(home))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+    EXPECT_EQ(timesSaid(said, "cannot give what it makes"), 1u) << said;
 }
 
 // A state file in the user's home that is a link to a file the user owns, in a folder of the

@@ -761,8 +761,145 @@ TEST(TrashOperations, ABatchFinishesWhatAKilledDeletionLeftAndCountsItsItem) {
     EXPECT_TRUE(namesIn(home.trash() + "/info").empty());
 }
 
-// Run as the superuser on a user's home (sudo -E, su without -), a move never leaves the user a
-// Trash they cannot use: the folders it makes there are the user's, and so not the run's.
+// Every entry at or below `path`, links not followed, that `owner` does not own.
+std::vector<std::string> notOwnedBy(const std::string& path, uid_t owner) {
+    std::vector<std::string> others;
+    const auto check = [&](const std::string& entry) {
+        struct stat st {};
+        if (::lstat(entry.c_str(), &st) == 0 && st.st_uid != owner)
+            others.push_back(entry + " uid " + std::to_string(st.st_uid));
+    };
+    check(path);
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(path, ec);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        check(it->path());
+    return others;
+}
+
+// Run as the superuser on a user's home (sudo -E, su without -), a move goes to that user's
+// Trash as in the user's own run: the home Trash, or the top directory Trash of a mount that is
+// theirs, and everything it makes there (folders, records) is theirs; the user's run and a
+// deletion from the Trash use it afterwards. Where the run refuses, it says why and makes
+// nothing.
+TEST(TrashOperations, ARunAsTheSuperuserMovesIntoTheHomeOwnersTrashAsTheirs) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to move into another user's home";
+    PrivateMounts ns;
+    if (!ns.ok())
+        GTEST_SKIP() << "no private mount namespace here (needs CAP_SYS_ADMIN)";
+    const uid_t user = kUnprivilegedId;
+    const std::string uid = std::to_string(user);
+    const QString otherMount = L("以另一个用户的身份运行：这个项目所在的磁盘不属于主文件夹的所有"
+                                 "者，那里也没有其废纸篓，因此未移动。");
+    const QString openWay = L("以另一个用户的身份运行：其他用户可以改动通往主文件夹的路径，因此"
+                              "不会移到那里的废纸篓。");
+    struct Case {
+        const char* what;
+        bool onHomeMount;
+        uid_t topOwner;          // of the mount's top directory
+        bool sharedTrash;        // a sticky .Trash at the top
+        bool openWay;            // a folder above the home anyone may write in
+        std::string trashFolder; // relative to the top, or to the home for the home Trash
+        QString reason;          // when refused
+    };
+    const Case cases[] = {
+        {"the home's mount", true, 0, false, false, ".local/share/Trash", {}},
+        {"a mount of the user's", false, user, false, false, ".Trash-" + uid, {}},
+        {"the user's folder in a shared Trash", false, 0, true, false, ".Trash/" + uid, {}},
+        {"a mount that is not the user's", false, 0, false, false, {}, otherMount},
+        {"a way to the home others can change", true, 0, false, true, {}, openWay},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempHome home;
+        giveToNobody(home.dir(), home.home());
+        std::string top = home.data();
+        if (!c.onHomeMount) {
+            top = home.dir().makeDir("mnt" + std::to_string(index++));
+            ASSERT_TRUE(ns.mountTmpfs(top));
+        }
+        if (c.openWay)
+            ASSERT_EQ(::chmod(home.dir().path().c_str(), 0777), 0);
+        const std::string item = top + "/sub/file.txt";
+        TrashOutcome outcome;
+        PermanentDeletionOutcome deleted;
+        std::vector<std::string> topBefore, homeBefore, topAfter, others;
+        std::string itemAfter;
+        ns.run([&] {
+            ::chown(top.c_str(), c.topOwner, c.topOwner);
+            ::chmod(top.c_str(), 0755);
+            if (c.sharedTrash) {
+                ::mkdir((top + "/.Trash").c_str(), 0777);
+                ::chmod((top + "/.Trash").c_str(), 01777);
+            }
+            ::mkdir((top + "/sub").c_str(), 0755);
+            write(item, "the user's");
+            ::chown((top + "/sub").c_str(), user, user);
+            ::chown(item.c_str(), user, user);
+            topBefore = namesIn(top);
+            homeBefore = namesIn(home.home());
+            TrashRequest r = snapshotOf(item, scanStartAfter({item}));
+            outcome = TrashOperations::trash(r);
+            if (outcome.url) {
+                // Folders, the record and the item, before the deletion takes the last two.
+                others = notOwnedBy(c.onHomeMount ? home.home() : top + "/" + c.trashFolder, user);
+                r.url = *outcome.url;
+                r.arrived = outcome.arrived;
+                deleted = TrashOperations::permanentlyDelete(r);
+            }
+            topAfter = namesIn(top);
+            itemAfter = readAll(item);
+        });
+        if (!c.reason.isEmpty()) {
+            EXPECT_EQ(name(outcome.kind), std::string("failed"));
+            EXPECT_EQ(outcome.reason.text(), c.reason);
+            EXPECT_EQ(itemAfter, "the user's");
+            EXPECT_EQ(topAfter, topBefore);
+            EXPECT_EQ(namesIn(home.home()), homeBefore);
+        } else {
+            const std::string trash = (c.onHomeMount ? home.home() : top) + "/" + c.trashFolder;
+            ASSERT_EQ(name(outcome.kind), std::string("trashed"))
+                << outcome.reason.text().toStdString();
+            EXPECT_EQ(*outcome.url, trash + "/files/file.txt");
+            EXPECT_TRUE(deleted.isDeleted()) << deleted.reason.text().toStdString();
+            // The moved item's record was the user's too: the deletion removed it.
+            std::vector<std::string> records{"unread"};
+            ns.run([&] { records = namesIn(trash + "/info"); });
+            EXPECT_EQ(records, std::vector<std::string>());
+            EXPECT_EQ(others, std::vector<std::string>());
+            EXPECT_EQ(std::count(topAfter.begin(), topAfter.end(), ".Trash-0"), 0);
+
+            // The user's own run uses the Trash the superuser's made.
+            const std::string theirs = top + "/sub/theirs.txt";
+            ns.run([&] {
+                write(theirs, "x");
+                ::chown(theirs.c_str(), user, user);
+            });
+            // Forked from the namespace's thread, the child sees its mounts.
+            std::string whyNot;
+            std::optional<std::string> said;
+            ns.run([&] {
+                said = runUnprivileged(
+                    [&] {
+                        const TrashOutcome o =
+                            TrashOperations::trash(snapshotOf(theirs, scanStartAfter({theirs})));
+                        return o.url.value_or("not trashed: " + o.reason.text().toStdString());
+                    },
+                    &whyNot);
+            });
+            ASSERT_TRUE(said.has_value()) << whyNot;
+            EXPECT_EQ(*said, trash + "/files/theirs.txt");
+        }
+        if (c.openWay)
+            ::chmod(home.dir().path().c_str(), 0700);
+        if (!c.onHomeMount)
+            ns.unmount(top);
+    }
+}
+
+// Made by the superuser's run, the home owner's Trash serves the owner's own run.
 TEST(TrashOperations, ARunAsTheSuperuserLeavesTheHomeOwnerTheirTrash) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs the superuser, to move into another user's home";
@@ -770,16 +907,9 @@ TEST(TrashOperations, ARunAsTheSuperuserLeavesTheHomeOwnerTheirTrash) {
     giveToNobody(home.dir(), home.home());
     const std::string mine = home.dir().writeFile("data/mine.txt", "root's");
     const TrashOutcome moved = TrashOperations::trash(snapshotOf(mine, scanStartAfter({mine})));
-    EXPECT_NE(moved.kind, TrashOutcome::trashed);
-    EXPECT_TRUE(exists(mine));
-    for (const std::string& folder :
-         {home.home() + "/.local", home.home() + "/.local/share", home.trash(),
-          home.trash() + "/files", home.trash() + "/info"}) {
-        struct stat st {};
-        if (::lstat(folder.c_str(), &st) == 0) {
-            EXPECT_EQ(st.st_uid, kUnprivilegedId) << folder;
-        }
-    }
+    EXPECT_EQ(name(moved.kind), std::string("trashed")) << moved.reason.text().toStdString();
+    EXPECT_EQ(notOwnedBy(home.home(), kUnprivilegedId),
+              std::vector<std::string>{home.trash() + "/files/mine.txt uid 0"});
 
     const std::string theirs = home.dir().writeFile("data/theirs/report.txt", "nobody's");
     giveToNobody(home.dir(), home.data());
@@ -793,7 +923,8 @@ TEST(TrashOperations, ARunAsTheSuperuserLeavesTheHomeOwnerTheirTrash) {
         &whyNot);
     ASSERT_TRUE(said.has_value()) << whyNot;
     EXPECT_EQ(*said, "trashed");
-    EXPECT_EQ(namesIn(home.trash() + "/files"), std::vector<std::string>{"report.txt"});
+    EXPECT_EQ(namesIn(home.trash() + "/files"),
+              (std::vector<std::string>{"mine.txt", "report.txt"}));
 }
 
 TEST(TrashOperations, OtherMountsUseTheirTopDirectoryTrash) {
