@@ -7,6 +7,8 @@
 #include "support/Unprivileged.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -45,13 +47,15 @@ std::string variable(const char* name) {
 }
 
 // Everything below `folder`, links not followed.
-QStringList treeOf(const std::string& folder) {
+std::string treeOf(const std::string& folder) {
     QStringList out;
-    QDir dir(QString::fromStdString(folder));
-    for (const QString& name :
-         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        out << name;
-    return out;
+    QDirIterator it(QString::fromStdString(folder),
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << it.next();
+    out.sort();
+    return out.join(u'\n').toStdString();
 }
 
 bool isSocket(const std::string& path) {
@@ -124,7 +128,7 @@ TEST(RuntimeFoldersTest, ARunAsTheSuperuserUsesTheEnvironmentsFoldersOnlyWhereNo
             top.makeDir("system-run");
             ASSERT_EQ(::chmod(systemRun.c_str(), 0700), 0);
         }
-        const QStringList before = treeOf(target);
+        const std::string before = treeOf(target);
 
         const KeptVariable runtime("XDG_RUNTIME_DIR");
         const KeptVariable tmp("TMPDIR");
@@ -149,6 +153,9 @@ TEST(RuntimeFoldersTest, ARunAsTheSuperuserUsesTheEnvironmentsFoldersOnlyWhereNo
             EXPECT_NE(said.find(top / c.runtime), std::string::npos) << said;
         }
 
+        // As the toolkit asks for it, which makes a missing folder.
+        EXPECT_EQ(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).toStdString(),
+                  runtimeUsed);
         SingleInstance channel(SingleInstance::defaultSocketPath());
         EXPECT_EQ(channel.start(std::nullopt), SingleInstance::Role::primary);
         EXPECT_TRUE(isSocket(runtimeUsed + "/sorvek.socket"));

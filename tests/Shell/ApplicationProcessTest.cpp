@@ -446,7 +446,7 @@ TEST_F(ApplicationProcessTest, TerminatedWhileTheWindowsThreadIsStuckItEndsWithi
     // The quit's bound of 6 s, and 2 s more for a busy machine.
     EXPECT_LT(took.elapsed(), 8000);
     EXPECT_EQ(first.exitCode(), 0);
-    EXPECT_EQ(recentPaths(), QStringList{path("A")});
+    EXPECT_EQ(recentPaths().join(u'\n').toStdString(), path("A").toStdString());
 }
 
 // Every state file locked by a stopped process: the quit saves once, within the one bound for
