@@ -21,17 +21,17 @@ bool privateOfMine(const std::string& path) {
            (st.st_mode & 077) == 0;
 }
 
-bool absolute(const char* path) {
-    return path && path[0] == '/';
+bool absolute(const std::string& path) {
+    return path.starts_with('/');
 }
 
 // The environment's run-time folder, made where missing, when nobody else could have changed
 // the way to it.
-bool takenAsItIs(const char* runtime) {
+bool takenAsItIs(const std::string& runtime) {
     if (!absolute(runtime) || !FileOwner::ownWay(runtime))
         return false;
     struct stat st {};
-    if (::lstat(runtime, &st) != 0 && !FileOwner::makeFolders(runtime, 0700))
+    if (::lstat(runtime.c_str(), &st) != 0 && !FileOwner::makeFolders(runtime, 0700))
         return false;
     return privateOfMine(runtime);
 }
@@ -51,16 +51,22 @@ std::string ownFolder(const Places& places) {
     return {};
 }
 
-void replace(const char* variable, const char* given, const std::string& by) {
+// The variable's value, copied before it is replaced.
+std::string valueOf(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value ? value : "";
+}
+
+void replace(const char* variable, const std::string& given, const std::string& by) {
     if (by.empty())
         ::unsetenv(variable);
     else
         ::setenv(variable, by.c_str(), 1);
-    if (given && *given)
+    if (!given.empty())
         std::fprintf(stderr,
                      "Sorvek: running as another user, this run does not use %s=%s, which is not "
                      "its own; it uses %s\n",
-                     variable, given, by.empty() ? "the system's default" : by.c_str());
+                     variable, given.c_str(), by.empty() ? "the system's default" : by.c_str());
 }
 
 } // namespace
@@ -72,16 +78,14 @@ Places Places::ofSystem() {
 void settle(const Places& places) {
     if (!FileOwner::isPrivileged())
         return;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string runtime = valueOf("XDG_RUNTIME_DIR");
     const bool runtimeKept = takenAsItIs(runtime);
-    std::string own;
-    if (!runtimeKept) {
-        own = ownFolder(places);
+    const std::string own = runtimeKept ? runtime : ownFolder(places);
+    if (!runtimeKept)
         replace("XDG_RUNTIME_DIR", runtime, own);
-    }
-    const char* tmp = std::getenv("TMPDIR");
-    if (tmp && *tmp && !(absolute(tmp) && FileOwner::ownWay(tmp)))
-        replace("TMPDIR", tmp, runtimeKept ? std::string(std::getenv("XDG_RUNTIME_DIR")) : own);
+    const std::string tmp = valueOf("TMPDIR");
+    if (!tmp.empty() && !(absolute(tmp) && FileOwner::ownWay(tmp)))
+        replace("TMPDIR", tmp, own);
 }
 
 } // namespace sorvek::RuntimeFolders
