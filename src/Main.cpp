@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "Platform/HeapRelease.h"
+#include "Platform/RuntimeFolders.h"
 #include "RenderTest/RenderTest.h"
 #include "SelfTest.h"
 #include "SorvekApp.h"
@@ -124,6 +125,8 @@ int run(int& argc, char** argv) {
 } // namespace sorvek
 
 int main(int argc, char** argv) {
+    // Before anything reads the environment's run-time and temporary folders.
+    sorvek::RuntimeFolders::settle();
     sorvek::HeapRelease::configure();
     sorvek::VideoFrameView::prepareApplication();
     return sorvek::run(argc, argv);

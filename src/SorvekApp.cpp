@@ -169,7 +169,15 @@ int SorvekApp::main(int& argc, char** argv) {
     // endProcess), also when it is terminated, and when the session asks for it.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                      [](QSessionManager&) { saveState(); });
-    TerminationSignals::install([] { QCoreApplication::quit(); });
+    // A main thread stuck in a read that waits for good does not hold a terminated process:
+    // the stores write on queues of their own, saved from the signals' thread within the bound.
+    TerminationSignals::install([] { QCoreApplication::quit(); },
+                                [](std::chrono::milliseconds left) {
+                                    saveState(left);
+                                    std::fflush(nullptr);
+                                    std::_Exit(0);
+                                },
+                                PersistentStores::kQuitPatience);
 
     ContentView::setLaunchArguments(arguments);
     int status = 0;
@@ -180,6 +188,7 @@ int SorvekApp::main(int& argc, char** argv) {
         delegate.showMainWindow();
         status = app.exec();
         bound = QuitBound::startingNow();
+        TerminationSignals::quitStarted(bound.end);
         // Quit, however it came: every job stops as Cancel Scan stops a scan.
         delegate.applicationWillTerminate(bound.jobsEnd);
         // While they stop: what the user copied stays on the desktop's clipboard, as the

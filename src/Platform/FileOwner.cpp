@@ -425,4 +425,13 @@ bool makeFolders(const std::string& path, mode_t mode) {
     return openFolder(path, true, mode).has_value();
 }
 
+bool isPrivileged() {
+    return privileged();
+}
+
+bool ownWay(const std::string& path) {
+    const std::optional<Way> way = openWay(path);
+    return way && !way->anyone && way->others.empty();
+}
+
 } // namespace sorvek::FileOwner

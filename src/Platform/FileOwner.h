@@ -95,4 +95,14 @@ std::optional<Owner> homeOwner(bool* refused = nullptr, Refusal* why = nullptr);
 // the way is refused.
 bool makeFolders(const std::string& path, mode_t mode = 0777);
 
+// Whether this run may write where other users may not (see openFolder).
+bool isPrivileged();
+
+// Whether nobody but the superuser and this run could have changed the way from / to `path`,
+// looked at as openFolder looks at the way to a home: the owners of the folders and links on it,
+// and folders others may write in without the sticky bit. A missing end counts as made by
+// whoever may write in the deepest folder that exists. False also when the way cannot be
+// followed.
+bool ownWay(const std::string& path);
+
 } // namespace sorvek::FileOwner

@@ -1,16 +1,31 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 namespace sorvek {
 
-// SIGTERM, SIGINT and SIGHUP turned into a call on the main thread (through a self-pipe), so
-// that a terminated application quits through its event loop and saves what it holds.
+// SIGTERM, SIGINT and SIGHUP turned into a call on the main thread (through a self-pipe read by
+// a thread of its own), so that a terminated application quits through its event loop and saves
+// what it holds; and a quit that the main thread does not take in hand (it is stuck in a read
+// that waits for good) or that runs on past its end, ended from that thread all the same.
 class TerminationSignals {
 public:
-    // Needs a running Qt application object; true when the handlers are in place. The call
-    // runs once per signal received.
-    static bool install(std::function<void()> onSignal);
+    // How long the main thread may take to start the quit of a signal, and a started quit to run
+    // on past its end, before the watching thread ends the process.
+    static constexpr std::chrono::milliseconds kAnswer{1000};
+
+    // Needs a running Qt application object; true when the handlers are in place. `onSignal`
+    // runs on the main thread once per signal received. When the main thread has not called
+    // quitStarted within kAnswer of a signal, or a started quit is not over kAnswer after its end,
+    // `onStuck` runs on the watching thread with what is left of `bound` counted from the signal
+    // (nothing past a started quit's end); it must end the process.
+    static bool install(std::function<void()> onSignal,
+                        std::function<void(std::chrono::milliseconds left)> onStuck,
+                        std::chrono::milliseconds bound);
+
+    // The main thread has taken a quit in hand and ends the process by `end`.
+    static void quitStarted(std::chrono::steady_clock::time_point end);
 };
 
 } // namespace sorvek

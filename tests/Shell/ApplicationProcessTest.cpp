@@ -25,9 +25,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -394,6 +397,56 @@ TEST_F(ApplicationProcessTest, QuitDuringAScanEndsTheProcessAtOnce) {
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_TRUE(recentPaths().isEmpty()); // a stopped scan is not recorded
+}
+
+// The scheduler state of the process's main thread ('t': stopped by a tracer).
+char mainThreadState(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close >= 0 && close + 2 < line.size() ? line.at(close + 2) : 0;
+}
+
+// A termination signal while the window's thread is stuck for good (as in a read of a file that
+// never answers) still ends the process within the quit's bound, and what the stores hold is
+// saved on the way out: here the recent scans, whose write another process's lock held back
+// until the signal came. The window's thread is held by tracing it: it runs nothing more, as a
+// thread in a read that waits for good.
+TEST_F(ApplicationProcessTest, TerminatedWhileTheWindowsThreadIsStuckItEndsWithinTheBoundAndSaves) {
+    QDir().mkpath(path("data") + "/Sorvek");
+    StoppedLockHolder holder((path("data") + "/Sorvek/recent.json.lock").toStdString());
+    ASSERT_TRUE(holder.held());
+    first.setProcessEnvironment(env);
+    first.start(program, {path("A")});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    // The scan of A is over and its change to the recent scans is held back.
+    QByteArray err;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            err += first.readAllStandardError();
+            return err.contains("being written by another process");
+        },
+        60000))
+        << err.toStdString();
+
+    const pid_t pid = pid_t(first.processId());
+    ASSERT_GT(pid, 0);
+    if (::ptrace(PTRACE_SEIZE, pid, nullptr, nullptr) != 0 ||
+        ::ptrace(PTRACE_INTERRUPT, pid, nullptr, nullptr) != 0)
+        GTEST_SKIP() << "cannot trace the program here: " << std::strerror(errno);
+    ASSERT_TRUE(waitFor([&] { return mainThreadState(pid) == 't'; }, 10000));
+
+    holder.release();
+    QElapsedTimer took;
+    took.start();
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    ASSERT_TRUE(first.waitForFinished(30000)) << "SIGTERM did not end it";
+    // The quit's bound of 6 s, and 2 s more for a busy machine.
+    EXPECT_LT(took.elapsed(), 8000);
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_EQ(recentPaths().join(u'\n').toStdString(), path("A").toStdString());
 }
 
 // Every state file locked by a stopped process: the quit saves once, within the one bound for

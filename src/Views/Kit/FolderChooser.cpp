@@ -5,9 +5,11 @@
 
 #include <QDateTime>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QMimeDatabase>
 #include <QTreeView>
 
 namespace sorvek {
@@ -41,6 +43,31 @@ public:
     }
 };
 
+// Kinds and icons of files from their names alone. Qt's own provider reads a file whose name says
+// nothing to find its type, and such a read can wait for good (/proc/kmsg, a stalled network
+// disk), on the thread that shows the chooser. Folders, pipes and devices are named from what
+// the model's stat said, as Qt does, without a read.
+class KindsByName : public QFileIconProvider {
+public:
+    QIcon icon(const QFileInfo& info) const override {
+        if (!info.isFile())
+            return QFileIconProvider::icon(info);
+        return QIcon::fromTheme(typeOf(info).iconName(), QFileIconProvider::icon(File));
+    }
+
+    QString type(const QFileInfo& info) const override {
+        if (!info.isFile())
+            return QFileIconProvider::type(info);
+        const QMimeType kind = typeOf(info);
+        return kind.comment().isEmpty() ? kind.name() : kind.comment();
+    }
+
+private:
+    static QMimeType typeOf(const QFileInfo& info) {
+        return QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    }
+};
+
 } // namespace
 
 void FolderChooser::prepare(QFileDialog& dialog) {
@@ -48,6 +75,9 @@ void FolderChooser::prepare(QFileDialog& dialog) {
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setProxyModel(new ChooserColumns(&dialog));
+    // Never destroyed: the model's gatherer thread may still ask it while a dialog goes.
+    static auto* const kinds = new KindsByName;
+    dialog.setIconProvider(kinds);
     // Our dates are longer than Qt's short ones: shown whole, not cut to "2026年…午9:15", with
     // the names taking the room that is left.
     if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {

@@ -1,0 +1,168 @@
+#include "Platform/RuntimeFolders.h"
+
+#include "Platform/FileOwner.h"
+#include "Platform/SingleInstance.h"
+#include "support/CapturedLines.h"
+#include "support/TempDir.h"
+#include "support/Unprivileged.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sorvek {
+namespace {
+
+// The environment's value of `name`, put back as it was when the test ends.
+class KeptVariable {
+public:
+    explicit KeptVariable(const char* name) : name_(name) {
+        if (const char* v = std::getenv(name))
+            value_ = v;
+    }
+    ~KeptVariable() {
+        if (value_)
+            ::setenv(name_, value_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    void set(const std::string& value) const { ::setenv(name_, value.c_str(), 1); }
+
+private:
+    const char* name_;
+    std::optional<std::string> value_;
+};
+
+std::string variable(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+// Everything below `folder`, links not followed.
+std::string treeOf(const std::string& folder) {
+    QStringList out;
+    QDirIterator it(QString::fromStdString(folder),
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << it.next();
+    out.sort();
+    return out.join(u'\n').toStdString();
+}
+
+bool isSocket(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+bool isPrivateFolderOfRoot(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == 0 &&
+           (st.st_mode & 077) == 0;
+}
+
+// Run as the superuser with a user's environment, the run-time folder and the temporary folder
+// are taken from it only where no other user could have changed the way to them; a run-time
+// folder missing there is made only then. Otherwise the run uses its own run-time folder (the
+// system's where it is there, else a private one it makes), and nothing is made through the
+// user's link: the single-instance socket and its lock land in the folder chosen.
+TEST(RuntimeFoldersTest, ARunAsTheSuperuserUsesTheEnvironmentsFoldersOnlyWhereNoUserLeadsTheWay) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to run as one with a user's environment";
+    const uid_t user = test::kUnprivilegedId;
+    struct Case {
+        const char* what;
+        const char* runtime; // below the test's folder; "" for none
+        const char* tmp;     // below the test's folder; "" for none
+        bool systemRuntimeThere;
+        // Below the test's folder, where the run-time folder and TMPDIR end up.
+        const char* runtimeUsed;
+        const char* tmpUsed;
+    };
+    const Case cases[] = {
+        {"the run-time folder missing, led through the user's link", "home/lnk/run", "", true,
+         "system-run", ""},
+        {"the same without the system's run-time folder: a private one is made", "home/lnk/run", "",
+         false, "tmp/sorvek-runtime-0", ""},
+        {"the run-time folder missing on a way only the superuser could change", "mine/run", "",
+         true, "mine/run", ""},
+        {"the user's own run-time folder (kept by sudo -E)", "userrun", "", true, "system-run", ""},
+        {"a run-time folder others may read", "mine", "", true, "system-run", ""},
+        {"no run-time folder at all", "", "", false, "tmp/sorvek-runtime-0", ""},
+        {"TMPDIR led through the user's link", "mine/run", "home/lnk/tmp", true, "mine/run",
+         "mine/run"},
+        {"TMPDIR and the run-time folder both led through the user's link", "home/lnk/run",
+         "home/lnk/tmp", true, "system-run", "system-run"},
+        {"TMPDIR on a way only the superuser could change", "mine/run", "mine/tmp", true,
+         "mine/run", "mine/tmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir top;
+        if (!FileOwner::ownWay(top.path()))
+            GTEST_SKIP() << "the temporary folder " << top.path() << " is not the superuser's own";
+        // The superuser's folder the user's link leads to, with a temporary folder in it.
+        const std::string target = top.makeDir("target");
+        ASSERT_EQ(::chmod(target.c_str(), 0700), 0);
+        top.makeDir("target/tmp");
+        const std::string home = top.makeDir("home");
+        ASSERT_EQ(::chown(home.c_str(), user, user), 0);
+        ASSERT_EQ(::symlink(target.c_str(), (home + "/lnk").c_str()), 0);
+        ASSERT_EQ(::lchown((home + "/lnk").c_str(), user, user), 0);
+        const std::string userRun = top.makeDir("userrun");
+        ASSERT_EQ(::chmod(userRun.c_str(), 0700), 0);
+        ASSERT_EQ(::chown(userRun.c_str(), user, user), 0);
+        top.makeDir("mine/tmp");
+        const std::string temporary = top.makeDir("tmp");
+        ASSERT_EQ(::chmod(temporary.c_str(), 01777), 0);
+        const std::string systemRun = top / "system-run";
+        if (c.systemRuntimeThere) {
+            top.makeDir("system-run");
+            ASSERT_EQ(::chmod(systemRun.c_str(), 0700), 0);
+        }
+        const std::string before = treeOf(target);
+
+        const KeptVariable runtime("XDG_RUNTIME_DIR");
+        const KeptVariable tmp("TMPDIR");
+        if (*c.runtime)
+            runtime.set(top / c.runtime);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
+        if (*c.tmp)
+            tmp.set(top / c.tmp);
+        else
+            ::unsetenv("TMPDIR");
+        const std::string said = test::standardErrorOf([&] {
+            RuntimeFolders::settle({systemRun, temporary});
+        });
+
+        const std::string runtimeUsed = top / c.runtimeUsed;
+        EXPECT_EQ(variable("XDG_RUNTIME_DIR"), runtimeUsed);
+        EXPECT_EQ(variable("TMPDIR"), *c.tmpUsed ? top / c.tmpUsed : "");
+        EXPECT_TRUE(isPrivateFolderOfRoot(runtimeUsed));
+        // Said where the environment named a folder that is not taken.
+        if (*c.runtime && runtimeUsed != top / c.runtime) {
+            EXPECT_NE(said.find(top / c.runtime), std::string::npos) << said;
+        }
+
+        // As the toolkit asks for it, which makes a missing folder.
+        EXPECT_EQ(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).toStdString(),
+                  runtimeUsed);
+        SingleInstance channel(SingleInstance::defaultSocketPath());
+        EXPECT_EQ(channel.start(std::nullopt), SingleInstance::Role::primary);
+        EXPECT_TRUE(isSocket(runtimeUsed + "/sorvek.socket"));
+        channel.stopListening();
+        EXPECT_EQ(treeOf(target), before) << "something was made through the user's link";
+    }
+}
+
+} // namespace
+} // namespace sorvek
