@@ -10,6 +10,7 @@
 #include "ViewModels/TrashOperations.h"
 #include "Views/Shell/MainWindow.h"
 #include "support/ChildRole.h"
+#include "support/SilentFileSystem.h"
 #include "support/TempDir.h"
 #include "support/TestClipboardManager.h"
 #include "support/VirtualDisplay.h"
@@ -28,15 +29,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <sched.h>
 #include <set>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -285,27 +281,15 @@ TEST(SorvekAppQuit, QuitDuringACleanupStopsAfterTheItemInHand) {
 
 std::atomic<bool> moveHangs{false};
 constexpr int kCannotHang = 77;  // no FUSE on this machine, or none this process may mount
-constexpr int kMountFailed = 78; // FUSE is here and the mount failed: the test's own fault
+constexpr int kMountFailed = 78; // FUSE is here and the set-up failed: the test's own fault
 
-enum class Hang { mounted, noFuse, failed };
-
-// A file system that never answers, mounted over `folder` (in this process's mount namespace):
-// whatever touches what is in it waits for good, as on a dead network mount. Where it is not
-// mounted, errno says why.
-Hang hangFolder(const std::string& folder) {
-    const int fuse = ::open("/dev/fuse", O_RDWR | O_CLOEXEC); // kept open, never read
-    if (fuse < 0) // no device, no driver behind it, or not this user's to open
-        return errno == ENOENT || errno == ENODEV || errno == ENXIO || errno == EACCES ||
-                       errno == EPERM
-                   ? Hang::noFuse
-                   : Hang::failed;
-    const std::string options =
-        "fd=" + std::to_string(fuse) + ",rootmode=40000,user_id=0,group_id=0";
-    if (::mount("hung", folder.c_str(), "fuse", MS_NOSUID | MS_NODEV, options.c_str()) == 0)
-        return Hang::mounted;
-    // The kernel knows no such file system, or this process may not mount; anything else (a
-    // wrong option, a missing folder) is a fault to see.
-    return errno == ENODEV || errno == EPERM ? Hang::noFuse : Hang::failed;
+// Ends the process when `m` did not come about: skipped where FUSE is absent, failed otherwise.
+void endUnlessMounted(const SilentMount& m) {
+    if (m.mounted())
+        return;
+    std::printf("cannot make a file system that hangs: %s\n", m.why.c_str());
+    std::fflush(stdout);
+    std::_Exit(m.absent() ? kCannotHang : kMountFailed);
 }
 
 // A quit in which nothing ends by itself: the cleanup's move hangs, a job on a pool never ends,
@@ -327,26 +311,16 @@ void cleanUpThenQuitWhileEverythingHangs() {
         static QSemaphore never;
         never.acquire();
     });
-    if (const Hang hung =
-            hangFolder(qEnvironmentVariable("XDG_DATA_HOME").toStdString() + "/Sorvek");
-        hung != Hang::mounted) {
-        std::printf("cannot mount a file system that hangs: %s\n", std::strerror(errno));
-        std::fflush(stdout);
-        std::_Exit(hung == Hang::noFuse ? kCannotHang : kMountFailed);
-    }
+    // Whatever touches the data folder waits for good, as on a dead network mount.
+    endUnlessMounted(
+        mountSilentFileSystem(qEnvironmentVariable("XDG_DATA_HOME").toStdString() + "/Sorvek"));
     RecentScansStore::add("/elsewhere", QStringLiteral("elsewhere"), 1);
     printQuitting();
     QApplication::quit();
 }
 
 int quitWhileEverythingHangs() {
-    // Mounts of its own, gone with the process.
-    if (::unshare(CLONE_NEWNS) != 0 ||
-        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-        const bool mayNot = errno == EPERM || errno == EINVAL; // unprivileged, or no namespaces
-        std::printf("no mount namespace of its own: %s\n", std::strerror(errno));
-        return mayNot ? kCannotHang : kMountFailed;
-    }
+    endUnlessMounted(ownMountNamespace()); // mounts of its own, gone with the process
     TrashOperations::setBeforeMoveForTesting([] {
         moveHangs = true;
         static QSemaphore never;

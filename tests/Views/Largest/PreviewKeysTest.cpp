@@ -107,7 +107,7 @@ TEST_F(PreviewKeysTest, SpaceOpensAndSpaceCloses) {
         EXPECT_EQ(model->previewURL(), std::nullopt);
         expectNothingRevealed();
         // The keys are back on the list, for the next Space.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }, 20000));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "Views/Largest/PreviewWindowController.h"
 #include "support/TempDir.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QTest>
@@ -247,6 +248,13 @@ TEST_F(NativeFilePreviewTest, ShowsImageTextAndCardsAndDropsStaleLoads) {
 TEST_F(NativeFilePreviewTest, LoadsNoOneWillSeeStop) {
     const std::string picture = previewtest::writeSlowPicture(dir, "large.png");
     const std::vector<std::string> items = previewtest::moreNames(dir, picture, 6);
+    // The bound is one whole load of the picture, timed here as the machine is now. Stopped,
+    // the loads end at their next read, a small part of that; left to run, the six or seven of
+    // them on the pool's two threads would take three or four such loads one after the other.
+    QElapsedTimer oneLoad;
+    oneLoad.start();
+    ASSERT_EQ(PreviewLoader::load(picture).kind, Kind::image);
+    const int boundMs = int(oneLoad.elapsed());
     const std::string note = dir.writeFile("note.txt", "note");
     struct Way {
         const char* name;
@@ -281,7 +289,9 @@ TEST_F(NativeFilePreviewTest, LoadsNoOneWillSeeStop) {
     for (const Way& way : ways) {
         std::unique_ptr<NativeFilePreview> view;
         way.run(view);
-        EXPECT_TRUE(NativeFilePreview::waitForLoads(1000)) << way.name;
+        EXPECT_TRUE(NativeFilePreview::waitForLoads(boundMs))
+            << way.name << ": the pool still loads after one whole load's time, " << boundMs
+            << " ms";
         ASSERT_TRUE(NativeFilePreview::waitForLoads(60'000));
         if (view) { // the item it went on to is shown
             EXPECT_TRUE(test::waitUntil([&] { return view->textShown() == "note"; })) << way.name;

@@ -17,6 +17,7 @@
 #include "support/ColorText.h"
 #include "support/PaintedTexts.h"
 #include "support/PictureProbe.h"
+#include "support/SilentFileSystem.h"
 #include "support/SourceLanguage.h"
 #include "support/TempDir.h"
 #include "support/WaitUntil.h"
@@ -37,8 +38,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -358,26 +357,15 @@ std::atomic<bool> loadsLetGo{false};
 // are let go only once the application object is going, just before its pools are drained.
 // Exit status 0 when, after the drain, none of the pools' threads remains.
 int quitWhileLoading() {
-    // Mounts of its own, gone with the process.
-    if (::unshare(CLONE_NEWNS) != 0 ||
-        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-        std::printf("no mount namespace of its own: %s\n", std::strerror(errno));
-        return kNoFuse;
-    }
-    const int fuse = ::open("/dev/fuse", O_RDWR | O_CLOEXEC); // never read: nothing is answered
-    if (fuse < 0) {
-        std::printf("no FUSE: %s\n", std::strerror(errno));
-        return kNoFuse;
-    }
-    holdingFuse = fuse;
     const std::string held = qEnvironmentVariable("SORVEK_TEST_FOLDER").toStdString();
-    const std::string options =
-        "fd=" + std::to_string(fuse) + ",rootmode=40000,user_id=0,group_id=0";
-    if (::mount("held", held.c_str(), "fuse", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
-        const int error = errno;
-        std::printf("cannot mount FUSE on %s: %s\n", held.c_str(), std::strerror(error));
-        return error == ENODEV ? kNoFuse : 3; // ENODEV: no FUSE in this kernel
+    test::SilentMount mount = test::ownMountNamespace(); // mounts of its own, gone with the process
+    if (mount.mounted())
+        mount = test::mountSilentFileSystem(held, "held");
+    if (!mount.mounted()) {
+        std::printf("cannot hold the loads on FUSE: %s\n", mount.why.c_str());
+        return mount.absent() ? kNoFuse : 3;
     }
+    holdingFuse = mount.fuse;
     const std::string picture = held + "/large.png";
     const std::string app = held + "/Held.app";
     PreviewWindowController::shared().show(

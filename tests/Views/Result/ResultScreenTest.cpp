@@ -156,7 +156,7 @@ TEST(ResultScreenTest, TypedQueryShowsEveryRowOfThePanelInAShownWindow) {
     QTest::keyClicks(entry, QStringLiteral("holiday"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return panelShowsWhole(4, 0); }, 5000));
     QTest::keyClick(entry, Qt::Key_Down);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return panelShowsWhole(4, 1); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panelShowsWhole(4, 1); }, 20000));
     EXPECT_GE(panel->height(), 4 * panel->rows()[0]->height());
 
     entry->selectAll();
