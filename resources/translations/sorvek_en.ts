@@ -2679,5 +2679,9 @@ and counts the folders it may not read as protected. Nothing to switch on here.<
         <source>这个文件夹位于系统的虚拟文件系统上（如 /proc、/sys）：里面的内容由系统即时生成，不占用磁盘空间，扫描不计入这类文件系统。</source>
         <translation>This folder is on one of the system’s virtual file systems (such as /proc or /sys): what it holds is made up by the system as it is read and takes no disk space, so scans leave such file systems out.</translation>
     </message>
+    <message>
+        <source>中间的文件夹</source>
+        <translation>Folders in between</translation>
+    </message>
 </context>
 </TS>

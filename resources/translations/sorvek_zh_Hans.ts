@@ -2621,5 +2621,9 @@
         <source>这个文件夹位于系统的虚拟文件系统上（如 /proc、/sys）：里面的内容由系统即时生成，不占用磁盘空间，扫描不计入这类文件系统。</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>中间的文件夹</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -2621,5 +2621,9 @@
         <source>这个文件夹位于系统的虚拟文件系统上（如 /proc、/sys）：里面的内容由系统即时生成，不占用磁盘空间，扫描不计入这类文件系统。</source>
         <translation>這個資料夾位於系統的虛擬檔案系統上（如 /proc、/sys）：裡面的內容由系統即時產生，不佔用磁碟空間，掃描不計入這類檔案系統。</translation>
     </message>
+    <message>
+        <source>中间的文件夹</source>
+        <translation>中間的資料夾</translation>
+    </message>
 </context>
 </TS>
