@@ -1,4 +1,5 @@
 #include "Views/Result/ResultToolbar.h"
+#include "Views/Kit/ApplicationStyle.h"
 #include "Views/Result/CrumbButton.h"
 #include "Views/Result/CrumbRow.h"
 #include "Views/Result/DetailChip.h"
@@ -6,6 +7,7 @@
 #include "Views/Result/SymbolIcon.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -77,6 +79,7 @@ TEST(ResultToolbarTest, FoldsTheFewestCrumbsAfterTheFirstThatLetTheRestFit) {
 // those in between that do not fit, and as many of the deepest ones whole as fit. The "…"
 // crumb's menu lists the folded ones in their order, and opens the one picked.
 TEST(ResultToolbarTest, ADeepPathFoldsItsMiddleCrumbsIntoOneMenu) {
+    QApplication::setStyle(new ApplicationStyle); // as the program: its menus
     std::vector<PathCrumb> crumbs;
     for (int i = 0; i < 200; ++i)
         crumbs.push_back({FileNode::make("/l/" + std::to_string(i), "l", true, 0),
@@ -124,7 +127,11 @@ TEST(ResultToolbarTest, ADeepPathFoldsItsMiddleCrumbsIntoOneMenu) {
     QMenu* menu = row->foldMenu();
     ASSERT_TRUE(menu);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    // Far taller than the screen, it scrolls in one column rather than breaking into columns
+    // that run off the screen.
     const QList<QAction*> entries = menu->actions();
+    for (QAction* entry : entries)
+        EXPECT_EQ(menu->actionGeometry(entry).left(), menu->actionGeometry(entries[0]).left());
     ASSERT_EQ(size_t(entries.size()), folded.size());
     for (size_t i = 0; i < folded.size(); ++i)
         EXPECT_EQ(entries[int(i)]->text(), crumbs[folded[i]].name) << i;
