@@ -10,10 +10,10 @@ class QWidget;
 
 namespace sorvek {
 
-// Remembers where a window was, and how its splitters divide it, by name, in a settings file of its own (window-state.json in
-// the configuration folder: PersistentStores::windowFrames), apart from the preferences. Read
-// once; written on its own queue (KeyedStateFile), so closing a window never waits on the disk;
-// flushed at quit with the stores.
+// Remembers where a window was, and how its splitters divide it, by name, in a settings file of
+// its own (window-state.json in the configuration folder: PersistentStores::windowFrames), apart
+// from the preferences. Read once; written on its own queue (KeyedStateFile), so closing a window
+// never waits on the disk; flushed at quit with the stores.
 class WindowGeometry {
 public:
     // Restores the geometry saved under `name`; false (and `window` untouched) when none was

@@ -51,9 +51,7 @@ protected:
         ModelTest::TearDown();
     }
 
-    static ResultScreen* screenOf(MainWindow& window) {
-        return window.findChild<ResultScreen*>();
-    }
+    static ResultScreen* screenOf(MainWindow& window) { return window.findChild<ResultScreen*>(); }
 
     SourceLanguage source;
     QFont savedFont = QApplication::font();
@@ -159,8 +157,7 @@ void dragHandle(QSplitterHandle* handle, int dx) {
     for (int step = 1; step <= 4; ++step)
         send(QEvent::MouseMove, handle->mapFromGlobal(global + QPoint(dx * step / 4, 0)),
              Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, handle->mapFromGlobal(global + QPoint(dx, 0)),
-         Qt::NoButton);
+    send(QEvent::MouseButtonRelease, handle->mapFromGlobal(global + QPoint(dx, 0)), Qt::NoButton);
 }
 
 // The sidebar's edge drags; its width is saved with the windows' frames, apart from the

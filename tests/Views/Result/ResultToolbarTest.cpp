@@ -66,7 +66,7 @@ TEST(ResultToolbarTest, FoldsTheFewestCrumbsAfterTheFirstThatLetTheRestFit) {
         {{100, 50, 50, 50, 100}, 300, 2}, // 100 + "…" + 50 + 100, with separators
         {{100, 50, 50, 50, 100}, 299, 3}, // only the first, "…" and the current one
         {{100, 50, 50, 50, 100}, 100, 3}, // short of room even for those: every middle one
-        {{100, 100}, 50, 0},                  // nothing between the first and the current
+        {{100, 100}, 50, 0},              // nothing between the first and the current
         {{100}, 10, 0},
     };
     for (const Case& c : cases) {
