@@ -2703,5 +2703,9 @@ and counts the folders it may not read as protected. Nothing to switch on here.<
         <source>以另一个用户的身份运行：这个项目所在的磁盘不属于主文件夹的所有者，那里也没有其废纸篓，因此未移动。</source>
         <translation>Running as another user: this item's disk does not belong to the home folder's owner and holds no Trash of theirs, so the item was not moved.</translation>
     </message>
+    <message>
+        <source>中间的文件夹</source>
+        <translation>Folders in between</translation>
+    </message>
 </context>
 </TS>

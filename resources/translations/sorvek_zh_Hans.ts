@@ -2645,5 +2645,9 @@
         <source>以另一个用户的身份运行：这个项目所在的磁盘不属于主文件夹的所有者，那里也没有其废纸篓，因此未移动。</source>
         <translation>以另一个用户的身份运行：这个项目所在的磁盘不属于主文件夹的所有者，那里也没有其回收站，因此未移动。</translation>
     </message>
+    <message>
+        <source>中间的文件夹</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -2645,5 +2645,9 @@
         <source>以另一个用户的身份运行：这个项目所在的磁盘不属于主文件夹的所有者，那里也没有其废纸篓，因此未移动。</source>
         <translation>以另一個使用者的身分執行：這個項目所在的磁碟不屬於家目錄的擁有者，那裡也沒有其垃圾桶，因此未移動。</translation>
     </message>
+    <message>
+        <source>中间的文件夹</source>
+        <translation>中間的資料夾</translation>
+    </message>
 </context>
 </TS>

@@ -16,6 +16,7 @@
 #include "Views/Kit/FileIcons.h"
 #include "Views/Result/ResultController.h"
 #include "Views/Result/ResultScreen.h"
+#include "Views/Result/ResultSplitter.h"
 #include "Views/Shell/EmptyResultView.h"
 
 #include <QDir>
@@ -67,7 +68,10 @@ int renderScreen(ResultScreen::Inputs inputs, ColorScheme scheme, const QString&
     Appearance::force(&frame, scheme);
     auto* layout = new QVBoxLayout(&frame);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new ResultScreen(std::move(inputs)));
+    auto* screen = new ResultScreen(std::move(inputs));
+    // The sample screens are drawn at the design's sidebar width, whatever the fonts ask for.
+    screen->splitter()->setSizes({ResultScreen::kSidebarWidth, kScreenSize.width()});
+    layout->addWidget(screen);
     return RenderTest::render(frame, kScreenSize, output);
 }
 

@@ -71,16 +71,20 @@ TEST(ResultRendersTest, ScreensAreWrittenAtTheirSizeInTheirScheme) {
     test::SourceLanguage source;
     test::TempDir dir;
     using C = StorageCategory;
-    const std::vector<std::string> overview = {
-        "Macintosh HD", "6 个项目", "搜索 (⌘F)", "本层子项", "应用程序",          "128 GB",
-        "分类",         "空间概览", "347",       "GB",       "已用 · 165 GB 可用"};
+    using Regions = std::vector<std::vector<std::string>>;
+    const Regions overview = {{"Macintosh HD", "6 个项目", "搜索 (⌘F)"},
+                              {"本层子项", "应用程序", "128 GB", "分类"},
+                              {"空间概览", "347", "GB", "已用 · 165 GB 可用"}};
     const std::vector<StorageCategory> overviewBar = {
         C::apps, C::photos, C::videos, C::system, C::documents, C::developer, C::other};
     struct Mode {
         const char* file;
         std::function<int(const QString&)> run;
         bool dark;
-        std::vector<std::string> texts;   // drawn, in this order
+        // Toolbar, sidebar and main pane: each region's texts are drawn in this order. Regions
+        // side by side do not overlap, so the order between them is Qt's stacking, not the
+        // screen's; what lies over another (the hit list over the main pane) shares its region.
+        Regions texts;
         std::vector<StorageCategory> bar; // the capacity bar's first segments
         std::function<void(const QImage&)> alsoShows;
     };
@@ -100,27 +104,30 @@ TEST(ResultRendersTest, ScreensAreWrittenAtTheirSizeInTheirScheme) {
         {"gap.png",
          [](const QString& o) { return RenderTest::runCapacityGap(o, true, true); },
          true,
-         {"Macintosh HD", "分类", "系统", "427 GB", "空间概览", "1.82", "TB", "实测占用",
-          "系统报告已用 1.22 TB · 可用 780 GB", "收起", "可清除空间", "写时复制副本",
-          "已跳过的文件夹"},
+         {{"Macintosh HD"},
+          {"分类", "系统", "427 GB"},
+          {"空间概览", "1.82", "TB", "实测占用", "系统报告已用 1.22 TB · 可用 780 GB", "收起",
+           "可清除空间", "写时复制副本", "已跳过的文件夹"}},
          {C::other, C::system, C::photos, C::developer, C::apps, C::archives, C::videos,
           C::documents},
          [](const QImage& image) { expectSidebarTextReadable(image, true); }},
         {"search.png",
          [](const QString& o) { return RenderTest::runSearchPanel(o, false); },
          false,
-         {"mo", "329.2", "GB", "已用 · 189 GB 可用", "婚礼.mov", "/Users/brask/Movies/wedding.mov",
-          "18 GB", "node_modules", "/Users/brask/Code/web-app/node_modules", "6.3 GB",
-          "旅行 2024.mov", "/Users/brask/Movies/trip.mov", "22 GB"},
+         {{"mo"},
+          {"329.2", "GB", "已用 · 189 GB 可用", "婚礼.mov", "/Users/brask/Movies/wedding.mov",
+           "18 GB", "node_modules", "/Users/brask/Code/web-app/node_modules", "6.3 GB",
+           "旅行 2024.mov", "/Users/brask/Movies/trip.mov", "22 GB"}},
          {C::apps, C::photos, C::videos, C::system}, // the hit list covers the rest
          [](const QImage& image) { expectSidebarTextReadable(image, false); }},
         {"browser.png",
          [](const QString& o) { return RenderTest::runBrowser(o); },
          false,
-         {"Macintosh HD", "Applications", "85 个项目", "本层子项", "Xcode.app", "18.4 GB", "选中项",
-          "Xcode.app", "应用或包", "空间概览", "128", "GB", "本文件夹 · 占总 37%", "创意软件",
-          "44.9 GB", "检测到 3 个长期未打开的 app",
-          "共占 8.6 GB · DaVinci Resolve、GarageBand、iMovie", "去清理"},
+         {{"Macintosh HD", "Applications", "85 个项目"},
+          {"本层子项", "Xcode.app", "18.4 GB", "选中项", "Xcode.app", "应用或包"},
+          {"空间概览", "128", "GB", "本文件夹 · 占总 37%", "创意软件", "44.9 GB",
+           "检测到 3 个长期未打开的 app", "共占 8.6 GB · DaVinci Resolve、GarageBand、iMovie",
+           "去清理"}},
          {C::apps},
          [](const QImage& image) {
              // The selected application: its sidebar row filled with the accent fill, its tile
@@ -146,7 +153,8 @@ TEST(ResultRendersTest, ScreensAreWrittenAtTheirSizeInTheirScheme) {
         const QColor panel =
             Palette::panel.resolve(m.dark ? ColorScheme::dark : ColorScheme::light);
         EXPECT_EQ(image.pixelColor(2355, 1715).name(), panel.name());
-        EXPECT_EQ(painted.inOrder(m.texts), m.texts);
+        for (const std::vector<std::string>& region : m.texts)
+            EXPECT_EQ(painted.inOrder(region), region);
         EXPECT_EQ(capacityBarColours(image, m.bar.size()), categoryColours(m.bar));
         m.alsoShows(image);
         images[m.file] = image;

@@ -72,4 +72,11 @@ void ApplicationStyle::drawComplexControl(ComplexControl control, const QStyleOp
     FocusRing::paintFor(*painter, widget, QRectF(option->rect), 5);
 }
 
+int ApplicationStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                                QStyleHintReturn* returnData) const {
+    if (hint == SH_Menu_Scrollable)
+        return 1;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
 } // namespace sorvek

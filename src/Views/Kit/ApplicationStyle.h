@@ -20,6 +20,11 @@ public:
     // Tool buttons (the toolbars, the view switcher) get the ring of our painted controls.
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                             QPainter* painter, const QWidget* widget = nullptr) const override;
+    // A menu taller than the screen (the folded crumbs of a deep path) scrolls, where Fusion
+    // would break it into columns that run off the screen.
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr,
+                  const QWidget* widget = nullptr,
+                  QStyleHintReturn* returnData = nullptr) const override;
 };
 
 } // namespace sorvek

@@ -31,12 +31,14 @@ LegendRow::LegendRow(CategoryAmount item, bool active, QWidget* parent)
     auto* name =
         new ResultLabel(item.category.label(), 12.5, active ? QFont::DemiBold : QFont::Normal,
                         active ? ResultLook::Tone::white : ResultLook::Tone::primary, this);
+    name->setObjectName(QStringLiteral("name"));
     name->setElide(Qt::ElideRight);
     row->addWidget(name, 1);
     row->addSpacing(6);
     auto* bytes =
         new ResultLabel(Formatting::bytes(item.bytes), 11.5, QFont::Normal,
                         active ? ResultLook::Tone::white : ResultLook::Tone::secondary, this);
+    bytes->setObjectName(QStringLiteral("figure"));
     bytes->setMonospacedDigits(true);
     if (active)
         bytes->setOpacity(0.85);

@@ -28,12 +28,14 @@ NavRow::NavRow(NodeRef node, bool selected, double fraction, QWidget* parent)
     auto* name =
         new ResultLabel(node_->displayName(), 12.5, selected ? QFont::DemiBold : QFont::Normal,
                         selected ? ResultLook::Tone::white : ResultLook::Tone::primary, this);
+    name->setObjectName(QStringLiteral("name"));
     name->setElide(Qt::ElideRight);
     row->addWidget(name, 1);
     row->addSpacing(6);
     auto* size =
         new ResultLabel(Formatting::bytes(node_->size()), 11, QFont::Normal,
                         selected ? ResultLook::Tone::white : ResultLook::Tone::secondary, this);
+    size->setObjectName(QStringLiteral("figure"));
     size->setMonospacedDigits(true);
     if (selected)
         size->setOpacity(0.85);

@@ -3,14 +3,15 @@
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/Palette.h"
+#include "Views/Kit/WindowGeometry.h"
 #include "Views/Result/FoldedItemsSheet.h"
 #include "Views/Result/MainPane.h"
 #include "Views/Result/ResultDivider.h"
 #include "Views/Result/ResultSidebar.h"
+#include "Views/Result/ResultSplitter.h"
 #include "Views/Result/ResultToolbar.h"
 #include "Views/Result/SearchResultsPanel.h"
 
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -68,15 +69,24 @@ ResultScreen::ResultScreen(Inputs inputs, QWidget* parent)
     toolbar_ = new ResultToolbar(toolbarInputs(inputs_), this);
     column->addWidget(toolbar_);
     column->addWidget(new ResultDivider(Qt::Horizontal, this));
-    auto* row = new QHBoxLayout;
-    row->setSpacing(0);
-    sidebar_ = new ResultSidebar(sidebarInputs(inputs_), this);
-    sidebar_->setFixedWidth(kSidebarWidth);
-    row->addWidget(sidebar_);
-    row->addWidget(new ResultDivider(Qt::Vertical, this));
-    main_ = new MainPane(paneInputs(inputs_), this);
-    row->addWidget(main_, 1);
-    column->addLayout(row, 1);
+    splitter_ = new ResultSplitter(Qt::Horizontal, this);
+    sidebar_ = new ResultSidebar(sidebarInputs(inputs_), splitter_);
+    sidebar_->setMinimumWidth(kSidebarWidth);
+    sidebar_->setMaximumWidth(kSidebarMaxWidth);
+    main_ = new MainPane(paneInputs(inputs_), splitter_);
+    splitter_->addWidget(sidebar_);
+    splitter_->addWidget(main_);
+    // A wider or narrower window gives or takes the main pane's width only.
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    const QString splitterName = QString::fromLatin1(kSplitterName);
+    if (!WindowGeometry::restoreSplitter(*splitter_, splitterName)) {
+        const int sidebar = std::min(sidebar_->wholeNamesWidth(kSidebarWidth), kSidebarMaxWidth);
+        splitter_->setSizes({sidebar, std::max(1, width() - sidebar)});
+    }
+    connect(splitter_, &QSplitter::splitterMoved, this,
+            [this, splitterName] { WindowGeometry::saveSplitter(*splitter_, splitterName); });
+    column->addWidget(splitter_, 1);
 
     panel_ = new SearchResultsPanel(this);
     panel_->hide();

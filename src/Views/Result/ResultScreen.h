@@ -19,6 +19,7 @@ namespace sorvek {
 
 class MainPane;
 class ResultSidebar;
+class ResultSplitter;
 class ResultToolbar;
 class SearchResultsPanel;
 
@@ -69,7 +70,11 @@ public:
     };
 
     static constexpr int kMaxSearchRows = 8;
+    // The sidebar's narrowest width; it starts as wide as its usual names need
+    // (ResultSidebar::wholeNamesWidth) and its edge drags, the width kept with the window's state.
     static constexpr int kSidebarWidth = 212;
+    static constexpr int kSidebarMaxWidth = 560;
+    static constexpr const char* kSplitterName = "ResultSidebar";
 
     explicit ResultScreen(Inputs inputs, QWidget* parent = nullptr);
     ~ResultScreen() override;
@@ -91,6 +96,7 @@ public:
 
     ResultToolbar* toolbar() const { return toolbar_; }
     ResultSidebar* sidebar() const { return sidebar_; }
+    ResultSplitter* splitter() const { return splitter_; }
     MainPane* mainPane() const { return main_; }
     SearchResultsPanel* searchPanel() const { return panel_; }
     FoldedItemsSheet* foldedSheet() const { return sheet_; }
@@ -113,6 +119,7 @@ private:
     size_t shownHitCount_ = 0;
     ResultToolbar* toolbar_;
     ResultSidebar* sidebar_;
+    ResultSplitter* splitter_;
     MainPane* main_;
     SearchResultsPanel* panel_;
     QPointer<FoldedItemsSheet> sheet_;

@@ -12,10 +12,18 @@
 #include "Views/Result/SelectionInspector.h"
 #include "Views/Result/SidebarList.h"
 
+#include "Utilities/Formatting.h"
+
+#include <QLabel>
+#include <QLayout>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <limits>
+#include <memory>
 
 namespace sorvek {
 
@@ -110,6 +118,34 @@ void ResultSidebar::setInputs(const Inputs& inputs) {
                 column_->activate();
                 scroll_->ensureWidgetVisible(row, 0, 0);
             }
+}
+
+int ResultSidebar::wholeNamesWidth(int narrowest) const {
+    constexpr int64_t largest = std::numeric_limits<int64_t>::max();
+    // The widest a row can be: its name in the stronger weight of the selected row.
+    std::vector<std::unique_ptr<QWidget>> rows;
+    for (const StorageCategory category : StorageCategory::allCases())
+        if (category != StorageCategory::other)
+            rows.push_back(std::make_unique<LegendRow>(CategoryAmount{category, largest}, true));
+    for (const char* name : {"Downloads", "Documents", "Pictures", "Projects", "Desktop"}) {
+        const std::string path = std::string("/") + name;
+        rows.push_back(
+            std::make_unique<NavRow>(FileNode::make(path, name, true, largest), true, 1.0));
+    }
+    int row = 0;
+    for (const auto& r : rows) {
+        auto* figure = r->findChild<QLabel*>(QStringLiteral("figure"));
+        for (const bool binary : {false, true}) {
+            figure->setText(Formatting::bytes(largest, binary));
+            r->layout()->invalidate();
+            row = std::max(row, r->sizeHint().width());
+        }
+    }
+    const QMargins padding = sections_->layout()->contentsMargins();
+    int width = row + padding.left() + padding.right();
+    if (inputs_.scrolls)
+        width += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    return std::max(width, narrowest);
 }
 
 QWidget* ResultSidebar::section(const QString& title, SidebarList* list) {

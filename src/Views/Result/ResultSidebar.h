@@ -41,6 +41,11 @@ public:
     // Each item's size over the largest one's (at least 1).
     static std::vector<double> fractions(const std::vector<NodeRef>& items);
 
+    // The width at which every category name and the names of the usual home folders read
+    // whole beside the widest size the formatting gives (in either unit), in the language and
+    // fonts in use, the scroll bar taken off; never below `narrowest`.
+    int wholeNamesWidth(int narrowest) const;
+
     std::vector<NavRow*> navRows() const;
     std::vector<LegendRow*> legendRows() const;
     SelectionInspector* inspector() const { return inspector_; }

@@ -1,11 +1,16 @@
 #include "Views/Result/ResultToolbar.h"
+#include "Views/Kit/ApplicationStyle.h"
 #include "Views/Result/CrumbButton.h"
 #include "Views/Result/CrumbRow.h"
 #include "Views/Result/DetailChip.h"
 #include "Views/Result/SymbolButton.h"
 #include "Views/Result/SymbolIcon.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +51,103 @@ TEST(ResultToolbarTest, CrumbsNearestTheRootGiveWayFirst) {
     EXPECT_EQ(CrumbRow::fit({100, 100, 100}, 150), (std::vector<int>{28, 28, 94}));
     // A crumb shorter than the floor keeps its own width.
     EXPECT_EQ(CrumbRow::fit({10, 100}, 0), (std::vector<int>{10, 28}));
+}
+
+// Crumbs of these widths, each after the first behind a separator of 10, with a "…" of 20.
+TEST(ResultToolbarTest, FoldsTheFewestCrumbsAfterTheFirstThatLetTheRestFit) {
+    struct Case {
+        std::vector<int> widths;
+        int available;
+        size_t folded;
+    } const cases[] = {
+        {{100, 100, 100}, 320, 0},        // all fit: 300 + 2 × 10
+        {{100, 100, 100}, 240, 1},        // 100 + 10 + 20 + 10 + 100
+        {{100, 50, 50, 50, 100}, 389, 1}, // one short of all: 360 with one folded
+        {{100, 50, 50, 50, 100}, 300, 2}, // 100 + "…" + 50 + 100, with separators
+        {{100, 50, 50, 50, 100}, 299, 3}, // only the first, "…" and the current one
+        {{100, 50, 50, 50, 100}, 100, 3}, // short of room even for those: every middle one
+        {{100, 100}, 50, 0},              // nothing between the first and the current
+        {{100}, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.available);
+        EXPECT_EQ(CrumbRow::foldCount(c.widths, 10, 20, c.available), c.folded);
+    }
+}
+
+// 200 levels down, the row shows the first crumb and the current one whole, one "…" crumb for
+// those in between that do not fit, and as many of the deepest ones whole as fit. The "…"
+// crumb's menu lists the folded ones in their order, and opens the one picked.
+TEST(ResultToolbarTest, ADeepPathFoldsItsMiddleCrumbsIntoOneMenu) {
+    QApplication::setStyle(new ApplicationStyle); // as the program: its menus
+    std::vector<PathCrumb> crumbs;
+    for (int i = 0; i < 200; ++i)
+        crumbs.push_back({FileNode::make("/l/" + std::to_string(i), "l", true, 0),
+                          QStringLiteral("level-%1").arg(i), 0, i == 199});
+    ResultToolbar::Inputs in;
+    in.crumbs = crumbs;
+    ResultToolbar toolbar(in);
+    toolbar.resize(1180, 48);
+    toolbar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&toolbar));
+    CrumbRow* row = toolbar.crumbRow();
+    const std::vector<CrumbButton*> buttons = row->buttons();
+    ASSERT_EQ(buttons.size(), 200u);
+    CrumbButton* fold = row->foldButton();
+    ASSERT_TRUE(fold && fold->isVisible());
+    EXPECT_EQ(fold->text(), QStringLiteral("…"));
+
+    const std::vector<size_t> folded = row->folded();
+    ASSERT_FALSE(folded.empty());
+    EXPECT_EQ(folded.front(), 1u);
+    EXPECT_GT(folded.size(), 150u); // nowhere near 200 names fit in 1180 pixels
+    EXPECT_LT(folded.back(), 198u); // more than the current one shows after "…"
+    // Shown: the first, "…", then every crumb after the folded ones; each whole, left to right,
+    // inside the row; the folded ones hidden.
+    std::vector<QWidget*> shown{buttons[0], fold};
+    for (size_t i = 1; i < buttons.size(); ++i) {
+        const bool isFolded = i <= folded.back();
+        EXPECT_EQ(buttons[i]->isVisible(), !isFolded) << i;
+        if (!isFolded)
+            shown.push_back(buttons[i]);
+    }
+    EXPECT_TRUE(buttons.back()->isCurrent());
+    int right = -1;
+    for (QWidget* w : shown) {
+        SCOPED_TRACE(static_cast<QAbstractButton*>(w)->text().toStdString());
+        EXPECT_GE(w->width(), w->sizeHint().width()); // whole
+        EXPECT_GT(w->x(), right);
+        right = w->geometry().right();
+    }
+    EXPECT_LE(right, row->width() - 1);
+
+    // The menu lists the folded crumbs, nearest the root first, and opens the one picked.
+    QSignalSpy clicked(&toolbar, &ResultToolbar::crumbClicked);
+    fold->click();
+    QMenu* menu = row->foldMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    // Far taller than the screen, it scrolls in one column rather than breaking into columns
+    // that run off the screen.
+    const QList<QAction*> entries = menu->actions();
+    for (QAction* entry : entries)
+        EXPECT_EQ(menu->actionGeometry(entry).left(), menu->actionGeometry(entries[0]).left());
+    ASSERT_EQ(size_t(entries.size()), folded.size());
+    for (size_t i = 0; i < folded.size(); ++i)
+        EXPECT_EQ(entries[int(i)]->text(), crumbs[folded[i]].name) << i;
+    entries[9]->trigger();
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked[0][0].value<NodeRef>().get(), crumbs[folded[9]].node.get());
+    menu->close();
+
+    // With room for every crumb nothing folds.
+    in.crumbs.assign(crumbs.begin(), crumbs.begin() + 3);
+    in.crumbs.back().isCurrent = true;
+    toolbar.setInputs(in);
+    EXPECT_TRUE(row->folded().empty());
+    EXPECT_FALSE(row->foldButton()->isVisible());
+    for (CrumbButton* b : row->buttons())
+        EXPECT_TRUE(b->isVisible() && b->width() >= b->sizeHint().width());
 }
 
 TEST(ResultToolbarTest, UpButtonAndCrumbClicks) {
