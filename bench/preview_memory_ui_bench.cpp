@@ -17,6 +17,7 @@
 #include "Views/Largest/NativeFilePreview.h"
 #include "Views/Largest/PreviewWindowController.h"
 #include "Views/Largest/VideoFrameView.h"
+#include "../tests/support/PdfBytes.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -106,20 +107,7 @@ bool writePdf(const QString& path) {
             QByteArray::number(pixels.size()) + " >>\nstream\n" + pixels + "\nendstream",
         "<< /Length " + QByteArray::number(draw.size()) + " >>\nstream\n" + draw + "\nendstream",
     };
-    QByteArray out = "%PDF-1.4\n";
-    std::vector<qsizetype> offsets;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(out.size());
-        out += QByteArray::number(qulonglong(i + 1)) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype xref = out.size();
-    out +=
-        "xref\n0 " + QByteArray::number(qulonglong(objects.size() + 1)) + "\n0000000000 65535 f \n";
-    for (qsizetype offset : offsets)
-        out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<< /Size " + QByteArray::number(qulonglong(objects.size() + 1)) +
-           " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
-    return writeAll(path, out);
+    return writeAll(path, previewtest::pdfFile(objects, QByteArray()));
 }
 
 // 20 seconds of 1280 × 720 at 30 frames a second, H.264 at 8 Mbit/s in MP4.

@@ -1,6 +1,7 @@
 #pragma once
 
 // Documents and media written by the preview tests: PDFs, a WAV file, short videos and sounds.
+#include "support/PdfBytes.h"
 #include "support/TempDir.h"
 
 #include <QByteArray>
@@ -38,26 +39,6 @@ inline std::string writePdf(const test::TempDir& dir, const char* name,
     }
     painter.end();
     return path;
-}
-
-// Bytes of a PDF whose objects are given in order (1 0 obj …), with a correct cross-reference
-// table and `trailerExtra` in the trailer.
-inline QByteArray pdfFile(const std::vector<QByteArray>& objects, const QByteArray& trailerExtra) {
-    QByteArray out = "%PDF-1.4\n";
-    std::vector<qsizetype> offsets;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(out.size());
-        out += QByteArray::number(qulonglong(i + 1)) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype xref = out.size();
-    out +=
-        "xref\n0 " + QByteArray::number(qulonglong(objects.size() + 1)) + "\n0000000000 65535 f \n";
-    for (qsizetype offset : offsets)
-        out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<< /Size " + QByteArray::number(qulonglong(objects.size() + 1)) +
-           " /Root 1 0 R " + trailerExtra + " >>\nstartxref\n" + QByteArray::number(xref) +
-           "\n%%EOF\n";
-    return out;
 }
 
 // A PDF of `pages` pages in page order, each a picture of noise (its own, uncompressed) that

@@ -3,6 +3,7 @@
 #include "Views/Largest/NativeFilePreview.h"
 #include "Views/Largest/PreviewWindowController.h"
 #include "support/ChildRole.h"
+#include "support/ProcessMemory.h"
 #include "support/TempDir.h"
 #include "support/WaitUntil.h"
 
@@ -18,17 +19,6 @@
 
 namespace sorvek {
 namespace {
-
-// Memory the process holds that no file backs (RssAnon), in kB.
-long unbackedMemoryKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("RssAnon:"))
-            return line.mid(8).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
 
 // Opens and closes the preview window on the files of SORVEK_TEST_MIX in turn, as Space, Space,
 // Down does, in a process set up as the program's main sets it up. After a warm-up that loads
@@ -61,10 +51,10 @@ int previewsOfAMix() {
     };
     if (!walk(8))
         return 2;
-    const long warm = unbackedMemoryKb();
+    const long warm = test::anonymousMemoryKb();
     if (!walk(24))
         return 2;
-    const long last = unbackedMemoryKb();
+    const long last = test::anonymousMemoryKb();
     std::printf("anonymous memory after the warm-up %ld kB, after 24 more previews %ld kB\n", warm,
                 last);
     return last - warm <= 1536 ? 0 : 6;

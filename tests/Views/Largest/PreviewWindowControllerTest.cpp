@@ -14,6 +14,7 @@
 #include "Views/Largest/MiddleElidedLabel.h"
 #include "Views/Largest/NativeFilePreview.h"
 #include "support/ChildRole.h"
+#include "support/ProcessMemory.h"
 #include "support/ColorText.h"
 #include "support/PaintedTexts.h"
 #include "support/PictureProbe.h"
@@ -432,17 +433,6 @@ TEST_F(PreviewWindowControllerTest, QuitWaitsForTheLoadsOfEveryPool) {
     EXPECT_EQ(status, 0) << output;
 }
 
-// Anonymous memory the process holds (RssAnon), in kB.
-long anonymousKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("RssAnon:"))
-            return line.mid(8).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 // Opens the preview window on large pictures one after another, closing it after each, in a
 // process set up as the program's main sets it up. Exit status 0 when the closed previews left
 // the process holding little more than after the first one, which loaded what every preview
@@ -464,11 +454,11 @@ int previewsOfLargePictures() {
     const QStringList pictures = qEnvironmentVariable("SORVEK_TEST_PICTURES").split(u':');
     if (!previewAndClose(pictures.front()))
         return 2;
-    const long first = anonymousKb();
+    const long first = test::anonymousMemoryKb();
     for (const QString& picture : pictures.mid(1))
         if (!previewAndClose(picture))
             return 2;
-    const long last = anonymousKb();
+    const long last = test::anonymousMemoryKb();
     std::printf("anonymous memory after the first preview %ld kB, after %d more %ld kB\n", first,
                 int(pictures.size() - 1), last);
     return last - first < 16 * 1024 ? 0 : 6;

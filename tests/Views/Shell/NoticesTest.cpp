@@ -182,7 +182,7 @@ TEST_F(NoticeViewTest, AFolderOnAPseudoFileSystemSaysScansLeaveItOut) {
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         GTEST_SKIP() << "no " << folder;
     SourceLanguage source;
-    for (const std::string named : {folder, std::string("/proc/self")}) {
+    for (const std::string& named : {folder, std::string("/proc/self")}) {
         SCOPED_TRACE(named);
         model->startScan(named);
         ASSERT_TRUE(waitUntil([&] { return model->phase() != SorvekModel::Phase::scanning; }));
