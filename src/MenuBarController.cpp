@@ -180,11 +180,12 @@ void MenuBarController::refreshVisibility() {
         remove();
         lost = preferred;
     }
+    // A hidden window is shown again before the last window's closing may end the application.
+    if (lost)
+        emit trayLost();
     // With no item the last window closing ends the application.
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         app->setQuitOnLastWindowClosed(!isInstalled());
-    if (lost)
-        emit trayLost();
 }
 
 void MenuBarController::install() {

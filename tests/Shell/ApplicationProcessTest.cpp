@@ -65,6 +65,10 @@ public:
             "XQueryTree");
         if (!open || !rootOf || !query || !closeDisplay || !xfree)
             return;
+        // A window the program destroys between two calls is no error of the test's (Xlib's own
+        // handler would end the test process).
+        if (auto onError = x.fn<void* (*)(int (*)(XDisplay*, void*))>("XSetErrorHandler"))
+            onError([](XDisplay*, void*) { return 0; });
         d = open(display.toLocal8Bit().constData());
         if (!d)
             return;
@@ -683,7 +687,9 @@ TEST_F(ApplicationProcessTest, AWindowClosedIntoTheTrayComesBackWhenTheTrayGoes)
     tray.reset();
     EXPECT_TRUE(waitFor([&] { return showsAMappedSorvekWindow(display); }, 20000))
         << "the tray went and the window stayed hidden";
-    EXPECT_EQ(first.state(), QProcess::Running);
+    ASSERT_EQ(first.state(), QProcess::Running)
+        << "ended with " << first.exitCode()
+        << (first.exitStatus() == QProcess::CrashExit ? ", crashed" : "");
 
     FakeTray again(display);
     ASSERT_TRUE(again.ok());
