@@ -670,7 +670,9 @@ TEST_F(ApplicationProcessTest, AWindowClosedIntoTheTrayComesBackWhenTheTrayGoes)
 
     auto tray = std::make_unique<FakeTray>(display);
     ASSERT_TRUE(tray->ok());
-    start(first, {path("A")});
+    // No folder: a scan names the window after it, and a window not named "Sorvek…" would pass
+    // for closed while it is still open, so the tray would go before the close arrives.
+    start(first, {});
     ASSERT_TRUE(waitFor([&] { return tray->dockRequests() > 0; }, 30000))
         << "the icon never asked the tray for a place; " << server.report();
     ASSERT_TRUE(waitFor([&] { return showsAMappedSorvekWindow(display); }, 30000));
