@@ -109,6 +109,12 @@ void AppDelegate::applicationDidFinishLaunching(SingleInstance* channel) {
     }
 
     menuBar_ = new MenuBarController(*model_, this);
+    // A window closed into a tray that went away (a panel restarting or removed) would leave a
+    // process nobody can reach: the window comes back.
+    connect(menuBar_, &MenuBarController::trayLost, this, [this] {
+        if (!quitting_ && !(window_ && window_->isVisible()))
+            showMainWindow();
+    });
     // The popover lists Ctrl+Q beside its quit row; as a popup it is left out of the rule that
     // gives each window the command.
     if (QWidget* popover = menuBar_->popoverWindow())

@@ -2,6 +2,7 @@
 
 #include "Models/Pref.h"
 #include "Models/Preferences.h"
+#include "Platform/TrayPresence.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QIcon>
@@ -144,10 +146,9 @@ MenuBarController::MenuBarController(SorvekModel& model, QObject* parent)
     // the screen.
     window->resized = [this] { placePopover(); };
 
-    trayWatch_ = new QTimer(this);
-    trayWatch_->setInterval(kTrayRecheck);
-    connect(trayWatch_, &QTimer::timeout, this, [this] {
-        if (trayAvailable() != isInstalled())
+    presence_ = new TrayPresence(QDBusConnection::sessionBus(), this);
+    connect(presence_, &TrayPresence::changed, this, [this] {
+        if (Pref::boolValue(Pref::showInMenuBar) && trayAvailable() != isInstalled())
             refreshVisibility();
     });
 
@@ -167,11 +168,8 @@ void MenuBarController::preferencesChanged() {
 
 void MenuBarController::refreshVisibility() {
     const bool preferred = Pref::boolValue(Pref::showInMenuBar);
-    if (!preferred)
-        trayWatch_->stop();
-    else if (!trayWatch_->isActive())
-        trayWatch_->start();
     const bool wanted = preferred && trayAvailable();
+    bool lost = false;
     if (wanted) {
         if (!statusItem_)
             install();
@@ -180,7 +178,11 @@ void MenuBarController::refreshVisibility() {
         refreshTitle();
     } else if (statusItem_) {
         remove();
+        lost = preferred;
     }
+    // A hidden window is shown again before the last window's closing may end the application.
+    if (lost)
+        emit trayLost();
     // With no item the last window closing ends the application.
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         app->setQuitOnLastWindowClosed(!isInstalled());

@@ -19,20 +19,19 @@ namespace sorvek {
 
 class MenuBarContent;
 class SorvekModel;
+class TrayPresence;
 
 // The tray status item: an icon that draws the used share of the disk (of the volume of the
 // last scan, else of the boot volume) and names it in its tooltip; a click opens the usage
 // popover, its context menu opens the main window or quits. Follows "pref.showInMenuBar" and
-// refreshes every 60 s. Without a usable tray nothing is installed and the application quits
-// with its last window, so closing the window never leaves an invisible process; the item
-// comes as soon as a tray appears.
+// refreshes every 60 s while shown. Without a usable tray nothing is installed and the
+// application quits with its last window, so closing the window never leaves an invisible
+// process; the item comes as soon as the desktop says a tray appeared, and goes when it says
+// the tray went (trayLost), with no polling in between.
 class MenuBarController : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::seconds kTitleRefresh{60};
-    // How often a wanted item looks again whether a tray exists: a panel may start after the
-    // program (an autostart races it) or go away.
-    static constexpr std::chrono::seconds kTrayRecheck{2};
 
     explicit MenuBarController(SorvekModel& model, QObject* parent = nullptr);
     ~MenuBarController() override;
@@ -60,6 +59,13 @@ public:
 
     // Test seam: whether a tray exists (the system's answer unless set).
     static void setTrayAvailableForTesting(std::optional<bool> available);
+    // What tells it that a tray came or went (a panel may start after the program, as an
+    // autostart races it, or go away).
+    TrayPresence& trayPresence() const { return *presence_; }
+
+signals:
+    // The item was removed because the tray it was in went away, the preference still on.
+    void trayLost();
 
 private:
     void install();
@@ -71,7 +77,7 @@ private:
     QSystemTrayIcon* statusItem_ = nullptr;
     QMenu* trayMenu_ = nullptr;
     QTimer* titleTimer_ = nullptr;
-    QTimer* trayWatch_ = nullptr; // runs while the preference asks for the item
+    TrayPresence* presence_ = nullptr;
     QPointer<QWidget> popover_;
     MenuBarContent* content_ = nullptr;
 };

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -67,6 +68,10 @@ public:
             "XQueryTree");
         if (!open || !rootOf || !query || !closeDisplay || !xfree)
             return;
+        // A window the program destroys between two calls is no error of the test's (Xlib's own
+        // handler would end the test process).
+        if (auto onError = x.fn<void* (*)(int (*)(XDisplay*, void*))>("XSetErrorHandler"))
+            onError([](XDisplay*, void*) { return 0; });
         d = open(display.toLocal8Bit().constData());
         if (!d)
             return;
@@ -160,6 +165,112 @@ bool coversTheScreen(const QString& display) {
     const auto screen = size(top.root);
     return std::any_of(top.windows.begin(), top.windows.end(),
                        [&](XWindow w) { return size(w) == screen; });
+}
+
+// An X11 tray as a panel runs it, reduced to what a program sees: a window owning the tray
+// selection of screen 0, announced to everyone with a MANAGER message; it counts the requests
+// to dock an icon. It goes, as a panel that ends, when the object does.
+class FakeTray {
+public:
+    explicit FakeTray(const QString& display) {
+        auto open = x.fn<XDisplay* (*)(const char*)>("XOpenDisplay");
+        auto rootOf = x.fn<XWindow (*)(XDisplay*)>("XDefaultRootWindow");
+        auto create = x.fn<XWindow (*)(XDisplay*, XWindow, int, int, unsigned, unsigned, unsigned,
+                                       unsigned long, unsigned long)>("XCreateSimpleWindow");
+        auto own = x.fn<int (*)(XDisplay*, XAtom, XWindow, unsigned long)>("XSetSelectionOwner");
+        if (!open || !rootOf || !create || !own || !intern || !send || !flush || !closeDisplay ||
+            !pending || !next)
+            return;
+        d = open(display.toLocal8Bit().constData());
+        if (!d)
+            return;
+        const XWindow root = rootOf(d);
+        const XAtom selection = intern(d, "_NET_SYSTEM_TRAY_S0", 0);
+        opcode = intern(d, "_NET_SYSTEM_TRAY_OPCODE", 0);
+        window = create(d, root, 0, 0, 1, 1, 0, 0, 0);
+        own(d, selection, window, 0);
+        XEventBuffer e{};
+        e.xclient.type = kClientMessage;
+        e.xclient.window = root;
+        e.xclient.messageType = intern(d, "MANAGER", 0);
+        e.xclient.format = 32;
+        e.xclient.l[1] = long(selection);
+        e.xclient.l[2] = long(window);
+        send(d, root, 0, 1L << 17 /* StructureNotifyMask */, &e);
+        flush(d);
+    }
+    ~FakeTray() {
+        if (d)
+            closeDisplay(d);
+    }
+    FakeTray(const FakeTray&) = delete;
+    FakeTray& operator=(const FakeTray&) = delete;
+
+    bool ok() const { return d != nullptr; }
+    // Requests to dock an icon received so far.
+    int dockRequests() {
+        while (d && pending(d) > 0) {
+            XEventBuffer e{};
+            next(d, &e);
+            if (e.xclient.type == kClientMessage && e.xclient.messageType == opcode &&
+                e.xclient.l[1] == 0 /* SYSTEM_TRAY_REQUEST_DOCK */)
+                ++docks;
+        }
+        return docks;
+    }
+
+private:
+    Xlib x;
+    XAtom (*intern)(XDisplay*, const char*,
+                    int) = x.fn<XAtom (*)(XDisplay*, const char*, int)>("XInternAtom");
+    int (*send)(XDisplay*, XWindow, int, long, XEventBuffer*) =
+        x.fn<int (*)(XDisplay*, XWindow, int, long, XEventBuffer*)>("XSendEvent");
+    int (*flush)(XDisplay*) = x.fn<int (*)(XDisplay*)>("XFlush");
+    int (*closeDisplay)(XDisplay*) = x.fn<int (*)(XDisplay*)>("XCloseDisplay");
+    int (*pending)(XDisplay*) = x.fn<int (*)(XDisplay*)>("XPending");
+    int (*next)(XDisplay*, XEventBuffer*) = x.fn<int (*)(XDisplay*, XEventBuffer*)>("XNextEvent");
+    XDisplay* d = nullptr;
+    XWindow window = 0;
+    XAtom opcode = 0;
+    int docks = 0;
+};
+
+// Whether a top-level window named "Sorvek…" is mapped (a window closed into the tray is not).
+bool showsAMappedSorvekWindow(const QString& display) {
+    // XWindowAttributes up to map_state, as laid out on LP64.
+    struct Attributes {
+        int x, y, width, height, border, depth;
+        void* visual;
+        XWindow root;
+        int klass, bitGravity, winGravity, backingStore;
+        unsigned long backingPlanes, backingPixel;
+        int saveUnder;
+        unsigned long colormap;
+        int mapInstalled, mapState;
+        long pad[8];
+    };
+    static_assert(offsetof(Attributes, mapState) == 92);
+    TopLevelWindows top(display);
+    auto attributes = top.x.fn<int (*)(XDisplay*, XWindow, Attributes*)>("XGetWindowAttributes");
+    if (!top.d || !attributes)
+        return false;
+    for (XWindow window : sorvekWindows(top)) {
+        Attributes a{};
+        if (attributes(top.d, window, &a) && a.mapState == 2 /* IsViewable */)
+            return true;
+    }
+    return false;
+}
+
+// Voluntary context switches of a process's main thread: each time it slept and was woken.
+long mainThreadWakeUps(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/task/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("voluntary_ctxt_switches:"))
+            return line.mid(line.indexOf(':') + 1).trimmed().toLong();
+    return -1;
 }
 
 // The other process's windows are looked at over the X connection: no need to ask often.
@@ -542,6 +653,103 @@ TEST_F(ApplicationProcessTest, WithoutADisplayItSaysSoAndEnds) {
     const QByteArray err = p.readAllStandardError();
     EXPECT_TRUE(err.contains("--render-dashboard-real")) << err.constData();
     EXPECT_EQ(err.count('\n'), 1);
+}
+
+// A window left alone on a result sleeps, with a tray and without: no timer polls for a tray
+// (the desktop's signals tell when one comes or goes) and none runs for what is not shown. An
+// idle stretch of 20 s may wake the main thread at most 5 times (15 a minute: the minute's
+// refresh of the tray icon and a few stragglers); polling every 2 s wakes it 10 to 20 times.
+class IdleWindowTest : public ApplicationProcessTest {
+protected:
+    // Main-thread wake-ups over 20 s of a window left alone on a result, its launch done.
+    void expectAnIdleWindowSleeps(bool withTray);
+};
+
+void IdleWindowTest::expectAnIdleWindowSleeps(bool withTray) {
+    QDir().mkpath(path("config") + "/Sorvek");
+    QFile prefs(path("config") + "/Sorvek/preferences.json");
+    ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+    prefs.write(R"({"pref.hasCompletedOnboarding": true})"); // the tray option as it comes
+    prefs.close();
+    std::unique_ptr<FakeTray> tray;
+    if (withTray) {
+        tray = std::make_unique<FakeTray>(display);
+        ASSERT_TRUE(tray->ok());
+    }
+
+    start(first, {path("A")});
+    ASSERT_TRUE(waitFor([&] { return recentPaths().contains(path("A")); }, 60000))
+        << "the scan was never recorded; " << server.report();
+    ASSERT_TRUE(waitFor([&] { return showsAMappedSorvekWindow(display); }, 30000));
+    if (tray)
+        ASSERT_TRUE(waitFor([&] { return tray->dockRequests() > 0; }, 30000))
+            << "the icon never asked the tray for a place";
+
+    // The launch's last work is done once a whole second passes without a wake-up.
+    long before = mainThreadWakeUps(first.processId());
+    ASSERT_GE(before, 0);
+    QElapsedTimer settling;
+    settling.start();
+    for (;;) {
+        QTest::qWait(1000);
+        const long now = mainThreadWakeUps(first.processId());
+        if (now == before)
+            break;
+        before = now;
+        ASSERT_LT(settling.elapsed(), 60000) << "never a quiet second";
+    }
+    QTest::qWait(20000); // the stretch measured
+    const long wakeUps = mainThreadWakeUps(first.processId()) - before;
+    EXPECT_LE(wakeUps, 5) << "woken " << wakeUps << " times in 20 s";
+}
+
+TEST_F(IdleWindowTest, WithoutATray) {
+    expectAnIdleWindowSleeps(false);
+}
+
+TEST_F(IdleWindowTest, WithATray) {
+    expectAnIdleWindowSleeps(true);
+}
+
+// A window closed into the tray is shown again when the tray goes (a panel that restarts or is
+// removed): otherwise the process runs on with no way back in. A tray that comes back gets the
+// icon again.
+TEST_F(ApplicationProcessTest, AWindowClosedIntoTheTrayComesBackWhenTheTrayGoes) {
+    QDir().mkpath(path("config") + "/Sorvek");
+    QFile prefs(path("config") + "/Sorvek/preferences.json");
+    ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+    prefs.write(R"({"pref.showInMenuBar": true, "pref.hasCompletedOnboarding": true})");
+    prefs.close();
+
+    auto tray = std::make_unique<FakeTray>(display);
+    ASSERT_TRUE(tray->ok());
+    // No folder: a scan names the window after it, and a window not named "Sorvek…" would pass
+    // for closed while it is still open, so the tray would go before the close arrives.
+    start(first, {});
+    ASSERT_TRUE(waitFor([&] { return tray->dockRequests() > 0; }, 30000))
+        << "the icon never asked the tray for a place; " << server.report();
+    ASSERT_TRUE(waitFor([&] { return showsAMappedSorvekWindow(display); }, 30000));
+    // A close that reaches the window before it is up on a loaded machine is asked again.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            closeSorvekWindows(display);
+            return !showsAMappedSorvekWindow(display);
+        },
+        30000))
+        << "the window never closed";
+    ASSERT_EQ(first.state(), QProcess::Running) << "closing into the tray ended the process";
+
+    tray.reset();
+    EXPECT_TRUE(waitFor([&] { return showsAMappedSorvekWindow(display); }, 20000))
+        << "the tray went and the window stayed hidden";
+    ASSERT_EQ(first.state(), QProcess::Running)
+        << "ended with " << first.exitCode()
+        << (first.exitStatus() == QProcess::CrashExit ? ", crashed" : "");
+
+    FakeTray again(display);
+    ASSERT_TRUE(again.ok());
+    EXPECT_TRUE(waitFor([&] { return again.dockRequests() > 0; }, 20000))
+        << "the icon did not come back to a new tray";
 }
 
 } // namespace

@@ -68,8 +68,13 @@ void ScanActivityGlyph::showEvent(QShowEvent* event) {
     updateSpin();
 }
 
+void ScanActivityGlyph::hideEvent(QHideEvent* event) {
+    spin_->stop();
+    QWidget::hideEvent(event);
+}
+
 void ScanActivityGlyph::updateSpin() {
-    const bool spin = rotating_ && !fraction_ && !Motion::reduceMotion();
+    const bool spin = rotating_ && !fraction_ && !Motion::reduceMotion() && isVisible();
     if (spin && spin_->state() != QAbstractAnimation::Running)
         spin_->start();
     else if (!spin)

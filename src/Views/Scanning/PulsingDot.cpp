@@ -36,6 +36,11 @@ void PulsingDot::showEvent(QShowEvent* event) {
         animation_->start();
 }
 
+void PulsingDot::hideEvent(QHideEvent* event) {
+    animation_->stop();
+    QWidget::hideEvent(event);
+}
+
 void PulsingDot::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);

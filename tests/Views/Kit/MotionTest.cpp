@@ -372,6 +372,33 @@ TEST(MotionTest, TurningReducedMotionOnSettlesOpenViewsAndOffStartsThemAgain) {
     EXPECT_TRUE(running(window).empty());
 }
 
+// A window hidden (closed into the tray, say, during a scan) wakes nothing: what repeats while
+// shown stops with it, and starts again when it is shown.
+TEST(MotionTest, AHiddenWindowRunsNoRepeatingAnimation) {
+    ReducedMotion motion(false);
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(new PulsingDot);
+    column->addWidget(new BlinkingCursor);
+    column->addWidget(new IndeterminateBar);
+    column->addWidget(new ActivitySpinner);
+    column->addWidget(new Spinner);
+    column->addWidget(new ScanActivityGlyph);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(running(window).size(), 6u);
+
+    window.hide();
+    std::string left;
+    for (QVariantAnimation* a : running(window))
+        left += std::string(a->parent()->metaObject()->className()) + " ";
+    EXPECT_TRUE(left.empty()) << "still running: " << left;
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(running(window).size(), 6u);
+}
+
 // The welcome hint fades out, and a touch brings the reminder back: eased, or at once.
 TEST(MotionTest, ScreenWipeHintFadesOutAndBackUnlessMotionIsReduced) {
     for (bool reduce : {false, true}) {

@@ -4,6 +4,7 @@
 #include "Models/QuickLocation.h"
 #include "Models/UsageHistoryStore.h"
 #include "Platform/SystemVolumeProbe.h"
+#include "Platform/TrayPresence.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Utilities/StateFile.h"
@@ -413,25 +414,36 @@ TEST_F(MenuBarControllerTest, FollowsThePreferenceAndQuitsWithTheWindowWithoutAT
 }
 
 // An autostarted program may come up before the panel that hosts tray icons: the item appears
-// once a tray exists, and goes when it does, so that closing the window still quits when no
-// icon is shown.
+// once the desktop says a tray exists, and goes when it says the tray went, so that closing the
+// window still quits when no icon is shown; a tray lost under a shown item is said.
 TEST_F(MenuBarControllerTest, TheItemFollowsATrayThatAppearsOrGoesLater) {
     Pref::registerDefaults();
     Pref::setBool(Pref::showInMenuBar, true);
     MenuBarController::setTrayAvailableForTesting(false);
     MenuBarController controller(*model);
+    QSignalSpy lost(&controller, &MenuBarController::trayLost);
     EXPECT_FALSE(controller.isInstalled());
     EXPECT_TRUE(qApp->quitOnLastWindowClosed());
 
-    constexpr int wait =
-        int(std::chrono::milliseconds(MenuBarController::kTrayRecheck).count()) * 3;
     MenuBarController::setTrayAvailableForTesting(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return controller.isInstalled(); }, wait));
+    emit controller.trayPresence().changed();
+    EXPECT_TRUE(controller.isInstalled());
     EXPECT_FALSE(qApp->quitOnLastWindowClosed());
+    EXPECT_EQ(lost.count(), 0);
 
     MenuBarController::setTrayAvailableForTesting(false);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller.isInstalled(); }, wait));
+    emit controller.trayPresence().changed();
+    EXPECT_FALSE(controller.isInstalled());
     EXPECT_TRUE(qApp->quitOnLastWindowClosed());
+    EXPECT_EQ(lost.count(), 1);
+
+    // The preference turned off is no lost tray.
+    MenuBarController::setTrayAvailableForTesting(true);
+    emit controller.trayPresence().changed();
+    ASSERT_TRUE(controller.isInstalled());
+    Pref::setBool(Pref::showInMenuBar, false);
+    EXPECT_FALSE(controller.isInstalled());
+    EXPECT_EQ(lost.count(), 1);
 }
 
 // A scan that ends under the open popover changes its content while it is shown: it stays
