@@ -69,6 +69,20 @@ void replace(const char* variable, const std::string& given, const std::string& 
                      variable, given.c_str(), by.empty() ? "the system's default" : by.c_str());
 }
 
+// The session bus for a run on another user's home. Without an address libdbus, where there is a
+// display, starts a bus of its own and writes its address below $HOME/.dbus as the superuser.
+// An address of its own stops that: this run's own bus where it listens in the run-time folder,
+// else one libdbus will not parse, so nothing connects and nothing is launched.
+std::string sessionBusOf(const std::string& runtime) {
+    if (!runtime.empty()) {
+        const std::string socket = runtime + "/bus";
+        struct stat st {};
+        if (::lstat(socket.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_uid == ::geteuid())
+            return "unix:path=" + socket;
+    }
+    return "disabled:";
+}
+
 } // namespace
 
 Places Places::ofSystem() {
@@ -86,6 +100,9 @@ void settle(const Places& places) {
     const std::string tmp = valueOf("TMPDIR");
     if (!tmp.empty() && !(absolute(tmp) && FileOwner::ownWay(tmp)))
         replace("TMPDIR", tmp, own);
+    const std::string home = valueOf("HOME");
+    if (valueOf("DBUS_SESSION_BUS_ADDRESS").empty() && !home.empty() && !FileOwner::ownWay(home))
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", sessionBusOf(own).c_str(), 1);
 }
 
 } // namespace sorvek::RuntimeFolders

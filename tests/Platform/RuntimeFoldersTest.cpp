@@ -2,6 +2,7 @@
 
 #include "Platform/FileOwner.h"
 #include "Platform/SingleInstance.h"
+#include "Platform/UniqueFd.h"
 #include "support/CapturedLines.h"
 #include "support/TempDir.h"
 #include "support/Unprivileged.h"
@@ -12,10 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace sorvek {
@@ -161,6 +165,75 @@ TEST(RuntimeFoldersTest, ARunAsTheSuperuserUsesTheEnvironmentsFoldersOnlyWhereNo
         EXPECT_TRUE(isSocket(runtimeUsed + "/sorvek.socket"));
         channel.stopListening();
         EXPECT_EQ(treeOf(target), before) << "something was made through the user's link";
+    }
+}
+
+// A socket listening at `path`, closed with the test.
+UniqueFd listeningAt(const std::string& path) {
+    UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+    if (!fd || ::bind(fd.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(fd.get(), 1) != 0)
+        return UniqueFd();
+    return fd;
+}
+
+// With a display and no session bus named, libdbus launches a bus and writes its address below
+// $HOME/.dbus: on a user's home, as the superuser. A run as the superuser there names the bus of
+// its own run-time folder where one listens, else one that neither connects nor launches. On
+// its own home, or with a bus named, the environment is left as it is.
+TEST(RuntimeFoldersTest, ARunAsTheSuperuserOnAUsersHomeLaunchesNoSessionBus) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to run as one with a user's environment";
+    struct Case {
+        const char* what;
+        bool homeOfTheUser;
+        bool busListening;   // in the run's own run-time folder
+        const char* given;   // DBUS_SESSION_BUS_ADDRESS; nullptr for none
+        const char* used;    // "<bus>" for the run's own bus socket; nullptr for none
+    };
+    const Case cases[] = {
+        {"the user's home, no bus of the run's", true, false, nullptr, "disabled:"},
+        {"the user's home, the run's own bus listening", true, true, nullptr, "unix:path=<bus>"},
+        {"the user's home, a bus named", true, false, "unix:path=/named/bus", "unix:path=/named/bus"},
+        {"the superuser's own home", false, false, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir top;
+        if (!FileOwner::ownWay(top.path()))
+            GTEST_SKIP() << "the temporary folder " << top.path() << " is not the superuser's own";
+        const std::string home = top.makeDir("home");
+        if (c.homeOfTheUser)
+            ASSERT_EQ(::chown(home.c_str(), test::kUnprivilegedId, test::kUnprivilegedId), 0);
+        const std::string runtime = top.makeDir("run");
+        ASSERT_EQ(::chmod(runtime.c_str(), 0700), 0);
+        const std::string bus = runtime + "/bus";
+        UniqueFd listening;
+        if (c.busListening) {
+            listening = listeningAt(bus);
+            ASSERT_TRUE(listening.valid()) << bus;
+        }
+
+        const KeptVariable homeVar("HOME");
+        const KeptVariable runtimeVar("XDG_RUNTIME_DIR");
+        const KeptVariable address("DBUS_SESSION_BUS_ADDRESS");
+        homeVar.set(home);
+        runtimeVar.set(runtime);
+        if (c.given)
+            address.set(c.given);
+        else
+            ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        RuntimeFolders::settle({top / "system-run", top / "tmp"});
+
+        ASSERT_EQ(variable("XDG_RUNTIME_DIR"), runtime);
+        std::string used = c.used ? c.used : "";
+        if (const auto at = used.find("<bus>"); at != std::string::npos)
+            used.replace(at, 5, bus);
+        EXPECT_EQ(variable("DBUS_SESSION_BUS_ADDRESS"), used);
+        EXPECT_EQ(std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr, c.used != nullptr);
     }
 }
 

@@ -102,7 +102,6 @@ void ScreenWipeController::show() {
 
     state_ = std::make_shared<ScreenWipeState>();
     hold_ = {};
-    shownAt_ = clock_();
 
     for (QScreen* screen : screens) {
         auto* cover = new ScreenWipeOverlay(state_);
@@ -125,6 +124,9 @@ void ScreenWipeController::show() {
         first->raise();
         first->activateWindow();
     }
+    // The focus flicker of entering follows the covers going up and the activation, so the
+    // grace counts from here: building the covers may take long on a starved main thread.
+    shownAt_ = clock_();
 
     if (!filterInstalled_) {
         qApp->installEventFilter(this);

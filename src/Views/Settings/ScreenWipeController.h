@@ -94,7 +94,7 @@ private:
     bool filterInstalled_ = false;
     bool busObserved_ = false;
     bool cursorHidden_ = false;
-    Clock::time_point shownAt_ = Clock::time_point::min();
+    Clock::time_point shownAt_ = Clock::time_point::min(); // covers last up and activated
     std::function<Clock::time_point()> clock_;
     std::function<bool()> isActive_;
 };

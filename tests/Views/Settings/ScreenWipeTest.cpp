@@ -214,6 +214,40 @@ TEST_F(ScreenWipeTest, AnEarlyLossOfFocusIsRecheckedOnce) {
     EXPECT_TRUE(controller().isUp());
 }
 
+// On a starved main thread building the covers can take longer than the grace: the flicker
+// that follows entering is still within it.
+TEST_F(ScreenWipeTest, TheGraceCountsFromTheCoversBeingUpNotFromTheCallOfShow) {
+    // Every cover shown costs the clock 1 s, as a slow window system would.
+    struct SlowCovers : QObject {
+        Clock::time_point* now;
+        explicit SlowCovers(Clock::time_point* n) : now(n) {}
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show && watched->property("sorvekCover").toBool())
+                *now += 1s;
+            return false;
+        }
+    } slow(&now);
+    qApp->installEventFilter(&slow);
+    const Clock::time_point called = now;
+    controller().show();
+    qApp->removeEventFilter(&slow);
+    ASSERT_TRUE(controller().isUp());
+    ASSERT_GE(now - called, 1s); // show() took longer than the 0.6 s grace
+
+    active = false;
+    now += 150ms;
+    controller().safetyExit(ScreenWipeController::SafetyEvent::resignedActive);
+    EXPECT_TRUE(controller().isUp());
+    EXPECT_TRUE(controller().recheckPending());
+    active = true;
+    ASSERT_TRUE(QTest::qWaitFor([] { return !controller().recheckPending(); }, 5000));
+    EXPECT_TRUE(controller().isUp());
+
+    now += 600ms; // 0.75 s after the covers went up: a real loss of focus
+    controller().safetyExit(ScreenWipeController::SafetyEvent::resignedActive);
+    EXPECT_FALSE(controller().isUp());
+}
+
 TEST_F(ScreenWipeTest, LaterLossOfFocusAndOtherSafetyEventsLeaveAtOnce) {
     using E = ScreenWipeController::SafetyEvent;
     for (E event : {E::resignedActive, E::screensChanged, E::willTerminate, E::willSleep,
