@@ -222,7 +222,7 @@ TEST_P(FocusRingTest, FocusHandedOnByAClickDrawsNoRing) {
 // A confirmation over a window whose focus a click put on a control: answered with the keys
 // (Tab to its first button, Return), the focus comes back to the control with the ring, the
 // keyboard having moved it last; answered with a click, it comes back without.
-TEST_P(FocusRingTest, DISABLED_AConfirmationAnsweredByTheKeysLeavesTheRingWhereTheFocusReturns) {
+TEST_P(FocusRingTest, AConfirmationAnsweredByTheKeysLeavesTheRingWhereTheFocusReturns) {
     for (const bool byKey : {false, true}) {
         SCOPED_TRACE(byKey ? "answered by the keys" : "answered by a click");
         QWidget window(nullptr, Qt::Window);

@@ -182,7 +182,7 @@ TEST_P(FocusAfterRebuildTest, ACardsItemLineKeepsTheRingThroughAChangeOfAppearan
 // The ring on the last item line of an unfolded cleanup card; three switches of the language in
 // the settings build the main window again each time. The card stays unfolded, and after Esc
 // the focus and its ring are on the line of the same item, not on the next card's check box.
-TEST_P(FocusAfterRebuildTest, DISABLED_AnUnfoldedCardKeepsItsLineThroughThreeLanguageSwitches) {
+TEST_P(FocusAfterRebuildTest, AnUnfoldedCardKeepsItsLineThroughThreeLanguageSwitches) {
     launch(AppAppearance(GetParam()));
     std::vector<CleanupSuggestion> suggestions;
     for (const char* title : {"Caches", "Logs"}) {
@@ -208,12 +208,13 @@ TEST_P(FocusAfterRebuildTest, DISABLED_AnUnfoldedCardKeepsItsLineThroughThreeLan
         return nullptr;
     };
     ASSERT_TRUE(waitUntil([&] { return card(); }, 5000));
-    ASSERT_EQ(tabTo([&](QWidget* w) { return w == card()->summaryArea(); }), card()->summaryArea());
+    ASSERT_TRUE(focusByKeys(card()->summaryArea()));
     QTest::keyClick(card()->summaryArea(), Qt::Key_Return);
     ASSERT_TRUE(card()->isExpanded());
     ASSERT_TRUE(waitUntil([&] { return card()->rows().size() == 4; }, 5000));
     QWidget* last = card()->rows()[3]->mainRow();
-    ASSERT_EQ(tabTo([&](QWidget* w) { return w == last; }), last);
+    ASSERT_TRUE(waitUntil([&] { return last->isVisible(); }, 5000));
+    ASSERT_TRUE(focusByKeys(last));
     ASSERT_TRUE(FocusRing::shows(last));
     const std::string path = card()->rows()[3]->item().node->path();
 

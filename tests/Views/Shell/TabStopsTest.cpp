@@ -209,8 +209,9 @@ protected:
         Pref::setBool(Pref::hasCompletedOnboarding, onboarded);
         view = std::make_unique<ContentView>(*model, nullptr, false);
         EXPECT_TRUE(showExposed(*view, size));
-        QApplication::setActiveWindow(view.get());
-        QCoreApplication::processEvents();
+        // The keys go to the active window: a walk of Tab starts once this one is.
+        view->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
         return *view;
     }
 
@@ -936,7 +937,8 @@ TEST_P(TabStopsTest, DISABLED_AfterADeletionTheFocusIsNotOnTheReminder) {
     auto* page = view->findChild<CleanupSuccessView*>();
     ASSERT_TRUE(page && page->deleteButton() && page->reminderButton());
     QWidget* button = page->deleteButton();
-    ASSERT_EQ(tabTo(*view, [&](QWidget* w) { return w == button; }), button);
+    ASSERT_TRUE(button->isVisible());
+    ASSERT_TRUE(focusByKeys(button));
 
     auto notOnTheReminder = [&] {
         QWidget* focus = QApplication::focusWidget();
@@ -959,6 +961,7 @@ TEST_P(TabStopsTest, DISABLED_AfterADeletionTheFocusIsNotOnTheReminder) {
     notOnTheReminder();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_FALSE(Pref::boolValue(Pref::monthlyScanReminder)) << "Return turned the reminder on";
+    Preferences::remove(Pref::monthlyScanReminder);
 }
 
 // The first stop of Tab inside `part`, in the order of Tab of its window.
@@ -992,8 +995,12 @@ TEST_P(TabStopsTest, DISABLED_APartBuiltAgainGivesTheFocusBackToTheSameItem) {
     std::unique_ptr<QWidget> settingsWindow;
     SettingsView* settings = nullptr;
     auto picker = [&]() -> QWidget* {
-        auto* general = settings ? settings->findChild<GeneralSettings*>() : nullptr;
-        return general && general->isVisible() ? general->languagePicker() : nullptr;
+        // No meta-object of its own: found by its type.
+        if (settings)
+            for (QWidget* w : settings->findChildren<QWidget*>())
+                if (auto* general = dynamic_cast<GeneralSettings*>(w); general && general->isVisible())
+                    return general->languagePicker();
+        return nullptr;
     };
     struct Case {
         const char* what;
@@ -1068,7 +1075,8 @@ TEST_P(TabStopsTest, DISABLED_APartBuiltAgainGivesTheFocusBackToTheSameItem) {
         ASSERT_TRUE(window);
         ASSERT_TRUE(waitUntil([&] { return k.before(); }));
         QPointer<QWidget> had = k.before();
-        ASSERT_EQ(tabTo(*window, [&](QWidget* w) { return w == had; }), had.data());
+        ASSERT_TRUE(had->isVisible());
+        ASSERT_TRUE(focusByKeys(had));
         k.change();
         ASSERT_TRUE(waitUntil([&] { return (!had || had->isHidden()) && k.after(); }))
             << "the part was not built again";
@@ -1080,6 +1088,8 @@ TEST_P(TabStopsTest, DISABLED_APartBuiltAgainGivesTheFocusBackToTheSameItem) {
         settingsWindow.reset();
         settings = nullptr;
     }
+    // The tests after this one are in the language they started in.
+    Preferences::remove(Pref::appLanguage);
     L10nOverride::followSystem();
 }
 
