@@ -138,4 +138,17 @@ inline QImage picture(QWidget* widget) {
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// Puts the focus on `widget` as Tab does after a key (the ring shows), its window made active
+// first: a test that needs the ring on one stop need not walk there, a walk depending on which
+// stops the tests before it left shown.
+inline bool focusByKeys(QWidget* widget) {
+    QWidget* window = widget->window();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        return false;
+    QTest::keyClick(window, Qt::Key_Shift);
+    widget->setFocus(Qt::TabFocusReason);
+    return widget->hasFocus() && FocusRing::shows(widget);
+}
+
 } // namespace sorvek::test

@@ -402,6 +402,7 @@ QWidget* CleanupSuccessView::buildReminderCard(QWidget* parent) {
     const bool on = Pref::boolValue(Pref::monthlyScanReminder);
     auto* button = new SorvekButton(on ? L("已启用") : L("启用"), false, card);
     button->setObjectName(QStringLiteral("reminderButton"));
+    FocusSpot::setNoStandIn(button);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     button->setEnabled(!on);
     connect(button, &QAbstractButton::clicked, this, [button] {

@@ -404,6 +404,14 @@ void CleanupView::setExpanded(CleanupTier tier, bool expanded) {
     rebuildBody();
 }
 
+void CleanupView::takeFoldsOf(const CleanupView& old) {
+    expandedSafe_ = old.expandedSafe_;
+    expandedReview_ = old.expandedReview_;
+    expandedCards_ = old.expandedCards_;
+    // Now: the focus is given back into the new cards right after.
+    rebuildBody();
+}
+
 void CleanupView::setTierFilter(TierFilter filter) {
     tierFilter_ = filter;
     sidebar_->setTierFilter(filter);

@@ -39,6 +39,9 @@ public:
     void setTierFilter(TierFilter filter);
     bool isExpanded(CleanupTier tier) const;
     void setExpanded(CleanupTier tier, bool expanded);
+    // A page built anew for the same suggestions (in another language) shows unfolded what the
+    // user unfolded in `old`: the cards and each tier's full list.
+    void takeFoldsOf(const CleanupView& old);
 
     // The move button's action: asks (Cancel is the default, Esc cancels), then cleans.
     void confirmCleanup();

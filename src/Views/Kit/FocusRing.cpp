@@ -58,7 +58,8 @@ QAbstractButton* ringedButton(QObject* watched, const QKeyEvent& key) {
 }
 
 // Notes on each widget that takes the focus whether the keyboard moved it there. A window or a
-// popup giving the focus back keeps what was noted; any other way in (a click, a program's own
+// popup giving the focus back keeps what was noted, unless the keys just closed another of our
+// windows (the focus comes back by the keyboard); any other way in (a click, a program's own
 // move) clears it. Qt also gives the Tab reason when a focused widget is hidden and the focus
 // moves on, as when a click switches pages: that counts as the keyboard's only when the last
 // input was a key.
@@ -80,6 +81,8 @@ protected:
             return false;
         case QEvent::KeyPress:
             lastInputWasKey_ = true;
+            if (watched->isWidgetType())
+                keyWindow_ = static_cast<QWidget*>(watched)->window();
             if (QAbstractButton* button = ringedButton(watched, *static_cast<QKeyEvent*>(event))) {
                 // Held down, the key presses once.
                 if (!static_cast<QKeyEvent*>(event)->isAutoRepeat())
@@ -116,6 +119,12 @@ protected:
             note(static_cast<QWidget*>(watched), lastInputWasKey_);
             break;
         case Qt::ActiveWindowFocusReason:
+            // The keys closed another window of ours (a confirmation answered with Return): the
+            // keyboard moved the focus back here.
+            if (lastInputWasKey_ && keyWindow_ != static_cast<QWidget*>(watched)->window() &&
+                (!keyWindow_ || !keyWindow_->isVisible()))
+                note(static_cast<QWidget*>(watched), true);
+            break;
         case Qt::PopupFocusReason:
             break;
         default:
@@ -133,6 +142,8 @@ private:
     }
 
     bool lastInputWasKey_ = false;
+    // The window the last key went to.
+    QPointer<QWidget> keyWindow_;
 };
 
 } // namespace

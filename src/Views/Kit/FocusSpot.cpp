@@ -12,6 +12,7 @@ namespace sorvek {
 namespace {
 
 constexpr const char* kKeyProperty = "sorvekFocusKey";
+constexpr const char* kNoStandInProperty = "sorvekNoStandIn";
 // Enough neighbours to step over a removed card and its lines.
 constexpr size_t kNeighbours = 24;
 
@@ -111,6 +112,10 @@ QWidget* resolve(const FocusSpot::Path& path, QWidget* window) {
 
 } // namespace
 
+void FocusSpot::setNoStandIn(QWidget* widget) {
+    widget->setProperty(kNoStandInProperty, true);
+}
+
 void FocusSpot::setKey(QWidget* widget, const QString& key) {
     widget->setProperty(kKeyProperty, key);
 }
@@ -175,7 +180,8 @@ void FocusSpot::restore(QWidget* window) const {
     if (target && !(presentIn(target, window) && target->isEnabled()))
         target = nullptr;
     for (auto it = neighbours_.begin(); !target && it != neighbours_.end(); ++it)
-        if (QWidget* w = resolve(it->path, window); w && isStop(w, window))
+        if (QWidget* w = resolve(it->path, window);
+            w && isStop(w, window) && !w->property(kNoStandInProperty).toBool())
             target = w;
     if (!target)
         return;

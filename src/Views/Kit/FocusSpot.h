@@ -31,6 +31,9 @@ public:
     // the ring when it had it.
     void restore(QWidget* window) const;
     bool isEmpty() const { return focus_.empty(); }
+    // Marks a control that changes a setting: it keeps the focus it had, but never stands in for
+    // a focused control that went away, so a Return meant for that one turns nothing on.
+    static void setNoStandIn(QWidget* widget);
 
     // While it lives, a part is built again: when the focus was inside the part and the
     // rebuild took it away (hid or replaced the focused widget), it comes back at the end.

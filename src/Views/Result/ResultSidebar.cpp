@@ -38,6 +38,14 @@ ResultSidebar::ResultSidebar(const Inputs& inputs, QWidget* parent) : QWidget(pa
     stack->setSpacing(18);
     navList_ = new SidebarList;
     navList_->setObjectName(QStringLiteral("navList"));
+    // Space previews a file, as in the treemap; a folder opens.
+    navList_->setSpaceAction([this](QAbstractButton* row) {
+        const NodeRef& node = static_cast<NavRow*>(row)->node();
+        if (!node || node->isAggregate() || (node->isDirectory() && !node->isPackage()))
+            return false;
+        emit preview(node);
+        return true;
+    });
     navSection_ = section(L("本层子项"), navList_);
     stack->addWidget(navSection_);
     legendList_ = new SidebarList;
@@ -164,13 +172,13 @@ QWidget* ResultSidebar::section(const QString& title, SidebarList* list) {
 void ResultSidebar::rebuildSections() {
     const int scrolledTo = scroll_ ? scroll_->verticalScrollBar()->value() : 0;
 
-    // The ring stays on the row it was on where that row is still listed; else it goes to the
-    // selected row, else to the first.
+    // The ring goes round the selected row; without one it stays on the row it was on where that
+    // row is still listed, else it goes to the first.
     const auto* wasNav = static_cast<const NavRow*>(navList_->current());
     const FileNode* ringed = wasNav ? wasNav->node().get() : nullptr;
     const std::vector<double> fr = fractions(inputs_.navItems);
     std::vector<QAbstractButton*> navRows;
-    int navCurrent = -1, selectedRow = 0;
+    int navCurrent = -1, selectedRow = -1;
     for (size_t i = 0; i < inputs_.navItems.size(); ++i) {
         const NodeRef& node = inputs_.navItems[i];
         const bool selected = node.get() == inputs_.selection.get();
@@ -185,13 +193,14 @@ void ResultSidebar::rebuildSections() {
             selectedRow = int(i);
         navRows.push_back(row);
     }
-    navList_->setRows(std::move(navRows), navCurrent >= 0 ? navCurrent : selectedRow);
+    navList_->setRows(std::move(navRows), selectedRow >= 0 ? selectedRow : std::max(navCurrent, 0),
+                      selectedRow);
     navSection_->setVisible(!inputs_.navItems.empty());
 
     const auto* wasLegend = static_cast<const LegendRow*>(legendList_->current());
     const std::vector<CategoryAmount> items = legend(inputs_.breakdown);
     std::vector<QAbstractButton*> legendRows;
-    int legendCurrent = -1, activeRow = 0;
+    int legendCurrent = -1, activeRow = -1;
     for (const CategoryAmount& item : items) {
         const bool active = inputs_.activeCategory == item.category;
         auto* row = new LegendRow(item, active);
@@ -208,7 +217,8 @@ void ResultSidebar::rebuildSections() {
             activeRow = int(legendRows.size());
         legendRows.push_back(row);
     }
-    legendList_->setRows(std::move(legendRows), legendCurrent >= 0 ? legendCurrent : activeRow);
+    legendList_->setRows(std::move(legendRows),
+                         activeRow >= 0 ? activeRow : std::max(legendCurrent, 0), activeRow);
     legendSection_->setVisible(!items.empty());
 
     placeSections();

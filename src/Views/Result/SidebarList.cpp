@@ -12,24 +12,32 @@
 namespace sorvek {
 
 SidebarList::SidebarList(QWidget* parent) : QWidget(parent) {
-    setFocusPolicy(Qt::TabFocus);
+    // A click on a row (which takes no focus) gives the list the keyboard.
+    setFocusPolicy(Qt::StrongFocus);
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(6);
 }
 
-void SidebarList::setRows(std::vector<QAbstractButton*> rows, int current) {
+void SidebarList::setRows(std::vector<QAbstractButton*> rows, int current, int selected) {
     for (QAbstractButton* row : rows_) {
         column_->removeWidget(row);
         row->hide();
         row->deleteLater();
     }
     rows_ = std::move(rows);
-    for (QAbstractButton* row : rows_) {
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        QAbstractButton* row = rows_[i];
         column_->addWidget(row);
         row->show(); // now, not on the next turn: the layout counts shown rows only
+        // The row pressed is the one the keys go on from.
+        connect(row, &QAbstractButton::pressed, this, [this, i] {
+            if (i < rows_.size())
+                moveTo(int(i));
+        });
     }
     current_ = rows_.empty() ? 0 : std::clamp(current, 0, int(rows_.size()) - 1);
+    selected_ = selected >= 0 && selected < int(rows_.size()) ? selected : -1;
     // The new rows take their places now: a row is measured for scrolling at once.
     column_->activate();
     if (hasFocus())
@@ -100,7 +108,8 @@ void SidebarList::keyPressEvent(QKeyEvent* event) {
         break;
     default:
         // Held down, the key presses once.
-        if (!event->isAutoRepeat())
+        if (!event->isAutoRepeat() &&
+            !(event->key() == Qt::Key_Space && spaceAction_ && spaceAction_(current())))
             current()->click();
         break;
     }
@@ -108,6 +117,10 @@ void SidebarList::keyPressEvent(QKeyEvent* event) {
 }
 
 void SidebarList::focusInEvent(QFocusEvent* event) {
+    // Tab comes in on the row shown chosen.
+    if ((event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) &&
+        selected_ >= 0)
+        moveTo(selected_);
     QWidget::focusInEvent(event);
     if (QAbstractButton* row = current())
         row->update();

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QAbstractButton;
@@ -11,16 +12,22 @@ namespace sorvek {
 
 // The rows of one section of the sidebar as one stop of Tab: Up and Down (Home, End) move the
 // current row, Return and Space press it, and the keyboard's ring goes round it. The rows take
-// no focus of their own, so a click leaves the focus where it was; new rows keep the focus on
-// the list, so opening a folder from it leaves the keyboard in the folder's list.
+// no focus of their own: a click on a row gives the list the keyboard with that row current, and
+// Tab into the list makes its selected row current, so the keys act on the row the user sees
+// chosen. New rows keep the focus on the list, so opening a folder from it leaves the keyboard in
+// the folder's list.
 class SidebarList : public QWidget {
     Q_OBJECT
 public:
     explicit SidebarList(QWidget* parent = nullptr);
 
     // Replaces the rows (the old ones go later: one of them may be asking); `current` is the
-    // row the ring goes round.
-    void setRows(std::vector<QAbstractButton*> rows, int current);
+    // row the ring goes round, `selected` the row shown chosen (-1: none).
+    void setRows(std::vector<QAbstractButton*> rows, int current, int selected = -1);
+    // What Space does to a row instead of pressing it; answers false to press it after all.
+    void setSpaceAction(std::function<bool(QAbstractButton*)> action) {
+        spaceAction_ = std::move(action);
+    }
     const std::vector<QAbstractButton*>& rows() const { return rows_; }
     QAbstractButton* current() const;
     // Whether `row` draws the keyboard's ring: the current row while the list shows it.
@@ -42,6 +49,8 @@ private:
     QVBoxLayout* column_;
     std::vector<QAbstractButton*> rows_;
     int current_ = 0;
+    int selected_ = -1;
+    std::function<bool(QAbstractButton*)> spaceAction_;
 };
 
 } // namespace sorvek

@@ -1,6 +1,7 @@
 #include "Views/Shell/MainWindow.h"
 
 #include "ViewModels/SorvekModel.h"
+#include "Views/Cleanup/CleanupView.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Shell/ContentView.h"
@@ -42,6 +43,10 @@ void MainWindow::rebuild() {
     auto* next = new ContentView(model_, this, false);
     QWidget* old = takeCentralWidget();
     setCentralWidget(next);
+    if (old)
+        if (auto* was = old->findChild<CleanupView*>())
+            if (auto* now = next->findChild<CleanupView*>())
+                now->takeFoldsOf(*was);
     // Shown now rather than on the next turn, so the focus can be given back into it.
     next->show();
     content_ = next;

@@ -13,6 +13,7 @@
 #include "Views/Kit/SorvekButton.h"
 #include "Views/Kit/SystemFont.h"
 #include "Views/Result/ResultSearchField.h"
+#include "Views/Shell/AlertDialog.h"
 #include "Views/Start/PrimaryActionButton.h"
 #include "Views/Start/QuickCard.h"
 #include "support/ShownWindow.h"
@@ -21,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -214,6 +216,61 @@ TEST_P(FocusRingTest, FocusHandedOnByAClickDrawsNoRing) {
             QTest::mouseClick(page, Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return next->hasFocus(); }, 2000));
         EXPECT_EQ(FocusRing::shows(next), byKey);
+    }
+}
+
+// A confirmation over a window whose focus a click put on a control: answered with the keys
+// (Tab to its first button, Return), the focus comes back to the control with the ring, the
+// keyboard having moved it last; answered with a click, it comes back without.
+TEST_P(FocusRingTest, AConfirmationAnsweredByTheKeysLeavesTheRingWhereTheFocusReturns) {
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "answered by the keys" : "answered by a click");
+        QWidget window(nullptr, Qt::Window);
+        Appearance::force(&window, GetParam());
+        auto* row = new QHBoxLayout(&window);
+        row->setContentsMargins(20, 20, 20, 20);
+        auto* other = new QPushButton(QStringLiteral("Other"));
+        auto* list = new SorvekButton(QStringLiteral("List"), false);
+        row->addWidget(other);
+        row->addWidget(list);
+        ASSERT_TRUE(test::showExposed(window, window.sizeHint()));
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                          list->mapTo(&window, list->rect().center()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }, 2000));
+        ASSERT_FALSE(FocusRing::shows(list));
+
+        AlertDialog alert(AlertDialog::Style::warning, QStringLiteral("Move to the Trash?"),
+                          QString(), {QStringLiteral("Move to Trash"), QStringLiteral("Cancel")},
+                          QString(), &window, 1, 1);
+        bool answered = false;
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, &alert, [&] {
+            if (!alert.isVisible())
+                return;
+            answer.stop();
+            QApplication::setActiveWindow(&alert);
+            if (!QTest::qWaitForWindowActive(&alert)) {
+                alert.close();
+                return;
+            }
+            if (byKey) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            } else {
+                QPushButton* b = alert.button(0);
+                QTest::mouseClick(alert.windowHandle(), Qt::LeftButton, {},
+                                  b->mapTo(&alert, b->rect().center()));
+            }
+            answered = true;
+        });
+        answer.start();
+        EXPECT_EQ(alert.run(), 0);
+        ASSERT_TRUE(answered);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }, 2000));
+        EXPECT_EQ(FocusRing::shows(list), byKey);
     }
 }
 

@@ -16,8 +16,8 @@
 #include "Views/Shell/MainWindow.h"
 
 #include "Views/Shell/LaunchedAppTest.h"
-#include "support/ShownWindow.h"
 #include "support/ModelTestKit.h"
+#include "support/ShownWindow.h"
 #include "support/WaitUntil.h"
 
 #include <QApplication>
@@ -177,6 +177,77 @@ TEST_P(FocusAfterRebuildTest, ACardsItemLineKeepsTheRingThroughAChangeOfAppearan
                 : std::string("nothing"));
     EXPECT_TRUE(FocusRing::shows(QApplication::focusWidget()));
     EXPECT_EQ(Appearance::resolve(main), *Appearance::schemeFor(to));
+}
+
+// The ring on the last item line of an unfolded cleanup card; three switches of the language in
+// the settings build the main window again each time. The card stays unfolded, and after Esc
+// the focus and its ring are on the line of the same item, not on the next card's check box.
+TEST_P(FocusAfterRebuildTest, AnUnfoldedCardKeepsItsLineThroughThreeLanguageSwitches) {
+    launch(AppAppearance(GetParam()));
+    std::vector<CleanupSuggestion> suggestions;
+    for (const char* title : {"Caches", "Logs"}) {
+        CleanupSuggestion s{QUuid::createUuid(),   QString::fromLatin1(title), {},
+                            QStringLiteral("doc"), CleanupTier::safe,          {}};
+        int64_t size = 40 * MB;
+        for (const char* name : {"a", "b", "c", "d"}) {
+            const std::string path = std::string("/data/") + title + "/" + name;
+            s.items.push_back({QUuid::createUuid(), FileNode::make(path, name, true, size),
+                               QString::fromLatin1(name), std::nullopt});
+            size -= 5 * MB;
+        }
+        suggestions.push_back(std::move(s));
+    }
+    model->setCleanupSuggestions(suggestions);
+    model->setViewMode(ViewMode::cleanup);
+    showMain();
+
+    auto card = [&]() -> CleanupCard* {
+        for (CleanupCard* c : main->findChildren<CleanupCard*>())
+            if (c->isVisible() && c->suggestion().title.text() == QStringLiteral("Caches"))
+                return c;
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return card(); }, 5000));
+    ASSERT_TRUE(focusByKeys(card()->summaryArea()));
+    QTest::keyClick(card()->summaryArea(), Qt::Key_Return);
+    ASSERT_TRUE(card()->isExpanded());
+    ASSERT_TRUE(waitUntil([&] { return card()->rows().size() == 4; }, 5000));
+    QWidget* last = card()->rows()[3]->mainRow();
+    ASSERT_TRUE(waitUntil([&] { return last->isVisible(); }, 5000));
+    ASSERT_TRUE(focusByKeys(last));
+    ASSERT_TRUE(FocusRing::shows(last));
+    const std::string path = card()->rows()[3]->item().node->path();
+
+    auto focusText = [] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? std::string(focus->metaObject()->className()) + " \"" +
+                           focus->property("text").toString().toStdString() + "\""
+                     : std::string("nothing");
+    };
+    auto onTheSameLine = [&] {
+        QWidget* focus = main->focusWidget();
+        auto* row = focus ? qobject_cast<ItemRow*>(focus->parentWidget()) : nullptr;
+        return row && row->mainRow() == focus && row->item().node &&
+               row->item().node->path() == path;
+    };
+    openSettings();
+    for (const char* language : {"zh-Hans", "zh-Hant", "en"}) {
+        SCOPED_TRACE(language);
+        QPointer<QWidget> oldCard = card();
+        GeneralSettings* settings = general();
+        ASSERT_TRUE(settings);
+        choose(settings->languagePicker(), QString::fromLatin1(language));
+        ASSERT_TRUE(waitUntil([&] { return !oldCard && card() && general(); }, 5000));
+        EXPECT_TRUE(card()->isExpanded()) << "the card folded";
+        // The main window's focus, kept while the settings have the keys.
+        EXPECT_TRUE(onTheSameLine())
+            << "the main window's focus is on "
+            << (main->focusWidget() ? main->focusWidget()->metaObject()->className() : "nothing");
+        ASSERT_TRUE(QTest::qWaitForWindowActive(shownWindowNamed("SettingsWindow")));
+    }
+    closeSettingsByEsc();
+    EXPECT_TRUE(waitUntil(onTheSameLine, 5000)) << "the focus is on " << focusText();
+    EXPECT_TRUE(FocusRing::shows(QApplication::focusWidget()));
 }
 
 // The ring on a row of Largest Files (the list holds the focus, the row is the selected file);

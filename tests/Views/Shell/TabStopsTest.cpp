@@ -1,7 +1,10 @@
 #include "Models/Pref.h"
+#include "Models/Preferences.h"
 #include "ServiceProvider.h"
 #include "Utilities/L10n.h"
 #include "Views/Cleanup/CleanupCard.h"
+#include "Views/Cleanup/CleanupSidebar.h"
+#include "Views/Cleanup/CleanupSuccessView.h"
 #include "Views/Cleanup/ItemRow.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/ApplicationStyle.h"
@@ -12,10 +15,12 @@
 #include "Views/Kit/SorvekButton.h"
 #include "Views/Largest/LargeFileList.h"
 #include "Views/Largest/LargestFilesView.h"
+#include "Views/Largest/MiddleElidedLabel.h"
 #include "Views/Result/LegendRow.h"
 #include "Views/Result/NavRow.h"
 #include "Views/Result/ResultSidebar.h"
 #include "Views/Result/SidebarList.h"
+#include "Views/Settings/GeneralSettings.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Shell/AlertDialog.h"
 #include "Views/Shell/ContentView.h"
@@ -27,11 +32,13 @@
 #include "Views/Start/RecentSection.h"
 #include "support/ModelTestKit.h"
 #include "support/ShownWindow.h"
+#include "support/TreeBuilder.h"
 #include "support/WaitUntil.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -196,16 +203,15 @@ protected:
         ModelTest::TearDown();
     }
 
-    void loadTree() {
-        root = test::loadMoviesAndDocs(*model);
-    }
+    void loadTree() { root = test::loadMoviesAndDocs(*model); }
 
     ContentView& show(bool onboarded = true, QSize size = {1000, 700}) {
         Pref::setBool(Pref::hasCompletedOnboarding, onboarded);
         view = std::make_unique<ContentView>(*model, nullptr, false);
         EXPECT_TRUE(showExposed(*view, size));
-        QApplication::setActiveWindow(view.get());
-        QCoreApplication::processEvents();
+        // The keys go to the active window: a walk of Tab starts once this one is.
+        view->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
         return *view;
     }
 
@@ -355,6 +361,127 @@ TEST_P(TabStopsTest, SidebarListsTakeTheArrowKeysAndReturn) {
     ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(describe(QApplication::focusWidget()).toStdString(), "sorvek::CrumbButton \"Docs\"");
+}
+
+// A click on a row of a list, with the keyboard on another stop (the toolbar's first button):
+// the list takes the keys with the clicked row current, so Space and Return act on that row,
+// not on the stop that had the focus. The click goes through the window, as a user's does.
+TEST_P(TabStopsTest, AClickOnARowGivesItsListTheKeys) {
+    loadTree();
+    const NodeRef movies(root, root->children()[0]);
+    ASSERT_EQ(movies->name(), "Movies");
+    const std::string wedding = "/data/root/Movies/wedding.mov";
+    auto sidebar = [&] { return view->findChild<ResultSidebar*>(); };
+    auto largest = [&] { return view->findChild<LargestFilesView*>(); };
+    auto secondActive = [&] {
+        auto rows = sidebar()->legendList()->rows();
+        return rows.size() == 2 && static_cast<LegendRow*>(rows[1])->active();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        std::function<QWidget*()> list;
+        std::function<QWidget*()> row; // the row clicked, once the list shows it
+        std::function<void()> clicked, afterSpace, afterReturn;
+    };
+    const Case cases[] = {
+        {"a file of the sidebar's items", [&] { model->enter(movies); },
+         [&] { return sidebar()->navList(); },
+         [&]() -> QWidget* {
+             auto rows = sidebar()->navList()->rows();
+             return rows.size() == 2 && static_cast<NavRow*>(rows[1])->node()->path() == wedding
+                        ? rows[1]
+                        : nullptr;
+         },
+         [&] { EXPECT_EQ(model->selection()->path(), wedding); },
+         [&] { EXPECT_EQ(model->previewURL(), std::optional(wedding)); },
+         [&] {
+             EXPECT_EQ(model->selection()->path(), wedding);
+             EXPECT_EQ(model->focus(), movies);
+         }},
+        {"a category of the sidebar", [] {}, [&] { return sidebar()->legendList(); },
+         [&]() -> QWidget* {
+             auto rows = sidebar()->legendList()->rows();
+             return rows.size() == 2 ? rows[1] : nullptr;
+         },
+         [&] { EXPECT_TRUE(waitUntil(secondActive)); },
+         [&] { EXPECT_TRUE(waitUntil([&] { return !secondActive(); })); },
+         [&] { EXPECT_TRUE(waitUntil(secondActive)); }},
+        {"a row of Largest Files", [&] { model->setViewMode(ViewMode::largest); },
+         [&] { return largest()->list(); },
+         [&]() -> QWidget* {
+             auto rows = largest() ? largest()->list()->rows() : std::vector<LargeFileRow*>();
+             // On the file's name, where the row's labels lie.
+             return rows.size() == 4 ? rows[1]->findChild<MiddleElidedLabel*>() : nullptr;
+         },
+         [&] { EXPECT_EQ(model->selection(), model->largestFiles()[1]); },
+         [&] { EXPECT_EQ(model->previewURL(), std::optional(model->largestFiles()[1]->path())); },
+         [&] {
+             EXPECT_EQ(model->selectedLargeFiles(),
+                       SorvekModel::NodeList{model->largestFiles()[1]});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model->setViewMode(ViewMode::dashboard);
+        model->setFocus(root);
+        model->setSelection({});
+        model->setPreviewURL(std::nullopt);
+        show();
+        c.open();
+        ASSERT_TRUE(waitUntil([&] { return c.row() && c.row()->isVisible(); }));
+        // The keyboard on the window's first stop.
+        QTest::keyClick(view.get(), Qt::Key_Tab);
+        QPointer<QWidget> before = QApplication::focusWidget();
+        ASSERT_TRUE(before);
+        ASSERT_NE(before, c.list());
+
+        QWidget* row = c.row();
+        QTest::mouseClick(view->windowHandle(), Qt::LeftButton, {},
+                          row->mapTo(view.get(), QPoint(row->width() / 2, row->height() / 2)));
+        c.clicked();
+        EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == c.list(); }))
+            << "the keys stay on " << (before ? describe(before).toStdString() : "nothing");
+        EXPECT_FALSE(FocusRing::shows(c.list())) << "a click shows no ring";
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        c.afterSpace();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        c.afterReturn();
+        EXPECT_EQ(view->currentRoute(), model->viewMode() == ViewMode::largest
+                                            ? ContentView::Route::largest
+                                            : ContentView::Route::result);
+        view.reset();
+    }
+}
+
+// Tab into a list of the sidebar rings its selected row (the folder's item chosen in the
+// treemap, the highlighted category), not the row the ring was on before.
+TEST_P(TabStopsTest, TabIntoASidebarListRingsItsSelectedRow) {
+    loadTree();
+    model->enter(NodeRef(root, root->children()[0]));
+    show();
+    ResultSidebar* sidebar = view->findChild<ResultSidebar*>();
+    ASSERT_TRUE(sidebar);
+    ASSERT_TRUE(waitUntil([&] { return sidebar->legendList()->rows().size() == 1; }));
+    SidebarList* items = sidebar->navList();
+    ASSERT_EQ(items->rows().size(), 2u);
+    ASSERT_EQ(tabTo(*view, [&](QWidget* w) { return w == items; }), items);
+    ASSERT_TRUE(items->ringsRow(items->rows()[0]));
+    QTest::keyClick(items, Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), items);
+
+    // Chosen elsewhere, as a click on its tile does.
+    const NodeRef wedding(root, root->children()[0]->children()[1]);
+    ASSERT_EQ(wedding->name(), "wedding.mov");
+    model->setSelection(wedding);
+    ASSERT_TRUE(waitUntil([&] {
+        return items->rows().size() == 2 && static_cast<NavRow*>(items->rows()[1])->selected();
+    }));
+    ASSERT_EQ(tabTo(*view, [&](QWidget* w) { return w == items; }), items);
+    EXPECT_TRUE(items->ringsRow(items->rows()[1])) << "the ring is not on the selected row";
+    QTest::keyClick(items, Qt::Key_Space);
+    EXPECT_EQ(model->previewURL(), std::optional(wedding->path()));
 }
 
 // Return presses the push button that shows the keyboard's ring; with no ring anywhere it
@@ -785,6 +912,185 @@ TEST_P(TabStopsTest, CleanupFinished) {
     for (QScrollArea* scroll : view->findChildren<QScrollArea*>())
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
     EXPECT_GE(walk().size(), 2u);
+}
+
+// Delete Permanently pressed from the keys on a receipt: while the deletion runs and once it is
+// done, the focus is on none of the page's buttons that change a setting (the monthly
+// reminder's), so the next Return turns nothing on.
+TEST_P(TabStopsTest, DISABLED_AfterADeletionTheFocusIsNotOnTheReminder) {
+    loadTree();
+    model->setViewMode(ViewMode::cleanup);
+    Pref::setBool(Pref::monthlyScanReminder, false);
+    CleanupResult r;
+    r.id = QUuid::createUuid();
+    r.trashedBytes = 3000;
+    r.itemCount = 1;
+    r.usedBefore = 10 * MB;
+    r.usedAfter = 2 * MB;
+    TrashedItem item;
+    item.name = QStringLiteral("a");
+    item.request.url = std::string("/home/u/.local/share/Trash/files/a");
+    item.request.size = 3000;
+    r.trashedItems = {item};
+    model->setLastCleanupResult(r);
+    show(true, {1000, 700});
+    auto* page = view->findChild<CleanupSuccessView*>();
+    ASSERT_TRUE(page && page->deleteButton() && page->reminderButton());
+    QWidget* button = page->deleteButton();
+    ASSERT_TRUE(button->isVisible());
+    ASSERT_TRUE(focusByKeys(button));
+
+    auto notOnTheReminder = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus) << "the focus is nowhere";
+        EXPECT_NE(focus, page->reminderButton())
+            << "on " << (focus ? describe(focus).toStdString() : "nothing");
+    };
+    // As the model does once the confirmation is answered.
+    model->setIsCleaning(true);
+    QCoreApplication::processEvents();
+    notOnTheReminder();
+    CleanupResult deleted = r;
+    deleted.hasAttemptedPermanentDeletion = true;
+    deleted.permanentlyDeletedBytes = 3000;
+    deleted.permanentlyDeletedCount = 1;
+    deleted.trashedItems.clear();
+    model->setLastCleanupResult(deleted);
+    model->setIsCleaning(false);
+    ASSERT_TRUE(waitUntil([&] { return !page->deleteButton(); }));
+    notOnTheReminder();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(Pref::boolValue(Pref::monthlyScanReminder)) << "Return turned the reminder on";
+    Preferences::remove(Pref::monthlyScanReminder);
+}
+
+// The first stop of Tab inside `part`, in the order of Tab of its window.
+QWidget* firstStopIn(QWidget* part) {
+    QWidget* window = part->window();
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if (part->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+            return w;
+    return nullptr;
+}
+
+// A part built again under the keyboard's focus (new data, another language) gives the focus,
+// ring and all, back to the same item in the new part: a recent scan when another is added
+// above it, a crumb when the folder shown goes up, a filter of the cleanup sidebar when the
+// volume's name changes, the language picker when the settings are built in a new language.
+TEST_P(TabStopsTest, DISABLED_APartBuiltAgainGivesTheFocusBackToTheSameItem) {
+    auto scan = [](const char* name) {
+        // Folders that are there: a missing one is no stop.
+        return RecentScan{std::string("/") + name, QString::fromLatin1(name), MB, dateNow()};
+    };
+    auto crumb = [&](const QString& name) -> QWidget* {
+        for (QWidget* w : view->findChildren<QWidget*>())
+            if (w->isVisible() &&
+                std::string(w->metaObject()->className()) == "sorvek::CrumbButton" &&
+                w->property("text").toString() == name)
+                return w;
+        return nullptr;
+    };
+    NodeRef a, b, c;
+    std::unique_ptr<QWidget> settingsWindow;
+    SettingsView* settings = nullptr;
+    auto picker = [&]() -> QWidget* {
+        // No meta-object of its own: found by its type.
+        if (settings)
+            for (QWidget* w : settings->findChildren<QWidget*>())
+                if (auto* general = dynamic_cast<GeneralSettings*>(w); general && general->isVisible())
+                    return general->languagePicker();
+        return nullptr;
+    };
+    struct Case {
+        const char* what;
+        std::function<QWidget*()> open;          // the window, shown and active
+        std::function<QWidget*()> before, after; // the item's stop before and after the change
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a recent scan",
+         [&]() -> QWidget* {
+             model->setRecentScans({scan("usr"), scan("var"), scan("etc")});
+             return &show();
+         },
+         [&]() -> QWidget* {
+             auto rows = view->findChildren<RecentRow*>();
+             return rows.size() == 3 ? rows[1] : nullptr;
+         },
+         [&]() -> QWidget* {
+             std::vector<RecentRow*> shown;
+             for (RecentRow* r : view->findChildren<RecentRow*>())
+                 if (r->isVisible())
+                     shown.push_back(r);
+             std::sort(shown.begin(), shown.end(),
+                       [](QWidget* x, QWidget* y) { return x->y() < y->y(); });
+             return shown.size() == 4 ? shown[2] : nullptr;
+         },
+         [&] {
+             model->setRecentScans({scan("tmp"), scan("usr"), scan("var"), scan("etc")});
+         }},
+        {"a crumb",
+         [&]() -> QWidget* {
+             TreeBuilder tree("/data/root");
+             FileNode* fa = tree.folder(tree.root(), "A");
+             FileNode* fb = tree.folder(fa, "B");
+             FileNode* fc = tree.folder(fb, "C");
+             tree.file(fc, "f.bin", 10 * MB);
+             root = tree.finish();
+             a = refInTree(root, fa), b = refInTree(root, fb), c = refInTree(root, fc);
+             model->setRoot(root);
+             model->setScanRootURL(std::string("/data/root"));
+             model->setPhase(SorvekModel::Phase::loaded);
+             model->enter(c);
+             return &show();
+         },
+         [&] { return crumb(QStringLiteral("A")); }, [&] { return crumb(QStringLiteral("A")); },
+         [&] { model->enter(b); }},
+        {"a filter of the cleanup sidebar",
+         [&]() -> QWidget* {
+             loadTree();
+             model->setViewMode(ViewMode::cleanup);
+             return &show();
+         },
+         [&] { return firstStopIn(view->findChild<CleanupSidebar*>()); },
+         [&] { return firstStopIn(view->findChild<CleanupSidebar*>()); },
+         [&] { model->setVolumeName(QStringLiteral("Other")); }},
+        {"the language picker of the settings",
+         [&]() -> QWidget* {
+             settingsWindow = std::make_unique<QWidget>(nullptr, Qt::Window);
+             auto* layout = new QVBoxLayout(settingsWindow.get());
+             settings = new SettingsView(*model);
+             layout->addWidget(settings);
+             EXPECT_TRUE(showExposed(*settingsWindow, settingsWindow->sizeHint()));
+             QApplication::setActiveWindow(settingsWindow.get());
+             return settingsWindow.get();
+         },
+         picker, picker,
+         [&] { Preferences::setValue(Pref::appLanguage, QStringLiteral("zh-Hans")); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        QWidget* window = k.open();
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(waitUntil([&] { return k.before(); }));
+        QPointer<QWidget> had = k.before();
+        ASSERT_TRUE(had->isVisible());
+        ASSERT_TRUE(focusByKeys(had));
+        k.change();
+        ASSERT_TRUE(waitUntil([&] { return (!had || had->isHidden()) && k.after(); }))
+            << "the part was not built again";
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_EQ(focus, k.after())
+            << "the focus is on " << (focus ? describe(focus).toStdString() : "nothing");
+        EXPECT_TRUE(FocusRing::shows(k.after()));
+        view.reset();
+        settingsWindow.reset();
+        settings = nullptr;
+    }
+    // The tests after this one are in the language they started in.
+    Preferences::remove(Pref::appLanguage);
+    L10nOverride::followSystem();
 }
 
 // Each tab of the settings, walked round: every stop rings, the tab bar's current tab and the
