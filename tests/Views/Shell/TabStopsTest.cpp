@@ -917,7 +917,7 @@ TEST_P(TabStopsTest, CleanupFinished) {
 // Delete Permanently pressed from the keys on a receipt: while the deletion runs and once it is
 // done, the focus is on none of the page's buttons that change a setting (the monthly
 // reminder's), so the next Return turns nothing on.
-TEST_P(TabStopsTest, DISABLED_AfterADeletionTheFocusIsNotOnTheReminder) {
+TEST_P(TabStopsTest, AfterADeletionTheFocusIsNotOnTheReminder) {
     loadTree();
     model->setViewMode(ViewMode::cleanup);
     Pref::setBool(Pref::monthlyScanReminder, false);
@@ -978,7 +978,7 @@ QWidget* firstStopIn(QWidget* part) {
 // ring and all, back to the same item in the new part: a recent scan when another is added
 // above it, a crumb when the folder shown goes up, a filter of the cleanup sidebar when the
 // volume's name changes, the language picker when the settings are built in a new language.
-TEST_P(TabStopsTest, DISABLED_APartBuiltAgainGivesTheFocusBackToTheSameItem) {
+TEST_P(TabStopsTest, APartBuiltAgainGivesTheFocusBackToTheSameItem) {
     auto scan = [](const char* name) {
         // Folders that are there: a missing one is no stop.
         return RecentScan{std::string("/") + name, QString::fromLatin1(name), MB, dateNow()};
