@@ -1039,6 +1039,30 @@ TEST_F(StateFileRecoveryTest, ARunAsTheSuperuserKeepsToOneUserAlongTheHomeAndIts
     }
 }
 
+// With SORVEK_TEST_ROOT as its /, so nothing lands in the machine's own: writes a state file
+// into `/` given as the data folder, then as the config folder, and prints what each answered.
+int slashAsAnXdgFolder() {
+    const QByteArray root = qgetenv("SORVEK_TEST_ROOT");
+    if (::chroot(root.constData()) != 0 || ::chdir("/") != 0) {
+        std::printf("no chroot: %s\n", std::strerror(errno));
+        return 3;
+    }
+    std::string answers;
+    for (const bool data : {true, false}) {
+        PlatformLayout layout = PlatformLayout::underHome("/home", "/");
+        (data ? layout.xdgDataHome : layout.xdgConfigHome) = "/";
+        PlatformLayout::setCurrent(layout);
+        bool refused = false;
+        const bool written = StateFile::writeAtomically(
+            (data ? layout.dataFolder() : layout.configFolder()) + "/state.json", "{}", &refused);
+        answers += std::string(written ? "written" : "not written") + (refused ? " refused;" : ";");
+    }
+    std::printf("answers: %s\n", answers.c_str());
+    std::fflush(stdout);
+    return 0;
+}
+const bool slashRole = test::registerChildRole("slash-as-an-xdg-folder", &slashAsAnXdgFolder);
+
 // `/` as an XDG folder is above every path: the way to it is checked as any other's, and a run
 // as the superuser on a user's home writes nothing into the superuser's `/`.
 TEST_F(StateFileRecoveryTest, ARunAsTheSuperuserTakesSlashAsAnXdgFolderLikeAnyOther) {
@@ -1047,29 +1071,14 @@ TEST_F(StateFileRecoveryTest, ARunAsTheSuperuserTakesSlashAsAnXdgFolderLikeAnyOt
     test::TempDir root;
     const std::string home = root.makeDir("home");
     ASSERT_EQ(::chown(home.c_str(), test::kUnprivilegedId, test::kUnprivilegedId), 0);
-    std::string whyNot;
-    // In a child with `root` as its /, so nothing lands in the machine's own.
-    const auto answer = test::runInChild(
-        [&] {
-            if (::chroot(root.path().c_str()) != 0 || ::chdir("/") != 0)
-                return std::string("no chroot: ") + std::strerror(errno);
-            std::string answers;
-            for (const bool data : {true, false}) {
-                PlatformLayout layout = PlatformLayout::underHome("/home", "/");
-                (data ? layout.xdgDataHome : layout.xdgConfigHome) = "/";
-                PlatformLayout::setCurrent(layout);
-                bool refused = false;
-                const bool written = StateFile::writeAtomically(
-                    (data ? layout.dataFolder() : layout.configFolder()) + "/state.json", "{}",
-                    &refused);
-                answers += std::string(written ? "written" : "not written") +
-                           (refused ? " refused;" : ";");
-            }
-            return answers;
-        },
-        &whyNot);
-    ASSERT_TRUE(answer.has_value()) << whyNot;
-    EXPECT_EQ(*answer, "not written refused;not written refused;");
+    // A process of its own rather than a fork of this threaded one.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SORVEK_TEST_ROOT"), QString::fromStdString(root.path()));
+    const auto [status, output] = test::runChildRoleProcess("slash-as-an-xdg-folder", env);
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("answers: not written refused;not written refused;\n"),
+              std::string::npos)
+        << output;
     EXPECT_EQ(QDir(QString::fromStdString(root.path()))
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("home")});

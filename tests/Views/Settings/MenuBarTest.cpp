@@ -27,6 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include <chrono>
 #include <cmath>
 
@@ -277,8 +280,8 @@ TEST_F(MenuBarContentTest, ViewCleanupLeavesAnIdleModelAlone) {
 // change and when it shows (which records a sample): with the history's lock held by a stopped
 // process, neither waits, and the weekly change counts the sample whose write is held up.
 // A call that waited would end no sooner than the lock's own wait (a write gives another
-// holder StateFile::kLockPatience, 2 s), which a busy machine only makes longer: the calls
-// together must end within one such wait, with the lock still held.
+// holder StateFile::kLockPatience, 2 s), which a busy machine only makes longer: each call must
+// end within one such wait, with the lock still held.
 TEST_F(MenuBarContentTest, ThePopoverNeverWaitsForTheHistorysLock) {
     using namespace std::chrono;
     const std::optional<VolumeInfo> boot = VolumeInfo::cachedBootVolume();
@@ -291,14 +294,21 @@ TEST_F(MenuBarContentTest, ThePopoverNeverWaitsForTheHistorysLock) {
     ASSERT_TRUE(holder.held());
 
     const int64_t weekAgo = boot->usedBytes - 1000;
-    const auto started = steady_clock::now();
-    UsageHistoryStore::record(weekAgo, dateNow() - hours(24 * 7));
-    content.refresh();
-    content.show();
-    content.refresh();
-    const auto answered = steady_clock::now() - started;
-    EXPECT_LT(answered, StateFile::kLockPatience)
-        << duration_cast<milliseconds>(answered).count() << " ms";
+    // Each call on its own: one that waited takes the whole wait by itself, while a busy machine
+    // spreads its slowness over all of them.
+    const std::pair<const char*, std::function<void()>> calls[] = {
+        {"record", [&] { UsageHistoryStore::record(weekAgo, dateNow() - hours(24 * 7)); }},
+        {"refresh", [&] { content.refresh(); }},
+        {"show", [&] { content.show(); }},
+        {"refresh after show", [&] { content.refresh(); }},
+    };
+    for (const auto& [what, call] : calls) {
+        const auto started = steady_clock::now();
+        call();
+        const auto answered = steady_clock::now() - started;
+        EXPECT_LT(answered, milliseconds(2000))
+            << what << ": " << duration_cast<milliseconds>(answered).count() << " ms";
+    }
     const MenuBarPopover::Inputs& shown = content.popover()->inputs();
     EXPECT_EQ(shown.weeklyDelta, shown.usedBytes - weekAgo);
     EXPECT_TRUE(holder.held());
