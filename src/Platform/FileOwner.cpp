@@ -4,8 +4,11 @@
 #include "Utilities/SayOnce.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <string>
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/syscall.h>
@@ -38,6 +41,30 @@ void followFolder(int folderFd, const char* name) {
 namespace {
 
 constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+// mkdirat of a folder for the owner of the folder it is made in. Where that owner is another
+// user, the folder is made and given away under a name of its own and only then takes its name,
+// so that another thread of this run opening the same way never meets it as this run's.
+int makeFolderAt(int folderFd, const std::string& name, mode_t mode) {
+    struct stat parent {};
+    if (::fstat(folderFd, &parent) != 0 || parent.st_uid == ::geteuid())
+        return ::mkdirat(folderFd, name.c_str(), mode);
+    static std::atomic<unsigned> serial{0};
+    const std::string making =
+        "." + name + ".making-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+    if (::mkdirat(folderFd, making.c_str(), mode) != 0)
+        return ::mkdirat(folderFd, name.c_str(), mode);
+    followFolder(folderFd, making.c_str());
+    if (::renameat2(folderFd, making.c_str(), folderFd, name.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    const int error = errno;
+    ::unlinkat(folderFd, making.c_str(), AT_REMOVEDIR);
+    // Without rename flags here: made in place, given away just after.
+    if (error == EINVAL)
+        return ::mkdirat(folderFd, name.c_str(), mode);
+    errno = error;
+    return -1;
+}
 
 // `/` is above every other absolute path.
 bool isBelow(const std::string& path, const std::string& folder) {
@@ -263,7 +290,7 @@ std::optional<Folder> walk(UniqueFd start, const std::string& startPath, const s
         if (!step && errno == ENOENT && create) {
             // Given away before it is opened: what is opened is checked whatever stands there.
             // What cannot be given away does not stay.
-            if (::mkdirat(folder.fd.get(), name.c_str(), mode) == 0) {
+            if (makeFolderAt(folder.fd.get(), name, mode) == 0) {
                 followFolder(folder.fd.get(), name.c_str());
                 struct stat made {};
                 if (::fstatat(folder.fd.get(), name.c_str(), &made, AT_SYMLINK_NOFOLLOW) == 0 &&
