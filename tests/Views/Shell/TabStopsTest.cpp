@@ -891,9 +891,8 @@ TEST_P(TabStopsTest, AWideStopDoesNotPushThePageSideways) {
         }
 }
 
-TEST_P(TabStopsTest, CleanupFinished) {
-    loadTree();
-    model->setViewMode(ViewMode::cleanup);
+// A receipt of one item moved to the Trash.
+CleanupResult oneItemInTheTrash() {
     CleanupResult r;
     r.id = QUuid::createUuid();
     r.trashedBytes = 3000;
@@ -905,6 +904,13 @@ TEST_P(TabStopsTest, CleanupFinished) {
     item.request.url = std::string("/home/u/.local/share/Trash/files/a");
     item.request.size = 3000;
     r.trashedItems = {item};
+    return r;
+}
+
+TEST_P(TabStopsTest, CleanupFinished) {
+    loadTree();
+    model->setViewMode(ViewMode::cleanup);
+    const CleanupResult r = oneItemInTheTrash();
     model->setLastCleanupResult(r);
     show(true, {1000, 520});
     // Scrolled to its end, as after a round of Tab: the first stop in the receipt, above, comes
@@ -921,17 +927,7 @@ TEST_P(TabStopsTest, AfterADeletionTheFocusIsNotOnTheReminder) {
     loadTree();
     model->setViewMode(ViewMode::cleanup);
     Pref::setBool(Pref::monthlyScanReminder, false);
-    CleanupResult r;
-    r.id = QUuid::createUuid();
-    r.trashedBytes = 3000;
-    r.itemCount = 1;
-    r.usedBefore = 10 * MB;
-    r.usedAfter = 2 * MB;
-    TrashedItem item;
-    item.name = QStringLiteral("a");
-    item.request.url = std::string("/home/u/.local/share/Trash/files/a");
-    item.request.size = 3000;
-    r.trashedItems = {item};
+    const CleanupResult r = oneItemInTheTrash();
     model->setLastCleanupResult(r);
     show(true, {1000, 700});
     auto* page = view->findChild<CleanupSuccessView*>();
