@@ -334,17 +334,22 @@ TEST(MotionTest, ExpandingActsAtOnceWhileTheLinesUnfold) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !block; }, 3000)); // gone once folded
 }
 
-TEST(MotionTest, TurningReducedMotionOnSettlesOpenViewsAndOffStartsThemAgain) {
-    ReducedMotion motion(false);
-    QWidget window;
-    auto* column = new QVBoxLayout(&window);
-    // What repeats while shown...
+// Every view that repeats while shown.
+void addRepeatingViews(QVBoxLayout* column) {
     column->addWidget(new PulsingDot);
     column->addWidget(new BlinkingCursor);
     column->addWidget(new IndeterminateBar);
     column->addWidget(new ActivitySpinner);
     column->addWidget(new Spinner);
     column->addWidget(new ScanActivityGlyph);
+}
+
+TEST(MotionTest, TurningReducedMotionOnSettlesOpenViewsAndOffStartsThemAgain) {
+    ReducedMotion motion(false);
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    // What repeats while shown...
+    addRepeatingViews(column);
     // ...and a change under way.
     auto* strip = new DropStrip;
     column->addWidget(strip);
@@ -378,12 +383,7 @@ TEST(MotionTest, AHiddenWindowRunsNoRepeatingAnimation) {
     ReducedMotion motion(false);
     QWidget window;
     auto* column = new QVBoxLayout(&window);
-    column->addWidget(new PulsingDot);
-    column->addWidget(new BlinkingCursor);
-    column->addWidget(new IndeterminateBar);
-    column->addWidget(new ActivitySpinner);
-    column->addWidget(new Spinner);
-    column->addWidget(new ScanActivityGlyph);
+    addRepeatingViews(column);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ASSERT_EQ(running(window).size(), 6u);
