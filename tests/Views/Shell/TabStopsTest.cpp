@@ -21,6 +21,7 @@
 #include "Views/Result/ResultSidebar.h"
 #include "Views/Result/SidebarList.h"
 #include "Views/Settings/GeneralSettings.h"
+#include "Views/Settings/ScreenWipeController.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Shell/AlertDialog.h"
 #include "Views/Shell/ContentView.h"
@@ -196,6 +197,9 @@ protected:
     }
     void TearDown() override {
         view.reset();
+        // The wipe is the process's own: left up (a Return on its link), it would swallow the
+        // input of every later test.
+        ScreenWipeController::shared().dismiss();
         Appearance::setPreferenceHook(nullptr);
         Motion::setReduceMotionHook({});
         QApplication::setStyle(savedStyle);
@@ -393,9 +397,13 @@ TEST_P(TabStopsTest, AClickOnARowGivesItsListTheKeys) {
                         ? rows[1]
                         : nullptr;
          },
-         [&] { EXPECT_EQ(model->selection()->path(), wedding); },
+         [&] {
+             ASSERT_TRUE(model->selection());
+             EXPECT_EQ(model->selection()->path(), wedding);
+         },
          [&] { EXPECT_EQ(model->previewURL(), std::optional(wedding)); },
          [&] {
+             ASSERT_TRUE(model->selection());
              EXPECT_EQ(model->selection()->path(), wedding);
              EXPECT_EQ(model->focus(), movies);
          }},
@@ -440,7 +448,9 @@ TEST_P(TabStopsTest, AClickOnARowGivesItsListTheKeys) {
         QTest::mouseClick(view->windowHandle(), Qt::LeftButton, {},
                           row->mapTo(view.get(), QPoint(row->width() / 2, row->height() / 2)));
         c.clicked();
-        EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == c.list(); }))
+        // The keys go on from here only where the click gave them to the list.
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == c.list(); }))
             << "the keys stay on " << (before ? describe(before).toStdString() : "nothing");
         EXPECT_FALSE(FocusRing::shows(c.list())) << "a click shows no ring";
 
@@ -448,6 +458,7 @@ TEST_P(TabStopsTest, AClickOnARowGivesItsListTheKeys) {
         c.afterSpace();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         c.afterReturn();
+        ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(view->currentRoute(), model->viewMode() == ViewMode::largest
                                             ? ContentView::Route::largest
                                             : ContentView::Route::result);
