@@ -84,8 +84,8 @@ CleanupCard::CleanupCard(CleanupSuggestion suggestion, AdaptiveColor accent, Sel
     header_ = header;
     header_->setAttribute(Qt::WA_Hover);
     header_->installEventFilter(this);
-    // The check box and the summary are stops of Tab; the room for their rings comes off the
-    // header's margins and spacing, so nothing moves.
+    // The check box and the summary are stops of Tab, and a click gives them the keys; the room
+    // for their rings comes off the header's margins and spacing, so nothing moves.
     const int room = FocusRing::labelRoom().left();
     auto* row = new QHBoxLayout(header_);
     row->setContentsMargins(14 - room, 12 - room, 14 - room, 12 - room);
@@ -93,6 +93,7 @@ CleanupCard::CleanupCard(CleanupSuggestion suggestion, AdaptiveColor accent, Sel
 
     check_ = new GlyphButton(QString(), 17, Tone::secondary(0.7), QSize(22, 22), header_);
     check_->setTabStop(true);
+    check_->setFocusPolicy(Qt::StrongFocus);
     connect(check_, &QAbstractButton::clicked, this, [this] {
         if (callbacks_.toggleSuggestion)
             callbacks_.toggleSuggestion();
@@ -102,7 +103,7 @@ CleanupCard::CleanupCard(CleanupSuggestion suggestion, AdaptiveColor accent, Sel
     // Unfolds and folds the items: a click, or Space or Return while it has the focus.
     summary_ = new QWidget(header_);
     summary_->setCursor(Qt::PointingHandCursor);
-    summary_->setFocusPolicy(Qt::TabFocus);
+    summary_->setFocusPolicy(Qt::StrongFocus);
     summary_->installEventFilter(this);
     header->summary = summary_;
     auto* summaryRow = new QHBoxLayout(summary_);

@@ -78,12 +78,13 @@ protected:
 };
 
 // A leftover line: a click, or Space or Return while it has the focus, ticks that leftover only.
+// A click also gives it the keys, so Space goes on from the line clicked.
 class LeftoverLine : public QWidget {
 public:
     LeftoverLine(std::function<void()> toggle, QWidget* parent)
         : QWidget(parent), toggle_(std::move(toggle)) {
         setObjectName(QStringLiteral("leftoverLine"));
-        setFocusPolicy(Qt::TabFocus);
+        setFocusPolicy(Qt::StrongFocus);
     }
 
 protected:
@@ -146,8 +147,8 @@ void ItemRow::buildMainRow() {
     mainRow_->installEventFilter(this);
     mainRow_->setCursor(Qt::PointingHandCursor);
     // A stop of Tab: Space or Return ticks the item, the menu key opens its menu (reveal,
-    // ignore).
-    mainRow_->setFocusPolicy(Qt::TabFocus);
+    // ignore). A click gives it the keys too, so they act on the line clicked.
+    mainRow_->setFocusPolicy(Qt::StrongFocus);
     auto* row = new QHBoxLayout(mainRow_);
     row->setContentsMargins(16, 5, 16, 5);
     row->setSpacing(8);

@@ -16,6 +16,7 @@
 
 #include <QLabel>
 #include <QLayout>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -33,6 +34,7 @@ ResultSidebar::ResultSidebar(const Inputs& inputs, QWidget* parent) : QWidget(pa
     column_->setSpacing(0);
     // A plain child: the sidebar's own fill shows through, and Qt repaints it under the rows.
     sections_ = new QWidget(this);
+    sections_->installEventFilter(this);
     auto* stack = new QVBoxLayout(sections_);
     stack->setContentsMargins(12, 16, 12, 16);
     stack->setSpacing(18);
@@ -271,6 +273,30 @@ std::vector<LegendRow*> ResultSidebar::legendRows() const {
     for (QAbstractButton* r : legendList_->rows())
         out.push_back(static_cast<LegendRow*>(r));
     return out;
+}
+
+bool ResultSidebar::eventFilter(QObject* watched, QEvent* event) {
+    // A click beside the rows (a heading, the room between the lists) gives the keys to the
+    // nearer list, on the row shown chosen, so they leave the stop they were on and act on
+    // something seen.
+    if (watched == sections_ && event->type() == QEvent::MouseButtonPress) {
+        const int y = static_cast<QMouseEvent*>(event)->position().toPoint().y();
+        SidebarList* nearest = nullptr;
+        int nearestDistance = std::numeric_limits<int>::max();
+        for (SidebarList* list : {navList_, legendList_}) {
+            if (!list->isVisibleTo(sections_) || list->rows().empty())
+                continue;
+            const QRect r(list->mapTo(sections_, QPoint(0, 0)), list->size());
+            const int distance = y < r.top() ? r.top() - y : std::max(0, y - r.bottom());
+            if (distance < nearestDistance) {
+                nearest = list;
+                nearestDistance = distance;
+            }
+        }
+        if (nearest)
+            nearest->focusChosenRow(Qt::MouseFocusReason);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ResultSidebar::paintEvent(QPaintEvent*) {

@@ -62,6 +62,7 @@ signals:
     void enter(const sorvek::NodeRef& node);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

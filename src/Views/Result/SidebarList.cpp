@@ -52,6 +52,12 @@ bool SidebarList::ringsRow(const QAbstractButton* row) const {
     return row && row == current() && FocusRing::shows(this);
 }
 
+void SidebarList::focusChosenRow(Qt::FocusReason reason) {
+    if (selected_ >= 0)
+        moveTo(selected_);
+    setFocus(reason);
+}
+
 QVariant SidebarList::inputMethodQuery(Qt::InputMethodQuery query) const {
     // Where the list shows its focus: a scroll area keeps this part in view.
     if (query == Qt::ImCursorRectangle)

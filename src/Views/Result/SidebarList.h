@@ -32,6 +32,8 @@ public:
     QAbstractButton* current() const;
     // Whether `row` draws the keyboard's ring: the current row while the list shows it.
     bool ringsRow(const QAbstractButton* row) const;
+    // Gives the list the keys with the row shown chosen current, as Tab into it does.
+    void focusChosenRow(Qt::FocusReason reason);
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 

@@ -466,6 +466,139 @@ TEST_P(TabStopsTest, AClickOnARowGivesItsListTheKeys) {
     }
 }
 
+// A click on anything else that takes keys, with the keyboard on the toolbar's first button:
+// a card's item line, its check box or its summary, and the room beside the sidebar's rows (the
+// nearer list takes the keys, on its chosen row). The next Space acts there, with no ring shown,
+// and never presses the button the keys were on (which left the screen for another).
+TEST_P(TabStopsTest, AClickOnALineOrHeaderOrBesideTheRowsTakesTheKeys) {
+    loadTree();
+    const NodeRef docs(root, root->children()[1]);
+    ASSERT_EQ(docs->name(), "Docs");
+    CleanupSuggestion suggestion{QUuid::createUuid(),   QStringLiteral("Caches"), {},
+                                 QStringLiteral("doc"), CleanupTier::safe,        {}};
+    for (const char* name : {"a", "b"})
+        suggestion.items.push_back(
+            {QUuid::createUuid(), FileNode::make(std::string("/data/") + name, name, true, 10 * MB),
+             QString::fromLatin1(name), std::nullopt});
+    auto card = [&] { return view->findChild<CleanupCard*>(); };
+    // The last line: an application with a leftover line under it.
+    const NodeRef app = FileNode::make("/data/Foo.app", "Foo.app", true, 5 * MB);
+    suggestion.items.push_back({QUuid::createUuid(), app, QStringLiteral("Foo"), std::nullopt});
+    AppLeftover prefs;
+    prefs.url = "/data/prefs/foo.plist";
+    prefs.size = 2 * MB;
+    model->setUninstallPlans({{app->path(), AppUninstallPlan{{prefs}, {}}}});
+    auto leftover = [&]() -> QWidget* {
+        return card() && card()->rows().size() == 3 && card()->rows()[2]->leftoverRows().size() == 1
+                   ? card()->rows()[2]->leftoverRows()[0]
+                   : nullptr;
+    };
+    auto leftoverKept = [&] { return model->deselectedLeftovers().contains(prefs.url); };
+    using Selection = SorvekModel::SuggestionSelection;
+    auto sidebar = [&] { return view->findChild<ResultSidebar*>(); };
+    auto firstLineTicked = [&] { return card()->rows()[0]->isSelected(); };
+    auto at = [&](QWidget* w, QPoint p) { return w->mapTo(view.get(), p); };
+    // Between the two lists, nearer the items; just above the categories, on their heading.
+    auto besideItems = [&] {
+        SidebarList* items = sidebar()->navList();
+        return at(items, QPoint(items->width() / 2, items->height() + 6));
+    };
+    auto overCategories = [&] {
+        SidebarList* categories = sidebar()->legendList();
+        return at(categories, QPoint(categories->width() / 2, -8));
+    };
+    auto anyActive = [&] {
+        const auto rows = sidebar()->legendRows();
+        return std::any_of(rows.begin(), rows.end(), [](LegendRow* r) { return r->active(); });
+    };
+    bool ticked = false;
+    struct Case {
+        const char* what;
+        ViewMode mode;
+        std::function<QWidget*()> takes; // the stop the click gives the keys to, once shown
+        std::function<QPoint()> where;
+        std::function<bool()> clicked, afterSpace;
+    };
+    const Case cases[] = {
+        {"a card's item line", ViewMode::cleanup,
+         [&]() -> QWidget* {
+             return card() && card()->rows().size() == 3 ? card()->rows()[0]->mainRow() : nullptr;
+         },
+         [&] {
+             ticked = firstLineTicked();
+             QWidget* line = card()->rows()[0]->mainRow();
+             return at(line, QPoint(60, line->height() / 2));
+         },
+         [&] { return firstLineTicked() != ticked; }, [&] { return firstLineTicked() == ticked; }},
+        {"a leftover line", ViewMode::cleanup, leftover,
+         [&] { return at(leftover(), QPoint(40, leftover()->height() / 2)); }, leftoverKept,
+         [&] { return !leftoverKept(); }},
+        {"a card's check box", ViewMode::cleanup,
+         [&]() -> QWidget* { return card() ? card()->checkBox() : nullptr; },
+         [&] {
+             ticked = card()->selection() == Selection::all;
+             return at(card()->checkBox(), card()->checkBox()->rect().center());
+         },
+         [&] { return (card()->selection() == Selection::all) != ticked; },
+         [&] { return (card()->selection() == Selection::all) == ticked; }},
+        {"a card's summary", ViewMode::cleanup,
+         [&]() -> QWidget* { return card() ? card()->summaryArea() : nullptr; },
+         [&] { return at(card()->summaryArea(), QPoint(80, 20)); },
+         [&] { return !card()->isExpanded(); }, [&] { return card()->isExpanded(); }},
+        {"beside the sidebar's items", ViewMode::dashboard,
+         [&]() -> QWidget* {
+             return sidebar() && sidebar()->legendList()->rows().size() == 2 ? sidebar()->navList()
+                                                                             : nullptr;
+         },
+         besideItems,
+         // Nothing changes but the keys; Space then opens the chosen folder.
+         [&] { return model->focus() == root; }, [&] { return model->focus() == docs; }},
+        {"on the categories' heading", ViewMode::dashboard,
+         [&]() -> QWidget* {
+             return sidebar() && sidebar()->legendList()->rows().size() == 2
+                        ? sidebar()->legendList()
+                        : nullptr;
+         },
+         overCategories, [&] { return !anyActive(); }, anyActive},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model->setCleanupSuggestions({suggestion});
+        model->setViewMode(c.mode);
+        model->setFocus(root);
+        model->setSelection(docs);
+        show();
+        if (c.mode == ViewMode::cleanup) {
+            // Unfolded, the page at its new height.
+            ASSERT_TRUE(card());
+            card()->setExpanded(true);
+            FoldPanel* fold = card()->itemFold();
+            ASSERT_TRUE(waitUntil([&] { return fold->height() == fold->sizeHint().height(); }));
+        }
+        ASSERT_TRUE(waitUntil([&] { return c.takes() && c.takes()->isVisible(); }));
+        const ContentView::Route route = view->currentRoute();
+        QTest::keyClick(view.get(), Qt::Key_Tab);
+        QPointer<QWidget> before = QApplication::focusWidget();
+        ASSERT_TRUE(before);
+        ASSERT_NE(before, c.takes());
+
+        QTest::mouseClick(view->windowHandle(), Qt::LeftButton, {}, c.where());
+        EXPECT_TRUE(waitUntil(c.clicked));
+        if (!waitUntil([&] { return QApplication::focusWidget() == c.takes(); })) {
+            ADD_FAILURE() << "the keys stay on "
+                          << (before ? describe(before).toStdString() : "nothing");
+            view.reset();
+            continue;
+        }
+        EXPECT_FALSE(FocusRing::shows(c.takes())) << "a click shows no ring";
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_TRUE(waitUntil(c.afterSpace));
+        EXPECT_EQ(view->currentRoute(), route);
+        view.reset();
+    }
+}
+
 // Tab into a list of the sidebar rings its selected row (the folder's item chosen in the
 // treemap, the highlighted category), not the row the ring was on before.
 TEST_P(TabStopsTest, TabIntoASidebarListRingsItsSelectedRow) {
