@@ -1781,7 +1781,7 @@
     </message>
     <message>
         <source>上一级 (⌘↑)</source>
-        <translation>Enclosing folder (Alt+↑)</translation>
+        <translation>Enclosing folder (Alt+↑ or Ctrl+↑)</translation>
     </message>
     <message>
         <source>正在搜索…</source>

@@ -1741,7 +1741,7 @@
     </message>
     <message>
         <source>上一级 (⌘↑)</source>
-        <translation>上一層 (Alt+↑)</translation>
+        <translation>上一層 (Alt+↑ 或 Ctrl+↑)</translation>
     </message>
     <message>
         <source>正在搜索…</source>

@@ -65,7 +65,8 @@ ShellActions::ShellActions(SorvekModel& model, Hooks hooks, QObject* parent)
     trash->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Backspace), QKeySequence(Qt::CTRL | Qt::Key_Delete)});
     goUp = make([this] { model_.goUp(); });
-    goUp->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
+    // Alt+Up as Linux file managers have it, beside Ctrl+Up.
+    goUp->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Up), QKeySequence(Qt::ALT | Qt::Key_Up)});
     goTop = make([this] { model_.reset(); });
     goTop->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up));
     for (ViewMode mode : ViewMode::allCases()) {

@@ -1,17 +1,21 @@
 #include "Views/Shell/ShellActions.h"
 #include "Models/Pref.h"
 #include "Utilities/L10n.h"
+#include "Views/Result/ResultToolbar.h"
+#include "Views/Result/SymbolButton.h"
 #include "Views/Shell/AlertDialog.h"
 #include "Views/Shell/ContentView.h"
 #include "Views/Shell/MainWindow.h"
 #include "support/ModelTestKit.h"
 #include "support/PictureProbe.h"
+#include "support/ShownWindow.h"
 
 #include <QAction>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -188,6 +192,46 @@ TEST_F(MainWindowTest, LanguageRebuildMakesNewContentAndKeepsTheResult) {
     EXPECT_EQ(window.menuBar()->actions().size(), 4);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(before);
+}
+
+// The up button's hint names the keys that go to the enclosing folder, in every language, and
+// each key it names does: Alt+Up as Linux file managers have it, and Ctrl+Up.
+TEST_F(MainWindowTest, TheUpButtonNamesTheKeysThatGoUp) {
+    Pref::registerDefaults();
+    Pref::setBool(Pref::hasCompletedOnboarding, true);
+    const NodeRef root = loadMoviesAndDocs(*model);
+    const NodeRef movies(root, root->children()[0]);
+    const QRegularExpression named(QStringLiteral("(Alt|Ctrl)\\+↑"));
+    struct Language {
+        ~Language() { L10nOverride::followSystem(); }
+    } followsTheSystemAfter;
+    for (const char* language : {"en", "zh-Hans", "zh-Hant"}) {
+        SCOPED_TRACE(language);
+        L10nOverride::set(QString::fromLatin1(language));
+        ShellActions actions(*model, {});
+        MainWindow window(*model, actions);
+        ASSERT_TRUE(showExposed(window, {1000, 700}));
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        auto* toolbar = window.findChild<ResultToolbar*>();
+        ASSERT_TRUE(toolbar);
+        const QString hint = toolbar->upButton()->toolTip();
+        QStringList keys;
+        for (auto it = named.globalMatch(hint); it.hasNext();)
+            keys << it.next().captured(1);
+        EXPECT_FALSE(keys.isEmpty()) << hint.toStdString();
+        EXPECT_TRUE(keys.contains(QStringLiteral("Alt"))) << hint.toStdString();
+        for (const QString& key : keys) {
+            SCOPED_TRACE(key.toStdString());
+            model->enter(movies);
+            ASSERT_EQ(model->focus(), movies);
+            QCoreApplication::processEvents();
+            QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+            QTest::keyClick(to, Qt::Key_Up,
+                            key == QLatin1String("Alt") ? Qt::AltModifier : Qt::ControlModifier);
+            EXPECT_EQ(model->focus(), root);
+        }
+    }
 }
 
 } // namespace
