@@ -180,15 +180,20 @@ void ScreenWipeController::endHold() {
 }
 
 void ScreenWipeController::tick() {
+    const Clock::time_point now = clock_();
     double progress = 0;
     if (hold_.startedAt) {
-        const std::chrono::duration<double> held = clock_() - *hold_.startedAt;
+        // Up to a release, while it may yet turn out a repeat's.
+        const std::chrono::duration<double> held =
+            hold_.releasedAt.value_or(now) - *hold_.startedAt;
         const double needed = std::chrono::duration<double>(kHoldToExit).count();
         progress = std::clamp(held.count() / needed, 0.0, 1.0);
     }
     state_->setProgress(progress);
     if (progress >= 1)
         dismiss();
+    else if (hold_.releasedAt && now - *hold_.releasedAt >= kRepeatGap)
+        endHold();
 }
 
 void ScreenWipeController::safetyExit(SafetyEvent event) {
@@ -305,10 +310,24 @@ bool ScreenWipeController::handle(QEvent* event) {
             return false; // modifiers alone are not covered input
         state_->setActivity(state_->activity() + 1);
         if (key->key() == Qt::Key_Escape) {
-            if (event->type() == QEvent::KeyPress)
+            if (event->type() == QEvent::KeyPress) {
+                // A held key repeats as release and press pairs. X11's pair is flagged only
+                // where its press had come in when the release was read; its press carries the
+                // release's own time all the same. Any other press follows a true release.
+                if (hold_.releasedAt && !key->isAutoRepeat() &&
+                    key->timestamp() != hold_.releaseTimestamp)
+                    endHold();
+                hold_.releasedAt.reset();
                 beginHold();
-            else if (!key->isAutoRepeat()) // a held key repeats as release and press pairs
-                endHold();
+            } else if (!key->isAutoRepeat()) {
+                // Final once no repeat's press follows within the gap (tick).
+                if (hold_.startedAt) {
+                    hold_.releasedAt = clock_();
+                    hold_.releaseTimestamp = key->timestamp();
+                } else {
+                    endHold();
+                }
+            }
         }
         return true;
     }

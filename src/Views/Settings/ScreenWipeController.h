@@ -33,6 +33,8 @@ public:
     static constexpr std::chrono::milliseconds kTick{16};
     static constexpr std::chrono::seconds kAutoExit{300};
     static constexpr std::chrono::milliseconds kFocusGrace{600};
+    // How long a release of Esc waits for the press of a repeat before it ends the hold.
+    static constexpr std::chrono::milliseconds kRepeatGap{100};
 
     // What ends the mode from outside.
     enum class SafetyEvent {
@@ -60,7 +62,8 @@ public:
     bool cursorHidden() const { return cursorHidden_; }
     bool recheckPending() const;
 
-    // One step of a running hold: the progress from the time Esc went down; leaves at 1.
+    // One step of a running hold: the progress from the time Esc went down (up to its release);
+    // leaves at 1.
     void tick();
 
     // Test seams: the clock holds and the focus grace are timed with, and the test of

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace sorvek {
 namespace {
@@ -46,6 +47,12 @@ protected:
     }
     static QKeyEvent key(QEvent::Type type, int k, bool autoRepeat = false) {
         return QKeyEvent(type, k, Qt::NoModifier, QString(), autoRepeat);
+    }
+    // Esc at `at`, the window system's time of the event in ms.
+    static bool escape(QEvent::Type type, bool autoRepeat, quint64 at) {
+        QKeyEvent event = key(type, Qt::Key_Escape, autoRepeat);
+        event.setTimestamp(at);
+        return send(std::move(event));
     }
     static QMouseEvent mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
         return QMouseEvent(type, QPointF(5, 5), QPointF(5, 5), button, held, Qt::NoModifier);
@@ -123,6 +130,83 @@ TEST_F(ScreenWipeTest, HoldingEscThroughAutoRepeatLeavesAfterTheFullHold) {
     EXPECT_FALSE(controller().isUp());
 }
 
+// A hold counts from the first press to the true release, whatever the repeats in between look
+// like: X11 flags a repeat's release and press only where the press had come in when the
+// release was read, else both come unflagged, the press with the release's own time. Each case
+// holds Esc 1.0 s, then gives the events at that moment and 0.55 s later asks whether the
+// 1.5 s hold has ended the mode (its progress then, its hold still running).
+TEST_F(ScreenWipeTest, AHeldEscCountsFromTheFirstPressToTheTrueRelease) {
+    constexpr quint64 t0 = 5000;
+    struct Event {
+        QEvent::Type type;
+        bool autoRepeat;
+        quint64 at;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Event> events;
+        bool left;
+        double progress; // while still up
+        bool holding;
+    };
+    const Case cases[] = {
+        {"a flagged repeat",
+         {{QEvent::KeyRelease, true, t0 + 1000}, {QEvent::KeyPress, true, t0 + 1000}},
+         true,
+         0,
+         false},
+        {"an unflagged repeat",
+         {{QEvent::KeyRelease, false, t0 + 1000}, {QEvent::KeyPress, false, t0 + 1000}},
+         true,
+         0,
+         false},
+        {"a release with no press", {{QEvent::KeyRelease, false, t0 + 1000}}, false, 0, false},
+        {"a new press 30 ms after a release",
+         {{QEvent::KeyRelease, false, t0 + 1000}, {QEvent::KeyPress, false, t0 + 1030}},
+         false,
+         0.55 / 1.5,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        controller().show();
+        ASSERT_TRUE(escape(QEvent::KeyPress, false, t0));
+        now += 1s;
+        controller().tick();
+        for (const Event& e : c.events)
+            escape(e.type, e.autoRepeat, e.at);
+        // Still up just after the events; a release is counted no further than itself.
+        now += 40ms;
+        controller().tick();
+        EXPECT_TRUE(controller().isUp());
+        now += 510ms;
+        controller().tick();
+        EXPECT_EQ(!controller().isUp(), c.left);
+        if (controller().isUp()) {
+            EXPECT_NEAR(controller().state()->progress(), c.progress, 1e-9);
+            EXPECT_EQ(controller().hold().startedAt.has_value(), c.holding);
+        }
+        controller().dismiss();
+    }
+}
+
+// A release just short of the hold, then the wait for a repeat's press: the time waited does not
+// complete the hold.
+TEST_F(ScreenWipeTest, TheWaitAfterAReleaseDoesNotCompleteTheHold) {
+    controller().show();
+    escape(QEvent::KeyPress, false, 100);
+    now += 1450ms;
+    escape(QEvent::KeyRelease, false, 1550);
+    now += 60ms;
+    controller().tick();
+    EXPECT_TRUE(controller().isUp());
+    EXPECT_NEAR(controller().state()->progress(), 1.45 / 1.5, 1e-9);
+    now += ScreenWipeController::kRepeatGap;
+    controller().tick();
+    EXPECT_TRUE(controller().isUp());
+    EXPECT_EQ(controller().state()->progress(), 0);
+}
+
 TEST_F(ScreenWipeTest, ReleasingEscEarlyDropsTheRingAndStays) {
     controller().show();
     send(key(QEvent::KeyPress, Qt::Key_Escape));
@@ -130,6 +214,9 @@ TEST_F(ScreenWipeTest, ReleasingEscEarlyDropsTheRingAndStays) {
     controller().tick();
     EXPECT_GT(controller().state()->progress(), 0);
     send(key(QEvent::KeyRelease, Qt::Key_Escape));
+    // Final once no repeat's press follows.
+    now += ScreenWipeController::kRepeatGap;
+    controller().tick();
     EXPECT_EQ(controller().state()->progress(), 0);
     EXPECT_FALSE(controller().hold().startedAt);
     now += 1s;
