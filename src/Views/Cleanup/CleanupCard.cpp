@@ -103,7 +103,7 @@ CleanupCard::CleanupCard(CleanupSuggestion suggestion, AdaptiveColor accent, Sel
     // Unfolds and folds the items: a click, or Space or Return while it has the focus.
     summary_ = new QWidget(header_);
     summary_->setCursor(Qt::PointingHandCursor);
-    summary_->setFocusPolicy(Qt::StrongFocus);
+    summary_->setFocusPolicy(Qt::TabFocus); // a click gives it the keys through the header
     summary_->installEventFilter(this);
     header->summary = summary_;
     auto* summaryRow = new QHBoxLayout(summary_);
@@ -345,6 +345,10 @@ bool CleanupCard::eventFilter(QObject* watched, QEvent* event) {
         } else if (event->type() == QEvent::HoverLeave || event->type() == QEvent::Leave) {
             hovering_ = false;
             refreshHeader();
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            // A press the check box did not take: on the summary or beside it. The summary,
+            // which stands for the card, takes the keys rather than leaving them where they were.
+            summary_->setFocus(Qt::MouseFocusReason);
         }
     } else if (watched == summary_) {
         switch (event->type()) {

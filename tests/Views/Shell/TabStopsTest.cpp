@@ -467,8 +467,9 @@ TEST_P(TabStopsTest, AClickOnARowGivesItsListTheKeys) {
 }
 
 // A click on anything else that takes keys, with the keyboard on the toolbar's first button:
-// a card's item line, its check box or its summary, and the room beside the sidebar's rows (the
-// nearer list takes the keys, on its chosen row). The next Space acts there, with no ring shown,
+// a card's item or leftover line, its check box, its summary or the header beside them (the
+// summary takes the keys), and the room beside the sidebar's rows (the nearer list takes them,
+// on its chosen row). The next Space acts there, with no ring shown,
 // and never presses the button the keys were on (which left the screen for another).
 TEST_P(TabStopsTest, AClickOnALineOrHeaderOrBesideTheRowsTakesTheKeys) {
     loadTree();
@@ -545,6 +546,10 @@ TEST_P(TabStopsTest, AClickOnALineOrHeaderOrBesideTheRowsTakesTheKeys) {
          [&]() -> QWidget* { return card() ? card()->summaryArea() : nullptr; },
          [&] { return at(card()->summaryArea(), QPoint(80, 20)); },
          [&] { return !card()->isExpanded(); }, [&] { return card()->isExpanded(); }},
+        {"a card's header beside its summary", ViewMode::cleanup,
+         [&]() -> QWidget* { return card() ? card()->summaryArea() : nullptr; },
+         [&] { return at(card()->summaryArea(), QPoint(80, -2)); },
+         [&] { return card()->isExpanded(); }, [&] { return !card()->isExpanded(); }},
         {"beside the sidebar's items", ViewMode::dashboard,
          [&]() -> QWidget* {
              return sidebar() && sidebar()->legendList()->rows().size() == 2 ? sidebar()->navList()
