@@ -42,6 +42,11 @@ namespace {
 
 constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
+std::function<void()>& beforeGivingFolderHook() {
+    static auto* hook = new std::function<void()>();
+    return *hook;
+}
+
 // mkdirat of a folder for the owner of the folder it is made in. Where that owner is another
 // user, the folder is made and given away under a name of its own and only then takes its name,
 // so that another thread of this run opening the same way never meets it as this run's.
@@ -54,6 +59,8 @@ int makeFolderAt(int folderFd, const std::string& name, mode_t mode) {
         "." + name + ".making-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
     if (::mkdirat(folderFd, making.c_str(), mode) != 0)
         return ::mkdirat(folderFd, name.c_str(), mode);
+    if (beforeGivingFolderHook())
+        beforeGivingFolderHook()();
     followFolder(folderFd, making.c_str());
     if (::renameat2(folderFd, making.c_str(), folderFd, name.c_str(), RENAME_NOREPLACE) == 0)
         return 0;
@@ -459,6 +466,10 @@ bool isPrivileged() {
 bool ownWay(const std::string& path) {
     const std::optional<Way> way = openWay(path);
     return way && !way->anyone && way->others.empty();
+}
+
+void setBeforeGivingFolderForTesting(std::function<void()> hook) {
+    beforeGivingFolderHook() = std::move(hook);
 }
 
 } // namespace sorvek::FileOwner

@@ -2,6 +2,7 @@
 
 #include "Platform/UniqueFd.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -104,5 +105,9 @@ bool isPrivileged();
 // whoever may write in the deepest folder that exists. False also when the way cannot be
 // followed.
 bool ownWay(const std::string& path);
+
+// Runs `hook` where a folder made for another user is made and not yet given away (tests only:
+// another store opens the same way meanwhile).
+void setBeforeGivingFolderForTesting(std::function<void()> hook);
 
 } // namespace sorvek::FileOwner

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace sorvek::RuntimeFolders {
 
@@ -25,15 +27,22 @@ bool absolute(const std::string& path) {
     return path.starts_with('/');
 }
 
+// Why the environment's folder is not taken.
+enum class Why { notAbsolute, othersCouldChange, cannotMake, notPrivate };
+
 // The environment's run-time folder, made where missing, when nobody else could have changed
-// the way to it.
-bool takenAsItIs(const std::string& runtime) {
-    if (!absolute(runtime) || !FileOwner::ownWay(runtime))
-        return false;
+// the way to it; otherwise why not.
+std::optional<Why> notTaken(const std::string& runtime) {
+    if (!absolute(runtime))
+        return Why::notAbsolute;
+    if (!FileOwner::ownWay(runtime))
+        return Why::othersCouldChange;
     struct stat st {};
     if (::lstat(runtime.c_str(), &st) != 0 && !FileOwner::makeFolders(runtime, 0700))
-        return false;
-    return privateOfMine(runtime);
+        return Why::cannotMake;
+    if (!privateOfMine(runtime))
+        return Why::notPrivate;
+    return std::nullopt;
 }
 
 // The system's run-time folder of this user, or a private one made in the temporary folder:
@@ -57,16 +66,65 @@ std::string valueOf(const char* variable) {
     return value ? value : "";
 }
 
-void replace(const char* variable, const std::string& given, const std::string& by) {
+std::string whyText(Why why, bool both) {
+    switch (why) {
+    case Why::notAbsolute:
+        return both ? "not absolute paths" : "not an absolute path";
+    case Why::othersCouldChange:
+        return both ? "other users could change the way to them"
+                    : "other users could change the way to it";
+    case Why::cannotMake:
+        return "it cannot be made";
+    case Why::notPrivate:
+        return "not a private folder of this run's";
+    }
+    return {};
+}
+
+struct Replaced {
+    const char* variable;
+    std::string given;
+    Why why;
+};
+
+// Who this run is, and on whose home where that is another user's: a superuser run on its own
+// home is not running as anyone else.
+std::string whoRuns() {
+    std::string who = ::geteuid() == 0 ? "the superuser"
+                                       : "user " + std::to_string(::geteuid()) +
+                                             " with the power to override file permissions";
+    struct stat st {};
+    if (const std::string home = valueOf("HOME");
+        !home.empty() && ::stat(home.c_str(), &st) == 0 && st.st_uid != ::geteuid())
+        who += " on the home of user " + std::to_string(st.st_uid);
+    return who;
+}
+
+// One line for all the variables replaced (none where the environment named nothing).
+void report(const std::vector<Replaced>& replaced, const std::string& used) {
+    if (replaced.empty())
+        return;
+    std::string line = "Sorvek: running as " + whoRuns() + ", this run does not use ";
+    const bool sameWhy = replaced.size() == 2 && replaced[0].why == replaced[1].why;
+    for (size_t i = 0; i < replaced.size(); ++i) {
+        if (i > 0)
+            line += " or ";
+        line += std::string(replaced[i].variable) + "=" + replaced[i].given;
+        if (!sameWhy)
+            line += " (" + whyText(replaced[i].why, false) + ")";
+    }
+    if (sameWhy)
+        line += " (" + whyText(replaced[0].why, true) + ")";
+    line +=
+        "; it uses " + (used.empty() ? std::string("the system's defaults") : used) + " instead";
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void replace(const char* variable, const std::string& by) {
     if (by.empty())
         ::unsetenv(variable);
     else
         ::setenv(variable, by.c_str(), 1);
-    if (!given.empty())
-        std::fprintf(stderr,
-                     "Sorvek: running as another user, this run does not use %s=%s, which is not "
-                     "its own; it uses %s\n",
-                     variable, given.c_str(), by.empty() ? "the system's default" : by.c_str());
 }
 
 // The session bus for a run on another user's home. Without an address libdbus, where there is a
@@ -92,14 +150,22 @@ Places Places::ofSystem() {
 void settle(const Places& places) {
     if (!FileOwner::isPrivileged())
         return;
+    std::vector<Replaced> replaced;
     const std::string runtime = valueOf("XDG_RUNTIME_DIR");
-    const bool runtimeKept = takenAsItIs(runtime);
-    const std::string own = runtimeKept ? runtime : ownFolder(places);
-    if (!runtimeKept)
-        replace("XDG_RUNTIME_DIR", runtime, own);
+    const std::optional<Why> runtimeWhy = notTaken(runtime);
+    const std::string own = runtimeWhy ? ownFolder(places) : runtime;
+    if (runtimeWhy) {
+        replace("XDG_RUNTIME_DIR", own);
+        if (!runtime.empty())
+            replaced.push_back({"XDG_RUNTIME_DIR", runtime, *runtimeWhy});
+    }
     const std::string tmp = valueOf("TMPDIR");
-    if (!tmp.empty() && !(absolute(tmp) && FileOwner::ownWay(tmp)))
-        replace("TMPDIR", tmp, own);
+    if (!tmp.empty() && !(absolute(tmp) && FileOwner::ownWay(tmp))) {
+        replace("TMPDIR", own);
+        replaced.push_back(
+            {"TMPDIR", tmp, absolute(tmp) ? Why::othersCouldChange : Why::notAbsolute});
+    }
+    report(replaced, own);
     const std::string home = valueOf("HOME");
     if (valueOf("DBUS_SESSION_BUS_ADDRESS").empty() && !home.empty() && !FileOwner::ownWay(home))
         ::setenv("DBUS_SESSION_BUS_ADDRESS", sessionBusOf(own).c_str(), 1);

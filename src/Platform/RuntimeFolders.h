@@ -16,7 +16,8 @@ struct Places {
 // have changed the way to them, and makes a missing run-time folder only there; otherwise it
 // uses its own run-time folder, so that nothing is made, locked or listened on through another
 // user's link. On another user's home with no session bus named, it names its own (or none), so
-// that no bus is launched with its address written into that home. Sets the variables before
+// that no bus is launched with its address written into that home. A variable replaced is said
+// in one line on standard error, with why and what is used instead. Sets the variables before
 // anything (the toolkit included) reads them; changes nothing for any other run.
 void settle(const Places& places = Places::ofSystem());
 

@@ -1,9 +1,12 @@
 #include "Platform/SingleInstance.h"
 
+#include "Platform/FileOwner.h"
 #include "Platform/LockFile.h"
+#include "Platform/PlatformLayout.h"
 #include "Platform/UniqueFd.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -61,19 +64,35 @@ int remainingMs(const QDeadlineTimer& deadline) {
     return int(std::max<qint64>(0, deadline.remainingTime()));
 }
 
+// One instance per user. A privileged run serves whichever home it is given (sudo -E, su
+// without -), so its instance is that home's: a run on another home never hands its folder to
+// it. The home is named by what it is (device and inode), by its path where it is missing.
+std::string socketName() {
+    if (!FileOwner::isPrivileged())
+        return "sorvek.socket";
+    const std::string home = PlatformLayout::current()->home;
+    struct stat st {};
+    if (::stat(home.c_str(), &st) == 0)
+        return "sorvek-home-" + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino) +
+               ".socket";
+    const QByteArray hash =
+        QCryptographicHash::hash(QByteArray::fromStdString(home), QCryptographicHash::Sha256);
+    return "sorvek-home-" + hash.toHex().left(16).toStdString() + ".socket";
+}
+
 } // namespace
 
 std::string SingleInstance::defaultSocketPath() {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR");
         runtime && runtime[0] == '/' && privateFolderOfMine(runtime))
-        return std::string(runtime) + "/sorvek.socket";
+        return std::string(runtime) + "/" + socketName();
     const char* tmp = std::getenv("TMPDIR");
     std::string base = (tmp && tmp[0] == '/') ? tmp : "/tmp";
     std::string folder = base + "/sorvek-" + std::to_string(::getuid());
     ::mkdir(folder.c_str(), 0700);
     if (!privateFolderOfMine(folder))
         return {};
-    return folder + "/sorvek.socket";
+    return folder + "/" + socketName();
 }
 
 SingleInstance::SingleInstance(std::string socketPath, QObject* parent)

@@ -11,11 +11,12 @@ class QLocalSocket;
 
 namespace sorvek {
 
-// One running instance per user: the first listens on a local socket in the user's runtime
-// folder; a later start hands its item over, or without one asks the running instance to come
-// forward, and ends. Only the same user may connect, and the receiving side checks each item
-// again before passing it on, and acts on it only when the start, having read the answer,
-// confirms: a start that gave up waiting has said that nothing was handed over.
+// One running instance per user (for a privileged run, per home it serves): the first listens
+// on a local socket in the user's runtime folder; a later start hands its item over, or without
+// one asks the running instance to come forward, and ends. Only the same user may connect, and
+// the receiving side checks each item again before passing it on, and acts on it only when the
+// start, having read the answer, confirms: a start that gave up waiting has said that nothing was
+// handed over.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -29,7 +30,8 @@ public:
     };
 
     // $XDG_RUNTIME_DIR/sorvek.socket when that folder is the user's own and private; else a
-    // private folder of this user in the temporary folder.
+    // private folder of this user in the temporary folder. A privileged run's socket is named
+    // after the home it serves (sorvek-home-DEVICE-INODE.socket).
     static std::string defaultSocketPath();
 
     explicit SingleInstance(std::string socketPath = defaultSocketPath(),

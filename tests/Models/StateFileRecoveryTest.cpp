@@ -12,6 +12,7 @@
 #include "Models/UsageHistoryStore.h"
 #include "Platform/DesktopEntry.h"
 #include "Platform/FileIdentity.h"
+#include "Platform/FileOwner.h"
 #include "Platform/LoginItem.h"
 #include "Platform/TrashDirectory.h"
 #include "Platform/UniqueFd.h"
@@ -30,8 +31,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -1085,58 +1088,131 @@ TEST_F(StateFileRecoveryTest, ARunAsTheSuperuserTakesSlashAsAnXdgFolderLikeAnyOt
 }
 
 // A run privileged only by CAP_DAC_OVERRIDE (not the superuser, without CAP_CHOWN) cannot give
-// what it makes to the home's owner: it makes nothing there, neither state nor Trash, and says
-// why.
+// what it makes to the home's owner: it makes and changes nothing there, neither state nor Trash,
+// and says why; also where the user's folders are already there and nothing would be made but
+// the files themselves (which would stay the run's own).
 TEST_F(StateFileRecoveryTest, ARunThatCannotGiveAwayMakesNothingInAnotherUsersHome) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs the superuser, to start a run as another user holding only "
                         "CAP_DAC_OVERRIDE";
     const uid_t user = test::kUnprivilegedId, runner = test::kUnprivilegedId - 1;
-    test::TempDir top;
-    const std::string home = top.makeDir("home");
-    ASSERT_EQ(::chown(home.c_str(), user, user), 0);
-    ASSERT_EQ(::chmod(home.c_str(), 0700), 0);
-    const std::string item = top.writeFile("item.txt", "x");
-    ASSERT_EQ(::chown(item.c_str(), user, user), 0);
-    test::makeReachable(top.path());
-    std::string whyNot;
-    std::string said;
-    std::optional<std::string> answer;
-    said = test::standardErrorOf([&] {
-        answer = test::runInChild(
-            [&] {
-                __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-                __user_cap_data_struct caps[_LINUX_CAPABILITY_U32S_3]{};
-                caps[0].effective = caps[0].permitted = CAP_TO_MASK(CAP_DAC_OVERRIDE);
-                if (::prctl(PR_SET_KEEPCAPS, 1) != 0 || ::setgroups(0, nullptr) != 0 ||
-                    ::setresgid(runner, runner, runner) != 0 ||
-                    ::setresuid(runner, runner, runner) != 0 ||
-                    ::syscall(SYS_capset, &header, caps) != 0)
-                    return std::string("no switch: ") + std::strerror(errno);
-                PlatformLayout::setCurrent(PlatformLayout::underHome(home, top / "root"));
-                bool refused = false;
-                const bool written = StateFile::writeAtomically(
-                    PlatformLayout::current()->dataFolder() + "/recent.json", "[]", &refused);
-                UniqueFd parent(::open(top.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-                const auto id = FileIdentity::of(parent.get(), "item.txt");
-                int error = 0;
-                TrashDirectory::Refusal refusal = TrashDirectory::Refusal::none;
-                const bool trash =
-                    id && TrashDirectory::forItem(parent.get(), *id, &error, &refusal);
-                return std::string(written ? "written" : "not written") +
-                       (refused ? " refused" : "") + (trash ? "; Trash" : "; no Trash") +
-                       (refusal == TrashDirectory::Refusal::cannotGiveAway ? " for that" : "");
-            },
-            &whyNot);
+    const struct {
+        const char* what;
+        std::vector<const char*> folders; // below the home
+        std::vector<const char*> files;
+    } cases[] = {
+        {"an empty home", {}, {}},
+        {"the user's folders there",
+         {".local/share/Sorvek", ".local/share/Trash/files", ".local/share/Trash/info"},
+         {".local/share/Sorvek/recent.json"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir top;
+        const std::string home = top.makeDir("home");
+        for (const char* folder : c.folders)
+            top.makeDir("home/" + std::string(folder));
+        for (const char* file : c.files)
+            top.writeFile("home/" + std::string(file), "[]");
+        giveAway(home, user);
+        ASSERT_EQ(::chmod(home.c_str(), 0700), 0);
+        const std::string item = top.writeFile("item.txt", "x");
+        ASSERT_EQ(::chown(item.c_str(), user, user), 0);
+        test::makeReachable(top.path());
+        const std::vector<std::string> before = treeOf(home);
+        std::string whyNot;
+        std::string said;
+        std::optional<std::string> answer;
+        said = test::standardErrorOf([&] {
+            answer = test::runInChild(
+                [&] {
+                    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+                    __user_cap_data_struct caps[_LINUX_CAPABILITY_U32S_3]{};
+                    caps[0].effective = caps[0].permitted = CAP_TO_MASK(CAP_DAC_OVERRIDE);
+                    if (::prctl(PR_SET_KEEPCAPS, 1) != 0 || ::setgroups(0, nullptr) != 0 ||
+                        ::setresgid(runner, runner, runner) != 0 ||
+                        ::setresuid(runner, runner, runner) != 0 ||
+                        ::syscall(SYS_capset, &header, caps) != 0)
+                        return std::string("no switch: ") + std::strerror(errno);
+                    PlatformLayout::setCurrent(PlatformLayout::underHome(home, top / "root"));
+                    bool refused = false;
+                    const bool written = StateFile::writeAtomically(
+                        PlatformLayout::current()->dataFolder() + "/recent.json", "[1]", &refused);
+                    UniqueFd parent(::open(top.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+                    const auto id = FileIdentity::of(parent.get(), "item.txt");
+                    int error = 0;
+                    TrashDirectory::Refusal refusal = TrashDirectory::Refusal::none;
+                    const bool trash =
+                        id && TrashDirectory::forItem(parent.get(), *id, &error, &refusal);
+                    return std::string(written ? "written" : "not written") +
+                           (refused ? " refused" : "") + (trash ? "; Trash" : "; no Trash") +
+                           (refusal == TrashDirectory::Refusal::cannotGiveAway ? " for that" : "");
+                },
+                &whyNot);
+        });
+        ASSERT_TRUE(answer.has_value()) << whyNot;
+        if (answer->starts_with("no switch"))
+            GTEST_SKIP() << *answer;
+        EXPECT_EQ(*answer, "not written refused; no Trash for that");
+        EXPECT_EQ(changesBetween(before, treeOf(home)), std::vector<std::string>());
+        EXPECT_EQ(timesSaid(said, "cannot give what it makes"), 1u) << said;
+    }
+}
+
+// Two stores of a run as the superuser make the same missing folder in the user's home at once:
+// the first is held where it has made the folder and not yet given it to the user, and the second
+// opens the way meanwhile. The folder takes its name only once it is the user's, so the second
+// never meets it as the superuser's: both save, nothing is said, and all is the user's.
+TEST_F(StateFileRecoveryTest, AFolderMadeForTheUserIsTheirsBeforeAnotherStoreMeetsIt) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to run as one on another user's home";
+    const uid_t owner = test::kUnprivilegedId;
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(PlatformLayout::current()->xdgDataHome)));
+    giveAway(tmp.path(), owner);
+    ASSERT_FALSE(QFileInfo::exists(QString::fromStdString(dataFolder())));
+    // The first folder made is held until released; any later one goes on.
+    std::promise<void> held, release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> made{0};
+    FileOwner::setBeforeGivingFolderForTesting([&held, released, &made] {
+        if (made++ == 0) {
+            held.set_value();
+            released.wait();
+        }
     });
-    ASSERT_TRUE(answer.has_value()) << whyNot;
-    if (answer->starts_with("no switch"))
-        GTEST_SKIP() << *answer;
-    EXPECT_EQ(*answer, "not written refused; no Trash for that");
-    EXPECT_EQ(QDir(QString::fromStdString(home))
-                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList());
-    EXPECT_EQ(timesSaid(said, "cannot give what it makes"), 1u) << said;
+    bool releasedYet = false;
+    const auto releaseFirst = [&] {
+        if (!std::exchange(releasedYet, true))
+            release.set_value();
+    };
+    const auto done = qScopeGuard([&] {
+        releaseFirst();
+        FileOwner::setBeforeGivingFolderForTesting(nullptr);
+    });
+    const Date now = dateFromReferenceSeconds(800'000'000.0);
+
+    bool first = false, second = false;
+    const std::string said = test::standardErrorOf([&] {
+        RecentScansStore::add("/scanned", "scanned", 1, now);
+        std::future<bool> firstDone =
+            std::async(std::launch::async, [] { return RecentScansStore::flush(); });
+        const bool wasHeld =
+            held.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+        if (wasHeld) {
+            UsageHistoryStore::record(7, now);
+            second = UsageHistoryStore::flush();
+        }
+        releaseFirst();
+        first = firstDone.get();
+        EXPECT_TRUE(wasHeld) << "the first store never made the folder";
+    });
+
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(second);
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(notOwnedBy(tmp.path(), owner), std::vector<std::string>());
+    EXPECT_NE(fileText(dataFile("recent.json")).value_or("").find("/scanned"), std::string::npos);
+    EXPECT_NE(fileText(dataFile("usage.json")).value_or("").find("usedBytes"), std::string::npos);
 }
 
 // A state file in the user's home that is a link to a file the user owns, in a folder of the

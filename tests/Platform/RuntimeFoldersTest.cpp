@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace sorvek {
 namespace {
@@ -160,11 +161,93 @@ TEST(RuntimeFoldersTest, ARunAsTheSuperuserUsesTheEnvironmentsFoldersOnlyWhereNo
         // As the toolkit asks for it, which makes a missing folder.
         EXPECT_EQ(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).toStdString(),
                   runtimeUsed);
-        SingleInstance channel(SingleInstance::defaultSocketPath());
+        const std::string socket = SingleInstance::defaultSocketPath();
+        EXPECT_TRUE(socket.starts_with(runtimeUsed + "/")) << socket;
+        SingleInstance channel(socket);
         EXPECT_EQ(channel.start(std::nullopt), SingleInstance::Role::primary);
-        EXPECT_TRUE(isSocket(runtimeUsed + "/sorvek.socket"));
+        EXPECT_TRUE(isSocket(socket));
         channel.stopListening();
         EXPECT_EQ(treeOf(target), before) << "something was made through the user's link";
+    }
+}
+
+// What a run as the superuser replaced is said in one line, with why and what it uses instead;
+// "another user's home" only where the home is another user's: the superuser on its own home with
+// a user's variables (sudo -E from a root shell) runs as no one else.
+TEST(RuntimeFoldersTest, ARunAsTheSuperuserSaysInOneLineWhatItReplacedAndWhy) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser, to run as one with a user's environment";
+    struct Case {
+        const char* what;
+        const char* runtime; // below the test's folder, "" for none, or a relative path as given
+        const char* tmp;     // below the test's folder; "" for none
+        // After "this run does not use ", <top> for the test's folder.
+        const char* said;
+    };
+    const Case cases[] = {
+        {"the run-time folder the user's", "userrun", "",
+         "XDG_RUNTIME_DIR=<top>/userrun (other users could change the way to it); it uses "
+         "<top>/system-run instead"},
+        {"TMPDIR the user's", "mine/run", "usertmp",
+         "TMPDIR=<top>/usertmp (other users could change the way to it); it uses <top>/mine/run "
+         "instead"},
+        {"both the user's", "userrun", "usertmp",
+         "XDG_RUNTIME_DIR=<top>/userrun or TMPDIR=<top>/usertmp (other users could change the way "
+         "to them); it uses <top>/system-run instead"},
+        {"both, for reasons of their own", "relative/run", "usertmp",
+         "XDG_RUNTIME_DIR=relative/run (not an absolute path) or TMPDIR=<top>/usertmp (other "
+         "users could change the way to it); it uses <top>/system-run instead"},
+    };
+    const struct {
+        const char* what;
+        bool usersHome;
+        const char* who;
+    } homes[] = {
+        {"on its own home", false, "Sorvek: running as the superuser, this run does not use "},
+        {"on a user's home", true,
+         "Sorvek: running as the superuser on the home of user 65534, this run does not use "},
+    };
+    for (const auto& home : homes) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(home.what) + ", " + c.what);
+            test::TempDir top;
+            if (!FileOwner::ownWay(top.path()))
+                GTEST_SKIP() << "the temporary folder " << top.path()
+                             << " is not the superuser's own";
+            for (const char* folder : {"userrun", "usertmp", "mine/run", "system-run", "home"}) {
+                const std::string path = top.makeDir(folder);
+                ASSERT_EQ(::chmod(path.c_str(), 0700), 0);
+            }
+            std::vector<const char*> users = {"userrun", "usertmp"};
+            if (home.usersHome)
+                users.push_back("home");
+            for (const char* folder : users) {
+                ASSERT_EQ(
+                    ::chown((top / folder).c_str(), test::kUnprivilegedId, test::kUnprivilegedId),
+                    0);
+            }
+
+            const KeptVariable homeVar("HOME");
+            const KeptVariable runtime("XDG_RUNTIME_DIR");
+            const KeptVariable tmp("TMPDIR");
+            const KeptVariable bus("DBUS_SESSION_BUS_ADDRESS");
+            homeVar.set(top / "home");
+            runtime.set(std::string(c.runtime).starts_with("relative") ? c.runtime
+                                                                       : top / c.runtime);
+            if (*c.tmp)
+                tmp.set(top / c.tmp);
+            else
+                ::unsetenv("TMPDIR");
+            const std::string said = test::standardErrorOf([&] {
+                RuntimeFolders::settle({top / "system-run", top / "tmp"});
+            });
+
+            std::string expected = std::string(home.who) + c.said + "\n";
+            for (auto at = expected.find("<top>"); at != std::string::npos;
+                 at = expected.find("<top>"))
+                expected.replace(at, 5, top.path());
+            EXPECT_EQ(said, expected);
+        }
     }
 }
 

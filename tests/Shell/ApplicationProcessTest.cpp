@@ -235,8 +235,9 @@ private:
     int docks = 0;
 };
 
-// Whether a top-level window named "Sorvek…" is mapped (a window closed into the tray is not).
-bool showsAMappedSorvekWindow(const QString& display) {
+// The top-level windows named "Sorvek…" that are mapped (a window closed into the tray is not;
+// nor are the toolkit's hidden helper windows).
+size_t mappedSorvekWindows(const QString& display) {
     // XWindowAttributes up to map_state, as laid out on LP64.
     struct Attributes {
         int x, y, width, height, border, depth;
@@ -253,13 +254,18 @@ bool showsAMappedSorvekWindow(const QString& display) {
     TopLevelWindows top(display);
     auto attributes = top.x.fn<int (*)(XDisplay*, XWindow, Attributes*)>("XGetWindowAttributes");
     if (!top.d || !attributes)
-        return false;
+        return 0;
+    size_t mapped = 0;
     for (XWindow window : sorvekWindows(top)) {
         Attributes a{};
         if (attributes(top.d, window, &a) && a.mapState == 2 /* IsViewable */)
-            return true;
+            ++mapped;
     }
-    return false;
+    return mapped;
+}
+
+bool showsAMappedSorvekWindow(const QString& display) {
+    return mappedSorvekWindows(display) > 0;
 }
 
 // Voluntary context switches of a process's main thread: each time it slept and was woken.
@@ -276,6 +282,18 @@ long mainThreadWakeUps(qint64 pid) {
 // The other process's windows are looked at over the X connection: no need to ask often.
 bool waitFor(const std::function<bool()>& done, int ms) {
     return test::waitUntil(done, ms, 50);
+}
+
+// Whether an instance's socket is in `folder` (for a run as root, named after its home).
+bool listensIn(const QString& folder) {
+    for (const QFileInfo& entry :
+         QDir(folder).entryInfoList({QStringLiteral("sorvek*.socket")}, QDir::System)) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(entry.filePath()).constData(), &st) == 0 &&
+            S_ISSOCK(st.st_mode))
+            return true;
+    }
+    return false;
 }
 
 class ApplicationProcessTest : public ::testing::Test {
@@ -373,7 +391,7 @@ TEST_F(ApplicationProcessTest, HandOverScanAndQuitKeepBothRecentScans) {
 // never hear of it, so the later one says why and fails, whichever way the path was written.
 TEST_F(ApplicationProcessTest, ALaterStartWithAMissingPathSaysWhyAndFails) {
     start(first, {});
-    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(path("run") + "/sorvek.socket"); }, 30000))
+    ASSERT_TRUE(waitFor([&] { return listensIn(path("run")); }, 30000))
         << "the first instance never listened; " << server.report();
 
     const struct {
@@ -396,12 +414,73 @@ TEST_F(ApplicationProcessTest, ALaterStartWithAMissingPathSaysWhyAndFails) {
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 
+// A run as root serves the home it is given (sudo -E, su without -): its instance is that home's.
+// A root run on a second user's home opens a window of its own instead of handing over to the
+// root run on the first user's; a root run on the same home hands over as any later start does.
+TEST_F(ApplicationProcessTest, RootRunsOnTwoHomesKeepAnInstanceEach) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to run on users' homes";
+    // Each user's home, with every XDG folder in it and the welcome already seen.
+    const auto onHome = [&](const char* home, uid_t user) {
+        const QString folder = path(home);
+        QFile prefs(folder + "/.config/Sorvek/preferences.json");
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(prefs).path()));
+        EXPECT_TRUE(prefs.open(QIODevice::WriteOnly));
+        prefs.write(R"({"pref.hasCompletedOnboarding": true})");
+        prefs.close();
+        for (const QString& entry :
+             {folder, folder + "/.config", folder + "/.config/Sorvek", prefs.fileName()})
+            EXPECT_EQ(::chown(QFile::encodeName(entry).constData(), user, user), 0);
+        QProcessEnvironment e = env;
+        for (const char* name :
+             {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+            e.remove(name);
+        e.insert("HOME", folder);
+        return e;
+    };
+    const QProcessEnvironment homeA = onHome("homeA", 65534), homeB = onHome("homeB", 65533);
+    const auto windows = [&] { return mappedSorvekWindows(display); };
+    env = homeA;
+    start(first, {});
+    ASSERT_TRUE(waitFor([&] { return listensIn(path("run")) && windows() == 1; }, 30000))
+        << "the first instance never showed its window; " << server.report();
+
+    QProcess other;
+    const auto end = qScopeGuard([&] {
+        other.terminate();
+        if (!other.waitForFinished(10000))
+            other.kill();
+    });
+    env = homeB;
+    start(other, {});
+    EXPECT_TRUE(
+        waitFor([&] { return windows() == 2 || other.state() == QProcess::NotRunning; }, 30000));
+    EXPECT_EQ(windows(), 2u) << "the run on the second home showed no window of its own";
+    ASSERT_EQ(other.state(), QProcess::Running)
+        << "the run on the second home ended with " << other.exitCode();
+
+    // The same home as the first: handed over, and scanned by the first.
+    QProcess same;
+    env = homeA;
+    start(same, {path("B")});
+    ASSERT_TRUE(same.waitForFinished(20000));
+    EXPECT_EQ(same.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(same.exitCode(), 0);
+    const auto recentOf = [&](const char* home) {
+        QFile file(path(home) + "/.local/share/Sorvek/recent.json");
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    EXPECT_TRUE(waitFor([&] { return recentOf("homeA").contains(path("B")); }, 60000))
+        << "the run on the first home never scanned what was handed over";
+    EXPECT_FALSE(recentOf("homeB").contains(path("B")));
+}
+
 // A running instance that does not answer (stopped here) has been handed nothing: a later
 // start, with a folder or without, says so and fails instead of reporting success or opening a
 // second window beside it; nor does the instance act on those starts once it runs again.
 TEST_F(ApplicationProcessTest, ALaterStartAgainstAnInstanceThatDoesNotAnswerSaysSoAndFails) {
     start(first, {});
-    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(path("run") + "/sorvek.socket"); }, 30000))
+    ASSERT_TRUE(waitFor([&] { return listensIn(path("run")); }, 30000))
         << "the first instance never listened; " << server.report();
     // Its own id: a process that has ended answers 0, which kill() takes for the whole group,
     // the tests running beside this one and their stopped lock holders among them.
