@@ -433,6 +433,82 @@ TEST_F(PreviewWindowControllerTest, QuitWaitsForTheLoadsOfEveryPool) {
     EXPECT_EQ(status, 0) << output;
 }
 
+constexpr int kNoScan = 77;
+constexpr char kScanner[] = "gst-plugin-scan"; // the media framework's plugin scanner, as named
+
+// Whether a process this one started, named `prefix…`, runs.
+bool runsAChildNamed(const QString& prefix) {
+    const QString self = QString::number(::getpid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid …"
+        const QByteArray line = stat.readAll();
+        const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+        if (rest.size() > 1 && rest[1] == self.toLatin1() &&
+            QString::fromUtf8(line.mid(open + 1, close - open - 1)).startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
+// Shows a video in the preview window while the player's framework starts for the first time
+// with no list of its plugins, so that it scans them all in a program of its own, and quits
+// once that scan runs. Exit status 0 when the main thread took the quit while the scan still
+// ran (so it was not the thread starting the framework) and the preview's load was over before
+// the scan.
+int quitWhileThePlayerStarts() {
+    PreviewWindowController::shared().show(
+        qEnvironmentVariable("SORVEK_TEST_VIDEO").toStdString(), [] {}, [] {});
+    static std::atomic<bool> scanSeen{false};
+    std::thread([] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!(scanSeen = runsAChildNamed(kScanner)) &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    }).detach();
+    QCoreApplication::exec();
+    const bool scanningAtQuit = runsAChildNamed(kScanner);
+    const bool loadsOver = NativeFilePreview::waitForLoads(1000);
+    const bool scanningAfterLoads = runsAChildNamed(kScanner);
+    int status = 0;
+    if (!scanSeen) {
+        std::printf("the framework started without a scan of its plugins\n");
+        status = kNoScan;
+    } else if (!scanningAtQuit) {
+        std::printf("the quit was taken only once the framework had started\n");
+        status = 5;
+    } else if (!loadsOver || !scanningAfterLoads) {
+        std::printf("the preview's load waited for the framework after the quit\n");
+        status = 6;
+    }
+    // As the program ends: without waiting for the framework's start.
+    std::fflush(stdout);
+    std::_Exit(status);
+}
+const bool quitWhilePlayerRoleRegistered =
+    test::registerChildRole("quit-while-the-player-starts", quitWhileThePlayerStarts);
+
+// The media framework's first start can take seconds (it scans its plugins); it neither holds
+// the main thread, which takes a quit meanwhile at once, nor the quit, which does not wait for
+// it.
+TEST_F(PreviewWindowControllerTest, QuitWhileThePlayersFrameworkStartsIsTakenAtOnce) {
+    const std::string video = files.writeFile("clip.mp4", std::string(64 * 1024, 'v'));
+    auto [status, output] = runRole(
+        "quit-while-the-player-starts",
+        {{"SORVEK_TEST_VIDEO", QString::fromStdString(video)},
+         // No list of plugins yet: the framework makes one, as on its first start for a user.
+         {"GST_REGISTRY", QString::fromStdString(files / "registry.bin")}});
+    if (status == kNoScan)
+        GTEST_SKIP() << output;
+    EXPECT_EQ(status, 0) << output;
+}
+
 // Opens the preview window on large pictures one after another, closing it after each, in a
 // process set up as the program's main sets it up. Exit status 0 when the closed previews left
 // the process holding little more than after the first one, which loaded what every preview
