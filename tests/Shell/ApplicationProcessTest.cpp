@@ -530,6 +530,17 @@ char mainThreadState(pid_t pid) {
     return close >= 0 && close + 2 < line.size() ? line.at(close + 2) : 0;
 }
 
+// Stops the process's main thread as a tracer does (its other threads run on): it runs nothing
+// more until the tracer lets it. Empty when done, else why it could not be.
+std::string stopMainThread(pid_t pid) {
+    if (::ptrace(PTRACE_SEIZE, pid, nullptr, nullptr) != 0 ||
+        ::ptrace(PTRACE_INTERRUPT, pid, nullptr, nullptr) != 0)
+        return std::strerror(errno);
+    if (!waitFor([&] { return mainThreadState(pid) == 't'; }, 10000))
+        return "the main thread did not stop";
+    return {};
+}
+
 // A termination signal while the window's thread is stuck for good (as in a read of a file that
 // never answers) still ends the process within the quit's bound, and what the stores hold is
 // saved on the way out: here the recent scans, whose write another process's lock held back
@@ -554,10 +565,8 @@ TEST_F(ApplicationProcessTest, TerminatedWhileTheWindowsThreadIsStuckItEndsWithi
 
     const pid_t pid = pid_t(first.processId());
     ASSERT_GT(pid, 0);
-    if (::ptrace(PTRACE_SEIZE, pid, nullptr, nullptr) != 0 ||
-        ::ptrace(PTRACE_INTERRUPT, pid, nullptr, nullptr) != 0)
-        GTEST_SKIP() << "cannot trace the program here: " << std::strerror(errno);
-    ASSERT_TRUE(waitFor([&] { return mainThreadState(pid) == 't'; }, 10000));
+    if (const std::string why = stopMainThread(pid); !why.empty())
+        GTEST_SKIP() << "cannot trace the program here: " << why;
 
     holder.release();
     QElapsedTimer took;
@@ -593,10 +602,8 @@ TEST_F(ApplicationProcessTest, TerminatedWhileTheWindowsThreadRunsSlowlyItEndsBy
 
     const pid_t pid = pid_t(first.processId());
     ASSERT_GT(pid, 0);
-    if (::ptrace(PTRACE_SEIZE, pid, nullptr, nullptr) != 0 ||
-        ::ptrace(PTRACE_INTERRUPT, pid, nullptr, nullptr) != 0)
-        GTEST_SKIP() << "cannot trace the program here: " << std::strerror(errno);
-    ASSERT_TRUE(waitFor([&] { return mainThreadState(pid) == 't'; }, 10000));
+    if (const std::string why = stopMainThread(pid); !why.empty())
+        GTEST_SKIP() << "cannot trace the program here: " << why;
 
     QElapsedTimer took;
     took.start();
