@@ -14,6 +14,7 @@
 #   -d WORKDIR  where the video (20 s of 1280 x 720 H.264 at 8 Mbit/s, made with gst-launch-1.0)
 #               and the private homes go (default: a new folder under $TMPDIR or /tmp)
 #
+# SORVEK_PROGRAM=PATH times another build of the program (default: build/src/sorvek).
 # Each run: a private home (onboarding done), the program on the video's folder, Largest Files,
 # a click on the video's row, Space, the wait, the quit. The window is the default 1180 x 780.
 set -euo pipefail
@@ -35,7 +36,7 @@ command -v xdotool >/dev/null || scripts/setup bench
 for tool in Xvfb xdotool gst-launch-1.0; do
     command -v "$tool" >/dev/null || { echo "run-quit-bench: $tool is missing (scripts/setup)" >&2; exit 2; }
 done
-PROGRAM=$PWD/build/src/sorvek
+PROGRAM=${SORVEK_PROGRAM:-$PWD/build/src/sorvek}
 [ -x "$PROGRAM" ] || { echo "run-quit-bench: build the program first (build/src/sorvek)" >&2; exit 2; }
 WORK=${WORK:-$(mktemp -d "${TMPDIR:-/tmp}/quit-bench.XXXXXX")}
 mkdir -p "$WORK/video"
