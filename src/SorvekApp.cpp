@@ -173,6 +173,8 @@ int SorvekApp::main(int& argc, char** argv) {
     // the stores write on queues of their own, saved from the signals' thread within the bound.
     TerminationSignals::install([] { QCoreApplication::quit(); },
                                 [](std::chrono::milliseconds left) {
+                                    std::fprintf(stderr, "Sorvek: the window did not answer the "
+                                                         "quit in time; its jobs were cut\n");
                                     saveState(left);
                                     std::fflush(nullptr);
                                     std::_Exit(0);
@@ -187,7 +189,9 @@ int SorvekApp::main(int& argc, char** argv) {
         delegate.applicationDidFinishLaunching(&channel);
         delegate.showMainWindow();
         status = app.exec();
-        bound = QuitBound::startingNow();
+        // A signal's quit ends within the bound counted from the signal, however late a slow
+        // main thread got here.
+        bound = QuitBound::startingNow(TerminationSignals::requestedEnd());
         TerminationSignals::quitStarted(bound.end);
         // Quit, however it came: every job stops as Cancel Scan stops a scan.
         delegate.applicationWillTerminate(bound.jobsEnd);
@@ -200,10 +204,14 @@ int SorvekApp::main(int& argc, char** argv) {
     endProcess(status, bound);
 }
 
-SorvekApp::QuitBound SorvekApp::QuitBound::startingNow() {
+SorvekApp::QuitBound
+SorvekApp::QuitBound::startingNow(std::optional<std::chrono::steady_clock::time_point> latestEnd) {
     const auto now = std::chrono::steady_clock::now();
-    return {now + std::chrono::milliseconds(PoolsAtExit::kWaitMs),
-            now + PersistentStores::kQuitPatience};
+    const auto end = std::clamp(latestEnd.value_or(now + PersistentStores::kQuitPatience), now,
+                                now + PersistentStores::kQuitPatience);
+    // The jobs keep their part of what is left, so that the save is never left without time.
+    return {now + (end - now) * PoolsAtExit::kWaitMs / PersistentStores::kQuitPatience.count(),
+            end};
 }
 
 void SorvekApp::endProcess(int status, QuitBound bound) {

@@ -19,11 +19,13 @@ public:
     // A quit's one bound (PersistentStores::kQuitPatience), counted from its start, for every
     // wait in it: the jobs (a cleanup job, the pools' jobs) and the clipboard's hand-over, which
     // run side by side, may take its first PoolsAtExit::kWaitMs; the save the rest, so that it is
-    // never left without time.
+    // never left without time. Where it must end by `latestEnd`, sooner, each part keeps its
+    // share of what is left.
     struct QuitBound {
         std::chrono::steady_clock::time_point jobsEnd;
         std::chrono::steady_clock::time_point end;
-        static QuitBound startingNow();
+        static QuitBound
+        startingNow(std::optional<std::chrono::steady_clock::time_point> latestEnd = std::nullopt);
     };
 
     // The end of a quit: waits for the jobs still running on the process's pools until

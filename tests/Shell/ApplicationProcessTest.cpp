@@ -268,15 +268,22 @@ bool showsAMappedSorvekWindow(const QString& display) {
     return mappedSorvekWindows(display) > 0;
 }
 
+// The value of a "Name:" line of a /proc status file; empty where there is none.
+QByteArray statusLine(const QString& file, const QByteArray& name) {
+    QFile status(file);
+    if (!status.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed();
+    return {};
+}
+
 // Voluntary context switches of a process's main thread: each time it slept and was woken.
 long mainThreadWakeUps(qint64 pid) {
-    QFile status(QStringLiteral("/proc/%1/task/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("voluntary_ctxt_switches:"))
-            return line.mid(line.indexOf(':') + 1).trimmed().toLong();
-    return -1;
+    const QByteArray value =
+        statusLine(QStringLiteral("/proc/%1/task/%1/status").arg(pid), "voluntary_ctxt_switches");
+    return value.isEmpty() ? -1 : value.toLong();
 }
 
 // The other process's windows are looked at over the X connection: no need to ask often.
@@ -589,6 +596,9 @@ TEST_F(ApplicationProcessTest, QuitDuringAScanEndsTheProcessAtOnce) {
     EXPECT_TRUE(recentPaths().isEmpty()); // a stopped scan is not recorded
 }
 
+// What the program says where the signals' thread ended it, not the window's own quit.
+constexpr char kQuitCut[] = "the window did not answer the quit in time";
+
 // The scheduler state of the process's main thread ('t': stopped by a tracer).
 char mainThreadState(pid_t pid) {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -597,6 +607,17 @@ char mainThreadState(pid_t pid) {
     const QByteArray line = stat.readAll();
     const qsizetype close = line.lastIndexOf(')');
     return close >= 0 && close + 2 < line.size() ? line.at(close + 2) : 0;
+}
+
+// Stops the process's main thread as a tracer does (its other threads run on): it runs nothing
+// more until the tracer lets it. Empty when done, else why it could not be.
+std::string stopMainThread(pid_t pid) {
+    if (::ptrace(PTRACE_SEIZE, pid, nullptr, nullptr) != 0 ||
+        ::ptrace(PTRACE_INTERRUPT, pid, nullptr, nullptr) != 0)
+        return std::strerror(errno);
+    if (!waitFor([&] { return mainThreadState(pid) == 't'; }, 10000))
+        return "the main thread did not stop";
+    return {};
 }
 
 // A termination signal while the window's thread is stuck for good (as in a read of a file that
@@ -623,10 +644,8 @@ TEST_F(ApplicationProcessTest, TerminatedWhileTheWindowsThreadIsStuckItEndsWithi
 
     const pid_t pid = pid_t(first.processId());
     ASSERT_GT(pid, 0);
-    if (::ptrace(PTRACE_SEIZE, pid, nullptr, nullptr) != 0 ||
-        ::ptrace(PTRACE_INTERRUPT, pid, nullptr, nullptr) != 0)
-        GTEST_SKIP() << "cannot trace the program here: " << std::strerror(errno);
-    ASSERT_TRUE(waitFor([&] { return mainThreadState(pid) == 't'; }, 10000));
+    if (const std::string why = stopMainThread(pid); !why.empty())
+        GTEST_SKIP() << "cannot trace the program here: " << why;
 
     holder.release();
     QElapsedTimer took;
@@ -636,6 +655,70 @@ TEST_F(ApplicationProcessTest, TerminatedWhileTheWindowsThreadIsStuckItEndsWithi
     // The quit's bound of 6 s, and 2 s more for a busy machine.
     EXPECT_LT(took.elapsed(), 8000);
     EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_EQ(recentPaths().join(u'\n').toStdString(), path("A").toStdString());
+    // Ended from the signals' thread: the window's thread never ran the quit.
+    err += first.readAllStandardError();
+    EXPECT_TRUE(err.contains(kQuitCut)) << err.toStdString();
+}
+
+// Signals sent to the whole process and not yet taken by one of its threads.
+quint64 processPendingSignals(pid_t pid) {
+    return statusLine(QStringLiteral("/proc/%1/status").arg(pid), "ShdPnd")
+        .toULongLong(nullptr, 16);
+}
+
+// A termination signal while the window's thread runs, but slowly, as a machine with far more
+// work than cores runs it: the thread takes the quit in hand itself, late, and the process ends
+// by the window's own quit within the bound, not cut short as a stuck one is. The thread is held
+// a quarter of a second at each system call it makes for 3 s after the signal: it gets nowhere
+// near the quit within the second a stuck thread is given.
+TEST_F(ApplicationProcessTest, TerminatedWhileTheWindowsThreadRunsSlowlyItEndsByItsOwnQuit) {
+    first.setProcessEnvironment(env);
+    first.start(program, {path("A")});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    ASSERT_TRUE(waitFor([&] { return recentPaths().contains(path("A")); }, 60000))
+        << "the scan of A never ended";
+
+    const pid_t pid = pid_t(first.processId());
+    ASSERT_GT(pid, 0);
+    if (const std::string why = stopMainThread(pid); !why.empty())
+        GTEST_SKIP() << "cannot trace the program here: " << why;
+
+    QElapsedTimer took;
+    took.start();
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    // Taken by another thread (the held one cannot take it) before the held one runs again, so
+    // that no step below passes it over.
+    ASSERT_TRUE(waitFor([&] { return (processPendingSignals(pid) & (1ULL << (SIGTERM - 1))) == 0; },
+                        10000));
+    int steps = 0;
+    qint64 endedAt = -1;
+    while (took.elapsed() < 3000) {
+        QTest::qWait(250);
+        if (first.state() != QProcess::Running) {
+            endedAt = took.elapsed();
+            break;
+        }
+        // To its next system call; refused while it runs between two.
+        if (::ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr) == 0)
+            ++steps;
+    }
+    EXPECT_EQ(endedAt, -1) << "ended while the window's thread still ran, " << steps
+                           << " system calls on";
+    // Let go: only a stopped thread can be left.
+    while (first.state() == QProcess::Running &&
+           ::ptrace(PTRACE_DETACH, pid, nullptr, nullptr) != 0) {
+        ::ptrace(PTRACE_INTERRUPT, pid, nullptr, nullptr);
+        first.waitForFinished(20);
+    }
+
+    ASSERT_TRUE(first.state() == QProcess::NotRunning || first.waitForFinished(30000))
+        << "SIGTERM did not end it";
+    // The quit's bound of 6 s, its 1 s of overrun and 3 s more for a busy machine.
+    EXPECT_LT(took.elapsed(), 10000);
+    EXPECT_EQ(first.exitCode(), 0);
+    const QByteArray err = first.readAllStandardError();
+    EXPECT_FALSE(err.contains(kQuitCut)) << err.toStdString();
     EXPECT_EQ(recentPaths().join(u'\n').toStdString(), path("A").toStdString());
 }
 

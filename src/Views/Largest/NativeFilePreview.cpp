@@ -2,6 +2,7 @@
 
 #include "Models/CancellationFlag.h"
 #include "Platform/HeapRelease.h"
+#include "Platform/MediaFramework.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Utilities/PoolsAtExit.h"
@@ -192,6 +193,10 @@ void NativeFilePreview::startLoad(bool keepShown) {
             return;
         PreviewContent loaded = PreviewLoader::load(path, fit, cancel.get());
         if (loaded.cancelled)
+            return;
+        // The player's framework starts here, not on the main thread; a quit meanwhile cancels
+        // the wait.
+        if (loaded.media && !MediaFramework::awaitStarted(*cancel))
             return;
         postToMain(self, [token, loaded = std::move(loaded)](NativeFilePreview& p) mutable {
             if (token == p.token_)

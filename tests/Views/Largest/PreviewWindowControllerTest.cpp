@@ -6,6 +6,7 @@
 #include "Models/TempLayout.h"
 #include "Platform/HeapRelease.h"
 #include "PreviewFixtures.h"
+#include "Utilities/PostToMain.h"
 #include "Views/Kit/FileIconView.h"
 #include "Views/Kit/FileIcons.h"
 #include "Views/Kit/Palette.h"
@@ -14,10 +15,10 @@
 #include "Views/Largest/MiddleElidedLabel.h"
 #include "Views/Largest/NativeFilePreview.h"
 #include "support/ChildRole.h"
-#include "support/ProcessMemory.h"
 #include "support/ColorText.h"
 #include "support/PaintedTexts.h"
 #include "support/PictureProbe.h"
+#include "support/ProcessMemory.h"
 #include "support/SilentFileSystem.h"
 #include "support/SourceLanguage.h"
 #include "support/TempDir.h"
@@ -35,6 +36,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -429,6 +431,94 @@ TEST_F(PreviewWindowControllerTest, QuitWaitsForTheLoadsOfEveryPool) {
     auto [status, output] =
         runRole("quit-while-loading", {{"SORVEK_TEST_FOLDER", QString::fromStdString(held)}});
     if (status == kNoFuse)
+        GTEST_SKIP() << output;
+    EXPECT_EQ(status, 0) << output;
+}
+
+constexpr int kNoScan = 77;
+constexpr char kScanner[] = "gst-plugin-scan"; // the media framework's plugin scanner, as named
+
+// A process this one started, named `prefix…`; 0 when none runs.
+pid_t childNamed(const QString& prefix) {
+    const QByteArray self = QByteArray::number(::getpid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid …"
+        const QByteArray line = stat.readAll();
+        const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+        if (rest.size() > 1 && rest[1] == self &&
+            QString::fromUtf8(line.mid(open + 1, close - open - 1)).startsWith(prefix))
+            return pid_t(pid.toInt());
+    }
+    return 0;
+}
+
+// Shows a video in the preview window while the player's framework starts for the first time
+// with no list of its plugins, so that it scans them all in a program of its own, holds that
+// program (stopped) and quits. Exit status 0 when the main thread took the quit, and the
+// preview's load was over, while the scan was still held: the main thread was not the one
+// starting the framework, and the quit did not wait for it.
+int quitWhileThePlayerStarts() {
+    PreviewWindowController::shared().show(
+        qEnvironmentVariable("SORVEK_TEST_VIDEO").toStdString(), [] {}, [] {});
+    static std::atomic<bool> scanSeen{false}, checked{false}, letGo{false};
+    std::thread([] {
+        using namespace std::chrono;
+        pid_t scanner = 0;
+        for (const auto until = steady_clock::now() + minutes(1);
+             !(scanner = childNamed(kScanner)) && steady_clock::now() < until;)
+            std::this_thread::sleep_for(milliseconds(5));
+        scanSeen = scanner != 0;
+        if (scanner)
+            ::kill(scanner, SIGSTOP);
+        postToMain([] { QCoreApplication::quit(); });
+        // Held until the main thread has looked, or for far longer than a quit takes.
+        for (const auto until = steady_clock::now() + seconds(20);
+             !checked && steady_clock::now() < until;)
+            std::this_thread::sleep_for(milliseconds(5));
+        letGo = true;
+        if (scanner)
+            ::kill(scanner, SIGCONT);
+    }).detach();
+    QCoreApplication::exec();
+    const bool heldAtQuit = !letGo;
+    const bool loadsOver = NativeFilePreview::waitForLoads(5000) && !letGo;
+    checked = true;
+    int status = 0;
+    if (!scanSeen) {
+        std::printf("the framework started without a scan of its plugins\n");
+        status = kNoScan;
+    } else if (!heldAtQuit) {
+        std::printf("the quit was taken only once the framework had started\n");
+        status = 5;
+    } else if (!loadsOver) {
+        std::printf("the preview's load waited for the framework after the quit\n");
+        status = 6;
+    }
+    while (!letGo) // the scan goes on, not left stopped
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // As the program ends: without waiting for the framework's start.
+    std::fflush(stdout);
+    std::_Exit(status);
+}
+const bool quitWhilePlayerRoleRegistered =
+    test::registerChildRole("quit-while-the-player-starts", quitWhileThePlayerStarts);
+
+// The media framework's first start can take seconds (it scans its plugins); it neither holds
+// the main thread, which takes a quit meanwhile, nor the quit, which does not wait for it.
+TEST_F(PreviewWindowControllerTest, QuitWhileThePlayersFrameworkStartsDoesNotWaitForIt) {
+    const std::string video = files.writeFile("clip.mp4", std::string(64 * 1024, 'v'));
+    auto [status, output] = runRole(
+        "quit-while-the-player-starts",
+        {{"SORVEK_TEST_VIDEO", QString::fromStdString(video)},
+         // No list of plugins yet: the framework makes one, as on its first start for a user.
+         {"GST_REGISTRY", QString::fromStdString(files / "registry.bin")}});
+    if (status == kNoScan)
         GTEST_SKIP() << output;
     EXPECT_EQ(status, 0) << output;
 }
