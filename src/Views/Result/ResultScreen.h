@@ -89,6 +89,7 @@ public:
     bool showingFolded() const { return showingFolded_; }
     int highlightedHit() const { return highlightedHit_; }
     void submitSearch();
+    void openHit(const NodeRef& node);
     void moveSearch(int step);
     // Lists what `aggregate` stands for; without one, what the shown folder's own aggregate does.
     void showFolded(const NodeRef& aggregate = nullptr);
