@@ -89,7 +89,6 @@ public:
     bool showingFolded() const { return showingFolded_; }
     int highlightedHit() const { return highlightedHit_; }
     void submitSearch();
-    void openHit(const NodeRef& node);
     void moveSearch(int step);
     // Lists what `aggregate` stands for; without one, what the shown folder's own aggregate does.
     void showFolded(const NodeRef& aggregate = nullptr);
@@ -107,6 +106,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Shows a search hit where it lies, and gives the keys to what shows it.
+    void openHit(const NodeRef& node);
     void sync(bool first);
     void placePanel();
     void call(const NodeAction& action, const NodeRef& node) const {
