@@ -147,6 +147,8 @@ inline bool focusByKeys(QWidget* widget) {
     if (!QTest::qWaitForWindowActive(window))
         return false;
     QTest::keyClick(window, Qt::Key_Shift);
+    // Taken anew, also where it had the keys already (a screen's home stop): as Tab gives them.
+    widget->clearFocus();
     widget->setFocus(Qt::TabFocusReason);
     return widget->hasFocus() && FocusRing::shows(widget);
 }

@@ -15,6 +15,7 @@
 #include "Views/Cleanup/SuccessSidebar.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/Divider.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Kit/FocusSpot.h"
 #include "Views/Kit/PageScroll.h"
 #include "Views/Kit/Palette.h"
@@ -135,7 +136,19 @@ void CleanupSuccessView::queueRebuild() {
 }
 
 void CleanupSuccessView::rebuild() {
-    const FocusSpot::Keeper keep(body_);
+    const bool deletionHadKeys = deleteButton_ && window()->focusWidget() == deleteButton_;
+    const bool keyboard = FocusRing::cameByKeys(deleteButton_);
+    {
+        const FocusSpot::Keeper keep(body_);
+        build();
+    }
+    // The deletion asked for took its button away: the keys go to the receipt's own action,
+    // not to a neighbour (the screen wipe's link, the reminder's button).
+    if (deletionHadKeys && (!deleteButton_ || deleteButton_->isHidden()))
+        FocusSpot::goHome(this, keyboard);
+}
+
+void CleanupSuccessView::build() {
     builtScheme_ = int(Appearance::resolve(this));
     int keptScroll = scrollArea_ ? scrollArea_->verticalScrollBar()->value() : 0;
     if (body_) {
@@ -381,6 +394,8 @@ void CleanupSuccessView::refreshProgress() {
         deleteButton_->setVisible(!cleaning && deletionOffered_);
     if (doneButton_)
         doneButton_->setEnabled(!cleaning);
+    // The page held the keys while its action was busy: they go to it once it is not.
+    FocusSpot::homeWhenHeld(this);
 }
 
 QWidget* CleanupSuccessView::buildReminderCard(QWidget* parent) {
@@ -425,6 +440,8 @@ QWidget* CleanupSuccessView::buildScreenWipe(QWidget* parent) {
         new ToneLabel(L("磁盘清干净了，屏幕呢？"), 11, QFont::Normal, Tone::tertiary(), w));
     auto* link = new LinkButton(L("擦擦屏幕"), 11, w);
     link->setObjectName(QStringLiteral("screenWipe"));
+    // It turns on a mode that takes every key.
+    FocusSpot::setNoStandIn(link);
     connect(link, &QAbstractButton::clicked, this, [this] { emit screenWipeRequested(); });
     h->addWidget(link);
     return w;
@@ -448,6 +465,7 @@ QWidget* CleanupSuccessView::buildActionBar(QWidget* parent) {
     trashButton_ = trash;
     h->addWidget(trash);
     doneButton_ = new SorvekButton(L("完成"), true, bar);
+    FocusSpot::setHome(doneButton_);
     connect(doneButton_, &QAbstractButton::clicked, this,
             [this] { QTimer::singleShot(0, this, [this] { model_.dismissCleanupResult(); }); });
     h->addWidget(doneButton_);

@@ -62,6 +62,7 @@ protected:
 
 private:
     void rebuild();
+    void build();
     void queueRebuild();
     void refreshProgress();
     void refreshActionBar();

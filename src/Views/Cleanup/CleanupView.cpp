@@ -255,10 +255,15 @@ void CleanupView::rebuildBody() {
             if (QWidget* s = buildSection(CleanupTier::review, body_))
                 v->addWidget(s);
     }
+    // The first card's line: where the keys go when the screen is shown by them.
+    if (!cards_.empty())
+        FocusSpot::setHome(cards_.front()->summaryArea());
     contentLayout_->addWidget(body_);
     body_->show();
     // The cards come before the action bar below them, after the header (which has no stops).
     TabOrder::placeAfter(scrollArea_ ? static_cast<QWidget*>(scrollArea_) : header_, body_);
+    // Shown by the keys while the analysis ran: the first card takes them once it is there.
+    FocusSpot::homeWhenHeld(this);
 }
 
 QWidget* CleanupView::buildEmpty(QWidget* parent) {

@@ -67,6 +67,8 @@ class FocusReasonNote : public QObject {
 public:
     using QObject::QObject;
 
+    bool keysLast() const { return lastInputWasKey_; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         // Every event of the main thread passes here, calls posted from the pools among them.
@@ -99,6 +101,16 @@ protected:
             }
             return false;
         case QEvent::MouseButtonPress:
+            // A click on the control that holds the keys, or inside it, takes its ring away
+            // as a click that gives it the keys does.
+            if (QWidget* focus = QApplication::focusWidget();
+                focus && watched->isWidgetType() &&
+                (focus == watched || focus->isAncestorOf(static_cast<QWidget*>(watched)))) {
+                note(focus, false);
+                focus->update();
+            }
+            lastInputWasKey_ = false;
+            return false;
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::TouchBegin:
@@ -146,15 +158,25 @@ private:
     QPointer<QWidget> keyWindow_;
 };
 
+QPointer<FocusReasonNote>& followingNote() {
+    static QPointer<FocusReasonNote> note;
+    return note;
+}
+
 } // namespace
 
 void FocusRing::followFocusChanges() {
-    static QPointer<FocusReasonNote> note;
+    QPointer<FocusReasonNote>& note = followingNote();
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || (note && note->parent() == app))
         return;
     note = new FocusReasonNote(app);
     app->installEventFilter(note);
+}
+
+bool FocusRing::keysLast() {
+    const QPointer<FocusReasonNote>& note = followingNote();
+    return note && note->keysLast();
 }
 
 double contrastRatio(const QColor& a, const QColor& b) {
@@ -176,7 +198,11 @@ void FocusRing::restore(QWidget* widget, bool keyboard) {
 }
 
 bool FocusRing::shows(const QWidget* widget) {
-    return widget && widget->hasFocus() && widget->property(kKeyboardProperty).toBool();
+    return widget && widget->hasFocus() && cameByKeys(widget);
+}
+
+bool FocusRing::cameByKeys(const QWidget* widget) {
+    return widget && widget->property(kKeyboardProperty).toBool();
 }
 
 QColor FocusRing::color(ColorScheme scheme, const QColor& behind) {

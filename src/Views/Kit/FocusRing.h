@@ -31,6 +31,8 @@ public:
 
     // Whether `widget` holds the focus and the keyboard put it there.
     static bool shows(const QWidget* widget);
+    // Whether the keyboard put the focus on `widget` the last time it took it.
+    static bool cameByKeys(const QWidget* widget);
     // The widget property that says so, for style sheets: a selector of
     // `:focus[sorvekKeyboardFocus="true"]` draws the ring of a control styled by one.
     static constexpr const char* kKeyboardFocusProperty = "sorvekKeyboardFocus";
@@ -38,6 +40,9 @@ public:
     // its ring; once per application, before the first focus change. The application's style
     // does it.
     static void followFocusChanges();
+    // Whether the last input was a key rather than a click or a touch: a screen shown by it
+    // gives its home stop the ring.
+    static bool keysLast();
     // Gives `widget` the focus as a window gives it back on its return: with the ring when
     // `keyboard`, else without. In a window that is not active, it takes the focus (and shows
     // the ring) once the window is.

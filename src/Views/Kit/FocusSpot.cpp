@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char* kKeyProperty = "sorvekFocusKey";
 constexpr const char* kNoStandInProperty = "sorvekNoStandIn";
+constexpr const char* kHomeProperty = "sorvekHomeStop";
 // Enough neighbours to step over a removed card and its lines.
 constexpr size_t kNeighbours = 24;
 
@@ -116,6 +117,36 @@ void FocusSpot::setNoStandIn(QWidget* widget) {
     widget->setProperty(kNoStandInProperty, true);
 }
 
+void FocusSpot::setHome(QWidget* stop) {
+    stop->setProperty(kHomeProperty, true);
+}
+
+QWidget* FocusSpot::home(const QWidget* part) {
+    if (!part)
+        return nullptr;
+    // A screen on its way out is hidden first: only the one shown answers.
+    const QWidget* window = part->window();
+    for (QWidget* w : part->findChildren<QWidget*>())
+        if (w->property(kHomeProperty).toBool() && presentIn(w, window) && w->isEnabled())
+            return w;
+    return nullptr;
+}
+
+bool FocusSpot::goHome(QWidget* part, bool keyboard) {
+    if (!part)
+        return false;
+    QWidget* stop = home(part);
+    if (stop)
+        showPending(stop, stop->window());
+    FocusRing::restore(stop ? stop : part, keyboard);
+    return stop;
+}
+
+void FocusSpot::homeWhenHeld(QWidget* part) {
+    if (part && part->window()->focusWidget() == part && home(part))
+        goHome(part, FocusRing::cameByKeys(part));
+}
+
 void FocusSpot::setKey(QWidget* widget, const QString& key) {
     widget->setProperty(kKeyProperty, key);
 }
@@ -129,7 +160,7 @@ FocusSpot FocusSpot::of(const QWidget* window) {
         return spot;
     spot.focus_ = pathOf(focus, window);
     // Noted when it took the focus, kept while its window is in the background.
-    spot.keyboard_ = focus->property(FocusRing::kKeyboardFocusProperty).toBool();
+    spot.keyboard_ = FocusRing::cameByKeys(focus);
 
     std::vector<const QWidget*> line; // the focus's ancestors, the window first
     for (const QWidget* at = focus; at; at = at->isWindow() ? nullptr : at->parentWidget())

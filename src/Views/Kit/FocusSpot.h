@@ -35,6 +35,20 @@ public:
     // a focused control that went away, so a Return meant for that one turns nothing on.
     static void setNoStandIn(QWidget* widget);
 
+    // Names `stop` its screen's home stop: its main list, or on a receipt its primary action.
+    // The keys go there when the screen is shown by the keys or comes back, and when the
+    // focused widget goes away, never to the window's first stop.
+    static void setHome(QWidget* stop);
+    // The home stop shown and enabled in `part` (a screen, or the window that shows it); null
+    // where it names none or it cannot take the keys now.
+    static QWidget* home(const QWidget* part);
+    // Gives the keys to the home stop of `part`, with the ring when `keyboard`. Where it names
+    // none, or its home cannot take them now (an action disabled while it runs), `part` holds
+    // them itself rather than the window's first stop. True when the home stop took them.
+    static bool goHome(QWidget* part, bool keyboard);
+    // Where `part` holds the keys itself, gives them to its home stop once that can take them.
+    static void homeWhenHeld(QWidget* part);
+
     // While it lives, a part is built again: when the focus was inside the part and the
     // rebuild took it away (hid or replaced the focused widget), it comes back at the end.
     class Keeper;

@@ -178,6 +178,14 @@ void LargeFileList::contextMenuEvent(QContextMenuEvent* event) {
         row->popUpContextMenu(row->mapToGlobal(QPoint(LargeFileRow::kInset, row->height() / 2)));
 }
 
+void LargeFileList::focusInEvent(QFocusEvent* event) {
+    // Taken by the keys (Tab, a screen shown by them) with no row current: the first becomes
+    // current, so Space and Return act at once. A click makes its own row current.
+    if (event->reason() != Qt::MouseFocusReason && !files_.empty() && !listsSelection())
+        callbacks_.moveFocus(1);
+    QAbstractScrollArea::focusInEvent(event);
+}
+
 void LargeFileList::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Up:

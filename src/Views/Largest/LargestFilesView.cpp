@@ -5,6 +5,7 @@
 #include "ViewModels/SorvekModel.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/DoubleClickGuard.h"
+#include "Views/Kit/FocusSpot.h"
 #include "Views/Kit/PaddedPushButton.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/SorvekButton.h"
@@ -266,6 +267,7 @@ QWidget* LargestFilesView::buildContent(bool scrolls) {
         fromList(Follow::stay, [&] { model_.toggleLargeFile(n); });
     };
     list_ = new LargeFileList(scrolls, std::move(callbacks), content_);
+    FocusSpot::setHome(list_);
     content_->addWidget(list_);
     if (!scrolls)
         content_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -468,6 +470,8 @@ void LargestFilesView::refresh() {
     if (status.isEmpty()) {
         list_->setFiles(files);
         content_->setCurrentWidget(list_);
+        // Shown by the keys while the files were counted: the list takes them now.
+        FocusSpot::homeWhenHeld(this);
     } else {
         list_->setFiles({});
         statusSymbolName_ = symbol;

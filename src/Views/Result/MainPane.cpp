@@ -106,6 +106,7 @@ void MainPane::syncTreemap() {
         }
         if (!treemap_) {
             treemap_ = new DiskTreemap(subject, area_);
+            FocusSpot::setHome(treemap_);
             areaLayout_->addWidget(treemap_);
             connect(treemap_, &DiskTreemap::onEnter, this, &MainPane::enter);
             connect(treemap_, &DiskTreemap::onSelect, this, &MainPane::select);

@@ -2,6 +2,8 @@
 
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "Views/Kit/FocusRing.h"
+#include "Views/Kit/FocusSpot.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/WindowGeometry.h"
 #include "Views/Result/FoldedItemsSheet.h"
@@ -133,8 +135,7 @@ ResultScreen::ResultScreen(Inputs inputs, QWidget* parent)
         if (inputs_.onViewCleanup)
             inputs_.onViewCleanup();
     });
-    connect(panel_, &SearchResultsPanel::open, this,
-            [this](const NodeRef& n) { call(inputs_.onOpenHit, n); });
+    connect(panel_, &SearchResultsPanel::open, this, &ResultScreen::openHit);
     sync(true);
 }
 
@@ -191,7 +192,13 @@ void ResultScreen::submitSearch() {
     if (hits.empty())
         return;
     const size_t index = std::min(size_t(std::max(highlightedHit_, 0)), hits.size() - 1);
-    call(inputs_.onOpenHit, hits[index].node);
+    openHit(hits[index].node);
+}
+
+void ResultScreen::openHit(const NodeRef& node) {
+    call(inputs_.onOpenHit, node);
+    // The keys follow the hit to where it is shown, out of the emptied search field.
+    FocusSpot::goHome(this, FocusRing::keysLast());
 }
 
 void ResultScreen::moveSearch(int step) {

@@ -106,6 +106,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Shows a search hit where it lies, and gives the keys to what shows it.
+    void openHit(const NodeRef& node);
     void sync(bool first);
     void placePanel();
     void call(const NodeAction& action, const NodeRef& node) const {

@@ -3,6 +3,7 @@
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/FocusRing.h"
+#include "Views/Kit/FocusSpot.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/SystemFont.h"
 #include "Views/Result/SymbolButton.h"
@@ -102,7 +103,8 @@ bool ResultSearchField::eventFilter(QObject* watched, QEvent* event) {
                 entry_->setText(QString());
                 edit(QString());
             }
-            entry_->clearFocus();
+            // Back to the screen's home stop, where the keys show.
+            FocusSpot::goHome(window(), true);
             return true;
         default:
             break;

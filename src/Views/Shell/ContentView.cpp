@@ -309,6 +309,13 @@ void ContentView::refresh() {
     // Only a page whose route changed is replaced; the old one may be the sender of this
     // change (onboarding's finish), so it leaves later.
     if (!hasRoute_ || next != route_ || !page_) {
+        // In a shown window, the keys in the page that goes, or nowhere, go to the new page's
+        // home stop; a control of the toolbar the user went to keeps them. A window shown
+        // for the first time leaves them to the window system.
+        QWidget* focus = window()->focusWidget();
+        const bool homeward =
+            isVisible() && (!focus || focus == window() || (page_ && page_->isAncestorOf(focus)));
+        const bool keyboard = FocusRing::keysLast() || FocusRing::cameByKeys(focus);
         if (page_) {
             page_->hide();
             pageHolder_->layout()->removeWidget(page_);
@@ -324,6 +331,8 @@ void ContentView::refresh() {
             page_->setProperty("route", QString::fromLatin1(routeName(next)));
             pageHolder_->layout()->addWidget(page_);
             page_->show();
+            if (homeward)
+                FocusSpot::goHome(page_, keyboard);
         }
     }
     const bool framed = isFramed(route_);
@@ -333,6 +342,19 @@ void ContentView::refresh() {
     refreshToolbar();
     if (toast_)
         toast_->raise();
+}
+
+bool ContentView::focusNextPrevChild(bool next) {
+    // Qt moves the keys on from a focused control that was hidden or disabled, to the window's
+    // next stop (the toolbar's first button): they go to the page's home stop instead. Also
+    // behind a confirmation, where the window's focus is not the application's.
+    QWidget* focus = window()->focusWidget();
+    if (focus && isAncestorOf(focus) && (!focus->isVisible() || !focus->isEnabled()) && page_ &&
+        page_->isVisible()) {
+        FocusSpot::goHome(page_, FocusRing::cameByKeys(focus));
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 void ContentView::showNewSizeUnit() {
@@ -419,6 +441,13 @@ void ContentView::dropEvent(QDropEvent* e) {
 
 void ContentView::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
+    // Shown again after the window was closed into the tray (not back from the minimised
+    // state, which the window system reports): the keys go to the page's home stop.
+    if (shownBefore_ && !e->spontaneous()) {
+        const QWidget* focus = window()->focusWidget();
+        FocusSpot::goHome(page_, FocusRing::keysLast() || FocusRing::cameByKeys(focus));
+    }
+    shownBefore_ = true;
     if (!firstTaskPending_)
         return;
     firstTaskPending_ = false;
@@ -438,6 +467,15 @@ void ContentView::paintEvent(QPaintEvent*) {
 bool ContentView::event(QEvent* e) {
     if (e->type() == QEvent::ApplicationPaletteChange || e->type() == QEvent::StyleChange)
         refreshToolbar();
+    // Back to a window whose focused control went while it was in the background (behind a
+    // confirmation): Qt would give the keys to its first stop.
+    if (e->type() == QEvent::WindowActivate && page_ && page_->isVisible()) {
+        const QWidget* focus = window()->focusWidget();
+        if (activatedBefore_ &&
+            (!focus || focus == window() || !focus->isVisible() || !focus->isEnabled()))
+            FocusSpot::goHome(page_, FocusRing::keysLast());
+        activatedBefore_ = true;
+    }
     return QWidget::event(e);
 }
 

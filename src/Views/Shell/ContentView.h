@@ -68,6 +68,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     bool event(QEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildToolbar();
@@ -83,6 +84,8 @@ private:
     SorvekModel& model_;
     bool onboarded_ = false;
     bool firstTaskPending_ = true;
+    bool shownBefore_ = false;
+    bool activatedBefore_ = false;
     Route route_ = Route::start;
     bool hasRoute_ = false;
 

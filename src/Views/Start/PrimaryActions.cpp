@@ -2,6 +2,7 @@
 
 #include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
+#include "Views/Kit/FocusSpot.h"
 #include "Views/Kit/SystemFont.h"
 #include "Views/Start/DropStrip.h"
 #include "Views/Start/PrimaryActionButton.h"
@@ -29,6 +30,8 @@ PrimaryActions::PrimaryActions(SorvekModel& model, QWidget* parent)
     folderButton_ = new PrimaryActionButton(QStringLiteral("folder"), 14, L("选择文件夹…"),
                                             SystemFont::make(13, QFont::DemiBold), false);
     folderButton_->setToolTip(L("打开文件夹… (⌘O)").toHtmlEscaped());
+    // The start page's home stop: the disk's button would scan the whole disk on a Return.
+    FocusSpot::setHome(folderButton_);
     buttons->addWidget(folderButton_);
     buttons->addStretch(1);
     column->addLayout(buttons);

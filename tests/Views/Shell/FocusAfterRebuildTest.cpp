@@ -55,23 +55,6 @@ protected:
         root = test::loadMoviesAndDocs(*model);
     }
 
-    void showMain() {
-        ASSERT_TRUE(showExposed(*main, {1100, 760}));
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-    }
-
-    // Tabs round the main window until `is` picks the focused widget.
-    QWidget* tabTo(const std::function<bool(QWidget*)>& is) {
-        for (int i = 0; i < 60; ++i) {
-            QWidget* from = QApplication::focusWidget();
-            QTest::keyClick(from ? from : main, Qt::Key_Tab);
-            if (QWidget* now = QApplication::focusWidget(); now && is(now))
-                return now;
-        }
-        return nullptr;
-    }
-
     GeneralSettings* general() {
         if (QWidget* settings = shownWindowNamed(QStringLiteral("SettingsWindow")))
             for (QWidget* w : settings->findChildren<QWidget*>())
@@ -104,7 +87,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     }
 
-    MainWindow* main = nullptr;
     SorvekModel* model = nullptr;
     NodeRef root;
 };
@@ -142,14 +124,15 @@ TEST_P(FocusAfterRebuildTest, ACardsItemLineKeepsTheRingThroughAChangeOfAppearan
     };
     ASSERT_TRUE(waitUntil([&] { return cardOf(); }, 5000));
     CleanupCard* card = cardOf();
-    ASSERT_EQ(tabTo([&](QWidget* w) { return w == card->summaryArea(); }), card->summaryArea());
+    ASSERT_EQ(tabInMainTo([&](QWidget* w) { return w == card->summaryArea(); }),
+              card->summaryArea());
     QTest::keyClick(card->summaryArea(), Qt::Key_Return);
     ASSERT_TRUE(card->isExpanded());
     FoldPanel* fold = card->itemFold();
     ASSERT_TRUE(waitUntil([&] { return !fold->isMoving() && fold->level() == 1; }, 5000));
     ASSERT_EQ(card->rows().size(), 3u);
     QPointer<QWidget> line = card->rows()[1]->mainRow();
-    ASSERT_EQ(tabTo([&](QWidget* w) { return w == line; }), line.data());
+    ASSERT_EQ(tabInMainTo([&](QWidget* w) { return w == line; }), line.data());
     ASSERT_TRUE(FocusRing::shows(line));
     const std::string path = card->rows()[1]->item().node->path();
 
@@ -269,8 +252,8 @@ TEST_P(FocusAfterRebuildTest, ALargestFilesRowKeepsTheFocusThroughThreeLanguageS
             return view && view->isVisible() ? view->list() : nullptr;
         };
         ASSERT_TRUE(waitUntil([&] { return list() && list()->files().size() == 4; }, 5000));
-        ASSERT_TRUE(tabTo([&](QWidget* w) { return w == list(); }));
-        QTest::keyClick(list(), Qt::Key_Down);
+        ASSERT_TRUE(tabInMainTo([&](QWidget* w) { return w == list(); }));
+        // Tab made the first row current.
         QTest::keyClick(list(), Qt::Key_Down);
         const std::vector<NodeRef> files = list()->files();
         ASSERT_EQ(model->selection(), files[1]);

@@ -4,12 +4,16 @@
 #include "Models/Pref.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/Motion.h"
+#include "Views/Shell/MainWindow.h"
 
 #include "Models/TempLayout.h"
+#include "support/ShownWindow.h"
 
 #include <QApplication>
 #include <QStyle>
+#include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace sorvek::test {
@@ -43,6 +47,24 @@ protected:
         delegate = std::make_unique<AppDelegate>();
         delegate->applicationDidFinishLaunching(nullptr);
         delegate->showMainWindow();
+        main = delegate->mainWindow();
+    }
+    // The main window shown and exposed at a size every screen fits, with the keys.
+    void showMain() {
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(showExposed(*main, {1100, 760}));
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    }
+    // Tabs round the main window until `is` picks the focused widget; answers it, or null.
+    QWidget* tabInMainTo(const std::function<bool(QWidget*)>& is) {
+        for (int i = 0; i < 60; ++i) {
+            QWidget* from = QApplication::focusWidget();
+            QTest::keyClick(from ? from : main, Qt::Key_Tab);
+            if (QWidget* now = QApplication::focusWidget(); now && is(now))
+                return now;
+        }
+        return nullptr;
     }
     static QWidget* shownWindowNamed(const QString& name) {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -55,6 +77,7 @@ protected:
     QFont savedFont;
     QString savedStyle;
     std::unique_ptr<AppDelegate> delegate;
+    MainWindow* main = nullptr;
 };
 
 } // namespace sorvek::test
