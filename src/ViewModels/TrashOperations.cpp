@@ -550,6 +550,29 @@ TrashOperations::Whereabouts TrashOperations::whereabouts(const TrashedItem& ite
     return same ? Whereabouts::restored : Whereabouts::gone;
 }
 
+bool TrashOperations::backAsScanned(const TrashedItem& item) {
+    const TrashRequest& snapshot = item.request;
+    if (snapshot.isSymlink || item.originalPath.empty() || !snapshot.modificationDate)
+        return false;
+    const Entry at = openEntry(item.originalPath);
+    if (!at.folder)
+        return false;
+    const auto now = FileIdentity::of(at.folder.get(), at.name.c_str());
+    if (!now || now->isSymlink() || now->isDirectory() != snapshot.isDirectory || now->inode == 0)
+        return false;
+    const bool moved =
+        snapshot.arrived
+            ? now->inode == snapshot.arrived->inode && now->device == snapshot.arrived->device
+            : now->inode == snapshot.fileID && snapshot.device && *snapshot.device == now->device;
+    if (!moved || !now->modificationNs ||
+        *now->modificationNs != unixNanoseconds(*snapshot.modificationDate))
+        return false;
+    if (!now->isDirectory())
+        return currentSize(*now) == snapshot.size;
+    return snapshot.arrived &&
+           EntrySize::allocatedBytes(at.folder.get(), at.name) == snapshot.arrived->bytes;
+}
+
 void TrashOperations::setDeletionLockPatienceForTesting(std::chrono::milliseconds patience) {
     deletionLockPatienceMs() = patience.count();
 }
