@@ -187,6 +187,8 @@ TrashEntry entryOf(const FileIdentity& id) {
     entry.isSymlink = id.isSymlink();
     entry.birthNs = id.birthNs;
     entry.changeNs = id.changeNs;
+    if (!id.isDirectory())
+        entry.logicalSize = id.logicalSize;
     return entry;
 }
 
@@ -567,10 +569,13 @@ bool TrashOperations::backAsScanned(const TrashedItem& item) {
     if (!moved || !now->modificationNs ||
         *now->modificationNs != unixNanoseconds(*snapshot.modificationDate))
         return false;
+    if (!snapshot.arrived)
+        return !now->isDirectory() && currentSize(*now) == snapshot.size;
+    // Sizes as the move measured them: a file's length (its blocks may still be settling after
+    // a write), a folder's files.
     if (!now->isDirectory())
-        return currentSize(*now) == snapshot.size;
-    return snapshot.arrived &&
-           EntrySize::allocatedBytes(at.folder.get(), at.name) == snapshot.arrived->bytes;
+        return snapshot.arrived->logicalSize && now->logicalSize == snapshot.arrived->logicalSize;
+    return EntrySize::allocatedBytes(at.folder.get(), at.name) == snapshot.arrived->bytes;
 }
 
 void TrashOperations::setDeletionLockPatienceForTesting(std::chrono::milliseconds patience) {
