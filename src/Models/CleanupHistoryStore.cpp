@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace sorvek {
 
 namespace {
@@ -33,6 +35,13 @@ CleanupHistory CleanupHistoryStore::record(int64_t freed, Date now) {
         history.totalFreedBytes = wrappingAdd(history.totalFreedBytes, freed);
         history.cleanupCount = wrappingAdd(history.cleanupCount, 1);
         history.lastCleanupDate = now;
+    });
+}
+
+CleanupHistory CleanupHistoryStore::putBack(int64_t bytes) {
+    return historyStore().update([=](CleanupHistory& history) {
+        history.totalFreedBytes =
+            std::max<int64_t>(history.totalFreedBytes - std::max<int64_t>(bytes, 0), 0);
     });
 }
 

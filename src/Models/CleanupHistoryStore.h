@@ -17,6 +17,9 @@ public:
     static CleanupHistory load();
     // One finished cleanup that moved `freed` bytes to the Trash.
     static CleanupHistory record(int64_t freed, Date now = dateNow());
+    // Items of a recorded cleanup found back where they came from: `bytes` were not cleaned
+    // after all. The count and the date stay.
+    static CleanupHistory putBack(int64_t bytes);
 
     // Waits until the changes are on disk, at most `bound`; true when none is left unsaved.
     static bool flush(std::optional<std::chrono::milliseconds> bound = std::nullopt);

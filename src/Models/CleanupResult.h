@@ -55,8 +55,9 @@ struct CleanupResult {
 
     // Marks trashedItems[index] as gone from the Trash, for `reason`. One `restored` (back where
     // it came from) was put back, not cleaned: it leaves the moved bytes, items and files and its
-    // detail row's figures. The "after" estimate stays what the cleanup left in the scanned
-    // tree, the figure the result shows until a rescan. False when it was already marked.
+    // detail row's figures. The "after" estimate follows the scanned tree, which gets the item
+    // back only where it is found as the scan saw it (the model's part). False when it was
+    // already marked.
     bool markLeftTrash(size_t index, LocalText reason, bool restored);
     // The trashed items known to be back where they came from.
     int64_t itemsPutBack() const;

@@ -76,6 +76,8 @@ public:
     std::span<FileNode* const> children() const { return {children_, childCount_}; }
     size_t childCount() const { return childCount_; }
     FileNode* parent() const { return (flags_ & kDetached) ? nullptr : up_; }
+    // The parent a node had until removeFromParent took it out; none while it is in the tree.
+    FileNode* formerParent() const { return (flags_ & kDetached) ? up_ : nullptr; }
 
     // Absolute path as bytes; a child of "/" gets one slash, never two.
     std::string path() const;

@@ -11,7 +11,9 @@ namespace {
 
 constexpr size_t kMaxChunk = 4 * 1024 * 1024;
 
-size_t alignUp(size_t n, size_t a) { return (n + a - 1) & ~(a - 1); }
+size_t alignUp(size_t n, size_t a) {
+    return (n + a - 1) & ~(a - 1);
+}
 
 } // namespace
 
@@ -48,7 +50,9 @@ FileTree::Arena& FileTree::newArena(size_t firstChunk) {
 
 namespace {
 
-size_t nodeBytes(size_t nameLen) { return sizeof(FileNode) + nameLen; }
+size_t nodeBytes(size_t nameLen) {
+    return sizeof(FileNode) + nameLen;
+}
 
 } // namespace
 
@@ -93,6 +97,28 @@ FileNode** FileTree::allocateChildren(Arena& arena, size_t count) {
     if (count == 0)
         return nullptr;
     return static_cast<FileNode**>(arena.allocate(count * sizeof(FileNode*), alignof(FileNode*)));
+}
+
+bool FileTree::putBack(FileNode& node) {
+    FileNode* parent = node.formerParent();
+    FileTree* tree = owning(parent);
+    if (!parent || !tree)
+        return false;
+    // A new array from the tree: the parent's own may have no room left.
+    const size_t count = parent->childCount_;
+    Arena& arena = tree->newArena((count + 1) * sizeof(FileNode*) + alignof(FileNode*));
+    FileNode** children = allocateChildren(arena, count + 1);
+    FileNode* const* from = parent->children_;
+    const auto at = std::find_if(
+        from, from + count, [&](const FileNode* sibling) { return sibling->size_ < node.size_; });
+    FileNode** end = std::copy(from, at, children);
+    *end++ = &node;
+    std::copy(at, from + count, end);
+    parent->setChildren(children, uint32_t(count + 1));
+    node.setParent(parent);
+    for (FileNode* a = parent; a; a = a->parent())
+        a->size_ += node.size_;
+    return true;
 }
 
 const FileTree::AbsoluteRecord* FileTree::absoluteRecord(const FileNode* node) {

@@ -47,6 +47,10 @@ public:
     static FileNode* makeChild(Arena& arena, FileNode* folder, std::string_view name,
                                bool isDirectory, int64_t size, int64_t mtimeNs, uint64_t fileID);
     static FileNode** allocateChildren(Arena& arena, size_t count);
+    // Puts a node that removeFromParent took out back among its former parent's children (before
+    // the first smaller sibling) and adds its size to every ancestor again. Run inside the tree's
+    // writer. False when the node is in the tree, or has no former parent.
+    static bool putBack(FileNode& node);
 
     static constexpr int64_t kNoDate = INT64_MIN;
 

@@ -18,6 +18,8 @@ struct TrashEntry {
     // What arrived, measured then: the blocks of its files (each once; a link counts nothing).
     // An item may have grown since the scan: this is what the move really took away.
     int64_t bytes = 0;
+    // A file's length then: unlike its blocks, it changes only with what it holds.
+    std::optional<int64_t> logicalSize;
 
     bool operator==(const TrashEntry&) const = default;
 };

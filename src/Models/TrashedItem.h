@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/FileNode.h"
 #include "Models/TrashRequest.h"
 #include "Utilities/LocalText.h"
 
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sorvek {
 
@@ -29,6 +31,9 @@ struct TrashedItem {
     // It left the Trash for where it came from (restored): put back, not a failure, and no
     // longer counted as cleaned.
     bool restored = false;
+    // The nodes its move took out of the scanned tree: put back where they were when it is
+    // found restored as the scan saw it.
+    std::vector<NodeRef> removedNodes;
 };
 
 } // namespace sorvek

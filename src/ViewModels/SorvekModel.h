@@ -21,6 +21,7 @@
 #include "ViewModels/CachedResult.h"
 #include "ViewModels/SkippedVolume.h"
 #include "ViewModels/TrashNotice.h"
+#include "ViewModels/TrashOperations.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -650,6 +651,9 @@ private:
     // `removed`, once at `path`, left the disk: the held results of other scans lose it too (a
     // result inside it goes), and every held result's size is what it now holds.
     void removeFromHeldResults(const FileNode& removed, const std::string& path);
+    // The held results' sizes follow their roots' after a change of a tree.
+    static bool followRootSizes(CachedResults& cache);
+    void followHeldResultSizes();
 
     // ---- Derived-data internals (SorvekModelDerived.cpp) -------------------------------------
 
@@ -674,12 +678,20 @@ private:
     // Files below a node (folders not counted; an aggregate counts what it stands for).
     static int64_t descendantFileCount(const FileNode& node);
     void removeFromTree(const NodeRef& node);
+    // Puts back the nodes a cleanup took out of the tree on screen for an item found back where
+    // it came from as the scan saw it; answers what that gives back to the "after" figure, or
+    // nothing when no node went back.
+    std::optional<int64_t> returnToTree(const TrashedItem& item);
     bool confirmTrash(const NodeRef& node);
     void finishSingleTrash(TrashOutcome outcome, int token);
     void showTrashNotice(const QString& name, int64_t size);
     // Looks where the receipt's items are on a pool and marks those that left the Trash; then,
     // when `thenAsk`, asks about the permanent deletion of the rest.
     void lookInTrash(bool thenAsk);
+    // Takes a look's findings (by position in the receipt's trashed items) into the receipt,
+    // the cleaned totals and the tree.
+    void takeWhereabouts(const std::vector<TrashOperations::Whereabouts>& places,
+                         const std::vector<bool>& asScanned);
     void askPermanentDeletion();
     // The snapshot a job's item is checked against before its move.
     TrashRequest requestFor(const CleanupJob& job) const;

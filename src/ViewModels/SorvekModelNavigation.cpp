@@ -123,12 +123,25 @@ void SorvekModel::removeFromHeldResults(const FileNode& removed, const std::stri
                 (!twin->fileID() || !removed.fileID() || twin->fileID() == removed.fileID()))
                 TreeAccess::write([&] { return detach(*twin); });
         }
-        if (e.size != e.root->size()) {
+    }
+    changed |= followRootSizes(cache);
+    if (changed)
+        setResultCache(std::move(cache));
+}
+
+bool SorvekModel::followRootSizes(CachedResults& cache) {
+    bool changed = false;
+    for (CachedResult& e : cache)
+        if (e.root && e.size != e.root->size()) {
             e.size = e.root->size();
             changed = true;
         }
-    }
-    if (changed)
+    return changed;
+}
+
+void SorvekModel::followHeldResultSizes() {
+    CachedResults cache = resultCache_;
+    if (followRootSizes(cache))
         setResultCache(std::move(cache));
 }
 

@@ -2,6 +2,8 @@
 
 #include "Models/AppLeftovers.h"
 #include "Models/CancellationFlag.h"
+#include "Models/CleanupHistoryStore.h"
+#include "Models/FileTree.h"
 #include "Models/IdentityCheck.h"
 #include "Models/Pref.h"
 #include "Models/TrashOutcome.h"
@@ -325,8 +327,9 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
     UuidSet ids = selectedItemIDs_;
 
     // Items left out because job `at` covers them leave with it: out of the selection, and out
-    // of the tree when a leftover (which touches no node) took their folder along.
-    auto takeCovered = [&](size_t at, bool moved) {
+    // of the tree (noted in `removed`, when given) when a leftover (which touches no node) took
+    // their folder along.
+    auto takeCovered = [&](size_t at, bool moved, NodeList* removed) {
         for (const auto& [coverer, item] : covered) {
             if (coverer != at)
                 continue;
@@ -335,6 +338,8 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
                 if (moved)
                     removedBytes += freedBytes(*item.node);
                 removeFromTree(item.node);
+                if (removed)
+                    removed->push_back(item.node);
             }
         }
     };
@@ -360,6 +365,7 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
             ++detail->items;
             const int64_t filesBefore = fileCount;
             std::optional<size_t> tracked;
+            NodeList removed;
             if (!outcome.note.isEmpty()) {
                 // Moved, but it stays in the Trash for good: listed with why, never deleted.
                 failures.push_back({QUuid::createUuid(), jobName(job), jobPath(job), outcome.note});
@@ -382,15 +388,18 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
                 removedBytes += freedBytes(*node);
                 // A link is one entry, whatever it points to.
                 fileCount += node->isSymlink() ? 1 : descendantFileCount(*node);
+                if (node->parent())
+                    removed.push_back(node);
                 removeFromTree(node);
                 ids.erase(job.item.id);
             }
             // Behind a moved link nothing moved: it only leaves the tree with the link.
-            takeCovered(i, !isLink(job));
+            takeCovered(i, !isLink(job), &removed);
             if (tracked) {
                 TrashedItem& item = trashedItems[*tracked];
                 item.movedBytes = size;
                 item.fileCount = fileCount - filesBefore;
+                item.removedNodes = std::move(removed);
             }
             break;
         }
@@ -402,7 +411,7 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
                 removeFromTree(node);
                 ids.erase(job.item.id);
             }
-            takeCovered(i, false);
+            takeCovered(i, false, nullptr);
             break;
         case TrashOutcome::replaced:
             if (!job.leftover) {
@@ -549,6 +558,25 @@ void SorvekModel::removeFromTree(const NodeRef& node) {
     if (selection_ && inRemoved(selection_))
         setSelection(!focus_ || isAttached(formerParent, focus_.get()) ? parentRef : focus_);
     setTreeVersion(treeVersion_ + 1);
+}
+
+std::optional<int64_t> SorvekModel::returnToTree(const TrashedItem& item) {
+    std::optional<int64_t> returned;
+    for (const NodeRef& node : item.removedNodes) {
+        // Only into the tree on screen, under the folder it left, where that still stands.
+        FileNode* parent = node ? node->formerParent() : nullptr;
+        if (!parent || !root_ || !isAttached(parent, root_.get()) ||
+            !TreeAccess::write([&] { return FileTree::putBack(*node); }))
+            continue;
+        returned = returned.value_or(0) + freedBytes(*node);
+        // Put back by hand: a new analysis lists it again, unticked.
+        cleanupChoices_[node->path()] = false;
+    }
+    if (!returned)
+        return std::nullopt;
+    followHeldResultSizes();
+    setTreeVersion(treeVersion_ + 1);
+    return returned;
 }
 
 // ---- Single moves -----------------------------------------------------------------------------
@@ -755,32 +783,64 @@ void SorvekModel::lookInTrash(bool thenAsk) {
     const std::vector<TrashedItem> items = lastCleanupResult_->trashedItems;
     QPointer<SorvekModel> self(this);
     pools_->run(JobPools::Priority::userInitiated, [self, receiptID, items, thenAsk] {
-        std::vector<TrashOperations::Whereabouts> places;
+        using Whereabouts = TrashOperations::Whereabouts;
+        std::vector<Whereabouts> places;
+        std::vector<bool> asScanned; // restored as the scan saw it
         places.reserve(items.size());
-        for (const TrashedItem& item : items)
-            places.push_back(item.leftTrash ? TrashOperations::Whereabouts::gone
+        asScanned.reserve(items.size());
+        for (const TrashedItem& item : items) {
+            places.push_back(item.leftTrash ? Whereabouts::gone
                                             : TrashOperations::whereabouts(item));
-        postToMain(self, [receiptID, items, places, thenAsk](SorvekModel& model) {
+            asScanned.push_back(places.back() == Whereabouts::restored &&
+                                TrashOperations::backAsScanned(item));
+        }
+        postToMain(self, [receiptID, items, places, asScanned, thenAsk](SorvekModel& model) {
             if (thenAsk)
                 model.deletionLookPending_ = false;
             // Only the same list of the same receipt, and never under a running deletion.
             const OptionalCleanupResult& current = model.lastCleanupResult_;
             if (current && current->id == receiptID && !current->isPermanentDeletionRunning() &&
-                sameItems(current->trashedItems, items)) {
-                CleanupResult receipt = *current;
-                bool changed = false;
-                for (size_t i = 0; i < places.size(); ++i)
-                    if (places[i] != TrashOperations::Whereabouts::inTrash)
-                        changed |= receipt.markLeftTrash(
-                            i, TrashOperations::goneFromTrash(),
-                            places[i] == TrashOperations::Whereabouts::restored);
-                if (changed)
-                    model.setLastCleanupResult(std::move(receipt));
-            }
+                sameItems(current->trashedItems, items))
+                model.takeWhereabouts(places, asScanned);
             if (thenAsk)
                 model.askPermanentDeletion();
         });
     });
+}
+
+void SorvekModel::takeWhereabouts(const std::vector<TrashOperations::Whereabouts>& places,
+                                  const std::vector<bool>& asScanned) {
+    CleanupResult receipt = *lastCleanupResult_;
+    bool changed = false;
+    bool returned = false;
+    int64_t putBack = 0;
+    for (size_t i = 0; i < places.size(); ++i) {
+        const bool restored = places[i] == TrashOperations::Whereabouts::restored;
+        if (places[i] == TrashOperations::Whereabouts::inTrash ||
+            !receipt.markLeftTrash(i, TrashOperations::goneFromTrash(), restored))
+            continue;
+        changed = true;
+        if (!restored)
+            continue;
+        // Put back, not cleaned: out of the cleaned totals; and back in the tree, with what the
+        // cleanup took from the "after" figure, where it is found as the scan saw it.
+        putBack += receipt.trashedItems[i].movedBytes;
+        if (i < asScanned.size() && asScanned[i])
+            if (auto bytes = returnToTree(receipt.trashedItems[i])) {
+                receipt.usedAfter = std::min(receipt.usedAfter + *bytes, receipt.usedBefore);
+                returned = true;
+            }
+    }
+    if (!changed)
+        return;
+    if (putBack > 0)
+        setCleanupHistory(CleanupHistoryStore::putBack(putBack));
+    setLastCleanupResult(std::move(receipt));
+    if (returned) {
+        analyzeCleanup();
+        refreshCategoryBreakdown();
+        refreshLargestFiles();
+    }
 }
 
 void SorvekModel::askPermanentDeletion() {

@@ -187,6 +187,8 @@ TrashEntry entryOf(const FileIdentity& id) {
     entry.isSymlink = id.isSymlink();
     entry.birthNs = id.birthNs;
     entry.changeNs = id.changeNs;
+    if (!id.isDirectory())
+        entry.logicalSize = id.logicalSize;
     return entry;
 }
 
@@ -548,6 +550,32 @@ TrashOperations::Whereabouts TrashOperations::whereabouts(const TrashedItem& ite
                   back->isSymlink() == inTrash.arrived->isSymlink
             : back->inode == inTrash.fileID && (!inTrash.device || *inTrash.device == back->device);
     return same ? Whereabouts::restored : Whereabouts::gone;
+}
+
+bool TrashOperations::backAsScanned(const TrashedItem& item) {
+    const TrashRequest& snapshot = item.request;
+    if (snapshot.isSymlink || item.originalPath.empty() || !snapshot.modificationDate)
+        return false;
+    const Entry at = openEntry(item.originalPath);
+    if (!at.folder)
+        return false;
+    const auto now = FileIdentity::of(at.folder.get(), at.name.c_str());
+    if (!now || now->isSymlink() || now->isDirectory() != snapshot.isDirectory || now->inode == 0)
+        return false;
+    const bool moved =
+        snapshot.arrived
+            ? now->inode == snapshot.arrived->inode && now->device == snapshot.arrived->device
+            : now->inode == snapshot.fileID && snapshot.device && *snapshot.device == now->device;
+    if (!moved || !now->modificationNs ||
+        *now->modificationNs != unixNanoseconds(*snapshot.modificationDate))
+        return false;
+    if (!snapshot.arrived)
+        return !now->isDirectory() && currentSize(*now) == snapshot.size;
+    // Sizes as the move measured them: a file's length (its blocks may still be settling after
+    // a write), a folder's files.
+    if (!now->isDirectory())
+        return snapshot.arrived->logicalSize && now->logicalSize == snapshot.arrived->logicalSize;
+    return EntrySize::allocatedBytes(at.folder.get(), at.name) == snapshot.arrived->bytes;
 }
 
 void TrashOperations::setDeletionLockPatienceForTesting(std::chrono::milliseconds patience) {

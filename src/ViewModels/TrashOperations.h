@@ -47,6 +47,11 @@ public:
     // (restored), or gone from both.
     enum class Whereabouts { inTrash, restored, gone };
     static Whereabouts whereabouts(const TrashedItem& item);
+    // Whether an item found restored stands at its original place as the scan saw it: the
+    // object that was moved (device and inode), of the same kind, with the scanned modification
+    // time and the size its move measured (a file's length, a folder's files). Only then do the
+    // scan's figures for it hold again. A link never does: its figures were its target's.
+    static bool backAsScanned(const TrashedItem& item);
     // Why an item is no longer at its place in the Trash.
     static LocalText goneFromTrash();
 

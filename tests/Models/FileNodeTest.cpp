@@ -11,9 +11,12 @@ TEST(FileNodeTest, LowercaseExtension) {
         const char* name;
         const char* extension;
     } cases[] = {
-        {"photo.JPG", "jpg"}, {"archive.tar.gz", "gz"}, {".bashrc", ""},   {"..hidden", ""},
-        {"...", ""},          {"Makefile", ""},         {"trailing.", ""}, {".a.b", "b"},
-        {"a..b", "b"},        {"", ""},                 {"x.ÄPFEL", "äpfel"},
+        {"photo.JPG", "jpg"}, {"archive.tar.gz", "gz"},
+        {".bashrc", ""},      {"..hidden", ""},
+        {"...", ""},          {"Makefile", ""},
+        {"trailing.", ""},    {".a.b", "b"},
+        {"a..b", "b"},        {"", ""},
+        {"x.ÄPFEL", "äpfel"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FileNode::lowercaseExtension(c.name), c.extension) << c.name;
@@ -85,6 +88,22 @@ TEST(FileNodeTest, ChildrenGetTheirParentAndRemovalShrinksAncestors) {
     EXPECT_EQ(d->size(), 0);
     EXPECT_TRUE(d->children().empty());
     EXPECT_EQ(r->size(), 5);
+
+    // Put back: under the parent it had, before its first smaller sibling, its size added to
+    // every ancestor again; once only, and never a node that is in the tree.
+    EXPECT_EQ(b->formerParent(), d.get());
+    ASSERT_TRUE(FileTree::putBack(*b));
+    ASSERT_TRUE(FileTree::putBack(*a));
+    EXPECT_FALSE(FileTree::putBack(*a));
+    EXPECT_FALSE(FileTree::putBack(*c));
+    EXPECT_EQ(a->parent(), d.get());
+    EXPECT_EQ(a->formerParent(), nullptr);
+    ASSERT_EQ(d->childCount(), 2u);
+    EXPECT_EQ(d->children()[0], a.get());
+    EXPECT_EQ(d->children()[1], b.get());
+    EXPECT_EQ(d->size(), 50);
+    EXPECT_EQ(r->size(), 55);
+    EXPECT_EQ(r->children()[0], d.get());
 }
 
 TEST(FileNodeTest, AdoptedChildrenOutliveTheirOwnHandles) {

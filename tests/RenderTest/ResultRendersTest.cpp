@@ -72,6 +72,9 @@ TEST(ResultRendersTest, ScreensAreWrittenAtTheirSizeInTheirScheme) {
     test::TempDir dir;
     using C = StorageCategory;
     using Regions = std::vector<std::vector<std::string>>;
+    const QStringList regionClasses = {QStringLiteral("sorvek::ResultToolbar"),
+                                       QStringLiteral("sorvek::ResultSidebar"),
+                                       QStringLiteral("sorvek::MainPane")};
     const Regions overview = {{"Macintosh HD", "6 个项目", "搜索 (⌘F)"},
                               {"本层子项", "应用程序", "128 GB", "分类"},
                               {"空间概览", "347", "GB", "已用 · 165 GB 可用"}};
@@ -81,9 +84,10 @@ TEST(ResultRendersTest, ScreensAreWrittenAtTheirSizeInTheirScheme) {
         const char* file;
         std::function<int(const QString&)> run;
         bool dark;
-        // Toolbar, sidebar and main pane: each region's texts are drawn in this order. Regions
-        // side by side do not overlap, so the order between them is Qt's stacking, not the
-        // screen's; what lies over another (the hit list over the main pane) shares its region.
+        // Toolbar, sidebar and main pane (regionClasses): each region's texts are drawn there, in
+        // this order. Regions side by side do not overlap, so the order between them is Qt's
+        // stacking, not the screen's; what lies over another (the hit list over the main pane)
+        // shares its region.
         Regions texts;
         std::vector<StorageCategory> bar; // the capacity bar's first segments
         std::function<void(const QImage&)> alsoShows;
@@ -115,6 +119,7 @@ TEST(ResultRendersTest, ScreensAreWrittenAtTheirSizeInTheirScheme) {
          [](const QString& o) { return RenderTest::runSearchPanel(o, false); },
          false,
          {{"mo"},
+          {},
           {"329.2", "GB", "已用 · 189 GB 可用", "婚礼.mov", "/Users/brask/Movies/wedding.mov",
            "18 GB", "node_modules", "/Users/brask/Code/web-app/node_modules", "6.3 GB",
            "旅行 2024.mov", "/Users/brask/Movies/trip.mov", "22 GB"}},
@@ -142,7 +147,7 @@ TEST(ResultRendersTest, ScreensAreWrittenAtTheirSizeInTheirScheme) {
     for (const Mode& m : modes) {
         SCOPED_TRACE(m.file);
         const QString out = QString::fromStdString(dir / m.file);
-        test::PaintedTexts painted;
+        test::PaintedTexts painted(regionClasses);
         testing::internal::CaptureStdout();
         EXPECT_EQ(m.run(out), 0);
         const std::string printed = testing::internal::GetCapturedStdout();
@@ -153,8 +158,10 @@ TEST(ResultRendersTest, ScreensAreWrittenAtTheirSizeInTheirScheme) {
         const QColor panel =
             Palette::panel.resolve(m.dark ? ColorScheme::dark : ColorScheme::light);
         EXPECT_EQ(image.pixelColor(2355, 1715).name(), panel.name());
-        for (const std::vector<std::string>& region : m.texts)
-            EXPECT_EQ(painted.inOrder(region), region);
+        ASSERT_EQ(m.texts.size(), size_t(regionClasses.size()));
+        for (qsizetype i = 0; i < regionClasses.size(); ++i)
+            EXPECT_EQ(painted.inOrder(m.texts[size_t(i)], regionClasses[i]), m.texts[size_t(i)])
+                << regionClasses[i].toStdString();
         EXPECT_EQ(capacityBarColours(image, m.bar.size()), categoryColours(m.bar));
         m.alsoShows(image);
         images[m.file] = image;

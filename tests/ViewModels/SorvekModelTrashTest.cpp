@@ -1082,9 +1082,10 @@ TEST_F(SorvekModelTrashTest, PermanentDeletionRemovesExactlyThisCleanupsItems) {
     EXPECT_FALSE(model->lastCleanupResult()->hasAttemptedPermanentDeletion);
     EXPECT_TRUE(model->lastCleanupResult()->trashedItems[0].leftTrash);
     EXPECT_TRUE(model->lastCleanupResult()->trashedItems[0].restored);
-    // The estimate stays what the cleanup left in the scanned tree, as the result shows it.
-    EXPECT_EQ(model->lastCleanupResult()->usedAfter, usedAfter);
-    EXPECT_EQ(model->root()->size(), usedAfter);
+    // Put back as it was scanned: back in the tree, and in the estimate that follows it.
+    EXPECT_EQ(model->lastCleanupResult()->usedAfter, usedAfter + aNode->size());
+    EXPECT_EQ(model->root()->size(), usedAfter + aNode->size());
+    EXPECT_EQ(aNode->parent(), model->root().get());
 
     // Confirmed. While it runs, closing the receipt and a second deletion are refused.
     ASSERT_TRUE(askDeletion());

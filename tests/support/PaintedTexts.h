@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
+#include <QWidget>
 
 #include <string>
 #include <vector>
@@ -16,10 +17,15 @@
 namespace sorvek::test {
 
 // While alive, records the texts of the labels, buttons, pickers and fields that are drawn, in the
-// order they are drawn: what a render shows, not what hidden widgets hold.
+// order they are drawn: what a render shows, not what hidden widgets hold. Given the classes of
+// a screen's regions, it also records where each text was drawn: the region whose area in the
+// window holds the middle of the widget that drew it (a panel over another region shares it).
 class PaintedTexts : public QObject {
 public:
-    PaintedTexts() { QCoreApplication::instance()->installEventFilter(this); }
+    explicit PaintedTexts(QStringList regionClasses = {})
+        : regionClasses_(std::move(regionClasses)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
     ~PaintedTexts() override { QCoreApplication::instance()->removeEventFilter(this); }
     PaintedTexts(const PaintedTexts&) = delete;
     PaintedTexts& operator=(const PaintedTexts&) = delete;
@@ -33,14 +39,20 @@ public:
     }
     // Those of `expected` that were drawn in this order (others may come between): equal to
     // `expected` when all were.
-    std::vector<std::string> inOrder(const std::vector<std::string>& expected) const {
+    // With a region (one of the classes given), only the texts drawn in it count.
+    std::vector<std::string> inOrder(const std::vector<std::string>& expected,
+                                     const QString& region = {}) const {
         std::vector<std::string> found;
         qsizetype at = 0;
-        for (const std::string& text : expected)
-            if (const qsizetype i = texts_.indexOf(QString::fromStdString(text), at); i >= 0) {
-                found.push_back(text);
-                at = i + 1;
-            }
+        for (const std::string& text : expected) {
+            const QString wanted = QString::fromStdString(text);
+            for (qsizetype i = at; i < texts_.size(); ++i)
+                if (texts_[i] == wanted && (region.isEmpty() || regions_[i] == region)) {
+                    found.push_back(text);
+                    at = i + 1;
+                    break;
+                }
+        }
         return found;
     }
 
@@ -64,11 +76,26 @@ private:
             text = field->text().isEmpty() ? field->placeholderText() : field->text();
         else if (auto* elided = qobject_cast<MiddleElidedLabel*>(object))
             text = elided->text();
-        if (!text.isEmpty())
-            texts_ << text;
+        if (text.isEmpty())
+            return;
+        texts_ << text;
+        regions_ << regionOf(static_cast<QWidget*>(object));
     }
 
+    QString regionOf(const QWidget* widget) const {
+        const QWidget* window = widget->window();
+        const QPoint middle = widget->mapTo(window, widget->rect().center());
+        for (const QString& name : regionClasses_)
+            for (const QWidget* region : window->findChildren<QWidget*>())
+                if (region->inherits(name.toLatin1().constData()) && region->isVisibleTo(window) &&
+                    QRect(region->mapTo(window, QPoint()), region->size()).contains(middle))
+                    return name;
+        return {};
+    }
+
+    QStringList regionClasses_;
     QStringList texts_;
+    QStringList regions_; // beside texts_: where each was drawn, empty where no region holds it
 };
 
 } // namespace sorvek::test

@@ -33,6 +33,21 @@ int64_t thresholdUnitBytes() {
     return Pref::currentSizeUnit() == SizeUnit::binary ? int64_t(1) << 30 : 1'000'000'000;
 }
 
+// The threshold the alert checks (`bytes`: files of at least that many are reported), as the
+// label states it: in the unit, rounded up to a hundredth. Every file larger than the figure
+// shown is then reported; what lies between the threshold and the figure is less than a
+// hundredth of the unit.
+QString thresholdFigure(int64_t bytes, int64_t unit) {
+    const auto hundredths = int64_t((__int128(bytes) * 100 + unit - 1) / unit);
+    QString text = QString::number(hundredths / 100);
+    if (const int64_t fraction = hundredths % 100; fraction != 0) {
+        text += u'.' + QString::number(fraction).rightJustified(2, u'0');
+        if (text.endsWith(u'0'))
+            text.chop(1);
+    }
+    return text;
+}
+
 } // namespace
 
 CleanupSettings::CleanupSettings(SorvekModel& model, QWidget* parent)
@@ -143,7 +158,9 @@ void CleanupSettings::reload() {
         threshold_->setValue(int(std::clamp<int64_t>(units, 1, 50)));
     }
     const QString unitName = unit == 1'000'000'000 ? QStringLiteral("GB") : QStringLiteral("GiB");
-    thresholdText_->setText(QStringLiteral("> %1 %2").arg(qlonglong(units)).arg(unitName));
+    // The slider stops at whole units; the label says what is checked.
+    thresholdText_->setText(QStringLiteral("> %1 %2").arg(
+        thresholdFigure(Pref::largeFileThresholdBytes(), unit), unitName));
     scaleStart_->setText(QStringLiteral("1 ") + unitName);
     scaleEnd_->setText(QStringLiteral("50 ") + unitName);
     setAvailable(thresholdBlock_, alert);

@@ -1,12 +1,15 @@
 // From a scanned home to the Trash and out of it again, through the two cleanup screens.
+#include "Models/CleanupHistoryStore.h"
 #include "Platform/PlatformLayout.h"
 #include "Views/Cleanup/BeforeAfterBars.h"
 #include "Views/Cleanup/CleanupCard.h"
+#include "Views/Cleanup/CleanupSidebar.h"
 #include "Views/Cleanup/CleanupSuccessView.h"
 #include "Views/Cleanup/CleanupView.h"
 #include "Views/Cleanup/DetailsReceipt.h"
 #include "Views/Cleanup/FailuresList.h"
 #include "Views/Cleanup/SuccessSidebar.h"
+#include "Views/Kit/Palette.h"
 #include "Views/Kit/SymbolView.h"
 #include "Views/Kit/ToneLabel.h"
 #include "Views/Shell/StatusBar.h"
@@ -21,7 +24,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -358,10 +364,13 @@ TEST_F(CleanupEndToEndTest, ACardTitleCountsWhatItListsAfterAnIgnore) {
 
 // Items restored from the Trash by hand after the cleanup: the question before a deletion for
 // good and the receipt's check marks count only what is still in the Trash. The model looks
-// before it asks, and again when the receipt is shown. What the receipt says is left in the
-// folder stays the figure the status bar shows for the scanned folder: one figure until a
-// rescan.
-TEST_F(CleanupEndToEndTest, ItemsRestoredByHandAreNoLongerCountedAsInTheTrash) {
+// before it asks, and again when the receipt is shown. What is put back as the scan saw it is
+// back in the folder's figures, without a rescan: the tree, the status bar, the receipt's
+// "after" row and the sidebar's "left in this folder" all agree with the disk. Put back, it
+// was not cleaned: the cleaned totals let it go, in the model, the store and both sidebars.
+// One changed since it was put back is not the scanned item: its node stays out until a rescan,
+// and the figures still agree with one another.
+TEST_F(CleanupEndToEndTest, ItemsRestoredByHandReturnToTheFiguresAndLeaveTheCleanedTotals) {
     const char* const names[] = {"first.bin", "second.bin", "third.bin"};
     const int sizes[] = {40000, 30000, 20000};
     std::vector<std::string> fixture{tmp.writeFile("data/keep.txt", std::string(5000, 'k'))};
@@ -371,6 +380,7 @@ TEST_F(CleanupEndToEndTest, ItemsRestoredByHandAreNoLongerCountedAsInTheTrash) {
     fixture.push_back(tmp / "data");
     scanStartAfter(fixture);
     ASSERT_TRUE(scanToEnd(tmp / "data"));
+    const int64_t scannedTotal = model->root()->size();
     // One group each, so each has its own row in the receipt.
     const char* const groups[] = {"第一组", "第二组", "第三组"};
     std::vector<CleanupSuggestion> suggestions;
@@ -398,24 +408,60 @@ TEST_F(CleanupEndToEndTest, ItemsRestoredByHandAreNoLongerCountedAsInTheTrash) {
     ASSERT_TRUE(waitUntil([&] { return !model->isCleaning() && model->lastCleanupResult(); }));
     ASSERT_EQ(model->lastCleanupResult()->trashedItems.size(), 3u);
     const int64_t after = model->lastCleanupResult()->usedAfter;
+    ASSERT_EQ(after, scanned["keep.txt"]);
+    std::map<std::string, int64_t> moved;
+    for (const TrashedItem& item : model->lastCleanupResult()->trashedItems)
+        moved[item.name.toStdString()] = item.movedBytes;
+    const int64_t cleaned = model->cleanupHistory().totalFreedBytes;
+    ASSERT_EQ(cleaned, moved["first.bin"] + moved["second.bin"] + moved["third.bin"]);
 
     CleanupSuccessView receipt(*model, true);
     ASSERT_TRUE(showExposed(receipt, {1000, 900}));
     StatusBar bar(*model);
+    CleanupSidebar cleanupSidebar(*model, Palette::success, Palette::caution);
     auto ticked = [&] { return tickedGroups(receipt, {groups[0], groups[1], groups[2]}); };
-    // Whether the "after" row, the sidebar's "left in this folder" and the status bar all show
-    // this figure.
-    auto showsAfter = [&](int64_t bytes) {
+    // Every figure of what the folder holds and of what was cleaned, as shown, with what it
+    // should be; empty when all agree.
+    auto misfigures = [&](int64_t left, int64_t cleanedTotal) {
         QCoreApplication::processEvents();
         bar.refresh();
-        const QString figure = Formatting::bytes(bytes);
-        return labelsOf(receipt.findChild<BeforeAfterBars*>()).contains(figure) &&
-               labelsOf(receipt.findChild<SuccessSidebar*>())
-                   .contains(Lf("本目录移除后约 %@", {figure})) &&
-               bar.shownTexts().contains(figure);
+        QStringList wrong;
+        const QString figure = Formatting::bytes(left);
+        if (model->root()->size() != left)
+            wrong << QStringLiteral("tree %1").arg(model->root()->size());
+        if (model->resultCache().empty() || model->resultCache().front().size != left)
+            wrong << QStringLiteral("held result");
+        const QStringList bars = labelsOf(receipt.findChild<BeforeAfterBars*>());
+        if (!bars.contains(figure))
+            wrong << QStringLiteral("bars ") + bars.join(u'|');
+        const QStringList side = labelsOf(receipt.findChild<SuccessSidebar*>());
+        if (!side.contains(Lf("本目录移除后约 %@", {figure})))
+            wrong << QStringLiteral("left in folder ") + side.join(u'|');
+        if (!bar.shownTexts().contains(figure))
+            wrong << QStringLiteral("status bar ") + bar.shownTexts().join(u'|');
+        if (model->cleanupHistory().totalFreedBytes != cleanedTotal)
+            wrong << QStringLiteral("history %1").arg(model->cleanupHistory().totalFreedBytes);
+        if (!side.contains(Lf("已清理 %@", {Formatting::bytes(cleanedTotal)})))
+            wrong << QStringLiteral("cleaned ") + side.join(u'|');
+        const QString total =
+            cleanupSidebar.findChild<ToneLabel*>(QStringLiteral("historyTotal"))->text();
+        if (total != Lf("累计移到废纸篓 %@", {Formatting::bytes(cleanedTotal)}))
+            wrong << total;
+        return wrong.join(QStringLiteral("; ")).toStdString();
+    };
+    // What the folder's files take on disk now, as a rescan would count them.
+    auto onDisk = [&] {
+        int64_t bytes = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(tmp / "data")) {
+            struct stat st {};
+            if (::lstat(entry.path().c_str(), &st) == 0)
+                bytes += int64_t(st.st_blocks) * 512;
+        }
+        return bytes;
     };
     EXPECT_EQ(ticked(), (QStringList{"第一组", "第三组", "第二组"}));
-    EXPECT_TRUE(showsAfter(after));
+    EXPECT_EQ(misfigures(after, cleaned), "");
+    EXPECT_EQ(onDisk(), after);
 
     restoreByHand(*model->lastCleanupResult(), "first.bin");
     interaction->answers = {1};
@@ -428,7 +474,21 @@ TEST_F(CleanupEndToEndTest, ItemsRestoredByHandAreNoLongerCountedAsInTheTrash) {
     EXPECT_TRUE(waitUntil([&] {
         return ticked() == QStringList{"第三组", "第二组"};
     })) << ticked().join(u'|').toStdString();
-    EXPECT_TRUE(showsAfter(after)) << "the put-back item is not in the result until a rescan";
+    int64_t left = after + scanned["first.bin"];
+    int64_t cleanedNow = cleaned - moved["first.bin"];
+    EXPECT_TRUE(waitUntil([&] { return misfigures(left, cleanedNow).empty(); }))
+        << misfigures(left, cleanedNow);
+    EXPECT_EQ(onDisk(), left);
+    // Back where it was, with its own size, and unticked in the new analysis.
+    auto child = [&](const char* name) -> FileNode* {
+        for (FileNode* node : model->root()->children())
+            if (node->name() == name)
+                return node;
+        return nullptr;
+    };
+    ASSERT_NE(child("first.bin"), nullptr);
+    EXPECT_EQ(child("first.bin")->size(), scanned["first.bin"]);
+    EXPECT_EQ(model->root()->children().front(), child("first.bin")) << "largest first";
     EXPECT_FALSE(model->lastCleanupResult()->hasAttemptedPermanentDeletion);
 
     // Another one restored while the receipt was out of sight: shown again, it counts anew
@@ -438,9 +498,35 @@ TEST_F(CleanupEndToEndTest, ItemsRestoredByHandAreNoLongerCountedAsInTheTrash) {
     receipt.show();
     EXPECT_TRUE(waitUntil([&] { return ticked() == QStringList{"第三组"}; }))
         << ticked().join(u'|').toStdString();
-    EXPECT_TRUE(showsAfter(after));
+    left += scanned["second.bin"];
+    cleanedNow -= moved["second.bin"];
+    EXPECT_TRUE(waitUntil([&] { return misfigures(left, cleanedNow).empty(); }))
+        << misfigures(left, cleanedNow);
+    EXPECT_EQ(onDisk(), left);
     EXPECT_EQ(interaction->alerts.size(), 1u);
     EXPECT_EQ(model->lastCleanupResult()->itemsInTrash(), 1);
+
+    // The last one put back and then written to: put back, not cleaned, but no longer the
+    // scanned file, so the tree (and with it every figure) leaves it out until a rescan.
+    restoreByHand(*model->lastCleanupResult(), "third.bin");
+    {
+        std::ofstream grown(tmp / "data/third.bin", std::ios::app);
+        grown << std::string(50000, 'c');
+    }
+    receipt.hide();
+    receipt.show();
+    cleanedNow -= moved["third.bin"];
+    EXPECT_TRUE(waitUntil([&] { return model->lastCleanupResult()->itemsPutBack() == 3; }));
+    EXPECT_TRUE(waitUntil([&] { return misfigures(left, cleanedNow).empty(); }))
+        << misfigures(left, cleanedNow);
+    EXPECT_EQ(child("third.bin"), nullptr);
+    EXPECT_EQ(model->root()->size(), scannedTotal - scanned["third.bin"]);
+
+    // The cleaned total as the store keeps it on disk.
+    ASSERT_TRUE(CleanupHistoryStore::flush(std::chrono::seconds(10)));
+    CleanupHistoryStore::resetForTesting();
+    EXPECT_EQ(CleanupHistoryStore::load().totalFreedBytes, cleanedNow);
+    EXPECT_EQ(CleanupHistoryStore::load().cleanupCount, 1);
 }
 
 // One of two items of a group restored by hand: it reads as put back, not as cleaned and not

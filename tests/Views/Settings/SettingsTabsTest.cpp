@@ -15,6 +15,7 @@
 #include "Views/Settings/SettingsView.h"
 #include "support/ModelTestKit.h"
 #include "support/ShownWindow.h"
+#include "support/TreeBuilder.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -28,6 +29,8 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -260,29 +263,65 @@ TEST_F(SettingsTabsTest, TheDiskAccessRowHasNothingToCheck) {
 
 // The large-file slider counts whole units of the size unit (truncated), its text and scale
 // name that unit, and what it stores stays gigabytes of 10^9 bytes.
+// Whether the new-large-file alert reports a new file of `size` bytes under a root of its own,
+// with the threshold the preferences hold now, as a finished scan checks it.
+bool alertReports(int64_t size) {
+    static int roots = 0;
+    const std::string root = "/data/alert-" + std::to_string(++roots);
+    auto scanned = [&](bool withFile) {
+        test::TreeBuilder tree(root);
+        if (withFile)
+            tree.file(tree.root(), "new.bin", size);
+        return tree.finish();
+    };
+    int posts = 0;
+    auto post = [&](const QString&, const QString&) { ++posts; };
+    // The first scan of a root only records what it holds.
+    SorvekModel::checkNewLargeFiles(scanned(false), root, Pref::largeFileThresholdBytes(), {},
+                                    post);
+    SorvekModel::checkNewLargeFiles(scanned(true), root, Pref::largeFileThresholdBytes(), {}, post);
+    return posts == 1;
+}
+
+// The slider stops at whole units of the size unit; its label states the threshold the alert
+// checks, rounded up to a hundredth of the unit: a file larger than the figure shown is
+// reported, and a figure a hundredth lower would be untrue (a file above it is not reported).
 TEST_F(SettingsTabsTest, TheLargeFileSliderFollowsTheSizeUnit) {
     CleanupSettings cleanup(*model);
-    const double fiveGiB = 5.0 * 1073741824 / 1e9;
+    constexpr int64_t gib = 1073741824;
+    auto inGB = [](double gibs) { return gibs * double(gib) / 1e9; };
     const struct {
         const char* unit;
         double stored;
         int position;
         const char* text;
-        QStringList scale;
     } cases[] = {
-        {"GB", 5.0, 5, "> 5 GB", {"1 GB", "50 GB"}},
-        {"GiB", 5.0, 4, "> 4 GiB", {"1 GiB", "50 GiB"}}, // 5 GB is 4.66 GiB
-        {"GiB", fiveGiB, 5, "> 5 GiB", {"1 GiB", "50 GiB"}},
-        {"GB", fiveGiB, 5, "> 5 GB", {"1 GB", "50 GB"}},
-        {"GiB", 60.0, 50, "> 55 GiB", {"1 GiB", "50 GiB"}},
+        {"GB", 5.0, 5, "> 5 GB"},          {"GiB", 5.0, 4, "> 4.66 GiB"}, // the default: 4.657 GiB
+        {"GiB", inGB(5), 5, "> 5 GiB"},    {"GB", inGB(5), 5, "> 5.37 GB"},
+        {"GiB", 3.0, 2, "> 2.8 GiB"},      // 2.794 GiB: up, not to the nearer 2.79
+        {"GiB", inGB(15), 15, "> 15 GiB"}, // checked as a byte less
+        {"GB", 12.5, 12, "> 12.5 GB"},     {"GiB", 60.0, 50, "> 55.88 GiB"},
+        {"GB", 1.0, 1, "> 1 GB"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.unit) + " " + std::to_string(c.stored));
         Preferences::setValue(Pref::sizeUnit, QString::fromLatin1(c.unit));
         Pref::setLargeFileThresholdGB(c.stored);
         EXPECT_EQ(cleanup.thresholdSlider()->value(), c.position);
-        EXPECT_EQ(cleanup.thresholdText()->text(), QString::fromLatin1(c.text));
-        EXPECT_EQ(cleanup.thresholdScale(), c.scale);
+        const QString text = cleanup.thresholdText()->text();
+        EXPECT_EQ(text.toStdString(), c.text);
+        EXPECT_EQ(cleanup.thresholdScale(),
+                  (QStringList{QStringLiteral("1 ") + c.unit, QStringLiteral("50 ") + c.unit}));
+
+        // What the label says against what the alert reports.
+        const QStringList parts = text.split(u' ');
+        ASSERT_EQ(parts.size(), 3);
+        const int64_t unit = parts[2] == QStringLiteral("GiB") ? gib : 1'000'000'000;
+        const auto hundredths = int64_t(std::llround(parts[1].toDouble() * 100));
+        const int64_t shown = hundredths * unit / 100;
+        const int64_t lower = (hundredths - 1) * unit / 100;
+        EXPECT_TRUE(alertReports(shown + 1)) << "larger than " << text.toStdString();
+        EXPECT_FALSE(alertReports(lower + 1)) << "a hundredth lower is said too soon";
     }
 
     // Moved while the unit is GiB: whole GiB, kept as gigabytes of 10^9 bytes.
