@@ -1004,13 +1004,13 @@ TrashDirectory* TrashDirectories::forItem(int parentFd, const FileIdentity& item
 }
 
 TrashDirectory* TrashDirectories::holding(std::string_view pathInTrash, std::string* name,
-                                          int* error) {
+                                          int* error, bool checked) {
     std::string_view filesPath, entry;
     if (splitInTrash(pathInTrash, &filesPath, &entry)) {
         for (auto it = open_.begin(); it != open_.end(); ++it) {
             if ((*it)->filesPath() != filesPath)
                 continue;
-            if (!(*it)->stillInPlace()) {
+            if (checked && !(*it)->stillInPlace()) {
                 open_.erase(it);
                 break;
             }

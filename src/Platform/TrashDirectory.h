@@ -148,8 +148,10 @@ public:
     // TrashDirectory::forItem for an item of the batch.
     TrashDirectory* forItem(int parentFd, const FileIdentity& item, int* error,
                             TrashDirectory::Refusal* refusal = nullptr);
-    // TrashDirectory::holding for an entry of the batch.
-    TrashDirectory* holding(std::string_view pathInTrash, std::string* name, int* error);
+    // TrashDirectory::holding for an entry of the batch. Unless `checked`, a Trash kept open
+    // serves without the look at its folders, for a caller that looks where an entry is missing.
+    TrashDirectory* holding(std::string_view pathInTrash, std::string* name, int* error,
+                            bool checked = true);
     // Drops `trash`, which an item's step found changed: the next item opens its Trash afresh.
     void forget(const TrashDirectory* trash);
 

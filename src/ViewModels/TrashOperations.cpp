@@ -560,19 +560,27 @@ TrashOperations::Whereabouts TrashOperations::whereabouts(const TrashedItem& ite
     std::string name;
     int error = 0;
     std::optional<FileIdentity> now;
-    if (TrashDirectory* trashDir = trashes.holding(inTrash.url, &name, &error)) {
-        const int files = trashDir->filesFd();
-        now = FileIdentity::of(files, name.c_str(), &error);
-        if (now) {
-            // As a deletion judges it: only an item found missing has left; one replaced there
-            // is for the deletion to report.
-            IdentityCheck check =
-                inTrash.arrived ? compareArrived(*inTrash.arrived, now) : IdentityCheck::unchanged;
-            if (check == IdentityCheck::unchanged && !(inTrash.arrived && now->isSymlink()))
-                check = compare(inTrash, now, targetIfLink(files, name, now));
-            if (check != IdentityCheck::missing)
-                return Whereabouts::inTrash;
+    // A look changes nothing: a Trash kept open is looked at again only where the entry is not
+    // found in it.
+    TrashDirectory* trashDir = trashes.holding(inTrash.url, &name, &error, false);
+    if (trashDir) {
+        now = FileIdentity::of(trashDir->filesFd(), name.c_str(), &error);
+        if (!now && !trashDir->stillInPlace()) {
+            trashes.forget(trashDir);
+            trashDir = trashes.holding(inTrash.url, &name, &error);
+            if (trashDir)
+                now = FileIdentity::of(trashDir->filesFd(), name.c_str(), &error);
         }
+    }
+    if (trashDir && now) {
+        // As a deletion judges it: only an item found missing has left; one replaced there is
+        // for the deletion to report.
+        IdentityCheck check =
+            inTrash.arrived ? compareArrived(*inTrash.arrived, now) : IdentityCheck::unchanged;
+        if (check == IdentityCheck::unchanged && !(inTrash.arrived && now->isSymlink()))
+            check = compare(inTrash, now, targetIfLink(trashDir->filesFd(), name, now));
+        if (check != IdentityCheck::missing)
+            return Whereabouts::inTrash;
     }
     if (!now && !isGoneFromTrash(error))
         return Whereabouts::inTrash; // nothing can be told: where it was put

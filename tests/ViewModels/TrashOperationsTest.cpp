@@ -629,8 +629,8 @@ TEST(TrashOperations, PermanentDeletionRemovesExactlyTheGivenItems) {
 
 // A batch opens each Trash once and keeps it while its folders stay where their paths say: a
 // Trash changed between two items (removed, moved away, its files/ moved away, its info/ removed)
-// is opened again, so the next item goes, record and all, where its path names, and a deletion
-// batch finds it there.
+// is opened again, so the next item goes, record and all, where its path names, and a look and a
+// deletion batch find it there.
 TEST(TrashOperations, ABatchOpensTheTrashAgainWhereItChanged) {
     struct Case {
         const char* what;
@@ -673,7 +673,12 @@ TEST(TrashOperations, ABatchOpensTheTrashAgainWhereItChanged) {
         r.url = *moved.url;
         r.arrived = moved.arrived;
         TrashOperations::DeletionBatch deletions;
+        TrashDirectories looks;
         EXPECT_TRUE(deletions.remove(r).isDeleted());
+        TrashedItem item;
+        item.request = inTrash;
+        item.originalPath = c2;
+        EXPECT_EQ(TrashOperations::whereabouts(item, looks), TrashOperations::Whereabouts::inTrash);
         const std::string old = home.trash() + ".before";
         ASSERT_EQ(::rename(home.trash().c_str(), old.c_str()), 0);
         home.dir().makeDir("home/.local/share/Trash/files");
@@ -682,6 +687,7 @@ TEST(TrashOperations, ABatchOpensTheTrashAgainWhereItChanged) {
         ASSERT_EQ(::rename((old + "/info/c.txt.trashinfo").c_str(),
                            (home.trash() + "/info/c.txt.trashinfo").c_str()),
                   0);
+        EXPECT_EQ(TrashOperations::whereabouts(item, looks), TrashOperations::Whereabouts::inTrash);
         const PermanentDeletionOutcome deleted = deletions.remove(inTrash);
         EXPECT_TRUE(deleted.isDeleted()) << deleted.reason.text().toStdString();
         EXPECT_EQ(namesIn(home.trash() + "/files"), std::vector<std::string>());
