@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # run-trash-bench.sh - times Sorvek's move to the Trash and its deletion for good against
 # `trash-put` and `trash-empty` (trash-cli) on the same kind of corpus, in one run, and checks
-# the figures against the targets: the move at most trash-put's time, the deletion at most 4x
-# trash-empty's.
+# the figures against the targets: the move at least 5x faster than trash-put, the deletion no
+# slower than trash-empty. It also counts the system calls per item of Sorvek's move and
+# deletion, in one more run under strace (not timed): checks made again for every item show
+# there.
 #
 #   bench/run-trash-bench.sh [-n FILES] [-r ROUNDS] [-d WORKDIR] [-s]
 #
@@ -22,7 +24,8 @@
 #   sorvek         build/bench/trash_total: the model's cleanup run of one suggestion holding
 #                  every file, its progress, receipt and tree update (move), then "Delete These
 #                  Items for Good" from the receipt (delete); timed inside the process, from the
-#                  confirmation to the end shown on screen, the scan before it left out
+#                  confirmation to the end shown on screen, the scan before it left out; its
+#                  system calls counted (every thread) over the same parts
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -105,6 +108,25 @@ for r in range(rounds + 1):  # the first round warms up
     updates["move"].append(int(figures["move_progress_updates"]))
     updates["delete"].append(int(figures["delete_progress_updates"]))
 
+# System calls of the model's move and deletion: one more run, traced, cut at the driver's marks.
+clear_trash(); make_corpus()
+trace = os.path.join(home, "strace.txt")
+subprocess.run(["strace", "-f", "-qq", "-o", trace, driver, corpus], check=True,
+               stdout=subprocess.DEVNULL)
+calls = {"move": {}, "delete": {}}
+part = None
+with open(trace, errors="replace") as lines:
+    for line in lines:
+        marked = re.search(r'"/sorvek-bench/(move|delete)-(begin|end)"', line)
+        if marked:
+            part = marked.group(1) if marked.group(2) == "begin" else None
+            continue
+        call = re.match(r"\d+\s+(\w+)\(", line)  # a resumed call was counted where it began
+        if part and call:
+            calls[part][call.group(1)] = calls[part].get(call.group(1), 0) + 1
+os.remove(trace)
+clear_trash()
+
 med = {k: statistics.median(v) for k, v in times.items()}
 load = open("/proc/loadavg").read().split()[0]
 print("\n# Move to the Trash and deletion for good: %d files%s, median of %d rounds "
@@ -115,13 +137,19 @@ for k, v in times.items():
     print("| %s | %.3f | %.3f | %.3f |" % (k, med[k], min(v), max(v)))
 print("\nprogress updates that reached the screen: move %d, delete %d (at most)\n" % (
     max(updates["move"]), max(updates["delete"])))
+for what, counted in calls.items():
+    top = sorted(counted.items(), key=lambda kv: -kv[1])[:8]
+    print("system calls per item, %s: %.1f (%s)" % (
+        what, sum(counted.values()) / files,
+        ", ".join("%s %.1f" % (name, n / files) for name, n in top)))
+print()
 def per_round(a, b): return statistics.median(x / y for x, y in zip(times[a], times[b]))
 move_ratio = per_round("sorvek move", "trash-put")
 delete_ratio = per_round("sorvek delete", "trash-empty")
 checks = [
-    ("move vs trash-put (at most 1x the time)", move_ratio <= 1.0,
+    ("move vs trash-put (at most 0.2x the time)", move_ratio <= 0.2,
      "%.2fx the time (medians %.3f s / %.3f s)" % (move_ratio, med["sorvek move"], med["trash-put"])),
-    ("deletion vs trash-empty (at most 4x the time)", delete_ratio <= 4.0,
+    ("deletion vs trash-empty (at most 1x the time)", delete_ratio <= 1.0,
      "%.2fx the time (medians %.3f s / %.3f s)" % (delete_ratio, med["sorvek delete"],
                                                    med["trash-empty"])),
 ]

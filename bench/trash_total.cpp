@@ -2,7 +2,8 @@
 // exactly as the window does (one cleanup suggestion holding each file, the run with its
 // progress, the receipt, the deletion from the receipt), and prints how long each took, for
 // run-trash-bench.sh to compare with other tools. Uses the Trash of $XDG_DATA_HOME: run it in
-// a private one.
+// a private one. Each timed part begins and ends with a look at a path that names it
+// ("/sorvek-bench/move-begin" ...), so that a system call trace can be cut into the parts.
 //
 //   trash_total [--keep] FOLDER      --keep: move only, leave the items in the Trash
 #include "Models/CleanupSuggestion.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 using namespace sorvek;
 
@@ -31,6 +33,11 @@ public:
 };
 
 using Clock = std::chrono::steady_clock;
+
+// A system call a trace shows with `what` in it, and nothing else does.
+void mark(const char* what) {
+    (void)::access((std::string("/sorvek-bench/") + what).c_str(), F_OK);
+}
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -104,11 +111,13 @@ int main(int argc, char** argv) {
     int progressUpdates = 0;
     QObject::connect(&model, &SorvekModel::cleaningDoneChanged, &app, [&] { ++progressUpdates; });
 
+    mark("move-begin");
     const auto moveStart = Clock::now();
     model.performCleanup();
     if (!runUntil(model, &SorvekModel::isCleaningChanged, [&] { return !model.isCleaning(); }))
         return 1;
     const double moveSeconds = secondsSince(moveStart);
+    mark("move-end");
     const int moveUpdates = progressUpdates;
     const auto& receipt = model.lastCleanupResult();
     const size_t moved = receipt ? receipt->trashedItems.size() : 0;
@@ -122,6 +131,7 @@ int main(int argc, char** argv) {
         return 0;
 
     progressUpdates = 0;
+    mark("delete-begin");
     const auto deleteStart = Clock::now();
     // The model first looks at what is still in the Trash, then asks, then deletes.
     model.permanentlyDeleteTrashedItems();
@@ -129,6 +139,7 @@ int main(int argc, char** argv) {
         !runUntil(model, &SorvekModel::isCleaningChanged, [&] { return !model.isCleaning(); }))
         return 1;
     const double deleteSeconds = secondsSince(deleteStart);
+    mark("delete-end");
     const int64_t deleted = model.lastCleanupResult()->permanentlyDeletedCount;
     std::printf("deleted=%lld delete_s=%.3f delete_progress_updates=%d\n", (long long)deleted,
                 deleteSeconds, progressUpdates);

@@ -55,18 +55,23 @@ private:
 
 int64_t EntrySize::allocatedBytes(int parentFd, const std::string& name) {
     auto entry = FileIdentity::of(parentFd, name.c_str());
-    if (!entry || entry->isSymlink())
+    return entry ? allocatedBytes(parentFd, name, *entry) : 0;
+}
+
+int64_t EntrySize::allocatedBytes(int parentFd, const std::string& name,
+                                  const FileIdentity& entry) {
+    if (entry.isSymlink())
         return 0;
-    Measuring measuring(*entry);
-    if (!entry->isDirectory()) {
-        measuring.add(*entry);
+    Measuring measuring(entry);
+    if (!entry.isDirectory()) {
+        measuring.add(entry);
         return measuring.bytes;
     }
     UniqueFd folder(
         ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     auto opened = folder ? FileIdentity::ofDescriptor(folder.get()) : std::nullopt;
     // A mount on the entry shows another folder: nothing of the entry's own is there to see.
-    if (!opened || !opened->sameObject(*entry) || !opened->sameMount(*entry))
+    if (!opened || !opened->sameObject(entry) || !opened->sameMount(entry))
         return 0;
     // A walk that stops half way (a folder moved meanwhile) counts what it saw.
     DescriptorWalk::walk(folder.get(), *opened, measuring);

@@ -6,6 +6,7 @@
 #include "Platform/MountTable.h"
 #include "Platform/PlatformLayout.h"
 #include "Platform/TrashFolders.h"
+#include "Utilities/SayOnce.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -105,10 +106,11 @@ std::string_view lastOf(std::string_view path) {
 
 // A folder of the Trash's `owner` below `dirFd`, created (0700) when asked and given to the
 // owner at once (a run as the superuser on a user's home makes the user's Trash); never through
-// a link. One that is not the owner's is not this Trash's to use, and one made that could not be
+// a link. One that is not the owner's is not this Trash's to use (`*foreign` is then set, as it
+// is where a link or anything but a folder stands at the name), and one made that could not be
 // given away does not stay.
 UniqueFd openOwnedFolder(int dirFd, const char* name, bool create, const FileOwner::Owner& owner,
-                         FileIdentity* identity, int* error) {
+                         FileIdentity* identity, int* error, bool* foreign = nullptr) {
     if (create) {
         if (::mkdirat(dirFd, name, 0700) == 0) {
             if (owner.uid != ::geteuid() &&
@@ -125,6 +127,8 @@ UniqueFd openOwnedFolder(int dirFd, const char* name, bool create, const FileOwn
     }
     UniqueFd fd(::openat(dirFd, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd) {
+        if (foreign && (errno == ENOTDIR || errno == ELOOP))
+            *foreign = true;
         setError(error, errno);
         return {};
     }
@@ -135,12 +139,25 @@ UniqueFd openOwnedFolder(int dirFd, const char* name, bool create, const FileOwn
         return {};
     }
     if (!id->isDirectory() || id->owner != owner.uid) {
+        if (foreign)
+            *foreign = true;
         setError(error, EACCES);
         return {};
     }
     if (identity)
         *identity = *id;
     return fd;
+}
+
+// Once per folder: every item of a batch, and every batch, would say it again.
+void reportNotTheOwners(const std::string& path, uid_t owner) {
+    sayOnce("Sorvek: " + path + " is not a folder of user " + std::to_string(owner) +
+            " (a link or another's stands there); running as another user, this run moves "
+            "nothing into that Trash");
+}
+
+std::string joined(const std::string& folder, std::string_view name) {
+    return (folder == "/" ? std::string() : folder) + "/" + std::string(name);
 }
 
 // Every missing folder of an absolute path, 0700 as the XDG folders want.
@@ -385,6 +402,18 @@ bool isPlainPath(std::string_view path) {
     }
 }
 
+// The files/ folder of the Trash that directly holds `pathInTrash` (absolute), and the entry's
+// name there; false where the path cannot name such an entry.
+bool splitInTrash(std::string_view pathInTrash, std::string_view* filesPath,
+                  std::string_view* entry) {
+    while (pathInTrash.size() > 1 && pathInTrash.back() == '/')
+        pathInTrash.remove_suffix(1);
+    *entry = lastOf(pathInTrash);
+    *filesPath = parentOf(pathInTrash);
+    return !pathInTrash.empty() && pathInTrash.front() == '/' && !entry->empty() && *entry != "." &&
+           *entry != ".." && lastOf(*filesPath) == "files";
+}
+
 // What stands at an absolute path, the last component not followed; any length.
 std::optional<FileIdentity> identityAt(const std::string& path) {
     const std::string_view name = lastOf(path);
@@ -415,6 +444,25 @@ std::optional<TrashDirectory> TrashDirectory::forItem(int parentFd, const FileId
     };
     if (refusal)
         *refusal = Refusal::none;
+    // For a run on another user's home, a link or another's folder where a folder of the Trash
+    // should be is refused as a way leading to what is not theirs is, and said once.
+    bool forAnother = false;
+    bool foreignPart = false;
+    const auto openPart = [&](int dirFd, const char* name, bool create, FileIdentity* identity,
+                              const std::string& path) {
+        bool foreign = false;
+        UniqueFd fd = openOwnedFolder(dirFd, name, create, trash.owner_, identity, error, &foreign);
+        if (!fd && foreign && forAnother) {
+            reportNotTheOwners(path, trash.owner_.uid);
+            foreignPart = true;
+        }
+        return fd;
+    };
+    const auto failed = [&]() -> std::optional<TrashDirectory> {
+        if (foreignPart)
+            return refuse(Refusal::notTheOwners);
+        return std::nullopt;
+    };
     std::string home = homePath();
     if (auto probe = nearestExisting(home); probe && probe->sameMount(item)) {
         // Made and opened one step at a time: no link swapped in later redirects the Trash.
@@ -434,15 +482,16 @@ std::optional<TrashDirectory> TrashDirectory::forItem(int parentFd, const FileId
             setError(error, errno);
             return std::nullopt;
         }
-        trash.owner_ = homeFolder->heldTo ? FileOwner::Owner{*homeFolder->heldTo, st.st_gid}
-                                          : FileOwner::Owner{::geteuid(), ::getegid()};
-        trash.files_ = openOwnedFolder(homeFd.get(), "files", true, trash.owner_,
-                                       &trash.filesIdentity_, error);
+        forAnother = homeFolder->heldTo.has_value();
+        trash.setOwner(forAnother ? FileOwner::Owner{*homeFolder->heldTo, st.st_gid}
+                                  : FileOwner::Owner{::geteuid(), ::getegid()});
+        trash.files_ =
+            openPart(homeFd.get(), "files", true, &trash.filesIdentity_, joined(home, "files"));
         if (!trash.files_)
-            return std::nullopt;
-        trash.info_ = openOwnedFolder(homeFd.get(), "info", true, trash.owner_, nullptr, error);
+            return failed();
+        trash.info_ = openPart(homeFd.get(), "info", true, nullptr, joined(home, "info"));
         if (!trash.info_)
-            return std::nullopt;
+            return failed();
         trash.filesPath_ = home + "/files";
     } else {
         // Whose top-directory Trash: a run on another user's home uses that user's.
@@ -451,7 +500,7 @@ std::optional<TrashDirectory> TrashDirectory::forItem(int parentFd, const FileId
         const std::optional<FileOwner::Owner> owner = FileOwner::homeOwner(&refused, &why);
         if (!owner)
             return refuse(refusalOf(why));
-        trash.owner_ = *owner;
+        trash.setOwner(*owner);
         // The top directory: the mount point of the item's mount.
         auto table = mounts();
         const MountEntry* mount = nullptr;
@@ -476,36 +525,38 @@ std::optional<TrashDirectory> TrashDirectory::forItem(int parentFd, const FileId
             setError(error, EXDEV);
             return std::nullopt;
         }
-        const bool forAnother = owner->uid != ::geteuid();
+        forAnother = owner->uid != ::geteuid();
         std::string uid = std::to_string(owner->uid);
         UniqueFd userFd;
+        std::string userPath = joined(trash.topdir_, ".Trash/" + uid);
         if (UniqueFd shared = openSharedTrash(topFd.get()))
             userFd = openOwnedFolder(shared.get(), uid.c_str(), true, *owner, nullptr, nullptr);
         if (!userFd) {
             std::string own = ".Trash-" + uid;
+            userPath = joined(trash.topdir_, own);
             // For another user, only on a mount whose top directory is theirs, or in a Trash
             // folder of theirs already there: nowhere that user could not have made it.
             const bool make = !forAnother || top->owner == owner->uid;
-            userFd = openOwnedFolder(topFd.get(), own.c_str(), make, *owner, nullptr, error);
+            userFd = openPart(topFd.get(), own.c_str(), make, nullptr, userPath);
             if (!userFd) {
-                if (!make)
+                if (!make && !foreignPart)
                     return refuse(Refusal::otherMount);
-                return std::nullopt;
+                return failed();
             }
         }
         trash.files_ =
-            openOwnedFolder(userFd.get(), "files", true, *owner, &trash.filesIdentity_, error);
+            openPart(userFd.get(), "files", true, &trash.filesIdentity_, joined(userPath, "files"));
         if (!trash.files_)
-            return std::nullopt;
-        trash.info_ = openOwnedFolder(userFd.get(), "info", true, *owner, nullptr, error);
+            return failed();
+        trash.info_ = openPart(userFd.get(), "info", true, nullptr, joined(userPath, "info"));
         if (!trash.info_)
-            return std::nullopt;
-        auto userPath = pathOf(userFd.get());
-        if (!userPath) {
+            return failed();
+        auto realPath = pathOf(userFd.get());
+        if (!realPath) {
             setError(error, ENOENT);
             return std::nullopt;
         }
-        trash.filesPath_ = *userPath + "/files";
+        trash.filesPath_ = *realPath + "/files";
     }
     if (!trash.filesIdentity_.sameMount(item) || trash.filesIdentity_.device != item.device) {
         setError(error, EXDEV);
@@ -516,12 +567,8 @@ std::optional<TrashDirectory> TrashDirectory::forItem(int parentFd, const FileId
 
 std::optional<TrashDirectory> TrashDirectory::holding(std::string_view pathInTrash,
                                                       std::string* name, int* error) {
-    while (pathInTrash.size() > 1 && pathInTrash.back() == '/')
-        pathInTrash.remove_suffix(1);
-    std::string_view entry = lastOf(pathInTrash);
-    std::string_view filesPath = parentOf(pathInTrash);
-    if (pathInTrash.empty() || pathInTrash.front() != '/' || entry.empty() || entry == "." ||
-        entry == ".." || lastOf(filesPath) != "files") {
+    std::string_view filesPath, entry;
+    if (!splitInTrash(pathInTrash, &filesPath, &entry)) {
         setError(error, EINVAL);
         return std::nullopt;
     }
@@ -532,7 +579,7 @@ std::optional<TrashDirectory> TrashDirectory::holding(std::string_view pathInTra
         setError(error, errno);
         return std::nullopt;
     }
-    trash.owner_ = *owner;
+    trash.setOwner(*owner);
     UniqueFd userFd;
     if (trashPath == homePath()) {
         userFd.reset(::open(trashPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -598,6 +645,24 @@ std::optional<TrashDirectory> TrashDirectory::holding(std::string_view pathInTra
     return trash;
 }
 
+bool TrashDirectory::stillInPlace() const {
+    const auto files = FileIdentity::of(AT_FDCWD, filesPath_.c_str());
+    if (!files || !files->sameObject(filesIdentity_) || !files->sameMount(filesIdentity_))
+        return false;
+    // A removed info/ shows at the next record made in it (ENOENT); one come where there was
+    // none only here.
+    return info_ || !FileIdentity::of(AT_FDCWD, joined(trashPath(), "info").c_str());
+}
+
+std::string TrashDirectory::trashPath() const {
+    return std::string(parentOf(filesPath_));
+}
+
+void TrashDirectory::setOwner(FileOwner::Owner owner) {
+    owner_ = owner;
+    giveAway_ = owner.uid != ::geteuid();
+}
+
 bool TrashDirectory::show(const std::function<bool(const QUrl&)>& open) {
     auto opener = open ? open : [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     if (opener(QUrl(QStringLiteral("trash:///"))))
@@ -623,9 +688,8 @@ std::optional<std::string> TrashDirectory::moveIn(int parentFd, const std::strin
             return std::nullopt;
         }
         // The record is the Trash owner's, like everything else there.
-        bool written =
-            (owner_.uid == ::geteuid() || ::fchown(infoFd.get(), owner_.uid, owner_.gid) == 0) &&
-            writeAll(infoFd.get(), text);
+        bool written = (!giveAway_ || ::fchown(infoFd.get(), owner_.uid, owner_.gid) == 0) &&
+                       writeAll(infoFd.get(), text);
         int writeError = errno;
         if (::close(infoFd.release()) != 0 && written) {
             written = false;
@@ -909,6 +973,53 @@ int TrashDirectory::clearInterruptedMoves() const {
         ++cleared;
     }
     return cleared;
+}
+
+TrashDirectory* TrashDirectories::kept(std::optional<TrashDirectory> opened) {
+    if (!opened)
+        return nullptr;
+    open_.push_back(std::make_unique<TrashDirectory>(std::move(*opened)));
+    return open_.back().get();
+}
+
+void TrashDirectories::forget(const TrashDirectory* trash) {
+    std::erase_if(open_, [&](const auto& held) { return held.get() == trash; });
+}
+
+TrashDirectory* TrashDirectories::forItem(int parentFd, const FileIdentity& item, int* error,
+                                          TrashDirectory::Refusal* refusal) {
+    if (refusal)
+        *refusal = TrashDirectory::Refusal::none;
+    // The Trash forItem would choose: the one on the item's mount and device.
+    for (auto it = open_.begin(); it != open_.end(); ++it) {
+        const FileIdentity& files = (*it)->filesIdentity();
+        if (!files.sameMount(item) || files.device != item.device)
+            continue;
+        if ((*it)->stillInPlace())
+            return it->get();
+        open_.erase(it);
+        break;
+    }
+    return kept(TrashDirectory::forItem(parentFd, item, error, refusal));
+}
+
+TrashDirectory* TrashDirectories::holding(std::string_view pathInTrash, std::string* name,
+                                          int* error, bool checked) {
+    std::string_view filesPath, entry;
+    if (splitInTrash(pathInTrash, &filesPath, &entry)) {
+        for (auto it = open_.begin(); it != open_.end(); ++it) {
+            if ((*it)->filesPath() != filesPath)
+                continue;
+            if (checked && !(*it)->stillInPlace()) {
+                open_.erase(it);
+                break;
+            }
+            if (name)
+                *name = std::string(entry);
+            return it->get();
+        }
+    }
+    return kept(TrashDirectory::holding(pathInTrash, name, error));
 }
 
 } // namespace sorvek

@@ -8,9 +8,11 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sorvek {
 
@@ -75,6 +77,11 @@ public:
     // records cannot be locked. Answers how many entries went.
     int clearInterruptedMoves() const;
 
+    // Whether files/ is still the folder its path names (not removed, moved away or replaced,
+    // nor the Trash above it), and no info/ has come where there was none: a Trash kept open for
+    // a batch of items serves the next one only while it is.
+    bool stillInPlace() const;
+
     int filesFd() const { return files_.get(); }
     int infoFd() const { return info_.get(); } // -1 when the Trash has no info/
     const FileIdentity& filesIdentity() const { return filesIdentity_; }
@@ -120,14 +127,38 @@ private:
     int moveNoReplace(int fromFd, const char* from, int toFd, const char* to,
                       const std::string& trashName, bool inward) const;
     std::optional<std::string> originalPathOf(std::string_view record) const;
+    void setOwner(FileOwner::Owner owner);
+    std::string trashPath() const; // the folder above files/
 
     UniqueFd files_;
     UniqueFd info_;
     // Whose the Trash is: what a move makes in it (records, placeholders) is given to them.
     FileOwner::Owner owner_{};
+    bool giveAway_ = false; // the owner is not this run's user
     FileIdentity filesIdentity_;
     std::string filesPath_;
     std::string topdir_;
+};
+
+// The Trashes one batch of moves or deletions works in, on one thread: each is opened (the way to
+// it checked, its folders made) at the first item that needs it, and serves the later ones while
+// it stays in place (TrashDirectory::stillInPlace); one found changed is opened afresh.
+class TrashDirectories {
+public:
+    // TrashDirectory::forItem for an item of the batch.
+    TrashDirectory* forItem(int parentFd, const FileIdentity& item, int* error,
+                            TrashDirectory::Refusal* refusal = nullptr);
+    // TrashDirectory::holding for an entry of the batch. Unless `checked`, a Trash kept open
+    // serves without the look at its folders, for a caller that looks where an entry is missing.
+    TrashDirectory* holding(std::string_view pathInTrash, std::string* name, int* error,
+                            bool checked = true);
+    // Drops `trash`, which an item's step found changed: the next item opens its Trash afresh.
+    void forget(const TrashDirectory* trash);
+
+private:
+    TrashDirectory* kept(std::optional<TrashDirectory> opened);
+
+    std::vector<std::unique_ptr<TrashDirectory>> open_;
 };
 
 } // namespace sorvek

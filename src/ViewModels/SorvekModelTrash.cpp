@@ -273,8 +273,10 @@ void SorvekModel::startCleanup(std::vector<CleanupJob> jobs, int preFailures) {
         outcomes.reserve(requests.size());
         int64_t moved = 0;
         ProgressPace pace;
+        // One batch: the way to each Trash is checked and its folders opened once.
+        TrashOperations::MoveBatch batch;
         for (size_t i = 0; i < requests.size() && !control->isStopped(); ++i) {
-            outcomes.push_back(trash(requests[i]));
+            outcomes.push_back(batch.trash(requests[i]));
             if (outcomes.back().kind == TrashOutcome::trashed)
                 moved += movedBytes(outcomes.back(), scanned[i]);
             if (pace.due())
@@ -780,21 +782,25 @@ void SorvekModel::lookInTrash(bool thenAsk) {
         deletionLookPending_ = true;
     }
     const QUuid receiptID = lastCleanupResult_->id;
-    const std::vector<TrashedItem> items = lastCleanupResult_->trashedItems;
+    std::vector<TrashedItem> items = lastCleanupResult_->trashedItems;
     QPointer<SorvekModel> self(this);
-    pools_->run(JobPools::Priority::userInitiated, [self, receiptID, items, thenAsk] {
+    // Handed on, not copied again: a receipt may list thousands of items.
+    pools_->run(JobPools::Priority::userInitiated, [self, receiptID, items = std::move(items),
+                                                    thenAsk]() mutable {
         using Whereabouts = TrashOperations::Whereabouts;
         std::vector<Whereabouts> places;
         std::vector<bool> asScanned; // restored as the scan saw it
         places.reserve(items.size());
         asScanned.reserve(items.size());
+        TrashDirectories trashes;
         for (const TrashedItem& item : items) {
             places.push_back(item.leftTrash ? Whereabouts::gone
-                                            : TrashOperations::whereabouts(item));
+                                            : TrashOperations::whereabouts(item, trashes));
             asScanned.push_back(places.back() == Whereabouts::restored &&
                                 TrashOperations::backAsScanned(item));
         }
-        postToMain(self, [receiptID, items, places, asScanned, thenAsk](SorvekModel& model) {
+        postToMain(self, [receiptID, items = std::move(items), places = std::move(places),
+                          asScanned = std::move(asScanned), thenAsk](SorvekModel& model) {
             if (thenAsk)
                 model.deletionLookPending_ = false;
             // Only the same list of the same receipt, and never under a running deletion.
@@ -847,7 +853,7 @@ void SorvekModel::askPermanentDeletion() {
     if (!lastCleanupResult_ || lastCleanupResult_->itemsInTrash() == 0 || isCleaning_)
         return;
     const QUuid receiptID = lastCleanupResult_->id;
-    const std::vector<TrashedItem> items = lastCleanupResult_->trashedItems;
+    std::vector<TrashedItem> items = lastCleanupResult_->trashedItems;
     int64_t total = 0;
     for (const TrashedItem& item : items)
         if (!item.leftTrash)
@@ -883,7 +889,8 @@ void SorvekModel::askPermanentDeletion() {
     auto control = std::make_shared<CleanupJobControl>();
     cleanupJob_ = control;
     QPointer<SorvekModel> self(this);
-    pools_->run(JobPools::Priority::userInitiated, [self, items, receiptID, control] {
+    pools_->run(JobPools::Priority::userInitiated, [self, items = std::move(items), receiptID,
+                                                    control]() mutable {
         std::vector<PermanentDeletionOutcome> outcomes;
         outcomes.reserve(items.size());
         int done = 0;
@@ -908,7 +915,8 @@ void SorvekModel::askPermanentDeletion() {
             }
         }
         control->finish();
-        postToMain(self, [items, receiptID, outcomes, done](SorvekModel& model) {
+        postToMain(self, [items = std::move(items), receiptID, outcomes = std::move(outcomes),
+                          done](SorvekModel& model) {
             model.cleanupJob_.reset();
             model.setCleaningDone(done);
             model.setIsCleaning(false);

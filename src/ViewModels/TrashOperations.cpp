@@ -19,6 +19,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <poll.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -416,6 +417,30 @@ IdentityCheck TrashOperations::verifyIdentity(const TrashRequest& request) {
 }
 
 TrashOutcome TrashOperations::trash(const TrashRequest& request) {
+    return MoveBatch().trash(request);
+}
+
+TrashOperations::MoveBatch::MoveBatch() = default;
+
+TrashOperations::MoveBatch::~MoveBatch() = default;
+
+const TrashFolders& TrashOperations::MoveBatch::trashFolders() {
+    if (mounts_) {
+        pollfd changed{mounts_.get(), POLLPRI, 0};
+        if (::poll(&changed, 1, 0) > 0 && (changed.revents & (POLLPRI | POLLERR)))
+            folders_.reset();
+    } else {
+        // Opened before the table is read, so that no change after the reading goes unseen;
+        // where it cannot be had, nothing tells a change and the table is read for every item.
+        mounts_.reset(::open("/proc/thread-self/mountinfo", O_RDONLY | O_CLOEXEC));
+        folders_.reset();
+    }
+    if (!folders_)
+        folders_ = TrashFolders::current();
+    return *folders_;
+}
+
+TrashOutcome TrashOperations::MoveBatch::trash(const TrashRequest& request) {
     Entry at = openEntry(request.url);
     if (!at.folder)
         return isGone(at.error) ? TrashOutcome::makeMissing()
@@ -451,23 +476,34 @@ TrashOutcome TrashOperations::trash(const TrashRequest& request) {
     if (original.back() != '/')
         original.push_back('/');
     original += at.name;
-    if (TrashFolders::current().holds(original))
+    if (trashFolders().holds(original))
         return TrashOutcome::makeFailed(lookedUp(LKey("这个项目已在废纸篓中。")));
     // A folder would take a mount point inside it along, and a deletion from the Trash could
     // not go through it: such a folder stays, like a mount point.
     if (now->isDirectory() && holdsMountPoint(original))
         return TrashOutcome::makeFailed(lookedUp(LKey("这个文件夹中有挂载点，未移到废纸篓。")));
 
-    TrashDirectory::Refusal refusal = TrashDirectory::Refusal::none;
-    auto trashDir = TrashDirectory::forItem(at.folder.get(), *now, &error, &refusal);
-    if (!trashDir)
-        return TrashOutcome::makeFailed(refusal != TrashDirectory::Refusal::none
-                                            ? describeRefusal(refusal)
-                                            : describeError(error));
-
-    if (beforeMoveHook())
-        beforeMoveHook()();
-    auto trashName = trashDir->moveIn(at.folder.get(), at.name, original, &error);
+    TrashDirectory* trashDir = nullptr;
+    std::optional<std::string> trashName;
+    // A move that finds a folder of the Trash gone while the item still stands goes once more,
+    // to the Trash its path names now.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        TrashDirectory::Refusal refusal = TrashDirectory::Refusal::none;
+        trashDir = trashes_.forItem(at.folder.get(), *now, &error, &refusal);
+        if (!trashDir)
+            return TrashOutcome::makeFailed(refusal != TrashDirectory::Refusal::none
+                                                ? describeRefusal(refusal)
+                                                : describeError(error));
+        if (attempt == 0 && beforeMoveHook())
+            beforeMoveHook()();
+        trashName = trashDir->moveIn(at.folder.get(), at.name, original, &error);
+        if (trashName || !isGone(error))
+            break;
+        const auto still = FileIdentity::of(at.folder.get(), at.name.c_str());
+        if (!still || !still->sameObject(*now))
+            break;
+        trashes_.forget(trashDir);
+    }
     if (!trashName) {
         if (isGone(error)) // vanished between the look and the move
             return TrashOutcome::makeMissing();
@@ -489,8 +525,7 @@ TrashOutcome TrashOperations::trash(const TrashRequest& request) {
     const std::string url = trashDir->filesPath() + "/" + *trashName;
     // What really left: the item may have grown since the scan.
     TrashEntry arrived = entryOf(*moved);
-    arrived.bytes =
-        moved->isSymlink() ? 0 : EntrySize::allocatedBytes(trashDir->filesFd(), *trashName);
+    arrived.bytes = EntrySize::allocatedBytes(trashDir->filesFd(), *trashName, *moved);
     // A mount made between the look and the move came along; the deletion would refuse it,
     // but the user must hear that it lies in the Trash now.
     if (moved->isDirectory() &&
@@ -517,23 +552,37 @@ LocalText TrashOperations::goneFromTrash() {
 }
 
 TrashOperations::Whereabouts TrashOperations::whereabouts(const TrashedItem& item) {
+    TrashDirectories trashes;
+    return whereabouts(item, trashes);
+}
+
+TrashOperations::Whereabouts TrashOperations::whereabouts(const TrashedItem& item,
+                                                          TrashDirectories& trashes) {
     const TrashRequest& inTrash = item.request;
     std::string name;
     int error = 0;
     std::optional<FileIdentity> now;
-    if (auto trashDir = TrashDirectory::holding(inTrash.url, &name, &error)) {
-        const int files = trashDir->filesFd();
-        now = FileIdentity::of(files, name.c_str(), &error);
-        if (now) {
-            // As a deletion judges it: only an item found missing has left; one replaced there
-            // is for the deletion to report.
-            IdentityCheck check =
-                inTrash.arrived ? compareArrived(*inTrash.arrived, now) : IdentityCheck::unchanged;
-            if (check == IdentityCheck::unchanged && !(inTrash.arrived && now->isSymlink()))
-                check = compare(inTrash, now, targetIfLink(files, name, now));
-            if (check != IdentityCheck::missing)
-                return Whereabouts::inTrash;
+    // A look changes nothing: a Trash kept open is looked at again only where the entry is not
+    // found in it.
+    TrashDirectory* trashDir = trashes.holding(inTrash.url, &name, &error, false);
+    if (trashDir) {
+        now = FileIdentity::of(trashDir->filesFd(), name.c_str(), &error);
+        if (!now && !trashDir->stillInPlace()) {
+            trashes.forget(trashDir);
+            trashDir = trashes.holding(inTrash.url, &name, &error);
+            if (trashDir)
+                now = FileIdentity::of(trashDir->filesFd(), name.c_str(), &error);
         }
+    }
+    if (trashDir && now) {
+        // As a deletion judges it: only an item found missing has left; one replaced there is
+        // for the deletion to report.
+        IdentityCheck check =
+            inTrash.arrived ? compareArrived(*inTrash.arrived, now) : IdentityCheck::unchanged;
+        if (check == IdentityCheck::unchanged && !(inTrash.arrived && now->isSymlink()))
+            check = compare(inTrash, now, targetIfLink(trashDir->filesFd(), name, now));
+        if (check != IdentityCheck::missing)
+            return Whereabouts::inTrash;
     }
     if (!now && !isGoneFromTrash(error))
         return Whereabouts::inTrash; // nothing can be told: where it was put
@@ -717,7 +766,7 @@ PermanentDeletionOutcome TrashOperations::permanentlyDelete(const TrashRequest& 
 PermanentDeletionOutcome TrashOperations::DeletionBatch::remove(const TrashRequest& inTrash) {
     std::string name;
     int error = 0;
-    auto trashDir = TrashDirectory::holding(inTrash.url, &name, &error);
+    TrashDirectory* trashDir = trashes_.holding(inTrash.url, &name, &error);
     if (!trashDir) {
         if (error == EINVAL)
             return PermanentDeletionOutcome::makeFailed(

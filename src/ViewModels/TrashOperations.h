@@ -6,6 +6,9 @@
 #include "Models/TrashRequest.h"
 #include "Models/TrashedItem.h"
 #include "Platform/FileIdentity.h"
+#include "Platform/TrashDirectory.h"
+#include "Platform/TrashFolders.h"
+#include "Platform/UniqueFd.h"
 #include "Utilities/LocalText.h"
 
 #include <QString>
@@ -35,6 +38,28 @@ public:
     // most this one item (a link as itself, never its target), and moves it back if another
     // item was swapped in under its name. Nothing that already lies in a Trash moves.
     static TrashOutcome trash(const TrashRequest& request);
+
+    // Moves items to their Trash one after another, each exactly as trash() does, sharing what
+    // the moves of one batch may share: each Trash is opened (the way to it checked) at its first
+    // item and serves the rest while it stays in place, and the Trash folders an item may already
+    // lie in are read once, again when the mounts change. A batch runs on one thread.
+    class MoveBatch {
+    public:
+        MoveBatch();
+        ~MoveBatch();
+        MoveBatch(const MoveBatch&) = delete;
+        MoveBatch& operator=(const MoveBatch&) = delete;
+
+        TrashOutcome trash(const TrashRequest& request);
+
+    private:
+        const TrashFolders& trashFolders();
+
+        TrashDirectories trashes_;
+        std::optional<TrashFolders> folders_;
+        UniqueFd mounts_; // this thread's mount table, which the kernel marks when it changes
+    };
+
     // Deletes for good an item that a cleanup moved to the Trash (`inTrash.url` is its place
     // there), after comparing it with its snapshot, together with its .trashinfo record. Acts
     // only inside this user's Trash folders. A folder whose deletion stops half way is partly
@@ -47,6 +72,8 @@ public:
     // (restored), or gone from both.
     enum class Whereabouts { inTrash, restored, gone };
     static Whereabouts whereabouts(const TrashedItem& item);
+    // The same for the items of one look, which share the Trashes they open.
+    static Whereabouts whereabouts(const TrashedItem& item, TrashDirectories& trashes);
     // Whether an item found restored stands at its original place as the scan saw it: the
     // object that was moved (device and inode), of the same kind, with the scanned modification
     // time and the size its move measured (a file's length, a folder's files). Only then do the
@@ -73,6 +100,7 @@ public:
     private:
         struct HeldTrash;
         std::function<bool()> stopped_;
+        TrashDirectories trashes_;
         std::vector<std::unique_ptr<HeldTrash>> held_;
     };
 

@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -626,6 +627,74 @@ TEST(TrashOperations, PermanentDeletionRemovesExactlyTheGivenItems) {
     EXPECT_TRUE(exists(keepOut));
 }
 
+// A batch opens each Trash once and keeps it while its folders stay where their paths say: a
+// Trash changed between two items (removed, moved away, its files/ moved away, its info/ removed)
+// is opened again, so the next item goes, record and all, where its path names, and a look and a
+// deletion batch find it there.
+TEST(TrashOperations, ABatchOpensTheTrashAgainWhereItChanged) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& trash)> change;
+    };
+    const Case cases[] = {
+        {"the Trash removed", [](const std::string& t) { std::filesystem::remove_all(t); }},
+        {"the Trash moved away",
+         [](const std::string& t) { ASSERT_EQ(::rename(t.c_str(), (t + ".old").c_str()), 0); }},
+        {"files/ moved away",
+         [](const std::string& t) {
+             ASSERT_EQ(::rename((t + "/files").c_str(), (t + "/files.old").c_str()), 0);
+         }},
+        {"info/ removed", [](const std::string& t) { std::filesystem::remove_all(t + "/info"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempHome home;
+        const std::string a = home.dir().writeFile("data/a.txt", "a");
+        const std::string b = home.dir().writeFile("data/b.txt", "b");
+        const Date start = scanStartAfter({a, b});
+        TrashOperations::MoveBatch moves;
+        ASSERT_EQ(name(moves.trash(snapshotOf(a, start)).kind), std::string("trashed"));
+        c.change(home.trash());
+        TrashRequest r = snapshotOf(b, start);
+        const TrashOutcome moved = moves.trash(r);
+        ASSERT_EQ(name(moved.kind), std::string("trashed")) << moved.reason.text().toStdString();
+        EXPECT_EQ(*moved.url, home.trash() + "/files/b.txt");
+        EXPECT_EQ(readAll(*moved.url), "b");
+        EXPECT_EQ(recordedPath(trashInfoOf(home, "b.txt")), b);
+
+        // The same between two deletions of one batch: the second item's Trash is moved away
+        // and made again, its item and record put there.
+        const std::string c2 = home.dir().writeFile("data/c.txt", "c");
+        TrashRequest inTrash = snapshotOf(c2, scanStartAfter({c2}));
+        const TrashOutcome third = TrashOperations::trash(inTrash);
+        ASSERT_EQ(name(third.kind), std::string("trashed"));
+        inTrash.url = *third.url;
+        inTrash.arrived = third.arrived;
+        r.url = *moved.url;
+        r.arrived = moved.arrived;
+        TrashOperations::DeletionBatch deletions;
+        TrashDirectories looks;
+        EXPECT_TRUE(deletions.remove(r).isDeleted());
+        TrashedItem item;
+        item.request = inTrash;
+        item.originalPath = c2;
+        EXPECT_EQ(TrashOperations::whereabouts(item, looks), TrashOperations::Whereabouts::inTrash);
+        const std::string old = home.trash() + ".before";
+        ASSERT_EQ(::rename(home.trash().c_str(), old.c_str()), 0);
+        home.dir().makeDir("home/.local/share/Trash/files");
+        home.dir().makeDir("home/.local/share/Trash/info");
+        ASSERT_EQ(::rename((old + "/files/c.txt").c_str(), inTrash.url.c_str()), 0);
+        ASSERT_EQ(::rename((old + "/info/c.txt.trashinfo").c_str(),
+                           (home.trash() + "/info/c.txt.trashinfo").c_str()),
+                  0);
+        EXPECT_EQ(TrashOperations::whereabouts(item, looks), TrashOperations::Whereabouts::inTrash);
+        const PermanentDeletionOutcome deleted = deletions.remove(inTrash);
+        EXPECT_TRUE(deleted.isDeleted()) << deleted.reason.text().toStdString();
+        EXPECT_EQ(namesIn(home.trash() + "/files"), std::vector<std::string>());
+        EXPECT_EQ(namesIn(home.trash() + "/info"), std::vector<std::string>());
+    }
+}
+
 // On a network home the deletion's lock may not be had (EBADF for a file not opened for writing,
 // ENOLCK without a lock service): the deletion goes on, and says so.
 TEST(TrashOperations, ADeletionWithoutALockGoesOnAndSaysSo) {
@@ -777,17 +846,25 @@ std::vector<std::string> notOwnedBy(const std::string& path, uid_t owner) {
     return others;
 }
 
+// Why a superuser's run on another user's home, mounts and all, cannot be tried here; empty
+// where it can.
+std::string whyNoRunOnAnotherHome(const PrivateMounts& ns) {
+    if (::geteuid() != 0)
+        return "needs the superuser, to move into another user's home";
+    if (!ns.ok())
+        return "no private mount namespace here (needs CAP_SYS_ADMIN)";
+    return {};
+}
+
 // Run as the superuser on a user's home (sudo -E, su without -), a move goes to that user's
 // Trash as in the user's own run: the home Trash, or the top directory Trash of a mount that is
 // theirs, and everything it makes there (folders, records) is theirs; the user's run and a
 // deletion from the Trash use it afterwards. Where the run refuses, it says why and makes
 // nothing.
 TEST(TrashOperations, ARunAsTheSuperuserMovesIntoTheHomeOwnersTrashAsTheirs) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs the superuser, to move into another user's home";
     PrivateMounts ns;
-    if (!ns.ok())
-        GTEST_SKIP() << "no private mount namespace here (needs CAP_SYS_ADMIN)";
+    if (const std::string why = whyNoRunOnAnotherHome(ns); !why.empty())
+        GTEST_SKIP() << why;
     const uid_t user = kUnprivilegedId;
     const std::string uid = std::to_string(user);
     const QString otherMount = L("以另一个用户的身份运行：这个项目所在的磁盘不属于主文件夹的所有"
@@ -925,6 +1002,97 @@ TEST(TrashOperations, ARunAsTheSuperuserLeavesTheHomeOwnerTheirTrash) {
     EXPECT_EQ(*said, "trashed");
     EXPECT_EQ(namesIn(home.trash() + "/files"),
               (std::vector<std::string>{"mine.txt", "report.txt"}));
+}
+
+// Run as the superuser on a user's home, a folder of the user's Trash that a link replaced is
+// refused for one reason wherever it stands (the home Trash itself, its files/, a .Trash-UID on
+// another mount), and said once on standard error, however many items it turns away.
+TEST(TrashOperations, ARunAsTheSuperuserRefusesALinkedTrashFolderForOneReasonSaidOnce) {
+    PrivateMounts ns;
+    if (const std::string why = whyNoRunOnAnotherHome(ns); !why.empty())
+        GTEST_SKIP() << why;
+    const uid_t user = kUnprivilegedId;
+    const std::string uid = std::to_string(user);
+    const std::string notTheOwners = L("以另一个用户的身份运行：通往废纸篓的路径上有不属于主文件夹"
+                                       "所有者的项目，因此未移动。")
+                                         .toStdString();
+    struct Case {
+        const char* what;
+        bool onHomeMount;
+        std::string linked; // relative to the home, or to the mount's top directory
+        bool toTheirFolder; // the link leads to a folder of the user's, else of the superuser's
+    };
+    const Case cases[] = {
+        {"the home Trash", true, ".local/share/Trash", false},
+        {"its files/, to a folder not theirs", true, ".local/share/Trash/files", false},
+        {"its files/, to a folder of theirs", true, ".local/share/Trash/files", true},
+        {".Trash-UID on a mount of the user's", false, ".Trash-" + uid, true},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempHome home;
+        home.dir().makeDir("home/.local/share/Trash/info");
+        home.dir().makeDir("home/theirs");
+        giveToNobody(home.dir(), home.home());
+        const std::string roots = home.dir().makeDir("roots");
+        std::string top = home.home();
+        std::string items = home.data();
+        if (!c.onHomeMount) {
+            top = home.dir().makeDir("mnt" + std::to_string(index++));
+            ASSERT_TRUE(ns.mountTmpfs(top));
+            items = top + "/sub";
+        }
+        const std::string linked = top + "/" + c.linked;
+        std::vector<TrashRequest> requests;
+        std::string whyNot;
+        std::optional<std::string> said;
+        ns.run([&] {
+            ::chown(top.c_str(), user, user);
+            ::mkdir(items.c_str(), 0755);
+            std::string theirs = home.home() + "/theirs";
+            if (!c.onHomeMount) {
+                theirs = top + "/theirs";
+                ::mkdir(theirs.c_str(), 0700);
+                ::chown(theirs.c_str(), user, user);
+            }
+            std::filesystem::remove_all(linked);
+            ::symlink((c.toTheirFolder ? theirs : roots).c_str(), linked.c_str());
+            ::lchown(linked.c_str(), user, user);
+            std::vector<std::string> paths;
+            for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+                paths.push_back(items + "/" + name);
+                write(paths.back(), name);
+            }
+            const Date start = scanStartAfter(paths);
+            for (const std::string& path : paths)
+                requests.push_back(snapshotOf(path, start));
+            // A child of its own, so that nothing said before in this process hides the line.
+            said = runInChild(
+                [&] {
+                    std::string reasons;
+                    const std::string lines = standardErrorOf([&] {
+                        TrashOperations::MoveBatch batch;
+                        for (const TrashRequest& r : requests)
+                            reasons += batch.trash(r).reason.text().toStdString() + "\n";
+                    });
+                    return reasons + "--\n" + lines;
+                },
+                &whyNot);
+        });
+        ASSERT_TRUE(said.has_value()) << whyNot;
+        const std::string reasons = said->substr(0, said->find("--\n"));
+        const std::string lines = said->substr(said->find("--\n") + 3);
+        EXPECT_EQ(reasons, notTheOwners + "\n" + notTheOwners + "\n" + notTheOwners + "\n");
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+        EXPECT_NE(lines.find(linked), std::string::npos) << lines;
+        ns.run([&] {
+            for (const TrashRequest& r : requests)
+                EXPECT_EQ(readAll(r.url), lastComponent(r.url));
+        });
+        if (!c.onHomeMount)
+            ns.unmount(top);
+    }
 }
 
 TEST(TrashOperations, OtherMountsUseTheirTopDirectoryTrash) {
@@ -1249,6 +1417,35 @@ TEST(TrashOperations, NothingInATrashReachedThroughABindMountMovesToTheTrashAgai
 
 // With links followed, a file may be reachable only through a link to its folder: it moves
 // from where it really is, and the record says that place.
+// A batch reads the Trash folders once, and again when the mounts change: the Trash shown at
+// another path by a mount made between two items is still the Trash.
+TEST(TrashOperations, ABatchSeesAMountMadeBetweenTwoItems) {
+    PrivateMounts ns;
+    if (!ns.ok())
+        GTEST_SKIP() << "no private mount namespace here (needs CAP_SYS_ADMIN)";
+    TempHome home;
+    const std::string a = home.dir().writeFile("data/a.txt", "a");
+    const std::string view = home.dir().makeDir("data/view");
+    // Made and used on the namespace's thread, whose mount table it reads.
+    std::unique_ptr<TrashOperations::MoveBatch> batch;
+    TrashOutcome first, second;
+    ns.run([&] {
+        batch = std::make_unique<TrashOperations::MoveBatch>();
+        first = batch->trash(snapshotOf(a, scanStartAfter({a})));
+    });
+    ASSERT_EQ(name(first.kind), std::string("trashed"));
+    ASSERT_TRUE(ns.bindMount(home.trash(), view));
+    const std::string seen = view + "/files/a.txt";
+    ns.run([&] {
+        second = batch->trash(snapshotOf(seen, scanStartAfter({seen})));
+        batch.reset();
+    });
+    EXPECT_EQ(name(second.kind), std::string("failed"));
+    EXPECT_EQ(second.reason, L("这个项目已在废纸篓中。"));
+    EXPECT_EQ(readAll(*first.url), "a");
+    ns.unmount(view);
+}
+
 TEST(TrashOperations, AnItemBehindAFollowedFolderLinkMoves) {
     TempHome home;
     std::string real = home.dir().makeDir("outside/real");
