@@ -124,29 +124,30 @@ int main(int argc, char** argv) {
     QElapsedTimer clock;
     clock.start();
     // Warm-up: every kind of screen, dialog and language has been built once. Each figure is
-    // taken between two like states: after a switch, and after a cycle (which last showed the
-    // overview and its treemap).
-    if (!cycleMany(warmUp) || !switchMany(6))
+    // taken between two like states: after a cycle (which last showed the overview and its
+    // treemap), and after a switch. Cycles first: the style's pictures of 30 switches would
+    // fill its cache to the limit, after which nothing more is kept and no growth shows.
+    if (!cycleMany(warmUp) || !switchMany(3) || !cycleMany(2))
         return 2;
     const Figures warm = Figures::now();
-    if (!switchMany(switches))
-        return 2;
-    const Figures switched = Figures::now();
-    if (!cycleMany(2))
-        return 2;
-    const Figures cycleStart = Figures::now();
     if (!cycleMany(cycles))
         return 2;
     const Figures cycled = Figures::now();
-    std::printf("resident size %.1f MB at start, %.1f MB after %d cycles and 6 switches of "
+    if (!switchMany(3))
+        return 2;
+    const Figures switchStart = Figures::now();
+    if (!switchMany(switches))
+        return 2;
+    const Figures switched = Figures::now();
+    std::printf("resident size %.1f MB at start, %.1f MB after %d cycles and 3 switches of "
                 "warm-up (%.1f s in all)\n",
                 double(start.rssKb) / 1024, double(warm.rssKb) / 1024, warmUp,
                 double(clock.elapsed()) / 1000);
-    print("language switches", switches, warm, switched);
-    print("cycles", cycles, cycleStart, cycled);
+    print("cycles", cycles, warm, cycled);
+    print("language switches", switches, switchStart, switched);
     malloc_trim(0);
     std::printf("resident after malloc_trim %.1f MB\n", double(statusKb("VmRSS:")) / 1024);
-    const bool met = growthPer(cycleStart, cycled, cycles) <= kTargetMb &&
-                     growthPer(warm, switched, switches) <= kTargetMb;
+    const bool met = growthPer(warm, cycled, cycles) <= kTargetMb &&
+                     growthPer(switchStart, switched, switches) <= kTargetMb;
     return met ? 0 : 1;
 }
