@@ -16,6 +16,7 @@
 #include "Views/Kit/FocusRing.h"
 #include "Views/Kit/FocusSpot.h"
 #include "Views/Kit/Motion.h"
+#include "Views/Kit/StylePictures.h"
 #include "Views/Kit/WindowFront.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Shell/AlertDialog.h"
@@ -295,6 +296,7 @@ void AppDelegate::rebuildWindows() {
             rebuilt->tabs()->setCurrentIndex(tab);
         spot.restore(settings_);
     }
+    StylePictures::letGo();
 }
 
 } // namespace sorvek

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <malloc.h>
+
 namespace sorvek::test {
 
 // Memory the process holds that no file backs (RssAnon), in kB; -1 where it cannot be read.
@@ -14,6 +16,13 @@ inline long anonymousMemoryKb() {
         if (line.startsWith("RssAnon:"))
             return line.mid(8).trimmed().split(' ').value(0).toLong();
     return -1;
+}
+
+// Memory the allocator has handed out and not had back, in kB: what the program's objects hold,
+// whatever free space the heaps keep around them.
+inline long allocatorInUseKb() {
+    const struct mallinfo2 info = mallinfo2();
+    return long((info.uordblks + info.hblkhd) / 1024);
 }
 
 } // namespace sorvek::test

@@ -198,10 +198,6 @@ CleanupSidebar::CleanupSidebar(SorvekModel& model, AdaptiveColor safeColor,
                         &SorvekModel::treeVersionChanged, &SorvekModel::scanRootURLChanged,
                         &SorvekModel::volumeNameChanged})
         connect(&model_, signal, this, later);
-    ClockFollower::attach(this, model_.minuteTicker(), [this] {
-        if (historyLast_)
-            historyLast_->setText(lastCleanupText());
-    });
 }
 
 void CleanupSidebar::setOnTierFilter(std::function<void(TierFilter)> onChange) {
@@ -404,6 +400,10 @@ QWidget* CleanupSidebar::buildHistory() {
         new ToneLabel(lastCleanupText(), 10, QFont::Normal, Tone::secondary(), section);
     lastLabel->setObjectName(QStringLiteral("historyLast"));
     historyLast_ = lastLabel;
+    // Only a cleanup's time ages with the clock: "no cleanups yet" wakes nothing.
+    if (history.lastCleanupDate)
+        ClockFollower::attach(lastLabel, model_.minuteTicker(),
+                              [this, lastLabel] { lastLabel->setText(lastCleanupText()); });
     auto* total =
         new ToneLabel(Lf("累计移到废纸篓 %@", {Formatting::bytes(history.totalFreedBytes)}), 10,
                       QFont::Normal, Tone::secondary(), section);

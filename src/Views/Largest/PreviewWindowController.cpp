@@ -1,12 +1,12 @@
 #include "Views/Largest/PreviewWindowController.h"
 
+#include "Views/Kit/StylePictures.h"
 #include "Views/Kit/WindowGeometry.h"
 #include "Views/Largest/FilePreviewSheet.h"
 #include "Views/Largest/NativeFilePreview.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QPixmapCache>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -130,10 +130,7 @@ void PreviewWindowController::windowWillClose(QWidget* closing) {
     if (const QPointer<QWidget> opener = std::exchange(opener_, nullptr);
         hadKeys && opener && opener->isVisible())
         opener->activateWindow();
-    // The style keeps the pictures of the window's buttons and slider, keyed by palettes that
-    // only this window had: no later window draws with them. Let them go with it, rather than
-    // let every preview add its own until the cache's limit.
-    QPixmapCache::clear();
+    StylePictures::letGo();
     // Queued behind the window's deletion and its player's, so what they free is given back too.
     QMetaObject::invokeMethod(
         this, [] { NativeFilePreview::giveBackMemory(); }, Qt::QueuedConnection);

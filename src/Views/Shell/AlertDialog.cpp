@@ -4,6 +4,7 @@
 #include "Views/Kit/FocusRing.h"
 #include "Views/Kit/FocusRingOverlay.h"
 #include "Views/Kit/PaddedPushButton.h"
+#include "Views/Kit/StylePictures.h"
 #include "Views/Kit/SymbolView.h"
 #include "Views/Kit/SystemFont.h"
 
@@ -141,6 +142,7 @@ void AlertDialog::reject() {
 int AlertDialog::run() {
     answer_ = cancel_;
     exec();
+    StylePictures::letGo();
     // The window it came from takes the keys again, with the focus where it was: without a
     // window manager to do it, the keys would go nowhere.
     if (QWidget* owner = parentWidget(); owner && owner->window()->isVisible())

@@ -9,6 +9,7 @@
 #include "Views/Kit/FocusRing.h"
 #include "Views/Kit/FocusSpot.h"
 #include "Views/Kit/Palette.h"
+#include "Views/Kit/StylePictures.h"
 #include "Views/Kit/SystemColors.h"
 #include "Views/Kit/SystemFont.h"
 #include "Views/Shell/EmptyResultView.h"
@@ -320,6 +321,7 @@ void ContentView::refresh() {
             page_->hide();
             pageHolder_->layout()->removeWidget(page_);
             page_->deleteLater();
+            StylePictures::letGo();
         }
         route_ = next;
         hasRoute_ = true;

@@ -121,6 +121,37 @@ TEST_F(ClockFollowerTest, RelativeTimesOnShownScreensFollowTheClock) {
     EXPECT_EQ(jobs.size(), 1u);
 }
 
+// A cleanup screen with no cleanup in its history shows no time that ages: left alone it wakes
+// nothing, as the overview does. The first cleanup's time follows the clock.
+TEST_F(ClockFollowerTest, ACleanupHistoryWithoutACleanupWakesNothing) {
+    Pref::registerDefaults();
+    ModelServices services;
+    services.interaction = interaction;
+    services.pools = &pools;
+    services.now = [this] { return clock; };
+    services.runAfter = [this](std::chrono::milliseconds delay, std::function<void()> job) {
+        jobs.emplace_back(delay, std::move(job));
+    };
+    auto own = std::make_unique<SorvekModel>(std::move(services));
+
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(new CleanupSidebar(*own, Palette::success, Palette::caution));
+    ASSERT_TRUE(showExposed(window, {400, 900}));
+    EXPECT_EQ(own->minuteTicker().holders(), 0);
+    EXPECT_TRUE(jobs.empty());
+
+    own->setCleanupHistory({clock - 60s, 1000, 1});
+    ASSERT_TRUE(waitUntil([&] { return shownTexts(&window).contains(QStringLiteral("1 分钟前")); }))
+        << shownTexts(&window).toStdString();
+    EXPECT_EQ(own->minuteTicker().holders(), 1);
+    ASSERT_EQ(jobs.size(), 1u);
+    clock += 2min;
+    runWaitingJobs();
+    EXPECT_TRUE(shownTexts(&window).contains(QStringLiteral("3 分钟前")))
+        << shownTexts(&window).toStdString();
+}
+
 TEST(MinuteTickerTest, WakesJustAfterTheMinuteTurns) {
     struct Case {
         int64_t nanoseconds; // since 1970
