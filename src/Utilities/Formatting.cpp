@@ -274,6 +274,18 @@ QDateTime toDateTime(Date d, const QTimeZone* zone) {
                 : QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
 }
 
+// Whole days by the calendar: how many days can be added to `from` without passing `to`.
+qint64 wholeDays(const QDateTime& from, const QDateTime& to, qint64 dateDelta) {
+    qint64 days = dateDelta;
+    while (days > 0 && from.addDays(days) > to)
+        --days;
+    return days;
+}
+
+Date fromDateTime(const QDateTime& dt) {
+    return Date(std::chrono::milliseconds(dt.toMSecsSinceEpoch()));
+}
+
 QString relativeTimeIn(Date d, Date now, const QTimeZone* zone) {
     // In doubles: a file's date may lie centuries away, beyond 64-bit nanoseconds of difference.
     const double e = unixSeconds(now) - unixSeconds(d);
@@ -291,13 +303,32 @@ QString relativeTimeIn(Date d, Date now, const QTimeZone* zone) {
     if (dateDelta == 1)
         return Lf("昨天 %@", {style->locale.toString(local, QStringLiteral("HH:mm"))});
 
-    // Whole days by the calendar: how many days can be added to d without passing now.
-    qint64 days = dateDelta;
-    while (days > 0 && local.addDays(days) > localNow)
-        --days;
+    const qint64 days = wholeDays(local, localNow, dateDelta);
     if (days > 6)
         return style->locale.toString(local, style->monthDay);
     return Lfn("%lld 天前", {qlonglong(std::max<qint64>(days, 2))});
+}
+
+// Follows relativeTimeIn's steps: minutes, hours since d until the day turns, then whole days.
+std::optional<Date> relativeTimeChangesIn(Date d, Date now, const QTimeZone* zone) {
+    const double e = unixSeconds(now) - unixSeconds(d);
+    // From "just now" through the minutes, and into the first hour, the minute's turn will do.
+    if (e < 3600)
+        return Date(std::chrono::floor<std::chrono::minutes>(now) + std::chrono::minutes(1));
+    const QDateTime local = toDateTime(d, zone);
+    const QDateTime localNow = toDateTime(now, zone);
+    const QDate tomorrow = localNow.date().addDays(1);
+    const Date midnight =
+        fromDateTime(zone ? tomorrow.startOfDay(*zone) : tomorrow.startOfDay(Qt::LocalTime));
+    const qint64 dateDelta = local.date().daysTo(localNow.date());
+    if (dateDelta == 0)
+        return std::min(d + std::chrono::hours(qint64(e / 3600) + 1), midnight);
+    if (dateDelta == 1) // "yesterday" till midnight
+        return midnight;
+    const qint64 days = wholeDays(local, localNow, dateDelta);
+    if (days > 6)
+        return std::nullopt;
+    return std::min(fromDateTime(local.addDays(days + 1)), midnight);
 }
 
 } // namespace
@@ -559,6 +590,10 @@ QString relativeTime(Date d, Date now) {
 
 QString relativeTime(Date d, Date now, const QTimeZone& zone) {
     return relativeTimeIn(d, now, &zone);
+}
+
+std::optional<Date> relativeTimeChanges(Date d, Date now) {
+    return relativeTimeChangesIn(d, now, nullptr);
 }
 
 void syncLocale(const std::optional<QString>& localeID) {

@@ -61,6 +61,9 @@ std::pair<QString, QString> splitValueUnit(const QString& formattedSize);
 // calendar in `zone` (the system time zone unless given).
 QString relativeTime(Date d, Date now);
 QString relativeTime(Date d, Date now, const QTimeZone& zone);
+// When relativeTime(d, ...) may next read otherwise after `now`, never later than it does: the
+// next turn of the clock's minute while it counts minutes; none once it gives the month and day.
+std::optional<Date> relativeTimeChanges(Date d, Date now);
 // Points the formatters at a locale ("zh-Hans", "en", ...); nothing: the system's. Dates, byte
 // counts and Qt's default locale never speak another language than the interface: with no
 // locale, a system locale in another language (LANG=C under a Chinese interface) gives way to

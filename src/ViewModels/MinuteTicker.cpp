@@ -4,6 +4,13 @@
 
 namespace sorvek {
 
+namespace {
+
+// A little past the change: the texts read the clock a moment after the timer wakes.
+constexpr std::chrono::milliseconds pastTheTurn(20);
+
+} // namespace
+
 MinuteTicker::MinuteTicker(std::function<Date()> now, Schedule schedule, QObject* parent)
     : QObject(parent), now_(std::move(now)), schedule_(std::move(schedule)) {
     timer_.setSingleShot(true);
@@ -12,30 +19,41 @@ MinuteTicker::MinuteTicker(std::function<Date()> now, Schedule schedule, QObject
     connect(&timer_, &QTimer::timeout, this, [this] { fire(generation_); });
 }
 
-void MinuteTicker::hold() {
-    if (holders_++ == 0 && !armed_)
+void MinuteTicker::hold(const QObject* holder, std::optional<Date> changes) {
+    holders_[holder] = changes;
+    arm();
+}
+
+void MinuteTicker::release(const QObject* holder) {
+    if (holders_.erase(holder))
         arm();
 }
 
-void MinuteTicker::release() {
-    if (holders_ > 0 && --holders_ == 0)
-        disarm();
+Date MinuteTicker::nextMinute(Date now) {
+    return std::chrono::floor<std::chrono::minutes>(now) + std::chrono::minutes(1);
 }
 
 std::chrono::milliseconds MinuteTicker::untilNextMinute(Date now) {
-    using namespace std::chrono;
-    constexpr int64_t minute = 60'000;
-    // A little past the turn: the texts read the clock a moment after the timer wakes.
-    constexpr int64_t pastTheTurn = 20;
-    const int64_t ms = floor<milliseconds>(now.time_since_epoch()).count();
-    const int64_t into = ((ms % minute) + minute) % minute;
-    return milliseconds(minute - into + pastTheTurn);
+    return std::chrono::ceil<std::chrono::milliseconds>(nextMinute(now) - now) + pastTheTurn;
 }
 
 void MinuteTicker::arm() {
-    armed_ = true;
-    const unsigned generation = ++generation_;
-    const std::chrono::milliseconds delay = untilNextMinute(now_());
+    if (firing_)
+        return;
+    std::optional<Date> first;
+    for (const auto& [holder, changes] : holders_)
+        if (changes && (!first || *changes < *first))
+            first = changes;
+    if (first == armedFor_)
+        return;
+    disarm();
+    if (!first)
+        return;
+    armedFor_ = first;
+    const unsigned generation = generation_;
+    using namespace std::chrono;
+    const std::chrono::milliseconds delay =
+        std::max(ceil<milliseconds>(*first - now_()), milliseconds(0)) + pastTheTurn;
     if (!schedule_) {
         timer_.start(delay);
         return;
@@ -48,19 +66,19 @@ void MinuteTicker::arm() {
 }
 
 void MinuteTicker::disarm() {
-    armed_ = false;
+    armedFor_.reset();
     ++generation_;
     timer_.stop();
 }
 
 void MinuteTicker::fire(unsigned generation) {
-    if (!armed_ || generation != generation_)
+    if (!armedFor_ || generation != generation_)
         return;
-    armed_ = false;
+    disarm();
+    firing_ = true;
     emit minuteChanged();
-    // A holder shown from inside the signal may have armed it already.
-    if (holders_ > 0 && !armed_)
-        arm();
+    firing_ = false;
+    arm();
 }
 
 } // namespace sorvek

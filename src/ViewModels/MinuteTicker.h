@@ -7,12 +7,15 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
+#include <optional>
 
 namespace sorvek {
 
-// One timer for every relative time on a shown screen ("3 min ago"): while anything holds it,
-// minuteChanged fires just after each turn of the clock's minute, so those texts follow the
-// clock; while nothing is shown that needs it, no timer runs.
+// One timer for every relative time on a shown screen ("3 min ago"): it wakes when the first of
+// the shown texts will next read otherwise, and minuteChanged has them all say it anew; a text
+// that reads "3 days ago" wakes nothing for hours. While nothing is shown that needs it, no
+// timer runs.
 class MinuteTicker : public QObject {
     Q_OBJECT
 public:
@@ -23,12 +26,15 @@ public:
     explicit MinuteTicker(std::function<Date()> now, Schedule schedule = {},
                           QObject* parent = nullptr);
 
-    // A text that follows the clock was shown (hold) or hidden (release).
-    void hold();
-    void release();
-    int holders() const { return holders_; }
+    // A text that follows the clock was shown, or worked out anew (hold: `changes` is when it
+    // next reads otherwise, none: never), or hidden (release).
+    void hold(const QObject* holder, std::optional<Date> changes);
+    void release(const QObject* holder);
+    int holders() const { return int(holders_.size()); }
+    Date now() const { return now_(); }
 
-    // From `now` to just after the next turn of its minute.
+    // The next turn of the minute after `now`, and from `now` to just after it.
+    static Date nextMinute(Date now);
     static std::chrono::milliseconds untilNextMinute(Date now);
 
 signals:
@@ -42,8 +48,9 @@ private:
     std::function<Date()> now_;
     Schedule schedule_;
     QTimer timer_;
-    int holders_ = 0;
-    bool armed_ = false;
+    std::map<const QObject*, std::optional<Date>> holders_;
+    std::optional<Date> armedFor_;
+    bool firing_ = false;     // the holders say anew; it arms once they have
     unsigned generation_ = 0; // a job of an earlier arming does nothing
 };
 

@@ -402,8 +402,13 @@ QWidget* CleanupSidebar::buildHistory() {
     historyLast_ = lastLabel;
     // Only a cleanup's time ages with the clock: "no cleanups yet" wakes nothing.
     if (history.lastCleanupDate)
-        ClockFollower::attach(lastLabel, model_.minuteTicker(),
-                              [this, lastLabel] { lastLabel->setText(lastCleanupText()); });
+        ClockFollower::attach(
+            lastLabel, model_.minuteTicker(),
+            [this, lastLabel] { lastLabel->setText(lastCleanupText()); },
+            [this](Date now) -> std::optional<Date> {
+                const std::optional<Date>& last = model_.cleanupHistory().lastCleanupDate;
+                return last ? Formatting::relativeTimeChanges(*last, now) : std::nullopt;
+            });
     auto* total =
         new ToneLabel(Lf("累计移到废纸篓 %@", {Formatting::bytes(history.totalFreedBytes)}), 10,
                       QFont::Normal, Tone::secondary(), section);

@@ -8,22 +8,38 @@
 namespace sorvek {
 
 ClockFollower* ClockFollower::attach(QWidget* widget, MinuteTicker& ticker,
-                                     std::function<void()> refresh) {
-    return new ClockFollower(widget, ticker, std::move(refresh));
+                                     std::function<void()> refresh, Changes changes) {
+    return new ClockFollower(widget, ticker, std::move(refresh), std::move(changes));
 }
 
-ClockFollower::ClockFollower(QWidget* widget, MinuteTicker& ticker, std::function<void()> refresh)
-    : QObject(widget), ticker_(&ticker), refresh_(std::move(refresh)) {
+ClockFollower::ClockFollower(QWidget* widget, MinuteTicker& ticker, std::function<void()> refresh,
+                             Changes changes)
+    : QObject(widget), ticker_(&ticker), refresh_(std::move(refresh)),
+      changes_(std::move(changes)) {
     widget->installEventFilter(this);
     connect(&ticker, &MinuteTicker::minuteChanged, this, [this] {
-        if (held_)
-            refresh_();
+        if (!held_)
+            return;
+        refresh_();
+        tellTicker();
     });
     setHeld(widget->isVisible());
 }
 
 ClockFollower::~ClockFollower() {
     setHeld(false);
+}
+
+void ClockFollower::textsChanged() {
+    if (held_)
+        tellTicker();
+}
+
+void ClockFollower::tellTicker() {
+    if (!ticker_)
+        return;
+    const Date now = ticker_->now();
+    ticker_->hold(this, changes_ ? changes_(now) : MinuteTicker::nextMinute(now));
 }
 
 void ClockFollower::setHeld(bool held) {
@@ -33,9 +49,9 @@ void ClockFollower::setHeld(bool held) {
     if (!ticker_)
         return;
     if (held)
-        ticker_->hold();
+        tellTicker();
     else
-        ticker_->release();
+        ticker_->release(this);
 }
 
 bool ClockFollower::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,7 @@
 #include "Views/Start/RecentSection.h"
 
 #include "Models/RecentScansStore.h"
+#include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Utilities/PostToMain.h"
 #include "ViewModels/SorvekModel.h"
@@ -47,11 +48,22 @@ RecentSection::RecentSection(SorvekModel& model, QWidget* parent) : QWidget(pare
     connect(&model_, &SorvekModel::recentScansChanged, this, &RecentSection::rebuild);
     connect(&model_, &SorvekModel::resultCacheChanged, this, &RecentSection::rebuild);
     rebuild();
-    ClockFollower::attach(this, model_.minuteTicker(), [this] {
-        const Date now = model_.now();
-        for (RecentRow* row : rows_)
-            row->setNow(now);
-    });
+    clock_ = ClockFollower::attach(
+        this, model_.minuteTicker(),
+        [this] {
+            const Date now = model_.now();
+            for (RecentRow* row : rows_)
+                row->setNow(now);
+        },
+        [this](Date now) {
+            std::optional<Date> first;
+            for (const RecentEntry& entry : entries_) {
+                const std::optional<Date> at = Formatting::relativeTimeChanges(entry.date, now);
+                if (at && (!first || *at < *first))
+                    first = at;
+            }
+            return first;
+        });
 }
 
 void RecentSection::rebuild() {
@@ -91,6 +103,9 @@ void RecentSection::rebuild() {
         if (i + 1 < entries_.size())
             listLayout_->addWidget(Divider::hairline(Qt::Horizontal, 0.5));
     }
+    // A scan just made says "just now" and turns a minute later.
+    if (clock_)
+        clock_->textsChanged();
     checkExistence();
     emit entriesUpdated();
 }

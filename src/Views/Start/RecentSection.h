@@ -12,6 +12,7 @@ namespace sorvek {
 
 class SorvekModel;
 class RecentRow;
+class ClockFollower;
 class PlainButton;
 
 // The recent scans merged with the results still held in memory. A row reopens its held
@@ -50,6 +51,7 @@ private:
     QWidget* list_;
     QVBoxLayout* listLayout_;
     PlainButton* clear_;
+    ClockFollower* clock_ = nullptr;
     int token_ = 0;
     bool checking_ = false;
 };

@@ -1,6 +1,7 @@
 #include "Views/Kit/ClockFollower.h"
 
 #include "Models/Pref.h"
+#include "Utilities/Formatting.h"
 #include "ViewModels/MinuteTicker.h"
 #include "Views/Cleanup/CleanupSidebar.h"
 #include "Views/Kit/Palette.h"
@@ -17,7 +18,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <functional>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -41,6 +46,19 @@ protected:
     Date clock = dateFromUnixSeconds(1'700'000'070); // 30 s past a minute's turn
     std::vector<std::pair<std::chrono::milliseconds, std::function<void()>>> jobs;
 
+    // A model on `clock` whose timed jobs wait in `jobs`.
+    std::unique_ptr<SorvekModel> makeModel() {
+        ModelServices services;
+        services.interaction = interaction;
+        services.pools = &pools;
+        services.now = [this] { return clock; };
+        services.runAfter = [this](std::chrono::milliseconds delay, std::function<void()> job) {
+            jobs.emplace_back(delay, std::move(job));
+        };
+        services.notify = [](const QString&, const QString&) {};
+        return std::make_unique<SorvekModel>(std::move(services));
+    }
+
     // Runs what is waiting, as its time would come; what those jobs schedule waits.
     void runWaitingJobs() {
         auto due = std::move(jobs);
@@ -56,15 +74,7 @@ protected:
 // they are told again when shown.
 TEST_F(ClockFollowerTest, RelativeTimesOnShownScreensFollowTheClock) {
     Pref::registerDefaults();
-    ModelServices services;
-    services.interaction = interaction;
-    services.pools = &pools;
-    services.now = [this] { return clock; };
-    services.runAfter = [this](std::chrono::milliseconds delay, std::function<void()> job) {
-        jobs.emplace_back(delay, std::move(job));
-    };
-    services.notify = [](const QString&, const QString&) {};
-    auto own = std::make_unique<SorvekModel>(std::move(services));
+    auto own = makeModel();
 
     const Date minuteAgo = clock - 60s;
     own->setCleanupHistory({minuteAgo, 1000, 1});
@@ -125,14 +135,7 @@ TEST_F(ClockFollowerTest, RelativeTimesOnShownScreensFollowTheClock) {
 // nothing, as the overview does. The first cleanup's time follows the clock.
 TEST_F(ClockFollowerTest, ACleanupHistoryWithoutACleanupWakesNothing) {
     Pref::registerDefaults();
-    ModelServices services;
-    services.interaction = interaction;
-    services.pools = &pools;
-    services.now = [this] { return clock; };
-    services.runAfter = [this](std::chrono::milliseconds delay, std::function<void()> job) {
-        jobs.emplace_back(delay, std::move(job));
-    };
-    auto own = std::make_unique<SorvekModel>(std::move(services));
+    auto own = makeModel();
 
     QWidget window;
     auto* column = new QVBoxLayout(&window);
@@ -150,6 +153,99 @@ TEST_F(ClockFollowerTest, ACleanupHistoryWithoutACleanupWakesNothing) {
     runWaitingJobs();
     EXPECT_TRUE(shownTexts(&window).contains(QStringLiteral("3 分钟前")))
         << shownTexts(&window).toStdString();
+}
+
+// The days the texts count turn at midnight in the local time zone: UTC here.
+class UtcClock {
+public:
+    UtcClock() {
+        if (const char* tz = std::getenv("TZ"))
+            saved_ = tz;
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+    }
+    ~UtcClock() {
+        if (saved_)
+            ::setenv("TZ", saved_->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+
+private:
+    std::optional<std::string> saved_;
+};
+
+// 2023-11-14 09:00:30 UTC: 14 h 59 min 30 s before midnight.
+constexpr int64_t morning = 1'699'952'430;
+
+// Times that read "3 days ago" wake nothing before midnight, however many there are; a scan
+// made five minutes ago brings the wake back to the minute's turn, and gone, back to midnight.
+TEST_F(ClockFollowerTest, TextsThatWillNotChangeForHoursWakeNothingUntilTheyDo) {
+    const UtcClock utc;
+    Pref::registerDefaults();
+    clock = dateFromUnixSeconds(morning);
+    auto own = makeModel();
+    own->setCleanupHistory({clock - 72h, 1000, 1});
+    const RecentScan old{folderWithFiles("docs"), QStringLiteral("docs"), 1000, clock - 74h};
+    own->setRecentScans({old});
+
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(new CleanupSidebar(*own, Palette::success, Palette::caution));
+    column->addWidget(new RecentSection(*own));
+    ASSERT_TRUE(showExposed(window, {1000, 1600}));
+    ASSERT_EQ(shownTexts(&window).count(QStringLiteral("3 天前")), 2)
+        << shownTexts(&window).toStdString();
+    EXPECT_EQ(own->minuteTicker().holders(), 2);
+    ASSERT_FALSE(jobs.empty());
+    EXPECT_EQ(jobs.back().first, 53'970'020ms); // midnight, and a little
+    jobs.clear();
+
+    own->setRecentScans(
+        {RecentScan{folderWithFiles("new"), QStringLiteral("new"), 1000, clock - 5min}, old});
+    ASSERT_TRUE(waitUntil([&] { return shownTexts(&window).contains(QStringLiteral("5 分钟前")); }))
+        << shownTexts(&window).toStdString();
+    ASSERT_FALSE(jobs.empty());
+    EXPECT_EQ(jobs.back().first, 30'020ms);
+
+    // Woken at the turn, it wakes again at the next one.
+    clock += 30s;
+    runWaitingJobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs.back().first, 60'020ms);
+
+    own->setRecentScans({old});
+    ASSERT_TRUE(waitUntil([&] { return !shownTexts(&window).contains(QStringLiteral("分钟前")); }))
+        << shownTexts(&window).toStdString();
+    EXPECT_EQ(jobs.back().first, 53'940'020ms);
+}
+
+// When a relative time next reads otherwise: the minute's turn while it counts minutes, the
+// next hour since the event until midnight, then midnight or the day's count turning.
+TEST(RelativeTimeChanges, FollowTheStepsTheTextTakes) {
+    const UtcClock utc;
+    const Date now = dateFromUnixSeconds(morning);
+    struct Case {
+        std::chrono::seconds ago;
+        std::optional<std::chrono::seconds> changesIn;
+    };
+    const Case cases[] = {
+        {5min, 30s},              // "5 min ago": the minute's turn
+        {2h + 15min, 45min},      // "2 hours ago" till 3 h have passed
+        {10h, 14h + 59min + 30s}, // "yesterday 23:00:30" till midnight
+        {72h, 14h + 59min + 30s}, // "3 days ago" till midnight
+        {71h, 1h},                // "2 days ago" till three have passed
+        {8 * 24h, std::nullopt},  // the month and day: never
+    };
+    for (const Case& c : cases) {
+        const std::optional<Date> at = Formatting::relativeTimeChanges(now - c.ago, now);
+        ASSERT_EQ(at.has_value(), c.changesIn.has_value()) << c.ago.count();
+        if (at)
+            EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(*at - now).count(),
+                      c.changesIn->count())
+                << c.ago.count();
+    }
 }
 
 TEST(MinuteTickerTest, WakesJustAfterTheMinuteTurns) {
