@@ -13,6 +13,7 @@
 // (offscreen when unset).
 
 #include "../tests/support/CleanupCycles.h"
+#include "../tests/support/ProcessMemory.h"
 #include "Platform/HeapRelease.h"
 #include "RenderTest/RenderTest.h"
 
@@ -30,32 +31,18 @@
 #include <cstring>
 
 using namespace sorvek;
+using test::allocatorInUseMb;
+using test::statusKb;
 
 namespace {
 
 constexpr double kTargetMb = 1.0;
 constexpr int kPerFigure = 30; // the target is per this many cycles, and switches
 
-long statusKb(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-// Bytes the allocator has handed out and not had back (main heap, other heaps, own mappings).
-double heapInUseMb() {
-    const struct mallinfo2 info = mallinfo2();
-    return double(info.uordblks + info.hblkhd) / 1048576.0;
-}
-
 struct Figures {
     long rssKb, anonKb;
     double heapMb;
-    static Figures now() { return {statusKb("VmRSS:"), statusKb("RssAnon:"), heapInUseMb()}; }
+    static Figures now() { return {statusKb("VmRSS:"), statusKb("RssAnon:"), allocatorInUseMb()}; }
 };
 
 // Per kPerFigure, in MB: the resident size's growth and the allocator's, whichever is larger
@@ -106,7 +93,7 @@ int main(int argc, char** argv) {
             if (i % 10 == 9)
                 std::printf("  %d: rss %.1f MB anon %.1f MB in use %.1f MB\n", i + 1,
                             double(statusKb("VmRSS:")) / 1024, double(statusKb("RssAnon:")) / 1024,
-                            heapInUseMb());
+                            allocatorInUseMb());
         }
         test::CleanupCycles::spin(100);
         return true;

@@ -13,11 +13,12 @@
 // Set up as the program's main sets it up. Runs on the platform QT_QPA_PLATFORM names
 // (offscreen when unset); gst-launch-1.0 with x264enc must be installed (scripts/setup).
 
+#include "../tests/support/PdfBytes.h"
+#include "../tests/support/ProcessMemory.h"
 #include "Platform/HeapRelease.h"
 #include "Views/Largest/NativeFilePreview.h"
 #include "Views/Largest/PreviewWindowController.h"
 #include "Views/Largest/VideoFrameView.h"
-#include "../tests/support/PdfBytes.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -41,27 +42,13 @@
 #include <vector>
 
 using namespace sorvek;
+using test::allocatorInUseMb;
+using test::statusKb;
 
 namespace {
 
 constexpr double kTargetMb = 5.0;
 constexpr int kPerFigure = 100; // the target is per this many previews
-
-long statusKb(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-// Bytes the allocator has handed out and not had back (main heap, other heaps, own mappings).
-double heapInUseMb() {
-    const struct mallinfo2 info = mallinfo2();
-    return double(info.uordblks + info.hblkhd) / 1048576.0;
-}
 
 // Runs the event loop for `ms` milliseconds.
 void spin(int ms) {
@@ -215,7 +202,7 @@ int main(int argc, char** argv) {
     walk(warmUp, failed);
     const long warmKb = statusKb("VmRSS:");
     const long warmAnonKb = statusKb("RssAnon:");
-    const double warmHeap = heapInUseMb();
+    const double warmHeap = allocatorInUseMb();
     QElapsedTimer clock;
     clock.start();
     walk(previews, failed);
@@ -223,7 +210,7 @@ int main(int argc, char** argv) {
     const long endKb = statusKb("VmRSS:");
     std::printf("anonymous: %.1f MB after the warm-up, %.1f MB at the end\n",
                 double(warmAnonKb) / 1024, double(statusKb("RssAnon:")) / 1024);
-    const double endHeap = heapInUseMb();
+    const double endHeap = allocatorInUseMb();
     malloc_trim(0);
     const long trimmedKb = statusKb("VmRSS:");
 

@@ -5,17 +5,24 @@
 
 #include <malloc.h>
 
+#include <cstring>
+
 namespace sorvek::test {
 
-// Memory the process holds that no file backs (RssAnon), in kB; -1 where it cannot be read.
-inline long anonymousMemoryKb() {
+// A figure of the process's status ("VmRSS:", "RssAnon:"), in kB; -1 where it cannot be read.
+inline long statusKb(const char* field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("RssAnon:"))
-            return line.mid(8).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toLong();
     return -1;
+}
+
+// Memory the process holds that no file backs (RssAnon), in kB; -1 where it cannot be read.
+inline long anonymousMemoryKb() {
+    return statusKb("RssAnon:");
 }
 
 // Memory the allocator has handed out and not had back, in kB: what the program's objects hold,
@@ -23,6 +30,12 @@ inline long anonymousMemoryKb() {
 inline long allocatorInUseKb() {
     const struct mallinfo2 info = mallinfo2();
     return long((info.uordblks + info.hblkhd) / 1024);
+}
+
+// The same in MB, to the byte.
+inline double allocatorInUseMb() {
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / 1048576.0;
 }
 
 } // namespace sorvek::test
