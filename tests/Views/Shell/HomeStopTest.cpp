@@ -47,6 +47,8 @@ QString describe(const QWidget* w) {
 }
 
 // Answers the next confirmation as the keys do: Tab to its first button (the action), Return.
+// Where Tab does not reach the action, it closes the confirmation instead: no Return on another
+// button.
 class AnswerByKeys {
 public:
     AnswerByKeys() {
@@ -64,7 +66,10 @@ public:
             for (int i = 0; i < 4 && QApplication::focusWidget() != alert->button(0); ++i)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             reachedAction_ = QApplication::focusWidget() == alert->button(0);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            if (reachedAction_)
+                QTest::keyClick(alert->button(0), Qt::Key_Return);
+            else
+                alert->close();
         });
         timer_.start();
     }
@@ -139,9 +144,11 @@ protected:
         model->toggleLargeFile(largestList()->files().front());
     }
 
-    // Waits until `holder()` has the keys; then it must show the ring.
-    void expectKeysOn(const std::function<QWidget*()>& holder) {
-        EXPECT_TRUE(
+    // Waits until `holder()` has the keys; then it must show the ring. A fatal failure where
+    // they are elsewhere: the caller stops there, so no later key lands on that other control
+    // (a Return on "Show Trash" hands the Trash to the desktop, and the run hangs).
+    void assertKeysOn(const std::function<QWidget*()>& holder) {
+        ASSERT_TRUE(
             waitUntil([&] { return holder() && QApplication::focusWidget() == holder(); }, 10000))
             << "the keys are on " << describe(QApplication::focusWidget()).toStdString();
         EXPECT_TRUE(FocusRing::shows(QApplication::focusWidget()));
@@ -182,10 +189,10 @@ TEST_P(HomeStopTest, AKeyboardConfirmedCleanupLeavesTheKeysOnTheReceiptsDone) {
         {"a deletion for good from the receipt",
          [&] {
              openLargestTicked();
-             confirmByKeys([&]() -> QWidget* {
+             ASSERT_NO_FATAL_FAILURE(confirmByKeys([&]() -> QWidget* {
                  auto* page = shown<LargestFilesView>();
                  return page ? page->trashButton() : nullptr;
-             });
+             }));
              ASSERT_TRUE(waitUntil([&] { return done() && !model->isCleaning(); }, 10000));
          },
          [&]() -> QWidget* { return receipt() ? receipt()->deleteButton() : nullptr; },
@@ -197,11 +204,11 @@ TEST_P(HomeStopTest, AKeyboardConfirmedCleanupLeavesTheKeysOnTheReceiptsDone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        launchOverFiles();
-        c.open();
-        confirmByKeys(c.button);
+        ASSERT_NO_FATAL_FAILURE(launchOverFiles());
+        ASSERT_NO_FATAL_FAILURE(c.open());
+        ASSERT_NO_FATAL_FAILURE(confirmByKeys(c.button));
         ASSERT_TRUE(waitUntil(c.finished, 20000));
-        expectKeysOn(done);
+        ASSERT_NO_FATAL_FAILURE(assertKeysOn(done));
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_TRUE(waitUntil([&] { return !model->lastCleanupResult(); }, 5000))
@@ -212,14 +219,28 @@ TEST_P(HomeStopTest, AKeyboardConfirmedCleanupLeavesTheKeysOnTheReceiptsDone) {
 }
 
 // The window back from the tray or a screen shown by the keys (Ctrl+2, Ctrl+3, Ctrl+1), with
-// the keys last in the search field: they go to the screen's main list, with its ring, not to
-// "New Analysis"; in Largest Files the first row becomes current, so Return ticks it.
+// the keys last in the search field or on a filter: they go to the screen's main list, with its
+// ring, not to "New Analysis" nor back to that control; in Largest Files the first row becomes
+// current, so Return ticks it.
 TEST_P(HomeStopTest, AScreenShownByTheKeysGivesThemToItsMainList) {
-    launchOverFiles();
+    ASSERT_NO_FATAL_FAILURE(launchOverFiles());
     // The keyboard's last stop in the overview: the search field.
     ASSERT_TRUE(tabInMainTo([](QWidget* w) { return qobject_cast<QLineEdit*>(w); }));
     auto ctrl = [&](Qt::Key key) {
         return [&, key] { QTest::keyClick(QApplication::focusWidget(), key, Qt::ControlModifier); };
+    };
+    auto backFromTheTray = [&] {
+        // Closing into the tray hides the window; the tray's "open" shows it again and the
+        // window system gives it the keys.
+        main->hide();
+        QCoreApplication::processEvents();
+        delegate->showMainWindow();
+        QApplication::setActiveWindow(main);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    };
+    auto categoryPicker = [&]() -> QWidget* {
+        auto* page = shown<LargestFilesView>();
+        return page ? page->categoryPicker() : nullptr;
     };
     struct Case {
         const char* what;
@@ -227,30 +248,28 @@ TEST_P(HomeStopTest, AScreenShownByTheKeysGivesThemToItsMainList) {
         std::function<QWidget*()> home;
     };
     const Case cases[] = {
-        {"back from the tray",
-         [&] {
-             // Closing into the tray hides the window; the tray's "open" shows it again and the
-             // window system gives it the keys.
-             main->hide();
-             QCoreApplication::processEvents();
-             delegate->showMainWindow();
-             QApplication::setActiveWindow(main);
-             ASSERT_TRUE(QTest::qWaitForWindowActive(main));
-         },
-         [&]() -> QWidget* { return treemap(); }},
+        {"back from the tray", backFromTheTray, [&]() -> QWidget* { return treemap(); }},
         {"Ctrl+2", ctrl(Qt::Key_2), [&]() -> QWidget* { return largestList(); }},
+        // The treemap takes the keys whenever it is shown; a list does not: here only the
+        // window's return sends them home.
+        {"back from the tray, the keys on a filter of Largest Files",
+         [&] {
+             ASSERT_TRUE(tabInMainTo([&](QWidget* w) { return w == categoryPicker(); }));
+             backFromTheTray();
+         },
+         [&]() -> QWidget* { return largestList(); }},
         {"Ctrl+3", ctrl(Qt::Key_3), [&] { return firstCardLine(); }},
         {"Ctrl+1", ctrl(Qt::Key_1), [&]() -> QWidget* { return treemap(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        c.act();
-        expectKeysOn(c.home);
+        ASSERT_NO_FATAL_FAILURE(c.act());
+        ASSERT_NO_FATAL_FAILURE(assertKeysOn(c.home));
     }
 
     model->setSelection({});
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_2, Qt::ControlModifier);
-    expectKeysOn([&]() -> QWidget* { return largestList(); });
+    ASSERT_NO_FATAL_FAILURE(assertKeysOn([&]() -> QWidget* { return largestList(); }));
     ASSERT_TRUE(largestList());
     const NodeRef first = largestList()->files().front();
     EXPECT_EQ(model->selection(), first) << "no row is current";
@@ -262,7 +281,7 @@ TEST_P(HomeStopTest, AScreenShownByTheKeysGivesThemToItsMainList) {
 // Tab into Largest Files with no current row: the first row becomes current with the ring, and
 // Return ticks it at once.
 TEST_P(HomeStopTest, TabIntoLargestFilesMakesTheFirstRowCurrent) {
-    launchOverFiles();
+    ASSERT_NO_FATAL_FAILURE(launchOverFiles());
     model->setViewMode(ViewMode::largest);
     ASSERT_TRUE(waitUntil([&] { return largestList(); }, 10000));
     model->setSelection({});
@@ -280,7 +299,7 @@ TEST_P(HomeStopTest, TabIntoLargestFilesMakesTheFirstRowCurrent) {
 // Escape in the search field gives them back to the treemap too. Neither leaves them in the
 // emptied field (where Space would type a blank query), nor nowhere.
 TEST_P(HomeStopTest, SearchGivesTheKeysBackToWhereTheHitShows) {
-    launchOverFiles();
+    ASSERT_NO_FATAL_FAILURE(launchOverFiles());
     struct Case {
         const char* what;
         const char* typed;
@@ -306,7 +325,7 @@ TEST_P(HomeStopTest, SearchGivesTheKeysBackToWhereTheHitShows) {
                 10000));
         else
             QTest::keyClick(field, c.key);
-        expectKeysOn([&]() -> QWidget* { return treemap(); });
+        ASSERT_NO_FATAL_FAILURE(assertKeysOn([&]() -> QWidget* { return treemap(); }));
         EXPECT_TRUE(model->searchText().isEmpty());
         if (c.chosen) {
             ASSERT_TRUE(model->selection());

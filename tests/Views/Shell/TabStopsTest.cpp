@@ -1069,10 +1069,11 @@ TEST_P(TabStopsTest, CleanupFinished) {
     EXPECT_GE(walk().size(), 2u);
 }
 
-// Delete Permanently pressed from the keys on a receipt: while the deletion runs and once it is
-// done, the focus is on none of the page's buttons that change a setting (the monthly
-// reminder's), so the next Return turns nothing on.
-TEST_P(TabStopsTest, AfterADeletionTheFocusIsNotOnTheReminder) {
+// Delete Permanently pressed from the keys on a receipt: while the deletion runs, with Done
+// disabled, the receipt itself holds the keys; once it is done they are on Done, the receipt's
+// home stop, with the ring. None of the page's buttons that change a setting (the monthly
+// reminder's) ever has them, and the next Return presses Done, turning nothing on.
+TEST_P(TabStopsTest, AfterADeletionTheKeysGoToDone) {
     loadTree();
     model->setViewMode(ViewMode::cleanup);
     Pref::setBool(Pref::monthlyScanReminder, false);
@@ -1084,17 +1085,17 @@ TEST_P(TabStopsTest, AfterADeletionTheFocusIsNotOnTheReminder) {
     QWidget* button = page->deleteButton();
     ASSERT_TRUE(button->isVisible());
     ASSERT_TRUE(focusByKeys(button));
-
-    auto notOnTheReminder = [&] {
-        QWidget* focus = QApplication::focusWidget();
-        EXPECT_TRUE(focus) << "the focus is nowhere";
-        EXPECT_NE(focus, page->reminderButton())
-            << "on " << (focus ? describe(focus).toStdString() : "nothing");
+    auto keysOn = [&] {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus ? describe(focus).toStdString() : std::string("nothing");
     };
+
     // As the model does once the confirmation is answered.
     model->setIsCleaning(true);
-    QCoreApplication::processEvents();
-    notOnTheReminder();
+    ASSERT_TRUE(
+        waitUntil([&] { return !page->deleteButton() || page->deleteButton()->isHidden(); }));
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == page; }))
+        << "while it runs, the keys are on " << keysOn();
     CleanupResult deleted = r;
     deleted.hasAttemptedPermanentDeletion = true;
     deleted.permanentlyDeletedBytes = 3000;
@@ -1103,8 +1104,15 @@ TEST_P(TabStopsTest, AfterADeletionTheFocusIsNotOnTheReminder) {
     model->setLastCleanupResult(deleted);
     model->setIsCleaning(false);
     ASSERT_TRUE(waitUntil([&] { return !page->deleteButton(); }));
-    notOnTheReminder();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    // Checked before any key is pressed: a Return elsewhere could turn the reminder on or open
+    // the Trash.
+    ASSERT_TRUE(waitUntil([&] {
+        return page->doneButton() && QApplication::focusWidget() == page->doneButton();
+    })) << "once done, the keys are on "
+        << keysOn();
+    EXPECT_TRUE(FocusRing::shows(page->doneButton()));
+    QTest::keyClick(page->doneButton(), Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return !model->lastCleanupResult(); })) << "Done was not pressed";
     EXPECT_FALSE(Pref::boolValue(Pref::monthlyScanReminder)) << "Return turned the reminder on";
     Preferences::remove(Pref::monthlyScanReminder);
 }
@@ -1143,7 +1151,8 @@ TEST_P(TabStopsTest, APartBuiltAgainGivesTheFocusBackToTheSameItem) {
         // No meta-object of its own: found by its type.
         if (settings)
             for (QWidget* w : settings->findChildren<QWidget*>())
-                if (auto* general = dynamic_cast<GeneralSettings*>(w); general && general->isVisible())
+                if (auto* general = dynamic_cast<GeneralSettings*>(w);
+                    general && general->isVisible())
                     return general->languagePicker();
         return nullptr;
     };
