@@ -11,8 +11,9 @@ namespace sorvek {
 
 // Tells when the wall clock may have moved against the clock timers run on, which stops while
 // the machine sleeps: on waking (the login manager's PrepareForSleep(false) on `bus`) and when
-// the time is set (a timer on the wall clock that the kernel cancels then). Neither wakes the
-// process at any other time. Without the bus or the timer that source is left out, silently.
+// the time is set (a timer on the wall clock that the kernel cancels then). No timer runs for
+// it: the process wakes only as the machine sleeps or wakes, or the time is set. Without the bus
+// or the timer that source is left out, silently.
 class ClockJumps : public QObject {
     Q_OBJECT
 public:
