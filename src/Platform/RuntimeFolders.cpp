@@ -3,6 +3,7 @@
 #include "Platform/FileOwner.h"
 #include "Platform/UniqueFd.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -28,15 +29,27 @@ bool absolute(const std::string& path) {
 }
 
 // Why the environment's folder is not taken.
-enum class Why { notAbsolute, othersCouldChange, cannotMake, notPrivate };
+enum class Why { notAbsolute, notAFolder, othersCouldChange, cannotMake, notPrivate };
+
+// Why the way to the environment's folder will not do, where it will not. A way that ends at,
+// or runs through, what is not a folder is not followed to its end: that is why, not who could
+// have changed it.
+std::optional<Why> wayNotTaken(const std::string& path) {
+    if (!absolute(path))
+        return Why::notAbsolute;
+    if (FileOwner::ownWay(path))
+        return std::nullopt;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 ? !S_ISDIR(st.st_mode) : errno == ENOTDIR)
+        return Why::notAFolder;
+    return Why::othersCouldChange;
+}
 
 // The environment's run-time folder, made where missing, when nobody else could have changed
 // the way to it; otherwise why not.
 std::optional<Why> notTaken(const std::string& runtime) {
-    if (!absolute(runtime))
-        return Why::notAbsolute;
-    if (!FileOwner::ownWay(runtime))
-        return Why::othersCouldChange;
+    if (const std::optional<Why> why = wayNotTaken(runtime))
+        return why;
     struct stat st {};
     if (::lstat(runtime.c_str(), &st) != 0 && !FileOwner::makeFolders(runtime, 0700))
         return Why::cannotMake;
@@ -70,6 +83,8 @@ std::string whyText(Why why, bool both) {
     switch (why) {
     case Why::notAbsolute:
         return both ? "not absolute paths" : "not an absolute path";
+    case Why::notAFolder:
+        return both ? "not folders" : "not a folder";
     case Why::othersCouldChange:
         return both ? "other users could change the way to them"
                     : "other users could change the way to it";
@@ -160,10 +175,9 @@ void settle(const Places& places) {
             replaced.push_back({"XDG_RUNTIME_DIR", runtime, *runtimeWhy});
     }
     const std::string tmp = valueOf("TMPDIR");
-    if (!tmp.empty() && !(absolute(tmp) && FileOwner::ownWay(tmp))) {
+    if (const std::optional<Why> tmpWhy = tmp.empty() ? std::nullopt : wayNotTaken(tmp)) {
         replace("TMPDIR", own);
-        replaced.push_back(
-            {"TMPDIR", tmp, absolute(tmp) ? Why::othersCouldChange : Why::notAbsolute});
+        replaced.push_back({"TMPDIR", tmp, *tmpWhy});
     }
     report(replaced, own);
     const std::string home = valueOf("HOME");

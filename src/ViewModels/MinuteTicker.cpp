@@ -71,10 +71,22 @@ void MinuteTicker::disarm() {
     timer_.stop();
 }
 
+void MinuteTicker::clockJumped() {
+    // Every shown text, those that were never to change too: the time may have gone back.
+    if (holders_.empty() || firing_)
+        return;
+    disarm();
+    sayAnew();
+}
+
 void MinuteTicker::fire(unsigned generation) {
     if (!armedFor_ || generation != generation_)
         return;
     disarm();
+    sayAnew();
+}
+
+void MinuteTicker::sayAnew() {
     firing_ = true;
     emit minuteChanged();
     firing_ = false;

@@ -15,7 +15,8 @@ namespace sorvek {
 // One timer for every relative time on a shown screen ("3 min ago"): it wakes when the first of
 // the shown texts will next read otherwise, and minuteChanged has them all say it anew; a text
 // that reads "3 days ago" wakes nothing for hours. While nothing is shown that needs it, no
-// timer runs.
+// timer runs. The timer's clock stops while the machine sleeps and ignores the time being set:
+// clockJumped has the texts say it anew at once and works the wake-up out again.
 class MinuteTicker : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +31,8 @@ public:
     // next reads otherwise, none: never), or hidden (release).
     void hold(const QObject* holder, std::optional<Date> changes);
     void release(const QObject* holder);
+    // The wall clock may have moved against the timer's: woken from sleep, or the time set.
+    void clockJumped();
     int holders() const { return int(holders_.size()); }
     Date now() const { return now_(); }
 
@@ -44,6 +47,7 @@ private:
     void arm();
     void disarm();
     void fire(unsigned generation);
+    void sayAnew();
 
     std::function<Date()> now_;
     Schedule schedule_;

@@ -5,6 +5,7 @@
 #include "Models/CleanupHistoryStore.h"
 #include "Models/RecentScansStore.h"
 #include "Notifier.h"
+#include "Platform/ClockJumps.h"
 #include "Platform/VolumeProbe.h"
 #include "Utilities/L10n.h"
 #include "ViewModels/JobPools.h"
@@ -38,6 +39,8 @@ SorvekModel::SorvekModel(ModelServices services, QObject* parent)
     cleanupExclusions_ = CleanupExclusionsStore::load();
     runAfter_ = std::move(services.runAfter);
     minuteTicker_ = new MinuteTicker([this] { return now(); }, runAfter_, this);
+    ClockJumps* jumps = services.clockJumps ? services.clockJumps : &ClockJumps::shared();
+    connect(jumps, &ClockJumps::jumped, minuteTicker_, &MinuteTicker::clockJumped);
 }
 
 SorvekModel::~SorvekModel() {

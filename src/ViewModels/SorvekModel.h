@@ -49,6 +49,7 @@ namespace sorvek {
 // that needs them, so a change there rebuilds only that code.
 class CancellationFlag;
 class CleanupJobControl;
+class ClockJumps;
 class JobPools;
 class MinuteTicker;
 class ModelInteraction;
@@ -72,6 +73,9 @@ struct ModelServices {
     std::function<void(const QString&, const QString&)> notify;
     // Runs `job` on the main thread once `delay` has passed; none: a single-shot timer.
     std::function<void(std::chrono::milliseconds delay, std::function<void()> job)> runAfter;
+    // Tells when `now` may have moved against the timers (a wake from sleep, the time set), so
+    // relative times say it anew; outlives the model. None: ClockJumps::shared().
+    ClockJumps* clockJumps = nullptr;
 };
 
 // The one state object of the application: the current scan, the result on screen, navigation,

@@ -197,6 +197,17 @@ TEST(RuntimeFoldersTest, ARunAsTheSuperuserSaysInOneLineWhatItReplacedAndWhy) {
         {"both, for reasons of their own", "relative/run", "usertmp",
          "XDG_RUNTIME_DIR=relative/run (not an absolute path) or TMPDIR=<top>/usertmp (other "
          "users could change the way to it); it uses <top>/system-run instead"},
+        // Files of the superuser's own, as under /root: nobody else could change the way.
+        {"the run-time folder a file", "file", "",
+         "XDG_RUNTIME_DIR=<top>/file (not a folder); it uses <top>/system-run instead"},
+        {"TMPDIR below a file", "mine/run", "file/tmp",
+         "TMPDIR=<top>/file/tmp (not a folder); it uses <top>/mine/run instead"},
+        {"both files", "file", "other-file",
+         "XDG_RUNTIME_DIR=<top>/file or TMPDIR=<top>/other-file (not folders); it uses "
+         "<top>/system-run instead"},
+        {"a file and the user's", "file", "usertmp",
+         "XDG_RUNTIME_DIR=<top>/file (not a folder) or TMPDIR=<top>/usertmp (other users could "
+         "change the way to it); it uses <top>/system-run instead"},
     };
     const struct {
         const char* what;
@@ -218,6 +229,8 @@ TEST(RuntimeFoldersTest, ARunAsTheSuperuserSaysInOneLineWhatItReplacedAndWhy) {
                 const std::string path = top.makeDir(folder);
                 ASSERT_EQ(::chmod(path.c_str(), 0700), 0);
             }
+            for (const char* file : {"file", "other-file"})
+                ASSERT_EQ(::chmod(top.writeFile(file).c_str(), 0600), 0);
             std::vector<const char*> users = {"userrun", "usertmp"};
             if (home.usersHome)
                 users.push_back("home");
@@ -273,14 +286,15 @@ TEST(RuntimeFoldersTest, ARunAsTheSuperuserOnAUsersHomeLaunchesNoSessionBus) {
     struct Case {
         const char* what;
         bool homeOfTheUser;
-        bool busListening;   // in the run's own run-time folder
-        const char* given;   // DBUS_SESSION_BUS_ADDRESS; nullptr for none
-        const char* used;    // "<bus>" for the run's own bus socket; nullptr for none
+        bool busListening; // in the run's own run-time folder
+        const char* given; // DBUS_SESSION_BUS_ADDRESS; nullptr for none
+        const char* used;  // "<bus>" for the run's own bus socket; nullptr for none
     };
     const Case cases[] = {
         {"the user's home, no bus of the run's", true, false, nullptr, "disabled:"},
         {"the user's home, the run's own bus listening", true, true, nullptr, "unix:path=<bus>"},
-        {"the user's home, a bus named", true, false, "unix:path=/named/bus", "unix:path=/named/bus"},
+        {"the user's home, a bus named", true, false, "unix:path=/named/bus",
+         "unix:path=/named/bus"},
         {"the superuser's own home", false, false, nullptr, nullptr},
     };
     for (const Case& c : cases) {

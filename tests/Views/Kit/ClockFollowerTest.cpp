@@ -1,6 +1,7 @@
 #include "Views/Kit/ClockFollower.h"
 
 #include "Models/Pref.h"
+#include "Platform/ClockJumps.h"
 #include "Utilities/Formatting.h"
 #include "ViewModels/MinuteTicker.h"
 #include "Views/Cleanup/CleanupSidebar.h"
@@ -8,6 +9,7 @@
 #include "Views/Scanning/ScanMain.h"
 #include "Views/Settings/MenuBarContent.h"
 #include "Views/Start/RecentSection.h"
+#include "support/FakeLoginManager.h"
 #include "support/ModelTestKit.h"
 #include "support/ShownWindow.h"
 #include "support/SourceLanguage.h"
@@ -47,8 +49,9 @@ protected:
     std::vector<std::pair<std::chrono::milliseconds, std::function<void()>>> jobs;
 
     // A model on `clock` whose timed jobs wait in `jobs`.
-    std::unique_ptr<SorvekModel> makeModel() {
+    std::unique_ptr<SorvekModel> makeModel(ClockJumps* jumps = nullptr) {
         ModelServices services;
+        services.clockJumps = jumps;
         services.interaction = interaction;
         services.pools = &pools;
         services.now = [this] { return clock; };
@@ -219,6 +222,80 @@ TEST_F(ClockFollowerTest, TextsThatWillNotChangeForHoursWakeNothingUntilTheyDo) 
     ASSERT_TRUE(waitUntil([&] { return !shownTexts(&window).contains(QStringLiteral("分钟前")); }))
         << shownTexts(&window).toStdString();
     EXPECT_EQ(jobs.back().first, 53'940'020ms);
+}
+
+// The wake-up's timer runs on a clock that stops while the machine sleeps and ignores the time
+// being set: after a night's sleep it would still be hours away, and the texts hours behind.
+// Woken (the login manager's signal) or with the time set, the shown texts say it anew at once,
+// those that were never to change too, and one wake-up is worked out again from the clock.
+// Hidden, such news wakes nothing.
+TEST_F(ClockFollowerTest, AfterASleepOrTheTimeSetTheTextsAreRightAtOnce) {
+    const UtcClock utc;
+    Pref::registerDefaults();
+    test::PrivateBus bus;
+    if (!bus.ok())
+        GTEST_SKIP() << "no dbus-daemon to run a private bus";
+    test::FakeLoginManager login(bus);
+    ASSERT_TRUE(login.ok());
+    const QDBusConnection client = bus.connect(QStringLiteral("client"));
+
+    struct Case {
+        const char* what;
+        std::chrono::seconds ago; // the scan, before the clock moves
+        std::chrono::seconds moved;
+        bool woken; // told by the login manager; else the time was set
+        const char* before;
+        const char* after;
+        std::chrono::milliseconds nextWake;
+    };
+    const Case cases[] = {
+        {"a night's sleep", 5min, 8h, true, "5 分钟前", "8 小时前", 3'300'020ms},
+        {"the time set a day on", 2h, 24h, false, "2 小时前", "昨天 07:00", 53'970'020ms},
+        // A date that was never to change, and woke nothing, counts days again.
+        {"the time set six days back", 8 * 24h, -6 * 24h, false, "11/6", "2 天前", 53'970'020ms},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clock = dateFromUnixSeconds(morning);
+        jobs.clear();
+        ClockJumps jumps(client);
+        auto own = makeModel(&jumps);
+        own->setRecentScans(
+            {RecentScan{folderWithFiles("docs"), QStringLiteral("docs"), 1000, clock - c.ago}});
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(new RecentSection(*own));
+        ASSERT_TRUE(showExposed(window, {1000, 1600}));
+        ASSERT_TRUE(shownTexts(&window).contains(QString::fromUtf8(c.before)))
+            << shownTexts(&window).toStdString();
+        const size_t waiting = jobs.size();
+
+        // The clock moves on without the timer having woken.
+        clock += c.moved;
+        if (c.woken)
+            login.prepareForSleep(false);
+        else
+            emit jumps.jumped();
+        ASSERT_TRUE(waitUntil([&] {
+            return shownTexts(&window).contains(QString::fromUtf8(c.after));
+        })) << shownTexts(&window).toStdString();
+        // One wake-up more, for the next change; the earlier one, come late, does nothing.
+        ASSERT_EQ(jobs.size(), waiting + 1);
+        EXPECT_EQ(jobs.back().first, c.nextWake);
+        const QString after = shownTexts(&window);
+        jobs.erase(jobs.begin() + waiting, jobs.end());
+        runWaitingJobs();
+        EXPECT_TRUE(jobs.empty());
+        EXPECT_EQ(shownTexts(&window), after);
+
+        // Hidden, it wakes nothing.
+        window.hide();
+        login.prepareForSleep(false);
+        ASSERT_TRUE(login.reached(client));
+        QCoreApplication::sendPostedEvents();
+        emit jumps.jumped();
+        EXPECT_TRUE(jobs.empty());
+    }
 }
 
 // When a relative time next reads otherwise: the minute's turn while it counts minutes, the
