@@ -471,6 +471,10 @@ bool ContentView::event(QEvent* e) {
         refreshToolbar();
     // Back to a window whose focused control went while it was in the background (behind a
     // confirmation): Qt would give the keys to its first stop.
+    // Back from the file manager or a terminal, where the user may have put back what this
+    // program moved to the Trash: the model looks, in the background, and every screen follows.
+    if (e->type() == QEvent::WindowActivate)
+        model_.checkTrashedItems();
     if (e->type() == QEvent::WindowActivate && page_ && page_->isVisible()) {
         const QWidget* focus = window()->focusWidget();
         if (activatedBefore_ &&

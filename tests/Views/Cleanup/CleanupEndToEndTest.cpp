@@ -1,5 +1,6 @@
 // From a scanned home to the Trash and out of it again, through the two cleanup screens.
 #include "Models/CleanupHistoryStore.h"
+#include "Models/Pref.h"
 #include "Platform/PlatformLayout.h"
 #include "Views/Cleanup/BeforeAfterBars.h"
 #include "Views/Cleanup/CleanupCard.h"
@@ -12,6 +13,7 @@
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/SymbolView.h"
 #include "Views/Kit/ToneLabel.h"
+#include "Views/Shell/ContentView.h"
 #include "Views/Shell/StatusBar.h"
 #include "support/ModelTestKit.h"
 #include "support/ShownWindow.h"
@@ -527,6 +529,63 @@ TEST_F(CleanupEndToEndTest, ItemsRestoredByHandReturnToTheFiguresAndLeaveTheClea
     CleanupHistoryStore::resetForTesting();
     EXPECT_EQ(CleanupHistoryStore::load().totalFreedBytes, cleanedNow);
     EXPECT_EQ(CleanupHistoryStore::load().cleanupCount, 1);
+}
+
+// Back in the window from a terminal where an item was put back: the activation is enough. The
+// receipt on screen counts it as put back and the cleaned totals let it go, without the screen
+// being left and without a timer.
+TEST_F(CleanupEndToEndTest, AShownReceiptFollowsAPutBackWhenTheWindowIsActivated) {
+    Pref::setBool(Pref::hasCompletedOnboarding, true);
+    std::vector<std::string> fixture{tmp.writeFile("data/keep.txt", std::string(5000, 'k')),
+                                     tmp.writeFile("data/first.bin", std::string(40000, 'a')),
+                                     tmp.writeFile("data/second.bin", std::string(30000, 'b')),
+                                     tmp / "data"};
+    scanStartAfter(fixture);
+    ASSERT_TRUE(scanToEnd(tmp / "data"));
+    const QString group = QStringLiteral("缓存");
+    std::vector<CleanupItem> items;
+    SorvekModel::UuidSet ids;
+    for (FileNode* child : model->root()->children()) {
+        if (child->name() == "keep.txt")
+            continue;
+        items.push_back({QUuid::createUuid(), refInTree(model->root(), child), child->displayName(),
+                         std::nullopt});
+        ids.insert(items.back().id);
+    }
+    model->setCleanupSuggestions(
+        {{QUuid::createUuid(), group, {}, {}, CleanupTier::safe, std::move(items)}});
+    model->setSelectedItemIDs(std::move(ids));
+    model->setViewMode(ViewMode::cleanup);
+    model->performCleanup();
+    ASSERT_TRUE(waitUntil([&] { return !model->isCleaning() && model->lastCleanupResult(); }));
+    int64_t firstMoved = 0;
+    for (const TrashedItem& item : model->lastCleanupResult()->trashedItems)
+        if (item.name == QStringLiteral("first.bin"))
+            firstMoved = item.movedBytes;
+    const int64_t cleaned = model->cleanupHistory().totalFreedBytes;
+
+    ContentView window(*model, nullptr, false);
+    ASSERT_TRUE(showExposed(window, {1100, 800}));
+    ASSERT_EQ(window.currentRoute(), ContentView::Route::receipt);
+    auto* receipt = qobject_cast<CleanupSuccessView*>(window.page());
+    ASSERT_NE(receipt, nullptr);
+    window.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }));
+    QWidget terminal;
+    ASSERT_TRUE(showExposed(terminal, {300, 200}));
+    terminal.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return terminal.isActiveWindow(); }));
+    ASSERT_TRUE(waitUntil([&] { return model->lastCleanupResult()->itemsPutBack() == 0; }));
+
+    restoreByHand(*model->lastCleanupResult(), "first.bin");
+    window.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }));
+    const QString putBack = Lfn("%lld 项已放回原处", {1});
+    EXPECT_TRUE(waitUntil([&] {
+        return labelsOf(receipt->findChild<DetailsReceipt*>()).contains(putBack);
+    })) << labelsOf(receipt->findChild<DetailsReceipt*>()).join(u'|').toStdString();
+    EXPECT_EQ(window.page(), receipt);
+    EXPECT_EQ(model->cleanupHistory().totalFreedBytes, cleaned - firstMoved);
 }
 
 // One of two items of a group restored by hand: it reads as put back, not as cleaned and not
