@@ -696,6 +696,8 @@ private:
     struct TrashLook;
     // Takes a look's findings into the receipt, the cleaned totals and the tree.
     void takeLook(TrashLook& look);
+    // After nodes went back into the tree (`returned`): the figures that follow it.
+    void finishReturns(bool returned);
     // Follows moves not on the receipt that may still come back: a single move, the items of a
     // receipt that goes (another one, or none); and the nodes of followed moves only while
     // their tree is held (on screen or among the held results).

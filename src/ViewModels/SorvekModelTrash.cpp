@@ -950,14 +950,50 @@ void SorvekModel::takeLook(TrashLook& look) {
         return;
 
     bool returned = false;
-    // Only the same list of the same receipt, and never under a running deletion.
-    const OptionalCleanupResult& current = lastCleanupResult_;
-    if (!look.receipt.items.empty() && current && current->id == look.receiptID &&
-        !current->isPermanentDeletionRunning() &&
-        sameItems(current->trashedItems, look.receipt.items)) {
-        // Changed in place (nothing reads it meanwhile): a receipt may list thousands of items.
-        CleanupResult receipt = std::move(*lastCleanupResult_);
-        bool changed = false;
+    // The other moves: found out of the Trash, they are followed no more.
+    int64_t elsewhere = 0; // what came back of them
+    if (!look.followed.items.empty() && !followedMoves_.empty()) {
+        std::unordered_map<std::string, size_t> at;
+        for (size_t i = 0; i < followedMoves_.size(); ++i)
+            if (auto key = moveKey(followedMoves_[i]))
+                at.emplace(std::move(*key), i);
+        std::vector<bool> done(followedMoves_.size(), false);
+        const auto& places = look.followed.places;
+        for (size_t i = 0; i < places.size(); ++i) {
+            auto key =
+                places[i] == Whereabouts::inTrash ? std::nullopt : moveKey(look.followed.items[i]);
+            const auto found = key ? at.find(*key) : at.end();
+            if (found == at.end() || done[found->second])
+                continue;
+            done[found->second] = true;
+            if (places[i] == Whereabouts::restored && look.followed.asScanned[i])
+                if (auto bytes = returnToTree(followedMoves_[found->second])) {
+                    elsewhere += *bytes;
+                    returned = true;
+                }
+        }
+        size_t index = 0;
+        std::erase_if(followedMoves_, [&](const TrashedItem&) { return done[index++]; });
+    }
+
+    if (!lastCleanupResult_) {
+        finishReturns(returned);
+        return;
+    }
+    // Changed in place (nothing reads it meanwhile): a receipt may list thousands of items.
+    CleanupResult receipt = std::move(*lastCleanupResult_);
+    bool changed = false;
+    // The folder holds what came back of other moves before this cleanup and after it alike.
+    if (elsewhere > 0) {
+        receipt.usedBefore += elsewhere;
+        receipt.usedAfter += elsewhere;
+        changed = true;
+    }
+    // Its own items: only the same list of the same receipt, and never under a running
+    // deletion.
+    if (!look.receipt.items.empty() && receipt.id == look.receiptID &&
+        !receipt.isPermanentDeletionRunning() &&
+        sameItems(receipt.trashedItems, look.receipt.items)) {
         const auto& places = look.receipt.places;
         for (size_t i = 0; i < places.size(); ++i) {
             const bool restored = places[i] == Whereabouts::restored;
@@ -973,35 +1009,15 @@ void SorvekModel::takeLook(TrashLook& look) {
                     returned = true;
                 }
         }
-        if (changed)
-            setLastCleanupResult(std::move(receipt));
-        else
-            *lastCleanupResult_ = std::move(receipt);
     }
+    if (changed)
+        setLastCleanupResult(std::move(receipt));
+    else
+        *lastCleanupResult_ = std::move(receipt);
+    finishReturns(returned);
+}
 
-    // The other moves: found out of the Trash, they are followed no more.
-    if (!look.followed.items.empty() && !followedMoves_.empty()) {
-        std::unordered_map<std::string, size_t> at;
-        for (size_t i = 0; i < followedMoves_.size(); ++i)
-            if (auto key = moveKey(followedMoves_[i]))
-                at.emplace(std::move(*key), i);
-        std::vector<bool> done(followedMoves_.size(), false);
-        const auto& places = look.followed.places;
-        for (size_t i = 0; i < places.size(); ++i) {
-            auto key =
-                places[i] == Whereabouts::inTrash ? std::nullopt : moveKey(look.followed.items[i]);
-            const auto found = key ? at.find(*key) : at.end();
-            if (found == at.end() || done[found->second])
-                continue;
-            done[found->second] = true;
-            if (places[i] == Whereabouts::restored && look.followed.asScanned[i] &&
-                returnToTree(followedMoves_[found->second]))
-                returned = true;
-        }
-        size_t index = 0;
-        std::erase_if(followedMoves_, [&](const TrashedItem&) { return done[index++]; });
-    }
-
+void SorvekModel::finishReturns(bool returned) {
     if (!returned)
         return;
     followHeldResultSizes();
