@@ -4,10 +4,11 @@
 // them (each entry renamed back, its record removed), then lets the model look, as it does when
 // the window is activated, and waits until every one is back in the tree. Prints what the look
 // and the put-backs left in the allocator's blocks in use (what the program keeps), the growth
-// of the resident size (which also holds the look's passing copies as free heap space) and of
-// the tree's arenas.
-// Target, for 10,000 items put back into one folder: at most 4 MB kept and 8 MB resident; for
-// another count, in proportion (at least 2 MB each); exit status 1 when missed.
+// of the resident size (which also holds free heap space the passing copies leave in the
+// threads' heaps), the most the allocator held meanwhile (sampled every millisecond: the look's
+// copies, the cleanup history read and written again) and the growth of the tree's arenas.
+// Target, for 10,000 items put back into one folder: at most 4 MB kept, 8 MB resident and 30 MB
+// at the peak; for another count, in proportion (at least 2 MB each); exit status 1 when missed.
 //
 //   build/bench/putback_memory_bench [COUNT]  (10000)
 
@@ -31,10 +32,13 @@
 
 #include <malloc.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 using namespace sorvek;
@@ -43,8 +47,10 @@ using test::statusKb;
 
 namespace {
 
-constexpr double kKeptTargetMb = 4.0;     // for 10,000
-constexpr double kResidentTargetMb = 8.0; // for 10,000
+// For 10,000 items.
+constexpr double kKeptTargetMb = 4.0;
+constexpr double kResidentTargetMb = 8.0;
+constexpr double kPeakTargetMb = 30.0;
 
 class Confirming : public SilentModelInteraction {
 public:
@@ -174,6 +180,17 @@ int main(int argc, char** argv) {
     FileTree* tree = FileTree::owning(model.root().get());
     const size_t arenaBefore = tree->bytesAllocated();
     const Figures before = Figures::now();
+    // The most the allocator holds while the look and its writes run.
+    std::atomic<bool> sampling{true};
+    std::atomic<double> peakMb{before.heapMb};
+    std::thread sampler([&] {
+        while (sampling.load()) {
+            const double now = allocatorInUseMb();
+            if (now > peakMb.load())
+                peakMb.store(now);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
     model.checkTrashedItems();
     if (!runUntil(model, &SorvekModel::treeVersionChanged,
                   [&] { return model.root()->childCount() == size_t(count); })) {
@@ -185,22 +202,27 @@ int main(int argc, char** argv) {
     pools.waitForDone();
     CleanupHistoryStore::flush();
     QCoreApplication::processEvents();
+    sampling.store(false);
+    sampler.join();
     const Figures after = Figures::now();
     const size_t arenaAfter = tree->bytesAllocated();
 
     const double keptMb = after.heapMb - before.heapMb;
+    const double peakGrowthMb = peakMb.load() - before.heapMb;
     const double residentMb = double(after.rssKb - before.rssKb) / 1024;
     auto target = [&](double forTenThousand) {
         return std::max(forTenThousand * count / 10000, 2.0);
     };
     std::printf("%d items put back into one folder: allocator's blocks in use %.1f -> %.1f MB "
                 "(%+.2f MB kept, target <= %.1f MB), resident %.1f -> %.1f MB (%+.2f MB, target "
-                "<= %.1f MB), tree arenas %+.2f MB; %.0f bytes an item kept, %.0f resident\n",
+                "<= %.1f MB), %+.2f MB in use at the peak (target <= %.1f MB), tree arenas "
+                "%+.2f MB; %.0f bytes an item kept\n",
                 count, before.heapMb, after.heapMb, keptMb, target(kKeptTargetMb),
                 double(before.rssKb) / 1024, double(after.rssKb) / 1024, residentMb,
-                target(kResidentTargetMb), (double(arenaAfter) - double(arenaBefore)) / 1048576.0,
-                keptMb * 1048576.0 / count, residentMb * 1048576.0 / count);
-    const bool met = keptMb <= target(kKeptTargetMb) && residentMb <= target(kResidentTargetMb);
+                target(kResidentTargetMb), peakGrowthMb, target(kPeakTargetMb),
+                (double(arenaAfter) - double(arenaBefore)) / 1048576.0, keptMb * 1048576.0 / count);
+    const bool met = keptMb <= target(kKeptTargetMb) && residentMb <= target(kResidentTargetMb) &&
+                     peakGrowthMb <= target(kPeakTargetMb);
     malloc_trim(0);
     std::printf("resident after malloc_trim %.1f MB\n", double(statusKb("VmRSS:")) / 1024);
     return met ? 0 : 1;

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_set>
 
 namespace sorvek {
 
@@ -21,7 +20,12 @@ struct HistoryFile {
     std::vector<RecordedMove> moves;
 };
 
+// Each item is an array: its place in the Trash, where it came from, device, inode, kind (0 a
+// file, 1 a folder, 2 a link), bytes, and its birth time in nanoseconds where known. Arrays,
+// not objects: a file of thousands of items is read whole at every change, and objects would
+// take twice the memory to read.
 constexpr const char* kMovesKey = "inTrash";
+enum Kind { file = 0, folder = 1, link = 2 };
 
 // Paths are bytes: written percent-encoded, as a Trash record writes them, so any name survives.
 QString encodePath(const std::string& path) {
@@ -38,52 +42,47 @@ std::optional<std::string> decodePath(const QJsonValue& value) {
     return bytes.toStdString();
 }
 
-// Device and inode numbers are unsigned 64-bit: kept as the signed integer of the same bits.
-qint64 encodeUnsigned(uint64_t value) {
-    return qint64(value);
-}
-
-std::optional<RecordedMove> decodeMove(const QJsonObject& object) {
-    RecordedMove move;
-    auto trash = decodePath(object.value(QLatin1String("trash")));
-    auto from = decodePath(object.value(QLatin1String("from")));
-    auto device = StateFile::decodeInt64(object.value(QLatin1String("device")));
-    auto inode = StateFile::decodeInt64(object.value(QLatin1String("inode")));
-    auto bytes = StateFile::decodeInt64(object.value(QLatin1String("bytes")));
-    const QJsonValue folder = object.value(QLatin1String("folder"));
-    const QJsonValue link = object.value(QLatin1String("link"));
-    const QJsonValue birth = object.value(QLatin1String("birth"));
-    if (!trash || !from || !device || !inode || *inode == 0 || !bytes || !folder.isBool() ||
-        !link.isBool())
+std::optional<RecordedMove> decodeMove(const QJsonValue& value) {
+    if (!value.isArray())
         return std::nullopt;
+    const QJsonArray item = value.toArray();
+    if (item.size() != 6 && item.size() != 7)
+        return std::nullopt;
+    auto trash = decodePath(item.at(0));
+    auto from = decodePath(item.at(1));
+    // Device and inode numbers are unsigned 64-bit: kept as the signed integer of their bits.
+    auto device = StateFile::decodeInt64(item.at(2));
+    auto inode = StateFile::decodeInt64(item.at(3));
+    auto kind = StateFile::decodeInt64(item.at(4));
+    auto bytes = StateFile::decodeInt64(item.at(5));
+    auto birth = item.size() == 7 ? StateFile::decodeInt64(item.at(6)) : std::nullopt;
+    if (!trash || !from || !device || !inode || *inode == 0 || !kind || *kind < file ||
+        *kind > link || !bytes || (item.size() == 7 && !birth))
+        return std::nullopt;
+    RecordedMove move;
     move.trashPath = std::move(*trash);
     move.originalPath = std::move(*from);
     move.arrived.device = uint64_t(*device);
     move.arrived.inode = uint64_t(*inode);
-    move.arrived.isDirectory = folder.toBool();
-    move.arrived.isSymlink = link.toBool();
+    move.arrived.isDirectory = *kind == folder;
+    move.arrived.isSymlink = *kind == link;
     move.arrived.bytes = *bytes;
-    if (!birth.isUndefined() && !birth.isNull()) {
-        auto ns = StateFile::decodeInt64(birth);
-        if (!ns)
-            return std::nullopt;
-        move.arrived.birthNs = *ns;
-    }
+    move.arrived.birthNs = birth;
     return move;
 }
 
-QJsonObject encodeMove(const RecordedMove& move) {
-    QJsonObject object;
-    object.insert(QLatin1String("trash"), encodePath(move.trashPath));
-    object.insert(QLatin1String("from"), encodePath(move.originalPath));
-    object.insert(QLatin1String("device"), encodeUnsigned(move.arrived.device));
-    object.insert(QLatin1String("inode"), encodeUnsigned(move.arrived.inode));
-    object.insert(QLatin1String("folder"), move.arrived.isDirectory);
-    object.insert(QLatin1String("link"), move.arrived.isSymlink);
+QJsonArray encodeMove(const RecordedMove& move) {
+    QJsonArray item{encodePath(move.trashPath),
+                    encodePath(move.originalPath),
+                    qint64(move.arrived.device),
+                    qint64(move.arrived.inode),
+                    move.arrived.isSymlink     ? link
+                    : move.arrived.isDirectory ? folder
+                                               : file,
+                    qint64(move.arrived.bytes)};
     if (move.arrived.birthNs)
-        object.insert(QLatin1String("birth"), qint64(*move.arrived.birthNs));
-    object.insert(QLatin1String("bytes"), qint64(move.arrived.bytes));
-    return object;
+        item.append(qint64(*move.arrived.birthNs));
+    return item;
 }
 
 std::optional<CleanupHistory> totalsFrom(const QJsonObject& object) {
@@ -132,11 +131,14 @@ struct HistoryCodec {
             return file;
         bool lost = !moves.isArray();
         if (moves.isArray()) {
-            auto read = StateFile::decodeObjects<RecordedMove>(moves.toArray(), decodeMove, &lost);
-            if (read)
-                file.moves = std::move(*read);
-            else
-                lost = true;
+            const QJsonArray items = moves.toArray();
+            file.moves.reserve(size_t(items.size()));
+            for (const QJsonValue& item : items) {
+                if (auto move = decodeMove(item))
+                    file.moves.push_back(std::move(*move));
+                else
+                    lost = true;
+            }
         }
         if (lost && dropped)
             *dropped = true;
@@ -181,23 +183,14 @@ void trim(std::vector<RecordedMove>& moves) {
     moves.erase(moves.begin(), moves.end() - ptrdiff_t(kept));
 }
 
-std::string keyOf(const RecordedMove& move) {
-    std::string key = move.trashPath;
-    key.push_back('\0');
-    key.append(reinterpret_cast<const char*>(&move.arrived.device), sizeof move.arrived.device);
-    key.append(reinterpret_cast<const char*>(&move.arrived.inode), sizeof move.arrived.inode);
-    return key;
-}
-
 // Takes the items among `which` out of the list; answers the bytes they had added.
 int64_t takeOut(std::vector<RecordedMove>& moves, const std::vector<RecordedMove>& which) {
-    std::unordered_set<std::string> keys;
-    keys.reserve(which.size());
+    MoveIndex<bool> wanted;
     for (const RecordedMove& move : which)
-        keys.insert(keyOf(move));
+        wanted.add(move.trashPath, move.arrived, true);
     int64_t bytes = 0;
     std::erase_if(moves, [&](const RecordedMove& move) {
-        if (!keys.contains(keyOf(move)))
+        if (!wanted.find(move.trashPath, move.arrived))
             return false;
         bytes = wrappingAdd(bytes, std::max<int64_t>(move.arrived.bytes, 0));
         return true;

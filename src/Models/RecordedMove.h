@@ -2,7 +2,11 @@
 
 #include "Models/TrashEntry.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace sorvek {
 
@@ -16,12 +20,45 @@ struct RecordedMove {
     // records it) and its bytes: what the move added to the cleaned totals.
     TrashEntry arrived;
 
-    // The same move: the same entry at the same place in the Trash.
-    bool sameMove(const RecordedMove& other) const {
-        return trashPath == other.trashPath && arrived.device == other.arrived.device &&
-               arrived.inode == other.arrived.inode;
-    }
     bool operator==(const RecordedMove&) const = default;
+};
+
+// Values found by a move: the entry that arrived in the Trash and its place there. Holds the
+// places by address (they must outlive the index), so that thousands of moves cost no copies.
+template <typename T> class MoveIndex {
+public:
+    void add(const std::string& trashPath, const TrashEntry& arrived, T value) {
+        entries_.push_back({arrived.device, arrived.inode, &trashPath, std::move(value)});
+        sorted_ = false;
+    }
+
+    // The value of the first move added with this place and entry; none when there is none.
+    const T* find(const std::string& trashPath, const TrashEntry& arrived) {
+        if (!sorted_) {
+            std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+                return std::tie(a.device, a.inode) < std::tie(b.device, b.inode);
+            });
+            sorted_ = true;
+        }
+        auto at = std::lower_bound(
+            entries_.begin(), entries_.end(), std::tie(arrived.device, arrived.inode),
+            [](const Entry& e, const auto& key) { return std::tie(e.device, e.inode) < key; });
+        for (; at != entries_.end() && at->device == arrived.device && at->inode == arrived.inode;
+             ++at)
+            if (*at->trashPath == trashPath)
+                return &at->value;
+        return nullptr;
+    }
+
+private:
+    struct Entry {
+        uint64_t device;
+        uint64_t inode;
+        const std::string* trashPath;
+        T value;
+    };
+    std::vector<Entry> entries_;
+    bool sorted_ = true;
 };
 
 } // namespace sorvek

@@ -95,10 +95,11 @@ QString jobName(const CleanupJob& job) {
            Formatting::displayName(lastPathComponent(job.leftover->url));
 }
 
-bool sameItems(const std::vector<TrashedItem>& a, const std::vector<TrashedItem>& b) {
+bool sameItems(const std::vector<TrashedItem>& a, const std::vector<TrashedItem>& b,
+               bool byName = true) {
     return std::equal(
-        a.begin(), a.end(), b.begin(), b.end(), [](const TrashedItem& x, const TrashedItem& y) {
-            return x.name == y.name && x.request.url == y.request.url &&
+        a.begin(), a.end(), b.begin(), b.end(), [&](const TrashedItem& x, const TrashedItem& y) {
+            return (!byName || x.name == y.name) && x.request.url == y.request.url &&
                    x.request.fileID == y.request.fileID && x.request.size == y.request.size;
         });
 }
@@ -132,21 +133,6 @@ TrashedItem itemOf(const RecordedMove& move) {
 bool isFolder(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// The key of a move: its place in the Trash and the entry that arrived there.
-std::string moveKey(const std::string& trashPath, const TrashEntry& arrived) {
-    std::string key = trashPath;
-    key.push_back('\0');
-    key.append(reinterpret_cast<const char*>(&arrived.device), sizeof arrived.device);
-    key.append(reinterpret_cast<const char*>(&arrived.inode), sizeof arrived.inode);
-    return key;
-}
-
-std::optional<std::string> moveKey(const TrashedItem& item) {
-    if (!item.request.arrived)
-        return std::nullopt;
-    return moveKey(item.request.url, *item.request.arrived);
 }
 
 bool isLink(const CleanupJob& job) {
@@ -839,10 +825,26 @@ void SorvekModel::checkTrashedItems() {
 struct SorvekModel::TrashLook {
     using Whereabouts = TrashOperations::Whereabouts;
     struct Part {
+        // What a look needs of each: no name, no nodes (hasNodes tells whether it has any).
         std::vector<TrashedItem> items;
+        std::vector<bool> hasNodes;
         std::vector<Whereabouts> places;
         std::vector<bool> asScanned; // restored as the scan saw it, with nodes to put back
     };
+    // A receipt may list thousands of items: a look copies only what it reads of them.
+    static Part partOf(const std::vector<TrashedItem>& items) {
+        Part part;
+        part.items.reserve(items.size());
+        part.hasNodes.reserve(items.size());
+        for (const TrashedItem& item : items) {
+            TrashedItem& copy = part.items.emplace_back();
+            copy.request = item.request;
+            copy.originalPath = item.originalPath;
+            copy.leftTrash = item.leftTrash;
+            part.hasNodes.push_back(!item.removedNodes.empty());
+        }
+        return part;
+    }
     QUuid receiptID;
     Part receipt;  // the receipt's trashed items
     Part followed; // followedMoves_ as the look began
@@ -854,32 +856,31 @@ struct SorvekModel::TrashLook {
     // On a pool: each item looked at once, however many of the lists hold it.
     void run() {
         TrashDirectories trashes;
-        std::unordered_map<std::string, Whereabouts> seen;
+        MoveIndex<Whereabouts> seen;
         for (Part* part : {&receipt, &followed}) {
             part->places.reserve(part->items.size());
             part->asScanned.reserve(part->items.size());
-            for (const TrashedItem& item : part->items) {
+            for (size_t i = 0; i < part->items.size(); ++i) {
+                const TrashedItem& item = part->items[i];
                 const Whereabouts place = item.leftTrash
                                               ? Whereabouts::gone
                                               : TrashOperations::whereabouts(item, trashes);
                 part->places.push_back(place);
-                part->asScanned.push_back(place == Whereabouts::restored &&
-                                          !item.removedNodes.empty() &&
+                part->asScanned.push_back(place == Whereabouts::restored && part->hasNodes[i] &&
                                           TrashOperations::backAsScanned(item));
-                if (auto key = moveKey(item); key && !item.leftTrash)
-                    seen.emplace(std::move(*key), place);
+                if (item.request.arrived && !item.leftTrash)
+                    seen.add(item.request.url, *item.request.arrived, place);
             }
         }
         records = CleanupHistoryStore::moves();
         recordPlaces.reserve(records.size());
         for (const RecordedMove& record : records) {
-            const auto known = seen.find(moveKey(record.trashPath, record.arrived));
-            Whereabouts place = known != seen.end()
-                                    ? known->second
-                                    : TrashOperations::whereabouts(itemOf(record), trashes);
+            const Whereabouts* known = seen.find(record.trashPath, record.arrived);
+            Whereabouts place =
+                known ? *known : TrashOperations::whereabouts(itemOf(record), trashes);
             // Where its Trash is not there at all (a disk not mounted now) nothing is told: it
             // stays followed.
-            if (place == Whereabouts::gone && known == seen.end() &&
+            if (place == Whereabouts::gone && !known &&
                 !isFolder(record.trashPath.substr(0, record.trashPath.rfind('/'))))
                 place = Whereabouts::inTrash;
             recordPlaces.push_back(place);
@@ -906,9 +907,9 @@ void SorvekModel::lookInTrash(bool thenAsk) {
     look->thenAsk = thenAsk;
     if (inReceipt) {
         look->receiptID = lastCleanupResult_->id;
-        look->receipt.items = lastCleanupResult_->trashedItems;
+        look->receipt = TrashLook::partOf(lastCleanupResult_->trashedItems);
     }
-    look->followed.items = followedMoves_;
+    look->followed = TrashLook::partOf(followedMoves_);
     ++looksRunning_;
     QPointer<SorvekModel> self(this);
     // Handed on, not copied again: a receipt may list thousands of items.
@@ -940,6 +941,7 @@ void SorvekModel::takeLook(TrashLook& look) {
         else if (look.recordPlaces[i] == Whereabouts::gone)
             gone.push_back(std::move(look.records[i]));
     }
+    look.records = {};
     if (!gone.empty())
         CleanupHistoryStore::forget(std::move(gone));
     if (!putBack.empty())
@@ -953,21 +955,20 @@ void SorvekModel::takeLook(TrashLook& look) {
     // The other moves: found out of the Trash, they are followed no more.
     int64_t elsewhere = 0; // what came back of them
     if (!look.followed.items.empty() && !followedMoves_.empty()) {
-        std::unordered_map<std::string, size_t> at;
+        MoveIndex<size_t> at;
         for (size_t i = 0; i < followedMoves_.size(); ++i)
-            if (auto key = moveKey(followedMoves_[i]))
-                at.emplace(std::move(*key), i);
+            at.add(followedMoves_[i].request.url, *followedMoves_[i].request.arrived, i);
         std::vector<bool> done(followedMoves_.size(), false);
         const auto& places = look.followed.places;
         for (size_t i = 0; i < places.size(); ++i) {
-            auto key =
-                places[i] == Whereabouts::inTrash ? std::nullopt : moveKey(look.followed.items[i]);
-            const auto found = key ? at.find(*key) : at.end();
-            if (found == at.end() || done[found->second])
+            const TrashRequest& seen = look.followed.items[i].request;
+            const size_t* found =
+                places[i] == Whereabouts::inTrash ? nullptr : at.find(seen.url, *seen.arrived);
+            if (!found || done[*found])
                 continue;
-            done[found->second] = true;
+            done[*found] = true;
             if (places[i] == Whereabouts::restored && look.followed.asScanned[i])
-                if (auto bytes = returnToTree(followedMoves_[found->second])) {
+                if (auto bytes = returnToTree(followedMoves_[*found])) {
                     elsewhere += *bytes;
                     returned = true;
                 }
@@ -993,7 +994,7 @@ void SorvekModel::takeLook(TrashLook& look) {
     // deletion.
     if (!look.receipt.items.empty() && receipt.id == look.receiptID &&
         !receipt.isPermanentDeletionRunning() &&
-        sameItems(receipt.trashedItems, look.receipt.items)) {
+        sameItems(receipt.trashedItems, look.receipt.items, false)) {
         const auto& places = look.receipt.places;
         for (size_t i = 0; i < places.size(); ++i) {
             const bool restored = places[i] == Whereabouts::restored;
@@ -1031,7 +1032,7 @@ void SorvekModel::followMoves(std::vector<TrashedItem> items) {
     heldTrees_ = heldTrees();
     // The cleaned totals follow the history's items: here only what may return to a tree.
     for (TrashedItem& item : items)
-        if (!item.leftTrash && moveKey(item) && keepHeldNodes(item))
+        if (!item.leftTrash && item.request.arrived && keepHeldNodes(item))
             followedMoves_.push_back(std::move(item));
     if (followedMoves_.size() > CleanupHistoryStore::kMaxMoves)
         followedMoves_.erase(followedMoves_.begin(),

@@ -162,7 +162,7 @@ TEST_F(CleanupHistoryStoreTest, APutBackCountsOnceAndAnItemGoneOtherwiseStaysCle
     QJsonObject other = writtenObject();
     QJsonArray left;
     for (const QJsonValue& move : other["inTrash"].toArray())
-        if (!move.toObject()["trash"].toString().endsWith(u"/b"))
+        if (!move.toArray().at(0).toString().endsWith(u"/b"))
             left.append(move);
     other["inTrash"] = left;
     other["totalFreedBytes"] = 300;
@@ -196,25 +196,19 @@ TEST_F(CleanupHistoryStoreTest, OnlyTheNewestItemsAreFollowed) {
 // Each item reads on its own: one that does not is dropped, the others and the totals stay;
 // a list that is no list leaves the totals as they are.
 TEST_F(CleanupHistoryStoreTest, AnItemThatDoesNotReadIsDroppedAlone) {
-    const std::string good =
-        R"({"trash":"/t/files/a","from":"/d/a","device":1,"inode":2,"folder":false,)"
-        R"("link":false,"bytes":50})";
+    const std::string good = R"(["/t/files/a","/d/a",1,2,0,50])";
     struct Case {
         const char* what;
         std::string list;
         size_t moves;
     } cases[] = {
-        {"an item without its inode",
-         R"([{"trash":"/t/files/b","from":"/d/b","device":1,)"
-         R"("folder":false,"link":false,"bytes":5},)" +
-             good + "]",
-         1},
-        {"a relative path",
-         R"([{"trash":"files/b","from":"/d/b","device":1,"inode":3,)"
-         R"("folder":false,"link":false,"bytes":5},)" +
-             good + "]",
-         1},
-        {"an item that is no object", "[7," + good + "]", 1},
+        {"a good one and one with its birth", "[" + good + R"(,["/t/files/b","/d/b",1,3,1,5,9]])",
+         2},
+        {"an item without its inode", R"([["/t/files/b","/d/b",1,0,0,5],)" + good + "]", 1},
+        {"a relative path", R"([["files/b","/d/b",1,3,0,5],)" + good + "]", 1},
+        {"a kind that is none", R"([["/t/files/b","/d/b",1,3,7,5],)" + good + "]", 1},
+        {"a birth that is no number", R"([["/t/files/b","/d/b",1,3,0,5,"x"],)" + good + "]", 1},
+        {"an item that is an object", R"([{"trash":"/t/files/b"},)" + good + "]", 1},
         {"a list that is no list", R"("none")", 0},
         {"a list of nothing that reads", "[7]", 0},
     };
