@@ -2,16 +2,162 @@
 
 #include "Utilities/CachedJsonStore.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <algorithm>
+#include <memory>
 
 namespace sorvek {
 
 namespace {
 
-using HistoryStore = CachedJsonStore<CleanupHistory, CleanupHistoryStore>;
+// What the file holds: the totals every build reads, and the items followed under a key older
+// builds ignore (and drop when they write the file: their items are then no longer followed).
+struct HistoryFile {
+    CleanupHistory history;
+    std::vector<RecordedMove> moves;
+};
+
+// Each item is an array: its place in the Trash, where it came from, device, inode, kind (0 a
+// file, 1 a folder, 2 a link), bytes, and its birth time in nanoseconds where known. Arrays,
+// not objects: a file of thousands of items is read whole at every change, and objects would
+// take twice the memory to read.
+constexpr const char* kMovesKey = "inTrash";
+enum Kind { file = 0, folder = 1, link = 2 };
+
+// Paths are bytes: written percent-encoded, as a Trash record writes them, so any name survives.
+QString encodePath(const std::string& path) {
+    return QString::fromLatin1(
+        QByteArray(path.data(), qsizetype(path.size())).toPercentEncoding("/"));
+}
+
+std::optional<std::string> decodePath(const QJsonValue& value) {
+    if (!value.isString())
+        return std::nullopt;
+    const QByteArray bytes = QByteArray::fromPercentEncoding(value.toString().toUtf8());
+    if (bytes.isEmpty() || bytes.front() != '/')
+        return std::nullopt;
+    return bytes.toStdString();
+}
+
+std::optional<RecordedMove> decodeMove(const QJsonValue& value) {
+    if (!value.isArray())
+        return std::nullopt;
+    const QJsonArray item = value.toArray();
+    if (item.size() != 6 && item.size() != 7)
+        return std::nullopt;
+    auto trash = decodePath(item.at(0));
+    auto from = decodePath(item.at(1));
+    // Device and inode numbers are unsigned 64-bit: kept as the signed integer of their bits.
+    auto device = StateFile::decodeInt64(item.at(2));
+    auto inode = StateFile::decodeInt64(item.at(3));
+    auto kind = StateFile::decodeInt64(item.at(4));
+    auto bytes = StateFile::decodeInt64(item.at(5));
+    auto birth = item.size() == 7 ? StateFile::decodeInt64(item.at(6)) : std::nullopt;
+    if (!trash || !from || !device || !inode || *inode == 0 || !kind || *kind < file ||
+        *kind > link || !bytes || (item.size() == 7 && !birth))
+        return std::nullopt;
+    RecordedMove move;
+    move.trashPath = std::move(*trash);
+    move.originalPath = std::move(*from);
+    move.arrived.device = uint64_t(*device);
+    move.arrived.inode = uint64_t(*inode);
+    move.arrived.isDirectory = *kind == folder;
+    move.arrived.isSymlink = *kind == link;
+    move.arrived.bytes = *bytes;
+    move.arrived.birthNs = birth;
+    return move;
+}
+
+QJsonArray encodeMove(const RecordedMove& move) {
+    QJsonArray item{encodePath(move.trashPath),
+                    encodePath(move.originalPath),
+                    qint64(move.arrived.device),
+                    qint64(move.arrived.inode),
+                    move.arrived.isSymlink     ? link
+                    : move.arrived.isDirectory ? folder
+                                               : file,
+                    qint64(move.arrived.bytes)};
+    if (move.arrived.birthNs)
+        item.append(qint64(*move.arrived.birthNs));
+    return item;
+}
+
+std::optional<CleanupHistory> totalsFrom(const QJsonObject& object) {
+    CleanupHistory history;
+    // Each key is optional and may be null; present with another type spoils the file.
+    const QJsonValue date = object.value(QLatin1String("lastCleanupDate"));
+    if (!date.isUndefined() && !date.isNull()) {
+        history.lastCleanupDate = StateFile::decodeDate(date);
+        if (!history.lastCleanupDate)
+            return std::nullopt;
+    }
+    for (auto [key, field] : {std::pair{"totalFreedBytes", &history.totalFreedBytes},
+                              std::pair{"cleanupCount", &history.cleanupCount}}) {
+        const QJsonValue value = object.value(QLatin1String(key));
+        if (value.isUndefined() || value.isNull())
+            continue;
+        auto number = StateFile::decodeInt64(value);
+        if (!number)
+            return std::nullopt;
+        *field = *number;
+    }
+    return history;
+}
+
+QJsonObject objectOf(const CleanupHistory& history) {
+    QJsonObject object;
+    if (history.lastCleanupDate)
+        object.insert(QLatin1String("lastCleanupDate"),
+                      StateFile::encodeDate(*history.lastCleanupDate));
+    object.insert(QLatin1String("totalFreedBytes"), qint64(history.totalFreedBytes));
+    object.insert(QLatin1String("cleanupCount"), qint64(history.cleanupCount));
+    return object;
+}
+
+struct HistoryCodec {
+    static std::optional<HistoryFile> decode(const QByteArray& json, bool* dropped) {
+        auto object = StateFile::jsonObject(json);
+        auto history = object ? totalsFrom(*object) : std::nullopt;
+        if (!history)
+            return std::nullopt;
+        HistoryFile file{*history, {}};
+        // The items are independent of the totals and of one another: one that does not read
+        // is dropped, the rest and the totals stay.
+        const QJsonValue moves = object->value(QLatin1String(kMovesKey));
+        if (moves.isUndefined() || moves.isNull())
+            return file;
+        bool lost = !moves.isArray();
+        if (moves.isArray()) {
+            const QJsonArray items = moves.toArray();
+            file.moves.reserve(size_t(items.size()));
+            for (const QJsonValue& item : items) {
+                if (auto move = decodeMove(item))
+                    file.moves.push_back(std::move(*move));
+                else
+                    lost = true;
+            }
+        }
+        if (lost && dropped)
+            *dropped = true;
+        return file;
+    }
+
+    static std::optional<QByteArray> encode(const HistoryFile& file) {
+        QJsonObject object = objectOf(file.history);
+        if (!file.moves.empty()) {
+            QJsonArray moves;
+            for (const RecordedMove& move : file.moves)
+                moves.append(encodeMove(move));
+            object.insert(QLatin1String(kMovesKey), moves);
+        }
+        return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    }
+};
+
+using HistoryStore = CachedJsonStore<HistoryFile, HistoryCodec>;
 
 HistoryStore& historyStore() {
     // Never destroyed: quit must not wait for a write that hangs on a network disk.
@@ -24,25 +170,88 @@ int64_t wrappingAdd(int64_t a, int64_t b) {
     return int64_t(uint64_t(a) + uint64_t(b));
 }
 
+// Keeps the newest items within the limits.
+void trim(std::vector<RecordedMove>& moves) {
+    size_t kept = 0;
+    size_t pathBytes = 0;
+    for (auto it = moves.rbegin(); it != moves.rend() && kept < CleanupHistoryStore::kMaxMoves;
+         ++it, ++kept) {
+        pathBytes += it->trashPath.size() + it->originalPath.size();
+        if (pathBytes > CleanupHistoryStore::kMaxMovedPathBytes)
+            break;
+    }
+    moves.erase(moves.begin(), moves.end() - ptrdiff_t(kept));
+}
+
+// Takes the items among `which` out of the list; answers the bytes they had added.
+int64_t takeOut(std::vector<RecordedMove>& moves, const std::vector<RecordedMove>& which) {
+    MoveIndex<bool> wanted;
+    for (const RecordedMove& move : which)
+        wanted.add(move.trashPath, move.arrived, true);
+    int64_t bytes = 0;
+    std::erase_if(moves, [&](const RecordedMove& move) {
+        if (!wanted.find(move.trashPath, move.arrived))
+            return false;
+        bytes = wrappingAdd(bytes, std::max<int64_t>(move.arrived.bytes, 0));
+        return true;
+    });
+    return bytes;
+}
+
+// A change is kept, and copied, until it is written: a list it names is shared, not copied.
+using SharedMoves = std::shared_ptr<const std::vector<RecordedMove>>;
+
+const CleanupHistory& totalsOf(const HistoryFile& file) {
+    return file.history;
+}
+
 } // namespace
 
 CleanupHistory CleanupHistoryStore::load() {
-    return historyStore().load();
+    return historyStore().read(totalsOf);
 }
 
-CleanupHistory CleanupHistoryStore::record(int64_t freed, Date now) {
-    return historyStore().update([=](CleanupHistory& history) {
-        history.totalFreedBytes = wrappingAdd(history.totalFreedBytes, freed);
-        history.cleanupCount = wrappingAdd(history.cleanupCount, 1);
-        history.lastCleanupDate = now;
-    });
+CleanupHistory CleanupHistoryStore::record(int64_t freed, Date now,
+                                           std::vector<RecordedMove> moves) {
+    return historyStore().update(
+        [=, moves = SharedMoves(std::make_shared<const std::vector<RecordedMove>>(
+                std::move(moves)))](HistoryFile& file) {
+            CleanupHistory& history = file.history;
+            history.totalFreedBytes = wrappingAdd(history.totalFreedBytes, freed);
+            history.cleanupCount = wrappingAdd(history.cleanupCount, 1);
+            history.lastCleanupDate = now;
+            if (moves->empty())
+                return;
+            file.moves.insert(file.moves.end(), moves->begin(), moves->end());
+            trim(file.moves);
+        },
+        totalsOf);
 }
 
-CleanupHistory CleanupHistoryStore::putBack(int64_t bytes) {
-    return historyStore().update([=](CleanupHistory& history) {
-        history.totalFreedBytes =
-            std::max<int64_t>(history.totalFreedBytes - std::max<int64_t>(bytes, 0), 0);
-    });
+CleanupHistory CleanupHistoryStore::putBack(std::vector<RecordedMove> found) {
+    return historyStore().update(
+        [found = SharedMoves(std::make_shared<const std::vector<RecordedMove>>(std::move(found)))](
+            HistoryFile& file) {
+            const int64_t bytes = takeOut(file.moves, *found);
+            file.history.totalFreedBytes =
+                std::max<int64_t>(file.history.totalFreedBytes - bytes, 0);
+        },
+        totalsOf);
+}
+
+void CleanupHistoryStore::forget(std::vector<RecordedMove> gone) {
+    historyStore().update(
+        [gone = SharedMoves(std::make_shared<const std::vector<RecordedMove>>(std::move(gone)))](
+            HistoryFile& file) { takeOut(file.moves, *gone); },
+        [](const HistoryFile&) { return 0; });
+}
+
+std::vector<RecordedMove> CleanupHistoryStore::moves() {
+    return historyStore().read([](const HistoryFile& file) { return file.moves; });
+}
+
+bool CleanupHistoryStore::hasMoves() {
+    return historyStore().read([](const HistoryFile& file) { return !file.moves.empty(); });
 }
 
 bool CleanupHistoryStore::flush(std::optional<std::chrono::milliseconds> bound) {
@@ -59,37 +268,11 @@ void CleanupHistoryStore::resetForTesting() {
 
 std::optional<CleanupHistory> CleanupHistoryStore::decode(const QByteArray& json) {
     auto object = StateFile::jsonObject(json);
-    if (!object)
-        return std::nullopt;
-    CleanupHistory history;
-    // Each key is optional and may be null; present with another type spoils the file.
-    const QJsonValue date = object->value(QLatin1String("lastCleanupDate"));
-    if (!date.isUndefined() && !date.isNull()) {
-        history.lastCleanupDate = StateFile::decodeDate(date);
-        if (!history.lastCleanupDate)
-            return std::nullopt;
-    }
-    for (auto [key, field] : {std::pair{"totalFreedBytes", &history.totalFreedBytes},
-                              std::pair{"cleanupCount", &history.cleanupCount}}) {
-        const QJsonValue value = object->value(QLatin1String(key));
-        if (value.isUndefined() || value.isNull())
-            continue;
-        auto number = StateFile::decodeInt64(value);
-        if (!number)
-            return std::nullopt;
-        *field = *number;
-    }
-    return history;
+    return object ? totalsFrom(*object) : std::nullopt;
 }
 
 std::optional<QByteArray> CleanupHistoryStore::encode(const CleanupHistory& history) {
-    QJsonObject object;
-    if (history.lastCleanupDate)
-        object.insert(QLatin1String("lastCleanupDate"),
-                      StateFile::encodeDate(*history.lastCleanupDate));
-    object.insert(QLatin1String("totalFreedBytes"), qint64(history.totalFreedBytes));
-    object.insert(QLatin1String("cleanupCount"), qint64(history.cleanupCount));
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return QJsonDocument(objectOf(history)).toJson(QJsonDocument::Compact);
 }
 
 } // namespace sorvek

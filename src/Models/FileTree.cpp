@@ -44,6 +44,10 @@ void* FileTree::Arena::allocate(size_t bytes, size_t align) {
 
 FileTree::Arena& FileTree::newArena(size_t firstChunk) {
     std::lock_guard lock(mutex_);
+    return newArenaLocked(firstChunk);
+}
+
+FileTree::Arena& FileTree::newArenaLocked(size_t firstChunk) {
     arenas_.push_back(std::make_unique<Arena>(firstChunk));
     return *arenas_.back();
 }
@@ -99,22 +103,39 @@ FileNode** FileTree::allocateChildren(Arena& arena, size_t count) {
     return static_cast<FileNode**>(arena.allocate(count * sizeof(FileNode*), alignof(FileNode*)));
 }
 
+FileNode** FileTree::roomyChildren(FileNode& folder) {
+    const uint32_t count = folder.childCount_;
+    Roomy& roomy = roomy_[&folder];
+    if (roomy.children == folder.children_ && roomy.capacity > count)
+        return roomy.children;
+    // Doubled, so that all the arrays one folder ever had add up to at most twice the last.
+    const uint64_t capacity =
+        std::min<uint64_t>(std::max<uint64_t>(2 * uint64_t(count), 4), UINT32_MAX);
+    if (!roomyArena_)
+        roomyArena_ = &newArenaLocked(16 * 1024);
+    FileNode** children = allocateChildren(*roomyArena_, size_t(capacity));
+    std::copy(folder.children_, folder.children_ + count, children);
+    roomy = {children, uint32_t(capacity)};
+    return children;
+}
+
 bool FileTree::putBack(FileNode& node) {
     FileNode* parent = node.formerParent();
     FileTree* tree = owning(parent);
-    if (!parent || !tree)
+    if (!parent || !tree || parent->childCount_ == UINT32_MAX)
         return false;
-    // A new array from the tree: the parent's own may have no room left.
-    const size_t count = parent->childCount_;
-    Arena& arena = tree->newArena((count + 1) * sizeof(FileNode*) + alignof(FileNode*));
-    FileNode** children = allocateChildren(arena, count + 1);
-    FileNode* const* from = parent->children_;
-    const auto at = std::find_if(
-        from, from + count, [&](const FileNode* sibling) { return sibling->size_ < node.size_; });
-    FileNode** end = std::copy(from, at, children);
-    *end++ = &node;
-    std::copy(at, from + count, end);
-    parent->setChildren(children, uint32_t(count + 1));
+    FileNode** children;
+    {
+        std::lock_guard lock(tree->mutex_);
+        children = tree->roomyChildren(*parent);
+    }
+    const uint32_t count = parent->childCount_;
+    FileNode** end = children + count;
+    FileNode** at = std::find_if(
+        children, end, [&](const FileNode* sibling) { return sibling->size_ < node.size_; });
+    std::move_backward(at, end, end + 1);
+    *at = &node;
+    parent->setChildren(children, count + 1);
     node.setParent(parent);
     for (FileNode* a = parent; a; a = a->parent())
         a->size_ += node.size_;
@@ -163,6 +184,9 @@ void FileTree::adopt(const std::shared_ptr<FileTree>& other) {
         std::lock_guard lock(other->mutex_);
         arenas.swap(other->arenas_);
         owners.swap(other->keepAlive_);
+        // Its spare room now belongs to this tree, which makes its own.
+        other->roomy_.clear();
+        other->roomyArena_ = nullptr;
         other->forward_ = shared_from_this();
     }
     std::lock_guard lock(mutex_);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace sorvek {
@@ -49,7 +50,9 @@ public:
     static FileNode** allocateChildren(Arena& arena, size_t count);
     // Puts a node that removeFromParent took out back among its former parent's children (before
     // the first smaller sibling) and adds its size to every ancestor again. Run inside the tree's
-    // writer. False when the node is in the tree, or has no former parent.
+    // writer. False when the node is in the tree, or has no former parent. A folder that gets
+    // items back gets a child array with room to spare, doubled when full: many put back into
+    // one folder cost memory in proportion to their number.
     static bool putBack(FileNode& node);
 
     static constexpr int64_t kNoDate = INT64_MIN;
@@ -77,8 +80,22 @@ public:
 
 private:
     FileTree() = default;
+    // With mutex_ held.
+    Arena& newArenaLocked(size_t firstChunk);
+    // A child array of `folder` with room for at least one more child, its children copied in
+    // (the folder keeps using its own until it is full). With mutex_ held.
+    FileNode** roomyChildren(FileNode& folder);
+
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<Arena>> arenas_;
+    // The arrays putBack made, by folder, and how many children each has room for: valid while
+    // the folder still uses that array.
+    struct Roomy {
+        FileNode** children = nullptr;
+        uint32_t capacity = 0;
+    };
+    std::unordered_map<const FileNode*, Roomy> roomy_;
+    Arena* roomyArena_ = nullptr; // where they are made
     std::vector<std::shared_ptr<const void>> keepAlive_;
     std::shared_ptr<FileTree> forward_; // set once adopted by another tree
 };

@@ -53,6 +53,18 @@ public:
         return applied(std::function<void(T&)>(std::move(change)));
     }
 
+    // The same, answering only what `read` (const T& -> R) takes of the result.
+    template <typename Change, typename Read> auto update(Change change, Read read) {
+        std::lock_guard lock(mutex_);
+        return read(appliedValue(std::function<void(T&)>(std::move(change))));
+    }
+
+    // What `read` (const T& -> R) takes of the cached value (read first when needed).
+    template <typename Read> auto read(Read read) {
+        std::lock_guard lock(mutex_);
+        return read(std::as_const(cached()));
+    }
+
     // Removes every entry the value holds now (T is a container). From the file only those go:
     // one another process added that this store has not seen (also while this change waited for
     // the file's lock) stays.
@@ -117,7 +129,8 @@ private:
 
     // With the lock held: applies `change` to the cached value (read first when needed) and
     // saves it.
-    T applied(std::function<void(T&)> change) {
+    T applied(std::function<void(T&)> change) { return appliedValue(std::move(change)); }
+    const T& appliedValue(std::function<void(T&)> change) {
         T& value = cached();
         change(value);
         save(std::move(change));

@@ -12,10 +12,11 @@ void CleanupJobControl::stop() {
         recordLocked();
 }
 
-void CleanupJobControl::finish(int64_t movedBytes) {
+void CleanupJobControl::finish(int64_t movedBytes, std::vector<RecordedMove> moves) {
     std::lock_guard lock(mutex_);
     finished_ = true;
     movedBytes_ = movedBytes;
+    moves_ = std::move(moves);
     if (isStopped())
         recordLocked();
 }
@@ -40,7 +41,7 @@ std::optional<CleanupHistory> CleanupJobControl::recordHistory() {
 
 std::optional<CleanupHistory> CleanupJobControl::recordLocked() {
     if (!recorded_ && now_ && movedBytes_ >= 1)
-        history_ = CleanupHistoryStore::record(movedBytes_, now_());
+        history_ = CleanupHistoryStore::record(movedBytes_, now_(), std::move(moves_));
     recorded_ = true;
     return history_;
 }

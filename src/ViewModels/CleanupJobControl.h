@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/CleanupHistory.h"
+#include "Models/RecordedMove.h"
 #include "Utilities/Date.h"
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace sorvek {
 
@@ -27,8 +29,9 @@ public:
     void stop();
     bool isStopped() const { return stopped_.load(std::memory_order_acquire); }
 
-    // The task: done, having moved `movedBytes` to the Trash. Records them when stopped.
-    void finish(int64_t movedBytes = 0);
+    // The task: done, having moved `movedBytes` to the Trash, `moves` the items whose place
+    // there is known. Records them when stopped.
+    void finish(int64_t movedBytes = 0, std::vector<RecordedMove> moves = {});
     // The task's last step, after its result was posted.
     void end();
     // Until end() or the deadline; true when the task has ended.
@@ -49,6 +52,7 @@ private:
     bool hasEnded_ = false;
     bool recorded_ = false;
     int64_t movedBytes_ = 0;
+    std::vector<RecordedMove> moves_;
     std::optional<CleanupHistory> history_;
 };
 

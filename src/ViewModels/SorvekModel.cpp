@@ -81,6 +81,7 @@ void SorvekModel::setPhase(Phase value) {
 }
 void SorvekModel::setRoot(NodeRef value) {
     assignAlways(root_, std::move(value), &SorvekModel::rootChanged);
+    dropUnheldMoveNodes();
 }
 void SorvekModel::setScanRootURL(OptionalPath value) {
     assignIfChanged(scanRootURL_, std::move(value), &SorvekModel::scanRootURLChanged);
@@ -126,6 +127,7 @@ void SorvekModel::setRecentScans(RecentScans value) {
 }
 void SorvekModel::setResultCache(CachedResults value) {
     assignAlways(resultCache_, std::move(value), &SorvekModel::resultCacheChanged);
+    dropUnheldMoveNodes();
 }
 void SorvekModel::setViewMode(ViewMode value) {
     assignIfChanged(viewMode_, value, &SorvekModel::viewModeChanged);
@@ -221,6 +223,9 @@ void SorvekModel::setCleanupHistory(CleanupHistory value) {
     assignAlways(cleanupHistory_, std::move(value), &SorvekModel::cleanupHistoryChanged);
 }
 void SorvekModel::setLastCleanupResult(OptionalCleanupResult value) {
+    // Another receipt, or none: what this one moved may still be put back.
+    if (lastCleanupResult_ && (!value || value->id != lastCleanupResult_->id))
+        followMoves(std::exchange(lastCleanupResult_->trashedItems, {}));
     assignAlways(lastCleanupResult_, std::move(value), &SorvekModel::lastCleanupResultChanged);
 }
 void SorvekModel::setIsCleaning(bool value) {

@@ -533,9 +533,13 @@ public:
     // Looks (in the background) which of the receipt's items are still in the Trash, then asks
     // about those and deletes exactly them for good.
     void permanentlyDeleteTrashedItems();
-    // Looks in the background whether the receipt's items are still in the Trash; those that
-    // left it (restored, or removed by someone else) are marked in the receipt, so that it
-    // counts only what is still there. The receipt asks when it is shown.
+    // Looks in the background where every move this program recorded and may still see come
+    // back is now: the receipt's items, those of earlier cleanups (also of earlier runs, as the
+    // cleanup history keeps them) and single moves. The receipt's items that left the Trash
+    // (restored, or removed by someone else) are marked in it, so that it counts only what is
+    // still there; an item of a cleanup put back leaves the cleaned totals; one put back as the
+    // scan saw it returns to the tree on screen. The window asks when it is activated, the
+    // receipt when it is shown; one look runs at a time.
     void checkTrashedItems();
     void dismissCleanupResult();
     // Stops the running cleanup run, single move or deletion for good after the item in hand
@@ -682,20 +686,31 @@ private:
     // Files below a node (folders not counted; an aggregate counts what it stands for).
     static int64_t descendantFileCount(const FileNode& node);
     void removeFromTree(const NodeRef& node);
-    // Puts back the nodes a cleanup took out of the tree on screen for an item found back where
+    // Puts back the nodes a move took out of the tree on screen for an item found back where
     // it came from as the scan saw it; answers what that gives back to the "after" figure, or
-    // nothing when no node went back.
+    // nothing when no node went back. The caller tells the tree's change (once for many).
     std::optional<int64_t> returnToTree(const TrashedItem& item);
     bool confirmTrash(const NodeRef& node);
     void finishSingleTrash(TrashOutcome outcome, int token);
     void showTrashNotice(const QString& name, int64_t size);
-    // Looks where the receipt's items are on a pool and marks those that left the Trash; then,
-    // when `thenAsk`, asks about the permanent deletion of the rest.
+    // Looks on a pool where the followed moves are (checkTrashedItems) and takes what it finds;
+    // then, when `thenAsk`, asks about the permanent deletion of the receipt's items still in
+    // the Trash.
     void lookInTrash(bool thenAsk);
-    // Takes a look's findings (by position in the receipt's trashed items) into the receipt,
-    // the cleaned totals and the tree.
-    void takeWhereabouts(const std::vector<TrashOperations::Whereabouts>& places,
-                         const std::vector<bool>& asScanned);
+    struct TrashLook;
+    // Takes a look's findings into the receipt, the cleaned totals and the tree.
+    void takeLook(TrashLook& look);
+    // After nodes went back into the tree (`returned`): the figures that follow it.
+    void finishReturns(bool returned);
+    // Follows moves not on the receipt that may still come back: a single move, the items of a
+    // receipt that goes (another one, or none); and the nodes of followed moves only while
+    // their tree is held (on screen or among the held results).
+    void followMoves(std::vector<TrashedItem> items);
+    void dropUnheldMoveNodes();
+    // The trees on screen and among the held results, in address order.
+    std::vector<const FileTree*> heldTrees() const;
+    // Drops the item's nodes whose tree heldTrees_ lacks; false when none is left.
+    bool keepHeldNodes(TrashedItem& item) const;
     void askPermanentDeletion();
     // The snapshot a job's item is checked against before its move.
     TrashRequest requestFor(const CleanupJob& job) const;
@@ -757,6 +772,12 @@ private:
     ViewMode pendingCleanupSource_ = ViewMode::cleanup;
     NodeRef pendingSingleTrash_;
     bool deletionLookPending_ = false; // a look in the Trash that ends in the question
+    int looksRunning_ = 0;
+    bool lookAgain_ = false; // asked for while a look ran: once more when it lands
+    // Moves of this run not on the receipt that may still come back: single moves and the items
+    // of earlier receipts, oldest first, at most CleanupHistoryStore::kMaxMoves.
+    std::vector<TrashedItem> followedMoves_;
+    std::vector<const FileTree*> heldTrees_; // as the moves' nodes were last checked against
     CategoryAmounts categoryBreakdown_;
     int breakdownToken_ = 0;
     int treeVersion_ = 0;

@@ -6,6 +6,7 @@
 #include "Models/FileTree.h"
 #include "Models/IdentityCheck.h"
 #include "Models/Pref.h"
+#include "Models/RecordedMove.h"
 #include "Models/TrashOutcome.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <map>
 #include <string_view>
+#include <sys/stat.h>
 #include <unordered_map>
 #include <utility>
 
@@ -93,12 +95,44 @@ QString jobName(const CleanupJob& job) {
            Formatting::displayName(lastPathComponent(job.leftover->url));
 }
 
-bool sameItems(const std::vector<TrashedItem>& a, const std::vector<TrashedItem>& b) {
+bool sameItems(const std::vector<TrashedItem>& a, const std::vector<TrashedItem>& b,
+               bool byName = true) {
     return std::equal(
-        a.begin(), a.end(), b.begin(), b.end(), [](const TrashedItem& x, const TrashedItem& y) {
-            return x.name == y.name && x.request.url == y.request.url &&
+        a.begin(), a.end(), b.begin(), b.end(), [&](const TrashedItem& x, const TrashedItem& y) {
+            return (!byName || x.name == y.name) && x.request.url == y.request.url &&
                    x.request.fileID == y.request.fileID && x.request.size == y.request.size;
         });
+}
+
+// What the cleanup history keeps of a move whose place in the Trash is known: what a later run
+// needs to tell it was put back.
+std::optional<RecordedMove> recordedMove(const TrashOutcome& outcome, const std::string& from) {
+    if (outcome.kind != TrashOutcome::trashed || !outcome.url || !outcome.arrived)
+        return std::nullopt;
+    RecordedMove move{*outcome.url, from, *outcome.arrived};
+    // Only what the history writes: the same after a restart as now.
+    move.arrived.mountID.reset();
+    move.arrived.changeNs.reset();
+    move.arrived.logicalSize.reset();
+    return move;
+}
+
+// A recorded move as an item a look can judge: its place in the Trash, the entry that
+// arrived there, where it came from. No scan snapshot: it never returns to a tree.
+TrashedItem itemOf(const RecordedMove& move) {
+    TrashedItem item;
+    item.request.url = move.trashPath;
+    item.request.isDirectory = move.arrived.isDirectory;
+    item.request.isSymlink = move.arrived.isSymlink;
+    item.request.arrived = move.arrived;
+    item.originalPath = move.originalPath;
+    item.movedBytes = move.arrived.bytes;
+    return item;
+}
+
+bool isFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool isLink(const CleanupJob& job) {
@@ -272,18 +306,22 @@ void SorvekModel::startCleanup(std::vector<CleanupJob> jobs, int preFailures) {
         std::vector<TrashOutcome> outcomes;
         outcomes.reserve(requests.size());
         int64_t moved = 0;
+        std::vector<RecordedMove> recorded;
         ProgressPace pace;
         // One batch: the way to each Trash is checked and its folders opened once.
         TrashOperations::MoveBatch batch;
         for (size_t i = 0; i < requests.size() && !control->isStopped(); ++i) {
             outcomes.push_back(batch.trash(requests[i]));
-            if (outcomes.back().kind == TrashOutcome::trashed)
-                moved += movedBytes(outcomes.back(), scanned[i]);
+            const TrashOutcome& outcome = outcomes.back();
+            if (outcome.kind == TrashOutcome::trashed)
+                moved += movedBytes(outcome, scanned[i]);
+            if (auto move = recordedMove(outcome, requests[i].url))
+                recorded.push_back(std::move(*move));
             if (pace.due())
                 postToMain(
                     self, [done = int(i + 1)](SorvekModel& model) { model.setCleaningDone(done); });
         }
-        control->finish(moved);
+        control->finish(moved, std::move(recorded));
         postToMain(self, [outcomes, preFailures, token, start, usedBefore](SorvekModel& model) {
             model.setCleaningDone(int(outcomes.size()));
             model.finishCleanup(outcomes, preFailures, token, start, usedBefore);
@@ -574,10 +612,6 @@ std::optional<int64_t> SorvekModel::returnToTree(const TrashedItem& item) {
         // Put back by hand: a new analysis lists it again, unticked.
         cleanupChoices_[node->path()] = false;
     }
-    if (!returned)
-        return std::nullopt;
-    followHeldResultSizes();
-    setTreeVersion(treeVersion_ + 1);
     return returned;
 }
 
@@ -675,7 +709,22 @@ void SorvekModel::finishSingleTrash(TrashOutcome outcome, int token) {
     const QString name = node->displayName();
     // What left, as the move measured it; the scan's figure only where nothing was measured.
     const int64_t size = outcome.arrived ? outcome.arrived->bytes : freedBytes(*node);
-    removeFromTree(node);
+    if (outcome.kind == TrashOutcome::trashed && outcome.url) {
+        // Followed like a cleanup's item, for the tree only: a single move is no cleanup and
+        // never counted in the cleaned totals.
+        TrashedItem moved;
+        moved.name = name;
+        moved.request = TrashRequest::fromNode(*node, rootScanStarted_);
+        moved.originalPath = std::exchange(moved.request.url, *outcome.url);
+        moved.request.arrived = outcome.arrived;
+        moved.movedBytes = size;
+        removeFromTree(node);
+        if (node->formerParent())
+            moved.removedNodes = {node};
+        followMoves({std::move(moved)});
+    } else {
+        removeFromTree(node);
+    }
     if (!cleanupSuggestions_.empty())
         analyzeCleanup();
     refreshCategoryBreakdown();
@@ -772,81 +821,255 @@ void SorvekModel::checkTrashedItems() {
     lookInTrash(false);
 }
 
+// One look in the Trash: the moves looked at and where each is now, by position.
+struct SorvekModel::TrashLook {
+    using Whereabouts = TrashOperations::Whereabouts;
+    struct Part {
+        // What a look needs of each: no name, no nodes (hasNodes tells whether it has any).
+        std::vector<TrashedItem> items;
+        std::vector<bool> hasNodes;
+        std::vector<Whereabouts> places;
+        std::vector<bool> asScanned; // restored as the scan saw it, with nodes to put back
+    };
+    // A receipt may list thousands of items: a look copies only what it reads of them.
+    static Part partOf(const std::vector<TrashedItem>& items) {
+        Part part;
+        part.items.reserve(items.size());
+        part.hasNodes.reserve(items.size());
+        for (const TrashedItem& item : items) {
+            TrashedItem& copy = part.items.emplace_back();
+            copy.request = item.request;
+            copy.originalPath = item.originalPath;
+            copy.leftTrash = item.leftTrash;
+            part.hasNodes.push_back(!item.removedNodes.empty());
+        }
+        return part;
+    }
+    QUuid receiptID;
+    Part receipt;  // the receipt's trashed items
+    Part followed; // followedMoves_ as the look began
+    // The cleanup history's items and where each is: the totals follow them.
+    std::vector<RecordedMove> records;
+    std::vector<Whereabouts> recordPlaces;
+    bool thenAsk = false;
+
+    // On a pool: each item looked at once, however many of the lists hold it.
+    void run() {
+        TrashDirectories trashes;
+        MoveIndex<Whereabouts> seen;
+        for (Part* part : {&receipt, &followed}) {
+            part->places.reserve(part->items.size());
+            part->asScanned.reserve(part->items.size());
+            for (size_t i = 0; i < part->items.size(); ++i) {
+                const TrashedItem& item = part->items[i];
+                const Whereabouts place = item.leftTrash
+                                              ? Whereabouts::gone
+                                              : TrashOperations::whereabouts(item, trashes);
+                part->places.push_back(place);
+                part->asScanned.push_back(place == Whereabouts::restored && part->hasNodes[i] &&
+                                          TrashOperations::backAsScanned(item));
+                if (item.request.arrived && !item.leftTrash)
+                    seen.add(item.request.url, *item.request.arrived, place);
+            }
+        }
+        records = CleanupHistoryStore::moves();
+        recordPlaces.reserve(records.size());
+        for (const RecordedMove& record : records) {
+            const Whereabouts* known = seen.find(record.trashPath, record.arrived);
+            Whereabouts place =
+                known ? *known : TrashOperations::whereabouts(itemOf(record), trashes);
+            // Where its Trash is not there at all (a disk not mounted now) nothing is told: it
+            // stays followed.
+            if (place == Whereabouts::gone && !known &&
+                !isFolder(record.trashPath.substr(0, record.trashPath.rfind('/'))))
+                place = Whereabouts::inTrash;
+            recordPlaces.push_back(place);
+        }
+    }
+};
+
 void SorvekModel::lookInTrash(bool thenAsk) {
-    if (!lastCleanupResult_ || lastCleanupResult_->itemsInTrash() == 0 || isCleaning_)
+    if (isCleaning_)
         return;
+    const bool inReceipt = lastCleanupResult_ && lastCleanupResult_->itemsInTrash() > 0;
     if (thenAsk) {
         // One question at a time.
-        if (deletionLookPending_)
+        if (!inReceipt || deletionLookPending_)
             return;
         deletionLookPending_ = true;
+    } else if (looksRunning_ > 0) {
+        lookAgain_ = true;
+        return;
+    } else if (!inReceipt && followedMoves_.empty() && !CleanupHistoryStore::hasMoves()) {
+        return; // nothing to follow
     }
-    const QUuid receiptID = lastCleanupResult_->id;
-    std::vector<TrashedItem> items = lastCleanupResult_->trashedItems;
+    auto look = std::make_shared<TrashLook>();
+    look->thenAsk = thenAsk;
+    if (inReceipt) {
+        look->receiptID = lastCleanupResult_->id;
+        look->receipt = TrashLook::partOf(lastCleanupResult_->trashedItems);
+    }
+    look->followed = TrashLook::partOf(followedMoves_);
+    ++looksRunning_;
     QPointer<SorvekModel> self(this);
     // Handed on, not copied again: a receipt may list thousands of items.
-    pools_->run(JobPools::Priority::userInitiated, [self, receiptID, items = std::move(items),
-                                                    thenAsk]() mutable {
-        using Whereabouts = TrashOperations::Whereabouts;
-        std::vector<Whereabouts> places;
-        std::vector<bool> asScanned; // restored as the scan saw it
-        places.reserve(items.size());
-        asScanned.reserve(items.size());
-        TrashDirectories trashes;
-        for (const TrashedItem& item : items) {
-            places.push_back(item.leftTrash ? Whereabouts::gone
-                                            : TrashOperations::whereabouts(item, trashes));
-            asScanned.push_back(places.back() == Whereabouts::restored &&
-                                TrashOperations::backAsScanned(item));
-        }
-        postToMain(self, [receiptID, items = std::move(items), places = std::move(places),
-                          asScanned = std::move(asScanned), thenAsk](SorvekModel& model) {
-            if (thenAsk)
+    pools_->run(JobPools::Priority::userInitiated, [self, look] {
+        look->run();
+        postToMain(self, [look](SorvekModel& model) {
+            --model.looksRunning_;
+            if (look->thenAsk)
                 model.deletionLookPending_ = false;
-            // Only the same list of the same receipt, and never under a running deletion.
-            const OptionalCleanupResult& current = model.lastCleanupResult_;
-            if (current && current->id == receiptID && !current->isPermanentDeletionRunning() &&
-                sameItems(current->trashedItems, items))
-                model.takeWhereabouts(places, asScanned);
-            if (thenAsk)
+            model.takeLook(*look);
+            if (look->thenAsk)
                 model.askPermanentDeletion();
+            if (model.lookAgain_ && model.looksRunning_ == 0) {
+                model.lookAgain_ = false;
+                model.lookInTrash(false);
+            }
         });
     });
 }
 
-void SorvekModel::takeWhereabouts(const std::vector<TrashOperations::Whereabouts>& places,
-                                  const std::vector<bool>& asScanned) {
-    CleanupResult receipt = *lastCleanupResult_;
-    bool changed = false;
-    bool returned = false;
-    int64_t putBack = 0;
-    for (size_t i = 0; i < places.size(); ++i) {
-        const bool restored = places[i] == TrashOperations::Whereabouts::restored;
-        if (places[i] == TrashOperations::Whereabouts::inTrash ||
-            !receipt.markLeftTrash(i, TrashOperations::goneFromTrash(), restored))
-            continue;
-        changed = true;
-        if (!restored)
-            continue;
-        // Put back, not cleaned: out of the cleaned totals; and back in the tree, with what the
-        // cleanup took from the "after" figure, where it is found as the scan saw it.
-        putBack += receipt.trashedItems[i].movedBytes;
-        if (i < asScanned.size() && asScanned[i])
-            if (auto bytes = returnToTree(receipt.trashedItems[i])) {
-                receipt.usedAfter = std::min(receipt.usedAfter + *bytes, receipt.usedBefore);
-                returned = true;
-            }
+void SorvekModel::takeLook(TrashLook& look) {
+    using Whereabouts = TrashOperations::Whereabouts;
+    // The totals: an item of a cleanup put back leaves them; one gone otherwise is no longer
+    // followed. The history counts each once, whichever list found it.
+    std::vector<RecordedMove> putBack, gone;
+    for (size_t i = 0; i < look.records.size() && i < look.recordPlaces.size(); ++i) {
+        if (look.recordPlaces[i] == Whereabouts::restored)
+            putBack.push_back(std::move(look.records[i]));
+        else if (look.recordPlaces[i] == Whereabouts::gone)
+            gone.push_back(std::move(look.records[i]));
     }
-    if (!changed)
+    look.records = {};
+    if (!gone.empty())
+        CleanupHistoryStore::forget(std::move(gone));
+    if (!putBack.empty())
+        setCleanupHistory(CleanupHistoryStore::putBack(std::move(putBack)));
+    // A run started meanwhile counts what the tree holds as it began: the tree and the receipt
+    // wait for the next look.
+    if (isCleaning_)
         return;
-    if (putBack > 0)
-        setCleanupHistory(CleanupHistoryStore::putBack(putBack));
-    setLastCleanupResult(std::move(receipt));
-    if (returned) {
-        analyzeCleanup();
-        refreshCategoryBreakdown();
-        refreshLargestFiles();
+
+    bool returned = false;
+    // The other moves: found out of the Trash, they are followed no more.
+    int64_t elsewhere = 0; // what came back of them
+    if (!look.followed.items.empty() && !followedMoves_.empty()) {
+        MoveIndex<size_t> at;
+        for (size_t i = 0; i < followedMoves_.size(); ++i)
+            at.add(followedMoves_[i].request.url, *followedMoves_[i].request.arrived, i);
+        std::vector<bool> done(followedMoves_.size(), false);
+        const auto& places = look.followed.places;
+        for (size_t i = 0; i < places.size(); ++i) {
+            const TrashRequest& seen = look.followed.items[i].request;
+            const size_t* found =
+                places[i] == Whereabouts::inTrash ? nullptr : at.find(seen.url, *seen.arrived);
+            if (!found || done[*found])
+                continue;
+            done[*found] = true;
+            if (places[i] == Whereabouts::restored && look.followed.asScanned[i])
+                if (auto bytes = returnToTree(followedMoves_[*found])) {
+                    elsewhere += *bytes;
+                    returned = true;
+                }
+        }
+        size_t index = 0;
+        std::erase_if(followedMoves_, [&](const TrashedItem&) { return done[index++]; });
     }
+
+    if (!lastCleanupResult_) {
+        finishReturns(returned);
+        return;
+    }
+    // Changed in place (nothing reads it meanwhile): a receipt may list thousands of items.
+    CleanupResult receipt = std::move(*lastCleanupResult_);
+    bool changed = false;
+    // The folder holds what came back of other moves before this cleanup and after it alike.
+    if (elsewhere > 0) {
+        receipt.usedBefore += elsewhere;
+        receipt.usedAfter += elsewhere;
+        changed = true;
+    }
+    // Its own items: only the same list of the same receipt, and never under a running
+    // deletion.
+    if (!look.receipt.items.empty() && receipt.id == look.receiptID &&
+        !receipt.isPermanentDeletionRunning() &&
+        sameItems(receipt.trashedItems, look.receipt.items, false)) {
+        const auto& places = look.receipt.places;
+        for (size_t i = 0; i < places.size(); ++i) {
+            const bool restored = places[i] == Whereabouts::restored;
+            if (places[i] == Whereabouts::inTrash ||
+                !receipt.markLeftTrash(i, TrashOperations::goneFromTrash(), restored))
+                continue;
+            changed = true;
+            // Put back, not cleaned: back in the tree, with what the cleanup took from the
+            // "after" figure, where it is found as the scan saw it.
+            if (restored && look.receipt.asScanned[i])
+                if (auto bytes = returnToTree(receipt.trashedItems[i])) {
+                    receipt.usedAfter = std::min(receipt.usedAfter + *bytes, receipt.usedBefore);
+                    returned = true;
+                }
+        }
+    }
+    if (changed)
+        setLastCleanupResult(std::move(receipt));
+    else
+        *lastCleanupResult_ = std::move(receipt);
+    finishReturns(returned);
+}
+
+void SorvekModel::finishReturns(bool returned) {
+    if (!returned)
+        return;
+    followHeldResultSizes();
+    setTreeVersion(treeVersion_ + 1);
+    analyzeCleanup();
+    refreshCategoryBreakdown();
+    refreshLargestFiles();
+}
+
+void SorvekModel::followMoves(std::vector<TrashedItem> items) {
+    heldTrees_ = heldTrees();
+    // The cleaned totals follow the history's items: here only what may return to a tree.
+    for (TrashedItem& item : items)
+        if (!item.leftTrash && item.request.arrived && keepHeldNodes(item))
+            followedMoves_.push_back(std::move(item));
+    if (followedMoves_.size() > CleanupHistoryStore::kMaxMoves)
+        followedMoves_.erase(followedMoves_.begin(),
+                             followedMoves_.end() - ptrdiff_t(CleanupHistoryStore::kMaxMoves));
+}
+
+std::vector<const FileTree*> SorvekModel::heldTrees() const {
+    std::vector<const FileTree*> held;
+    if (root_)
+        held.push_back(FileTree::owning(root_.get()));
+    for (const CachedResult& entry : resultCache_)
+        if (entry.root)
+            held.push_back(FileTree::owning(entry.root.get()));
+    std::sort(held.begin(), held.end());
+    held.erase(std::unique(held.begin(), held.end()), held.end());
+    return held;
+}
+
+bool SorvekModel::keepHeldNodes(TrashedItem& item) const {
+    // A node keeps its whole tree alive: one no longer held goes, and a move left without
+    // nodes has nothing more to give back (the history follows its bytes).
+    std::erase_if(item.removedNodes, [&](const NodeRef& node) {
+        return !node || !std::binary_search(heldTrees_.begin(), heldTrees_.end(),
+                                            FileTree::owning(node.get()));
+    });
+    return !item.removedNodes.empty();
+}
+
+void SorvekModel::dropUnheldMoveNodes() {
+    // Called on every change of the held results (each removal changes their sizes): the
+    // moves are gone through only when a tree is let go.
+    std::vector<const FileTree*> held = heldTrees();
+    const bool letGo =
+        !std::includes(held.begin(), held.end(), heldTrees_.begin(), heldTrees_.end());
+    heldTrees_ = std::move(held);
+    if (letGo)
+        std::erase_if(followedMoves_, [&](TrashedItem& item) { return !keepHeldNodes(item); });
 }
 
 void SorvekModel::askPermanentDeletion() {
@@ -920,6 +1143,15 @@ void SorvekModel::askPermanentDeletion() {
             model.cleanupJob_.reset();
             model.setCleaningDone(done);
             model.setIsCleaning(false);
+            // What went for good (all or part of it) is no longer followed.
+            std::vector<RecordedMove> deleted;
+            for (size_t i = 0; i < outcomes.size() && i < items.size(); ++i)
+                if (const auto& arrived = items[i].request.arrived;
+                    arrived && (outcomes[i].isDeleted() ||
+                                outcomes[i].kind == PermanentDeletionOutcome::partlyDeleted))
+                    deleted.push_back({items[i].request.url, items[i].originalPath, *arrived});
+            if (!deleted.empty())
+                CleanupHistoryStore::forget(deleted);
             // Outcomes belong to the items by position: only the same list of the same receipt
             // may take them.
             const OptionalCleanupResult& current = model.lastCleanupResult_;

@@ -592,11 +592,14 @@ TrashOperations::Whereabouts TrashOperations::whereabouts(const TrashedItem& ite
     const auto back = FileIdentity::of(AT_FDCWD, item.originalPath.c_str());
     if (!back || back->inode == 0)
         return Whereabouts::gone;
+    // Where the file system records births, an inode reused since is another item.
     const bool same =
         inTrash.arrived
             ? back->inode == inTrash.arrived->inode && back->device == inTrash.arrived->device &&
                   back->isDirectory() == inTrash.arrived->isDirectory &&
-                  back->isSymlink() == inTrash.arrived->isSymlink
+                  back->isSymlink() == inTrash.arrived->isSymlink &&
+                  (!back->birthNs || !inTrash.arrived->birthNs ||
+                   *back->birthNs == *inTrash.arrived->birthNs)
             : back->inode == inTrash.fileID && (!inTrash.device || *inTrash.device == back->device);
     return same ? Whereabouts::restored : Whereabouts::gone;
 }

@@ -2,6 +2,7 @@
 
 #include "Models/TempLayout.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -103,6 +104,122 @@ TEST_F(CleanupHistoryStoreTest, ConcurrentRecordsAllCount) {
     ASSERT_TRUE(onDisk);
     EXPECT_EQ(onDisk->totalFreedBytes, 400);
     EXPECT_EQ(onDisk->cleanupCount, 200);
+}
+
+RecordedMove moveOf(const std::string& name, int64_t bytes, uint64_t inode) {
+    RecordedMove move;
+    move.trashPath = "/home/u/.local/share/Trash/files/" + name;
+    move.originalPath = "/home/u/data/" + name;
+    move.arrived.device = 2049;
+    move.arrived.inode = inode;
+    move.arrived.bytes = bytes;
+    return move;
+}
+
+// The items of a cleanup that may still come back stay beside the totals, under a key every
+// build reads past; paths are bytes and come back as they were, whatever they hold. A build that
+// knows nothing of them writes the totals alone: its items are then no longer followed.
+TEST_F(CleanupHistoryStoreTest, MovedItemsStayBesideTheTotalsInAFileEveryBuildReads) {
+    RecordedMove odd = moveOf("caf\xe9 100%.bin", 300, 7);
+    odd.arrived.isDirectory = true;
+    odd.arrived.birthNs = 1'700'000'000'123'456'789;
+    // Device and inode numbers use all 64 bits on some file systems.
+    odd.arrived.device = UINT64_MAX - 1;
+    odd.arrived.inode = (uint64_t(1) << 63) + 5;
+    RecordedMove link = moveOf("link", 0, 8);
+    link.arrived.isSymlink = true;
+    const Date now = dateFromReferenceSeconds(700'000'000.0);
+    CleanupHistoryStore::record(300, now, {odd, link});
+
+    const QJsonObject o = writtenObject();
+    EXPECT_EQ(o.keys(),
+              (QStringList{"cleanupCount", "inTrash", "lastCleanupDate", "totalFreedBytes"}));
+    EXPECT_EQ(o["inTrash"].toArray().size(), 2);
+    EXPECT_EQ(CleanupHistoryStore::decode(QByteArray::fromStdString(*contents(file()))),
+              (CleanupHistory{now, 300, 1}));
+    CleanupHistoryStore::resetForTesting();
+    EXPECT_EQ(CleanupHistoryStore::moves(), (std::vector<RecordedMove>{odd, link}));
+    EXPECT_EQ(CleanupHistoryStore::load(), (CleanupHistory{now, 300, 1}));
+
+    // What a build without the list writes after its own cleanup.
+    writeDataFile("cleanup.json", CleanupHistoryStore::encode({now, 400, 2})->toStdString());
+    CleanupHistoryStore::resetForTesting();
+    EXPECT_EQ(CleanupHistoryStore::load(), (CleanupHistory{now, 400, 2}));
+    EXPECT_TRUE(CleanupHistoryStore::moves().empty());
+    EXPECT_EQ(CleanupHistoryStore::putBack({odd}).totalFreedBytes, 400);
+}
+
+// An item put back leaves the totals once, however often it is found and whichever copy of the
+// program found it first; one that left the Trash otherwise is no longer followed and stays
+// cleaned.
+TEST_F(CleanupHistoryStoreTest, APutBackCountsOnceAndAnItemGoneOtherwiseStaysCleaned) {
+    const RecordedMove a = moveOf("a", 100, 1), b = moveOf("b", 200, 2), c = moveOf("c", 300, 3);
+    CleanupHistoryStore::record(600, dateFromReferenceSeconds(10), {a, b, c});
+    EXPECT_EQ(CleanupHistoryStore::putBack({a}).totalFreedBytes, 500);
+    EXPECT_EQ(CleanupHistoryStore::putBack({a}).totalFreedBytes, 500);
+    // Another copy of the program found `b` put back first and wrote so.
+    CleanupHistoryStore::flush();
+    QJsonObject other = writtenObject();
+    QJsonArray left;
+    for (const QJsonValue& move : other["inTrash"].toArray())
+        if (!move.toArray().at(0).toString().endsWith(u"/b"))
+            left.append(move);
+    other["inTrash"] = left;
+    other["totalFreedBytes"] = 300;
+    writeDataFile("cleanup.json", QJsonDocument(other).toJson().toStdString());
+    CleanupHistoryStore::putBack({b});
+    EXPECT_EQ(writtenObject()["totalFreedBytes"].toInteger(), 300);
+
+    CleanupHistoryStore::forget({c});
+    EXPECT_EQ(writtenObject()["totalFreedBytes"].toInteger(), 300);
+    EXPECT_FALSE(writtenObject().contains("inTrash"));
+    EXPECT_EQ(CleanupHistoryStore::putBack({c}).totalFreedBytes, 300);
+}
+
+// The list is bounded: the newest items are followed, an older one put back stays cleaned.
+TEST_F(CleanupHistoryStoreTest, OnlyTheNewestItemsAreFollowed) {
+    std::vector<RecordedMove> first, second;
+    for (uint64_t i = 1; i <= 10; ++i)
+        first.push_back(moveOf("first-" + std::to_string(i), 1, i));
+    for (uint64_t i = 1; i <= CleanupHistoryStore::kMaxMoves - 4; ++i)
+        second.push_back(moveOf("second-" + std::to_string(i), 1, 100 + i));
+    CleanupHistoryStore::record(10, dateFromReferenceSeconds(10), first);
+    CleanupHistoryStore::record(int64_t(second.size()), dateFromReferenceSeconds(20), second);
+    const std::vector<RecordedMove> kept = CleanupHistoryStore::moves();
+    ASSERT_EQ(kept.size(), CleanupHistoryStore::kMaxMoves);
+    EXPECT_EQ(kept.front(), first[6]);
+    EXPECT_EQ(kept.back(), second.back());
+    const int64_t total = CleanupHistoryStore::load().totalFreedBytes;
+    EXPECT_EQ(CleanupHistoryStore::putBack({first[0], first[6]}).totalFreedBytes, total - 1);
+}
+
+// Each item reads on its own: one that does not is dropped, the others and the totals stay;
+// a list that is no list leaves the totals as they are.
+TEST_F(CleanupHistoryStoreTest, AnItemThatDoesNotReadIsDroppedAlone) {
+    const std::string good = R"(["/t/files/a","/d/a",1,2,0,50])";
+    struct Case {
+        const char* what;
+        std::string list;
+        size_t moves;
+    } cases[] = {
+        {"a good one and one with its birth", "[" + good + R"(,["/t/files/b","/d/b",1,3,1,5,9]])",
+         2},
+        {"an item without its inode", R"([["/t/files/b","/d/b",1,0,0,5],)" + good + "]", 1},
+        {"a relative path", R"([["files/b","/d/b",1,3,0,5],)" + good + "]", 1},
+        {"a kind that is none", R"([["/t/files/b","/d/b",1,3,7,5],)" + good + "]", 1},
+        {"a birth that is no number", R"([["/t/files/b","/d/b",1,3,0,5,"x"],)" + good + "]", 1},
+        {"an item that is an object", R"([{"trash":"/t/files/b"},)" + good + "]", 1},
+        {"a list that is no list", R"("none")", 0},
+        {"a list of nothing that reads", "[7]", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetStores();
+        writeDataFile("cleanup.json",
+                      R"({"totalFreedBytes":80,"cleanupCount":2,"inTrash":)" + c.list + "}");
+        EXPECT_EQ(CleanupHistoryStore::load(), (CleanupHistory{std::nullopt, 80, 2}));
+        EXPECT_EQ(CleanupHistoryStore::moves().size(), c.moves);
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace sorvek {
 namespace {
 
@@ -104,6 +106,78 @@ TEST(FileNodeTest, ChildrenGetTheirParentAndRemovalShrinksAncestors) {
     EXPECT_EQ(d->size(), 50);
     EXPECT_EQ(r->size(), 55);
     EXPECT_EQ(r->children()[0], d.get());
+}
+
+// Many items put back into two folders of one tree in turns, some taken out again on the way
+// (as a second cleanup takes them): each folder lists each of its own once, largest first, with
+// the sizes of all of them.
+TEST(FileNodeTest, ManyPutBackIntoFoldersListEachOnceLargestFirst) {
+    constexpr int kEach = 30;
+    std::vector<NodeRef> folders;
+    std::vector<std::vector<NodeRef>> files(2);
+    for (int f = 0; f < 2; ++f) {
+        const std::string folder = "/r/" + std::string(1, char('d' + f));
+        for (int i = 0; i < kEach; ++i)
+            files[size_t(f)].push_back(FileNode::make(folder + "/" + std::to_string(i),
+                                                      std::to_string(i), false,
+                                                      100 * (f + 1) + (i * 7) % kEach));
+        folders.push_back(FileNode::make(folder, folder.substr(3), true, 0, files[size_t(f)]));
+    }
+    auto r = FileNode::make("/r", "r", true, 0, folders);
+    int64_t total = 0;
+    std::vector<std::vector<int64_t>> expected(2);
+    for (int f = 0; f < 2; ++f) {
+        int64_t inFolder = 0;
+        for (const NodeRef& file : files[size_t(f)]) {
+            inFolder += file->size();
+            expected[size_t(f)].push_back(file->size());
+        }
+        std::sort(expected[size_t(f)].rbegin(), expected[size_t(f)].rend());
+        folders[size_t(f)]->setSize(inFolder);
+        total += inFolder;
+    }
+    r->setSize(total);
+    auto listed = [&](int f) {
+        std::vector<int64_t> sizes;
+        for (const FileNode* child : folders[size_t(f)]->children()) {
+            EXPECT_EQ(child->parent(), folders[size_t(f)].get());
+            sizes.push_back(child->size());
+        }
+        return sizes;
+    };
+
+    for (const auto& inFolder : files)
+        for (const NodeRef& file : inFolder)
+            file->removeFromParent();
+    ASSERT_EQ(r->size(), 0);
+    // Back in turns and in another order; every fifth one put back leaves again at once, and
+    // comes back after the others.
+    std::vector<FileNode*> again;
+    for (int i = 0; i < 2 * kEach; ++i) {
+        FileNode* file = files[size_t(i % 2)][size_t((i / 2 * 11) % kEach)].get();
+        ASSERT_TRUE(FileTree::putBack(*file));
+        if (i % 5 == 4) {
+            file->removeFromParent();
+            again.push_back(file);
+        }
+    }
+    for (FileNode* file : again)
+        ASSERT_TRUE(FileTree::putBack(*file));
+    EXPECT_EQ(listed(0), expected[0]);
+    EXPECT_EQ(listed(1), expected[1]);
+    EXPECT_EQ(r->size(), total);
+
+    // Out from the middle and back, where the folders have room to spare.
+    for (const NodeRef& folder : folders)
+        for (int i = 0; i < 8; ++i)
+            folder->children()[size_t(10)]->removeFromParent();
+    for (const auto& inFolder : files)
+        for (const NodeRef& file : inFolder)
+            if (!file->parent())
+                ASSERT_TRUE(FileTree::putBack(*file));
+    EXPECT_EQ(listed(0), expected[0]);
+    EXPECT_EQ(listed(1), expected[1]);
+    EXPECT_EQ(r->size(), total);
 }
 
 TEST(FileNodeTest, AdoptedChildrenOutliveTheirOwnHandles) {

@@ -1133,6 +1133,90 @@ TEST_F(SorvekModelTrashTest, PermanentDeletionRemovesExactlyThisCleanupsItems) {
     EXPECT_EQ(model->viewMode(), ViewMode::dashboard);
 }
 
+// Puts an item back where it came from, as a Trash tool restores it: the entry renamed back,
+// its record removed.
+void restoreByHand(const std::string& inTrash, const std::string& original) {
+    ASSERT_EQ(::rename(inTrash.c_str(), original.c_str()), 0) << inTrash;
+    const std::string info = inTrash.substr(0, inTrash.rfind("/files/")) + "/info/" +
+                             inTrash.substr(inTrash.rfind('/') + 1) + ".trashinfo";
+    ASSERT_EQ(::unlink(info.c_str()), 0) << info;
+}
+
+// Every move the program recorded is followed alike, not only the receipt's: an item of an
+// earlier cleanup put back leaves the cleaned totals, and so does one of an earlier run (the
+// cleanup history keeps what tells it); put back as the scan saw it, an item of an earlier
+// cleanup or of the overview's single move (which no total counts) returns to the tree on
+// screen. The model looks when the window is activated.
+TEST_F(SorvekModelTrashTest, PutBackItemsOfEarlierCleanupsAndSingleMovesAreFollowedToo) {
+    file("early.bin", 40000, 'e');
+    file("late.bin", 30000, 'l');
+    file("gone.bin", 20000, 'g');
+    file("moved/inner.bin", 20000, 'm');
+    file("keep.txt", 5000, 'k');
+    scanData();
+    const NodeRef root = model->root();
+    NodeRef early = node("early.bin"), late = node("late.bin"), gone = node("gone.bin");
+    NodeRef moved = node("moved");
+    auto clean = [&](const NodeRef& item) {
+        selectAll({suggestion("杂项", {itemOf(item)})});
+        model->performCleanup();
+        EXPECT_TRUE(waitIdle(*model));
+        EXPECT_TRUE(model->lastCleanupResult());
+        return model->lastCleanupResult()->trashedItems.at(0);
+    };
+    // Three cleanups: each receipt replaces the one before.
+    const TrashedItem earlyMove = clean(early);
+    const TrashedItem goneMove = clean(gone);
+    const TrashedItem lateMove = clean(late);
+    const int64_t cleaned = earlyMove.movedBytes + goneMove.movedBytes + lateMove.movedBytes;
+    ASSERT_EQ(model->cleanupHistory().totalFreedBytes, cleaned);
+    interaction->answers = {0};
+    model->moveToTrash(moved);
+    ASSERT_TRUE(waitIdle(*model));
+    ASSERT_EQ(moved->parent(), nullptr);
+    ASSERT_EQ(model->cleanupHistory().totalFreedBytes, cleaned);
+    const int64_t left = root->size();
+
+    restoreByHand(earlyMove.request.url, earlyMove.originalPath);
+    restoreByHand(trashFiles() + "/moved", home.data() + "/moved");
+    // Emptied from the Trash: no longer followed, still cleaned.
+    ASSERT_EQ(::unlink(goneMove.request.url.c_str()), 0);
+    model->checkTrashedItems();
+    const int64_t stillCleaned = goneMove.movedBytes + lateMove.movedBytes;
+    EXPECT_TRUE(waitUntil([&] {
+        QCoreApplication::processEvents();
+        return model->cleanupHistory().totalFreedBytes == stillCleaned &&
+               moved->parent() == root.get();
+    })) << model->cleanupHistory().totalFreedBytes;
+    EXPECT_EQ(early->parent(), root.get());
+    EXPECT_EQ(moved->parent(), root.get());
+    EXPECT_EQ(late->parent(), nullptr);
+    EXPECT_EQ(root->size(), left + early->size() + moved->size());
+    // The receipt on screen is the last cleanup's, untouched.
+    EXPECT_EQ(model->lastCleanupResult()->itemsPutBack(), 0);
+
+    // A later run: the history tells it the last cleanup's item, which the user puts back now.
+    // It has no nodes of that scan to return; the totals follow.
+    pools.waitForDone();
+    QCoreApplication::processEvents();
+    model.reset();
+    ASSERT_TRUE(CleanupHistoryStore::flush(std::chrono::seconds(10)));
+    CleanupHistoryStore::resetForTesting();
+    model = makeModel(pools);
+    EXPECT_EQ(model->cleanupHistory().totalFreedBytes, stillCleaned);
+    restoreByHand(lateMove.request.url, lateMove.originalPath);
+    model->checkTrashedItems();
+    EXPECT_TRUE(waitUntil([&] {
+        QCoreApplication::processEvents();
+        return model->cleanupHistory().totalFreedBytes == goneMove.movedBytes;
+    })) << model->cleanupHistory().totalFreedBytes;
+    ASSERT_TRUE(CleanupHistoryStore::flush(std::chrono::seconds(10)));
+    CleanupHistoryStore::resetForTesting();
+    EXPECT_EQ(CleanupHistoryStore::load().totalFreedBytes, goneMove.movedBytes);
+    EXPECT_EQ(CleanupHistoryStore::load().cleanupCount, 3);
+    EXPECT_TRUE(CleanupHistoryStore::moves().empty());
+}
+
 // A file that grew since the scan, and a folder that received files, are still the items the
 // scan saw and move whole: the receipt, the question and the deletion count what really went.
 TEST_F(SorvekModelTrashTest, ItemsThatGrewSinceTheScanAreCountedByWhatLeftTheDisk) {

@@ -627,6 +627,91 @@ TEST(TrashOperations, PermanentDeletionRemovesExactlyTheGivenItems) {
     EXPECT_TRUE(exists(keepOut));
 }
 
+// An item found back where it came from returns to the scanned tree only as the scan saw it:
+// each row changes one thing the check compares and leaves the rest as the item was moved.
+// Judged by what the move measured (the entry that arrived in the Trash) and, for an item
+// without that, by the scan's figures, which cannot tell a folder's size: a folder returns only
+// as measured.
+TEST(TrashOperations, BackAsScannedComparesEachFigureOnItsOwn) {
+    auto timeOf = [](const std::string& path) { return *identityOf(path)->modificationNs; };
+    auto setTime = [](const std::string& path, int64_t ns) {
+        const timespec times[2] = {{0, UTIME_OMIT}, {ns / kOneSecond, ns % kOneSecond}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+    };
+    struct Case {
+        const char* what;
+        bool folder;
+        // Changes what stands at `path` now, or what was recorded of it (`item`).
+        std::function<void(const std::string& path, TrashedItem& item)> change;
+        bool asScanned;
+    };
+    const Case cases[] = {
+        {"as it was moved", false, nullptr, true},
+        {"as it was moved, a folder", true, nullptr, true},
+        {"modification time alone", false,
+         [&](const std::string& path, TrashedItem&) { setTime(path, timeOf(path) + kOneSecond); },
+         false},
+        {"size alone", false,
+         [&](const std::string& path, TrashedItem&) {
+             const int64_t time = timeOf(path);
+             write(path, std::string(8192, '+'), true);
+             setTime(path, time);
+         },
+         false},
+        {"size alone, a folder", true,
+         [&](const std::string& path, TrashedItem&) {
+             const int64_t time = timeOf(path);
+             write(path + "/arrived.bin", std::string(8192, '+'));
+             setTime(path, time);
+         },
+         false},
+        {"inode alone", false,
+         [&](const std::string& path, TrashedItem&) {
+             const int64_t time = timeOf(path);
+             const std::string copy = path + ".copy";
+             write(copy, readAll(path));
+             setTime(copy, time);
+             ASSERT_EQ(::rename(copy.c_str(), path.c_str()), 0);
+         },
+         false},
+        {"kind", false,
+         [](const std::string&, TrashedItem& item) {
+             item.request.isDirectory = true;
+             if (item.request.arrived)
+                 item.request.arrived->isDirectory = true;
+         },
+         false},
+        {"link", false,
+         [](const std::string&, TrashedItem& item) { item.request.isSymlink = true; }, false},
+    };
+    for (const bool measured : {true, false})
+        for (const Case& c : cases) {
+            if (c.folder && !measured)
+                continue;
+            SCOPED_TRACE(std::string(c.what) + (measured ? ", as measured" : ", as scanned"));
+            TempHome home;
+            const std::string path =
+                c.folder ? home.dir().makeDir("data/item")
+                         : home.dir().writeFile("data/item.bin", std::string(5000, 'i'));
+            std::vector<std::string> stamped{path};
+            if (c.folder)
+                stamped.push_back(
+                    home.dir().writeFile("data/item/inside.bin", std::string(5000, 'i')));
+            TrashedItem item;
+            item.request = snapshotOf(path, scanStartAfter(stamped));
+            const TrashOutcome moved = TrashOperations::trash(item.request);
+            ASSERT_EQ(name(moved.kind), std::string("trashed"));
+            item.originalPath = std::exchange(item.request.url, *moved.url);
+            if (measured)
+                item.request.arrived = moved.arrived;
+            // Put back as a Trash tool restores it.
+            ASSERT_EQ(::rename(item.request.url.c_str(), path.c_str()), 0);
+            if (c.change)
+                c.change(path, item);
+            EXPECT_EQ(TrashOperations::backAsScanned(item), c.asScanned);
+        }
+}
+
 // A batch opens each Trash once and keeps it while its folders stay where their paths say: a
 // Trash changed between two items (removed, moved away, its files/ moved away, its info/ removed)
 // is opened again, so the next item goes, record and all, where its path names, and a look and a

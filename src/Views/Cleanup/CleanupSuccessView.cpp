@@ -490,15 +490,8 @@ void CleanupSuccessView::refreshActionBar() {
 void CleanupSuccessView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Items may have been restored from the Trash meanwhile: the receipt counts what is still
-    // there. The model looks in the background.
+    // there. The model looks in the background (and again whenever the window is activated).
     model_.checkTrashedItems();
-}
-
-void CleanupSuccessView::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
-    // Back from the file manager or a terminal, where the user may have restored some.
-    if (event->type() == QEvent::ActivationChange && isVisible() && isActiveWindow())
-        model_.checkTrashedItems();
 }
 
 void CleanupSuccessView::keyPressEvent(QKeyEvent* event) {

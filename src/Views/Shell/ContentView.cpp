@@ -469,6 +469,10 @@ void ContentView::paintEvent(QPaintEvent*) {
 bool ContentView::event(QEvent* e) {
     if (e->type() == QEvent::ApplicationPaletteChange || e->type() == QEvent::StyleChange)
         refreshToolbar();
+    // Back from the file manager or a terminal, where the user may have put back what this
+    // program moved to the Trash: the model looks, in the background, and every screen follows.
+    if (e->type() == QEvent::WindowActivate)
+        model_.checkTrashedItems();
     // Back to a window whose focused control went while it was in the background (behind a
     // confirmation): Qt would give the keys to its first stop.
     if (e->type() == QEvent::WindowActivate && page_ && page_->isVisible()) {

@@ -1,5 +1,6 @@
 // From a scanned home to the Trash and out of it again, through the two cleanup screens.
 #include "Models/CleanupHistoryStore.h"
+#include "Models/Pref.h"
 #include "Platform/PlatformLayout.h"
 #include "Views/Cleanup/BeforeAfterBars.h"
 #include "Views/Cleanup/CleanupCard.h"
@@ -12,6 +13,7 @@
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/SymbolView.h"
 #include "Views/Kit/ToneLabel.h"
+#include "Views/Shell/ContentView.h"
 #include "Views/Shell/StatusBar.h"
 #include "support/ModelTestKit.h"
 #include "support/ShownWindow.h"
@@ -86,16 +88,18 @@ QStringList tickedGroups(const CleanupSuccessView& receipt, const QStringList& g
 
 // Puts a cleaned item back where it came from, as a Trash tool restores it: the entry renamed
 // back, its record removed.
+void restoreByHand(const TrashedItem& item) {
+    ASSERT_EQ(std::rename(item.request.url.c_str(), item.originalPath.c_str()), 0);
+    const std::string inTrash = item.request.url;
+    const std::string info = inTrash.substr(0, inTrash.rfind("/files/")) + "/info/" +
+                             inTrash.substr(inTrash.rfind('/') + 1) + ".trashinfo";
+    ASSERT_EQ(::unlink(info.c_str()), 0) << info;
+}
+
 void restoreByHand(const CleanupResult& receipt, const char* name) {
     for (const TrashedItem& item : receipt.trashedItems)
-        if (item.name == QString::fromUtf8(name)) {
-            ASSERT_EQ(std::rename(item.request.url.c_str(), item.originalPath.c_str()), 0);
-            const std::string inTrash = item.request.url;
-            const std::string info = inTrash.substr(0, inTrash.rfind("/files/")) + "/info/" +
-                                     inTrash.substr(inTrash.rfind('/') + 1) + ".trashinfo";
-            ASSERT_EQ(::unlink(info.c_str()), 0) << info;
-            return;
-        }
+        if (item.name == QString::fromUtf8(name))
+            return restoreByHand(item);
     FAIL() << name << " is not in the receipt";
 }
 
@@ -527,6 +531,78 @@ TEST_F(CleanupEndToEndTest, ItemsRestoredByHandReturnToTheFiguresAndLeaveTheClea
     CleanupHistoryStore::resetForTesting();
     EXPECT_EQ(CleanupHistoryStore::load().totalFreedBytes, cleanedNow);
     EXPECT_EQ(CleanupHistoryStore::load().cleanupCount, 1);
+}
+
+// Back in the window from a terminal where items were put back, one of the receipt on screen
+// and one of an earlier cleanup: the activation is enough. The receipt counts its own as put
+// back, its figures hold what came back into the folder, and the cleaned totals let both go;
+// without the screen being left and without a timer.
+TEST_F(CleanupEndToEndTest, AShownReceiptFollowsPutBacksWhenTheWindowIsActivated) {
+    Pref::setBool(Pref::hasCompletedOnboarding, true);
+    std::vector<std::string> fixture{tmp.writeFile("data/keep.txt", std::string(5000, 'k')),
+                                     tmp.writeFile("data/early.bin", std::string(50000, 'e')),
+                                     tmp.writeFile("data/first.bin", std::string(40000, 'a')),
+                                     tmp.writeFile("data/second.bin", std::string(30000, 'b')),
+                                     tmp / "data"};
+    scanStartAfter(fixture);
+    ASSERT_TRUE(scanToEnd(tmp / "data"));
+    auto clean = [&](std::vector<std::string> names) {
+        std::vector<CleanupItem> items;
+        SorvekModel::UuidSet ids;
+        for (FileNode* child : model->root()->children())
+            if (std::find(names.begin(), names.end(), child->name()) != names.end()) {
+                items.push_back({QUuid::createUuid(), refInTree(model->root(), child),
+                                 child->displayName(), std::nullopt});
+                ids.insert(items.back().id);
+            }
+        model->setCleanupSuggestions({{QUuid::createUuid(),
+                                       QStringLiteral("缓存"),
+                                       {},
+                                       {},
+                                       CleanupTier::safe,
+                                       std::move(items)}});
+        model->setSelectedItemIDs(std::move(ids));
+        model->setViewMode(ViewMode::cleanup);
+        model->performCleanup();
+        EXPECT_TRUE(waitUntil([&] { return !model->isCleaning() && model->lastCleanupResult(); }));
+        std::map<QString, TrashedItem> moved;
+        for (const TrashedItem& item : model->lastCleanupResult()->trashedItems)
+            moved[item.name] = item;
+        return moved;
+    };
+    const TrashedItem early = clean({"early.bin"})[QStringLiteral("early.bin")];
+    const int64_t firstMoved =
+        clean({"first.bin", "second.bin"})[QStringLiteral("first.bin")].movedBytes;
+    const int64_t cleaned = model->cleanupHistory().totalFreedBytes;
+
+    ContentView window(*model, nullptr, false);
+    ASSERT_TRUE(showExposed(window, {1100, 800}));
+    ASSERT_EQ(window.currentRoute(), ContentView::Route::receipt);
+    auto* receipt = qobject_cast<CleanupSuccessView*>(window.page());
+    ASSERT_NE(receipt, nullptr);
+    window.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }));
+    QWidget terminal;
+    ASSERT_TRUE(showExposed(terminal, {300, 200}));
+    terminal.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return terminal.isActiveWindow(); }));
+    ASSERT_TRUE(waitUntil([&] { return model->lastCleanupResult()->itemsPutBack() == 0; }));
+
+    restoreByHand(*model->lastCleanupResult(), "first.bin");
+    restoreByHand(early);
+    window.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }));
+    const QString putBack = Lfn("%lld 项已放回原处", {1});
+    EXPECT_TRUE(waitUntil([&] {
+        return labelsOf(receipt->findChild<DetailsReceipt*>()).contains(putBack);
+    })) << labelsOf(receipt->findChild<DetailsReceipt*>()).join(u'|').toStdString();
+    const QString after = Formatting::bytes(model->root()->size());
+    EXPECT_TRUE(waitUntil([&] {
+        return labelsOf(receipt->findChild<BeforeAfterBars*>()).contains(after);
+    })) << labelsOf(receipt->findChild<BeforeAfterBars*>()).join(u'|').toStdString();
+    EXPECT_EQ(model->lastCleanupResult()->usedAfter, model->root()->size());
+    EXPECT_EQ(window.page(), receipt);
+    EXPECT_EQ(model->cleanupHistory().totalFreedBytes, cleaned - firstMoved - early.movedBytes);
 }
 
 // One of two items of a group restored by hand: it reads as put back, not as cleaned and not
