@@ -14,7 +14,7 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
     // The focused tab of a tab bar gets the ring of our painted controls instead of the
-    // style's faint mark.
+    // style's faint mark; so does the title a menu bar holding the keys acts on.
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
     // Tool buttons (the toolbars, the view switcher) get the ring of our painted controls.
