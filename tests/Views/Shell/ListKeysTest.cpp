@@ -389,17 +389,31 @@ TEST_F(ListKeysTest, HomeEndAndThePageKeysMoveTheCurrentRowAndKeepItInView) {
     }
 }
 
-// End then Return in Largest Files, the keys brought there by Tab: the last file is ticked,
-// not the first.
+// End then Return in Largest Files, the keys brought there by Tab or by a click on the first
+// row: the last file is ticked, not the first, and End shows the ring.
 TEST_F(ListKeysTest, EndThenReturnTicksTheLastFile) {
     loadTree();
-    model->setViewMode(ViewMode::largest);
-    show();
-    ASSERT_TRUE(waitUntil([&] { return largest() && !largest()->rows().empty(); }));
-    ASSERT_TRUE(tabTo([&](QWidget* w) { return w == largest(); }));
-    QTest::keyClick(largest(), Qt::Key_End);
-    QTest::keyClick(largest(), Qt::Key_Return);
-    EXPECT_EQ(model->selectedLargeFiles(), SorvekModel::NodeList{largest()->files().back()});
+    for (const bool clicked : {false, true}) {
+        SCOPED_TRACE(clicked ? "by a click" : "by Tab");
+        model->clearLargeFileSelection();
+        model->setSelection({});
+        model->setViewMode(ViewMode::largest);
+        show();
+        ASSERT_TRUE(waitUntil([&] { return largest() && !largest()->rows().empty(); }));
+        if (clicked) {
+            LargeFileRow* first = largest()->rows().front();
+            click(at(first, QPoint(first->width() / 2, first->height() / 2)));
+            ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == largest(); }));
+            ASSERT_FALSE(FocusRing::shows(largest()));
+        } else {
+            ASSERT_TRUE(tabTo([&](QWidget* w) { return w == largest(); }));
+        }
+        QTest::keyClick(largest(), Qt::Key_End);
+        EXPECT_TRUE(FocusRing::shows(largest())) << "End showed no ring";
+        QTest::keyClick(largest(), Qt::Key_Return);
+        EXPECT_EQ(model->selectedLargeFiles(), SorvekModel::NodeList{largest()->files().back()});
+        view.reset();
+    }
 }
 
 // A click on an empty place, with the keyboard on a control that Space would press (the
@@ -428,6 +442,12 @@ TEST_F(ListKeysTest, AClickOnAnEmptyPlaceChoosesNothing) {
         return std::any_of(rows.begin(), rows.end(), [](LegendRow* r) { return r->active(); });
     };
     auto lists = [&] { return std::pair(sidebar()->navList(), sidebar()->legendList()); };
+    // What the sidebar's rows ask for: a file or folder, its preview, a category's highlight.
+    int asked = 0;
+    auto sidebarUnchanged = [&] {
+        return asked == 0 && !model->selection() && !model->previewURL() &&
+               model->focus() == root && !anyActive();
+    };
     auto besideRows = [&](SidebarList* list, int dy) {
         return at(list, QPoint(list->width() / 2, list->height() + dy));
     };
@@ -449,11 +469,7 @@ TEST_F(ListKeysTest, AClickOnAnEmptyPlaceChoosesNothing) {
                                                                           : nullptr;
          },
          [&] { return besideRows(lists().first, 6); }, [&] { return lists().first; },
-         [&] {
-             return !model->selection() && !model->previewURL() && model->focus() == root &&
-                    !anyActive();
-         },
-         [&] { return lists().first; },
+         sidebarUnchanged, [&] { return lists().first; },
          [&] { return lists().first->current() == lists().first->rows().front(); }},
         {"below the sidebar's lists", ViewMode::dashboard,
          [&]() -> QWidget* {
@@ -461,11 +477,7 @@ TEST_F(ListKeysTest, AClickOnAnEmptyPlaceChoosesNothing) {
                                                                           : nullptr;
          },
          [&] { return besideRows(lists().second, 40); }, [&] { return lists().second; },
-         [&] {
-             return !model->selection() && !model->previewURL() && model->focus() == root &&
-                    !anyActive();
-         },
-         [&] { return lists().second; },
+         sidebarUnchanged, [&] { return lists().second; },
          [&] { return lists().second->current() == lists().second->rows().front(); }},
         {"the cleanup page's empty area", ViewMode::cleanup,
          [&]() -> QWidget* { return cards().size() == 2 ? cards()[0]->checkBox() : nullptr; },
@@ -507,10 +519,21 @@ TEST_F(ListKeysTest, AClickOnAnEmptyPlaceChoosesNothing) {
         ASSERT_TRUE(waitUntil([&] { return c.keysBefore() && c.keysBefore()->isVisible(); }));
         ASSERT_TRUE(focusByKeys(c.keysBefore()));
         const ContentView::Route route = view->currentRoute();
+        asked = 0;
+        if (ResultSidebar* s = sidebar()) {
+            for (auto signal :
+                 {&ResultSidebar::selectItem, &ResultSidebar::preview, &ResultSidebar::enter})
+                QObject::connect(s, signal, view.get(), [&] { ++asked; });
+            QObject::connect(s, &ResultSidebar::activeCategoryChanged, view.get(),
+                             [&] { ++asked; });
+        }
 
         click(c.where());
-        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == c.takes(); }))
-            << "the keys are on " << describe(QApplication::focusWidget());
+        if (!waitUntil([&] { return QApplication::focusWidget() == c.takes(); })) {
+            ADD_FAILURE() << "the keys are on " << describe(QApplication::focusWidget());
+            view.reset();
+            continue;
+        }
         EXPECT_FALSE(FocusRing::shows(c.takes())) << "a click shows no ring";
         EXPECT_TRUE(c.unchanged()) << "the click changed something";
         for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
@@ -538,7 +561,11 @@ TEST_F(ListKeysTest, AClickBesideTheRowsComesBackToTheChosenRow) {
     const NodeRef few = child("Few");
     model->setSelection(few);
     show();
-    ASSERT_TRUE(waitUntil([&] { return sidebar() && sidebar()->navList()->rows().size() == 2; }));
+    // Settled: the categories are counted too.
+    ASSERT_TRUE(waitUntil([&] {
+        return sidebar() && sidebar()->navList()->rows().size() == 2 &&
+               !sidebar()->legendList()->rows().empty();
+    }));
     SidebarList* items = sidebar()->navList();
     ASSERT_EQ(static_cast<NavRow*>(items->rows()[1])->node(), few);
     ASSERT_TRUE(tabTo([&](QWidget* w) { return w == items; }));
