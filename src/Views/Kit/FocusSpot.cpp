@@ -145,7 +145,9 @@ bool FocusSpot::goHome(QWidget* part, bool keyboard) {
     QWidget* stop = home(part);
     if (stop)
         showPending(stop, stop->window());
-    const QPointer<QWidget> outer = std::exchange(comingHome(), keyboard ? stop : nullptr);
+    // Brought by a key, not by a click that carried the ring over from another screen.
+    const QPointer<QWidget> outer =
+        std::exchange(comingHome(), keyboard && FocusRing::keysLast() ? stop : nullptr);
     FocusRing::restore(stop ? stop : part, keyboard);
     comingHome() = outer;
     return stop;

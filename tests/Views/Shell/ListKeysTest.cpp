@@ -583,8 +583,9 @@ TEST_F(ListKeysTest, AClickBesideTheRowsComesBackToTheChosenRow) {
 }
 
 // Largest Files with the keys but no row current (the selection is a folder chosen elsewhere):
-// the window's return to the front, a menu closed over it and a rebuild of the page give the
-// list the keys back with no row made current; Tab into it makes the first row current.
+// the window's return to the front, a menu closed over it, a rebuild of the page and a click
+// that shows the page give the list the keys with no row made current; Tab into it makes the
+// first row current.
 TEST_F(ListKeysTest, OnlyTheKeysBringingTheFocusInMakeARowCurrent) {
     loadTree();
     const NodeRef folder = child("Many");
@@ -622,6 +623,16 @@ TEST_F(ListKeysTest, OnlyTheKeysBringingTheFocusInMakeARowCurrent) {
              QPointer<LargeFileList> old = largest();
              Preferences::setValue(Pref::sizeUnit, QStringLiteral("GiB"));
              ASSERT_TRUE(waitUntil([&] { return !old && largest(); }));
+         },
+         false},
+        {"the page shown by a click, the ring on a list of the overview",
+         [&] {
+             model->setViewMode(ViewMode::dashboard);
+             ASSERT_TRUE(waitUntil([&] { return sidebar() && sidebar()->isVisible(); }));
+             ASSERT_TRUE(focusByKeys(sidebar()->navList()));
+             QToolButton* button = view->modeButton(ViewMode::largest);
+             click(at(button, button->rect().center()));
+             ASSERT_TRUE(waitUntil([&] { return largest(); }));
          },
          false},
         {"Tab into it",
