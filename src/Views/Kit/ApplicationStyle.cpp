@@ -57,7 +57,7 @@ void ApplicationStyle::drawControl(ControlElement element, const QStyleOption* o
         if ((option->state & State_Selected) && !(option->state & State_Sunken) && widget &&
             widget->hasFocus()) {
             const QColor around = option->palette.color(QPalette::Window);
-            FocusRing::paint(*painter, QRectF(option->rect).adjusted(1, 1, -1, -1), 4,
+            FocusRing::paint(*painter, QRectF(option->rect), 4,
                              FocusRing::color(Appearance::resolve(widget), around), around);
         }
         return;
@@ -83,6 +83,14 @@ void ApplicationStyle::drawComplexControl(ComplexControl control, const QStyleOp
         !FocusRing::shows(widget))
         return;
     FocusRing::paintFor(*painter, widget, QRectF(option->rect), 5);
+}
+
+QSize ApplicationStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
+                                         const QSize& size, const QWidget* widget) const {
+    QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (type == CT_MenuBarItem)
+        result.rwidth() += 2 * FocusRing::labelRoom().left();
+    return result;
 }
 
 int ApplicationStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,

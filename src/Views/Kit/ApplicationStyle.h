@@ -20,6 +20,9 @@ public:
     // Tool buttons (the toolbars, the view switcher) get the ring of our painted controls.
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                             QPainter* painter, const QWidget* widget = nullptr) const override;
+    // A menu bar's titles keep room for that ring beside their labels.
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget = nullptr) const override;
     // A menu taller than the screen (the folded crumbs of a deep path) scrolls, where Fusion
     // would break it into columns that run off the screen.
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr,
