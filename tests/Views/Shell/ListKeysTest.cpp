@@ -133,6 +133,14 @@ protected:
         return nullptr;
     }
     void click(QPoint at) { QTest::mouseClick(view->windowHandle(), Qt::LeftButton, {}, at); }
+    // Whether a click at `at` lands on an empty place: nothing under it takes the keys but
+    // `holder` (the page itself), once the window is laid out.
+    bool emptyAt(QPoint at, const QWidget* holder = nullptr) const {
+        for (QWidget* w = view->childAt(at); w && w != view.get(); w = w->parentWidget())
+            if (w->focusPolicy() != Qt::NoFocus && w != holder)
+                return false;
+        return true;
+    }
     QPoint at(const QWidget* w, QPoint p) const { return w->mapTo(view.get(), p); }
 
     ResultSidebar* sidebar() const { return view->findChild<ResultSidebar*>(); }
@@ -402,7 +410,12 @@ TEST_F(ListKeysTest, EndThenReturnTicksTheLastFile) {
         ASSERT_TRUE(waitUntil([&] { return largest() && !largest()->rows().empty(); }));
         if (clicked) {
             LargeFileRow* first = largest()->rows().front();
-            click(at(first, QPoint(first->width() / 2, first->height() / 2)));
+            const QPoint on = at(first, QPoint(first->width() / 2, first->height() / 2));
+            ASSERT_TRUE(waitUntil([&] {
+                QWidget* under = view->childAt(on);
+                return under && (under == first || first->isAncestorOf(under));
+            }));
+            click(on);
             ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == largest(); }));
             ASSERT_FALSE(FocusRing::shows(largest()));
         } else {
@@ -528,6 +541,8 @@ TEST_F(ListKeysTest, AClickOnAnEmptyPlaceChoosesNothing) {
                              [&] { ++asked; });
         }
 
+        ASSERT_TRUE(waitUntil([&] { return emptyAt(c.where(), c.takes()); }))
+            << "the place is not empty";
         click(c.where());
         if (!waitUntil([&] { return QApplication::focusWidget() == c.takes(); })) {
             ADD_FAILURE() << "the keys are on " << describe(QApplication::focusWidget());
@@ -575,7 +590,9 @@ TEST_F(ListKeysTest, AClickBesideTheRowsComesBackToTheChosenRow) {
     QTest::keyClick(items, Qt::Key_Tab);
     ASSERT_NE(QApplication::focusWidget(), items);
 
-    click(at(items, QPoint(items->width() / 2, items->height() + 6)));
+    const auto beside = [&] { return at(items, QPoint(items->width() / 2, items->height() + 6)); };
+    ASSERT_TRUE(waitUntil([&] { return emptyAt(beside()); }));
+    click(beside());
     ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == items; }));
     EXPECT_EQ(items->current(), items->rows()[1]) << "not on the chosen row";
     QTest::keyClick(items, Qt::Key_Space);

@@ -75,6 +75,7 @@ TEST_P(MenuBarKeysTest, EscAfterAMenuOpenedByTheMouseShowsTheTitleThatHoldsTheKe
     };
 
     const QPoint on = bar->mapTo(&window, bar->actionGeometry(first).center());
+    ASSERT_TRUE(waitUntil([&] { return window.childAt(on) == bar; }));
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, on);
     ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget(); }, 5000));
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
