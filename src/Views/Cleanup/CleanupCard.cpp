@@ -10,6 +10,7 @@
 #include "Views/Kit/FocusRing.h"
 #include "Views/Kit/FocusSpot.h"
 #include "Views/Kit/FoldPanel.h"
+#include "Views/Kit/ListKeys.h"
 #include "Views/Kit/Motion.h"
 #include "Views/Kit/PageScroll.h"
 #include "Views/Kit/Palette.h"
@@ -245,8 +246,35 @@ ItemRow* CleanupCard::makeRow(const CleanupItem& item, QWidget* parent) {
     const bool selected = callbacks_.isItemSelected && callbacks_.isItemSelected(item);
     auto plan = callbacks_.uninstallPlan ? callbacks_.uninstallPlan(item) : std::nullopt;
     auto* row = new ItemRow(item, selected, std::move(plan), std::move(actions), parent);
+    // The lines are a list of the keys: they move the focus along them.
+    row->mainRow()->installEventFilter(this);
     rows_.push_back(row);
     return row;
+}
+
+bool CleanupCard::moveAlongLines(QWidget* line, QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (!ListKeys::moves(*key))
+        return false;
+    const auto at = std::find_if(rows_.begin(), rows_.end(),
+                                 [&](const ItemRow* row) { return row->mainRow() == line; });
+    if (at == rows_.end())
+        return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    // Lines of a scroll box not built yet are built as far as the keys may go.
+    const size_t index = size_t(at - rows_.begin());
+    addRows(key->key() == Qt::Key_End ? sorted_.size() : index + 1 + kLazyBatch);
+    if (scrollLayout_)
+        scrollLayout_->activate();
+    std::vector<QWidget*> lines;
+    for (ItemRow* row : rows_)
+        lines.push_back(row->mainRow());
+    return ListKeys::moveFocus(*key, lines, line);
 }
 
 void CleanupCard::buildItemBlock() {
@@ -338,6 +366,9 @@ void CleanupCard::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 bool CleanupCard::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != header_ && watched != summary_ && watched->isWidgetType() &&
+        moveAlongLines(static_cast<QWidget*>(watched), event))
+        return true;
     if (watched == header_) {
         if (event->type() == QEvent::HoverEnter || event->type() == QEvent::Enter) {
             hovering_ = true;

@@ -25,8 +25,9 @@ class SymbolView;
 class ToneLabel;
 
 // One cleanup suggestion: a header with a three-state check box, badge, title, detail, icons,
-// size and item count; expanded, its items largest first. Holds no model: everything goes
-// through the callbacks.
+// size and item count; expanded, its items largest first, a list whose lines Up, Down, Home,
+// End, Page Up and Page Down move the focus along. Holds no model: everything goes through the
+// callbacks.
 class CleanupCard : public QWidget {
     Q_OBJECT
 
@@ -88,6 +89,8 @@ private:
     void buildItemBlock();
     void addRows(size_t upTo);
     ItemRow* makeRow(const CleanupItem& item, QWidget* parent);
+    // The keys that move along a list, pressed on the item line `line`.
+    bool moveAlongLines(QWidget* line, QEvent* event);
 
     CleanupSuggestion suggestion_;
     AdaptiveColor accent_;

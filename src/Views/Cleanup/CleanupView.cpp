@@ -13,8 +13,10 @@
 #include "Views/Kit/Divider.h"
 #include "Views/Kit/FocusRing.h"
 #include "Views/Kit/FocusSpot.h"
+#include "Views/Kit/ListKeys.h"
 #include "Views/Kit/PageScroll.h"
 #include "Views/Kit/Palette.h"
+#include "Views/Kit/PressKeys.h"
 #include "Views/Kit/RoundedSurface.h"
 #include "Views/Kit/SorvekButton.h"
 #include "Views/Kit/SorvekIconBadge.h"
@@ -24,6 +26,7 @@
 #include "Views/Kit/ToneLabel.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QTimer>
@@ -71,6 +74,9 @@ private:
 CleanupView::CleanupView(SorvekModel& model, bool scrolls, QWidget* parent)
     : QWidget(parent), model_(model), scrolls_(scrolls), safeColor_(Palette::success),
       reviewColor_(Palette::caution) {
+    // A click on an empty place takes the keys from the control that had them (a card's check
+    // box), which Space would press.
+    setFocusPolicy(Qt::ClickFocus);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -262,8 +268,10 @@ void CleanupView::rebuildBody() {
     body_->show();
     // The cards come before the action bar below them, after the header (which has no stops).
     TabOrder::placeAfter(scrollArea_ ? static_cast<QWidget*>(scrollArea_) : header_, body_);
-    // Shown by the keys while the analysis ran: the first card takes them once it is there.
-    FocusSpot::homeWhenHeld(this);
+    // Shown by the keys while the analysis ran: the first card takes them once it is there; a
+    // click gave them to the page, where they stay.
+    if (!clickedIn_)
+        FocusSpot::homeWhenHeld(this);
 }
 
 QWidget* CleanupView::buildEmpty(QWidget* parent) {
@@ -527,6 +535,41 @@ void CleanupView::confirmCleanup() {
     alert.cancelButton = 1;
     if (model_.interaction().runAlert(alert) == 0)
         model_.performCleanup();
+}
+
+bool CleanupView::event(QEvent* event) {
+    // Its keys, while it holds them itself, before any shortcut of the window.
+    if (event->type() == QEvent::ShortcutOverride && hasFocus()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (PressKeys::isPress(event) || ListKeys::moves(*key)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void CleanupView::focusInEvent(QFocusEvent* event) {
+    clickedIn_ = event->reason() == Qt::MouseFocusReason;
+    QWidget::focusInEvent(event);
+}
+
+void CleanupView::keyPressEvent(QKeyEvent* event) {
+    if (PressKeys::isPress(event)) {
+        // Nothing is chosen here.
+        event->accept();
+        return;
+    }
+    if (!ListKeys::moves(*event) || cards_.empty()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // End and the keys going up pick the last card, the others the first.
+    const int key = event->key();
+    const bool last = key == Qt::Key_Up || key == Qt::Key_End || key == Qt::Key_PageUp;
+    QWidget* summary = (last ? cards_.back() : cards_.front())->summaryArea();
+    summary->setFocus(last ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    event->accept();
 }
 
 void CleanupView::paintEvent(QPaintEvent*) {

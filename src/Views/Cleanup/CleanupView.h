@@ -23,7 +23,9 @@ class SorvekModel;
 class ToneLabel;
 
 // The cleanup suggestions page: sidebar, value header, the two tiers of cards and the action
-// bar that moves the selection to the Trash after asking.
+// bar that moves the selection to the Trash after asking. A click on an empty place of it (a
+// tier's heading, the room between the cards) gives it the keys itself: Space and Return then
+// act on nothing, and a key that moves in a list picks a card, with the ring.
 class CleanupView : public QWidget {
     Q_OBJECT
 
@@ -65,6 +67,9 @@ public:
     QWidget* emptyBlock() const { return emptyBlock_; }
 
 protected:
+    bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -90,6 +95,8 @@ private:
     // Cards keep their expansion while the page lives, by suggestion id.
     QHash<QUuid, bool> expandedCards_;
     bool rebuildQueued_ = false;
+    // The page took the keys from a click on an empty place of it, and keeps them there.
+    bool clickedIn_ = false;
     int builtScheme_ = -1;
 
     CleanupSidebar* sidebar_ = nullptr;

@@ -1,5 +1,6 @@
 #include "Views/Kit/ApplicationStyle.h"
 
+#include "Views/Kit/Appearance.h"
 #include "Views/Kit/ContextMenuKeys.h"
 #include "Views/Kit/DoubleClickGuard.h"
 #include "Views/Kit/FocusRing.h"
@@ -49,6 +50,18 @@ void ApplicationStyle::drawPrimitive(PrimitiveElement element, const QStyleOptio
 
 void ApplicationStyle::drawControl(ControlElement element, const QStyleOption* option,
                                    QPainter* painter, const QWidget* widget) const {
+    if (element == CE_MenuBarItem) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        // The title a menu bar holding the keys acts on (after Esc closed its menu, or Alt):
+        // Fusion marks a title only while its menu is open.
+        if ((option->state & State_Selected) && !(option->state & State_Sunken) && widget &&
+            widget->hasFocus()) {
+            const QColor around = option->palette.color(QPalette::Window);
+            FocusRing::paint(*painter, QRectF(option->rect), 4,
+                             FocusRing::color(Appearance::resolve(widget), around), around);
+        }
+        return;
+    }
     const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
     if (element != CE_TabBarTab || !tab || !(option->state & State_HasFocus)) {
         QProxyStyle::drawControl(element, option, painter, widget);
@@ -70,6 +83,14 @@ void ApplicationStyle::drawComplexControl(ComplexControl control, const QStyleOp
         !FocusRing::shows(widget))
         return;
     FocusRing::paintFor(*painter, widget, QRectF(option->rect), 5);
+}
+
+QSize ApplicationStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
+                                         const QSize& size, const QWidget* widget) const {
+    QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+    if (type == CT_MenuBarItem)
+        result.rwidth() += 2 * FocusRing::labelRoom().left();
+    return result;
 }
 
 int ApplicationStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,

@@ -197,6 +197,14 @@ void FocusRing::restore(QWidget* widget, bool keyboard) {
     widget->update();
 }
 
+void FocusRing::keysMovedIn(QWidget* widget) {
+    if (!widget || !widget->hasFocus())
+        return;
+    note(widget, true);
+    widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    widget->update();
+}
+
 bool FocusRing::shows(const QWidget* widget) {
     return widget && widget->hasFocus() && cameByKeys(widget);
 }

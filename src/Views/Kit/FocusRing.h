@@ -43,6 +43,9 @@ public:
     // Whether the last input was a key rather than a click or a touch: a screen shown by it
     // gives its home stop the ring.
     static bool keysLast();
+    // The keys moved inside `widget`, which holds the focus (the current row of a list): it
+    // shows its ring from now on, as after Tab, also where a click gave it the keys.
+    static void keysMovedIn(QWidget* widget);
     // Gives `widget` the focus as a window gives it back on its return: with the ring when
     // `keyboard`, else without. In a window that is not active, it takes the focus (and shows
     // the ring) once the window is.

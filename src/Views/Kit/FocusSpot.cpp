@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace sorvek {
 
@@ -111,6 +112,12 @@ QWidget* resolve(const FocusSpot::Path& path, QWidget* window) {
     return at;
 }
 
+// The home stop the keyboard's keys are being given to, while they are.
+QPointer<QWidget>& comingHome() {
+    static QPointer<QWidget> stop;
+    return stop;
+}
+
 } // namespace
 
 void FocusSpot::setNoStandIn(QWidget* widget) {
@@ -138,8 +145,16 @@ bool FocusSpot::goHome(QWidget* part, bool keyboard) {
     QWidget* stop = home(part);
     if (stop)
         showPending(stop, stop->window());
+    // Brought by a key, not by a click that carried the ring over from another screen.
+    const QPointer<QWidget> outer =
+        std::exchange(comingHome(), keyboard && FocusRing::keysLast() ? stop : nullptr);
     FocusRing::restore(stop ? stop : part, keyboard);
+    comingHome() = outer;
     return stop;
+}
+
+bool FocusSpot::keysComingHome(const QWidget* stop) {
+    return stop && comingHome() == stop;
 }
 
 void FocusSpot::homeWhenHeld(QWidget* part) {

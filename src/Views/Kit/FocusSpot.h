@@ -46,6 +46,10 @@ public:
     // none, or its home cannot take them now (an action disabled while it runs), `part` holds
     // them itself rather than the window's first stop. True when the home stop took them.
     static bool goHome(QWidget* part, bool keyboard);
+    // Whether `stop` is taking the keys now as the home stop, brought there by the keyboard (a
+    // screen shown by the keys): a list then makes a row current, as Tab into it does, where a
+    // window's return or a closed menu leaves its rows as they were.
+    static bool keysComingHome(const QWidget* stop);
     // Where `part` holds the keys itself, gives them to its home stop once that can take them.
     static void homeWhenHeld(QWidget* part);
 

@@ -1,7 +1,10 @@
 #include "Views/Largest/LargeFileList.h"
 
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Kit/FocusRingOverlay.h"
+#include "Views/Kit/FocusSpot.h"
+#include "Views/Kit/ListKeys.h"
 #include "Views/Kit/Palette.h"
 
 #include <QContextMenuEvent>
@@ -179,20 +182,34 @@ void LargeFileList::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void LargeFileList::focusInEvent(QFocusEvent* event) {
-    // Taken by the keys (Tab, a screen shown by them) with no row current: the first becomes
-    // current, so Space and Return act at once. A click makes its own row current.
-    if (event->reason() != Qt::MouseFocusReason && !files_.empty() && !listsSelection())
-        callbacks_.moveFocus(1);
+    // Brought in by the keys (Tab, Shift+Tab, a screen shown by them) with no row current: the
+    // first becomes current, so Space and Return act at once. A click makes its own row current;
+    // the window's return, a closed menu or a rebuild leave the selection as it was.
+    const Qt::FocusReason reason = event->reason();
+    const bool byKeys = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                        FocusSpot::keysComingHome(this);
+    if (byKeys && !files_.empty() && !listsSelection())
+        callbacks_.makeCurrent(files_.front());
     QAbstractScrollArea::focusInEvent(event);
 }
 
 void LargeFileList::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        callbacks_.moveFocus(event->key() == Qt::Key_Up ? -1 : 1);
+    if (ListKeys::moves(*event)) {
+        const NodeRef selected = callbacks_.selection ? callbacks_.selection() : NodeRef();
+        const std::optional<size_t> at = indexOf(selected);
+        const int to = ListKeys::target(
+            *event, at ? int(*at) : -1, int(files_.size()),
+            [](int i) {
+                return ListKeys::Span{i * pitch(), i * pitch() + LargeFileRow::rowHeight()};
+            },
+            viewport()->height());
+        if (to >= 0)
+            callbacks_.makeCurrent(files_[size_t(to)]);
+        FocusRing::keysMovedIn(this);
         event->accept();
         return;
+    }
+    switch (event->key()) {
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -14,10 +14,10 @@ namespace sorvek {
 
 // The rows of the largest-files page. Scrolling: only the rows on screen exist, each kept for
 // its node while it stays on screen, so a long list of ticked files stays smooth. Not
-// scrolling: every row is laid out in full. Keys (while focused): Up and Down move the
-// selection, Space previews and Return ticks the selected file when the list shows it, the Menu
-// key and Shift+F10 open its context menu; other keys pass on. The keyboard's focus shows as a
-// ring around the list.
+// scrolling: every row is laid out in full. Keys (while focused): Up, Down, Home, End, Page Up
+// and Page Down move the selection (kept in view), Space previews and Return ticks the selected
+// file when the list shows it, the Menu key and Shift+F10 open its context menu; other keys pass
+// on. The keyboard's focus shows as a ring around the list.
 class LargeFileList : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -26,7 +26,8 @@ public:
         // State of the row at a position; actions of a node.
         std::function<LargeFileRow::State(const NodeRef&, int index)> stateOf;
         std::function<LargeFileRow::Actions(const NodeRef&)> actionsOf;
-        std::function<void(int offset)> moveFocus;
+        // Makes a listed node the selection, kept in view.
+        std::function<void(const NodeRef&)> makeCurrent;
         std::function<NodeRef()> selection;
         std::function<void(const NodeRef&)> preview;
         std::function<void(const NodeRef&)> toggle;

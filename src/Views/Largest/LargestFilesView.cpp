@@ -260,7 +260,9 @@ QWidget* LargestFilesView::buildContent(bool scrolls) {
         actions.onTrash = with([this](const NodeRef& n) { model_.moveToTrash(n); });
         return actions;
     };
-    callbacks.moveFocus = [this](int offset) { moveFocus(offset); };
+    callbacks.makeCurrent = [this](const NodeRef& n) {
+        fromList(Follow::keepInView, [&] { model_.setSelection(n); });
+    };
     callbacks.selection = [this] { return model_.selection(); };
     callbacks.preview = [this](const NodeRef& n) { model_.preview(n); };
     callbacks.toggle = [this](const NodeRef& n) {
@@ -361,19 +363,6 @@ std::vector<NodeRef> LargestFilesView::displayedFiles() const {
 
 bool LargestFilesView::isLoading() const {
     return model_.isLoadingLargestFiles() && !model_.showingSelectedLargeFiles();
-}
-
-void LargestFilesView::moveFocus(int offset) {
-    const std::vector<NodeRef> files = displayedFiles();
-    if (files.empty())
-        return;
-    const NodeRef& selected = model_.selection();
-    const auto found = std::find_if(files.begin(), files.end(),
-                                    [&](const NodeRef& f) { return selected && f == selected; });
-    const int count = int(files.size());
-    const int at = found != files.end() ? int(found - files.begin()) : (offset > 0 ? -1 : count);
-    const int target = std::clamp(at + offset, 0, count - 1);
-    fromList(Follow::keepInView, [&] { model_.setSelection(files[size_t(target)]); });
 }
 
 void LargestFilesView::fromList(Follow follow, const std::function<void()>& act) {

@@ -36,8 +36,6 @@ public:
     // The ticked files by size (stable) in the selected-only view, else the model's list.
     std::vector<NodeRef> displayedFiles() const;
     bool isLoading() const;
-    // Moves the model's selection through the displayed files.
-    void moveFocus(int offset);
 
     // Parts, for tests.
     LargeFileList* list() const { return list_; }

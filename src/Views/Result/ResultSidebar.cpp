@@ -175,7 +175,7 @@ void ResultSidebar::rebuildSections() {
     const int scrolledTo = scroll_ ? scroll_->verticalScrollBar()->value() : 0;
 
     // The ring goes round the selected row; without one it stays on the row it was on where that
-    // row is still listed, else it goes to the first.
+    // row is still listed, else it goes to the first. A list with no row current keeps none.
     const auto* wasNav = static_cast<const NavRow*>(navList_->current());
     const FileNode* ringed = wasNav ? wasNav->node().get() : nullptr;
     const std::vector<double> fr = fractions(inputs_.navItems);
@@ -195,7 +195,10 @@ void ResultSidebar::rebuildSections() {
             selectedRow = int(i);
         navRows.push_back(row);
     }
-    navList_->setRows(std::move(navRows), selectedRow >= 0 ? selectedRow : std::max(navCurrent, 0),
+    navList_->setRows(std::move(navRows),
+                      selectedRow >= 0 ? selectedRow
+                      : wasNav         ? std::max(navCurrent, 0)
+                                       : -1,
                       selectedRow);
     navSection_->setVisible(!inputs_.navItems.empty());
 
@@ -220,7 +223,10 @@ void ResultSidebar::rebuildSections() {
         legendRows.push_back(row);
     }
     legendList_->setRows(std::move(legendRows),
-                         activeRow >= 0 ? activeRow : std::max(legendCurrent, 0), activeRow);
+                         activeRow >= 0 ? activeRow
+                         : wasLegend    ? std::max(legendCurrent, 0)
+                                        : -1,
+                         activeRow);
     legendSection_->setVisible(!items.empty());
 
     placeSections();
@@ -276,9 +282,9 @@ std::vector<LegendRow*> ResultSidebar::legendRows() const {
 }
 
 bool ResultSidebar::eventFilter(QObject* watched, QEvent* event) {
-    // A click beside the rows (a heading, the room between the lists) gives the keys to the
-    // nearer list, on the row shown chosen, so they leave the stop they were on and act on
-    // something seen.
+    // A click beside the rows (a heading, the room between or below the lists) gives the keys
+    // to the nearer list, so they leave the stop they were on: on the row shown chosen, or on
+    // none, so that Space and Return act on nothing the click did not choose.
     if (watched == sections_ && event->type() == QEvent::MouseButtonPress) {
         const int y = static_cast<QMouseEvent*>(event)->position().toPoint().y();
         SidebarList* nearest = nullptr;

@@ -1,6 +1,7 @@
 #include "Views/Result/SidebarList.h"
 
 #include "Views/Kit/FocusRing.h"
+#include "Views/Kit/ListKeys.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -36,7 +37,7 @@ void SidebarList::setRows(std::vector<QAbstractButton*> rows, int current, int s
                 moveTo(int(i));
         });
     }
-    current_ = rows_.empty() ? 0 : std::clamp(current, 0, int(rows_.size()) - 1);
+    current_ = rows_.empty() || current < 0 ? -1 : std::min(current, int(rows_.size()) - 1);
     selected_ = selected >= 0 && selected < int(rows_.size()) ? selected : -1;
     // The new rows take their places now: a row is measured for scrolling at once.
     column_->activate();
@@ -45,7 +46,7 @@ void SidebarList::setRows(std::vector<QAbstractButton*> rows, int current, int s
 }
 
 QAbstractButton* SidebarList::current() const {
-    return rows_.empty() ? nullptr : rows_[size_t(current_)];
+    return current_ >= 0 && current_ < int(rows_.size()) ? rows_[size_t(current_)] : nullptr;
 }
 
 bool SidebarList::ringsRow(const QAbstractButton* row) const {
@@ -53,8 +54,7 @@ bool SidebarList::ringsRow(const QAbstractButton* row) const {
 }
 
 void SidebarList::focusChosenRow(Qt::FocusReason reason) {
-    if (selected_ >= 0)
-        moveTo(selected_);
+    moveTo(selected_);
     setFocus(reason);
 }
 
@@ -70,16 +70,12 @@ bool SidebarList::takes(const QKeyEvent& key) {
     if (key.modifiers() & ~Qt::KeypadModifier)
         return false;
     switch (key.key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Home:
-    case Qt::Key_End:
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
         return true;
     default:
-        return false;
+        return ListKeys::moves(key);
     }
 }
 
@@ -98,35 +94,32 @@ void SidebarList::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
-    const int last = int(rows_.size()) - 1;
-    switch (event->key()) {
-    case Qt::Key_Up:
-        moveTo(std::max(current_ - 1, 0));
-        break;
-    case Qt::Key_Down:
-        moveTo(std::min(current_ + 1, last));
-        break;
-    case Qt::Key_Home:
-        moveTo(0);
-        break;
-    case Qt::Key_End:
-        moveTo(last);
-        break;
-    default:
-        // Held down, the key presses once.
+    if (ListKeys::moves(*event)) {
+        const int to = ListKeys::target(
+            *event, current_, int(rows_.size()),
+            [this](int i) {
+                const QRect r = rows_[size_t(i)]->geometry();
+                return ListKeys::Span{r.top(), r.bottom() + 1};
+            },
+            ListKeys::pageHeight(this));
+        moveTo(to);
+        // The row picked shows the ring, also where a click gave the list the keys.
+        FocusRing::keysMovedIn(this);
+        keepCurrentInView();
+    } else if (QAbstractButton* row = current()) {
+        // Held down, the key presses once. With no row current, nothing is pressed.
         if (!event->isAutoRepeat() &&
-            !(event->key() == Qt::Key_Space && spaceAction_ && spaceAction_(current())))
-            current()->click();
-        break;
+            !(event->key() == Qt::Key_Space && spaceAction_ && spaceAction_(row)))
+            row->click();
     }
     event->accept();
 }
 
 void SidebarList::focusInEvent(QFocusEvent* event) {
-    // Tab comes in on the row shown chosen.
+    // Tab comes in on the row shown chosen, else on the one current, else on the first.
     if ((event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) &&
-        selected_ >= 0)
-        moveTo(selected_);
+        !rows_.empty())
+        moveTo(selected_ >= 0 ? selected_ : std::max(current_, 0));
     QWidget::focusInEvent(event);
     if (QAbstractButton* row = current())
         row->update();
@@ -143,12 +136,16 @@ void SidebarList::moveTo(int index) {
         return;
     QAbstractButton* before = current();
     current_ = index;
-    before->update();
-    current()->update();
+    if (before)
+        before->update();
+    if (QAbstractButton* now = current())
+        now->update();
     keepCurrentInView();
 }
 
 void SidebarList::keepCurrentInView() {
+    if (!current())
+        return;
     for (QWidget* p = parentWidget(); p; p = p->parentWidget())
         if (auto* area = qobject_cast<QScrollArea*>(p)) {
             area->ensureWidgetVisible(this, 0, 6);

@@ -315,7 +315,8 @@ void ContentView::refresh() {
         // for the first time leaves them to the window system.
         QWidget* focus = window()->focusWidget();
         const bool homeward =
-            isVisible() && (!focus || focus == window() || (page_ && page_->isAncestorOf(focus)));
+            isVisible() && !rebuildingInPlace_ &&
+            (!focus || focus == window() || (page_ && page_->isAncestorOf(focus)));
         const bool keyboard = FocusRing::keysLast() || FocusRing::cameByKeys(focus);
         if (page_) {
             page_->hide();
@@ -366,7 +367,9 @@ void ContentView::showNewSizeUnit() {
     // The control that had the focus in the page gets it back in the new one.
     const FocusSpot spot = FocusSpot::of(window());
     hasRoute_ = false;
+    rebuildingInPlace_ = !spot.isEmpty();
     refresh();
+    rebuildingInPlace_ = false;
     spot.restore(window());
     statusBar_->refresh();
     if (toast_) {

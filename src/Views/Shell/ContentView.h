@@ -88,6 +88,9 @@ private:
     bool activatedBefore_ = false;
     Route route_ = Route::start;
     bool hasRoute_ = false;
+    // The page is built again where it was (a new unit of sizes): the focus goes back to the
+    // same control afterwards, not to the home stop of a screen shown anew.
+    bool rebuildingInPlace_ = false;
 
     QVBoxLayout* column_ = nullptr;
     QWidget* toolbar_ = nullptr;

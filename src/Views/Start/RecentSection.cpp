@@ -8,6 +8,7 @@
 #include "Views/Kit/ClockFollower.h"
 #include "Views/Kit/Divider.h"
 #include "Views/Kit/FocusSpot.h"
+#include "Views/Kit/ListKeys.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/PlainButton.h"
 #include "Views/Kit/RoundedSurface.h"
@@ -15,11 +16,13 @@
 #include "Views/Kit/ToneLabel.h"
 #include "Views/Start/RecentRow.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <thread>
 
 namespace sorvek {
@@ -98,6 +101,8 @@ void RecentSection::rebuild() {
             if (const RecentEntry* e = find())
                 remove(*e);
         });
+        // The rows are a list of the keys: they move the focus along the rows that open.
+        row->installEventFilter(this);
         listLayout_->addWidget(row);
         rows_.push_back(row);
         if (i + 1 < entries_.size())
@@ -108,6 +113,27 @@ void RecentSection::rebuild() {
         clock_->textsChanged();
     checkExistence();
     emit entriesUpdated();
+}
+
+bool RecentSection::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        ListKeys::moves(*static_cast<QKeyEvent*>(event))) {
+        std::vector<QWidget*> openable;
+        for (RecentRow* row : rows_)
+            if (row->isOpenable())
+                openable.push_back(row);
+        auto* row = static_cast<QWidget*>(watched);
+        const QWidget* focus = QApplication::focusWidget();
+        if (std::find(openable.begin(), openable.end(), row) != openable.end() && focus &&
+            (focus == row || row->isAncestorOf(focus))) {
+            if (event->type() == QEvent::ShortcutOverride)
+                event->accept();
+            else
+                ListKeys::moveFocus(*static_cast<QKeyEvent*>(event), openable, row);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void RecentSection::showEvent(QShowEvent* event) {

@@ -16,7 +16,8 @@ class ClockFollower;
 class PlainButton;
 
 // The recent scans merged with the results still held in memory. A row reopens its held
-// result at once or scans its folder again; rows can be removed and the history cleared.
+// result at once or scans its folder again; rows can be removed and the history cleared. Up,
+// Down, Home, End, Page Up and Page Down move the focus along the rows that open.
 class RecentSection : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +38,7 @@ signals:
     void entriesUpdated();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -331,12 +331,23 @@ TEST_P(FocusAfterRebuildTest, ARightClickFocusesTheLineWhoseMenuItOpens) {
         SCOPED_TRACE(c.what);
         model->setSelection({});
         model->setViewMode(c.mode);
-        ASSERT_TRUE(waitUntil([&] { return c.line().first && c.line().first->isVisible(); }, 5000));
+        // The line where the window finds it under the point clicked: laid out, not clipped by
+        // a fold whose height has yet to follow its end.
+        QPoint at;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                QWidget* line = c.line().first;
+                if (!line || !line->isVisible())
+                    return false;
+                at = line->mapTo(main, QPoint(line->width() / 3, line->height() / 2));
+                QWidget* under = main->childAt(at);
+                return under == line || line->isAncestorOf(under);
+            },
+            5000));
         const auto [clicked, owner] = c.line();
         QPointer<QWidget> target = clicked;
 
         // Through the window, as the window system delivers it: the press and the menu request.
-        const QPoint at = clicked->mapTo(main, QPoint(clicked->width() / 3, clicked->height() / 2));
         QTest::mouseClick(main->windowHandle(), Qt::RightButton, {}, at);
         ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget(); }, 5000));
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());

@@ -469,8 +469,9 @@ TEST_P(TabStopsTest, AClickOnARowGivesItsListTheKeys) {
 // A click on anything else that takes keys, with the keyboard on the toolbar's first button:
 // a card's item or leftover line, its check box, its summary or the header beside them (the
 // summary takes the keys), and the room beside the sidebar's rows (the nearer list takes them,
-// on its chosen row). The next Space acts there, with no ring shown,
-// and never presses the button the keys were on (which left the screen for another).
+// on its chosen row, or on none where none is chosen). The next Space acts there (on nothing
+// where nothing is chosen), with no ring shown, and never presses the button the keys were on
+// (which left the screen for another).
 TEST_P(TabStopsTest, AClickOnALineOrHeaderOrBesideTheRowsTakesTheKeys) {
     loadTree();
     const NodeRef docs(root, root->children()[1]);
@@ -564,7 +565,7 @@ TEST_P(TabStopsTest, AClickOnALineOrHeaderOrBesideTheRowsTakesTheKeys) {
                         ? sidebar()->legendList()
                         : nullptr;
          },
-         overCategories, [&] { return !anyActive(); }, anyActive},
+         overCategories, [&] { return !anyActive(); }, [&] { return !anyActive(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

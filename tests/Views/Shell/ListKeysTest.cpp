@@ -1,0 +1,684 @@
+// The keys of the window's lists (Largest Files, a cleanup card's lines, the sidebar's lists,
+// the recent scans) and what a click on an empty place beside them leaves to the keys.
+#include "Models/Pref.h"
+#include "Models/Preferences.h"
+#include "Models/RecentScan.h"
+#include "ServiceProvider.h"
+#include "Utilities/Formatting.h"
+#include "ViewModels/SorvekModel.h"
+#include "Views/Cleanup/CleanupCard.h"
+#include "Views/Cleanup/CleanupView.h"
+#include "Views/Cleanup/ItemRow.h"
+#include "Views/Kit/ApplicationStyle.h"
+#include "Views/Kit/FocusRing.h"
+#include "Views/Kit/FoldPanel.h"
+#include "Views/Kit/Motion.h"
+#include "Views/Largest/LargeFileList.h"
+#include "Views/Largest/LargestFilesView.h"
+#include "Views/Result/LegendRow.h"
+#include "Views/Result/NavRow.h"
+#include "Views/Result/ResultSidebar.h"
+#include "Views/Result/SidebarList.h"
+#include "Views/Shell/ContentView.h"
+#include "Views/Start/RecentRow.h"
+#include "Views/Start/RecentSection.h"
+#include "support/ModelTestKit.h"
+#include "support/ShownWindow.h"
+#include "support/TreeBuilder.h"
+#include "support/WaitUntil.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QScrollArea>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace sorvek::test {
+namespace listkeys {
+namespace {
+
+constexpr int64_t MB = 1'000'000;
+constexpr int kRows = 40;
+
+std::string describe(const QWidget* w) {
+    if (!w)
+        return "nothing";
+    std::string text = w->metaObject()->className();
+    if (!w->objectName().isEmpty())
+        text += "#" + w->objectName().toStdString();
+    return text;
+}
+
+// Whether `w` shows whole in every scroll area it lies in.
+bool wholeInView(const QWidget* w) {
+    if (!w || !w->isVisible())
+        return false;
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(p);
+            area && area->viewport()->isAncestorOf(w)) {
+            const QRect r(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+            if (!area->viewport()->rect().contains(r))
+                return false;
+        }
+    return true;
+}
+
+// The main window's content over a result with a folder of many files, in the application's
+// style, motion reduced.
+class ListKeysTest : public ModelTest {
+protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        Pref::registerDefaults();
+        SorvekServiceProvider::shared().takePendingURL();
+        savedPalette = QApplication::palette();
+        savedStyle = QApplication::style()->name();
+        QApplication::setStyle(new ApplicationStyle);
+        Motion::setReduceMotionHook([] { return true; });
+    }
+    void TearDown() override {
+        view.reset();
+        Motion::setReduceMotionHook({});
+        QApplication::setStyle(savedStyle);
+        QApplication::setPalette(savedPalette);
+        ModelTest::TearDown();
+    }
+
+    // "/data/root" with "Many" (kRows files, the largest first) and "Few" (two files).
+    void loadTree() {
+        TreeBuilder tree("/data/root");
+        FileNode* many = tree.folder(tree.root(), "Many");
+        FileNode* few = tree.folder(tree.root(), "Few");
+        for (int i = 0; i < kRows; ++i)
+            tree.file(many, "f" + std::to_string(100 + i) + ".bin", (200 - i) * MB);
+        tree.file(few, "a.txt", MB);
+        tree.file(few, "b.txt", MB / 2);
+        root = tree.finish();
+        model->setRoot(root);
+        model->setScanRootURL(std::string("/data/root"));
+        model->setPhase(SorvekModel::Phase::loaded);
+        model->setLargestFiles(
+            SorvekModel::largestFiles(root, 100, {}, dateNow(), [] { return false; }));
+    }
+    NodeRef child(const std::string& name) const {
+        for (FileNode* c : root->children())
+            if (c->name() == name)
+                return refInTree(root, c);
+        return {};
+    }
+
+    ContentView& show(QSize size = {1000, 700}) {
+        Pref::setBool(Pref::hasCompletedOnboarding, true);
+        view = std::make_unique<ContentView>(*model, nullptr, false);
+        EXPECT_TRUE(showExposed(*view, size));
+        view->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        return *view;
+    }
+    // Tabs round the window until `is` picks the focused widget; answers it, or null.
+    QWidget* tabTo(const std::function<bool(QWidget*)>& is) {
+        for (int i = 0; i < 80; ++i) {
+            QWidget* from = QApplication::focusWidget();
+            QTest::keyClick(from ? from : view.get(), Qt::Key_Tab);
+            if (QWidget* now = QApplication::focusWidget(); now && is(now))
+                return now;
+        }
+        return nullptr;
+    }
+    void click(QPoint at) { QTest::mouseClick(view->windowHandle(), Qt::LeftButton, {}, at); }
+    // Whether a click at `at` lands on an empty place: nothing under it takes the keys but
+    // `holder` (the page itself), once the window is laid out.
+    bool emptyAt(QPoint at, const QWidget* holder = nullptr) const {
+        for (QWidget* w = view->childAt(at); w && w != view.get(); w = w->parentWidget())
+            if (w->focusPolicy() != Qt::NoFocus && w != holder)
+                return false;
+        return true;
+    }
+    QPoint at(const QWidget* w, QPoint p) const { return w->mapTo(view.get(), p); }
+
+    ResultSidebar* sidebar() const { return view->findChild<ResultSidebar*>(); }
+    LargeFileList* largest() const {
+        for (auto* page : view->findChildren<LargestFilesView*>())
+            if (page->isVisible())
+                return page->list();
+        return nullptr;
+    }
+
+    QPalette savedPalette;
+    QString savedStyle;
+    NodeRef root;
+    std::unique_ptr<ContentView> view;
+};
+
+// One list as the keys see it: its rows in a frame that scrolling does not move, and the height
+// it shows at once.
+struct ListUnderKeys {
+    std::function<int()> count;
+    std::function<int()> current;
+    // Makes row `i` current as the list's own means do, with the keys in the list.
+    std::function<void(int)> makeCurrent;
+    std::function<const QWidget*(int)> row;
+    std::function<std::pair<int, int>(int)> span; // top and bottom
+    std::function<int()> page;
+};
+
+// Each list that takes the keys, with more rows than it shows at once: from a row made current,
+// Home and End go to the first and the last row, Page Down to the last row that shows whole
+// in the list's height together with the row it starts from, Page Up to the first; the new
+// current row shows whole, and the list shows the ring.
+TEST_F(ListKeysTest, HomeEndAndThePageKeysMoveTheCurrentRowAndKeepItInView) {
+    loadTree();
+    CleanupSuggestion caches{QUuid::createUuid(),   QStringLiteral("Caches"), {},
+                             QStringLiteral("doc"), CleanupTier::safe,        {}};
+    // More lines than a scroll box builds at first.
+    for (int i = 0; i < 45; ++i) {
+        const std::string name = "c" + std::to_string(100 + i);
+        caches.items.push_back({QUuid::createUuid(),
+                                FileNode::make("/data/caches/" + name, name, true, (90 - i) * MB),
+                                QString::fromStdString(name), std::nullopt});
+    }
+    // More than the window shows at once: the recent scans and results still held.
+    std::vector<RecentScan> recent;
+    for (int i = 0; i < 16; ++i) {
+        const std::string name = "scan" + std::to_string(i);
+        recent.push_back({tmp.makeDir(name), QString::fromStdString(name), 1000 + i, dateNow()});
+    }
+
+    auto card = [&] { return view->findChild<CleanupCard*>(); };
+    auto recentRows = [&] {
+        auto* section = view->findChild<RecentSection*>();
+        return section ? section->rows() : std::vector<RecentRow*>();
+    };
+    auto inFrame = [](const QWidget* w, const QWidget* frame) {
+        const int top = w->mapTo(frame, QPoint(0, 0)).y();
+        return std::pair(top, top + w->height());
+    };
+    auto indexOfFocus = [](const auto& rows, auto widgetOf) {
+        const QWidget* focus = QApplication::focusWidget();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (widgetOf(rows[i]) == focus)
+                return int(i);
+        return -1;
+    };
+
+    struct Kind {
+        const char* what;
+        std::function<void()> open;
+        std::function<QWidget*()> shown;     // a row of the list once it shows
+        std::function<bool(QWidget*)> entry; // the stop Tab gives the keys to
+        ListUnderKeys list;
+    };
+    const Kind kinds[] = {
+        {"Largest Files",
+         [&] {
+             model->setSelection({});
+             model->setViewMode(ViewMode::largest);
+         },
+         [&]() -> QWidget* {
+             return largest() && !largest()->rows().empty() ? largest() : nullptr;
+         },
+         [&](QWidget* w) { return w == largest(); },
+         {[&] { return int(largest()->files().size()); },
+          [&] {
+              const auto& files = largest()->files();
+              const auto it = std::find(files.begin(), files.end(), model->selection());
+              return it == files.end() ? -1 : int(it - files.begin());
+          },
+          [&](int i) { model->setSelection(largest()->files()[size_t(i)]); },
+          [&](int i) -> const QWidget* {
+              return largest()->rowFor(largest()->files()[size_t(i)].get());
+          },
+          [&](int i) {
+              return std::pair(i * LargeFileList::pitch(),
+                               i * LargeFileList::pitch() + LargeFileRow::rowHeight());
+          },
+          [&] { return largest()->viewport()->height(); }}},
+        {"a cleanup card's lines",
+         [&] {
+             model->setCleanupSuggestions({caches});
+             model->setViewMode(ViewMode::cleanup);
+         },
+         [&]() -> QWidget* {
+             if (!card())
+                 return nullptr;
+             card()->setExpanded(true);
+             FoldPanel* fold = card()->itemFold();
+             return fold->isMoving() || fold->height() != fold->sizeHint().height() ||
+                            card()->rows().empty()
+                        ? nullptr
+                        : card()->rows().front()->mainRow();
+         },
+         [&](QWidget* w) { return w == card()->rows().front()->mainRow(); },
+         {[&] { return int(caches.items.size()); },
+          [&] { return indexOfFocus(card()->rows(), [](ItemRow* r) { return r->mainRow(); }); },
+          [&](int i) { ASSERT_TRUE(focusByKeys(card()->rows()[size_t(i)]->mainRow())); },
+          [&](int i) -> const QWidget* {
+              const auto rows = card()->rows();
+              return size_t(i) < rows.size() ? rows[size_t(i)]->mainRow() : nullptr;
+          },
+          [&](int i) {
+              const auto rows = card()->rows();
+              return size_t(i) < rows.size()
+                         ? inFrame(rows[size_t(i)]->mainRow(), card()->itemScrollArea()->widget())
+                         : std::pair(0, 0);
+          },
+          [&] { return card()->itemScrollArea()->viewport()->height(); }}},
+        {"the sidebar's items",
+         [&] {
+             model->setViewMode(ViewMode::dashboard);
+             model->enter(child("Many"));
+             model->setSelection({});
+         },
+         [&]() -> QWidget* {
+             return sidebar() && sidebar()->navList()->rows().size() == size_t(kRows)
+                        ? sidebar()->navList()
+                        : nullptr;
+         },
+         [&](QWidget* w) { return w == sidebar()->navList(); },
+         {[&] { return int(sidebar()->navList()->rows().size()); },
+          [&] {
+              const auto& rows = sidebar()->navList()->rows();
+              const auto it = std::find(rows.begin(), rows.end(), sidebar()->navList()->current());
+              return it == rows.end() ? -1 : int(it - rows.begin());
+          },
+          [&](int i) {
+              // By the keys it took before Page Up and Page Down.
+              QTest::keyClick(sidebar()->navList(), Qt::Key_Home);
+              for (int k = 0; k < i; ++k)
+                  QTest::keyClick(sidebar()->navList(), Qt::Key_Down);
+          },
+          [&](int i) -> const QWidget* { return sidebar()->navList()->rows()[size_t(i)]; },
+          [&](int i) {
+              return inFrame(sidebar()->navList()->rows()[size_t(i)], sidebar()->navList());
+          },
+          [&] { return sidebar()->findChild<QScrollArea*>()->viewport()->height(); }}},
+        {"the recent scans",
+         [&] {
+             model->setPhase(SorvekModel::Phase::idle);
+             model->setRecentScans(recent);
+         },
+         [&]() -> QWidget* {
+             auto* section = view->findChild<RecentSection*>();
+             return section && !section->isChecking() && section->rows().size() == 16
+                        ? section->rows().front()
+                        : nullptr;
+         },
+         [&](QWidget* w) { return w == recentRows().front(); },
+         {[&] { return int(recentRows().size()); },
+          [&] { return indexOfFocus(recentRows(), [](RecentRow* r) { return r; }); },
+          [&](int i) { ASSERT_TRUE(focusByKeys(recentRows()[size_t(i)])); },
+          [&](int i) -> const QWidget* { return recentRows()[size_t(i)]; },
+          [&](int i) { return inFrame(recentRows()[size_t(i)], recentRows()[0]->parentWidget()); },
+          [&] {
+              for (QWidget* p = recentRows()[0]; p; p = p->parentWidget())
+                  if (auto* area = qobject_cast<QScrollArea*>(p))
+                      return area->viewport()->height();
+              return 0;
+          }}},
+    };
+
+    enum class Lands { first, last, pageDown, pageUp };
+    struct Step {
+        const char* what;
+        Qt::Key key;
+        int from; // a row; -1 the last
+        Lands lands;
+    };
+    const Step steps[] = {
+        {"End from the first row", Qt::Key_End, 0, Lands::last},
+        {"Home from the last row", Qt::Key_Home, -1, Lands::first},
+        {"Page Down from the first row", Qt::Key_PageDown, 0, Lands::pageDown},
+        {"Page Down from the third row", Qt::Key_PageDown, 2, Lands::pageDown},
+        {"Page Up from the last row", Qt::Key_PageUp, -1, Lands::pageUp},
+        {"Page Up from the fourth row from the end", Qt::Key_PageUp, -4, Lands::pageUp},
+    };
+
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        model->setViewMode(ViewMode::dashboard);
+        model->setFocus(root);
+        model->setSelection({});
+        model->setRecentScans({});
+        loadTree();
+        kind.open();
+        show({1000, 600});
+        ASSERT_TRUE(waitUntil([&] { return kind.shown() && kind.shown()->isVisible(); }));
+        ASSERT_TRUE(tabTo(kind.entry)) << "Tab never reached the list";
+        const ListUnderKeys& list = kind.list;
+        const int last = list.count() - 1;
+
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            const int from = step.from >= 0 ? step.from : last + 1 + step.from;
+            list.makeCurrent(from);
+            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_EQ(list.current(), from);
+            QTest::keyClick(QApplication::focusWidget(), step.key);
+            const int now = list.current();
+            ASSERT_GE(now, 0) << "no row is current; the keys are on "
+                              << describe(QApplication::focusWidget());
+            // The list is taller than it shows: a page is more than a row, less than them all.
+            const int page = list.page();
+            ASSERT_GT(list.span(last).second - list.span(0).first, page);
+            switch (step.lands) {
+            case Lands::first:
+                EXPECT_EQ(now, 0);
+                break;
+            case Lands::last:
+                EXPECT_EQ(now, last);
+                break;
+            case Lands::pageDown:
+                EXPECT_GT(now, from + 1) << "less than a page";
+                EXPECT_LE(list.span(now).second - list.span(from).first, page) << "past a page";
+                if (now < last)
+                    EXPECT_GT(list.span(now + 1).second - list.span(from).first, page)
+                        << "short of a page";
+                break;
+            case Lands::pageUp:
+                EXPECT_LT(now, from - 1) << "less than a page";
+                EXPECT_LE(list.span(from).second - list.span(now).first, page) << "past a page";
+                if (now > 0)
+                    EXPECT_GT(list.span(from).second - list.span(now - 1).first, page)
+                        << "short of a page";
+                break;
+            }
+            EXPECT_TRUE(waitUntil([&] { return wholeInView(list.row(now)); }))
+                << "row " << now << " is out of view";
+            EXPECT_TRUE(FocusRing::shows(QApplication::focusWidget())) << "no ring";
+        }
+        view.reset();
+    }
+}
+
+// End then Return in Largest Files, the keys brought there by Tab or by a click on the first
+// row: the last file is ticked, not the first, and End shows the ring.
+TEST_F(ListKeysTest, EndThenReturnTicksTheLastFile) {
+    loadTree();
+    for (const bool clicked : {false, true}) {
+        SCOPED_TRACE(clicked ? "by a click" : "by Tab");
+        model->clearLargeFileSelection();
+        model->setSelection({});
+        model->setViewMode(ViewMode::largest);
+        show();
+        ASSERT_TRUE(waitUntil([&] { return largest() && !largest()->rows().empty(); }));
+        if (clicked) {
+            LargeFileRow* first = largest()->rows().front();
+            const QPoint on = at(first, QPoint(first->width() / 2, first->height() / 2));
+            ASSERT_TRUE(waitUntil([&] {
+                QWidget* under = view->childAt(on);
+                return under && (under == first || first->isAncestorOf(under));
+            }));
+            click(on);
+            ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == largest(); }));
+            ASSERT_FALSE(FocusRing::shows(largest()));
+        } else {
+            ASSERT_TRUE(tabTo([&](QWidget* w) { return w == largest(); }));
+        }
+        QTest::keyClick(largest(), Qt::Key_End);
+        EXPECT_TRUE(FocusRing::shows(largest())) << "End showed no ring";
+        QTest::keyClick(largest(), Qt::Key_Return);
+        EXPECT_EQ(model->selectedLargeFiles(), SorvekModel::NodeList{largest()->files().back()});
+        view.reset();
+    }
+}
+
+// A click on an empty place, with the keyboard on a control that Space would press (the
+// toolbar's first button, a card's check box): the place's list or page takes the keys and
+// nothing is chosen. Space and Return then change nothing; Down picks a row, with the ring.
+TEST_F(ListKeysTest, AClickOnAnEmptyPlaceChoosesNothing) {
+    using Selection = SorvekModel::SuggestionSelection;
+    CleanupSuggestion safe{QUuid::createUuid(),   QStringLiteral("Caches"), {},
+                           QStringLiteral("doc"), CleanupTier::safe,        {}};
+    CleanupSuggestion review{QUuid::createUuid(),   QStringLiteral("Downloads"), {},
+                             QStringLiteral("doc"), CleanupTier::review,         {}};
+    for (auto* s : {&safe, &review})
+        for (const char* name : {"a", "b"})
+            s->items.push_back(
+                {QUuid::createUuid(),
+                 FileNode::make("/data/" + s->title.text().toStdString() + "/" + name, name, true,
+                                10 * MB),
+                 QString::fromLatin1(name), std::nullopt});
+    auto cards = [&] {
+        auto* page = view->findChild<CleanupView*>();
+        return page ? page->cards() : std::vector<CleanupCard*>();
+    };
+    auto cleanupPage = [&] { return view->findChild<CleanupView*>(); };
+    auto anyActive = [&] {
+        const auto rows = sidebar()->legendRows();
+        return std::any_of(rows.begin(), rows.end(), [](LegendRow* r) { return r->active(); });
+    };
+    auto lists = [&] { return std::pair(sidebar()->navList(), sidebar()->legendList()); };
+    // What the sidebar's rows ask for: a file or folder, its preview, a category's highlight.
+    int asked = 0;
+    auto sidebarUnchanged = [&] {
+        return asked == 0 && !model->selection() && !model->previewURL() &&
+               model->focus() == root && !anyActive();
+    };
+    auto besideRows = [&](SidebarList* list, int dy) {
+        return at(list, QPoint(list->width() / 2, list->height() + dy));
+    };
+
+    struct Case {
+        const char* what;
+        ViewMode mode;
+        std::function<QWidget*()> keysBefore; // a stop Space would press, once shown
+        std::function<QPoint()> where;
+        std::function<QWidget*()> takes;
+        std::function<bool()> unchanged;  // what Space or Return would have changed
+        std::function<QWidget*()> picked; // where Down then puts the keys
+        std::function<bool()> pickedRow;
+    };
+    const Case cases[] = {
+        {"between the sidebar's lists", ViewMode::dashboard,
+         [&]() -> QWidget* {
+             return sidebar() && !sidebar()->legendList()->rows().empty() ? view->newScanButton()
+                                                                          : nullptr;
+         },
+         [&] { return besideRows(lists().first, 6); }, [&] { return lists().first; },
+         sidebarUnchanged, [&] { return lists().first; },
+         [&] { return lists().first->current() == lists().first->rows().front(); }},
+        {"below the sidebar's lists", ViewMode::dashboard,
+         [&]() -> QWidget* {
+             return sidebar() && !sidebar()->legendList()->rows().empty() ? view->newScanButton()
+                                                                          : nullptr;
+         },
+         [&] { return besideRows(lists().second, 40); }, [&] { return lists().second; },
+         sidebarUnchanged, [&] { return lists().second; },
+         [&] { return lists().second->current() == lists().second->rows().front(); }},
+        {"the cleanup page's empty area", ViewMode::cleanup,
+         [&]() -> QWidget* { return cards().size() == 2 ? cards()[0]->checkBox() : nullptr; },
+         [&] {
+             // Below the last card, in the room the page leaves empty.
+             QWidget* lastCard = cards().back();
+             return at(lastCard, QPoint(lastCard->width() / 2, lastCard->height() + 40));
+         },
+         [&]() -> QWidget* { return cleanupPage(); },
+         [&] {
+             return cards()[0]->selection() == Selection::all && !cards()[0]->isExpanded() &&
+                    !cards()[1]->isExpanded();
+         },
+         [&] { return cards()[0]->summaryArea(); }, [] { return true; }},
+        {"a tier's heading", ViewMode::cleanup,
+         [&]() -> QWidget* { return cards().size() == 2 ? cards()[0]->checkBox() : nullptr; },
+         [&] {
+             QWidget* section = cleanupPage()->section(CleanupTier::review);
+             return at(section, QPoint(section->width() - 60, 8));
+         },
+         [&]() -> QWidget* { return cleanupPage(); },
+         [&] {
+             return cards()[0]->selection() == Selection::all && !cards()[0]->isExpanded() &&
+                    !cards()[1]->isExpanded();
+         },
+         [&] { return cards()[0]->summaryArea(); }, [] { return true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadTree();
+        model->setCleanupSuggestions({safe, review});
+        if (model->selection(safe) != Selection::all)
+            model->toggleCleanup(safe);
+        model->setViewMode(c.mode);
+        model->setFocus(root);
+        model->setSelection({});
+        model->setPreviewURL(std::nullopt);
+        show();
+        ASSERT_TRUE(waitUntil([&] { return c.keysBefore() && c.keysBefore()->isVisible(); }));
+        ASSERT_TRUE(focusByKeys(c.keysBefore()));
+        const ContentView::Route route = view->currentRoute();
+        asked = 0;
+        if (ResultSidebar* s = sidebar()) {
+            for (auto signal :
+                 {&ResultSidebar::selectItem, &ResultSidebar::preview, &ResultSidebar::enter})
+                QObject::connect(s, signal, view.get(), [&] { ++asked; });
+            QObject::connect(s, &ResultSidebar::activeCategoryChanged, view.get(),
+                             [&] { ++asked; });
+        }
+
+        ASSERT_TRUE(waitUntil([&] { return emptyAt(c.where(), c.takes()); }))
+            << "the place is not empty";
+        click(c.where());
+        if (!waitUntil([&] { return QApplication::focusWidget() == c.takes(); })) {
+            ADD_FAILURE() << "the keys are on " << describe(QApplication::focusWidget());
+            view.reset();
+            continue;
+        }
+        EXPECT_FALSE(FocusRing::shows(c.takes())) << "a click shows no ring";
+        EXPECT_TRUE(c.unchanged()) << "the click changed something";
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            EXPECT_TRUE(c.unchanged())
+                << QKeySequence(key).toString().toStdString() << " changed something";
+            EXPECT_EQ(QApplication::focusWidget(), c.takes());
+            EXPECT_EQ(view->currentRoute(), route);
+        }
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(QApplication::focusWidget(), c.picked())
+            << "the keys are on " << describe(QApplication::focusWidget());
+        EXPECT_TRUE(c.pickedRow());
+        EXPECT_TRUE(FocusRing::shows(c.picked())) << "the row picked shows no ring";
+        EXPECT_TRUE(c.unchanged()) << "Down changed more than the current row";
+        view.reset();
+    }
+}
+
+// A click beside the sidebar's rows with a row shown chosen, after the arrows moved the current
+// row off it: the list takes the keys on the chosen row again, where Space acts.
+TEST_F(ListKeysTest, AClickBesideTheRowsComesBackToTheChosenRow) {
+    loadTree();
+    const NodeRef few = child("Few");
+    model->setSelection(few);
+    show();
+    // Settled: the categories are counted too.
+    ASSERT_TRUE(waitUntil([&] {
+        return sidebar() && sidebar()->navList()->rows().size() == 2 &&
+               !sidebar()->legendList()->rows().empty();
+    }));
+    SidebarList* items = sidebar()->navList();
+    ASSERT_EQ(static_cast<NavRow*>(items->rows()[1])->node(), few);
+    ASSERT_TRUE(tabTo([&](QWidget* w) { return w == items; }));
+    ASSERT_EQ(items->current(), items->rows()[1]);
+    QTest::keyClick(items, Qt::Key_Up);
+    ASSERT_EQ(items->current(), items->rows()[0]);
+    QTest::keyClick(items, Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), items);
+
+    const auto beside = [&] { return at(items, QPoint(items->width() / 2, items->height() + 6)); };
+    ASSERT_TRUE(waitUntil([&] { return emptyAt(beside()); }));
+    click(beside());
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == items; }));
+    EXPECT_EQ(items->current(), items->rows()[1]) << "not on the chosen row";
+    QTest::keyClick(items, Qt::Key_Space);
+    EXPECT_EQ(model->focus(), few) << "Space did not open the chosen folder";
+}
+
+// Largest Files with the keys but no row current (the selection is a folder chosen elsewhere):
+// the window's return to the front, a menu closed over it, a rebuild of the page and a click
+// that shows the page give the list the keys with no row made current; Tab into it makes the
+// first row current.
+TEST_F(ListKeysTest, OnlyTheKeysBringingTheFocusInMakeARowCurrent) {
+    loadTree();
+    const NodeRef folder = child("Many");
+    auto hasKeys = [&] { return largest() && view->focusWidget() == largest(); };
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool firstRowCurrent;
+    };
+    const Case cases[] = {
+        {"the window's return to the front",
+         [&] {
+             QWidget other;
+             ASSERT_TRUE(showExposed(other, {200, 100}));
+             other.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+             view->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+         },
+         false},
+        {"a menu closed over it",
+         [&] {
+             QMenu menu(view.get());
+             menu.addAction(QStringLiteral("Entry"));
+             menu.popup(view->mapToGlobal(QPoint(200, 200)));
+             ASSERT_TRUE(waitUntil([&] { return QApplication::activePopupWidget() == &menu; }));
+             QTest::keyClick(&menu, Qt::Key_Escape);
+             ASSERT_TRUE(waitUntil([] { return !QApplication::activePopupWidget(); }));
+         },
+         false},
+        {"the page built again",
+         [&] {
+             // A new unit of sizes, chosen in the settings, builds the page again.
+             QPointer<LargeFileList> old = largest();
+             Preferences::setValue(Pref::sizeUnit, QStringLiteral("GiB"));
+             ASSERT_TRUE(waitUntil([&] { return !old && largest(); }));
+         },
+         false},
+        {"the page shown by a click, the ring on a list of the overview",
+         [&] {
+             model->setViewMode(ViewMode::dashboard);
+             ASSERT_TRUE(waitUntil([&] { return sidebar() && sidebar()->isVisible(); }));
+             ASSERT_TRUE(focusByKeys(sidebar()->navList()));
+             QToolButton* button = view->modeButton(ViewMode::largest);
+             click(at(button, button->rect().center()));
+             ASSERT_TRUE(waitUntil([&] { return largest(); }));
+         },
+         false},
+        {"Tab into it",
+         [&] {
+             view->newScanButton()->setFocus(Qt::MouseFocusReason);
+             ASSERT_TRUE(tabTo([&](QWidget* w) { return w == largest(); }));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model->setViewMode(ViewMode::largest);
+        show();
+        ASSERT_TRUE(waitUntil([&] { return largest() && !largest()->rows().empty(); }));
+        largest()->setFocus(Qt::MouseFocusReason);
+        model->setSelection(folder);
+        c.act();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(waitUntil(hasKeys)) << "the keys are on " << describe(view->focusWidget());
+        if (c.firstRowCurrent)
+            EXPECT_EQ(model->selection(), largest()->files().front());
+        else
+            EXPECT_EQ(model->selection(), folder) << "the list chose a row by itself";
+        view.reset();
+    }
+    Preferences::setValue(Pref::sizeUnit, QStringLiteral("GB"));
+    Formatting::setUseBinaryUnits(false);
+}
+
+} // namespace
+} // namespace listkeys
+} // namespace sorvek::test
