@@ -4,13 +4,14 @@
 
 namespace sorvek {
 
-// The process's pools (the model's JobPools, preview loads, file icons, app details and
-// leftovers). Their jobs use Qt's globals (the MIME database, the image plugins …), which go
+// The process's pools (the model's JobPools, preview loads, PDF pages, file icons, app details
+// and leftovers). Their jobs use Qt's globals (the MIME database, the image plugins …), which go
 // after the application object. So every pool added here is emptied and waited for, at most
 // kWaitMs in all, once: by the application at quit (within its one bound: what the jobs' part of
-// it left), which then ends the process without destroying anything a job still running may
-// use; elsewhere (developer modes, tests) when the application object goes, before those
-// globals. A job stuck on a hung mount cannot hold the exit.
+// it left; pools added as AtQuit::leave are emptied only), which then ends the process without
+// destroying anything a job still running may use; elsewhere (developer modes, tests) when the
+// application object goes, before those globals. A job stuck on a hung mount cannot hold the
+// exit.
 class PoolsAtExit {
 public:
     // Also the part of a quit's bound its jobs may take (SorvekApp::QuitBound).
