@@ -2,6 +2,8 @@
 
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "Utilities/PostToMain.h"
+#include "ViewModels/JobPools.h"
 
 #include <QDateTime>
 #include <QFileDialog>
@@ -9,7 +11,10 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QLockFile>
 #include <QMimeDatabase>
+#include <QPointer>
+#include <QSettings>
 #include <QTreeView>
 
 namespace sorvek {
@@ -84,6 +89,25 @@ void FolderChooser::prepare(QFileDialog& dialog) {
         list->header()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
         list->header()->setSectionResizeMode(kDateColumn, QHeaderView::ResizeToContents);
     }
+}
+
+void FolderChooser::dismiss(QFileDialog* dialog) {
+    dialog->hide();
+    // Kept apart from its window, which could otherwise take it along when it goes.
+    dialog->setParent(nullptr, dialog->windowFlags());
+    QPointer<QFileDialog> closed(dialog);
+    JobPools::shared().run(JobPools::Priority::utility, [closed] {
+        const QString settings =
+            QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+        QLockFile lock(settings + QStringLiteral(".lock"));
+        const bool free = lock.tryLock(kSettingsLockPatienceMs);
+        if (free)
+            lock.unlock();
+        postToMain(closed, [free](QFileDialog& chooser) {
+            if (free)
+                delete &chooser;
+        });
+    });
 }
 
 } // namespace sorvek
