@@ -17,6 +17,9 @@
 #include <QSettings>
 #include <QTreeView>
 
+#include <utility>
+#include <vector>
+
 namespace sorvek {
 
 namespace {
@@ -73,6 +76,14 @@ private:
     }
 };
 
+// Closed choosers waiting to go, and how many are open (main thread). One goes only while none is
+// open: a chooser deleted while another runs its loop can end that loop, or worse.
+std::vector<QPointer<QFileDialog>>& closedChoosers() {
+    static auto* closed = new std::vector<QPointer<QFileDialog>>;
+    return *closed;
+}
+int openChoosers = 0;
+
 } // namespace
 
 void FolderChooser::prepare(QFileDialog& dialog) {
@@ -91,21 +102,31 @@ void FolderChooser::prepare(QFileDialog& dialog) {
     }
 }
 
+int FolderChooser::exec(QFileDialog& dialog) {
+    ++openChoosers;
+    const int answer = dialog.exec();
+    --openChoosers;
+    return answer;
+}
+
 void FolderChooser::dismiss(QFileDialog* dialog) {
     dialog->hide();
     // Kept apart from its window, which could otherwise take it along when it goes.
     dialog->setParent(nullptr, dialog->windowFlags());
-    QPointer<QFileDialog> closed(dialog);
-    JobPools::shared().run(JobPools::Priority::utility, [closed] {
+    closedChoosers().emplace_back(dialog);
+    JobPools::shared().run(JobPools::Priority::utility, [] {
         const QString settings =
             QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
         QLockFile lock(settings + QStringLiteral(".lock"));
         const bool free = lock.tryLock(kSettingsLockPatienceMs);
         if (free)
             lock.unlock();
-        postToMain(closed, [free](QFileDialog& chooser) {
-            if (free)
-                delete &chooser;
+        postToMain([free] {
+            // An open chooser's own closing tries again for every closed one.
+            if (!free || openChoosers > 0)
+                return;
+            for (const QPointer<QFileDialog>& closed : std::exchange(closedChoosers(), {}))
+                delete closed.data();
         });
     });
 }

@@ -139,7 +139,7 @@ void ScanSettings::chooseDefaultLocation() {
     auto* dialog = new QFileDialog(this, L("选择…"), location_->text());
     FolderChooser::prepare(*dialog);
     const QPointer<QFileDialog> shown(dialog);
-    const int answer = dialog->exec();
+    const int answer = FolderChooser::exec(*dialog);
     if (!shown)
         return;
     const QStringList selected = dialog->selectedFiles();

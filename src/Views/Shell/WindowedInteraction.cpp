@@ -44,7 +44,7 @@ std::optional<std::string> WindowedInteraction::chooseFolder(const QString& prom
     // Where the user's folders are, not wherever the program was started from.
     dialog->setDirectory(QFile::decodeName(PlatformLayout::current()->home.c_str()));
     const QPointer<QFileDialog> shown(dialog);
-    const int answer = dialog->exec();
+    const int answer = FolderChooser::exec(*dialog);
     if (!shown) // its window went meanwhile, and took it along
         return std::nullopt;
     const QStringList selected = dialog->selectedFiles();

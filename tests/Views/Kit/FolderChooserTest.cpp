@@ -148,15 +148,15 @@ TEST(FolderChooserTest, AClosedChooserNeverWaitsForQtsLockOnItsSettings) {
     ASSERT_TRUE(kept) << "it went while the lock was held";
     EXPECT_FALSE(kept->isVisible());
 
+    // Once the lock is free, the next chooser closed goes, and the one kept with it.
     held.unlock();
     auto* another = new QFileDialog;
     FolderChooser::prepare(*another);
     const QPointer<QFileDialog> gone(another);
     FolderChooser::dismiss(another);
-    EXPECT_TRUE(test::waitUntil([&] { return !gone; }));
-    EXPECT_TRUE(QFile::exists(file)) << "Qt did not save the chooser's settings";
+    EXPECT_TRUE(test::waitUntil([&] { return !gone && !kept; }));
+    EXPECT_TRUE(QFile::exists(file)) << "Qt did not save the choosers' settings";
 
-    delete kept.data();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, before);
 }
 
