@@ -18,7 +18,7 @@
 #               its plugins (seconds on a loaded machine)
 #   -d WORKDIR  where the files and the private homes go (default: a new folder under $TMPDIR or
 #               /tmp): the video (20 s of 1280 x 720 H.264 at 8 Mbit/s, made with gst-launch-1.0)
-#               and the PDF (9 MB: one page of some 250,000 filled triangles, written by python3)
+#               and the PDF (9 MB: one page of some 140,000 filled triangles, written by python3)
 #
 # SORVEK_PROGRAM=PATH times another build of the program (default: build/src/sorvek).
 # Each run: a private home (onboarding done), the program on the file's folder, Largest Files,
