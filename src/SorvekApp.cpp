@@ -215,7 +215,7 @@ SorvekApp::QuitBound::startingNow(std::optional<std::chrono::steady_clock::time_
 }
 
 void SorvekApp::endProcess(int status, QuitBound bound) {
-    PoolsAtExit::drain(int(left(bound.jobsEnd).count()));
+    PoolsAtExit::drainForQuit(int(left(bound.jobsEnd).count()));
     saveState(left(bound.end));
     // Not returning: the application object and the statics stay as they are for a job still
     // running after the drain's bound, and the state is already on disk.

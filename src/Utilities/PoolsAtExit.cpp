@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace sorvek {
@@ -14,13 +15,27 @@ namespace {
 
 struct Registry {
     std::mutex lock;
-    std::vector<QThreadPool*> pools;
+    std::vector<std::pair<QThreadPool*, PoolsAtExit::AtQuit>> pools;
 };
 
 Registry& registry() {
     // Never destroyed: it is read while the process ends.
     static auto* instance = new Registry;
     return *instance;
+}
+
+void drainPools(int msecs, bool quitting) {
+    std::vector<std::pair<QThreadPool*, PoolsAtExit::AtQuit>> pools;
+    {
+        std::lock_guard lock(registry().lock);
+        pools = registry().pools;
+    }
+    for (const auto& [pool, atQuit] : pools)
+        pool->clear();
+    const QDeadlineTimer deadline(msecs);
+    for (const auto& [pool, atQuit] : pools)
+        if (!quitting || atQuit == PoolsAtExit::AtQuit::wait)
+            pool->waitForDone(int(std::clamp<qint64>(deadline.remainingTime(), 0, INT_MAX)));
 }
 
 void drainAtExit() {
@@ -37,23 +52,18 @@ void armDrainAtExit() {
 
 Q_COREAPP_STARTUP_FUNCTION(armDrainAtExit)
 
-QThreadPool* PoolsAtExit::add(QThreadPool* pool) {
+QThreadPool* PoolsAtExit::add(QThreadPool* pool, AtQuit atQuit) {
     std::lock_guard lock(registry().lock);
-    registry().pools.push_back(pool);
+    registry().pools.emplace_back(pool, atQuit);
     return pool;
 }
 
 void PoolsAtExit::drain(int msecs) {
-    std::vector<QThreadPool*> pools;
-    {
-        std::lock_guard lock(registry().lock);
-        pools = registry().pools;
-    }
-    for (QThreadPool* pool : pools)
-        pool->clear();
-    const QDeadlineTimer deadline(msecs);
-    for (QThreadPool* pool : pools)
-        pool->waitForDone(int(std::clamp<qint64>(deadline.remainingTime(), 0, INT_MAX)));
+    drainPools(msecs, false);
+}
+
+void PoolsAtExit::drainForQuit(int msecs) {
+    drainPools(msecs, true);
 }
 
 } // namespace sorvek

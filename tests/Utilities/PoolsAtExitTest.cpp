@@ -85,5 +85,32 @@ TEST(PoolsAtExitTest, PoolsAreEmptiedAndWaitedForBeforeTheApplicationGoes) {
     }
 }
 
+// A pool whose jobs the quit leaves (they only read, and no one waits for them once cancelled):
+// the quit's drain does not wait for its running job, the application object's going does,
+// within its bound.
+TEST(PoolsAtExitTest, TheQuitLeavesWhatItMayLeaveAndTheApplicationsEndWaitsForIt) {
+    auto* pool = PoolsAtExit::add(new QThreadPool, PoolsAtExit::AtQuit::leave);
+    static QSemaphore go;
+    static std::atomic<bool> running{false};
+    pool->start([] {
+        running = true;
+        go.acquire();
+        running = false;
+    });
+    while (!running)
+        QThread::msleep(1);
+    constexpr int kBoundMs = 300;
+    QElapsedTimer drain;
+    drain.start();
+    PoolsAtExit::drainForQuit(kBoundMs);
+    EXPECT_LT(drain.elapsed(), kBoundMs / 2) << "the quit waited for a job it may leave";
+    drain.restart();
+    PoolsAtExit::drain(kBoundMs);
+    EXPECT_GE(drain.elapsed(), kBoundMs / 2) << "the application's end did not wait for it";
+    EXPECT_TRUE(running);
+    go.release();
+    EXPECT_TRUE(pool->waitForDone(60'000));
+}
+
 } // namespace
 } // namespace sorvek

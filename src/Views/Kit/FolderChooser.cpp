@@ -2,6 +2,8 @@
 
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "Utilities/PostToMain.h"
+#include "ViewModels/JobPools.h"
 
 #include <QDateTime>
 #include <QFileDialog>
@@ -9,8 +11,14 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QLockFile>
 #include <QMimeDatabase>
+#include <QPointer>
+#include <QSettings>
 #include <QTreeView>
+
+#include <utility>
+#include <vector>
 
 namespace sorvek {
 
@@ -68,6 +76,14 @@ private:
     }
 };
 
+// Closed choosers waiting to go, and how many are open (main thread). One goes only while none is
+// open: a chooser deleted while another runs its loop can end that loop, or worse.
+std::vector<QPointer<QFileDialog>>& closedChoosers() {
+    static auto* closed = new std::vector<QPointer<QFileDialog>>;
+    return *closed;
+}
+int openChoosers = 0;
+
 } // namespace
 
 void FolderChooser::prepare(QFileDialog& dialog) {
@@ -84,6 +100,35 @@ void FolderChooser::prepare(QFileDialog& dialog) {
         list->header()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
         list->header()->setSectionResizeMode(kDateColumn, QHeaderView::ResizeToContents);
     }
+}
+
+int FolderChooser::exec(QFileDialog& dialog) {
+    ++openChoosers;
+    const int answer = dialog.exec();
+    --openChoosers;
+    return answer;
+}
+
+void FolderChooser::dismiss(QFileDialog* dialog) {
+    dialog->hide();
+    // Kept apart from its window, which could otherwise take it along when it goes.
+    dialog->setParent(nullptr, dialog->windowFlags());
+    closedChoosers().emplace_back(dialog);
+    JobPools::shared().run(JobPools::Priority::utility, [] {
+        const QString settings =
+            QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+        QLockFile lock(settings + QStringLiteral(".lock"));
+        const bool free = lock.tryLock(kSettingsLockPatienceMs);
+        if (free)
+            lock.unlock();
+        postToMain([free] {
+            // An open chooser's own closing tries again for every closed one.
+            if (!free || openChoosers > 0)
+                return;
+            for (const QPointer<QFileDialog>& closed : std::exchange(closedChoosers(), {}))
+                delete closed.data();
+        });
+    });
 }
 
 } // namespace sorvek

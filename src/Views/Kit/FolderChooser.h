@@ -10,6 +10,20 @@ namespace sorvek {
 // in English.
 namespace FolderChooser {
 void prepare(QFileDialog& dialog);
+
+// How long a closed chooser's settings may wait for Qt's lock on them.
+constexpr int kSettingsLockPatienceMs = 1000;
+
+// Shows the chooser until it is answered (QDialog::exec), counted as open meanwhile.
+int exec(QFileDialog& dialog);
+
+// Lets a closed chooser (made with new) go. Going, it writes Qt's own settings file
+// (QtProject.conf) under a lock file that Qt waits for without end: one another program holds,
+// or a stale one that a full disk keeps Qt from clearing, would hold the main thread for good.
+// So the lock is tried first off the main thread, for at most kSettingsLockPatienceMs, and the
+// closed choosers go once it could be had and no chooser is open; until then they stay hidden
+// (for the rest of the process where the lock never comes free, their settings unsaved).
+void dismiss(QFileDialog* dialog);
 } // namespace FolderChooser
 
 } // namespace sorvek

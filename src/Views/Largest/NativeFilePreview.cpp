@@ -198,9 +198,11 @@ void NativeFilePreview::startLoad(bool keepShown) {
         // the wait.
         if (loaded.media && !MediaFramework::awaitStarted(*cancel))
             return;
-        postToMain(self, [token, loaded = std::move(loaded)](NativeFilePreview& p) mutable {
-            if (token == p.token_)
-                p.apply(std::move(loaded));
+        postToMain(self, [token, fit, loaded = std::move(loaded)](NativeFilePreview& p) mutable {
+            if (token != p.token_)
+                return;
+            p.shownFit_ = fit;
+            p.apply(std::move(loaded));
         });
     });
 }
@@ -297,6 +299,10 @@ void NativeFilePreview::dropVideo() {
 
 bool NativeFilePreview::isShowingVideo() const {
     return video_ && stack_->currentWidget() == video_ && video_->hasFrame();
+}
+
+bool NativeFilePreview::isPageDrawnForItsSize() const {
+    return content_ && content_->kind == PreviewContent::Kind::pdf && shownFit_ == pageFit();
 }
 
 QString NativeFilePreview::pageNote() const {

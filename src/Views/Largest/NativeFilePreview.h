@@ -46,6 +46,9 @@ public:
     bool isShowingCard() const;
     // A PDF's page count as shown under its page, empty for anything else.
     QString pageNote() const;
+    // True while the PDF page shown was drawn for the view's present size; after a resize, once
+    // the sharper page asked for has come.
+    bool isPageDrawnForItsSize() const;
     // True once a video's first frame is on screen.
     bool isShowingVideo() const;
     MediaPlayerBar* mediaBar() const { return media_; }
@@ -88,6 +91,7 @@ private:
     quint64 token_ = 0;
     std::shared_ptr<CancellationFlag> loading_;
     QSize requestedFit_;
+    QSize shownFit_; // what the page shown was drawn to fit
     QStackedLayout* stack_ = nullptr;
     QWidget* blank_ = nullptr;
     QLabel* pageNote_ = nullptr;

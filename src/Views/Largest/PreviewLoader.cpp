@@ -6,6 +6,7 @@
 #include "Platform/FileRead.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/HandOff.h"
+#include "Utilities/PoolsAtExit.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -14,12 +15,16 @@
 #include <QMimeType>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <dirent.h>
 #include <fcntl.h>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -206,8 +211,8 @@ bool decodeImage(int fd, int64_t size, const CancellationFlag* cancel, PreviewCo
 
 // The first page on white, fitted into `fit`; a damaged or locked file answers its problem.
 // Only what the first page needs is read.
-void renderPdf(int fd, int64_t size, QSize fit, const CancellationFlag* cancel,
-               PreviewContent& out) {
+void drawFirstPage(int fd, int64_t size, QSize fit, const CancellationFlag* cancel,
+                   PreviewContent& out) {
     FileWindow file(fd, size, cancel);
     file.readForPdfEngine();
     QPdfDocument document;
@@ -251,6 +256,65 @@ void renderPdf(int fd, int64_t size, QSize fit, const CancellationFlag* cancel,
     out.kind = PreviewContent::Kind::pdf;
 }
 
+// A PDF's first page is drawn on a pool of its own: the engine cannot be stopped inside a page,
+// and a drawing of many paths can take seconds. A cancelled load stops waiting for it and leaves
+// it to end unseen (its reads fail from then on); the quit does not wait for it either. The
+// engine draws one page at a time in the whole process.
+QThreadPool& pagePool() {
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setObjectName(QStringLiteral("app.sorvek.pdf-pages"));
+        p->setMaxThreadCount(2);
+        p->setExpiryTimeout(10'000);
+        return PoolsAtExit::add(p, PoolsAtExit::AtQuit::leave);
+    }();
+    return *pool;
+}
+
+// One page drawn for one load, shared by the load and the pool's job; the file closes with it.
+struct PageJob {
+    explicit PageJob(int fd, PreviewContent started) : fd(fd), out(std::move(started)) {}
+    ~PageJob() { ::close(fd); }
+    PageJob(const PageJob&) = delete;
+    PageJob& operator=(const PageJob&) = delete;
+
+    const int fd;
+    PreviewContent out;    // written by the job; the load's once `done`
+    CancellationFlag left; // the load no longer waits: nothing of the job will be seen
+    std::mutex lock;
+    std::condition_variable over;
+    bool done = false; // guarded by lock
+};
+
+// Draws the page of the file it takes over (`fd`) into `out`, waiting until it is drawn or
+// `cancel` is set.
+void renderPdf(int fd, int64_t size, QSize fit, const CancellationFlag* cancel,
+               PreviewContent& out) {
+    const auto job = std::make_shared<PageJob>(fd, out);
+    handoff::start(pagePool(), [job, size, fit] {
+        if (!job->left.isCancelled())
+            drawFirstPage(job->fd, size, fit, &job->left, job->out);
+        {
+            const std::lock_guard lock(job->lock);
+            job->done = true;
+        }
+        job->over.notify_all();
+    });
+    std::unique_lock lock(job->lock);
+    if (!cancel)
+        job->over.wait(lock, [&] { return job->done; });
+    // The flag has no signal of its own: looked at while the page is drawn.
+    while (!job->done) {
+        if (isCancelled(cancel)) {
+            job->left.cancel();
+            out.cancelled = true;
+            return;
+        }
+        job->over.wait_for(lock, std::chrono::milliseconds(20));
+    }
+    out = std::move(job->out);
+}
+
 } // namespace
 
 HeldFile::~HeldFile() {
@@ -259,6 +323,10 @@ HeldFile::~HeldFile() {
 
 QUrl HeldFile::url() const {
     return QUrl::fromLocalFile(QStringLiteral("/proc/self/fd/%1").arg(fd_));
+}
+
+bool PreviewLoader::waitForPages(int msecs) {
+    return pagePool().waitForDone(msecs);
 }
 
 QString PreviewLoader::kindText(const QString& mimeType) {
@@ -341,7 +409,9 @@ PreviewContent PreviewLoader::load(const std::string& path, QSize pageFit,
     }
     if (isPdf) {
         renderPdf(fd, st.st_size, pageFit.isValid() ? pageFit : kDefaultPageFit, cancel, out);
-    } else if (isImage) {
+        return out;
+    }
+    if (isImage) {
         if (decodeImage(fd, st.st_size, cancel, out))
             out.kind = PreviewContent::Kind::image;
     } else {

@@ -62,8 +62,8 @@ struct PreviewContent {
 // (a PDF is read only where its first page needs it; media is left open for the player, MPEG
 // audio read up to MpegAudioLength::kWalkLimit for its length), and starts no other program.
 // Blocking: call it on a worker thread. A load whose `cancel` flag is set stops at its next step
-// (a chunk of the file or of a folder's entries; a PDF once its document is open, and inside
-// its page at the next read) and answers `cancelled`.
+// (a chunk of the file or of a folder's entries; a PDF at once, its page left to be drawn
+// unseen, which stops at its next read) and answers `cancelled`.
 class PreviewLoader {
 public:
     static constexpr int64_t kTextLimit = 256 * 1024;
@@ -77,6 +77,9 @@ public:
     // default.
     static PreviewContent load(const std::string& path, QSize pageFit = {},
                                const CancellationFlag* cancel = nullptr);
+    // Tests: waits until no PDF page is being drawn or waits to be (one a cancelled load left
+    // included), at most `msecs`; true when none is.
+    static bool waitForPages(int msecs);
     // The MIME type's description ("PNG image", "文件夹" …) in the interface language. Main
     // thread: it reads Qt's default locale, which the language setting changes there.
     static QString kindText(const QString& mimeType);

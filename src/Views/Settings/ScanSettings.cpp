@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -135,11 +136,17 @@ void ScanSettings::reload() {
 }
 
 void ScanSettings::chooseDefaultLocation() {
-    QFileDialog dialog(this, L("选择…"), location_->text());
-    FolderChooser::prepare(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    auto* dialog = new QFileDialog(this, L("选择…"), location_->text());
+    FolderChooser::prepare(*dialog);
+    const QPointer<QFileDialog> shown(dialog);
+    const int answer = FolderChooser::exec(*dialog);
+    if (!shown)
         return;
-    const QString chosen = dialog.selectedFiles().first();
+    const QStringList selected = dialog->selectedFiles();
+    FolderChooser::dismiss(dialog);
+    if (answer != QDialog::Accepted || selected.isEmpty())
+        return;
+    const QString chosen = selected.first();
     if (!chosen.isEmpty())
         Pref::setDefaultLocation(chosen);
 }

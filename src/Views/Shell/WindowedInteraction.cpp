@@ -38,19 +38,24 @@ void WindowedInteraction::beep() {
 std::optional<std::string> WindowedInteraction::chooseFolder(const QString& prompt,
                                                              const QString& message) {
     const QPointer<QWidget> owner = window();
-    QFileDialog dialog(owner, message);
-    FolderChooser::prepare(dialog);
-    dialog.setLabelText(QFileDialog::Accept, prompt);
+    auto* dialog = new QFileDialog(owner, message);
+    FolderChooser::prepare(*dialog);
+    dialog->setLabelText(QFileDialog::Accept, prompt);
     // Where the user's folders are, not wherever the program was started from.
-    dialog.setDirectory(QFile::decodeName(PlatformLayout::current()->home.c_str()));
-    const int answer = dialog.exec();
+    dialog->setDirectory(QFile::decodeName(PlatformLayout::current()->home.c_str()));
+    const QPointer<QFileDialog> shown(dialog);
+    const int answer = FolderChooser::exec(*dialog);
+    if (!shown) // its window went meanwhile, and took it along
+        return std::nullopt;
+    const QStringList selected = dialog->selectedFiles();
+    FolderChooser::dismiss(dialog);
     // The window it came from takes the keys again: without a window manager to do it, they
     // would go nowhere.
     if (owner && owner->isVisible())
         owner->activateWindow();
-    if (answer != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (answer != QDialog::Accepted || selected.isEmpty())
         return std::nullopt;
-    const QString chosen = dialog.selectedFiles().first();
+    const QString chosen = selected.first();
     if (chosen.isEmpty() || !chosen.startsWith(u'/'))
         return std::nullopt;
     return QFile::encodeName(chosen).toStdString();

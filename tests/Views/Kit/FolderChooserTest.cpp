@@ -1,20 +1,30 @@
 #include "Views/Kit/FolderChooser.h"
 
+#include "ViewModels/JobPools.h"
 #include "support/TempDir.h"
 #include "support/WaitUntil.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QLockFile>
+#include <QPointer>
+#include <QSettings>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
+#include <condition_variable>
+#include <mutex>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace sorvek {
@@ -89,6 +99,65 @@ TEST(FolderChooserTest, NamesKindsFromNamesAndOpensNoFile) {
     // A file named for its kind is named as Qt names it.
     const QFileInfo photo(QString::fromStdString(folder + "/photo.jpg"));
     EXPECT_EQ(kinds->type(photo), QFileIconProvider().type(photo));
+}
+
+// A closed chooser's going writes Qt's own settings under Qt's lock file, which Qt waits for
+// without end while another program holds it (or a full disk keeps Qt from clearing a stale one;
+// a lock held here turns stale for Qt after 30 s). Closed, a chooser leaves the main thread at
+// once; it goes only once the lock could be had, and stays hidden while it cannot.
+TEST(FolderChooserTest, AClosedChooserNeverWaitsForQtsLockOnItsSettings) {
+    test::TempDir dir;
+    const QString qtSettings = QStringLiteral("QtProject");
+    const QString before =
+        QFileInfo(QSettings(QSettings::UserScope, qtSettings).fileName()).absolutePath();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(dir.path()));
+    const QString file = QSettings(QSettings::UserScope, qtSettings).fileName();
+    ASSERT_TRUE(file.startsWith(QString::fromStdString(dir.path()))) << file.toStdString();
+
+    QLockFile held(file + QStringLiteral(".lock"));
+    ASSERT_TRUE(held.tryLock(0));
+    auto* chooser = new QFileDialog;
+    FolderChooser::prepare(*chooser);
+    chooser->show();
+    const QPointer<QFileDialog> kept(chooser);
+    // Should the main thread wait for the lock after all, it is let go after a while, so that
+    // the test fails instead of hanging.
+    std::mutex lock;
+    std::condition_variable changed;
+    bool back = false;
+    std::thread holder([&] {
+        std::unique_lock waiting(lock);
+        if (!changed.wait_for(waiting, std::chrono::seconds(10), [&] { return back; }))
+            held.unlock();
+    });
+    QElapsedTimer closing;
+    closing.start();
+    FolderChooser::dismiss(chooser);
+    const qint64 closedMs = closing.elapsed();
+    {
+        const std::lock_guard done(lock);
+        back = true;
+    }
+    changed.notify_all();
+    holder.join();
+    EXPECT_LT(closedMs, FolderChooser::kSettingsLockPatienceMs)
+        << "the main thread waited for the lock";
+    ASSERT_TRUE(JobPools::shared().waitForDone(60'000));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(kept) << "it went while the lock was held";
+    EXPECT_FALSE(kept->isVisible());
+
+    // Once the lock is free, the next chooser closed goes, and the one kept with it.
+    held.unlock();
+    auto* another = new QFileDialog;
+    FolderChooser::prepare(*another);
+    const QPointer<QFileDialog> gone(another);
+    FolderChooser::dismiss(another);
+    EXPECT_TRUE(test::waitUntil([&] { return !gone && !kept; }));
+    EXPECT_TRUE(QFile::exists(file)) << "Qt did not save the choosers' settings";
+
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, before);
 }
 
 } // namespace

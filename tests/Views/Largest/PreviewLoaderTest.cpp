@@ -4,6 +4,7 @@
 #include "Models/CancellationFlag.h"
 #include "PreviewFixtures.h"
 #include "Utilities/L10n.h"
+#include "Utilities/PoolsAtExit.h"
 #include "Views/Largest/NativeFilePreview.h"
 #include "Views/Largest/PreviewWindowController.h"
 #include "support/TempDir.h"
@@ -308,33 +309,54 @@ TEST_F(NativeFilePreviewTest, PdfPageIsRenderedForTheViewSize) {
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     const qreal dpr = view.devicePixelRatioF();
-    // The first render may be for another size; the view asks again until it fits.
-    // `before`: a height the new render must differ from (a loaded machine may not have
-    // started it yet when the last one is seen twice).
-    auto settledHeight = [&](int before = -1) {
-        int last = -1;
+    // The first page may come drawn for another size (it was asked for before the view showed);
+    // the view then asks for one drawn for its own.
+    auto drawnHeight = [&](QSize size) {
         EXPECT_TRUE(test::waitUntil([&] {
-            if (view.isLoading() || view.content()->kind != Kind::pdf)
-                return false;
-            const int height = view.content()->image.height();
-            if (height == before)
-                return false;
-            const bool same = height == last;
-            last = height;
-            QTest::qWait(300);
-            return same;
-        }));
-        return last;
+            return view.size() == size && view.isPageDrawnForItsSize();
+        })) << "no page drawn for "
+            << size.width() << " x " << size.height();
+        return view.content() ? view.content()->image.height() : -1;
     };
-    const int small = settledHeight();
+    const int small = drawnHeight({700, 500});
     EXPECT_EQ(view.pageNote(), Lf("共 %lld 页", {3}));
     EXPECT_LT(small, 500 * dpr);
     EXPECT_GT(small, 400 * dpr);
 
     view.resize(900, 800);
-    const int large = settledHeight(small);
+    const int large = drawnHeight({900, 800});
     EXPECT_NEAR(large - small, 300 * dpr, 1); // height-bound: every added row is rendered
     largesttest::expectPng(view, QSize(640, 420), QStringLiteral("preview-pdf"));
+}
+
+// A quit cancels what loads, then waits for the pools within its bound. A PDF page that takes
+// long to draw (the engine cannot be stopped inside it) does not hold the load, nor the quit:
+// the load ends at its cancel and the page is drawn on unseen.
+TEST_F(NativeFilePreviewTest, CancelledPdfLoadLeavesItsPageBehind) {
+    const std::string drawing = previewtest::writeDrawingPdf(dir, "drawing.pdf", 3'000'000);
+    // The bound is half of one whole load of the page, timed here as the machine is now: left to
+    // run, the page would take about all of it.
+    QElapsedTimer oneLoad;
+    oneLoad.start();
+    ASSERT_EQ(PreviewLoader::load(drawing).kind, Kind::pdf);
+    const int boundMs = int(oneLoad.elapsed() / 2);
+    {
+        NativeFilePreview view(drawing);
+        ASSERT_TRUE(test::waitUntil([] { return !PreviewLoader::waitForPages(0); }));
+        view.stop(); // as the quit does
+        QElapsedTimer drain;
+        drain.start();
+        PoolsAtExit::drainForQuit(2 * boundMs);
+        EXPECT_LT(drain.elapsed(), boundMs) << "the quit waited for the page";
+        EXPECT_TRUE(NativeFilePreview::waitForLoads(0));
+        ASSERT_TRUE(PreviewLoader::waitForPages(60'000));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(view.isLoading()) << "the page drawn for a cancelled load was shown";
+    }
+    // The next preview of it is drawn as before.
+    NativeFilePreview view(drawing);
+    ASSERT_TRUE(test::waitUntil([&] { return !view.isLoading(); }, 60'000));
+    EXPECT_EQ(view.content()->kind, Kind::pdf);
 }
 
 TEST_F(NativeFilePreviewTest, DamagedAndLockedPdfsGetTheCardWithTheirReason) {
