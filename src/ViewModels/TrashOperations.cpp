@@ -466,8 +466,9 @@ TrashOutcome TrashOperations::MoveBatch::trash(const TrashRequest& request) {
     if (trashFolders().holds(original))
         return TrashOutcome::makeFailed(lookedUp(LKey("这个项目已在废纸篓中。")));
     // A folder would take a mount point inside it along, and a deletion from the Trash could
-    // not go through it: such a folder stays, like a mount point.
-    if (now->isDirectory() && mounts_.hasMountBelow(original))
+    // not go through it: such a folder stays, like a mount point. (The table was looked at for
+    // the Trash folders just now.)
+    if (now->isDirectory() && MountTable::hasMountBelow(mounts_.mounts(), original))
         return TrashOutcome::makeFailed(lookedUp(LKey("这个文件夹中有挂载点，未移到废纸篓。")));
 
     TrashDirectory* trashDir = nullptr;
