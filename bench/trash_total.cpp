@@ -5,7 +5,10 @@
 // a private one. Each timed part begins and ends with a look at a path that names it
 // ("/sorvek-bench/move-begin" ...), so that a system call trace can be cut into the parts.
 //
-//   trash_total [--keep] FOLDER      --keep: move only, leave the items in the Trash
+//   trash_total [--keep] [--named NAME] FOLDER
+//     --keep         move only, leave the items in the Trash
+//     --named NAME   the suggestion holds every item called NAME anywhere below FOLDER (a
+//                    cleanup's items that share one name) instead of the files directly in it
 #include "Models/CleanupSuggestion.h"
 #include "Models/Pref.h"
 #include "ViewModels/JobPools.h"
@@ -19,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <unistd.h>
 
@@ -60,17 +64,20 @@ template <typename Signal> bool runUntil(SorvekModel& model, Signal signal, auto
 
 int main(int argc, char** argv) {
     bool keep = false;
+    const char* named = nullptr;
     const char* folder = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--keep") == 0)
             keep = true;
+        else if (std::strcmp(argv[i], "--named") == 0 && i + 1 < argc)
+            named = argv[++i];
         else if (argv[i][0] != '-' && !folder)
             folder = argv[i];
         else
             folder = nullptr, i = argc;
     }
     if (!folder) {
-        std::fprintf(stderr, "usage: trash_total [--keep] FOLDER\n");
+        std::fprintf(stderr, "usage: trash_total [--keep] [--named NAME] FOLDER\n");
         return 2;
     }
     QCoreApplication app(argc, argv);
@@ -92,16 +99,32 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // One suggestion of every file, as a caches folder of many files is offered.
+    // One suggestion of every file, as a caches folder of many files is offered; or of every
+    // item of one name, as a card of build folders or bytecode caches is.
     CleanupSuggestion all{
         QUuid::createUuid(), LocalText(QStringLiteral("files")), {}, {}, CleanupTier::safe, {}};
     SorvekModel::UuidSet ids;
-    for (FileNode* child : model.root()->children()) {
-        if (child->isDirectory() || child->isAggregate())
-            continue;
-        all.items.push_back({QUuid::createUuid(), refInTree(model.root(), child),
-                             child->displayName(), std::nullopt});
+    const auto offer = [&](FileNode* node) {
+        all.items.push_back({QUuid::createUuid(), refInTree(model.root(), node),
+                             node->displayName(), std::nullopt});
         ids.insert(all.items.back().id);
+    };
+    if (named) {
+        const std::function<void(FileNode*)> walk = [&](FileNode* folderNode) {
+            for (FileNode* child : folderNode->children()) {
+                if (child->isAggregate())
+                    continue;
+                if (child->name() == named)
+                    offer(child);
+                else if (child->isDirectory())
+                    walk(child);
+            }
+        };
+        walk(model.root().get());
+    } else {
+        for (FileNode* child : model.root()->children())
+            if (!child->isDirectory() && !child->isAggregate())
+                offer(child);
     }
     const size_t items = all.items.size();
     model.setCleanupSuggestions({std::move(all)});

@@ -60,6 +60,8 @@ LockFile::LockFile(int folderFd, const std::string& name, const std::string& sho
         reportUnavailable(shownPath, fd ? EINVAL : errno);
         return;
     }
+    device_ = st.st_dev;
+    inode_ = st.st_ino;
     using Clock = std::chrono::steady_clock;
     const auto deadline = patience ? Clock::now() + *patience : Clock::time_point::max();
     auto pause = std::chrono::milliseconds(2);
@@ -83,6 +85,14 @@ LockFile::LockFile(int folderFd, const std::string& name, const std::string& sho
         std::this_thread::sleep_for(std::min<Clock::duration>(pause, deadline - now));
         pause = std::min(pause * 2, std::chrono::milliseconds(50));
     }
+}
+
+bool LockFile::isFile(int folderFd, const std::string& name) const {
+    if (state_ == State::unavailable)
+        return false;
+    struct stat st {};
+    return ::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           st.st_dev == device_ && st.st_ino == inode_;
 }
 
 } // namespace sorvek

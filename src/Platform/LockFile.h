@@ -5,6 +5,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 
 namespace sorvek {
 
@@ -30,10 +31,15 @@ public:
              std::optional<std::chrono::milliseconds> patience);
 
     State state() const { return state_; }
+    // Whether the lock file `name` in `folderFd` is the file this lock was taken on (or found
+    // busy): a second descriptor of it would wait for this one's lock.
+    bool isFile(int folderFd, const std::string& name) const;
 
 private:
     UniqueFd fd_; // closing it lets go of the lock
     State state_ = State::unavailable;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
 };
 
 } // namespace sorvek

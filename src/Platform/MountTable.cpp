@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <charconv>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sorvek {
@@ -121,6 +123,39 @@ std::vector<MountEntry> MountTable::readForThisThread() {
     if (::access("/proc/thread-self/mountinfo", R_OK) == 0)
         return read("/proc/thread-self/mountinfo");
     return read();
+}
+
+bool MountTableWatch::changed() {
+    // The mark belongs to the namespace the table was opened in; a thread may move to another.
+    struct stat space {};
+    const bool known = ::stat("/proc/thread-self/ns/mnt", &space) == 0;
+    bool changed = true;
+    if (marks_ && known && space.st_ino == namespace_) {
+        pollfd mark{marks_.get(), POLLPRI, 0};
+        const int ready = ::poll(&mark, 1, 0);
+        changed = ready < 0 || (ready > 0 && (mark.revents & (POLLPRI | POLLERR | POLLNVAL)));
+    } else {
+        // Opened before the table is read, so that no change after the reading goes unseen;
+        // where it cannot be had, nothing tells a change and the table is read at every look.
+        marks_.reset(known ? ::open("/proc/thread-self/mountinfo", O_RDONLY | O_CLOEXEC) : -1);
+        namespace_ = space.st_ino;
+    }
+    if (changed) {
+        mounts_.reset();
+        ++generation_;
+    }
+    return changed;
+}
+
+const std::vector<MountEntry>& MountTableWatch::mounts() {
+    if (!mounts_)
+        mounts_ = MountTable::readForThisThread();
+    return *mounts_;
+}
+
+bool MountTableWatch::hasMountBelow(std::string_view folder) {
+    changed();
+    return MountTable::hasMountBelow(mounts(), folder);
 }
 
 bool MountTable::hasMountBelow(const std::vector<MountEntry>& mounts, std::string_view folder) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Platform/UniqueFd.h"
+
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +58,28 @@ public:
     static bool isNetworkFileSystem(std::string_view fsType);
     // `path` is `folder` or lies below it (both absolute and standardized).
     static bool isAtOrBelow(std::string_view path, std::string_view folder);
+};
+
+// The mount table of the calling thread's namespace for a run of work on that thread: read once,
+// and again only after the kernel marks a change (a mount or unmount since the last look).
+class MountTableWatch {
+public:
+    // Whether the table may have changed since the last call: true at the first, and at every
+    // call where the kernel's mark cannot be had. Only this call looks at the mark, so that
+    // every cache built on the table can follow it.
+    bool changed();
+    // The table as of the last call of changed(), read when that call said so.
+    const std::vector<MountEntry>& mounts();
+    // Some mount point lies strictly below `folder` now (changed() and hasMountBelow).
+    bool hasMountBelow(std::string_view folder);
+    // Counts the changes seen: what is built on the table is current while this stays.
+    uint64_t generation() const { return generation_; }
+
+private:
+    UniqueFd marks_;
+    uint64_t namespace_ = 0; // the inode of the namespace marks_ was opened in
+    std::optional<std::vector<MountEntry>> mounts_;
+    uint64_t generation_ = 0;
 };
 
 } // namespace sorvek

@@ -34,7 +34,12 @@ namespace {
 constexpr std::string_view kInfoSuffix = ".trashinfo";
 // NAME.trashinfo must fit one file name.
 constexpr size_t kMaxName = NAME_MAX - kInfoSuffix.size();
-constexpr int kMaxAttempts = 100000;
+// Names a move tries to create before it gives up: each try follows a search that found the
+// name free, so only other writers taking names meanwhile, or entries of files/ without a
+// record, make a try fail.
+constexpr int kMaxTries = 48;
+// No search goes past this number (it cannot be reached by names anyone made).
+constexpr int64_t kMaxAttempt = int64_t(1) << 50;
 
 // The mode of the empty entry a move into the Trash makes to hold a name where rename flags
 // are refused: write permission for its owner alone, which no item a user trashes is likely to
@@ -64,6 +69,16 @@ MovesUnderWay& movesUnderWay() {
 std::function<void()>& betweenMoveStepsHook() {
     static auto* hook = new std::function<void()>();
     return *hook;
+}
+
+std::function<void(const std::string&)>& nameTakenHook() {
+    static auto* hook = new std::function<void(const std::string&)>();
+    return *hook;
+}
+
+void foundTaken(const std::string& name) {
+    if (nameTakenHook())
+        nameTakenHook()(name);
 }
 
 TrashDirectory::Refusal refusalOf(FileOwner::Refusal why) {
@@ -489,7 +504,8 @@ std::optional<TrashDirectory> TrashDirectory::forItem(int parentFd, const FileId
             openPart(homeFd.get(), "files", true, &trash.filesIdentity_, joined(home, "files"));
         if (!trash.files_)
             return failed();
-        trash.info_ = openPart(homeFd.get(), "info", true, nullptr, joined(home, "info"));
+        trash.info_ =
+            openPart(homeFd.get(), "info", true, &trash.infoIdentity_, joined(home, "info"));
         if (!trash.info_)
             return failed();
         trash.filesPath_ = home + "/files";
@@ -548,7 +564,8 @@ std::optional<TrashDirectory> TrashDirectory::forItem(int parentFd, const FileId
             openPart(userFd.get(), "files", true, &trash.filesIdentity_, joined(userPath, "files"));
         if (!trash.files_)
             return failed();
-        trash.info_ = openPart(userFd.get(), "info", true, nullptr, joined(userPath, "info"));
+        trash.info_ =
+            openPart(userFd.get(), "info", true, &trash.infoIdentity_, joined(userPath, "info"));
         if (!trash.info_)
             return failed();
         auto realPath = pathOf(userFd.get());
@@ -638,7 +655,8 @@ std::optional<TrashDirectory> TrashDirectory::holding(std::string_view pathInTra
     if (!trash.files_)
         return std::nullopt;
     // A Trash without info/ still holds its files; there is just no record to drop.
-    trash.info_ = openOwnedFolder(userFd.get(), "info", false, *owner, nullptr, nullptr);
+    trash.info_ =
+        openOwnedFolder(userFd.get(), "info", false, *owner, &trash.infoIdentity_, nullptr);
     trash.filesPath_ = std::string(filesPath);
     if (name)
         *name = std::string(entry);
@@ -649,9 +667,12 @@ bool TrashDirectory::stillInPlace() const {
     const auto files = FileIdentity::of(AT_FDCWD, filesPath_.c_str());
     if (!files || !files->sameObject(filesIdentity_) || !files->sameMount(filesIdentity_))
         return false;
-    // A removed info/ shows at the next record made in it (ENOENT); one come where there was
-    // none only here.
-    return info_ || !FileIdentity::of(AT_FDCWD, joined(trashPath(), "info").c_str());
+    // info/ renamed away (its records would go on landing there, out of the Trash's sight),
+    // replaced, or come where there was none.
+    const auto info = FileIdentity::of(AT_FDCWD, joined(trashPath(), "info").c_str());
+    if (!info_)
+        return !info;
+    return info && info->sameObject(infoIdentity_) && info->sameMount(infoIdentity_);
 }
 
 std::string TrashDirectory::trashPath() const {
@@ -675,15 +696,23 @@ bool TrashDirectory::show(const std::function<bool(const QUrl&)>& open) {
 std::optional<std::string> TrashDirectory::moveIn(int parentFd, const std::string& name,
                                                   const std::string& originalPath, int* error) {
     std::string text = infoText(storedPath(originalPath), dateNow());
-    for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
+    // A cleanup's items mostly share a name: its next item starts after the last name given.
+    const auto known = nextAttempt_.find(name);
+    int64_t attempt = known == nextAttempt_.end() ? 1 : known->second;
+    // Entries of files/ without a record are skipped in steps that double, as records are.
+    int64_t stride = 1;
+    for (int tries = 0; tries < kMaxTries && attempt <= kMaxAttempt; ++tries) {
         std::string candidate = candidateName(name, attempt);
         std::string infoName = candidate + std::string(kInfoSuffix);
         // The record comes first and exclusively: it reserves the name.
         UniqueFd infoFd(::openat(info_.get(), infoName.c_str(),
                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!infoFd) {
-            if (errno == EEXIST)
+            if (errno == EEXIST) {
+                foundTaken(candidate);
+                attempt = freeAttempt(name, attempt + 1);
                 continue;
+            }
             setError(error, errno);
             return std::nullopt;
         }
@@ -701,17 +730,62 @@ std::optional<std::string> TrashDirectory::moveIn(int parentFd, const std::strin
             return std::nullopt;
         }
         if (moveNoReplace(parentFd, name.c_str(), files_.get(), candidate.c_str(), candidate,
-                          true) == 0)
+                          true) == 0) {
+            if (attempt > 1)
+                nextAttempt_[name] = attempt + 1;
             return candidate;
+        }
         int err = errno;
         ::unlinkat(info_.get(), infoName.c_str(), 0);
-        if (err == EEXIST) // an entry of files/ without a record
+        if (err == EEXIST) { // an entry of files/ without a record
+            foundTaken(candidate);
+            attempt = freeAttempt(name, attempt + stride);
+            stride *= 2;
             continue;
+        }
         setError(error, err);
         return std::nullopt;
     }
     setError(error, EEXIST);
     return std::nullopt;
+}
+
+void TrashDirectory::setNameTakenForTesting(std::function<void(const std::string&)> hook) {
+    nameTakenHook() = std::move(hook);
+}
+
+bool TrashDirectory::recordTaken(std::string_view name, int64_t attempt) const {
+    const std::string candidate = candidateName(name, attempt);
+    struct stat st {};
+    const bool taken = ::fstatat(info_.get(), (candidate + std::string(kInfoSuffix)).c_str(), &st,
+                                 AT_SYMLINK_NOFOLLOW) == 0 ||
+                       errno != ENOENT;
+    if (taken)
+        foundTaken(candidate);
+    return taken;
+}
+
+int64_t TrashDirectory::freeAttempt(std::string_view name, int64_t from) const {
+    if (from > kMaxAttempt || !recordTaken(name, from))
+        return from;
+    // Records numbered densely up to some n (what earlier moves of this name left) cost about
+    // 2 log n looks; holes below n are not looked for, any free name will do.
+    int64_t taken = from;
+    int64_t free = 0;
+    for (int64_t step = 1;; step *= 2) {
+        if (taken + step > kMaxAttempt)
+            return kMaxAttempt + 1;
+        if (!recordTaken(name, taken + step)) {
+            free = taken + step;
+            break;
+        }
+        taken += step;
+    }
+    while (free - taken > 1) {
+        const int64_t middle = taken + (free - taken) / 2;
+        (recordTaken(name, middle) ? taken : free) = middle;
+    }
+    return free;
 }
 
 bool TrashDirectory::moveBack(const std::string& trashName, int parentFd, const std::string& name,
@@ -815,7 +889,7 @@ std::string TrashDirectory::infoText(std::string_view storedPath, Date deletionD
            "\nDeletionDate=" + localDate(deletionDate) + "\n";
 }
 
-std::string TrashDirectory::candidateName(std::string_view name, int attempt) {
+std::string TrashDirectory::candidateName(std::string_view name, int64_t attempt) {
     if (attempt <= 1)
         return std::string(cut(name, kMaxName));
     // "report.pdf" -> "report 2.pdf"; a leading dot starts no extension.

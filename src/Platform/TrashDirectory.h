@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace sorvek {
@@ -52,9 +53,14 @@ public:
 
     // Records the entry `name` of `parentFd` (found at the absolute `originalPath`) in info/
     // and renames it into files/ under a free name, never replacing anything. Answers that
-    // name, or nothing with errno in `error`; the record is then gone again.
+    // name, or nothing with errno in `error`; the record is then gone again. Where the name is
+    // taken, the numbered names after it are searched in steps that double, and the next item
+    // of that name starts after the last one given: the names looked at grow with the log of
+    // how many share the name, and only for the first of them in a batch.
     std::optional<std::string> moveIn(int parentFd, const std::string& name,
                                       const std::string& originalPath, int* error);
+    // Runs `hook` with each name a move finds taken (tests only: what a free name costs).
+    static void setNameTakenForTesting(std::function<void(const std::string&)> hook);
     // Undoes moveIn: renames files/`trashName` back to `name` in `parentFd`, never replacing
     // anything, and drops its record.
     bool moveBack(const std::string& trashName, int parentFd, const std::string& name, int* error);
@@ -77,9 +83,10 @@ public:
     // records cannot be locked. Answers how many entries went.
     int clearInterruptedMoves() const;
 
-    // Whether files/ is still the folder its path names (not removed, moved away or replaced,
-    // nor the Trash above it), and no info/ has come where there was none: a Trash kept open for
-    // a batch of items serves the next one only while it is.
+    // Whether files/ and info/ are still the folders their paths name (not removed, moved away
+    // or replaced, nor the Trash above them), and no info/ has come where there was none: a
+    // Trash kept open for a batch of items serves the next one only while it is, so that an
+    // item's record and entry land in one Trash.
     bool stillInPlace() const;
 
     int filesFd() const { return files_.get(); }
@@ -97,7 +104,7 @@ public:
     static std::string infoText(std::string_view storedPath, Date deletionDate);
     // The name to try at `attempt` (1: the name itself; then "name 2.ext", "name 3.ext" ...),
     // short enough that NAME.trashinfo fits a file name.
-    static std::string candidateName(std::string_view name, int attempt);
+    static std::string candidateName(std::string_view name, int64_t attempt);
 
     // Renames files/`from` back to `to` (an entry set aside there), never replacing anything.
     // With `recorded`, its record info/`from`.trashinfo takes the name `to` first, so the name
@@ -127,6 +134,11 @@ private:
     int moveNoReplace(int fromFd, const char* from, int toFd, const char* to,
                       const std::string& trashName, bool inward) const;
     std::optional<std::string> originalPathOf(std::string_view record) const;
+    // Whether info/ holds a record for the candidate `attempt` of `name` (or cannot tell).
+    bool recordTaken(std::string_view name, int64_t attempt) const;
+    // A candidate number at or after `from` whose record is free as far as a look can tell:
+    // steps that double until one is free, then halving back between the last taken and it.
+    int64_t freeAttempt(std::string_view name, int64_t from) const;
     void setOwner(FileOwner::Owner owner);
     std::string trashPath() const; // the folder above files/
 
@@ -136,8 +148,11 @@ private:
     FileOwner::Owner owner_{};
     bool giveAway_ = false; // the owner is not this run's user
     FileIdentity filesIdentity_;
+    FileIdentity infoIdentity_; // when info_ is open
     std::string filesPath_;
     std::string topdir_;
+    // Per name numbered in this Trash: the candidate its next item starts at.
+    std::unordered_map<std::string, int64_t> nextAttempt_;
 };
 
 // The Trashes one batch of moves or deletions works in, on one thread: each is opened (the way to

@@ -19,7 +19,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
-#include <poll.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -127,11 +126,6 @@ PermanentDeletionOutcome stoppedDeletion(const TrashDirectory& trash, const std:
     return outcome;
 }
 
-// A mount point at some depth below `path`, as this thread's mount namespace sees it.
-bool holdsMountPoint(const std::string& path) {
-    return MountTable::hasMountBelow(MountTable::readForThisThread(), path);
-}
-
 // Removes the entry `aside` of files/ (`id`), which only we know by that name: a folder is
 // emptied through `heldFd`, opened and checked before, and then removed; anything else unlinked.
 // `removed` grows by the blocks given back.
@@ -219,7 +213,7 @@ using FinishedEntry = std::pair<FileIdentity, int64_t>;
 // chose to delete those entries for good, so they go now (never across a mount). Records under
 // our names whose entry is gone go too, and so does a record left under an entry's old name
 // that is another name of such a record. Answers the entries removed.
-std::vector<FinishedEntry> finishSetAside(const TrashDirectory& trash) {
+std::vector<FinishedEntry> finishSetAside(const TrashDirectory& trash, MountTableWatch& mounts) {
     const int files = trash.filesFd();
     const FileIdentity& filesId = trash.filesIdentity();
     std::vector<FinishedEntry> finished;
@@ -231,8 +225,8 @@ std::vector<FinishedEntry> finishSetAside(const TrashDirectory& trash) {
             continue;
         UniqueFd held;
         if (id->isDirectory()) {
-            if (holdsMountPoint(TrashDirectory::pathOf(files).value_or(trash.filesPath()) + "/" +
-                                name))
+            if (mounts.hasMountBelow(TrashDirectory::pathOf(files).value_or(trash.filesPath()) +
+                                     "/" + name))
                 continue;
             held.reset(
                 ::openat(files, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -425,18 +419,11 @@ TrashOperations::MoveBatch::MoveBatch() = default;
 TrashOperations::MoveBatch::~MoveBatch() = default;
 
 const TrashFolders& TrashOperations::MoveBatch::trashFolders() {
-    if (mounts_) {
-        pollfd changed{mounts_.get(), POLLPRI, 0};
-        if (::poll(&changed, 1, 0) > 0 && (changed.revents & (POLLPRI | POLLERR)))
-            folders_.reset();
-    } else {
-        // Opened before the table is read, so that no change after the reading goes unseen;
-        // where it cannot be had, nothing tells a change and the table is read for every item.
-        mounts_.reset(::open("/proc/thread-self/mountinfo", O_RDONLY | O_CLOEXEC));
-        folders_.reset();
-    }
-    if (!folders_)
+    mounts_.changed();
+    if (!folders_ || foldersAt_ != mounts_.generation()) {
         folders_ = TrashFolders::current();
+        foldersAt_ = mounts_.generation();
+    }
     return *folders_;
 }
 
@@ -479,8 +466,9 @@ TrashOutcome TrashOperations::MoveBatch::trash(const TrashRequest& request) {
     if (trashFolders().holds(original))
         return TrashOutcome::makeFailed(lookedUp(LKey("这个项目已在废纸篓中。")));
     // A folder would take a mount point inside it along, and a deletion from the Trash could
-    // not go through it: such a folder stays, like a mount point.
-    if (now->isDirectory() && holdsMountPoint(original))
+    // not go through it: such a folder stays, like a mount point. (The table was looked at for
+    // the Trash folders just now.)
+    if (now->isDirectory() && MountTable::hasMountBelow(mounts_.mounts(), original))
         return TrashOutcome::makeFailed(lookedUp(LKey("这个文件夹中有挂载点，未移到废纸篓。")));
 
     TrashDirectory* trashDir = nullptr;
@@ -529,7 +517,7 @@ TrashOutcome TrashOperations::MoveBatch::trash(const TrashRequest& request) {
     // A mount made between the look and the move came along; the deletion would refuse it,
     // but the user must hear that it lies in the Trash now.
     if (moved->isDirectory() &&
-        holdsMountPoint(
+        mounts_.hasMountBelow(
             TrashDirectory::pathOf(trashDir->filesFd()).value_or(trashDir->filesPath()) + "/" +
             *trashName))
         return TrashOutcome::makeTrashed(
@@ -643,7 +631,7 @@ namespace {
 // Deletes the entry `name` of the Trash `trash` for good, record and all, after comparing it
 // with its snapshot; the caller holds the Trash's deletion lock.
 PermanentDeletionOutcome deleteEntry(const TrashDirectory& trash, const std::string& name,
-                                     const TrashRequest& inTrash) {
+                                     const TrashRequest& inTrash, MountTableWatch& mounts) {
     int error = 0;
     const int files = trash.filesFd();
     auto now = FileIdentity::of(files, name.c_str(), &error);
@@ -672,7 +660,8 @@ PermanentDeletionOutcome deleteEntry(const TrashDirectory& trash, const std::str
     UniqueFd folder;
     if (now->isDirectory()) {
         // A mount point inside: nothing of the item is removed.
-        if (holdsMountPoint(TrashDirectory::pathOf(files).value_or(trash.filesPath()) + "/" + name))
+        if (mounts.hasMountBelow(TrashDirectory::pathOf(files).value_or(trash.filesPath()) + "/" +
+                                 name))
             return PermanentDeletionOutcome::makeFailed(deletionError(EXDEV));
         folder.reset(
             ::openat(files, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -757,7 +746,8 @@ TrashOperations::DeletionBatch::~DeletionBatch() = default;
 // look there finished of an earlier deletion.
 struct TrashOperations::DeletionBatch::HeldTrash {
     FileIdentity files;
-    std::unique_ptr<LockFile> lock;
+    // Shared by a files/ made again in the same Trash folder during the batch.
+    std::shared_ptr<LockFile> lock;
     std::vector<FinishedEntry> finished;
     bool busy() const { return lock->state() == LockFile::State::busy; }
 };
@@ -790,23 +780,32 @@ PermanentDeletionOutcome TrashOperations::DeletionBatch::remove(const TrashReque
         trash->files = trashDir->filesIdentity();
         UniqueFd trashFolder(
             ::openat(trashDir->filesFd(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        // A files/ made anew beside one this batch already deletes from (the old one renamed
+        // away meanwhile) is under the lock this batch holds, or found busy: a second descriptor
+        // of that lock file would only wait out the patience for this batch's own lock.
+        if (trashFolder)
+            for (const auto& other : held_)
+                if (other->lock->isFile(trashFolder.get(), kDeletionLockName)) {
+                    trash->lock = other->lock;
+                    break;
+                }
         const std::string shownPath = folderOf(trashDir->filesPath()) + "/" + kDeletionLockName;
         const auto deadline = std::chrono::steady_clock::now() +
                               std::chrono::milliseconds(deletionLockPatienceMs().load());
-        for (;;) {
+        while (!trash->lock) {
             const auto left = std::max(std::chrono::duration_cast<std::chrono::milliseconds>(
                                            deadline - std::chrono::steady_clock::now()),
                                        std::chrono::milliseconds(0));
             const auto wait = stopped_ ? std::min(left, kLockWaitSlice) : left;
-            trash->lock = std::make_unique<LockFile>(trashFolder ? trashFolder.get() : -1,
-                                                     kDeletionLockName, shownPath, wait);
-            if (!trash->busy() || wait == left || stopped_())
-                break;
+            auto lock = std::make_shared<LockFile>(trashFolder ? trashFolder.get() : -1,
+                                                   kDeletionLockName, shownPath, wait);
+            if (lock->state() != LockFile::State::busy || wait == left || stopped_())
+                trash->lock = std::move(lock);
         }
         // What an earlier deletion left half done goes first, and what a move ended between
         // its two steps left.
         if (!trash->busy()) {
-            trash->finished = finishSetAside(*trashDir);
+            trash->finished = finishSetAside(*trashDir, mounts_);
             trashDir->clearInterruptedMoves();
         }
         held = held_.insert(held_.end(), std::move(trash));
@@ -825,7 +824,7 @@ PermanentDeletionOutcome TrashOperations::DeletionBatch::remove(const TrashReque
             return PermanentDeletionOutcome::makeDeleted(removed);
         }
     }
-    return deleteEntry(*trashDir, name, inTrash);
+    return deleteEntry(*trashDir, name, inTrash, mounts_);
 }
 
 namespace {

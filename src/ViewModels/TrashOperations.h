@@ -6,6 +6,7 @@
 #include "Models/TrashRequest.h"
 #include "Models/TrashedItem.h"
 #include "Platform/FileIdentity.h"
+#include "Platform/MountTable.h"
 #include "Platform/TrashDirectory.h"
 #include "Platform/TrashFolders.h"
 #include "Platform/UniqueFd.h"
@@ -41,8 +42,9 @@ public:
 
     // Moves items to their Trash one after another, each exactly as trash() does, sharing what
     // the moves of one batch may share: each Trash is opened (the way to it checked) at its first
-    // item and serves the rest while it stays in place, and the Trash folders an item may already
-    // lie in are read once, again when the mounts change. A batch runs on one thread.
+    // item and serves the rest while it stays in place, and the mount table and the Trash folders
+    // an item may already lie in are read once, again when the mounts change. A batch runs on
+    // one thread.
     class MoveBatch {
     public:
         MoveBatch();
@@ -56,8 +58,9 @@ public:
         const TrashFolders& trashFolders();
 
         TrashDirectories trashes_;
+        MountTableWatch mounts_;
         std::optional<TrashFolders> folders_;
-        UniqueFd mounts_; // this thread's mount table, which the kernel marks when it changes
+        uint64_t foldersAt_ = 0; // the mount table's generation they were read at
     };
 
     // Deletes for good an item that a cleanup moved to the Trash (`inTrash.url` is its place
@@ -84,9 +87,10 @@ public:
 
     // Deletes items for good one after another, each exactly as permanentlyDelete does, sharing
     // what one deletion of many may share: a Trash's deletion lock is taken at its first item
-    // and held until the batch goes, and what an earlier deletion left half done there is
-    // finished then, once. Where another holder kept the lock past the wait, every item of that
-    // Trash fails at once. A batch runs on one thread.
+    // and held until the batch goes (a files/ made anew there meanwhile is under it too), and
+    // what an earlier deletion left half done there is finished then, once; the mount table is
+    // read once, again when the mounts change. Where another holder kept the lock past the
+    // wait, every item of that Trash fails at once. A batch runs on one thread.
     class DeletionBatch {
     public:
         // `stopped` ends a wait for a lock early (the items of that Trash then fail).
@@ -101,6 +105,7 @@ public:
         struct HeldTrash;
         std::function<bool()> stopped_;
         TrashDirectories trashes_;
+        MountTableWatch mounts_;
         std::vector<std::unique_ptr<HeldTrash>> held_;
     };
 

@@ -474,6 +474,73 @@ TEST(TrashOperations, NameCollisionsGetFreeNamesAndNeverReplaceAnything) {
                                         "same.txt.trashinfo"}));
 }
 
+// A cleanup's items mostly share one name (__pycache__, node_modules, build): the names a move
+// finds taken before it has a free one do not grow with how many of that name went before, in
+// one batch or in the next one, where the Trash already holds them all.
+TEST(TrashOperations, ItemsOfOneNameFindAFreeNameWithoutTryingEveryEarlierOne) {
+    TempHome home;
+    constexpr int kItems = 2000;
+    std::vector<std::string> items;
+    for (int i = 0; i < kItems + 3; ++i)
+        items.push_back(home.dir().makeDir("data/p" + std::to_string(i) + "/__pycache__"));
+    const Date start = scanStartAfter(items);
+    int* counting = nullptr;
+    TrashDirectory::setNameTakenForTesting([&](const std::string&) {
+        if (counting)
+            ++*counting;
+    });
+    struct Restore {
+        ~Restore() { TrashDirectory::setNameTakenForTesting({}); }
+    } restore;
+    std::vector<int> taken(items.size(), 0);
+    const auto moveAll = [&](size_t from, size_t to) {
+        TrashOperations::MoveBatch batch;
+        for (size_t i = from; i < to; ++i) {
+            counting = &taken[i];
+            const TrashOutcome moved = batch.trash(snapshotOf(items[i], start));
+            counting = nullptr;
+            ASSERT_EQ(name(moved.kind), std::string("trashed")) << i;
+            EXPECT_EQ(recordedPath(trashInfoOf(home, lastComponent(*moved.url))), items[i]);
+        }
+    };
+    moveAll(0, kItems);
+    EXPECT_EQ(taken[0], 0);
+    EXPECT_LE(taken[1], 1);
+    EXPECT_LE(taken[kItems - 1], taken[1]);
+    EXPECT_LE(*std::max_element(taken.begin() + 1, taken.begin() + kItems), taken[1]);
+
+    // A later batch finds the name taken 2,000 times over: its first item of that name looks at
+    // about twice the log of that, the next ones at no more than the 2nd item above.
+    moveAll(kItems, kItems + 3);
+    EXPECT_LE(taken[kItems], 2 * 11 + 2);
+    EXPECT_LE(taken[kItems + 1], taken[1]);
+    EXPECT_LE(taken[kItems + 2], taken[1]);
+
+    // Every entry has its record under its own name, as the desktop's Trash lists them.
+    std::vector<std::string> records;
+    for (const std::string& entry : namesIn(home.trash() + "/files"))
+        records.push_back(entry + ".trashinfo");
+    std::sort(records.begin(), records.end());
+    EXPECT_EQ(records.size(), items.size());
+    EXPECT_EQ(namesIn(home.trash() + "/info"), records);
+
+    // Entries of files/ without a record (another program's) are skipped as quickly.
+    for (int i = 2; i <= 301; ++i)
+        home.dir().writeFile("home/.local/share/Trash/files/orphan " + std::to_string(i) + ".txt",
+                             "orphan");
+    home.dir().writeFile("home/.local/share/Trash/files/orphan.txt", "orphan");
+    home.dir().writeFile("home/.local/share/Trash/info/orphan.txt.trashinfo", "[Trash Info]\n");
+    const std::string item = home.dir().writeFile("data/orphan.txt", "mine");
+    int orphans = 0;
+    counting = &orphans;
+    const TrashOutcome moved = TrashOperations::trash(snapshotOf(item, scanStartAfter({item})));
+    counting = nullptr;
+    ASSERT_EQ(name(moved.kind), std::string("trashed")) << moved.reason.text().toStdString();
+    EXPECT_EQ(readAll(*moved.url), "mine");
+    EXPECT_EQ(recordedPath(trashInfoOf(home, lastComponent(*moved.url))), item);
+    EXPECT_LE(orphans, 2 * 9 + 2);
+}
+
 TEST(TrashOperations, ALinkGoesToTheTrashAndIsDeletedAsItself) {
     TempHome home;
     std::string folder = home.dir().makeDir("data/real folder");
@@ -730,6 +797,12 @@ TEST(TrashOperations, ABatchOpensTheTrashAgainWhereItChanged) {
              ASSERT_EQ(::rename((t + "/files").c_str(), (t + "/files.old").c_str()), 0);
          }},
         {"info/ removed", [](const std::string& t) { std::filesystem::remove_all(t + "/info"); }},
+        // Records would go on landing in the folder moved away, out of the Trash's sight.
+        {"info/ moved away and made again",
+         [](const std::string& t) {
+             ASSERT_EQ(::rename((t + "/info").c_str(), (t + "/info.old").c_str()), 0);
+             ASSERT_EQ(::mkdir((t + "/info").c_str(), 0700), 0);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -777,6 +850,79 @@ TEST(TrashOperations, ABatchOpensTheTrashAgainWhereItChanged) {
         EXPECT_TRUE(deleted.isDeleted()) << deleted.reason.text().toStdString();
         EXPECT_EQ(namesIn(home.trash() + "/files"), std::vector<std::string>());
         EXPECT_EQ(namesIn(home.trash() + "/info"), std::vector<std::string>());
+    }
+}
+
+// info/ replaced by a link between two items of a batch: the Trash is opened afresh, which
+// refuses it, and the item stays where it is; nothing lands where the link leads.
+TEST(TrashOperations, ABatchRefusesAnInfoFolderLinkedBetweenTwoItems) {
+    TempHome home;
+    const std::string a = home.dir().writeFile("data/a.txt", "a");
+    const std::string b = home.dir().writeFile("data/b.txt", "b");
+    const Date start = scanStartAfter({a, b});
+    TrashOperations::MoveBatch moves;
+    ASSERT_EQ(name(moves.trash(snapshotOf(a, start)).kind), std::string("trashed"));
+    const std::string info = home.trash() + "/info";
+    ASSERT_EQ(::rename(info.c_str(), (info + ".old").c_str()), 0);
+    ASSERT_EQ(::symlink("info.old", info.c_str()), 0);
+
+    const TrashOutcome refused = moves.trash(snapshotOf(b, start));
+    EXPECT_EQ(name(refused.kind), std::string("failed"));
+    EXPECT_EQ(refused.reason, TrashOperations::describeError(ENOTDIR));
+    EXPECT_EQ(readAll(b), "b");
+    EXPECT_EQ(namesIn(home.trash() + "/files"), std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(namesIn(info + ".old"), std::vector<std::string>{"a.txt.trashinfo"});
+}
+
+// files/ renamed away and made anew during a deletion of many items: the batch keeps the lock
+// it holds on that Trash (waiting for it again would wait out the patience against itself),
+// and each remaining item is looked for afresh where its path now leads: deleted there, or
+// reported gone from the Trash at once.
+TEST(TrashOperations, ADeletionBatchKeepsItsLockWhereFilesIsMadeAgain) {
+    for (const bool entriesFollow : {false, true}) {
+        SCOPED_TRACE(entriesFollow ? "the entries moved into the new files/"
+                                   : "the entries left in the old files/");
+        TempHome home;
+        std::vector<TrashRequest> inTrash;
+        for (const char* item : {"a.txt", "b.txt", "c.txt"}) {
+            const std::string path = home.dir().writeFile(std::string("data/") + item, item);
+            TrashRequest r = snapshotOf(path, scanStartAfter({path}));
+            const TrashOutcome moved = TrashOperations::trash(r);
+            ASSERT_EQ(moved.kind, TrashOutcome::trashed);
+            r.url = *moved.url;
+            r.arrived = moved.arrived;
+            inTrash.push_back(r);
+        }
+        const std::string files = home.trash() + "/files";
+        // Asked only while a lock is waited for; a stop ends the wait there and then.
+        int waits = 0;
+        TrashOperations::DeletionBatch batch([&] {
+            ++waits;
+            return true;
+        });
+        EXPECT_TRUE(batch.remove(inTrash[0]).isDeleted());
+        ASSERT_EQ(::rename(files.c_str(), (files + ".old").c_str()), 0);
+        ASSERT_EQ(::mkdir(files.c_str(), 0700), 0);
+        if (entriesFollow)
+            for (const char* item : {"b.txt", "c.txt"})
+                ASSERT_EQ(::rename((files + ".old/" + item).c_str(), (files + "/" + item).c_str()),
+                          0);
+        for (size_t i = 1; i < inTrash.size(); ++i) {
+            const PermanentDeletionOutcome outcome = batch.remove(inTrash[i]);
+            if (entriesFollow)
+                EXPECT_TRUE(outcome.isDeleted()) << outcome.reason.text().toStdString();
+            else
+                EXPECT_EQ(outcome.kind, PermanentDeletionOutcome::missing)
+                    << outcome.reason.text().toStdString();
+        }
+        EXPECT_EQ(waits, 0);
+        EXPECT_EQ(namesIn(files), std::vector<std::string>());
+        if (entriesFollow) {
+            EXPECT_EQ(namesIn(home.trash() + "/info"), std::vector<std::string>());
+        } else {
+            EXPECT_EQ(namesIn(files + ".old"), (std::vector<std::string>{"b.txt", "c.txt"}));
+            EXPECT_EQ(readAll(files + ".old/b.txt"), "b.txt");
+        }
     }
 }
 
