@@ -448,6 +448,12 @@ std::optional<std::string> TrashDirectory::pathOf(int fd) {
     return LongPath::ofDescriptor(fd);
 }
 
+const std::string& TrashDirectory::resolvedFilesPath() const {
+    if (!resolvedFilesPath_)
+        resolvedFilesPath_ = pathOf(files_.get()).value_or(filesPath_);
+    return *resolvedFilesPath_;
+}
+
 std::optional<TrashDirectory> TrashDirectory::forItem(int parentFd, const FileIdentity& item,
                                                       int* error, Refusal* refusal) {
     TrashDirectory trash;

@@ -93,7 +93,10 @@ public:
     int infoFd() const { return info_.get(); } // -1 when the Trash has no info/
     const FileIdentity& filesIdentity() const { return filesIdentity_; }
     const std::string& filesPath() const { return filesPath_; } // absolute
-    const std::string& topdir() const { return topdir_; }       // empty for the home Trash
+    // Where the kernel finds files/ (links resolved), for telling the mounts below an entry;
+    // looked up once (a Trash found moved is opened afresh), filesPath() where it cannot be.
+    const std::string& resolvedFilesPath() const;
+    const std::string& topdir() const { return topdir_; } // empty for the home Trash
     bool isHome() const { return topdir_.empty(); }
 
     // Path= of a record: relative to the top directory in a top-directory Trash.
@@ -150,6 +153,7 @@ private:
     FileIdentity filesIdentity_;
     FileIdentity infoIdentity_; // when info_ is open
     std::string filesPath_;
+    mutable std::optional<std::string> resolvedFilesPath_;
     std::string topdir_;
     // Per name numbered in this Trash: the candidate its next item starts at.
     std::unordered_map<std::string, int64_t> nextAttempt_;

@@ -225,8 +225,7 @@ std::vector<FinishedEntry> finishSetAside(const TrashDirectory& trash, MountTabl
             continue;
         UniqueFd held;
         if (id->isDirectory()) {
-            if (mounts.hasMountBelow(TrashDirectory::pathOf(files).value_or(trash.filesPath()) +
-                                     "/" + name))
+            if (mounts.hasMountBelow(trash.resolvedFilesPath() + "/" + name))
                 continue;
             held.reset(
                 ::openat(files, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -517,9 +516,7 @@ TrashOutcome TrashOperations::MoveBatch::trash(const TrashRequest& request) {
     // A mount made between the look and the move came along; the deletion would refuse it,
     // but the user must hear that it lies in the Trash now.
     if (moved->isDirectory() &&
-        mounts_.hasMountBelow(
-            TrashDirectory::pathOf(trashDir->filesFd()).value_or(trashDir->filesPath()) + "/" +
-            *trashName))
+        mounts_.hasMountBelow(trashDir->resolvedFilesPath() + "/" + *trashName))
         return TrashOutcome::makeTrashed(
             url, arrived,
             lookedUp(LKey("移动时这个文件夹中出现了挂载点：它连同挂载点留在了废纸篓中，不会被永"
@@ -660,8 +657,7 @@ PermanentDeletionOutcome deleteEntry(const TrashDirectory& trash, const std::str
     UniqueFd folder;
     if (now->isDirectory()) {
         // A mount point inside: nothing of the item is removed.
-        if (mounts.hasMountBelow(TrashDirectory::pathOf(files).value_or(trash.filesPath()) + "/" +
-                                 name))
+        if (mounts.hasMountBelow(trash.resolvedFilesPath() + "/" + name))
             return PermanentDeletionOutcome::makeFailed(deletionError(EXDEV));
         folder.reset(
             ::openat(files, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
