@@ -13,6 +13,7 @@
 //   build/bench/putback_memory_bench [COUNT]  (10000)
 
 #include "../tests/support/ProcessMemory.h"
+#include "ModelDriver.h"
 #include "Models/CleanupHistoryStore.h"
 #include "Models/CleanupSuggestion.h"
 #include "Models/FileTree.h"
@@ -51,24 +52,6 @@ namespace {
 constexpr double kKeptTargetMb = 4.0;
 constexpr double kResidentTargetMb = 8.0;
 constexpr double kPeakTargetMb = 30.0;
-
-class Confirming : public SilentModelInteraction {
-public:
-    int runAlert(const ModelAlert&) override { return 0; }
-};
-
-// Runs the event loop until `done` holds, checked whenever `signal` fires.
-template <typename Signal> bool runUntil(SorvekModel& model, Signal signal, auto done) {
-    QEventLoop loop;
-    QObject::connect(&model, signal, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(std::chrono::minutes(10), &loop, [&] { loop.exit(1); });
-    if (done())
-        return true;
-    return loop.exec() == 0;
-}
 
 bool writeFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -133,11 +116,7 @@ int main(int argc, char** argv) {
     services.pools = &pools;
     services.notify = [](const QString&, const QString&) {};
     SorvekModel model(std::move(services));
-    model.startScan(folder);
-    if (!runUntil(model, &SorvekModel::phaseChanged,
-                  [&] { return model.phase() == SorvekModel::Phase::loaded; }) ||
-        !runUntil(model, &SorvekModel::isAnalyzingCleanupChanged,
-                  [&] { return !model.isAnalyzingCleanup(); })) {
+    if (!scanAndAnalyse(model, folder)) {
         std::fprintf(stderr, "could not scan %s\n", folder.c_str());
         return 2;
     }

@@ -9,6 +9,7 @@
 //     --keep         move only, leave the items in the Trash
 //     --named NAME   the suggestion holds every item called NAME anywhere below FOLDER (a
 //                    cleanup's items that share one name) instead of the files directly in it
+#include "ModelDriver.h"
 #include "Models/CleanupSuggestion.h"
 #include "Models/Pref.h"
 #include "ViewModels/JobPools.h"
@@ -30,12 +31,6 @@ using namespace sorvek;
 
 namespace {
 
-// Confirms every question, as the user who clicked the buttons did.
-class Confirming : public SilentModelInteraction {
-public:
-    int runAlert(const ModelAlert&) override { return 0; }
-};
-
 using Clock = std::chrono::steady_clock;
 
 // A system call a trace shows with `what` in it, and nothing else does.
@@ -45,19 +40,6 @@ void mark(const char* what) {
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Runs the event loop until `done` holds, checked whenever `signal` fires.
-template <typename Signal> bool runUntil(SorvekModel& model, Signal signal, auto done) {
-    QEventLoop loop;
-    QObject::connect(&model, signal, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(std::chrono::minutes(10), &loop, [&] { loop.exit(1); });
-    if (done())
-        return true;
-    return loop.exec() == 0;
 }
 
 } // namespace
@@ -90,11 +72,7 @@ int main(int argc, char** argv) {
     services.notify = [](const QString&, const QString&) {};
     SorvekModel model(std::move(services));
 
-    model.startScan(folder);
-    if (!runUntil(model, &SorvekModel::phaseChanged,
-                  [&] { return model.phase() == SorvekModel::Phase::loaded; }) ||
-        !runUntil(model, &SorvekModel::isAnalyzingCleanupChanged,
-                  [&] { return !model.isAnalyzingCleanup(); })) {
+    if (!scanAndAnalyse(model, folder)) {
         std::fprintf(stderr, "trash_total: cannot scan %s\n", folder);
         return 1;
     }

@@ -119,6 +119,26 @@ std::string repeated(const std::string& name, int count) {
     return out;
 }
 
+// Writes each of `names` under data/ (its name as content, or `content`) and moves it to the
+// Trash; answers their snapshots, each naming its place there (none where a move failed).
+std::vector<TrashRequest> trashedFiles(TempHome& home, std::initializer_list<const char*> names,
+                                       const std::string& content = {}) {
+    std::vector<TrashRequest> inTrash;
+    for (const char* name : names) {
+        const std::string item = home.dir().writeFile(
+            std::string("data/") + name, content.empty() ? std::string(name) : content);
+        TrashRequest r = snapshotOf(item, scanStartAfter({item}));
+        const TrashOutcome moved = TrashOperations::trash(r);
+        EXPECT_EQ(moved.kind, TrashOutcome::trashed) << name;
+        if (moved.kind != TrashOutcome::trashed)
+            return {};
+        r.url = *moved.url;
+        r.arrived = moved.arrived;
+        inTrash.push_back(r);
+    }
+    return inTrash;
+}
+
 } // namespace
 
 // The rules themselves, on made-up readings, including file systems without birth times.
@@ -883,16 +903,8 @@ TEST(TrashOperations, ADeletionBatchKeepsItsLockWhereFilesIsMadeAgain) {
         SCOPED_TRACE(entriesFollow ? "the entries moved into the new files/"
                                    : "the entries left in the old files/");
         TempHome home;
-        std::vector<TrashRequest> inTrash;
-        for (const char* item : {"a.txt", "b.txt", "c.txt"}) {
-            const std::string path = home.dir().writeFile(std::string("data/") + item, item);
-            TrashRequest r = snapshotOf(path, scanStartAfter({path}));
-            const TrashOutcome moved = TrashOperations::trash(r);
-            ASSERT_EQ(moved.kind, TrashOutcome::trashed);
-            r.url = *moved.url;
-            r.arrived = moved.arrived;
-            inTrash.push_back(r);
-        }
+        const std::vector<TrashRequest> inTrash = trashedFiles(home, {"a.txt", "b.txt", "c.txt"});
+        ASSERT_EQ(inTrash.size(), 3u);
         const std::string files = home.trash() + "/files";
         // Asked only while a lock is waited for; a stop ends the wait there and then.
         int waits = 0;
@@ -966,16 +978,9 @@ TEST(TrashOperations, ADeletionWithoutALockGoesOnAndSaysSo) {
 // Once the holder is gone, the next batch deletes them.
 TEST(TrashOperations, AStoppedHolderOfTheLockIsWaitedForOncePerBatch) {
     TempHome home;
-    std::vector<TrashRequest> inTrash;
-    for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}) {
-        const std::string item = home.dir().writeFile(std::string("data/") + name, name);
-        TrashRequest r = snapshotOf(item, scanStartAfter({item}));
-        const TrashOutcome moved = TrashOperations::trash(r);
-        ASSERT_EQ(moved.kind, TrashOutcome::trashed);
-        r.url = *moved.url;
-        r.arrived = moved.arrived;
-        inTrash.push_back(r);
-    }
+    const std::vector<TrashRequest> inTrash =
+        trashedFiles(home, {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"});
+    ASSERT_EQ(inTrash.size(), 5u);
     const std::vector<std::string> files = namesIn(home.trash() + "/files");
     const std::vector<std::string> records = namesIn(home.trash() + "/info");
     ASSERT_EQ(files.size(), 5u);
@@ -1026,17 +1031,9 @@ TEST(TrashOperations, AStoppedHolderOfTheLockIsWaitedForOncePerBatch) {
 // finishes it when it first looks into that Trash, and counts it deleted when its turn comes.
 TEST(TrashOperations, ABatchFinishesWhatAKilledDeletionLeftAndCountsItsItem) {
     TempHome home;
-    std::vector<TrashRequest> inTrash;
-    for (const char* name : {"first.txt", "second.txt"}) {
-        const std::string item =
-            home.dir().writeFile(std::string("data/") + name, std::string(20000, 'x'));
-        TrashRequest r = snapshotOf(item, scanStartAfter({item}));
-        const TrashOutcome moved = TrashOperations::trash(r);
-        ASSERT_EQ(moved.kind, TrashOutcome::trashed);
-        r.url = *moved.url;
-        r.arrived = moved.arrived;
-        inTrash.push_back(r);
-    }
+    const std::vector<TrashRequest> inTrash =
+        trashedFiles(home, {"first.txt", "second.txt"}, std::string(20000, 'x'));
+    ASSERT_EQ(inTrash.size(), 2u);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

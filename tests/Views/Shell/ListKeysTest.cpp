@@ -26,6 +26,7 @@
 #include "support/ShownWindow.h"
 #include "support/TreeBuilder.h"
 #include "support/WaitUntil.h"
+#include "support/WindowTest.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -72,23 +73,11 @@ bool wholeInView(const QWidget* w) {
 
 // The main window's content over a result with a folder of many files, in the application's
 // style, motion reduced.
-class ListKeysTest : public ModelTest {
+class ListKeysTest : public WindowTest {
 protected:
-    void SetUp() override {
-        ModelTest::SetUp();
-        Pref::registerDefaults();
-        SorvekServiceProvider::shared().takePendingURL();
-        savedPalette = QApplication::palette();
-        savedStyle = QApplication::style()->name();
-        QApplication::setStyle(new ApplicationStyle);
-        Motion::setReduceMotionHook([] { return true; });
-    }
     void TearDown() override {
         view.reset();
-        Motion::setReduceMotionHook({});
-        QApplication::setStyle(savedStyle);
-        QApplication::setPalette(savedPalette);
-        ModelTest::TearDown();
+        WindowTest::TearDown();
     }
 
     // "/data/root" with "Many" (kRows files, the largest first) and "Few" (two files).
@@ -151,8 +140,6 @@ protected:
         return nullptr;
     }
 
-    QPalette savedPalette;
-    QString savedStyle;
     NodeRef root;
     std::unique_ptr<ContentView> view;
 };

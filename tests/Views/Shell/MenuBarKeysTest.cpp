@@ -6,6 +6,7 @@
 #include "Views/Shell/MainWindow.h"
 #include "Views/Shell/ShellActions.h"
 #include "support/ModelTestKit.h"
+#include "support/SchemedStyle.h"
 #include "support/ShownWindow.h"
 #include "support/WaitUntil.h"
 
@@ -24,20 +25,13 @@ class MenuBarKeysTest : public ModelTest, public ::testing::WithParamInterface<C
 protected:
     void SetUp() override {
         ModelTest::SetUp();
-        savedPalette = QApplication::palette();
-        savedStyle = QApplication::style()->name();
-        QApplication::setStyle(new ApplicationStyle);
-        QApplication::setPalette(Appearance::applicationPalette(GetParam()));
-        Appearance::setPreferenceHook([scheme = GetParam()] { return std::optional(scheme); });
+        scheme.emplace(GetParam());
     }
     void TearDown() override {
-        Appearance::setPreferenceHook(nullptr);
-        QApplication::setStyle(savedStyle);
-        QApplication::setPalette(savedPalette);
+        scheme.reset();
         ModelTest::TearDown();
     }
-    QPalette savedPalette;
-    QString savedStyle;
+    std::optional<SchemedStyle> scheme;
 };
 
 // What the menu bar shows now.

@@ -32,6 +32,7 @@
 #include "Views/Start/RecentRow.h"
 #include "Views/Start/RecentSection.h"
 #include "support/ModelTestKit.h"
+#include "support/SchemedStyle.h"
 #include "support/ShownWindow.h"
 #include "support/TreeBuilder.h"
 #include "support/WaitUntil.h"
@@ -187,12 +188,7 @@ protected:
         ModelTest::SetUp();
         Pref::registerDefaults();
         SorvekServiceProvider::shared().takePendingURL();
-        savedPalette = QApplication::palette();
-        savedStyle = QApplication::style()->name();
-        QApplication::setStyle(new ApplicationStyle);
-        QApplication::setPalette(Appearance::applicationPalette(GetParam()));
-        // Chosen in the settings, so every part of the window is built in the scheme.
-        Appearance::setPreferenceHook([scheme = GetParam()] { return std::optional(scheme); });
+        scheme.emplace(GetParam());
         Motion::setReduceMotionHook([] { return true; });
     }
     void TearDown() override {
@@ -200,10 +196,8 @@ protected:
         // The wipe is the process's own: left up (a Return on its link), it would swallow the
         // input of every later test.
         ScreenWipeController::shared().dismiss();
-        Appearance::setPreferenceHook(nullptr);
         Motion::setReduceMotionHook({});
-        QApplication::setStyle(savedStyle);
-        QApplication::setPalette(savedPalette);
+        scheme.reset();
         ModelTest::TearDown();
     }
 
@@ -221,8 +215,7 @@ protected:
 
     std::vector<QString> walk() { return walkTabStops(*view); }
 
-    QPalette savedPalette;
-    QString savedStyle;
+    std::optional<SchemedStyle> scheme;
     NodeRef root;
     std::unique_ptr<ContentView> view;
 };
@@ -1282,20 +1275,9 @@ INSTANTIATE_TEST_SUITE_P(BothSchemes, TabStopsTest,
 // keyboard walks them.
 class DialogTabStopsTest : public ::testing::TestWithParam<ColorScheme> {
 protected:
-    void SetUp() override {
-        savedPalette = QApplication::palette();
-        savedStyle = QApplication::style()->name();
-        QApplication::setStyle(new ApplicationStyle);
-        QApplication::setPalette(Appearance::applicationPalette(GetParam()));
-        Appearance::setPreferenceHook([scheme = GetParam()] { return std::optional(scheme); });
-    }
-    void TearDown() override {
-        Appearance::setPreferenceHook(nullptr);
-        QApplication::setStyle(savedStyle);
-        QApplication::setPalette(savedPalette);
-    }
-    QPalette savedPalette;
-    QString savedStyle;
+    void SetUp() override { scheme.emplace(GetParam()); }
+    void TearDown() override { scheme.reset(); }
+    std::optional<SchemedStyle> scheme;
 };
 
 struct Alert {
