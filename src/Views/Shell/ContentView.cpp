@@ -360,6 +360,11 @@ bool ContentView::focusNextPrevChild(bool next) {
     return QWidget::focusNextPrevChild(next);
 }
 
+void ContentView::goHomeByCommand() {
+    if (page_ && page_->isVisible())
+        FocusSpot::goHome(page_, FocusRing::keysLast());
+}
+
 void ContentView::showNewSizeUnit() {
     // Every figure on screen at once: the page and the toast are built anew with the unit, the
     // status bar reads it again. What the page shows lives in the model, so nothing is lost.

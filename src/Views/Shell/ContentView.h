@@ -48,6 +48,9 @@ public:
     // A drop of these URLs: the first counts when it is a local, absolute path that exists.
     // True when it was taken.
     bool acceptDrop(const QList<QUrl>& urls);
+    // A screen's command given (Ctrl+1, Ctrl+2, Ctrl+3): the keys go to the shown screen's home
+    // stop, also where that screen was already shown.
+    void goHomeByCommand();
 
     Route currentRoute() const { return route_; }
     QWidget* page() const { return page_; }

@@ -7,6 +7,7 @@
 #include "Views/Shell/ContentView.h"
 #include "Views/Shell/ShellActions.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMenuBar>
@@ -24,6 +25,9 @@ MainWindow::MainWindow(SorvekModel& model, ShellActions& actions, QWidget* paren
     content_ = new ContentView(model_, this);
     setCentralWidget(content_);
     buildMenus();
+    // After the action's own change of screen, which only moves keys that were in the page.
+    for (QAction* mode : actions_.viewModes)
+        connect(mode, &QAction::triggered, this, [this] { content_->goHomeByCommand(); });
     // As the close button: the delegate decides whether the application ends with it.
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this), &QShortcut::activated, this,
             &QWidget::close);

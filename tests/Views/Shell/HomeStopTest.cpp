@@ -278,6 +278,52 @@ TEST_P(HomeStopTest, AScreenShownByTheKeysGivesThemToItsMainList) {
     EXPECT_EQ(route(), ContentView::Route::largest);
 }
 
+// A screen's key pressed while that screen is shown, with the keys on the toolbar's first button:
+// they go to its main list with the ring, as from another screen; in Largest Files with no row
+// current, the first row becomes current.
+TEST_P(HomeStopTest, AScreensKeyOnThatScreenGivesTheKeysToItsMainList) {
+    ASSERT_NO_FATAL_FAILURE(launchOverFiles());
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        Qt::Key key;
+        std::function<QWidget*()> home;
+    };
+    const Case cases[] = {
+        {"Ctrl+2 on Largest Files",
+         [&] {
+             model->setViewMode(ViewMode::largest);
+             ASSERT_TRUE(waitUntil([&] { return largestList(); }, 10000));
+             model->setSelection({});
+         },
+         Qt::Key_2, [&]() -> QWidget* { return largestList(); }},
+        {"Ctrl+3 on the cleanup screen",
+         [&] {
+             model->openCleanup(nullptr);
+             ASSERT_TRUE(waitUntil([&] { return firstCardLine(); }, 10000));
+         },
+         Qt::Key_3, [&] { return firstCardLine(); }},
+        {"Ctrl+1 on the overview",
+         [&] {
+             model->setViewMode(ViewMode::dashboard);
+             ASSERT_TRUE(waitUntil([&] { return treemap(); }, 10000));
+         },
+         Qt::Key_1, [&]() -> QWidget* { return treemap(); }},
+    };
+    QWidget* toolbarButton = main->content()->newScanButton();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(c.open());
+        ASSERT_TRUE(tabInMainTo([&](QWidget* w) { return w == toolbarButton; }));
+        ASSERT_TRUE(FocusRing::shows(toolbarButton));
+        QTest::keyClick(toolbarButton, c.key, Qt::ControlModifier);
+        ASSERT_NO_FATAL_FAILURE(assertKeysOn(c.home));
+        EXPECT_FALSE(FocusRing::shows(toolbarButton));
+        if (c.key == Qt::Key_2)
+            EXPECT_EQ(model->selection(), largestList()->files().front()) << "no row is current";
+    }
+}
+
 // Tab into Largest Files with no current row: the first row becomes current with the ring, and
 // Return ticks it at once.
 TEST_P(HomeStopTest, TabIntoLargestFilesMakesTheFirstRowCurrent) {
