@@ -167,6 +167,7 @@ MainWindow* AppDelegate::mainWindow() const {
 }
 
 void AppDelegate::showSettings() {
+    bool opened = false;
     if (!settings_) {
         auto* window = new QWidget(nullptr, Qt::Window);
         window->setAttribute(Qt::WA_DeleteOnClose);
@@ -181,8 +182,13 @@ void AppDelegate::showSettings() {
         connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), window), &QShortcut::activated,
                 window, [this] { closeSettingsByKey(); });
         settings_ = window;
+        opened = true;
     }
     WindowFront::bring(*settings_);
+    // Opened by the keys (Ctrl+comma, the popover's row), the tab bar that takes them shows so.
+    if (opened)
+        if (auto* view = settings_->findChild<SettingsView*>())
+            view->takeKeys(FocusRing::keysLast());
 }
 
 void AppDelegate::showAbout() {

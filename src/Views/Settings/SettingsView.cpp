@@ -4,6 +4,7 @@
 #include "Models/Preferences.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Kit/FocusSpot.h"
 #include "Views/Kit/PageScroll.h"
 #include "Views/Kit/Symbols.h"
@@ -15,8 +16,10 @@
 #include "Views/Settings/SettingsTab.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -82,6 +85,7 @@ void SettingsView::build() {
     tabs_->addTab(new TabScroller(new AdvancedSettings(model_)), L("高级"));
     paintTabIcons();
     tabs_->setCurrentIndex(current);
+    tabs_->tabBar()->installEventFilter(this);
     layout()->addWidget(tabs_);
     connect(tabs_, &QTabWidget::currentChanged, this, [this] { fitToCurrentTab(); });
     fitToCurrentTab();
@@ -99,6 +103,30 @@ bool SettingsView::event(QEvent* event) {
     if (tabs_ && Appearance::restyles(event))
         paintTabIcons();
     return QWidget::event(event);
+}
+
+void SettingsView::takeKeys(bool keyboard) {
+    FocusRing::restore(tabs_->tabBar(), keyboard);
+}
+
+bool SettingsView::eventFilter(QObject* watched, QEvent* event) {
+    // The arrows move the tab bar's current tab: the keys are there, and its ring shows it,
+    // also where a click gave the window the keys.
+    if (tabs_ && watched == tabs_->tabBar() && event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            FocusRing::keysMovedIn(tabs_->tabBar());
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // The window takes the height of the tab shown, not of the tallest, as far as its screen allows.

@@ -16,6 +16,8 @@ public:
     explicit SettingsView(SorvekModel& model, QWidget* parent = nullptr);
 
     QTabWidget* tabs() const { return tabs_; }
+    // A window just opened: its keys start on the tab bar, with the ring when `keyboard`.
+    void takeKeys(bool keyboard);
 
     // Moves `window` inside `area`, first making it shorter when it is taller: a tab taller
     // than the screen then scrolls.
@@ -23,6 +25,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
