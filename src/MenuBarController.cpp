@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QIcon>
 #include <QIconEngine>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QResizeEvent>
@@ -102,6 +103,25 @@ public:
     std::function<void()> resized;
 
 protected:
+    // The arrows move the keys over the popover's rows as Tab does; what no row takes (Esc)
+    // reaches the popup, which closes.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!(event->modifiers() & ~Qt::KeypadModifier)) {
+            switch (event->key()) {
+            case Qt::Key_Down:
+            case Qt::Key_Right:
+                focusNextPrevChild(true);
+                return;
+            case Qt::Key_Up:
+            case Qt::Key_Left:
+                focusNextPrevChild(false);
+                return;
+            default:
+                break;
+            }
+        }
+        QWidget::keyPressEvent(event);
+    }
     void hideEvent(QHideEvent* event) override {
         hiddenAt_.restart();
         QWidget::hideEvent(event);
@@ -247,6 +267,9 @@ void MenuBarController::togglePopover() {
         refreshTitle();
     content_->refresh();
     placePopover();
+    // Opened afresh: no row holds the keys until Tab or an arrow picks one.
+    if (QWidget* focus = window->focusWidget())
+        focus->clearFocus();
     window->show();
     window->raise();
     window->activateWindow();

@@ -1,6 +1,9 @@
 #include "Views/Settings/ClickableRow.h"
 
+#include "Views/Kit/FocusRing.h"
+
 #include <QChildEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -10,6 +13,7 @@ ClickableRow::ClickableRow(std::function<void()> action, QWidget* parent)
     : QWidget(parent), action_(std::move(action)) {
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void ClickableRow::setBackground(std::optional<QColor> color) {
@@ -40,6 +44,31 @@ void ClickableRow::paintEvent(QPaintEvent*) {
         p.fillRect(rect(), *background_);
     if (hovering_ && hoverTint_)
         p.fillRect(rect(), *hoverTint_);
+    // Inside the row, clear of its neighbours, which touch it.
+    FocusRing::paintFor(p, this, QRectF(rect()).adjusted(3, 1, -3, -1), 5, background_);
+}
+
+void ClickableRow::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool press = (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+                       !(event->modifiers() & ~Qt::KeypadModifier);
+    if (!press) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // Held down, the key presses once; with no ring it presses nothing.
+    if (!event->isAutoRepeat() && FocusRing::shows(this) && action_)
+        action_();
+}
+
+void ClickableRow::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void ClickableRow::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void ClickableRow::enterEvent(QEnterEvent*) {

@@ -10,6 +10,8 @@ namespace sorvek {
 
 // A full-width row that acts as one button: a click anywhere on it runs the action; it may
 // fill its background, and tint it while the pointer is over it. Its children take no input.
+// It is a stop of Tab: Return, Enter and Space run the action while it shows the keyboard's
+// ring.
 class ClickableRow : public QWidget {
 public:
     explicit ClickableRow(std::function<void()> action, QWidget* parent = nullptr);
@@ -26,6 +28,9 @@ protected:
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void childEvent(QChildEvent* event) override;
 
 private:

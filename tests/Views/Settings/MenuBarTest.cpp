@@ -12,7 +12,11 @@
 #include "Views/Settings/MenuBarContent.h"
 #include "Views/Settings/MenuBarPopover.h"
 #include "support/FakeVolumeProbe.h"
+#include "Views/Kit/FocusRing.h"
 #include "support/ModelTestKit.h"
+#include "support/SchemedStyle.h"
+#include "support/ShownWindow.h"
+#include "support/WaitUntil.h"
 #include "support/StoppedLockHolder.h"
 
 #include <QAction>
@@ -488,6 +492,102 @@ TEST_F(MenuBarControllerTest, APopoverOpenWhileAScanEndsStaysShownAndOpensAgain)
     EXPECT_GT(popover->height(), shortHeight);
     QCursor::setPos(pointer);
 }
+
+// Whether `w` shows the keyboard's ring that a look sees: a line's worth of its pixels change by
+// 3:1 when it loses the keys, which come back to it after.
+bool ringDrawn(QWidget* w) {
+    if (!FocusRing::shows(w))
+        return false;
+    const QImage ringed = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    w->clearFocus();
+    const QImage plain = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    FocusRing::restore(w, true);
+    return test::pixelsChangedBy(plain, ringed, FocusRing::kMinimumContrast) >=
+           w->width() + w->height();
+}
+
+// The popover from the keys, in either scheme: Tab, Shift+Tab and the arrows move a ring over its
+// actions, Return and Space press the ringed one, and nothing before a row is ringed.
+class PopoverKeysTest : public MenuBarControllerTest,
+                        public ::testing::WithParamInterface<ColorScheme> {
+protected:
+    void SetUp() override {
+        MenuBarControllerTest::SetUp();
+        scheme.emplace(GetParam());
+    }
+    void TearDown() override {
+        scheme.reset();
+        MenuBarControllerTest::TearDown();
+    }
+    std::optional<test::SchemedStyle> scheme;
+};
+
+TEST_P(PopoverKeysTest, TabAndTheArrowsRingItsActionsAndReturnOrSpacePressesTheRingedOne) {
+    Pref::registerDefaults();
+    MenuBarController::setTrayAvailableForTesting(true);
+    MenuBarController controller(*model);
+    QWidget* window = controller.popoverWindow();
+    controller.togglePopover();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(test::waitUntil([&] { return QApplication::activePopupWidget() == window; }));
+    auto* popover = window->findChild<MenuBarPopover*>();
+    ASSERT_TRUE(popover);
+    // The suggestion's line among the actions, and each action noted instead of run.
+    std::vector<std::string> pressed;
+    MenuBarPopover::Inputs in = popover->inputs();
+    in.cleanableCount = 2;
+    in.cleanableBytes = 5'000'000;
+    in.onViewCleanup = [&] { pressed.push_back("view"); };
+    in.onScan = [&] { pressed.push_back("scan"); };
+    in.onOpenMain = [&] { pressed.push_back("open"); };
+    in.onPreferences = [&] { pressed.push_back("settings"); };
+    in.onQuit = [&] { pressed.push_back("quit"); };
+    popover->setInputs(in);
+    const std::vector<std::string> order = {"view", "scan", "open", "settings", "quit"};
+
+    auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        QWidget* at = QApplication::focusWidget();
+        QTest::keyClick(at && at->window() == window ? at : window, k, m);
+    };
+    // Which action the keys are on: the one a press of Return would run, found by pressing it.
+    auto ringed = [&]() -> std::string {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || focus->window() != window || !ringDrawn(focus))
+            return "nothing";
+        pressed.clear();
+        QTest::keyClick(focus, Qt::Key_Return);
+        return pressed.size() == 1 ? pressed.front() : "nothing";
+    };
+
+    key(Qt::Key_Return);
+    key(Qt::Key_Space);
+    EXPECT_TRUE(pressed.empty()) << "a key pressed an action nobody ringed";
+
+    key(Qt::Key_Tab);
+    EXPECT_EQ(ringed(), "view");
+    for (size_t i = 1; i < order.size(); ++i) {
+        key(i % 2 ? Qt::Key_Down : Qt::Key_Tab);
+        EXPECT_EQ(ringed(), order[i]) << i;
+    }
+    key(Qt::Key_Up);
+    EXPECT_EQ(ringed(), "settings");
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(ringed(), "open");
+
+    pressed.clear();
+    key(Qt::Key_Space);
+    EXPECT_EQ(pressed, std::vector<std::string>{"open"});
+
+    // Escape still closes it.
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(test::waitUntil([&] { return !controller.isPopoverShown(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSchemes, PopoverKeysTest,
+                         ::testing::Values(ColorScheme::light, ColorScheme::dark),
+                         [](const auto& info) {
+                             return info.param == ColorScheme::dark ? "dark" : "light";
+                         });
 
 } // namespace
 } // namespace sorvek
