@@ -25,6 +25,7 @@
 
 #include <limits>
 #include <memory>
+#include <unordered_map>
 
 namespace sorvek {
 
@@ -175,7 +176,8 @@ void ResultSidebar::rebuildSections() {
     const int scrolledTo = scroll_ ? scroll_->verticalScrollBar()->value() : 0;
 
     // The ring goes round the selected row; without one it stays on the row it was on where that
-    // row is still listed, else it goes to the first. A list with no row current keeps none.
+    // row is still listed, or goes to the folder that holds it (the folder just left), else to
+    // the first. A list with no row current keeps none.
     const auto* wasNav = static_cast<const NavRow*>(navList_->current());
     const FileNode* ringed = wasNav ? wasNav->node().get() : nullptr;
     const std::vector<double> fr = fractions(inputs_.navItems);
@@ -194,6 +196,14 @@ void ResultSidebar::rebuildSections() {
         if (selected)
             selectedRow = int(i);
         navRows.push_back(row);
+    }
+    if (ringed && navCurrent < 0 && selectedRow < 0) {
+        std::unordered_map<const FileNode*, int> listed;
+        for (size_t i = 0; i < inputs_.navItems.size(); ++i)
+            listed.emplace(inputs_.navItems[i].get(), int(i));
+        for (const FileNode* at = ringed->parent(); at && navCurrent < 0; at = at->parent())
+            if (const auto it = listed.find(at); it != listed.end())
+                navCurrent = it->second;
     }
     navList_->setRows(std::move(navRows),
                       selectedRow >= 0 ? selectedRow

@@ -25,6 +25,7 @@
 #include "Views/Settings/SettingsView.h"
 #include "Views/Shell/AlertDialog.h"
 #include "Views/Shell/ContentView.h"
+#include "Views/Shell/ShellActions.h"
 #include "Views/Start/NewScanContent.h"
 #include "Views/Start/PrimaryActionButton.h"
 #include "Views/Start/PrimaryActions.h"
@@ -39,6 +40,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -358,6 +360,59 @@ TEST_P(TabStopsTest, SidebarListsTakeTheArrowKeysAndReturn) {
     ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(describe(QApplication::focusWidget()).toStdString(), "sorvek::CrumbButton \"Docs\"");
+}
+
+// Up a level from the keys (Alt+Up, Ctrl+Up) with the keys in the items' list: the folder just
+// left is the ringed row, as in a file manager, so the arrows go on from it to its siblings.
+TEST_P(TabStopsTest, UpALevelRingsTheFolderLeft) {
+    constexpr int64_t mb = 1'000'000;
+    TreeBuilder tree("/data/root");
+    for (const auto& [name, size] : {std::pair{"Alpha", 900}, {"Beta", 500}, {"Gamma", 100}}) {
+        FileNode* folder = tree.folder(tree.root(), name);
+        tree.file(folder, "first.bin", size * mb);
+        tree.file(folder, "second.bin", size / 2 * mb);
+    }
+    root = tree.finish();
+    model->setRoot(root);
+    model->setScanRootURL(std::string("/data/root"));
+    model->setPhase(SorvekModel::Phase::loaded);
+    show();
+    ShellActions actions(*model, {});
+    view->addActions(actions.findChildren<QAction*>());
+    auto* sidebar = view->findChild<ResultSidebar*>();
+    ASSERT_TRUE(sidebar);
+    SidebarList* items = sidebar->navList();
+    auto ringedName = [&]() -> std::string {
+        for (QAbstractButton* row : items->rows())
+            if (items->ringsRow(row))
+                return std::string(static_cast<NavRow*>(row)->node()->name());
+        return "nothing";
+    };
+    auto listed = [&](const char* first) {
+        return waitUntil([&] {
+            return !items->rows().empty() &&
+                   static_cast<NavRow*>(items->rows()[0])->node()->name() == first;
+        });
+    };
+    ASSERT_EQ(tabTo(*view, [&](QWidget* w) { return w == items; }), items);
+
+    for (const QKeyCombination up : {Qt::ALT | Qt::Key_Up, Qt::CTRL | Qt::Key_Up}) {
+        SCOPED_TRACE(QKeySequence(up).toString().toStdString());
+        QTest::keyClick(items, Qt::Key_Home);
+        QTest::keyClick(items, Qt::Key_Down);
+        ASSERT_EQ(ringedName(), "Beta");
+        QTest::keyClick(items, Qt::Key_Return);
+        ASSERT_TRUE(listed("first.bin"));
+        ASSERT_EQ(ringedName(), "first.bin");
+
+        QTest::keyClick(items, up.key(), up.keyboardModifiers());
+        ASSERT_TRUE(listed("Alpha"));
+        EXPECT_TRUE(items->hasFocus());
+        EXPECT_TRUE(FocusRing::shows(items));
+        EXPECT_EQ(ringedName(), "Beta") << "the folder left is not the current row";
+        QTest::keyClick(items, Qt::Key_Down);
+        EXPECT_EQ(ringedName(), "Gamma");
+    }
 }
 
 // A click on a row of a list, with the keyboard on another stop (the toolbar's first button):
