@@ -139,6 +139,15 @@ protected:
             break;
         case Qt::PopupFocusReason:
             break;
+        case Qt::MenuBarFocusReason: {
+            // The menu bar gives the keys back to the control that had them: after Esc (or a
+            // command chosen by the keys) they show where they went at once.
+            auto* widget = static_cast<QWidget*>(watched);
+            note(widget, lastInputWasKey_);
+            if (lastInputWasKey_)
+                widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+            break;
+        }
         default:
             note(static_cast<QWidget*>(watched), false);
             break;

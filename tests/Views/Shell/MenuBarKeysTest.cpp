@@ -41,7 +41,7 @@ QImage shot(QMenuBar* bar) {
 
 // A click opens the first menu and Esc closes it: the bar holds the keys with that title marked
 // by the ring, whose mark Tab moves to the next title; Esc again gives the keys back to the
-// control that had them.
+// control that had them, with its ring at once.
 TEST_P(MenuBarKeysTest, EscAfterAMenuOpenedByTheMouseShowsTheTitleThatHoldsTheKeys) {
     ShellActions actions(*model, {});
     MainWindow window(*model, actions);
@@ -86,6 +86,7 @@ TEST_P(MenuBarKeysTest, EscAfterAMenuOpenedByTheMouseShowsTheTitleThatHoldsTheKe
 
     QTest::keyClick(bar, Qt::Key_Escape);
     EXPECT_EQ(QApplication::focusWidget(), before.data());
+    EXPECT_TRUE(FocusRing::shows(before.data())) << "the keys came back without their ring";
     EXPECT_FALSE(bar->activeAction());
     EXPECT_FALSE(marked(shot(bar), second)) << "a title stays marked without the keys";
 }
