@@ -2,6 +2,7 @@
 
 #include "Utilities/L10n.h"
 #include "Views/Kit/DoubleClickGuard.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Kit/PageScroll.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/TabOrder.h"
@@ -197,6 +198,7 @@ void ResultSidebar::rebuildSections() {
             selectedRow = int(i);
         navRows.push_back(row);
     }
+    bool upFromRinged = false;
     if (ringed && navCurrent < 0 && selectedRow < 0) {
         std::unordered_map<const FileNode*, int> listed;
         for (size_t i = 0; i < inputs_.navItems.size(); ++i)
@@ -204,12 +206,16 @@ void ResultSidebar::rebuildSections() {
         for (const FileNode* at = ringed->parent(); at && navCurrent < 0; at = at->parent())
             if (const auto it = listed.find(at); it != listed.end())
                 navCurrent = it->second;
+        upFromRinged = navCurrent >= 0;
     }
     navList_->setRows(std::move(navRows),
                       selectedRow >= 0 ? selectedRow
                       : wasNav         ? std::max(navCurrent, 0)
                                        : -1,
                       selectedRow);
+    // Up a level by the keys while the list holds them: its ring shows where they went.
+    if (upFromRinged && FocusRing::keysLast())
+        FocusRing::keysMovedIn(navList_);
     navSection_->setVisible(!inputs_.navItems.empty());
 
     const auto* wasLegend = static_cast<const LegendRow*>(legendList_->current());

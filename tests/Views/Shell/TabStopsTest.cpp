@@ -394,16 +394,41 @@ TEST_P(TabStopsTest, UpALevelRingsTheFolderLeft) {
                    static_cast<NavRow*>(items->rows()[0])->node()->name() == first;
         });
     };
-    ASSERT_EQ(tabTo(*view, [&](QWidget* w) { return w == items; }), items);
+    auto beta = [&]() -> QAbstractButton* {
+        for (QAbstractButton* row : items->rows())
+            if (static_cast<NavRow*>(row)->node()->name() == "Beta")
+                return row;
+        return nullptr;
+    };
 
-    for (const QKeyCombination up : {Qt::ALT | Qt::Key_Up, Qt::CTRL | Qt::Key_Up}) {
-        SCOPED_TRACE(QKeySequence(up).toString().toStdString());
-        QTest::keyClick(items, Qt::Key_Home);
-        QTest::keyClick(items, Qt::Key_Down);
-        ASSERT_EQ(ringedName(), "Beta");
-        QTest::keyClick(items, Qt::Key_Return);
+    // The folder opened from its row reached by Tab and the arrows, or by a click (no ring yet).
+    struct Case {
+        const char* what;
+        QKeyCombination up;
+        bool byClick;
+    };
+    const Case cases[] = {{"Alt+Up after Tab and Down", Qt::ALT | Qt::Key_Up, false},
+                          {"Ctrl+Up after Tab and Down", Qt::CTRL | Qt::Key_Up, false},
+                          {"Alt+Up after a click", Qt::ALT | Qt::Key_Up, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QKeyCombination up = c.up;
+        if (c.byClick) {
+            ASSERT_TRUE(beta());
+            QTest::mouseClick(view->windowHandle(), Qt::LeftButton, {},
+                              beta()->mapTo(view.get(), beta()->rect().center()));
+            ASSERT_TRUE(waitUntil([&] { return items->hasFocus(); }));
+            ASSERT_FALSE(FocusRing::shows(items));
+        } else {
+            ASSERT_EQ(tabTo(*view, [&](QWidget* w) { return w == items; }), items);
+            QTest::keyClick(items, Qt::Key_Home);
+            QTest::keyClick(items, Qt::Key_Down);
+            ASSERT_EQ(ringedName(), "Beta");
+            QTest::keyClick(items, Qt::Key_Return);
+        }
+        // A click on a folder's row opens it too.
         ASSERT_TRUE(listed("first.bin"));
-        ASSERT_EQ(ringedName(), "first.bin");
+        ASSERT_TRUE(items->hasFocus());
 
         QTest::keyClick(items, up.key(), up.keyboardModifiers());
         ASSERT_TRUE(listed("Alpha"));
