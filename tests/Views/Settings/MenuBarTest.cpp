@@ -8,16 +8,16 @@
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Utilities/StateFile.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Kit/PopupPlacement.h"
 #include "Views/Settings/MenuBarContent.h"
 #include "Views/Settings/MenuBarPopover.h"
 #include "support/FakeVolumeProbe.h"
-#include "Views/Kit/FocusRing.h"
 #include "support/ModelTestKit.h"
 #include "support/SchemedStyle.h"
 #include "support/ShownWindow.h"
-#include "support/WaitUntil.h"
 #include "support/StoppedLockHolder.h"
+#include "support/WaitUntil.h"
 
 #include <QAction>
 #include <QApplication>
