@@ -52,7 +52,7 @@ TEST(ClockJumpsTest, SettingTheTimeTellsEachTime) {
             ASSERT_EQ(errno, EPERM) << std::strerror(errno);
             GTEST_SKIP() << "not permitted to set the time here (needs CAP_SYS_TIME)";
         }
-        EXPECT_TRUE(test::waitUntil([&] { return told.count() >= set; }))
+        ASSERT_TRUE(test::waitUntil([&] { return told.count() >= set; }))
             << "setting the time was not told";
     }
     // Each setting once: the timer set again is not readable until the next.
