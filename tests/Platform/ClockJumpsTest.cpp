@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
 namespace sorvek {
 namespace {
 
@@ -32,6 +36,28 @@ TEST(ClockJumpsTest, AWakeFromSleepTellsOnceAndGoingToSleepNothing) {
     ASSERT_TRUE(login.reached(client));
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(told.count(), 1);
+}
+
+// Setting the time tells, each time: the kernel cancels the timer on the wall clock, which is
+// set again. The clock is set to what it reads (a few microseconds back), which needs the
+// privilege to set it; no bus here, so the timer is the only source.
+TEST(ClockJumpsTest, SettingTheTimeTellsEachTime) {
+    ClockJumps jumps(QDBusConnection(QStringLiteral("no bus")));
+    QSignalSpy told(&jumps, &ClockJumps::jumped);
+    for (int set = 1; set <= 2; ++set) {
+        SCOPED_TRACE(set);
+        timespec now{};
+        ASSERT_EQ(::clock_gettime(CLOCK_REALTIME, &now), 0);
+        if (::clock_settime(CLOCK_REALTIME, &now) != 0) {
+            ASSERT_EQ(errno, EPERM) << std::strerror(errno);
+            GTEST_SKIP() << "not permitted to set the time here (needs CAP_SYS_TIME)";
+        }
+        ASSERT_TRUE(test::waitUntil([&] { return told.count() >= set; }))
+            << "setting the time was not told";
+    }
+    // Each setting once: the timer set again is not readable until the next.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told.count(), 2);
 }
 
 } // namespace

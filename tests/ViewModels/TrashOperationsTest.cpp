@@ -445,6 +445,46 @@ TEST(TrashOperations, AReusedInodeIsReplaced) {
     EXPECT_EQ(readAll(item), "second");
 }
 
+// An item whose entry left the Trash counts as put back only where what stands at its original
+// place is the object that arrived: its inode and, where the file system records births, its
+// birth time. Another birth time is the inode handed to a new file since (made up here: the
+// record keeps the birth time the move read, which is all the look compares).
+TEST(TrashOperations, AnItemIsPutBackOnlyWhereTheObjectThatArrivedStandsAtItsPlace) {
+    TempHome home;
+    const std::vector<TrashRequest> moved = trashedFiles(home, {"item.txt"});
+    ASSERT_EQ(moved.size(), 1u);
+    ASSERT_TRUE(moved[0].arrived);
+    TrashedItem item;
+    item.request = moved[0];
+    item.originalPath = home.data() + "/item.txt";
+    ASSERT_FALSE(exists(item.originalPath));
+    EXPECT_EQ(TrashOperations::whereabouts(item), TrashOperations::Whereabouts::inTrash);
+    // Put back as a restore puts it back: renamed to its original place.
+    ASSERT_EQ(::rename(item.request.url.c_str(), item.originalPath.c_str()), 0);
+    EXPECT_EQ(TrashOperations::whereabouts(item), TrashOperations::Whereabouts::restored);
+
+    const std::optional<FileIdentity> standing = identityOf(item.originalPath);
+    ASSERT_TRUE(standing);
+    ASSERT_EQ(standing->inode, item.request.arrived->inode);
+    if (!standing->birthNs || !item.request.arrived->birthNs)
+        GTEST_SKIP() << "this file system records no birth times";
+    struct Case {
+        const char* what;
+        std::function<void(TrashEntry&)> recorded;
+    };
+    const Case cases[] = {
+        {"the inode reused by a file born later", [](TrashEntry& e) { *e.birthNs -= kOneSecond; }},
+        {"the inode reused by a file born earlier", [](TrashEntry& e) { *e.birthNs += 1; }},
+        {"another inode", [](TrashEntry& e) { e.inode += 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TrashedItem other = item;
+        c.recorded(*other.request.arrived);
+        EXPECT_EQ(TrashOperations::whereabouts(other), TrashOperations::Whereabouts::gone);
+    }
+}
+
 TEST(TrashOperations, AMovedItemIsRecordedWithItsOriginalPath) {
     TempHome home;
     std::string odd = "a b%\xFF\xE6\x96\x87.txt";
@@ -870,6 +910,44 @@ TEST(TrashOperations, ABatchOpensTheTrashAgainWhereItChanged) {
         EXPECT_TRUE(deleted.isDeleted()) << deleted.reason.text().toStdString();
         EXPECT_EQ(namesIn(home.trash() + "/files"), std::vector<std::string>());
         EXPECT_EQ(namesIn(home.trash() + "/info"), std::vector<std::string>());
+    }
+}
+
+// A folder of the Trash removed between the move's look at the Trash and its rename (the record
+// cannot be made, or the entry cannot land): the move goes once more, to the Trash made again
+// where its path names, and the item still standing is not reported gone.
+TEST(TrashOperations, AMoveWhoseTrashFolderVanishesBeforeTheRenameGoesOnceMore) {
+    struct Case {
+        const char* what;
+        const char* removed;
+    };
+    const Case cases[] = {
+        {"info/ removed", "/info"},
+        {"files/ removed", "/files"},
+        {"the Trash removed", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempHome home;
+        const std::string first = home.dir().writeFile("data/first.txt", "first");
+        const std::string item = home.dir().writeFile("data/item.txt", "item");
+        const Date start = scanStartAfter({first, item});
+        TrashOperations::MoveBatch moves;
+        // The batch keeps the Trash open from the first item on.
+        ASSERT_EQ(name(moves.trash(snapshotOf(first, start)).kind), std::string("trashed"));
+        int removals = 0;
+        TrashOperations::setBeforeMoveForTesting([&] {
+            std::filesystem::remove_all(home.trash() + c.removed);
+            ++removals;
+        });
+        const TrashOutcome moved = moves.trash(snapshotOf(item, start));
+        TrashOperations::setBeforeMoveForTesting({});
+        EXPECT_EQ(removals, 1);
+        ASSERT_EQ(name(moved.kind), std::string("trashed")) << moved.reason.text().toStdString();
+        EXPECT_EQ(*moved.url, home.trash() + "/files/item.txt");
+        EXPECT_EQ(readAll(*moved.url), "item");
+        EXPECT_EQ(recordedPath(trashInfoOf(home, "item.txt")), item);
+        EXPECT_FALSE(exists(item));
     }
 }
 

@@ -17,7 +17,6 @@
 #include <QSettings>
 #include <QTreeView>
 
-#include <utility>
 #include <vector>
 
 namespace sorvek {
@@ -84,6 +83,23 @@ std::vector<QPointer<QFileDialog>>& closedChoosers() {
 }
 int openChoosers = 0;
 
+// Lets the closed choosers go, each only while Qt's lock on its settings (`settings`) is free:
+// the lock is tried here without waiting and let go just before the chooser's own going takes
+// it again, so a holder that came since the look off the main thread keeps the rest hidden
+// instead of holding the main thread.
+void letClosedChoosersGo(const QString& settings) {
+    std::vector<QPointer<QFileDialog>>& closed = closedChoosers();
+    while (openChoosers == 0 && !closed.empty()) {
+        QLockFile lock(settings + QStringLiteral(".lock"));
+        if (!lock.tryLock(0))
+            return;
+        lock.unlock();
+        const QPointer<QFileDialog> going = closed.back();
+        closed.pop_back();
+        delete going.data();
+    }
+}
+
 } // namespace
 
 void FolderChooser::prepare(QFileDialog& dialog) {
@@ -121,12 +137,10 @@ void FolderChooser::dismiss(QFileDialog* dialog) {
         const bool free = lock.tryLock(kSettingsLockPatienceMs);
         if (free)
             lock.unlock();
-        postToMain([free] {
+        postToMain([free, settings] {
             // An open chooser's own closing tries again for every closed one.
-            if (!free || openChoosers > 0)
-                return;
-            for (const QPointer<QFileDialog>& closed : std::exchange(closedChoosers(), {}))
-                delete closed.data();
+            if (free)
+                letClosedChoosersGo(settings);
         });
     });
 }

@@ -21,7 +21,8 @@ int exec(QFileDialog& dialog);
 // (QtProject.conf) under a lock file that Qt waits for without end: one another program holds,
 // or a stale one that a full disk keeps Qt from clearing, would hold the main thread for good.
 // So the lock is tried first off the main thread, for at most kSettingsLockPatienceMs, and the
-// closed choosers go once it could be had and no chooser is open; until then they stay hidden
+// closed choosers go once it could be had and no chooser is open, each after one more try of the
+// lock on the main thread, without waiting, just before it goes; until then they stay hidden
 // (for the rest of the process where the lock never comes free, their settings unsaved).
 void dismiss(QFileDialog* dialog);
 } // namespace FolderChooser

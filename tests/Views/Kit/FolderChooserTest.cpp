@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -101,63 +102,144 @@ TEST(FolderChooserTest, NamesKindsFromNamesAndOpensNoFile) {
     EXPECT_EQ(kinds->type(photo), QFileIconProvider().type(photo));
 }
 
-// A closed chooser's going writes Qt's own settings under Qt's lock file, which Qt waits for
-// without end while another program holds it (or a full disk keeps Qt from clearing a stale one;
-// a lock held here turns stale for Qt after 30 s). Closed, a chooser leaves the main thread at
-// once; it goes only once the lock could be had, and stays hidden while it cannot.
-TEST(FolderChooserTest, AClosedChooserNeverWaitsForQtsLockOnItsSettings) {
-    test::TempDir dir;
-    const QString qtSettings = QStringLiteral("QtProject");
-    const QString before =
-        QFileInfo(QSettings(QSettings::UserScope, qtSettings).fileName()).absolutePath();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QString::fromStdString(dir.path()));
-    const QString file = QSettings(QSettings::UserScope, qtSettings).fileName();
-    ASSERT_TRUE(file.startsWith(QString::fromStdString(dir.path()))) << file.toStdString();
+// Qt's own settings (QtProject.conf) kept in a folder of the test's while it lasts.
+class QtSettingsHere {
+public:
+    QtSettingsHere() {
+        before_ = QFileInfo(QSettings(QSettings::UserScope, kName).fileName()).absolutePath();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString(dir_.path()));
+        file_ = QSettings(QSettings::UserScope, kName).fileName();
+    }
+    ~QtSettingsHere() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, before_);
+    }
+    bool ok() const { return file_.startsWith(QString::fromStdString(dir_.path())); }
+    const QString& file() const { return file_; }
 
-    QLockFile held(file + QStringLiteral(".lock"));
-    ASSERT_TRUE(held.tryLock(0));
+private:
+    static inline const QString kName = QStringLiteral("QtProject");
+    test::TempDir dir_;
+    QString before_;
+    QString file_;
+};
+
+// Qt's lock on its settings, held by a thread of its own, as another program would hold it.
+// Should the main thread wait for it after all, the holder lets go after 20 s and says so: the
+// test fails instead of hanging.
+class HeldSettingsLock {
+public:
+    explicit HeldSettingsLock(const QString& settings) : path_(settings + QStringLiteral(".lock")) {}
+    ~HeldSettingsLock() { release(); }
+
+    bool take() {
+        holder_ = std::thread([this] {
+            QLockFile lock(path_);
+            std::unique_lock waiting(mutex_);
+            held_ = lock.tryLock(0);
+            answered_ = true;
+            changed_.notify_all();
+            forcedOff_ = !changed_.wait_for(waiting, std::chrono::seconds(20),
+                                            [this] { return released_; });
+        });
+        std::unique_lock waiting(mutex_);
+        changed_.wait(waiting, [this] { return answered_; });
+        return held_;
+    }
+
+    // Lets go; answers whether the holder had to let go on its own first.
+    bool release() {
+        if (!holder_.joinable())
+            return forcedOff_;
+        {
+            const std::lock_guard done(mutex_);
+            released_ = true;
+        }
+        changed_.notify_all();
+        holder_.join();
+        return forcedOff_;
+    }
+
+private:
+    const QString path_;
+    std::thread holder_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool answered_ = false;
+    bool held_ = false;
+    bool released_ = false;
+    bool forcedOff_ = false;
+};
+
+QFileDialog* shownChooser() {
     auto* chooser = new QFileDialog;
     FolderChooser::prepare(*chooser);
     chooser->show();
-    const QPointer<QFileDialog> kept(chooser);
-    // Should the main thread wait for the lock after all, it is let go after a while, so that
-    // the test fails instead of hanging.
-    std::mutex lock;
-    std::condition_variable changed;
-    bool back = false;
-    std::thread holder([&] {
-        std::unique_lock waiting(lock);
-        if (!changed.wait_for(waiting, std::chrono::seconds(10), [&] { return back; }))
-            held.unlock();
-    });
-    QElapsedTimer closing;
-    closing.start();
-    FolderChooser::dismiss(chooser);
-    const qint64 closedMs = closing.elapsed();
-    {
-        const std::lock_guard done(lock);
-        back = true;
+    return chooser;
+}
+
+// A closed chooser's going writes Qt's own settings under Qt's lock file, which Qt waits for
+// without end while another program holds it (or a full disk keeps Qt from clearing a stale
+// one). Closed, a chooser leaves the main thread at once and goes only while the lock is free;
+// held, whether from before the close or from just after the look off the main thread found it
+// free, it keeps the chooser hidden and never holds the main thread.
+TEST(FolderChooserTest, AClosedChooserNeverWaitsForQtsLockOnItsSettings) {
+    enum class Taken { beforeTheClose, afterTheLookFoundItFree };
+    for (const Taken taken : {Taken::beforeTheClose, Taken::afterTheLookFoundItFree}) {
+        SCOPED_TRACE(taken == Taken::beforeTheClose ? "held from before the close"
+                                                    : "taken after the look found it free");
+        QtSettingsHere settings;
+        ASSERT_TRUE(settings.ok()) << settings.file().toStdString();
+        HeldSettingsLock held(settings.file());
+        const QPointer<QFileDialog> kept(shownChooser());
+        if (taken == Taken::beforeTheClose)
+            ASSERT_TRUE(held.take());
+        QElapsedTimer closing;
+        closing.start();
+        FolderChooser::dismiss(kept);
+        EXPECT_LT(closing.elapsed(), FolderChooser::kSettingsLockPatienceMs)
+            << "the main thread waited for the lock";
+        // The look off the main thread is done and has posted its answer, which the main thread
+        // has not read yet.
+        ASSERT_TRUE(JobPools::shared().waitForDone(60'000));
+        if (taken == Taken::afterTheLookFoundItFree)
+            ASSERT_TRUE(held.take());
+        QCoreApplication::sendPostedEvents();
+        EXPECT_FALSE(held.release()) << "the main thread waited for the lock";
+        ASSERT_TRUE(kept) << "it went while the lock was held";
+        EXPECT_FALSE(kept->isVisible());
+
+        // Once the lock is free, the next chooser closed goes, and the one kept with it.
+        const QPointer<QFileDialog> gone(shownChooser());
+        FolderChooser::dismiss(gone);
+        EXPECT_TRUE(test::waitUntil([&] { return !gone && !kept; }));
+        EXPECT_TRUE(QFile::exists(settings.file())) << "Qt did not save the choosers' settings";
     }
-    changed.notify_all();
-    holder.join();
-    EXPECT_LT(closedMs, FolderChooser::kSettingsLockPatienceMs)
-        << "the main thread waited for the lock";
-    ASSERT_TRUE(JobPools::shared().waitForDone(60'000));
-    QCoreApplication::sendPostedEvents();
-    ASSERT_TRUE(kept) << "it went while the lock was held";
-    EXPECT_FALSE(kept->isVisible());
+}
 
-    // Once the lock is free, the next chooser closed goes, and the one kept with it.
-    held.unlock();
-    auto* another = new QFileDialog;
-    FolderChooser::prepare(*another);
-    const QPointer<QFileDialog> gone(another);
-    FolderChooser::dismiss(another);
-    EXPECT_TRUE(test::waitUntil([&] { return !gone && !kept; }));
-    EXPECT_TRUE(QFile::exists(file)) << "Qt did not save the choosers' settings";
-
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, before);
+// A chooser closed while another is open (its own loop running) stays until that one closes:
+// deleted meanwhile, it could end the open one's loop, or worse. The open one's closing lets
+// both go.
+TEST(FolderChooserTest, ClosedChoosersGoOnlyWhileNoChooserIsOpen) {
+    QtSettingsHere settings;
+    ASSERT_TRUE(settings.ok()) << settings.file().toStdString();
+    const QPointer<QFileDialog> open(shownChooser());
+    open->hide();
+    const QPointer<QFileDialog> closed(shownChooser());
+    bool closedWent = true;
+    QTimer::singleShot(0, open, [&] {
+        FolderChooser::dismiss(closed);
+        // Everything the close set going has run, the open chooser's loop still running.
+        EXPECT_TRUE(JobPools::shared().waitForDone(60'000));
+        QCoreApplication::sendPostedEvents();
+        closedWent = !closed;
+        open->reject();
+    });
+    FolderChooser::exec(*open);
+    EXPECT_FALSE(closedWent) << "a chooser went while another was open";
+    ASSERT_TRUE(open);
+    FolderChooser::dismiss(open);
+    EXPECT_TRUE(test::waitUntil([&] { return !open && !closed; }));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Views/Result/ResultSidebar.h"
 #include "Views/Result/SelectablePath.h"
 #include "Views/Result/SelectionInspector.h"
+#include "Views/Result/SidebarList.h"
 #include "Views/Result/SymbolButton.h"
 
 #include "Utilities/Formatting.h"
@@ -24,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPromise>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTextLayout>
 #include <QVBoxLayout>
 
@@ -403,6 +405,40 @@ TEST(ResultSidebarTest, BarsLegendAndRows) {
     ASSERT_EQ(category.count(), 2);
     EXPECT_FALSE(category[0][0].value<std::optional<StorageCategory>>());
     EXPECT_EQ(category[1][0].value<std::optional<StorageCategory>>(), StorageCategory::photos);
+}
+
+// The lists are built again with new sizes (a scan's progress, a move to the Trash): a list with
+// no row current keeps none, so no ring shows on a row no key went to; a list with a row current
+// keeps the ring on that row.
+TEST(ResultSidebarTest, ARebuildKeepsEachListsCurrentRowOrNone) {
+    ResultSidebar::Inputs in;
+    in.navItems = {FileNode::make("/n/a", "a", true, 300), FileNode::make("/n/b", "b", true, 200),
+                   FileNode::make("/n/c", "c", false, 100)};
+    in.breakdown = {{StorageCategory::apps, 5}, {StorageCategory::photos, 3}};
+    in.scrolls = false;
+    ResultSidebar sidebar(in);
+    ASSERT_EQ(sidebar.navRows().size(), 3u);
+    ASSERT_EQ(sidebar.legendRows().size(), 2u);
+    const auto rebuilt = [&] {
+        in.breakdown[0].bytes += 1;
+        sidebar.setInputs(in);
+    };
+    for (int rebuild = 0; rebuild < 2; ++rebuild) {
+        SCOPED_TRACE(rebuild);
+        EXPECT_EQ(sidebar.navList()->current(), nullptr);
+        EXPECT_EQ(sidebar.legendList()->current(), nullptr);
+        rebuilt();
+    }
+
+    // Down twice: the second row of each list is current, and stays so.
+    for (SidebarList* list : {sidebar.navList(), sidebar.legendList()})
+        for (int press = 0; press < 2; ++press)
+            QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(sidebar.navList()->current(), sidebar.navRows()[1]);
+    ASSERT_EQ(sidebar.legendList()->current(), sidebar.legendRows()[1]);
+    rebuilt();
+    EXPECT_EQ(sidebar.navList()->current(), sidebar.navRows()[1]);
+    EXPECT_EQ(sidebar.legendList()->current(), sidebar.legendRows()[1]);
 }
 
 } // namespace
