@@ -167,13 +167,18 @@ void CleanupSettings::reload() {
 }
 
 void CleanupSettings::rebuildIgnored() {
-    // After a restore from the keys, the focus goes on to the next path's button.
+    const auto& set = model_.cleanupExclusions();
+    if (auto* list = dynamic_cast<IgnoredPathsList*>(ignored_); list && !set.empty()) {
+        // The same list shows what is left where it was, with the keys on the line that took
+        // the restored one's place.
+        list->setPaths(std::vector<std::string>(set.begin(), set.end()));
+        return;
+    }
     const FocusSpot::Keeper keep(ignored_);
     if (ignored_) {
         ignored_->hide();
         ignored_->deleteLater();
     }
-    const auto& set = model_.cleanupExclusions();
     if (set.empty()) {
         ignored_ = note(L("在清理页对某项点「忽略」后会记在这里，不再进入建议"));
     } else {

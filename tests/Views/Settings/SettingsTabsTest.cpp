@@ -4,7 +4,9 @@
 #include "Platform/AppMetadataProvider.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "Views/Cleanup/IgnoredPathRows.h"
 #include "Views/Cleanup/IgnoredPathsList.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Kit/ToneLabel.h"
 #include "Views/Settings/AdvancedSettings.h"
 #include "Views/Settings/CleanupSettings.h"
@@ -22,6 +24,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -163,6 +166,47 @@ TEST_F(SettingsTabsTest, RestoringAnIgnoredPathWithoutAScanRunsNoAnalysis) {
     auto* hint = qobject_cast<QLabel*>(cleanup.ignoredContent());
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->text(), L("在清理页对某项点「忽略」后会记在这里，不再进入建议"));
+}
+
+// Restoring one of many ignored paths from the keys leaves the list where it was: the same
+// lines in view, the keys and the ring on the line that took the restored one's place.
+TEST_F(SettingsTabsTest, RestoringAnIgnoredPathKeepsTheListWhereItWas) {
+    FocusRing::followFocusChanges();
+    std::vector<std::string> paths;
+    for (int i = 0; i < 2'000; ++i)
+        paths.push_back("/srv/p" + std::to_string(10'000 + i) + "/cache");
+    CleanupExclusionsStore::add(paths);
+    model->setCleanupExclusions(SorvekModel::PathSet(paths.begin(), paths.end()));
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* cleanup = new CleanupSettings(*model);
+    layout->addWidget(cleanup);
+    ASSERT_TRUE(test::showExposed(window, {540, 760}));
+    auto* list = dynamic_cast<IgnoredPathsList*>(cleanup->ignoredContent());
+    ASSERT_NE(list, nullptr);
+    IgnoredPathRows* rows = list->rows();
+    rows->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(rows, Qt::Key_PageDown);
+    const int at = rows->current();
+    const int scrolled = rows->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    ASSERT_TRUE(rows->ringsCurrent());
+    const std::string restored = paths[size_t(at)];
+    const std::string next = paths[size_t(at) + 1];
+
+    QTest::keyClick(rows, Qt::Key_Return);
+    EXPECT_EQ(model->cleanupExclusions().size(), 1'999u);
+    EXPECT_EQ(model->cleanupExclusions().count(restored), 0u);
+    EXPECT_EQ(cleanup->ignoredContent(), static_cast<QWidget*>(list));
+    EXPECT_TRUE(rows->hasFocus());
+    EXPECT_EQ(rows->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(rows->current(), at);
+    EXPECT_EQ(rows->paths()[size_t(at)], next);
+    EXPECT_TRUE(rows->ringsCurrent());
+    EXPECT_TRUE(rows->viewport()->rect().contains(rows->lineRect(at)));
+    CleanupExclusionsStore::flush();
+    EXPECT_EQ(CleanupExclusionsStore::load().count(restored), 0u);
 }
 
 TEST_F(SettingsTabsTest, DependentControlsAreGreyedOutButKeepTheirValues) {
@@ -464,7 +508,7 @@ TEST_F(SettingsTabsTest, ShownIgnoredPathsKeepTheirButtonsWholeInEachLanguage) {
         QWidget* page = view->tabs()->currentWidget();
         auto* list = page->findChild<IgnoredPathsList*>();
         ASSERT_NE(list, nullptr);
-        auto* scroll = list->findChild<QScrollArea*>();
+        QAbstractScrollArea* scroll = list->rows();
         ASSERT_NE(scroll, nullptr);
         // Whether `child` spans no further left or right than `container` shows.
         auto across = [](const QWidget* child, const QWidget* container) {
