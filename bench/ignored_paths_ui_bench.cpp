@@ -6,6 +6,7 @@
 #include "ViewModels/SorvekModel.h"
 #include "Views/Cleanup/IgnoredPathRows.h"
 #include "Views/Cleanup/IgnoredPathsList.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Settings/CleanupSettings.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     RenderTest::isolateUserFolders();
     QApplication app(argc, argv);
+    FocusRing::followFocusChanges();
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
     std::vector<std::string> paths;
@@ -73,6 +75,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         IgnoredPathRows* rows = list->rows();
+        window.activateWindow();
+        for (int i = 0; i < 100 && !window.isActiveWindow(); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         rows->setFocus(Qt::TabFocusReason);
         // Halfway down, as a user scrolls to the path to restore.
         rows->setCurrent(kPaths / 2);

@@ -126,6 +126,13 @@ TEST(IgnoredPathsListTest, KeysMoveTheRingAndReturnOrSpaceRestoreTheRingedLine) 
     }
 
     QTest::keyClick(rows, Qt::Key_End);
+    // The ring is drawn: round the line, as wide as the list.
+    const QImage ringed = rows->viewport()->grab().toImage();
+    shown.list->restoreAllButton()->setFocus(Qt::TabFocusReason);
+    const QImage plain = rows->viewport()->grab().toImage();
+    EXPECT_GE(test::pixelsChangedBy(plain, ringed, 3.0), rows->viewport()->width());
+    rows->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(rows->ringsCurrent());
     QTest::keyClick(rows, Qt::Key_Return);
     EXPECT_EQ(shown.restored, std::vector<std::string>{paths.back()});
     QTest::keyClick(rows, Qt::Key_Up);

@@ -3,6 +3,7 @@
 #include "Views/Result/LegendRow.h"
 #include "Views/Result/NavRow.h"
 #include "Views/Result/ResultScreen.h"
+#include "Views/Result/ResultSearchField.h"
 #include "Views/Result/ResultSidebar.h"
 #include "Views/Result/SelectablePath.h"
 #include "Views/Result/SelectionInspector.h"
@@ -415,6 +416,13 @@ TEST(FoldedItemsSheetTest, TheListTakesTheKeysWithARing) {
 
     QSignalSpy opened(&sheet, &FoldedItemsSheet::openItem);
     QTest::keyClick(list, Qt::Key_End);
+    // The ring is drawn: round the row, as wide as the list.
+    const QImage ringed = list->viewport()->grab().toImage();
+    sheet.filterField()->setFocus(Qt::TabFocusReason);
+    const QImage plain = list->viewport()->grab().toImage();
+    EXPECT_GE(test::pixelsChangedBy(plain, ringed, 3.0), list->viewport()->width());
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(list->ringsCurrent());
     QTest::keyClick(list, Qt::Key_Return);
     ASSERT_EQ(opened.count(), 1);
     EXPECT_EQ(opened[0][0].value<NodeRef>().get(), items.back().get());
