@@ -20,6 +20,7 @@
 #include "support/TreeBuilder.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -207,6 +208,34 @@ TEST_F(SettingsTabsTest, RestoringAnIgnoredPathKeepsTheListWhereItWas) {
     EXPECT_TRUE(rows->viewport()->rect().contains(rows->lineRect(at)));
     CleanupExclusionsStore::flush();
     EXPECT_EQ(CleanupExclusionsStore::load().count(restored), 0u);
+}
+
+// Tab reaches the ignored paths where they stand: after the rules above them, before the
+// notification below.
+TEST_F(SettingsTabsTest, TabReachesTheIgnoredPathsWhereTheyStand) {
+    FocusRing::followFocusChanges();
+    CleanupExclusionsStore::add({"/srv/a/cache", "/srv/b/cache"});
+    model->setCleanupExclusions({"/srv/a/cache", "/srv/b/cache"});
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* cleanup = new CleanupSettings(*model);
+    layout->addWidget(cleanup);
+    ASSERT_TRUE(test::showExposed(window, {540, 760}));
+    auto* list = dynamic_cast<IgnoredPathsList*>(cleanup->ignoredContent());
+    ASSERT_NE(list, nullptr);
+    window.activateWindow();
+    QCheckBox* notify = cleanup->notifyToggle()->toggle();
+    notify->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(notify->hasFocus());
+    QTest::keyClick(notify, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(list->rows()->hasFocus());
+    EXPECT_TRUE(list->rows()->ringsCurrent());
+    QTest::keyClick(list->rows(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(list->restoreAllButton()->hasFocus());
+    QTest::keyClick(list->restoreAllButton(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_FALSE(list->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_TRUE(cleanup->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_NE(QApplication::focusWidget(), static_cast<QWidget*>(notify));
 }
 
 TEST_F(SettingsTabsTest, DependentControlsAreGreyedOutButKeepTheirValues) {
