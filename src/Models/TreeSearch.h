@@ -26,8 +26,7 @@ inline constexpr int kPollInterval = 128; // examined nodes between cancellation
 // caller's thread and takes no lock: run it inside TreeAccess::read. `matched`, when given,
 // receives how many names matched in all, the hits among them (0 when the answer is empty).
 std::vector<SearchHit> search(const QString& query, const NodeRef& under,
-                              const std::function<bool()>& isCancelled,
-                              int64_t* matched = nullptr);
+                              const std::function<bool()>& isCancelled, int64_t* matched = nullptr);
 
 // The search as a background job: runs on the shared user-initiated pool as a tree reader and
 // hands the hits and the number of all matches to `done` on the main thread, once, unless

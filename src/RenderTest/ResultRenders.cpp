@@ -221,8 +221,8 @@ int RenderTest::runSearchPanel(const QString& output, bool dark) {
     const NodeRef root = syntheticTree();
     const QString query = QStringLiteral("mo");
     int64_t matched = 0;
-    const std::vector<SearchHit> hits =
-        TreeSearch::search(query, root, [] { return false; }, &matched);
+    const std::vector<SearchHit> hits = TreeSearch::search(
+        query, root, [] { return false; }, &matched);
     QStringList entries;
     for (size_t i = 0; i < hits.size() && i < 6; ++i)
         entries << hits[i].node->displayName() + QLatin1Char('(') +

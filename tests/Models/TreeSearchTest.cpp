@@ -75,7 +75,8 @@ TEST(TreeSearchTest, KeepsTheBestFifty) {
     ASSERT_EQ(hits.size(), 50u);
     // Every match is counted, not only those kept.
     int64_t matched = -1;
-    TreeSearch::search(QStringLiteral("log"), root, [] { return false; }, &matched);
+    TreeSearch::search(
+        QStringLiteral("log"), root, [] { return false; }, &matched);
     EXPECT_EQ(matched, 121);
     EXPECT_EQ(names(hits)[0], "log");
     // Then sizes 7 (17 of them in child order), 6 (17), 5 (the first 15).

@@ -32,8 +32,7 @@ QFont pathFont() {
 
 } // namespace
 
-IgnoredPathRows::IgnoredPathRows(std::function<void(const std::string&)> onRestore,
-                                 QWidget* parent)
+IgnoredPathRows::IgnoredPathRows(std::function<void(const std::string&)> onRestore, QWidget* parent)
     : QAbstractScrollArea(parent), onRestore_(std::move(onRestore)) {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
@@ -46,7 +45,8 @@ IgnoredPathRows::IgnoredPathRows(std::function<void(const std::string&)> onResto
     // figure and a line's place is a product.
     const Line& first = makeLine();
     first.widget->hide();
-    pitch_ = 4 + std::max(TextStyle::nameLineHeight(pathFont()), first.button->sizeHint().height()) +
+    pitch_ = 4 +
+             std::max(TextStyle::nameLineHeight(pathFont()), first.button->sizeHint().height()) +
              4 + 1;
     verticalScrollBar()->setSingleStep(pitch_);
 }
@@ -127,8 +127,8 @@ void IgnoredPathRows::layoutLines() {
     const int offset = verticalScrollBar()->value();
     const int count = int(paths_.size());
     const int first = std::clamp(offset / std::max(pitch_, 1), 0, count);
-    const int last = std::clamp((offset + viewport()->height()) / std::max(pitch_, 1) + 1, first,
-                                count);
+    const int last =
+        std::clamp((offset + viewport()->height()) / std::max(pitch_, 1) + 1, first, count);
     // Each line keeps its path while that stays in view, so a line being clicked keeps it.
     std::vector<bool> taken(size_t(last - first), false);
     std::vector<Line*> free;
@@ -242,7 +242,9 @@ void IgnoredPathRows::keyPressEvent(QKeyEvent* event) {
     if (ListKeys::moves(*event)) {
         const int to = ListKeys::target(
             *event, current_, int(paths_.size()),
-            [this](int i) { return ListKeys::Span{i * pitch_, i * pitch_ + pitch_ - 1}; },
+            [this](int i) {
+                return ListKeys::Span{i * pitch_, i * pitch_ + pitch_ - 1};
+            },
             viewport()->height());
         setCurrent(to);
         keepInView(current_);

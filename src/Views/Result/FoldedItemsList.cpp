@@ -130,7 +130,9 @@ void FoldedItemsList::keyPressEvent(QKeyEvent* event) {
         const int pitch = rowHeight();
         const int to = ListKeys::target(
             *event, current_, int(items_.size()),
-            [pitch](int i) { return ListKeys::Span{i * pitch, (i + 1) * pitch}; },
+            [pitch](int i) {
+                return ListKeys::Span{i * pitch, (i + 1) * pitch};
+            },
             viewport()->height());
         setCurrentRow(to);
         keepInView(current_);

@@ -331,17 +331,16 @@ void ResultController::startSearch() {
     if (!s)
         return;
     const quint64 token = searchToken_;
-    searchFlag_ =
-        TreeSearch::run(model_.searchText(), s, this,
-                        [this, token](std::vector<SearchHit> hits, int64_t matched) {
-            if (token != searchToken_)
-                return;
-            searchFlag_.reset();
-            searchHits_ = std::move(hits);
-            searchMatchCount_ = matched;
-            isSearching_ = false;
-            notify();
-        });
+    searchFlag_ = TreeSearch::run(model_.searchText(), s, this,
+                                  [this, token](std::vector<SearchHit> hits, int64_t matched) {
+                                      if (token != searchToken_)
+                                          return;
+                                      searchFlag_.reset();
+                                      searchHits_ = std::move(hits);
+                                      searchMatchCount_ = matched;
+                                      isSearching_ = false;
+                                      notify();
+                                  });
 }
 
 void ResultController::notify() {

@@ -44,8 +44,8 @@ struct ShownList {
     explicit ShownList(std::vector<std::string> paths) {
         auto* layout = new QVBoxLayout(&window);
         list = new IgnoredPathsList(
-            std::move(paths), [this](const std::string& path) { restored.push_back(path); },
-            [] {}, &window);
+            std::move(paths), [this](const std::string& path) { restored.push_back(path); }, [] {},
+            &window);
         layout->addWidget(list);
     }
     bool show() { return test::showExposed(window, {460, 340}); }
@@ -110,9 +110,9 @@ TEST(IgnoredPathsListTest, KeysMoveTheRingAndReturnOrSpaceRestoreTheRingedLine) 
         int expected; // -1: further down than one line, within the view's reach
     };
     const int perView = rows->viewport()->height() / rows->pitch();
-    for (const Step& step : {Step{Qt::Key_Down, 1}, Step{Qt::Key_End, 999}, Step{Qt::Key_Up, 998},
-                             Step{Qt::Key_Home, 0}, Step{Qt::Key_PageDown, -1},
-                             Step{Qt::Key_PageUp, 0}}) {
+    for (const Step& step :
+         {Step{Qt::Key_Down, 1}, Step{Qt::Key_End, 999}, Step{Qt::Key_Up, 998},
+          Step{Qt::Key_Home, 0}, Step{Qt::Key_PageDown, -1}, Step{Qt::Key_PageUp, 0}}) {
         SCOPED_TRACE(QTest::toString(step.key));
         QTest::keyClick(rows, step.key);
         if (step.expected >= 0) {

@@ -399,9 +399,9 @@ TEST(FoldedItemsSheetTest, TheListTakesTheKeysWithARing) {
         Qt::Key key;
         int expected; // -1: a page down from the top
     };
-    for (const Step& step : {Step{Qt::Key_Down, 1}, Step{Qt::Key_End, 9'999},
-                             Step{Qt::Key_Up, 9'998}, Step{Qt::Key_Home, 0},
-                             Step{Qt::Key_PageDown, -1}, Step{Qt::Key_PageUp, 0}}) {
+    for (const Step& step :
+         {Step{Qt::Key_Down, 1}, Step{Qt::Key_End, 9'999}, Step{Qt::Key_Up, 9'998},
+          Step{Qt::Key_Home, 0}, Step{Qt::Key_PageDown, -1}, Step{Qt::Key_PageUp, 0}}) {
         SCOPED_TRACE(QTest::toString(step.key));
         QTest::keyClick(list, step.key);
         if (step.expected >= 0) {
