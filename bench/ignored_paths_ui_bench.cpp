@@ -54,8 +54,10 @@ int main(int argc, char** argv) {
     CleanupExclusionsStore::flush();
     SorvekModel model;
 
-    std::vector<double> open, restore;
-    for (int run = 0; run < runs; ++run) {
+    // The first run also loads the fonts and the style's pictures, as a launch does: it is
+    // shown apart.
+    std::vector<double> open, restore, firstOpen, firstRestore;
+    for (int run = 0; run <= runs; ++run) {
         model.setCleanupExclusions(SorvekModel::PathSet(paths.begin(), paths.end()));
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
@@ -95,6 +97,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         CleanupExclusionsStore::add(paths); // back to 10,000 for the next run
+        if (run == 0) {
+            firstOpen = {open.back()};
+            firstRestore = {restore.back()};
+            open.clear();
+            restore.clear();
+        }
     }
     CleanupExclusionsStore::flush();
 
@@ -102,5 +110,7 @@ int main(int argc, char** argv) {
     std::printf("%-44s %9s %9s %9s\n", "", "median ms", "max ms", "target ms");
     row("open the Cleanup tab with its list painted", open);
     row("restore one path (Return) until painted", restore);
+    row("the same, first in the process: open", firstOpen);
+    row("the same, first in the process: restore", firstRestore);
     return 0;
 }
