@@ -32,7 +32,9 @@ struct Precedes {
 } // namespace
 
 std::vector<SearchHit> search(const QString& query, const NodeRef& under,
-                              const std::function<bool()>& isCancelled) {
+                              const std::function<bool()>& isCancelled, int64_t* matched) {
+    if (matched)
+        *matched = 0;
     const FuzzyMatch::Pattern pattern(query);
     if (pattern.isEmpty() || !under)
         return {};
@@ -43,6 +45,8 @@ std::vector<SearchHit> search(const QString& query, const NodeRef& under,
     BoundedTop<Found, Precedes> top(kHitLimit, Precedes{});
     std::vector<FileNode*> folders{under.get()};
     uint64_t examined = 0;
+    // Every match is counted, the best kept: the panel says how many it does not show.
+    int64_t count = 0;
     while (!folders.empty()) {
         FileNode* folder = folders.back();
         folders.pop_back();
@@ -56,8 +60,10 @@ std::vector<SearchHit> search(const QString& query, const NodeRef& under,
                 return {};
             if (child->isAggregate())
                 continue;
-            if (auto score = pattern.score(child->name()))
+            if (auto score = pattern.score(child->name())) {
+                ++count;
                 top.insert(Found{child, *score});
+            }
             if (child->isDirectory() && child->childCount() > 0 && !child->isPackage())
                 folders.push_back(child);
         }
@@ -68,22 +74,27 @@ std::vector<SearchHit> search(const QString& query, const NodeRef& under,
     std::vector<SearchHit> hits;
     for (const Found& f : top.sorted())
         hits.push_back(SearchHit{refInTree(under, f.node), f.score});
+    if (matched)
+        *matched = count;
     return hits;
 }
 
-std::shared_ptr<CancellationFlag> run(const QString& query, NodeRef under, QObject* context,
-                                      std::function<void(std::vector<SearchHit>)> done) {
+std::shared_ptr<CancellationFlag>
+run(const QString& query, NodeRef under, QObject* context,
+    std::function<void(std::vector<SearchHit>, int64_t matched)> done) {
     auto flag = CancellationFlag::make();
     // Checked on the main thread only, where the context lives.
     QPointer<QObject> receiver(context);
     handoff::start(*QThreadPool::globalInstance(), [=, under = std::move(under),
                                                     done = std::move(done)] {
         std::vector<SearchHit> hits;
+        int64_t matched = 0;
         if (!flag->isCancelled())
-            hits = TreeAccess::read(
-                [&] { return search(query, under, [&] { return flag->isCancelled(); }); });
-        postToMain(receiver, [done, hits = std::move(hits)](QObject&) mutable {
-            done(std::move(hits));
+            hits = TreeAccess::read([&] {
+                return search(query, under, [&] { return flag->isCancelled(); }, &matched);
+            });
+        postToMain(receiver, [done, hits = std::move(hits), matched](QObject&) mutable {
+            done(std::move(hits), matched);
         });
     });
     return flag;

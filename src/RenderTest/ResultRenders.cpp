@@ -220,7 +220,9 @@ int RenderTest::runSearchPanel(const QString& output, bool dark) {
         return notBuilt();
     const NodeRef root = syntheticTree();
     const QString query = QStringLiteral("mo");
-    const std::vector<SearchHit> hits = TreeSearch::search(query, root, [] { return false; });
+    int64_t matched = 0;
+    const std::vector<SearchHit> hits = TreeSearch::search(
+        query, root, [] { return false; }, &matched);
     QStringList entries;
     for (size_t i = 0; i < hits.size() && i < 6; ++i)
         entries << hits[i].node->displayName() + QLatin1Char('(') +
@@ -235,6 +237,7 @@ int RenderTest::runSearchPanel(const QString& output, bool dark) {
     in.breakdown = StorageCategory::breakdown(*root);
     in.searchText = query;
     in.searchHits = hits;
+    in.searchMatchCount = matched;
     return renderScreen(std::move(in), dark ? ColorScheme::dark : ColorScheme::light, output);
 }
 

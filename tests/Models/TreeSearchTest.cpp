@@ -73,6 +73,11 @@ TEST(TreeSearchTest, KeepsTheBestFifty) {
     auto root = folder("root", kids);
     auto hits = search("log", root);
     ASSERT_EQ(hits.size(), 50u);
+    // Every match is counted, not only those kept.
+    int64_t matched = -1;
+    TreeSearch::search(
+        QStringLiteral("log"), root, [] { return false; }, &matched);
+    EXPECT_EQ(matched, 121);
     EXPECT_EQ(names(hits)[0], "log");
     // Then sizes 7 (17 of them in child order), 6 (17), 5 (the first 15).
     for (size_t i = 1; i < hits.size(); ++i) {
@@ -157,16 +162,19 @@ TEST(TreeSearchTest, RunDeliversOnTheMainThread) {
     QObject context;
     bool delivered = false;
     std::vector<SearchHit> got;
+    int64_t matched = 0;
     QThread* deliveredOn = nullptr;
-    auto flag = TreeSearch::run(QStringLiteral("alp"), root, &context, [&](auto hits) {
+    auto flag = TreeSearch::run(QStringLiteral("alp"), root, &context, [&](auto hits, auto all) {
         delivered = true;
         got = std::move(hits);
+        matched = all;
         deliveredOn = QThread::currentThread();
     });
     ASSERT_TRUE(flag);
     ASSERT_TRUE(waitFor([&] { return delivered; }));
     EXPECT_EQ(deliveredOn, QCoreApplication::instance()->thread());
     EXPECT_EQ(names(got), (std::vector<std::string>{"alpha", "alphabet"}));
+    EXPECT_EQ(matched, 2);
 }
 
 TEST(TreeSearchTest, RunCancelledBeforeItWalksAnswersNothing) {
@@ -176,7 +184,7 @@ TEST(TreeSearchTest, RunCancelledBeforeItWalksAnswersNothing) {
     std::vector<SearchHit> got{SearchHit{}};
     // Holding the guard as the writer keeps the job from walking until it is cancelled.
     TreeAccess::write([&] {
-        auto flag = TreeSearch::run(QStringLiteral("alpha"), root, &context, [&](auto hits) {
+        auto flag = TreeSearch::run(QStringLiteral("alpha"), root, &context, [&](auto hits, auto) {
             delivered = true;
             got = std::move(hits);
         });
@@ -190,7 +198,7 @@ TEST(TreeSearchTest, RunDropsTheResultWhenItsContextIsGone) {
     auto root = folder("root", {file("alpha")});
     bool delivered = false;
     auto* context = new QObject;
-    TreeSearch::run(QStringLiteral("alpha"), root, context, [&](auto) { delivered = true; });
+    TreeSearch::run(QStringLiteral("alpha"), root, context, [&](auto, auto) { delivered = true; });
     delete context;
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();

@@ -478,13 +478,14 @@ void CleanupSidebar::refreshPopover() {
         popover_->close();
         return;
     }
-    IgnoredPathsList* old = popover_->findChild<IgnoredPathsList*>();
-    const FocusSpot::Keeper keep(old);
-    if (old) {
-        if (old->paths() == std::vector<std::string>(set.begin(), set.end()))
-            return;
-        old->hide();
-        old->deleteLater();
+    if (auto* shown = popover_->findChild<IgnoredPathsList*>()) {
+        // What is left, where the list was.
+        std::vector<std::string> paths(set.begin(), set.end());
+        if (shown->paths() != paths) {
+            shown->setPaths(std::move(paths));
+            popover_->adjustSize();
+        }
+        return;
     }
     auto* list = new IgnoredPathsList(
         std::vector<std::string>(set.begin(), set.end()),

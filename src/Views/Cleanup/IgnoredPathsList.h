@@ -10,6 +10,8 @@ class QAbstractButton;
 
 namespace sorvek {
 
+class IgnoredPathRows;
+
 // The ignored paths with a restore button each and one to restore them all.
 class IgnoredPathsList : public QWidget {
     Q_OBJECT
@@ -19,17 +21,19 @@ public:
                      std::function<void(const std::string&)> onRestore,
                      std::function<void()> onRestoreAll, QWidget* parent = nullptr);
 
-    const std::vector<std::string>& paths() const { return paths_; }
+    const std::vector<std::string>& paths() const;
+    // Shows other paths where the list is now: the scroll position and the current line's
+    // place stay.
+    void setPaths(std::vector<std::string> paths);
     QAbstractButton* restoreAllButton() const { return restoreAll_; }
-    // The restore button of each path, in order.
-    const std::vector<QAbstractButton*>& restoreButtons() const { return restoreButtons_; }
+    // The restore buttons of the lines in view, top first.
+    std::vector<QAbstractButton*> restoreButtons() const;
+    IgnoredPathRows* rows() const { return rows_; }
 
 private:
-    std::vector<std::string> paths_;
-    std::function<void(const std::string&)> onRestore_;
     std::function<void()> onRestoreAll_;
     QAbstractButton* restoreAll_ = nullptr;
-    std::vector<QAbstractButton*> restoreButtons_;
+    IgnoredPathRows* rows_ = nullptr;
 };
 
 } // namespace sorvek

@@ -6,15 +6,21 @@
 #include "Views/Kit/DoubleClickGuard.h"
 #include "Views/Kit/FileIconView.h"
 #include "Views/Kit/FileIcons.h"
+#include "Views/Kit/FocusRing.h"
+#include "Views/Kit/FocusSpot.h"
+#include "Views/Kit/ListKeys.h"
 #include "Views/Kit/Symbols.h"
 #include "Views/Kit/SystemFont.h"
 #include "Views/Kit/TextStyle.h"
 #include "Views/Result/ResultLook.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace sorvek {
 
@@ -42,6 +48,7 @@ FoldedItemsList::FoldedItemsList(QWidget* parent) : QAbstractScrollArea(parent) 
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
 }
@@ -49,6 +56,7 @@ FoldedItemsList::FoldedItemsList(QWidget* parent) : QAbstractScrollArea(parent) 
 void FoldedItemsList::setItems(std::vector<NodeRef> items) {
     items_ = std::move(items);
     hovered_ = -1;
+    current_ = -1;
     updateScroll();
     viewport()->update();
 }
@@ -59,6 +67,110 @@ void FoldedItemsList::updateScroll() {
     verticalScrollBar()->setRange(0, std::max(0, total - viewport()->height()));
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setSingleStep(pitch / 2);
+}
+
+QRect FoldedItemsList::rowRect(int index) const {
+    const int pitch = rowHeight();
+    return {0, index * pitch - verticalScrollBar()->value(), viewport()->width(), pitch};
+}
+
+bool FoldedItemsList::ringsCurrent() const {
+    return current_ >= 0 && current_ < int(items_.size()) && FocusRing::shows(this);
+}
+
+void FoldedItemsList::setCurrentRow(int index) {
+    index = items_.empty() ? -1 : std::clamp(index, -1, int(items_.size()) - 1);
+    if (index == current_)
+        return;
+    current_ = index;
+    viewport()->update();
+}
+
+void FoldedItemsList::keepInView(int index) {
+    if (index < 0)
+        return;
+    QScrollBar* bar = verticalScrollBar();
+    const int top = index * rowHeight();
+    const int bottom = top + rowHeight();
+    if (top < bar->value())
+        bar->setValue(top);
+    else if (bottom > bar->value() + viewport()->height())
+        bar->setValue(bottom - viewport()->height());
+}
+
+bool FoldedItemsList::takes(const QKeyEvent& key) {
+    if (key.modifiers() & ~Qt::KeypadModifier)
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        return true;
+    default:
+        return ListKeys::moves(key);
+    }
+}
+
+bool FoldedItemsList::event(QEvent* event) {
+    // Its keys are the list's, before any shortcut of the sheet.
+    if (event->type() == QEvent::ShortcutOverride && !items_.empty() &&
+        takes(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void FoldedItemsList::keyPressEvent(QKeyEvent* event) {
+    if (items_.empty() || !takes(*event)) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    if (ListKeys::moves(*event)) {
+        const int pitch = rowHeight();
+        const int to = ListKeys::target(
+            *event, current_, int(items_.size()),
+            [pitch](int i) {
+                return ListKeys::Span{i * pitch, (i + 1) * pitch};
+            },
+            viewport()->height());
+        setCurrentRow(to);
+        keepInView(current_);
+        // The row picked shows the ring, also where a click gave the list the keys.
+        FocusRing::keysMovedIn(this);
+    } else if (ringsCurrent() && !event->isAutoRepeat()) {
+        // As a click on the row: only the ringed one, once however long the key is held.
+        emit open(items_[size_t(current_)]);
+    }
+    event->accept();
+}
+
+void FoldedItemsList::focusInEvent(QFocusEvent* event) {
+    // Brought in by the keys with no row current: the first row in view becomes current.
+    const Qt::FocusReason reason = event->reason();
+    const bool byKeys = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                        FocusSpot::keysComingHome(this);
+    if (byKeys && current_ < 0 && !items_.empty()) {
+        const int pitch = rowHeight();
+        setCurrentRow((verticalScrollBar()->value() + pitch - 1) / pitch);
+    }
+    if (byKeys)
+        keepInView(current_);
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void FoldedItemsList::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void FoldedItemsList::mousePressEvent(QMouseEvent* event) {
+    // The row pressed is the one the keys go on from.
+    const int y = event->position().toPoint().y() + verticalScrollBar()->value();
+    if (y >= 0 && y / rowHeight() < int(items_.size()))
+        setCurrentRow(y / rowHeight());
+    QAbstractScrollArea::mousePressEvent(event);
 }
 
 void FoldedItemsList::resizeEvent(QResizeEvent* event) {
@@ -209,6 +321,8 @@ void FoldedItemsList::paintEvent(QPaintEvent*) {
                    Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
                    Formatting::bytes(node.size()));
     }
+    if (ringsCurrent() && current_ >= first && current_ < last)
+        FocusRing::paintFor(p, this, QRectF(rowRect(current_)), 6);
 }
 
 } // namespace sorvek

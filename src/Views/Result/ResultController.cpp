@@ -231,6 +231,7 @@ void ResultController::focusKeyMaybeChanged() {
         // A new tree: nothing found in the old one may stay on screen.
         shownRoot_ = model_.root().get();
         searchHits_.clear();
+        searchMatchCount_ = 0;
     }
     if (focusKey_ == key)
         return;
@@ -317,6 +318,7 @@ void ResultController::searchKeyMaybeChanged() {
     }
     if (!s || model_.searchText().isEmpty()) {
         searchHits_.clear();
+        searchMatchCount_ = 0;
         isSearching_ = false;
         return;
     }
@@ -329,15 +331,16 @@ void ResultController::startSearch() {
     if (!s)
         return;
     const quint64 token = searchToken_;
-    searchFlag_ =
-        TreeSearch::run(model_.searchText(), s, this, [this, token](std::vector<SearchHit> hits) {
-            if (token != searchToken_)
-                return;
-            searchFlag_.reset();
-            searchHits_ = std::move(hits);
-            isSearching_ = false;
-            notify();
-        });
+    searchFlag_ = TreeSearch::run(model_.searchText(), s, this,
+                                  [this, token](std::vector<SearchHit> hits, int64_t matched) {
+                                      if (token != searchToken_)
+                                          return;
+                                      searchFlag_.reset();
+                                      searchHits_ = std::move(hits);
+                                      searchMatchCount_ = matched;
+                                      isSearching_ = false;
+                                      notify();
+                                  });
 }
 
 void ResultController::notify() {
@@ -393,6 +396,7 @@ ResultScreen::Inputs ResultController::inputs() {
     SorvekModel* model = &model_;
     in.setSearchText = [model](const QString& text) { model->setSearchText(text); };
     in.searchHits = searchHits_;
+    in.searchMatchCount = searchMatchCount_;
     in.isSearching = isSearching_;
     in.searchFocusRequest = model_.searchFocusRequest();
     in.activeCategory = activeCategory_;

@@ -65,6 +65,8 @@ public:
     std::optional<StorageCategory> activeCategory() const { return activeCategory_; }
     void setActiveCategory(std::optional<StorageCategory> category);
     const std::vector<SearchHit>& searchHits() const { return searchHits_; }
+    // How many names matched in all; the hits are the best of them.
+    int64_t searchMatchCount() const { return searchMatchCount_; }
     bool isSearching() const { return isSearching_; }
     const std::unordered_map<const FileNode*, AppInfo>& appInfoCache() const {
         return appInfoCache_;
@@ -115,6 +117,7 @@ private:
     std::vector<CategoryAmount> breakdown_;
     std::optional<StorageCategory> activeCategory_;
     std::vector<SearchHit> searchHits_;
+    int64_t searchMatchCount_ = 0;
     bool isSearching_ = false;
     std::unordered_map<const FileNode*, AppInfo> appInfoCache_;
     bool isAppDir_ = false;

@@ -169,7 +169,8 @@ void ResultScreen::sync(bool first) {
     if (!first && inputs_.searchHits.size() != shownHitCount_)
         highlightedHit_ = 0;
     shownHitCount_ = inputs_.searchHits.size();
-    panel_->setInputs({inputs_.searchHits, inputs_.isSearching, kMaxSearchRows, highlightedHit_});
+    panel_->setInputs({inputs_.searchHits, inputs_.isSearching, kMaxSearchRows, highlightedHit_,
+                       inputs_.searchMatchCount});
     panel_->setVisible(!inputs_.searchText.isEmpty());
     placePanel();
 }
@@ -206,7 +207,8 @@ void ResultScreen::moveSearch(int step) {
     if (n == 0)
         return;
     highlightedHit_ = ((highlightedHit_ + step) % n + n) % n;
-    panel_->setInputs({inputs_.searchHits, inputs_.isSearching, kMaxSearchRows, highlightedHit_});
+    panel_->setInputs({inputs_.searchHits, inputs_.isSearching, kMaxSearchRows, highlightedHit_,
+                       inputs_.searchMatchCount});
 }
 
 void ResultScreen::showFolded(const NodeRef& aggregate) {

@@ -52,6 +52,9 @@ public:
         QString searchText;
         std::function<void(const QString&)> setSearchText;
         std::vector<SearchHit> searchHits;
+        // How many names matched in all (the hits are the best of them); fewer counts as the
+        // hits alone.
+        int64_t searchMatchCount = 0;
         bool isSearching = false;
         int searchFocusRequest = 0;
         std::optional<StorageCategory> activeCategory;

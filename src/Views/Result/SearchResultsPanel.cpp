@@ -73,9 +73,11 @@ void SearchResultsPanel::rebuild() {
             });
             column->addWidget(row);
         }
-        if (count > maxRows) {
+        const int shown = std::min(maxRows, count);
+        const int64_t matched = std::max<int64_t>(inputs_.matchCount, count);
+        if (matched > shown) {
             column->addWidget(new ResultDivider(Qt::Horizontal));
-            footer_ = Lfn("还有 %lld 个匹配项，输入更多字符可收窄", {qlonglong(count - maxRows)});
+            footer_ = Lfn("还有 %lld 个匹配项，输入更多字符可收窄", {qlonglong(matched - shown)});
             auto* line = new ResultLabel(footer_, 11, QFont::Normal, ResultLook::Tone::tertiary);
             line->setContentsMargins(12, 7, 12, 7);
             column->addWidget(line);

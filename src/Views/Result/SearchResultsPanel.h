@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <vector>
 
 class QVBoxLayout;
@@ -13,7 +14,8 @@ namespace sorvek {
 class SearchResultRow;
 
 // The floating list of name matches: at most `maxRows` rows, the highlighted one tinted, a
-// line while a search runs or found nothing, and a footer counting the matches not shown.
+// line while a search runs or found nothing, and a footer counting the matches not shown (all
+// that matched, not only the hits kept).
 class SearchResultsPanel : public QWidget {
     Q_OBJECT
 public:
@@ -22,6 +24,9 @@ public:
         bool isSearching = false;
         int maxRows = 8;
         int highlighted = 0;
+        // How many names matched in all, the hits being the best of them; fewer counts as the
+        // hits alone.
+        int64_t matchCount = 0;
     };
 
     // Room kept around the card for its shadow.

@@ -10,6 +10,7 @@
 #include "Views/Kit/FocusRing.h"
 #include "Views/Kit/FocusRingFrame.h"
 #include "Views/Kit/FocusSpot.h"
+#include "Views/Kit/TabOrder.h"
 #include "Views/Settings/LabeledRow.h"
 #include "Views/Settings/PrefToggle.h"
 #include "Views/Settings/SettingsNote.h"
@@ -46,6 +47,16 @@ QString thresholdFigure(int64_t bytes, int64_t unit) {
             text.chop(1);
     }
     return text;
+}
+
+// The last stop of Tab inside `part`, in the order of Tab; null where it holds none.
+QWidget* lastStopIn(QWidget* part) {
+    QWidget* last = nullptr;
+    for (QWidget* w = part->nextInFocusChain(); w && w != part && part->isAncestorOf(w);
+         w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus)
+            last = w;
+    return last;
 }
 
 } // namespace
@@ -167,13 +178,18 @@ void CleanupSettings::reload() {
 }
 
 void CleanupSettings::rebuildIgnored() {
-    // After a restore from the keys, the focus goes on to the next path's button.
+    const auto& set = model_.cleanupExclusions();
+    if (auto* list = dynamic_cast<IgnoredPathsList*>(ignored_); list && !set.empty()) {
+        // The same list shows what is left where it was, with the keys on the line that took
+        // the restored one's place.
+        list->setPaths(std::vector<std::string>(set.begin(), set.end()));
+        return;
+    }
     const FocusSpot::Keeper keep(ignored_);
     if (ignored_) {
         ignored_->hide();
         ignored_->deleteLater();
     }
-    const auto& set = model_.cleanupExclusions();
     if (set.empty()) {
         ignored_ = note(L("在清理页对某项点「忽略」后会记在这里，不再进入建议"));
     } else {
@@ -186,6 +202,13 @@ void CleanupSettings::rebuildIgnored() {
         ignored_->setFixedWidth(LabeledRow::kContentWidth);
     }
     ignoredRow_->addWidget(ignored_);
+    // Made after the rows below it: Tab reaches it where it stands, after the rules above.
+    for (QWidget* above : {static_cast<QWidget*>(unusedDays_), static_cast<QWidget*>(activeDays_),
+                           static_cast<QWidget*>(excludeActiveGit_)})
+        if (QWidget* stop = lastStopIn(above)) {
+            TabOrder::placeAfter(stop, ignored_);
+            break;
+        }
 }
 
 void CleanupSettings::restore(const std::string& path) {

@@ -3,6 +3,7 @@
 #include "Views/Result/LegendRow.h"
 #include "Views/Result/NavRow.h"
 #include "Views/Result/ResultScreen.h"
+#include "Views/Result/ResultSearchField.h"
 #include "Views/Result/ResultSidebar.h"
 #include "Views/Result/SelectablePath.h"
 #include "Views/Result/SelectionInspector.h"
@@ -12,6 +13,7 @@
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/AppFont.h"
+#include "Views/Kit/FocusRing.h"
 #include "support/DrawnTexts.h"
 #include "support/ShownWindow.h"
 #include "support/SourceLanguage.h"
@@ -367,6 +369,68 @@ TEST(FoldedItemsSheetTest, RowButtonsActOnlyOnTheirOwnAction) {
     list->clickAt(inRow);
     ASSERT_EQ(opened.count(), 1);
     EXPECT_EQ(opened[0][0].value<NodeRef>().get(), items[1].get());
+}
+
+// The folded items take the keys as every list does: Tab brings the ring onto a row, the keys
+// move it and keep it in view, and Return or Space open the ringed row as a click does.
+TEST(FoldedItemsSheetTest, TheListTakesTheKeysWithARing) {
+    test::SourceLanguage source;
+    FocusRing::followFocusChanges();
+    std::vector<NodeRef> items;
+    for (int i = 0; i < 10'000; ++i) {
+        const std::string name = "part-" + std::to_string(i) + ".dat";
+        items.push_back(FileNode::make("/f/" + name, name, false, 20'000 - i));
+    }
+    FoldedItemsSheet sheet(QStringLiteral("f"), items);
+    ASSERT_TRUE(test::showExposed(sheet, sheet.size()));
+    sheet.activateWindow();
+    FoldedItemsList* list = sheet.list();
+    // Tab from the filter field on: the list is the next stop.
+    for (int i = 0; i < 6 && !list->hasFocus(); ++i) {
+        QWidget* from = QApplication::focusWidget() ? QApplication::focusWidget() : &sheet;
+        QTest::keyClick(from, Qt::Key_Tab);
+    }
+    ASSERT_TRUE(list->hasFocus());
+    EXPECT_TRUE(list->ringsCurrent());
+    EXPECT_EQ(list->currentRow(), 0);
+
+    auto inView = [list](int row) { return list->viewport()->rect().contains(list->rowRect(row)); };
+    const int perView = list->viewport()->height() / FoldedItemsList::rowHeight();
+    struct Step {
+        Qt::Key key;
+        int expected; // -1: a page down from the top
+    };
+    for (const Step& step :
+         {Step{Qt::Key_Down, 1}, Step{Qt::Key_End, 9'999}, Step{Qt::Key_Up, 9'998},
+          Step{Qt::Key_Home, 0}, Step{Qt::Key_PageDown, -1}, Step{Qt::Key_PageUp, 0}}) {
+        SCOPED_TRACE(QTest::toString(step.key));
+        QTest::keyClick(list, step.key);
+        if (step.expected >= 0) {
+            EXPECT_EQ(list->currentRow(), step.expected);
+        } else {
+            EXPECT_GT(list->currentRow(), 1);
+            EXPECT_LE(list->currentRow(), perView);
+        }
+        EXPECT_TRUE(list->ringsCurrent());
+        EXPECT_TRUE(inView(list->currentRow()));
+    }
+
+    QSignalSpy opened(&sheet, &FoldedItemsSheet::openItem);
+    QTest::keyClick(list, Qt::Key_End);
+    // The ring is drawn: round the row, as wide as the list.
+    const QImage ringed = list->viewport()->grab().toImage();
+    sheet.filterField()->setFocus(Qt::TabFocusReason);
+    const QImage plain = list->viewport()->grab().toImage();
+    EXPECT_GE(test::pixelsChangedBy(plain, ringed, 3.0), list->viewport()->width());
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(list->ringsCurrent());
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened[0][0].value<NodeRef>().get(), items.back().get());
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Space);
+    ASSERT_EQ(opened.count(), 2);
+    EXPECT_EQ(opened[1][0].value<NodeRef>().get(), items[9'998].get());
 }
 
 TEST(ResultSidebarTest, BarsLegendAndRows) {

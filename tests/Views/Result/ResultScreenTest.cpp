@@ -231,6 +231,27 @@ TEST(ResultScreenTest, OpeningAHitScrollsItsRowIntoTheListAClickedRowStaysPut) {
     EXPECT_TRUE(inView(name));
 }
 
+// A name matching far more files than the search keeps: the panel's footer says how many in
+// all it does not show, as the search walked every name.
+TEST(ResultScreenTest, SearchFooterCountsEveryMatchNotOnlyThoseKept) {
+    test::SourceLanguage source;
+    RenderTest::isolateUserFolders();
+    SorvekModel model;
+    std::vector<NodeRef> children;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "note-" + std::to_string(i) + ".txt";
+        children.push_back(FileNode::make("/n/" + name, name, false, 1'000 + i));
+    }
+    model.setRoot(FileNode::make("/n", "n", true, 400'000, children));
+    ResultView view(model);
+    ASSERT_TRUE(test::showExposed(view, {1180, 755}));
+    model.setSearchText(QStringLiteral("note"));
+    SearchResultsPanel* panel = view.screen()->searchPanel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->footerText().isEmpty(); }, 10'000));
+    EXPECT_EQ(panel->rows().size(), 8u);
+    EXPECT_EQ(panel->footerText(), QStringLiteral("还有 292 个匹配项，输入更多字符可收窄"));
+}
+
 // "N items" above the sidebar counts the rows it lists: items taking no space on disk (an
 // empty folder, a zero-byte file) appear in no list and are not counted.
 TEST(ResultScreenTest, TheItemCountIsTheNumberOfRowsListed) {
@@ -266,17 +287,22 @@ TEST(ResultScreenTest, PanelFooterCountsTheHitsNotShown) {
     test::SourceLanguage source;
     const NodeRef folder = folderOf(10);
     SearchResultsPanel panel;
-    panel.setInputs({hitsOf(folder, 8), false, 8, 0});
+    panel.setInputs({hitsOf(folder, 8), false, 8, 0, 8});
     EXPECT_EQ(panel.rows().size(), 8u);
     EXPECT_TRUE(panel.footerText().isEmpty());
-    panel.setInputs({hitsOf(folder, 9), false, 8, -1});
+    panel.setInputs({hitsOf(folder, 9), false, 8, -1, 9});
     EXPECT_EQ(panel.rows().size(), 8u);
     EXPECT_EQ(panel.footerText(), QStringLiteral("还有 1 个匹配项，输入更多字符可收窄"));
     for (SearchResultRow* row : panel.rows())
         EXPECT_FALSE(row->highlighted());
-    panel.setInputs({hitsOf(folder, 4), false, 0, 0});
+    panel.setInputs({hitsOf(folder, 4), false, 0, 0, 4});
     EXPECT_TRUE(panel.rows().empty());
     EXPECT_EQ(panel.footerText(), QStringLiteral("还有 4 个匹配项，输入更多字符可收窄"));
+    // The search keeps the best 50 of all that matched: the footer counts all it does not show.
+    const NodeRef many = folderOf(50);
+    panel.setInputs({hitsOf(many, 50), false, 8, 0, 10'000});
+    EXPECT_EQ(panel.rows().size(), 8u);
+    EXPECT_EQ(panel.footerText(), QStringLiteral("还有 9992 个匹配项，输入更多字符可收窄"));
     EXPECT_DOUBLE_EQ(SearchResultRow::backgroundOpacity(true, true), 0.16);
     EXPECT_DOUBLE_EQ(SearchResultRow::backgroundOpacity(false, true), 0.10);
     EXPECT_DOUBLE_EQ(SearchResultRow::backgroundOpacity(false, false), 0);

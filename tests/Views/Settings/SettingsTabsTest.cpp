@@ -4,7 +4,9 @@
 #include "Platform/AppMetadataProvider.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "Views/Cleanup/IgnoredPathRows.h"
 #include "Views/Cleanup/IgnoredPathsList.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Kit/ToneLabel.h"
 #include "Views/Settings/AdvancedSettings.h"
 #include "Views/Settings/CleanupSettings.h"
@@ -18,6 +20,7 @@
 #include "support/TreeBuilder.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -28,6 +31,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -163,6 +167,75 @@ TEST_F(SettingsTabsTest, RestoringAnIgnoredPathWithoutAScanRunsNoAnalysis) {
     auto* hint = qobject_cast<QLabel*>(cleanup.ignoredContent());
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->text(), L("在清理页对某项点「忽略」后会记在这里，不再进入建议"));
+}
+
+// Restoring one of many ignored paths from the keys leaves the list where it was: the same
+// lines in view, the keys and the ring on the line that took the restored one's place.
+TEST_F(SettingsTabsTest, RestoringAnIgnoredPathKeepsTheListWhereItWas) {
+    FocusRing::followFocusChanges();
+    std::vector<std::string> paths;
+    for (int i = 0; i < 2'000; ++i)
+        paths.push_back("/srv/p" + std::to_string(10'000 + i) + "/cache");
+    CleanupExclusionsStore::add(paths);
+    model->setCleanupExclusions(SorvekModel::PathSet(paths.begin(), paths.end()));
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* cleanup = new CleanupSettings(*model);
+    layout->addWidget(cleanup);
+    ASSERT_TRUE(test::showExposed(window, {540, 760}));
+    auto* list = dynamic_cast<IgnoredPathsList*>(cleanup->ignoredContent());
+    ASSERT_NE(list, nullptr);
+    IgnoredPathRows* rows = list->rows();
+    rows->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(rows, Qt::Key_PageDown);
+    const int at = rows->current();
+    const int scrolled = rows->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    ASSERT_TRUE(rows->ringsCurrent());
+    const std::string restored = paths[size_t(at)];
+    const std::string next = paths[size_t(at) + 1];
+
+    QTest::keyClick(rows, Qt::Key_Return);
+    EXPECT_EQ(model->cleanupExclusions().size(), 1'999u);
+    EXPECT_EQ(model->cleanupExclusions().count(restored), 0u);
+    EXPECT_EQ(cleanup->ignoredContent(), static_cast<QWidget*>(list));
+    EXPECT_TRUE(rows->hasFocus());
+    EXPECT_EQ(rows->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(rows->current(), at);
+    EXPECT_EQ(rows->paths()[size_t(at)], next);
+    EXPECT_TRUE(rows->ringsCurrent());
+    EXPECT_TRUE(rows->viewport()->rect().contains(rows->lineRect(at)));
+    CleanupExclusionsStore::flush();
+    EXPECT_EQ(CleanupExclusionsStore::load().count(restored), 0u);
+}
+
+// Tab reaches the ignored paths where they stand: after the rules above them, before the
+// notification below.
+TEST_F(SettingsTabsTest, TabReachesTheIgnoredPathsWhereTheyStand) {
+    FocusRing::followFocusChanges();
+    CleanupExclusionsStore::add({"/srv/a/cache", "/srv/b/cache"});
+    model->setCleanupExclusions({"/srv/a/cache", "/srv/b/cache"});
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* cleanup = new CleanupSettings(*model);
+    layout->addWidget(cleanup);
+    ASSERT_TRUE(test::showExposed(window, {540, 760}));
+    auto* list = dynamic_cast<IgnoredPathsList*>(cleanup->ignoredContent());
+    ASSERT_NE(list, nullptr);
+    window.activateWindow();
+    QCheckBox* notify = cleanup->notifyToggle()->toggle();
+    notify->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(notify->hasFocus());
+    QTest::keyClick(notify, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(list->rows()->hasFocus());
+    EXPECT_TRUE(list->rows()->ringsCurrent());
+    QTest::keyClick(list->rows(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(list->restoreAllButton()->hasFocus());
+    QTest::keyClick(list->restoreAllButton(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_FALSE(list->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_TRUE(cleanup->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_NE(QApplication::focusWidget(), static_cast<QWidget*>(notify));
 }
 
 TEST_F(SettingsTabsTest, DependentControlsAreGreyedOutButKeepTheirValues) {
@@ -464,7 +537,7 @@ TEST_F(SettingsTabsTest, ShownIgnoredPathsKeepTheirButtonsWholeInEachLanguage) {
         QWidget* page = view->tabs()->currentWidget();
         auto* list = page->findChild<IgnoredPathsList*>();
         ASSERT_NE(list, nullptr);
-        auto* scroll = list->findChild<QScrollArea*>();
+        QAbstractScrollArea* scroll = list->rows();
         ASSERT_NE(scroll, nullptr);
         // Whether `child` spans no further left or right than `container` shows.
         auto across = [](const QWidget* child, const QWidget* container) {

@@ -19,6 +19,7 @@
 #include "Views/Result/LegendRow.h"
 #include "Views/Result/NavRow.h"
 #include "Views/Result/ResultSidebar.h"
+#include "Views/Cleanup/IgnoredPathRows.h"
 #include "Views/Result/SidebarList.h"
 #include "Views/Settings/GeneralSettings.h"
 #include "Views/Settings/ScreenWipeController.h"
@@ -99,6 +100,10 @@ std::vector<QString> walkTabStops(QWidget& window, bool labelsWhole = false) {
         QRect marked = stop->rect();
         if (auto* list = qobject_cast<SidebarList*>(stop); list && list->current())
             marked = list->current()->geometry();
+        else if (auto* lines = qobject_cast<IgnoredPathRows*>(stop); lines && lines->current() >= 0)
+            marked = lines->lineRect(lines->current())
+                         .adjusted(0, 0, 0, -1)
+                         .translated(lines->viewport()->pos());
         else if (auto* tabs = qobject_cast<QTabBar*>(stop))
             marked = tabs->tabRect(tabs->currentIndex());
         QRect shown(stop->mapTo(&window, marked.topLeft()), marked.size());
