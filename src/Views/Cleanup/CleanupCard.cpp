@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace sorvek {
 
@@ -240,6 +241,7 @@ void CleanupCard::setExpanded(bool expanded) {
         linesHost_ = nullptr;
         rows_.clear();
         built_.clear();
+        spare_.clear();
         tops_.clear();
     }
     fold_->setOpen(expanded_);
@@ -256,27 +258,53 @@ std::vector<CleanupItem> CleanupCard::sortedItems(const CleanupSuggestion& sugge
 }
 
 ItemRow* CleanupCard::makeRow(const CleanupItem& item, QWidget* parent) {
+    // The actions act on the item the line shows when they run: a scroll box's line shows
+    // another item once it has scrolled out of view.
+    auto self = std::make_shared<ItemRow*>(nullptr);
     ItemRow::Actions actions;
     actions.isLeftoverSelected = callbacks_.isLeftoverSelected;
     actions.toggleLeftover = callbacks_.toggleLeftover;
-    actions.toggle = [this, item] {
+    actions.toggle = [this, self] {
         if (callbacks_.toggleItem)
-            callbacks_.toggleItem(item);
+            callbacks_.toggleItem((*self)->item());
     };
-    actions.onReveal = [this, item] {
+    actions.onReveal = [this, self] {
         if (callbacks_.onReveal)
-            callbacks_.onReveal(item.node);
+            callbacks_.onReveal((*self)->item().node);
     };
-    actions.onIgnore = [this, item] {
+    actions.onIgnore = [this, self] {
         if (callbacks_.onIgnoreItems)
-            callbacks_.onIgnoreItems({item});
+            callbacks_.onIgnoreItems({(*self)->item()});
     };
     const bool selected = callbacks_.isItemSelected && callbacks_.isItemSelected(item);
     auto plan = callbacks_.uninstallPlan ? callbacks_.uninstallPlan(item) : std::nullopt;
     auto* row = new ItemRow(item, selected, std::move(plan), std::move(actions), parent);
+    *self = row;
     // The lines are a list of the keys: they move the focus along them.
     row->mainRow()->installEventFilter(this);
     ++rowsMade_;
+    return row;
+}
+
+ItemRow* CleanupCard::lineRow(size_t line) {
+    const CleanupItem& item = sorted_[line];
+    ItemRow* row = nullptr;
+    if (spare_.empty()) {
+        row = makeRow(item, linesHost_);
+    } else {
+        // A line gone out of view shows this one.
+        row = spare_.back();
+        spare_.pop_back();
+        row->setHovering(false);
+        row->setItem(item);
+        row->setSelected(callbacks_.isItemSelected && callbacks_.isItemSelected(item));
+        auto plan = callbacks_.uninstallPlan ? callbacks_.uninstallPlan(item) : std::nullopt;
+        if (plan || row->plan())
+            row->setPlan(std::move(plan));
+    }
+    row->setGeometry(0, tops_[line], linesHost_->width(), tops_[line + 1] - tops_[line]);
+    row->show();
+    built_.emplace(line, row);
     return row;
 }
 
@@ -392,36 +420,42 @@ void CleanupCard::placeLines() {
     first = std::min(first, count - 1);
     last = std::clamp(last, first, count - 1);
 
-    // Lines out of view go, but for the one holding the keys, which stays where it lies.
+    // Lines out of view go, but for the one holding the keys, which stays where it lies; their
+    // rows wait, hidden, to show lines coming into view.
     QWidget* focus = QApplication::focusWidget();
     bool changed = false;
     for (auto it = built_.begin(); it != built_.end();) {
         ItemRow* row = it->second;
         if ((it->first < first || it->first > last) && !(focus && row->isAncestorOf(focus))) {
             row->hide();
-            row->deleteLater();
+            spare_.push_back(row);
             it = built_.erase(it);
             changed = true;
         } else {
             ++it;
         }
     }
-    const int width = linesHost_->width();
     for (size_t line = first; line <= last; ++line) {
-        if (built_.count(line))
-            continue;
-        ItemRow* row = makeRow(sorted_[line], linesHost_);
-        row->setGeometry(0, tops_[line], width, tops_[line + 1] - tops_[line]);
-        row->show();
-        built_.emplace(line, row);
-        changed = true;
+        if (!built_.count(line)) {
+            lineRow(line);
+            changed = true;
+        }
     }
-    if (!changed)
-        return;
+    if (changed)
+        orderLines();
+}
+
+void CleanupCard::orderLines() {
     // Tab goes along the built lines in their order, after the summary.
     QWidget* previous = summary_;
-    for (auto [line, row] : built_)
-        previous = TabOrder::placeAfter(previous, row);
+    for (auto [line, row] : built_) {
+        QWidget::setTabOrder(previous, row->mainRow());
+        previous = row->mainRow();
+        for (QWidget* leftover : row->leftoverRows()) {
+            QWidget::setTabOrder(previous, leftover);
+            previous = leftover;
+        }
+    }
 }
 
 ItemRow* CleanupCard::showLine(size_t line) {
@@ -436,10 +470,8 @@ ItemRow* CleanupCard::showLine(size_t line) {
     placeLines();
     if (!built_.count(line)) {
         // Out of reach of the bar (a box not laid out yet): built where it lies all the same.
-        ItemRow* row = makeRow(sorted_[line], linesHost_);
-        row->setGeometry(0, top, linesHost_->width(), tops_[line + 1] - top);
-        row->show();
-        built_.emplace(line, row);
+        lineRow(line);
+        orderLines();
     }
     return built_.at(line);
 }
@@ -466,6 +498,7 @@ void CleanupCard::buildItemBlock() {
     sorted_ = sortedItems(suggestion_);
     rows_.clear();
     built_.clear();
+    spare_.clear();
     rowsMade_ = 0;
     itemBlock_ = new QWidget(this);
     auto* block = new QVBoxLayout(itemBlock_);

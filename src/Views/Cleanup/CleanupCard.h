@@ -77,7 +77,8 @@ public:
     ItemRow* rowAt(size_t line) const;
     // Where `row` stands in the card's order; -1 when it is not one of its lines.
     int lineOf(const ItemRow* row) const;
-    // How many item lines the card has made since it unfolded.
+    // How many item rows the card has made since it unfolded (a scroll box's rows show other
+    // lines as it scrolls).
     size_t rowsMade() const { return rowsMade_; }
     // The box the lines scroll in; null when they sit in the card.
     QScrollArea* itemScrollArea() const { return scrollArea_; }
@@ -105,6 +106,9 @@ private:
     int heightOf(const std::optional<AppUninstallPlan>& plan, const CleanupItem& item);
     // Builds the lines in the box's view (and keeps the one holding the keys), drops the others.
     void placeLines();
+    // Shows line `line` of a scroll box on a spare row, or a new one.
+    ItemRow* lineRow(size_t line);
+    void orderLines();
     // Builds line `line` of a scroll box and scrolls its main line into view.
     ItemRow* showLine(size_t line);
     // Tab and Shift+Tab from a line to the next or the previous one not built yet.
@@ -135,6 +139,7 @@ private:
     std::vector<int> tops_;
     int mainHeight_ = 0;
     std::map<size_t, ItemRow*> built_;
+    std::vector<ItemRow*> spare_;
     std::map<std::pair<size_t, size_t>, int> shapeHeights_;
     size_t rowsMade_ = 0;
 };
