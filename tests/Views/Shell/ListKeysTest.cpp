@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScrollArea>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
