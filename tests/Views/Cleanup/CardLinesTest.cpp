@@ -219,6 +219,7 @@ TEST_F(CardLinesTest, PageDownHeldKeepsTheCurrentLineInView) {
 // The bar's handle dragged to the bottom: the box shows its last line and stays at the end.
 TEST_F(CardLinesTest, DraggingTheHandleToTheBottomReachesTheEnd) {
     show({10000});
+    QWidget* first = firstLine();
     QScrollBar* bar = cards[0]->itemScrollArea()->verticalScrollBar();
     QStyleOptionSlider option;
     option.initFrom(bar);
@@ -242,6 +243,11 @@ TEST_F(CardLinesTest, DraggingTheHandleToTheBottomReachesTheEnd) {
     EXPECT_EQ(bar->value(), bar->maximum());
     EXPECT_TRUE(wholeInView(rowFor(9999) ? rowFor(9999)->mainRow() : nullptr))
         << "the last line is not shown";
+    // The keys stay on the line that had them, out of view; Down goes on from it.
+    EXPECT_EQ(QApplication::focusWidget(), first);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(focusedLine(), 1);
+    EXPECT_TRUE(waitUntil([&] { return wholeInView(rowFor(1)->mainRow()); }));
 }
 
 // The wheel over the first of two unfolded cards: its box takes every notch until it shows its
