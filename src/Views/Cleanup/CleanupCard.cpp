@@ -282,7 +282,6 @@ ItemRow* CleanupCard::makeRow(const CleanupItem& item, QWidget* parent) {
     *self = row;
     // The lines are a list of the keys: they move the focus along them.
     row->mainRow()->installEventFilter(this);
-    ++rowsMade_;
     return row;
 }
 
@@ -499,7 +498,6 @@ void CleanupCard::buildItemBlock() {
     rows_.clear();
     built_.clear();
     spare_.clear();
-    rowsMade_ = 0;
     itemBlock_ = new QWidget(this);
     auto* block = new QVBoxLayout(itemBlock_);
     block->setContentsMargins(0, 0, 0, 6);

@@ -77,9 +77,6 @@ public:
     ItemRow* rowAt(size_t line) const;
     // Where `row` stands in the card's order; -1 when it is not one of its lines.
     int lineOf(const ItemRow* row) const;
-    // How many item rows the card has made since it unfolded (a scroll box's rows show other
-    // lines as it scrolls).
-    size_t rowsMade() const { return rowsMade_; }
     // The box the lines scroll in; null when they sit in the card.
     QScrollArea* itemScrollArea() const { return scrollArea_; }
     // The card's context menu, parented to `parent`.
@@ -141,7 +138,6 @@ private:
     std::map<size_t, ItemRow*> built_;
     std::vector<ItemRow*> spare_;
     std::map<std::pair<size_t, size_t>, int> shapeHeights_;
-    size_t rowsMade_ = 0;
 };
 
 } // namespace sorvek

@@ -146,12 +146,12 @@ protected:
         const ItemRow* row = cards[c]->rows().front();
         return size_t(cards[c]->itemScrollArea()->viewport()->height() / row->height()) + 2;
     }
-    // One notch of the wheel down over the box of card `c`; whether the box took it (one it
-    // leaves goes on to the page around it).
-    bool wheelTaken(size_t c = 0) {
+    // One notch of the wheel (down unless `delta` says up) over the box of card `c`; whether the
+    // box took it (one it leaves goes on to the page around it).
+    bool wheelTaken(size_t c = 0, int delta = -120) {
         QWidget* over = cards[c]->itemScrollArea()->viewport();
         const QPointF at(over->width() / 2.0, over->height() / 2.0);
-        QWheelEvent event(at, over->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+        QWheelEvent event(at, over->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(over, &event);
         return event.isAccepted();
@@ -248,6 +248,30 @@ TEST_F(CardLinesTest, DraggingTheHandleToTheBottomReachesTheEnd) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     EXPECT_EQ(focusedLine(), 1);
     EXPECT_TRUE(waitUntil([&] { return wholeInView(rowFor(1)->mainRow()); }));
+}
+
+// Tab goes on from the line that holds the keys to the next, and Shift+Tab to the one before,
+// also where those are not built (the box scrolled away by the wheel, or past its view); each
+// line it reaches shows whole, ringed.
+TEST_F(CardLinesTest, TabGoesOnFromTheLineThatHoldsTheKeys) {
+    show({1000});
+    firstLine();
+    for (int notch = 0; notch < 50; ++notch)
+        ASSERT_TRUE(wheelTaken());
+    ASSERT_FALSE(rowFor(1)) << "the wheel left the second line built";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(focusedLine(), 1);
+    EXPECT_TRUE(waitUntil([&] { return wholeInView(rowFor(1)->mainRow()); }));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    for (int notch = 0; notch < 50; ++notch)
+        ASSERT_TRUE(wheelTaken(0, 120));
+    ASSERT_FALSE(rowFor(998)) << "the wheel left the line before the last built";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(focusedLine(), 998);
+    EXPECT_TRUE(waitUntil([&] { return wholeInView(rowFor(998)->mainRow()); }));
+    EXPECT_TRUE(FocusRing::shows(QApplication::focusWidget())) << "no ring";
+    EXPECT_LE(linesAlive(), linesInView() + 1);
 }
 
 // The wheel over the first of two unfolded cards: its box takes every notch until it shows its
