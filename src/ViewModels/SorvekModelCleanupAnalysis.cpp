@@ -288,11 +288,11 @@ void SorvekModel::ignore(const std::vector<CleanupItem>& items) {
             paths.push_back(item.node->path());
     }
     setCleanupExclusions(CleanupExclusionsStore::add(paths));
-    for (const CleanupItem& item : items) {
-        UuidSet ids = selectedItemIDs_;
+    // One copy and one change of the selection for the whole batch, however many items.
+    UuidSet ids = selectedItemIDs_;
+    for (const CleanupItem& item : items)
         ids.erase(item.id);
-        setSelectedItemIDs(std::move(ids));
-    }
+    setSelectedItemIDs(std::move(ids));
     analyzeCleanup();
 }
 

@@ -480,7 +480,11 @@ TEST_F(CleanupAnalysisTest, IgnoreStoresThePathsAndAnalysesAgain) {
     model->toggleItem(*item("Library/Logs/app.log")); // unticked before the ignore
     model->toggleItem(foo);
 
+    // Both were ticked: the selection changes once for the batch, not once an item (which
+    // copies the whole selection and redraws every card for each).
+    QSignalSpy selectionChanges(model.get(), &SorvekModel::selectedItemIDsChanged);
     model->ignore({foo, alpha});
+    EXPECT_EQ(selectionChanges.count(), 1);
     EXPECT_EQ(model->cleanupExclusions(),
               (SorvekModel::PathSet{alpha.node->path(), foo.node->path()}));
     EXPECT_FALSE(model->selectedItemIDs().contains(alpha.id));

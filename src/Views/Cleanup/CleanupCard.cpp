@@ -20,6 +20,7 @@
 #include "Views/Kit/TabOrder.h"
 #include "Views/Kit/ToneLabel.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -32,13 +33,32 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace sorvek {
 
 namespace {
 
-constexpr size_t kLazyBatch = 30;
 constexpr int kFoldMs = 150;
+
+// What a scroll box's lines lie on: as tall as all of them, with only those in view built. Tab
+// goes on to a line not built yet, as it would along lines that all were.
+class LinesHost : public QWidget {
+public:
+    using QWidget::QWidget;
+    std::function<bool(bool)> tab;
+    std::function<void()> resized;
+
+protected:
+    bool focusNextPrevChild(bool next) override {
+        return (tab && tab(next)) || QWidget::focusNextPrevChild(next);
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        if (resized)
+            resized();
+    }
+};
 
 // The header: a faint accent wash while hovered and collapsed, and the keyboard's ring of the
 // summary, in the room the summary keeps round its content.
@@ -187,16 +207,23 @@ void CleanupCard::setSelection(Selection selection) {
 }
 
 void CleanupCard::refreshItems() {
-    for (ItemRow* row : rows_) {
+    for (ItemRow* row : rows()) {
         row->setSelected(callbacks_.isItemSelected && callbacks_.isItemSelected(row->item()));
         row->refreshLeftovers();
     }
 }
 
 void CleanupCard::refreshPlans() {
-    for (ItemRow* row : rows_)
+    for (ItemRow* row : rows())
         row->setPlan(callbacks_.uninstallPlan ? callbacks_.uninstallPlan(row->item())
                                               : std::nullopt);
+    if (linesHost_) {
+        // A plan changes a line's height: every line below it moves.
+        measureLines();
+        for (auto [line, row] : built_)
+            row->setGeometry(0, tops_[line], linesHost_->width(), tops_[line + 1] - tops_[line]);
+        placeLines();
+    }
 }
 
 void CleanupCard::setExpanded(bool expanded) {
@@ -211,8 +238,11 @@ void CleanupCard::setExpanded(bool expanded) {
         itemBlock_->setAttribute(Qt::WA_TransparentForMouseEvents);
         itemBlock_ = nullptr;
         scrollArea_ = nullptr;
-        scrollLayout_ = nullptr;
+        linesHost_ = nullptr;
         rows_.clear();
+        built_.clear();
+        spare_.clear();
+        tops_.clear();
     }
     fold_->setOpen(expanded_);
     refreshHeader();
@@ -228,27 +258,52 @@ std::vector<CleanupItem> CleanupCard::sortedItems(const CleanupSuggestion& sugge
 }
 
 ItemRow* CleanupCard::makeRow(const CleanupItem& item, QWidget* parent) {
+    // The actions act on the item the line shows when they run: a scroll box's line shows
+    // another item once it has scrolled out of view.
+    auto self = std::make_shared<ItemRow*>(nullptr);
     ItemRow::Actions actions;
     actions.isLeftoverSelected = callbacks_.isLeftoverSelected;
     actions.toggleLeftover = callbacks_.toggleLeftover;
-    actions.toggle = [this, item] {
+    actions.toggle = [this, self] {
         if (callbacks_.toggleItem)
-            callbacks_.toggleItem(item);
+            callbacks_.toggleItem((*self)->item());
     };
-    actions.onReveal = [this, item] {
+    actions.onReveal = [this, self] {
         if (callbacks_.onReveal)
-            callbacks_.onReveal(item.node);
+            callbacks_.onReveal((*self)->item().node);
     };
-    actions.onIgnore = [this, item] {
+    actions.onIgnore = [this, self] {
         if (callbacks_.onIgnoreItems)
-            callbacks_.onIgnoreItems({item});
+            callbacks_.onIgnoreItems({(*self)->item()});
     };
     const bool selected = callbacks_.isItemSelected && callbacks_.isItemSelected(item);
     auto plan = callbacks_.uninstallPlan ? callbacks_.uninstallPlan(item) : std::nullopt;
     auto* row = new ItemRow(item, selected, std::move(plan), std::move(actions), parent);
+    *self = row;
     // The lines are a list of the keys: they move the focus along them.
     row->mainRow()->installEventFilter(this);
-    rows_.push_back(row);
+    return row;
+}
+
+ItemRow* CleanupCard::lineRow(size_t line) {
+    const CleanupItem& item = sorted_[line];
+    ItemRow* row = nullptr;
+    if (spare_.empty()) {
+        row = makeRow(item, linesHost_);
+    } else {
+        // A line gone out of view shows this one.
+        row = spare_.back();
+        spare_.pop_back();
+        row->setHovering(false);
+        row->setItem(item);
+        row->setSelected(callbacks_.isItemSelected && callbacks_.isItemSelected(item));
+        auto plan = callbacks_.uninstallPlan ? callbacks_.uninstallPlan(item) : std::nullopt;
+        if (plan || row->plan())
+            row->setPlan(std::move(plan));
+    }
+    row->setGeometry(0, tops_[line], linesHost_->width(), tops_[line + 1] - tops_[line]);
+    row->show();
+    built_.emplace(line, row);
     return row;
 }
 
@@ -258,28 +313,191 @@ bool CleanupCard::moveAlongLines(QWidget* line, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (!ListKeys::moves(*key))
         return false;
-    const auto at = std::find_if(rows_.begin(), rows_.end(),
-                                 [&](const ItemRow* row) { return row->mainRow() == line; });
-    if (at == rows_.end())
+    if (!linesHost_) {
+        const auto at = std::find_if(rows_.begin(), rows_.end(),
+                                     [&](const ItemRow* row) { return row->mainRow() == line; });
+        if (at == rows_.end())
+            return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
+        std::vector<QWidget*> lines;
+        for (ItemRow* row : rows_)
+            lines.push_back(row->mainRow());
+        return ListKeys::moveFocus(*key, lines, line);
+    }
+    // A scroll box: the keys go by where the lines lie, built or not; only the line they reach
+    // is built, with those in view round it.
+    const auto at = std::find_if(built_.begin(), built_.end(), [&](const auto& entry) {
+        return entry.second->mainRow() == line;
+    });
+    if (at == built_.end())
         return false;
     if (event->type() == QEvent::ShortcutOverride) {
         event->accept();
         return true;
     }
-    // Lines of a scroll box not built yet are built as far as the keys may go.
-    const size_t index = size_t(at - rows_.begin());
-    addRows(key->key() == Qt::Key_End ? sorted_.size() : index + 1 + kLazyBatch);
-    if (scrollLayout_)
-        scrollLayout_->activate();
-    std::vector<QWidget*> lines;
-    for (ItemRow* row : rows_)
-        lines.push_back(row->mainRow());
-    return ListKeys::moveFocus(*key, lines, line);
+    const int current = int(at->first);
+    const int to = ListKeys::target(
+        *key, current, int(sorted_.size()),
+        [this](int i) {
+            return ListKeys::Span{tops_[size_t(i)], tops_[size_t(i)] + mainHeight_};
+        },
+        scrollArea_->viewport()->height());
+    if (to < 0)
+        return true;
+    QWidget* target = showLine(size_t(to))->mainRow();
+    if (target->hasFocus())
+        FocusRing::keysMovedIn(target); // at an end: the line shows where the keys are
+    else
+        target->setFocus(to > current ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+bool CleanupCard::tabAlongLines(bool next) {
+    QWidget* focus = QApplication::focusWidget();
+    const auto at = std::find_if(built_.begin(), built_.end(), [&](const auto& entry) {
+        return entry.second->isAncestorOf(focus);
+    });
+    if (!focus || at == built_.end())
+        return false;
+    const size_t line = at->first;
+    auto lastStop = [](const ItemRow* row) {
+        return row->leftoverRows().empty() ? row->mainRow() : row->leftoverRows().back();
+    };
+    if (next) {
+        if (focus != lastStop(at->second) || line + 1 >= sorted_.size())
+            return false;
+        showLine(line + 1)->mainRow()->setFocus(Qt::TabFocusReason);
+    } else {
+        if (focus != at->second->mainRow() || line == 0)
+            return false;
+        lastStop(showLine(line - 1))->setFocus(Qt::BacktabFocusReason);
+    }
+    return true;
+}
+
+int CleanupCard::heightOf(const std::optional<AppUninstallPlan>& plan, const CleanupItem& item) {
+    const bool block = plan && !plan->isEmpty();
+    const std::pair<size_t, size_t> shape =
+        block ? std::pair(plan->leftovers.size() + 1, plan->backgroundItems.size())
+              : std::pair(size_t(0), size_t(0));
+    if (const auto known = shapeHeights_.find(shape); known != shapeHeights_.end())
+        return known->second;
+    // Measured on a line of that kind, never shown.
+    ItemRow sample(item, false, plan, {}, linesHost_);
+    sample.ensurePolished();
+    const int height = sample.sizeHint().height();
+    shapeHeights_[shape] = height;
+    return height;
+}
+
+void CleanupCard::measureLines() {
+    const size_t count = sorted_.size();
+    tops_.assign(count + 1, 0);
+    for (size_t i = 0; i < count; ++i) {
+        const auto plan =
+            callbacks_.uninstallPlan ? callbacks_.uninstallPlan(sorted_[i]) : std::nullopt;
+        tops_[i + 1] = tops_[i] + heightOf(plan, sorted_[i]);
+    }
+    mainHeight_ = count ? heightOf(std::nullopt, sorted_.front()) : 0;
+    linesHost_->setFixedHeight(tops_[count]);
+}
+
+void CleanupCard::placeLines() {
+    if (!linesHost_ || sorted_.empty())
+        return;
+    const size_t count = sorted_.size();
+    const int top = scrollArea_->verticalScrollBar()->value();
+    const int bottom = top + std::max(scrollArea_->viewport()->height(), scrollBoxHeight);
+    const auto end = tops_.begin() + ptrdiff_t(count);
+    size_t first = size_t(
+        std::max<ptrdiff_t>(std::upper_bound(tops_.begin(), end, top) - tops_.begin() - 1, 0));
+    size_t last = size_t(
+        std::max<ptrdiff_t>(std::lower_bound(tops_.begin(), end, bottom) - tops_.begin() - 1, 0));
+    first = std::min(first, count - 1);
+    last = std::clamp(last, first, count - 1);
+
+    // Lines out of view go, but for the one holding the keys, which stays where it lies; their
+    // rows wait, hidden, to show lines coming into view.
+    QWidget* focus = QApplication::focusWidget();
+    bool changed = false;
+    for (auto it = built_.begin(); it != built_.end();) {
+        ItemRow* row = it->second;
+        if ((it->first < first || it->first > last) && !(focus && row->isAncestorOf(focus))) {
+            row->hide();
+            spare_.push_back(row);
+            it = built_.erase(it);
+            changed = true;
+        } else {
+            ++it;
+        }
+    }
+    for (size_t line = first; line <= last; ++line) {
+        if (!built_.count(line)) {
+            lineRow(line);
+            changed = true;
+        }
+    }
+    if (changed)
+        orderLines();
+}
+
+void CleanupCard::orderLines() {
+    // Tab goes along the built lines in their order, after the summary.
+    QWidget* previous = summary_;
+    for (auto [line, row] : built_) {
+        QWidget::setTabOrder(previous, row->mainRow());
+        previous = row->mainRow();
+        for (QWidget* leftover : row->leftoverRows()) {
+            QWidget::setTabOrder(previous, leftover);
+            previous = leftover;
+        }
+    }
+}
+
+ItemRow* CleanupCard::showLine(size_t line) {
+    QScrollBar* bar = scrollArea_->verticalScrollBar();
+    const int top = tops_[line];
+    const int bottom = top + mainHeight_;
+    const int shown = scrollArea_->viewport()->height();
+    if (top < bar->value())
+        bar->setValue(top);
+    else if (bottom > bar->value() + shown)
+        bar->setValue(bottom - shown);
+    placeLines();
+    if (!built_.count(line)) {
+        // Out of reach of the bar (a box not laid out yet): built where it lies all the same.
+        lineRow(line);
+        orderLines();
+    }
+    return built_.at(line);
+}
+
+ItemRow* CleanupCard::rowAt(size_t line) const {
+    if (!linesHost_)
+        return line < rows_.size() ? rows_[line] : nullptr;
+    const auto found = built_.find(line);
+    return found == built_.end() ? nullptr : found->second;
+}
+
+int CleanupCard::lineOf(const ItemRow* row) const {
+    if (!linesHost_) {
+        const auto at = std::find(rows_.begin(), rows_.end(), row);
+        return at == rows_.end() ? -1 : int(at - rows_.begin());
+    }
+    for (auto [line, built] : built_)
+        if (built == row)
+            return int(line);
+    return -1;
 }
 
 void CleanupCard::buildItemBlock() {
     sorted_ = sortedItems(suggestion_);
     rows_.clear();
+    built_.clear();
+    spare_.clear();
     itemBlock_ = new QWidget(this);
     auto* block = new QVBoxLayout(itemBlock_);
     block->setContentsMargins(0, 0, 0, 6);
@@ -297,47 +515,54 @@ void CleanupCard::buildItemBlock() {
         scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scrollArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         PageScroll::followKeyboard(*scrollArea_);
-        auto* inner = new QWidget;
-        inner->setAutoFillBackground(false);
+        auto* host = new LinesHost;
+        host->setAutoFillBackground(false);
         scrollArea_->viewport()->setAutoFillBackground(false);
-        scrollLayout_ = new QVBoxLayout(inner);
-        scrollLayout_->setContentsMargins(0, 0, 0, 0);
-        scrollLayout_->setSpacing(0);
-        scrollLayout_->addStretch(1);
-        scrollArea_->setWidget(inner);
-        // Lines are built as the list scrolls towards them.
-        addRows(kLazyBatch);
-        connect(scrollArea_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
-            QScrollBar* bar = scrollArea_->verticalScrollBar();
-            if (v >= bar->maximum() - scrollBoxHeight / 2)
-                addRows(rows_.size() + kLazyBatch);
+        linesHost_ = host;
+        scrollArea_->setWidget(host);
+        // Every line has its place from the start, so the bar, the wheel and the keys reach
+        // the end at once; only the lines in view are built, as the box scrolls.
+        measureLines();
+        QScrollArea* area = scrollArea_;
+        host->tab = [this](bool next) { return tabAlongLines(next); };
+        host->resized = [this, area] {
+            if (area != scrollArea_)
+                return;
+            for (auto [line, row] : built_)
+                row->resize(linesHost_->width(), row->height());
+            placeLines();
+        };
+        QScrollBar* bar = scrollArea_->verticalScrollBar();
+        connect(bar, &QScrollBar::valueChanged, area, [this, area] {
+            if (area == scrollArea_)
+                placeLines();
         });
+        connect(bar, &QScrollBar::rangeChanged, area, [this, area] {
+            if (area == scrollArea_)
+                placeLines();
+        });
+        placeLines();
         block->addWidget(scrollArea_);
     } else {
-        for (const CleanupItem& item : sorted_)
-            block->addWidget(makeRow(item, itemBlock_));
+        for (const CleanupItem& item : sorted_) {
+            ItemRow* row = makeRow(item, itemBlock_);
+            rows_.push_back(row);
+            block->addWidget(row);
+        }
     }
     fold_->setContent(itemBlock_);
     // The lines come right after the summary that unfolded them.
     TabOrder::placeAfter(summary_, itemBlock_);
 }
 
-void CleanupCard::addRows(size_t upTo) {
-    if (!scrollLayout_)
-        return;
-    upTo = std::min(upTo, sorted_.size());
-    QWidget* inner = scrollArea_->widget();
-    for (size_t i = rows_.size(); i < upTo; ++i) {
-        ItemRow* row = makeRow(sorted_[i], inner);
-        scrollLayout_->insertWidget(scrollLayout_->count() - 1, row);
-        if (inner->isVisible())
-            row->show();
-    }
-    TabOrder::placeAfter(summary_, itemBlock_);
-}
-
 std::vector<ItemRow*> CleanupCard::rows() const {
-    return rows_;
+    if (!linesHost_)
+        return rows_;
+    std::vector<ItemRow*> out;
+    out.reserve(built_.size());
+    for (auto [line, row] : built_)
+        out.push_back(row);
+    return out;
 }
 
 QMenu* CleanupCard::makeContextMenu(QWidget* parent) {

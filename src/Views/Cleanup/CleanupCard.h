@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -67,8 +68,15 @@ public:
 
     QAbstractButton* checkBox() const;
     QWidget* summaryArea() const { return summary_; }
-    // The item lines, largest first; lines of a scroll box only once built.
+    // The item lines built now, largest first; in a scroll box only those in view and the one
+    // holding the keys.
     std::vector<ItemRow*> rows() const;
+    // How many item lines the card has, built or not.
+    size_t lineCount() const { return sorted_.size(); }
+    // The built line at `line` of the card's order, or null.
+    ItemRow* rowAt(size_t line) const;
+    // Where `row` stands in the card's order; -1 when it is not one of its lines.
+    int lineOf(const ItemRow* row) const;
     // The box the lines scroll in; null when they sit in the card.
     QScrollArea* itemScrollArea() const { return scrollArea_; }
     // The card's context menu, parented to `parent`.
@@ -87,10 +95,21 @@ protected:
 private:
     void refreshHeader();
     void buildItemBlock();
-    void addRows(size_t upTo);
     ItemRow* makeRow(const CleanupItem& item, QWidget* parent);
     // The keys that move along a list, pressed on the item line `line`.
     bool moveAlongLines(QWidget* line, QEvent* event);
+    // A scroll box's lines: where each lies, measured once per kind of line.
+    void measureLines();
+    int heightOf(const std::optional<AppUninstallPlan>& plan, const CleanupItem& item);
+    // Builds the lines in the box's view (and keeps the one holding the keys), drops the others.
+    void placeLines();
+    // Shows line `line` of a scroll box on a spare row, or a new one.
+    ItemRow* lineRow(size_t line);
+    void orderLines();
+    // Builds line `line` of a scroll box and scrolls its main line into view.
+    ItemRow* showLine(size_t line);
+    // Tab and Shift+Tab from a line to the next or the previous one not built yet.
+    bool tabAlongLines(bool next);
 
     CleanupSuggestion suggestion_;
     AdaptiveColor accent_;
@@ -107,9 +126,18 @@ private:
     FoldPanel* fold_ = nullptr;
     QWidget* itemBlock_ = nullptr;
     QScrollArea* scrollArea_ = nullptr;
-    QVBoxLayout* scrollLayout_ = nullptr;
+    // The widget the box's lines lie on, as tall as all of them.
+    QWidget* linesHost_ = nullptr;
     std::vector<CleanupItem> sorted_;
+    // Inline lines: all of them, in order.
     std::vector<ItemRow*> rows_;
+    // A scroll box's lines: the top of each (and the end), the main line's height, and the lines
+    // built now by their place.
+    std::vector<int> tops_;
+    int mainHeight_ = 0;
+    std::map<size_t, ItemRow*> built_;
+    std::vector<ItemRow*> spare_;
+    std::map<std::pair<size_t, size_t>, int> shapeHeights_;
 };
 
 } // namespace sorvek

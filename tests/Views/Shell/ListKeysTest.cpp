@@ -188,6 +188,12 @@ TEST_F(ListKeysTest, HomeEndAndThePageKeysMoveTheCurrentRowAndKeepItInView) {
         const int top = w->mapTo(frame, QPoint(0, 0)).y();
         return std::pair(top, top + w->height());
     };
+    auto focusedLine = [&] {
+        for (ItemRow* row : card()->rows())
+            if (row->mainRow() == QApplication::focusWidget())
+                return card()->lineOf(row);
+        return -1;
+    };
     auto indexOfFocus = [](const auto& rows, auto widgetOf) {
         const QWidget* focus = QApplication::focusWidget();
         for (size_t i = 0; i < rows.size(); ++i)
@@ -244,18 +250,28 @@ TEST_F(ListKeysTest, HomeEndAndThePageKeysMoveTheCurrentRowAndKeepItInView) {
                         : card()->rows().front()->mainRow();
          },
          [&](QWidget* w) { return w == card()->rows().front()->mainRow(); },
-         {[&] { return int(caches.items.size()); },
-          [&] { return indexOfFocus(card()->rows(), [](ItemRow* r) { return r->mainRow(); }); },
-          [&](int i) { ASSERT_TRUE(focusByKeys(card()->rows()[size_t(i)]->mainRow())); },
+         // A card's box builds only the lines in view: a line is found by its place.
+         {[&] { return int(card()->lineCount()); }, [&] { return focusedLine(); },
+          [&](int i) {
+              // From an end, by the keys, as a user gets there.
+              const int last = int(card()->lineCount()) - 1;
+              const bool fromTop = i <= last / 2;
+              QTest::keyClick(QApplication::focusWidget(), fromTop ? Qt::Key_Home : Qt::Key_End);
+              for (int n = 0; n < last && focusedLine() != i; ++n)
+                  QTest::keyClick(QApplication::focusWidget(), fromTop ? Qt::Key_Down : Qt::Key_Up);
+              ASSERT_EQ(focusedLine(), i);
+          },
           [&](int i) -> const QWidget* {
-              const auto rows = card()->rows();
-              return size_t(i) < rows.size() ? rows[size_t(i)]->mainRow() : nullptr;
+              ItemRow* row = card()->rowAt(size_t(i));
+              return row ? row->mainRow() : nullptr;
           },
           [&](int i) {
-              const auto rows = card()->rows();
-              return size_t(i) < rows.size()
-                         ? inFrame(rows[size_t(i)]->mainRow(), card()->itemScrollArea()->widget())
-                         : std::pair(0, 0);
+              // The lines here are alike: each lies a line's height below the one before.
+              const ItemRow* any = card()->rows().front();
+              const QWidget* frame = card()->itemScrollArea()->widget();
+              const int pitch = any->height();
+              const int top = inFrame(any, frame).first + (i - card()->lineOf(any)) * pitch;
+              return std::pair(top, top + any->mainRow()->height());
           },
           [&] { return card()->itemScrollArea()->viewport()->height(); }}},
         {"the sidebar's items",

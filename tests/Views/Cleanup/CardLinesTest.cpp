@@ -1,0 +1,296 @@
+// A card's lines in its scroll box on cards of thousands of lines: End, Page Down held, a drag
+// of the bar's handle and the wheel reach the end with the line that holds the keys in view and
+// ringed, and what one End builds does not grow with the card's length.
+#include "Views/Cleanup/CleanupCard.h"
+
+#include "Views/Cleanup/ItemRow.h"
+#include "Views/Kit/ApplicationStyle.h"
+#include "Views/Kit/FocusRing.h"
+#include "Views/Kit/FoldPanel.h"
+#include "Views/Kit/Motion.h"
+#include "Views/Kit/PageScroll.h"
+#include "Views/Kit/Palette.h"
+#include "support/ShownWindow.h"
+#include "support/SourceLanguage.h"
+#include "support/WaitUntil.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+namespace sorvek::test {
+namespace {
+
+// `count` bytecode caches of distinct folders, the largest first.
+CleanupSuggestion caches(size_t count) {
+    CleanupSuggestion s{QUuid::createUuid(),      QStringLiteral("Caches"),
+                        QStringLiteral("detail"), QStringLiteral("tray.full.fill"),
+                        CleanupTier::safe,        {}};
+    for (size_t i = 0; i < count; ++i) {
+        const std::string path = "/data/p" + std::to_string(i) + "/__pycache__";
+        s.items.push_back({QUuid::createUuid(),
+                           FileNode::make(path, "__pycache__", true, int64_t(count - i) * 4096),
+                           QStringLiteral("__pycache__"), std::nullopt});
+    }
+    return s;
+}
+
+// Whether `w` shows whole in every scroll area it lies in.
+bool wholeInView(const QWidget* w) {
+    if (!w || !w->isVisible())
+        return false;
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(p);
+            area && area->viewport()->isAncestorOf(w)) {
+            const QRect r(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+            if (!area->viewport()->rect().contains(r))
+                return false;
+        }
+    return true;
+}
+
+// Cards in a page that scrolls, as the cleanup screen holds them, in the application's style,
+// motion reduced.
+class CardLinesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        savedStyle_ = QApplication::style()->name();
+        QApplication::setStyle(new ApplicationStyle);
+        Motion::setReduceMotionHook([] { return true; });
+    }
+    void TearDown() override {
+        page.reset();
+        Motion::setReduceMotionHook({});
+        QApplication::setStyle(savedStyle_);
+    }
+
+    // Shows a page with a card for each of `counts` lines, each unfolded.
+    void show(std::initializer_list<size_t> counts) {
+        page = std::make_unique<QScrollArea>();
+        page->setWidgetResizable(true);
+        PageScroll::followKeyboard(*page);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->setSpacing(22);
+        for (size_t count : counts) {
+            CleanupSuggestion s = caches(count);
+            CleanupCard::Callbacks callbacks;
+            callbacks.isItemSelected = [this](const CleanupItem& item) {
+                return ticked.count(item.id) > 0;
+            };
+            const size_t index = cards.size();
+            callbacks.toggleItem = [this, index](const CleanupItem& item) {
+                if (!ticked.erase(item.id))
+                    ticked.insert(item.id);
+                cards[index]->refreshItems();
+            };
+            auto* card = new CleanupCard(s, Palette::success, CleanupCard::Selection::none,
+                                         std::move(callbacks), true, content);
+            cards.push_back(card);
+            sorted.push_back(CleanupCard::sortedItems(s));
+            column->addWidget(card);
+            card->setExpanded(true);
+        }
+        column->addStretch(1);
+        page->setWidget(content);
+        ASSERT_TRUE(showExposed(*page, {800, 700}));
+        page->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        ASSERT_TRUE(waitUntil([&] {
+            for (CleanupCard* card : cards)
+                if (card->itemFold()->isMoving() || card->rows().empty())
+                    return false;
+            return true;
+        }));
+    }
+
+    // The first line of card `c`, given the keys as Tab gives them.
+    QWidget* firstLine(size_t c = 0) {
+        QWidget* line = cards[c]->rows().front()->mainRow();
+        line->setFocus(Qt::TabFocusReason);
+        return line;
+    }
+    // Where in card `c`'s order the line holding the keys stands; -1 where none does.
+    int focusedLine(size_t c = 0) const {
+        const QWidget* focus = QApplication::focusWidget();
+        for (const ItemRow* row : cards[c]->rows())
+            if (row->mainRow() == focus)
+                for (size_t i = 0; i < sorted[c].size(); ++i)
+                    if (sorted[c][i].id == row->item().id)
+                        return int(i);
+        return -1;
+    }
+    // The built line of card `c` that shows item `line`; null where it is not built.
+    const ItemRow* rowFor(size_t line, size_t c = 0) const {
+        for (const ItemRow* row : cards[c]->rows())
+            if (row->item().id == sorted[c][line].id)
+                return row;
+        return nullptr;
+    }
+    // The line widgets of card `c` that exist now, shown or waiting to show another line.
+    size_t linesAlive(size_t c = 0) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return size_t(cards[c]->itemScrollArea()->findChildren<ItemRow*>().size());
+    }
+    // How many lines the box of card `c` shows at once, at most (one cut at each edge).
+    size_t linesInView(size_t c = 0) const {
+        const ItemRow* row = cards[c]->rows().front();
+        return size_t(cards[c]->itemScrollArea()->viewport()->height() / row->height()) + 2;
+    }
+    // One notch of the wheel (down unless `delta` says up) over the box of card `c`; whether the
+    // box took it (one it leaves goes on to the page around it).
+    bool wheelTaken(size_t c = 0, int delta = -120) {
+        QWidget* over = cards[c]->itemScrollArea()->viewport();
+        const QPointF at(over->width() / 2.0, over->height() / 2.0);
+        QWheelEvent event(at, over->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &event);
+        return event.isAccepted();
+    }
+
+    std::unique_ptr<QScrollArea> page;
+    std::vector<CleanupCard*> cards;
+    std::vector<std::vector<CleanupItem>> sorted;
+    std::set<QUuid> ticked;
+
+private:
+    SourceLanguage source_;
+    QString savedStyle_;
+};
+
+// End on the first line: the last line holds the keys, shows whole in the box, ringed, and
+// Return ticks it. The lines built for it are what the box shows, on a card of 1,000 lines as
+// on one of 10,000: the shorter card first, so a list that builds every line fails at once.
+TEST_F(CardLinesTest, EndBuildsWhatTheBoxShowsAndReturnTicksTheLastLine) {
+    std::vector<size_t> alive;
+    for (size_t count : {size_t(1000), size_t(10000)}) {
+        SCOPED_TRACE(testing::Message() << count << " lines");
+        cards.clear(), sorted.clear(), ticked.clear();
+        show({count});
+        QTest::keyClick(firstLine(), Qt::Key_End);
+        const int last = int(count) - 1;
+        ASSERT_EQ(focusedLine(), last) << "the keys are not on the last line";
+        const size_t built = linesAlive();
+        // What the box shows, and the line the keys came from.
+        ASSERT_LE(built, linesInView() + 1) << "End built more lines than the box shows";
+        alive.push_back(built);
+        EXPECT_TRUE(waitUntil([&] { return wholeInView(rowFor(size_t(last))->mainRow()); }))
+            << "the last line is out of view";
+        EXPECT_TRUE(FocusRing::shows(QApplication::focusWidget())) << "no ring";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(ticked, std::set<QUuid>{sorted[0][size_t(last)].id}) << "not the last line";
+    }
+    EXPECT_EQ(alive[0], alive[1]) << "what one End builds grows with the list";
+}
+
+// Page Down held from the first line of a freshly unfolded card: every press moves a page, and
+// the line that holds the keys shows whole in the box, ringed.
+TEST_F(CardLinesTest, PageDownHeldKeepsTheCurrentLineInView) {
+    for (size_t count : {size_t(1000), size_t(10000)}) {
+        SCOPED_TRACE(testing::Message() << count << " lines");
+        cards.clear(), sorted.clear();
+        show({count});
+        firstLine();
+        // A page is the lines the box shows whole: each press goes on by all but one of them.
+        const int step = int(linesInView()) - 3;
+        constexpr int kPresses = 40;
+        for (int press = 0; press < kPresses; ++press) {
+            // Held: the presses come without the window drawing in between.
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(QApplication::focusWidget(), &key);
+        }
+        const int now = focusedLine();
+        ASSERT_EQ(now, std::min(kPresses * step, int(count) - 1)) << "the keys went astray";
+        EXPECT_TRUE(wholeInView(rowFor(size_t(now))->mainRow())) << "line " << now;
+        EXPECT_TRUE(FocusRing::shows(QApplication::focusWidget())) << "no ring";
+        EXPECT_LE(linesAlive(), linesInView() + 1);
+    }
+}
+
+// The bar's handle dragged to the bottom: the box shows its last line and stays at the end.
+TEST_F(CardLinesTest, DraggingTheHandleToTheBottomReachesTheEnd) {
+    show({10000});
+    QWidget* first = firstLine();
+    QScrollBar* bar = cards[0]->itemScrollArea()->verticalScrollBar();
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = Qt::Vertical;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                      QStyle::SC_ScrollBarSlider, bar);
+    ASSERT_FALSE(handle.isEmpty());
+    QTest::mousePress(bar, Qt::LeftButton, {}, handle.center());
+    ASSERT_TRUE(bar->isSliderDown());
+    for (int y = handle.center().y(); y < bar->height() + 40; y += 20)
+        QTest::mouseMove(bar, QPoint(handle.center().x(), y));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(handle.center().x(), bar->height() + 40));
+    // Whatever the box does after the drag, it stays at its end.
+    QTest::qWait(50);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_TRUE(wholeInView(rowFor(9999) ? rowFor(9999)->mainRow() : nullptr))
+        << "the last line is not shown";
+    // The keys stay on the line that had them, out of view; Down goes on from it.
+    EXPECT_EQ(QApplication::focusWidget(), first);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(focusedLine(), 1);
+    EXPECT_TRUE(waitUntil([&] { return wholeInView(rowFor(1)->mainRow()); }));
+}
+
+// Tab goes on from the line that holds the keys to the next, and Shift+Tab to the one before,
+// also where those are not built (the box scrolled away by the wheel, or past its view); each
+// line it reaches shows whole, ringed.
+TEST_F(CardLinesTest, TabGoesOnFromTheLineThatHoldsTheKeys) {
+    show({1000});
+    firstLine();
+    for (int notch = 0; notch < 50; ++notch)
+        ASSERT_TRUE(wheelTaken());
+    ASSERT_FALSE(rowFor(1)) << "the wheel left the second line built";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(focusedLine(), 1);
+    EXPECT_TRUE(waitUntil([&] { return wholeInView(rowFor(1)->mainRow()); }));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    for (int notch = 0; notch < 50; ++notch)
+        ASSERT_TRUE(wheelTaken(0, 120));
+    ASSERT_FALSE(rowFor(998)) << "the wheel left the line before the last built";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(focusedLine(), 998);
+    EXPECT_TRUE(waitUntil([&] { return wholeInView(rowFor(998)->mainRow()); }));
+    EXPECT_TRUE(FocusRing::shows(QApplication::focusWidget())) << "no ring";
+    EXPECT_LE(linesAlive(), linesInView() + 1);
+}
+
+// The wheel over the first of two unfolded cards: its box takes every notch until it shows its
+// last line, and only then leaves the wheel to the page.
+TEST_F(CardLinesTest, TheWheelScrollsTheBoxToItsEndBeforeThePage) {
+    show({5000, 5000});
+    QScrollBar* bar = cards[0]->itemScrollArea()->verticalScrollBar();
+    // Three steps of 20 pixels a notch: 5,000 lines of under 60 pixels take fewer than 5,000.
+    int notches = 0;
+    while (notches < 5000 && wheelTaken())
+        ++notches;
+    ASSERT_LT(notches, 5000) << "the box never let the wheel go";
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_TRUE(wholeInView(rowFor(4999) ? rowFor(4999)->mainRow() : nullptr))
+        << "the box let the wheel go before its last line, after " << notches << " notches";
+    EXPECT_LE(linesAlive(), linesInView() + 1) << "the wheel left lines built behind it";
+    // The second card's box is where it was.
+    EXPECT_EQ(cards[1]->itemScrollArea()->verticalScrollBar()->value(), 0);
+}
+
+} // namespace
+} // namespace sorvek::test
