@@ -176,6 +176,55 @@ TEST_F(CleanupHistoryStoreTest, APutBackCountsOnceAndAnItemGoneOtherwiseStaysCle
     EXPECT_EQ(CleanupHistoryStore::putBack({c}).totalFreedBytes, 300);
 }
 
+// Figures a hand-written file holds never wrap: a put-back lowers the total at most to nothing,
+// and a record stops at the largest figure.
+TEST_F(CleanupHistoryStoreTest, SumsSaturateAndAPutBackNeverRaisesTheTotal) {
+    const std::string huge = std::to_string(int64_t(1) << 62);
+    auto item = [&](int inode) {
+        return R"(["/t/files/)" + std::to_string(inode) + R"(","/d/)" + std::to_string(inode) +
+               R"(",1,)" + std::to_string(inode) + ",0," + huge + "]";
+    };
+    struct Case {
+        const char* what;
+        int64_t total;
+        int items;
+        int64_t after;
+    } cases[] = {
+        {"three items of 2^62 bytes", 10'000'000, 3, 0},
+        {"one of them", (int64_t(1) << 62) + 5, 1, 5},
+        {"a total below nothing", -7, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetStores();
+        std::string list;
+        std::vector<RecordedMove> back;
+        for (int i = 1; i <= c.items; ++i) {
+            list += (i > 1 ? "," : "") + item(i);
+            RecordedMove move;
+            move.trashPath = "/t/files/" + std::to_string(i);
+            move.originalPath = "/d/" + std::to_string(i);
+            move.arrived.device = 1;
+            move.arrived.inode = uint64_t(i);
+            move.arrived.bytes = int64_t(1) << 62;
+            back.push_back(move);
+        }
+        writeDataFile("cleanup.json", R"({"totalFreedBytes":)" + std::to_string(c.total) +
+                                          R"(,"cleanupCount":1,"inTrash":[)" + list + "]}");
+        ASSERT_EQ(CleanupHistoryStore::moves().size(), size_t(c.items));
+        EXPECT_EQ(CleanupHistoryStore::putBack(back).totalFreedBytes, c.after);
+        EXPECT_EQ(writtenObject()["totalFreedBytes"].toInteger(), c.after);
+    }
+
+    resetStores();
+    writeDataFile("cleanup.json",
+                  R"({"totalFreedBytes":)" + std::to_string(INT64_MAX - 1) + R"(,"cleanupCount":)" +
+                      std::to_string(INT64_MAX) + "}");
+    const CleanupHistory recorded = CleanupHistoryStore::record(int64_t(1) << 62);
+    EXPECT_EQ(recorded.totalFreedBytes, INT64_MAX);
+    EXPECT_EQ(recorded.cleanupCount, INT64_MAX);
+}
+
 // The list is bounded: the newest items are followed, an older one put back stays cleaned.
 TEST_F(CleanupHistoryStoreTest, OnlyTheNewestItemsAreFollowed) {
     std::vector<RecordedMove> first, second;
