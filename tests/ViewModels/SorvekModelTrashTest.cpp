@@ -1217,6 +1217,49 @@ TEST_F(SorvekModelTrashTest, PutBackItemsOfEarlierCleanupsAndSingleMovesAreFollo
     EXPECT_TRUE(CleanupHistoryStore::moves().empty());
 }
 
+// An item recorded in the Trash of a disk that is not mounted now cannot be told about: it stays
+// followed, so that its put-back, once the disk is back, still leaves the totals. One whose
+// Trash is there and holds it no more is done with.
+TEST_F(SorvekModelTrashTest, ItemsInTheTrashOfADiskNotMountedStayFollowed) {
+    home.dir().makeDir("home/.local/share/Trash/files");
+    home.dir().makeDir("home/.local/share/Trash/info");
+    auto recorded = [](const std::string& trashPath, const std::string& original) {
+        const auto id = identityOf(original);
+        EXPECT_TRUE(id) << original;
+        RecordedMove move;
+        move.trashPath = trashPath;
+        move.originalPath = original;
+        move.arrived.device = id ? id->device : 0;
+        move.arrived.inode = id ? id->inode : 0;
+        move.arrived.birthNs = id ? id->birthNs : std::nullopt;
+        move.arrived.bytes = 4096;
+        return move;
+    };
+    // Put back already: the look's end shows in the totals.
+    const RecordedMove back = recorded(trashFiles() + "/back.bin", file("back.bin", 4096));
+    // Emptied from the Trash.
+    const RecordedMove emptied = recorded(trashFiles() + "/emptied.bin", file("emptied.bin", 4096));
+    ASSERT_EQ(::unlink(emptied.originalPath.c_str()), 0);
+    // In the Trash of a disk that is away: the place it was mounted at (here the root, a top
+    // directory that is always there) holds no such Trash now.
+    const std::string diskTrash = "/.Trash-" + std::to_string(::getuid());
+    if (::access(diskTrash.c_str(), F_OK) == 0)
+        GTEST_SKIP() << diskTrash << " is there on this machine";
+    const RecordedMove elsewhere =
+        recorded(diskTrash + "/files/there.bin", home.dir().writeFile("disk/there.bin", "there"));
+    ASSERT_EQ(::unlink(elsewhere.originalPath.c_str()), 0);
+    CleanupHistoryStore::record(3 * 4096, dateNow(), {back, emptied, elsewhere});
+
+    model->checkTrashedItems();
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::processEvents();
+        return model->cleanupHistory().totalFreedBytes == 2 * 4096;
+    })) << model->cleanupHistory().totalFreedBytes;
+    pools.waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CleanupHistoryStore::moves(), std::vector<RecordedMove>{elsewhere});
+}
+
 // A file that grew since the scan, and a folder that received files, are still the items the
 // scan saw and move whole: the receipt, the question and the deletion count what really went.
 TEST_F(SorvekModelTrashTest, ItemsThatGrewSinceTheScanAreCountedByWhatLeftTheDisk) {
