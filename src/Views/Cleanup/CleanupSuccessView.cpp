@@ -390,10 +390,16 @@ void CleanupSuccessView::refreshProgress() {
         progressLabel_->setText(
             Lf("正在处理 %lld / %lld", {model_.cleaningDone(), model_.cleaningTotal()}));
     }
-    if (deleteButton_)
-        deleteButton_->setVisible(!cleaning && deletionOffered_);
     if (doneButton_)
         doneButton_->setEnabled(!cleaning);
+    if (deleteButton_) {
+        const bool offered = !cleaning && deletionOffered_;
+        // Hidden with the keys, Qt would hand them to the next control (the reminder's button):
+        // they go home first, or stay with the page while its action is dim.
+        if (!offered && !deleteButton_->isHidden() && window()->focusWidget() == deleteButton_)
+            FocusSpot::goHome(this, FocusRing::cameByKeys(deleteButton_));
+        deleteButton_->setVisible(offered);
+    }
     // The page held the keys while its action was busy: they go to it once it is not.
     FocusSpot::homeWhenHeld(this);
 }
@@ -417,7 +423,6 @@ QWidget* CleanupSuccessView::buildReminderCard(QWidget* parent) {
     const bool on = Pref::boolValue(Pref::monthlyScanReminder);
     auto* button = new SorvekButton(on ? L("已启用") : L("启用"), false, card);
     button->setObjectName(QStringLiteral("reminderButton"));
-    FocusSpot::setNoStandIn(button);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     button->setEnabled(!on);
     connect(button, &QAbstractButton::clicked, this, [button] {

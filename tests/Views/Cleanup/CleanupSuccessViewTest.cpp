@@ -13,6 +13,7 @@
 #include "support/SourceLanguage.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -336,6 +337,61 @@ TEST_F(CleanupSuccessViewTest, ReminderScreenWipeAndDone) {
     view.doneButton()->click();
     ASSERT_TRUE(waitUntil([&] { return !model->lastCleanupResult(); }));
     EXPECT_EQ(model->viewMode(), ViewMode::dashboard);
+}
+
+// The reminder's button held the keys and the reminder was turned on elsewhere (in the
+// settings): the button goes dim, and the keys go neither to the screen wipe's link, which a
+// Return would then start, nor to the reminder's own button.
+TEST_F(CleanupSuccessViewTest, AControlThatChangesAModeNeverStandsInForOneThatWentAway) {
+    Pref::registerDefaults();
+    Pref::setBool(Pref::monthlyScanReminder, false);
+    CleanupSuccessView view(*model, true);
+    set(receipt());
+    ASSERT_TRUE(showExposed(view, {900, 700}));
+    QAbstractButton* reminder = view.reminderButton();
+    ASSERT_TRUE(reminder && reminder->isEnabled());
+    reminder->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), reminder);
+
+    Pref::setBool(Pref::monthlyScanReminder, true);
+    ASSERT_TRUE(waitUntil([&] {
+        return view.reminderButton() && !view.reminderButton()->isEnabled() &&
+               QApplication::focusWidget();
+    }));
+    QWidget* keys = QApplication::focusWidget();
+    EXPECT_NE(keys, view.screenWipeButton());
+    EXPECT_NE(keys, view.reminderButton());
+    EXPECT_TRUE(view.isAncestorOf(keys));
+    QSignalSpy wipe(&view, &CleanupSuccessView::screenWipeRequested);
+    QTest::keyClick(keys, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(wipe.count(), 0);
+}
+
+// The deletion's button held the keys as the deletion began: while it runs they stay with the
+// receipt itself (its Done is dim), never on the reminder's button, which a Return would turn
+// on; then they go to Done.
+TEST_F(CleanupSuccessViewTest, ADeletionUnderWayKeepsTheKeysOffTheReminder) {
+    Pref::registerDefaults();
+    Pref::setBool(Pref::monthlyScanReminder, false);
+    CleanupSuccessView view(*model, true);
+    set(receipt());
+    ASSERT_TRUE(showExposed(view, {900, 700}));
+    view.deleteButton()->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), view.deleteButton());
+
+    model->setIsCleaning(true);
+    model->setCleaningTotal(2);
+    model->setCleaningDone(0);
+    ASSERT_TRUE(waitUntil([&] { return !view.deleteButton(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), &view);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(Pref::boolValue(Pref::monthlyScanReminder));
+
+    model->setIsCleaning(false);
+    ASSERT_TRUE(waitUntil([&] { return view.doneButton() && view.doneButton()->isEnabled(); }));
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == view.doneButton(); }, 5000));
 }
 
 TEST(DetailsReceiptTest, FiveGroupsShowAndTheRestFold) {
