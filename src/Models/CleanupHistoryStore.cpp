@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace sorvek {
 
@@ -175,14 +176,42 @@ int64_t saturatingAdd(int64_t a, int64_t b) {
     return sum;
 }
 
+// What a path takes in the file: percent-encoded as encodePath writes it.
+size_t encodedSize(const std::string& path) {
+    size_t size = 0;
+    for (const char c : path) {
+        const auto b = static_cast<unsigned char>(c);
+        const bool plain = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') ||
+                           (b >= '0' && b <= '9') || b == '-' || b == '.' || b == '_' ||
+                           b == '~' || b == '/';
+        size += plain ? 1 : 3;
+    }
+    return size;
+}
+
+size_t digits(int64_t n) {
+    return std::to_string(n).size();
+}
+
+// What an item takes in the file as encodeMove writes it, and the comma before it.
+size_t encodedSize(const RecordedMove& move) {
+    size_t size = encodedSize(move.trashPath) + encodedSize(move.originalPath) + 4 /* quotes */ +
+                  2 /* brackets */ + 1 /* comma before */ + 5 /* commas */ +
+                  digits(int64_t(move.arrived.device)) + digits(int64_t(move.arrived.inode)) +
+                  1 /* kind */ + digits(move.arrived.bytes);
+    if (move.arrived.birthNs)
+        size += 1 + digits(*move.arrived.birthNs);
+    return size;
+}
+
 // Keeps the newest items within the limits.
 void trim(std::vector<RecordedMove>& moves) {
     size_t kept = 0;
-    size_t pathBytes = 0;
+    size_t fileBytes = 0;
     for (auto it = moves.rbegin(); it != moves.rend() && kept < CleanupHistoryStore::kMaxMoves;
          ++it, ++kept) {
-        pathBytes += it->trashPath.size() + it->originalPath.size();
-        if (pathBytes > CleanupHistoryStore::kMaxMovedPathBytes)
+        fileBytes += encodedSize(*it);
+        if (fileBytes > CleanupHistoryStore::kMaxMovesFileBytes)
             break;
     }
     moves.erase(moves.begin(), moves.end() - ptrdiff_t(kept));

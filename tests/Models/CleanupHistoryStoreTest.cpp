@@ -242,6 +242,32 @@ TEST_F(CleanupHistoryStoreTest, OnlyTheNewestItemsAreFollowed) {
     EXPECT_EQ(CleanupHistoryStore::putBack({first[0], first[6]}).totalFreedBytes, total - 1);
 }
 
+// The bound is on the file as written: names that take three bytes a character, each written
+// as nine, keep it within its size too, the newest items followed.
+TEST_F(CleanupHistoryStoreTest, TheFollowedItemsKeepTheFileWithinItsSize) {
+    std::string name;
+    for (int i = 0; i < 24; ++i)
+        name += "\xe7\xbc\x93"; // 缓
+    std::vector<RecordedMove> moves;
+    for (uint64_t i = 1; i <= CleanupHistoryStore::kMaxMoves; ++i) {
+        RecordedMove move = moveOf(name + "-" + std::to_string(i), 4096, i);
+        move.originalPath = "/home/u/\xe9\xa1\xb9\xe7\x9b\xae/" + name + "/" + name + "-" +
+                            std::to_string(i);
+        move.arrived.birthNs = 1'700'000'000'123'456'789;
+        move.arrived.device = UINT64_MAX - 1;
+        move.arrived.inode = UINT64_MAX - i;
+        moves.push_back(std::move(move));
+    }
+    CleanupHistoryStore::record(1, dateFromReferenceSeconds(10), moves);
+    ASSERT_TRUE(CleanupHistoryStore::flush());
+    const size_t written = contents(file()).value_or("").size();
+    EXPECT_LE(written, CleanupHistoryStore::kMaxMovesFileBytes + 200);
+    const std::vector<RecordedMove> kept = CleanupHistoryStore::moves();
+    EXPECT_GT(kept.size(), 1000u);
+    EXPECT_LT(kept.size(), moves.size());
+    EXPECT_EQ(kept.back(), moves.back());
+}
+
 // Each item reads on its own: one that does not is dropped, the others and the totals stay;
 // a list that is no list leaves the totals as they are.
 TEST_F(CleanupHistoryStoreTest, AnItemThatDoesNotReadIsDroppedAlone) {
