@@ -1260,6 +1260,58 @@ TEST_F(SorvekModelTrashTest, ItemsInTheTrashOfADiskNotMountedStayFollowed) {
     EXPECT_EQ(CleanupHistoryStore::moves(), std::vector<RecordedMove>{elsewhere});
 }
 
+// A look on the window's activation costs what changed, not what is followed: where no Trash
+// folder of the followed items changed since the last look, none of them is looked for again.
+TEST_F(SorvekModelTrashTest, ALookLooksForTheItemsOnlyWhereTheirTrashChanged) {
+    constexpr int kItems = 200;
+    home.dir().makeDir("home/.local/share/Trash/info");
+    std::vector<RecordedMove> moves;
+    for (int i = 0; i < kItems; ++i) {
+        const std::string name = "item-" + std::to_string(i) + ".bin";
+        const std::string inTrash =
+            home.dir().writeFile("home/.local/share/Trash/files/" + name, "x");
+        home.dir().writeFile("home/.local/share/Trash/info/" + name + ".trashinfo",
+                             "[Trash Info]\nPath=" + home.data() + "/" + name +
+                                 "\nDeletionDate=2026-01-01T00:00:00\n");
+        const auto id = identityOf(inTrash);
+        ASSERT_TRUE(id);
+        RecordedMove move;
+        move.trashPath = inTrash;
+        move.originalPath = home.data() + "/" + name;
+        move.arrived.device = id->device;
+        move.arrived.inode = id->inode;
+        move.arrived.birthNs = id->birthNs;
+        move.arrived.bytes = 4096;
+        moves.push_back(std::move(move));
+    }
+    home.dir().makeDir("data");
+    CleanupHistoryStore::record(kItems * 4096, dateNow(), moves);
+    // The Trash's time stamps are older than the looks' clock.
+    scanStartAfter({trashFiles(), home.trash() + "/info"});
+
+    auto look = [&](int64_t taken) {
+        model->checkTrashedItems();
+        return waitUntil([&] {
+            QCoreApplication::processEvents();
+            return model->trashLooksTaken() == taken;
+        });
+    };
+    ASSERT_TRUE(look(1));
+    EXPECT_EQ(model->trashItemsLookedFor(), kItems);
+    // Activated again and again, nothing changed: nothing is looked for.
+    ASSERT_TRUE(look(2));
+    ASSERT_TRUE(look(3));
+    EXPECT_EQ(model->trashItemsLookedFor(), kItems);
+    EXPECT_EQ(CleanupHistoryStore::moves().size(), size_t(kItems));
+
+    // One put back: its Trash changed, so the look looks for them all and finds it.
+    restoreByHand(moves[7].trashPath, moves[7].originalPath);
+    ASSERT_TRUE(look(4));
+    EXPECT_EQ(model->trashItemsLookedFor(), 2 * kItems);
+    EXPECT_EQ(model->cleanupHistory().totalFreedBytes, (kItems - 1) * 4096);
+    EXPECT_EQ(CleanupHistoryStore::moves().size(), size_t(kItems - 1));
+}
+
 // A file that grew since the scan, and a folder that received files, are still the items the
 // scan saw and move whole: the receipt, the question and the deletion count what really went.
 TEST_F(SorvekModelTrashTest, ItemsThatGrewSinceTheScanAreCountedByWhatLeftTheDisk) {
