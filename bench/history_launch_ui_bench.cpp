@@ -3,8 +3,11 @@
 // first), the main window built, shown and exposed; and the history's first read alone. Rows:
 // no cleanup.json; one an older build wrote, 10,000 followed items with Chinese names (about
 // 5 MB: its cap counted raw path bytes); the same items recorded by this build (the file as
-// written is capped). Target: every launch row within 300 ms (the window mapped); exit status 1
-// when missed. Runs on the platform QT_QPA_PLATFORM names (offscreen when unset).
+// written is capped). Target: every launch row within 300 ms (the window mapped). Then the look
+// in the Trash a window's activation starts, with the older build's 10,000 items followed: the
+// first one, and one more with nothing changed since, which looks for none of them (target: 0
+// items looked for). Exit status 1 when a target is missed. Runs on the platform
+// QT_QPA_PLATFORM names (offscreen when unset).
 //
 //   build/bench/history_launch_ui_bench [RUNS]  (5; the median is printed)
 
@@ -169,6 +172,32 @@ int main(int argc, char** argv) {
                         return CleanupHistoryStore::moves().size();
                     }(),
                     f.readMs, f.launchMs, runs, kTargetMs, ok ? "met" : "not met");
+    }
+
+    // The looks a window's activation starts.
+    CleanupHistoryStore::resetForTesting();
+    CleanupHistoryStore::setFileOverride(older.toStdString());
+    {
+        SorvekModel model{ModelServices{}};
+        double ms[2] = {0, 0};
+        int64_t lookedFor[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            const int64_t before = model.trashItemsLookedFor();
+            QElapsedTimer look;
+            look.start();
+            model.checkTrashedItems();
+            while (model.trashLooksTaken() < i + 1)
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            ms[i] = double(look.nsecsElapsed()) / 1e6;
+            lookedFor[i] = model.trashItemsLookedFor() - before;
+        }
+        const bool ok = lookedFor[1] == 0;
+        met = met && ok;
+        std::printf("look on a window's activation, 10,000 items followed: first %.1f ms (%lld "
+                    "looked for), again with nothing changed %.1f ms (%lld looked for); target: "
+                    "none looked for again: %s\n",
+                    ms[0], (long long)lookedFor[0], ms[1], (long long)lookedFor[1],
+                    ok ? "met" : "not met");
     }
     CleanupHistoryStore::resetForTesting();
     CleanupHistoryStore::setFileOverride(std::nullopt);
