@@ -2707,5 +2707,27 @@ and counts the folders it may not read as protected. Nothing to switch on here.<
         <source>中间的文件夹</source>
         <translation>Folders in between</translation>
     </message>
+    <message>
+        <source>本次移入的项目都已放回原处</source>
+        <translation>Everything was put back</translation>
+    </message>
+    <message>
+        <source>已放回原处</source>
+        <translation>Put Back</translation>
+    </message>
+    <message numerus="yes">
+        <source>+ %lld 项小项</source>
+        <translation>
+            <numerusform>+ %lld small group</numerusform>
+            <numerusform>+ %lld small groups</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ 及另外 %lld 项</source>
+        <translation>
+            <numerusform>%@ and %lld more</numerusform>
+            <numerusform>%@ and %lld more</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -2649,5 +2649,25 @@
         <source>中间的文件夹</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>本次移入的项目都已放回原处</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已放回原处</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>+ %lld 项小项</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ 及另外 %lld 项</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -2649,5 +2649,25 @@
         <source>中间的文件夹</source>
         <translation>中間的資料夾</translation>
     </message>
+    <message>
+        <source>本次移入的项目都已放回原处</source>
+        <translation>本次移入的項目都已放回原處</translation>
+    </message>
+    <message>
+        <source>已放回原处</source>
+        <translation>已放回原處</translation>
+    </message>
+    <message numerus="yes">
+        <source>+ %lld 项小项</source>
+        <translation>
+            <numerusform>+ %lld 項小項</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%@ 及另外 %lld 项</source>
+        <translation>
+            <numerusform>%@ 及另外 %lld 項</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -7,7 +7,9 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <string>
 
 namespace sorvek {
 
@@ -165,19 +167,51 @@ HistoryStore& historyStore() {
     return *s;
 }
 
-// Wraps instead of trapping: the totals are display figures and callers pass real sizes.
-int64_t wrappingAdd(int64_t a, int64_t b) {
-    return int64_t(uint64_t(a) + uint64_t(b));
+// Sums stop at the largest figure instead of wrapping: a hand-written or damaged file may hold
+// any number, and a sum that wrapped would turn a put-back into a gain.
+int64_t saturatingAdd(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? INT64_MAX : INT64_MIN;
+    return sum;
+}
+
+// What a path takes in the file: percent-encoded as encodePath writes it.
+size_t encodedSize(const std::string& path) {
+    size_t size = 0;
+    for (const char c : path) {
+        const auto b = static_cast<unsigned char>(c);
+        const bool plain = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') ||
+                           (b >= '0' && b <= '9') || b == '-' || b == '.' || b == '_' ||
+                           b == '~' || b == '/';
+        size += plain ? 1 : 3;
+    }
+    return size;
+}
+
+size_t digits(int64_t n) {
+    return std::to_string(n).size();
+}
+
+// What an item takes in the file as encodeMove writes it, and the comma before it.
+size_t encodedSize(const RecordedMove& move) {
+    size_t size = encodedSize(move.trashPath) + encodedSize(move.originalPath) + 4 /* quotes */ +
+                  2 /* brackets */ + 1 /* comma before */ + 5 /* commas */ +
+                  digits(int64_t(move.arrived.device)) + digits(int64_t(move.arrived.inode)) +
+                  1 /* kind */ + digits(move.arrived.bytes);
+    if (move.arrived.birthNs)
+        size += 1 + digits(*move.arrived.birthNs);
+    return size;
 }
 
 // Keeps the newest items within the limits.
 void trim(std::vector<RecordedMove>& moves) {
     size_t kept = 0;
-    size_t pathBytes = 0;
+    size_t fileBytes = 0;
     for (auto it = moves.rbegin(); it != moves.rend() && kept < CleanupHistoryStore::kMaxMoves;
          ++it, ++kept) {
-        pathBytes += it->trashPath.size() + it->originalPath.size();
-        if (pathBytes > CleanupHistoryStore::kMaxMovedPathBytes)
+        fileBytes += encodedSize(*it);
+        if (fileBytes > CleanupHistoryStore::kMaxMovesFileBytes)
             break;
     }
     moves.erase(moves.begin(), moves.end() - ptrdiff_t(kept));
@@ -192,7 +226,7 @@ int64_t takeOut(std::vector<RecordedMove>& moves, const std::vector<RecordedMove
     std::erase_if(moves, [&](const RecordedMove& move) {
         if (!wanted.find(move.trashPath, move.arrived))
             return false;
-        bytes = wrappingAdd(bytes, std::max<int64_t>(move.arrived.bytes, 0));
+        bytes = saturatingAdd(bytes, std::max<int64_t>(move.arrived.bytes, 0));
         return true;
     });
     return bytes;
@@ -217,8 +251,9 @@ CleanupHistory CleanupHistoryStore::record(int64_t freed, Date now,
         [=, moves = SharedMoves(std::make_shared<const std::vector<RecordedMove>>(
                 std::move(moves)))](HistoryFile& file) {
             CleanupHistory& history = file.history;
-            history.totalFreedBytes = wrappingAdd(history.totalFreedBytes, freed);
-            history.cleanupCount = wrappingAdd(history.cleanupCount, 1);
+            history.totalFreedBytes =
+                std::max<int64_t>(saturatingAdd(history.totalFreedBytes, freed), 0);
+            history.cleanupCount = std::max<int64_t>(saturatingAdd(history.cleanupCount, 1), 0);
             history.lastCleanupDate = now;
             if (moves->empty())
                 return;
@@ -232,9 +267,9 @@ CleanupHistory CleanupHistoryStore::putBack(std::vector<RecordedMove> found) {
     return historyStore().update(
         [found = SharedMoves(std::make_shared<const std::vector<RecordedMove>>(std::move(found)))](
             HistoryFile& file) {
-            const int64_t bytes = takeOut(file.moves, *found);
-            file.history.totalFreedBytes =
-                std::max<int64_t>(file.history.totalFreedBytes - bytes, 0);
+            // Never more than the total: a put-back lowers it, at most to nothing.
+            const int64_t total = std::max<int64_t>(file.history.totalFreedBytes, 0);
+            file.history.totalFreedBytes = total - std::min(takeOut(file.moves, *found), total);
         },
         totalsOf);
 }

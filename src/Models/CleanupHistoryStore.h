@@ -18,10 +18,11 @@ namespace sorvek {
 // background to what the file holds then. Safe from any thread.
 class CleanupHistoryStore {
 public:
-    // The items followed: the newest this many, within kMaxMovedPathBytes of paths. An older
-    // one put back stays in the totals.
+    // The items followed: the newest this many, within kMaxMovesFileBytes of the file as
+    // written (paths percent-encoded), so that its first read stays a small part of a launch.
+    // An older one put back stays in the totals.
     static constexpr size_t kMaxMoves = 10'000;
-    static constexpr size_t kMaxMovedPathBytes = 2 * 1024 * 1024;
+    static constexpr size_t kMaxMovesFileBytes = 1024 * 1024;
 
     static CleanupHistory load();
     // One finished cleanup that moved `freed` bytes to the Trash; `moves` are its items whose

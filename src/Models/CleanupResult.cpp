@@ -3,6 +3,7 @@
 #include "Utilities/L10n.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace sorvek {
 
@@ -44,6 +45,20 @@ bool CleanupResult::markLeftTrash(size_t index, LocalText reason, bool restored)
 int64_t CleanupResult::itemsPutBack() const {
     return std::count_if(trashedItems.begin(), trashedItems.end(),
                          [](const TrashedItem& item) { return item.restored; });
+}
+
+int64_t CleanupResult::bytesPutBack() const {
+    int64_t bytes = 0;
+    for (const TrashedItem& item : trashedItems)
+        if (item.restored && item.movedBytes > 0 &&
+            __builtin_add_overflow(bytes, item.movedBytes, &bytes))
+            return INT64_MAX;
+    return bytes;
+}
+
+bool CleanupResult::isAllPutBack() const {
+    return !trashedItems.empty() && untrackedTrashCount == 0 && permanentlyDeletedCount == 0 &&
+           itemsPutBack() == int64_t(trashedItems.size());
 }
 
 bool CleanupResult::detailLeftTrash(size_t index) const {

@@ -59,8 +59,12 @@ struct CleanupResult {
     // back only where it is found as the scan saw it (the model's part). False when it was
     // already marked.
     bool markLeftTrash(size_t index, LocalText reason, bool restored);
-    // The trashed items known to be back where they came from.
+    // The trashed items known to be back where they came from, and what their moves took.
     int64_t itemsPutBack() const;
+    int64_t bytesPutBack() const;
+    // Every item this cleanup moved is back where it came from, none was deleted for good and
+    // none was left unlocated: nothing of it is in the Trash.
+    bool isAllPutBack() const;
     // Every item the detail row `index` moved is known to have left the Trash: nothing of it is
     // there any more.
     bool detailLeftTrash(size_t index) const;

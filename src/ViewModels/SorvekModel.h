@@ -30,6 +30,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -541,6 +542,11 @@ public:
     // scan saw it returns to the tree on screen. The window asks when it is activated, the
     // receipt when it is shown; one look runs at a time.
     void checkTrashedItems();
+    // What the tests count of those looks: how many were taken, and how many items they looked
+    // for in the Trash (a look finds nothing to look for where no Trash folder of theirs changed
+    // since the last one).
+    int64_t trashLooksTaken() const { return trashLooksTaken_; }
+    int64_t trashItemsLookedFor() const { return trashItemsLookedFor_; }
     void dismissCleanupResult();
     // Stops the running cleanup run, single move or deletion for good after the item in hand
     // (at quit): each item is then either in its place or in the Trash with its record, or
@@ -774,6 +780,11 @@ private:
     bool deletionLookPending_ = false; // a look in the Trash that ends in the question
     int looksRunning_ = 0;
     bool lookAgain_ = false; // asked for while a look ran: once more when it lands
+    // The Trash folders (files/) of everything the last whole look followed, as they were then;
+    // empty when that look could not vouch for them (one changed within the clock's granule).
+    std::vector<std::pair<std::string, std::optional<std::array<int64_t, 4>>>> trashStamps_;
+    int64_t trashLooksTaken_ = 0;
+    int64_t trashItemsLookedFor_ = 0;
     // Moves of this run not on the receipt that may still come back: single moves and the items
     // of earlier receipts, oldest first, at most CleanupHistoryStore::kMaxMoves.
     std::vector<TrashedItem> followedMoves_;

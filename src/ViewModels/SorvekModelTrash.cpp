@@ -8,6 +8,7 @@
 #include "Models/Pref.h"
 #include "Models/RecordedMove.h"
 #include "Models/TrashOutcome.h"
+#include "Platform/FileIdentity.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Utilities/TreeAccess.h"
@@ -19,8 +20,11 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <functional>
 #include <map>
+#include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <unordered_map>
@@ -824,6 +828,10 @@ void SorvekModel::checkTrashedItems() {
 // One look in the Trash: the moves looked at and where each is now, by position.
 struct SorvekModel::TrashLook {
     using Whereabouts = TrashOperations::Whereabouts;
+    // A Trash's files/ folder as a look found it: device, inode, change and modification times;
+    // none where it is not there.
+    using Stamp = std::optional<std::array<int64_t, 4>>;
+    using Stamps = std::vector<std::pair<std::string, Stamp>>;
     struct Part {
         // What a look needs of each: no name, no nodes (hasNodes tells whether it has any).
         std::vector<TrashedItem> items;
@@ -852,9 +860,65 @@ struct SorvekModel::TrashLook {
     std::vector<RecordedMove> records;
     std::vector<Whereabouts> recordPlaces;
     bool thenAsk = false;
+    // The Trash folders as the last whole look found them, and as this one does: where none
+    // changed, nothing of them can have left the Trash and the items are not looked for.
+    Stamps before, stamps;
+    bool unchanged = false;
+    int64_t lookedFor = 0;
+
+    // The files/ folders of every item followed, each once, with what they are now. Only a
+    // folder last changed before this look's instant vouches for what a later one finds the
+    // same (time stamps are coarse): otherwise there is nothing to compare with next time.
+    bool readStamps() {
+        std::vector<std::string> folders;
+        auto add = [&](const std::string& path) {
+            folders.push_back(path.substr(0, path.rfind('/')));
+        };
+        for (const Part* part : {&receipt, &followed})
+            for (const TrashedItem& item : part->items)
+                if (!item.leftTrash)
+                    add(item.request.url);
+        for (const RecordedMove& record : records)
+            add(record.trashPath);
+        // The items themselves count too: another list in the same folders is looked for.
+        size_t items = 0;
+        for (const std::string& folder : folders)
+            items = items * 31 + std::hash<std::string>{}(folder);
+        for (const Part* part : {&receipt, &followed})
+            for (const TrashedItem& item : part->items)
+                items = items * 31 + std::hash<std::string>{}(item.request.url);
+        for (const RecordedMove& record : records)
+            items = items * 31 + std::hash<std::string>{}(record.trashPath);
+        stamps.emplace_back(std::string(), std::array<int64_t, 4>{int64_t(folders.size()),
+                                                                  int64_t(items), 0, 0});
+        std::sort(folders.begin(), folders.end());
+        folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+        const Date now = FileIdentity::clockNow();
+        bool vouched = true;
+        for (std::string& folder : folders) {
+            Stamp stamp;
+            if (auto id = FileIdentity::of(AT_FDCWD, folder.c_str()); id && id->isDirectory()) {
+                const int64_t changed = id->changeNs.value_or(0);
+                const int64_t modified = id->modificationNs.value_or(0);
+                vouched = vouched && id->changeNs && FileIdentity::stampedBefore(changed, now);
+                stamp = std::array<int64_t, 4>{int64_t(id->device), int64_t(id->inode), changed,
+                                               modified};
+            }
+            stamps.emplace_back(std::move(folder), stamp);
+        }
+        return vouched;
+    }
 
     // On a pool: each item looked at once, however many of the lists hold it.
     void run() {
+        records = CleanupHistoryStore::moves();
+        const bool vouched = readStamps();
+        if (!thenAsk && !before.empty() && stamps == before) {
+            unchanged = true;
+            return;
+        }
+        if (!vouched)
+            stamps.clear();
         TrashDirectories trashes;
         MoveIndex<Whereabouts> seen;
         for (Part* part : {&receipt, &followed}) {
@@ -862,6 +926,7 @@ struct SorvekModel::TrashLook {
             part->asScanned.reserve(part->items.size());
             for (size_t i = 0; i < part->items.size(); ++i) {
                 const TrashedItem& item = part->items[i];
+                lookedFor += item.leftTrash ? 0 : 1;
                 const Whereabouts place = item.leftTrash
                                               ? Whereabouts::gone
                                               : TrashOperations::whereabouts(item, trashes);
@@ -872,10 +937,10 @@ struct SorvekModel::TrashLook {
                     seen.add(item.request.url, *item.request.arrived, place);
             }
         }
-        records = CleanupHistoryStore::moves();
         recordPlaces.reserve(records.size());
         for (const RecordedMove& record : records) {
             const Whereabouts* known = seen.find(record.trashPath, record.arrived);
+            lookedFor += known ? 0 : 1;
             Whereabouts place =
                 known ? *known : TrashOperations::whereabouts(itemOf(record), trashes);
             // Where its Trash is not there at all (a disk not mounted now) nothing is told: it
@@ -910,6 +975,7 @@ void SorvekModel::lookInTrash(bool thenAsk) {
         look->receipt = TrashLook::partOf(lastCleanupResult_->trashedItems);
     }
     look->followed = TrashLook::partOf(followedMoves_);
+    look->before = trashStamps_;
     ++looksRunning_;
     QPointer<SorvekModel> self(this);
     // Handed on, not copied again: a receipt may list thousands of items.
@@ -932,6 +998,12 @@ void SorvekModel::lookInTrash(bool thenAsk) {
 
 void SorvekModel::takeLook(TrashLook& look) {
     using Whereabouts = TrashOperations::Whereabouts;
+    ++trashLooksTaken_;
+    trashItemsLookedFor_ += look.lookedFor;
+    // Nothing followed can have moved: nothing to take.
+    if (look.unchanged)
+        return;
+    trashStamps_ = std::move(look.stamps);
     // The totals: an item of a cleanup put back leaves them; one gone otherwise is no longer
     // followed. The history counts each once, whichever list found it.
     std::vector<RecordedMove> putBack, gone;

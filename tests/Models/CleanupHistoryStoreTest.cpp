@@ -176,6 +176,55 @@ TEST_F(CleanupHistoryStoreTest, APutBackCountsOnceAndAnItemGoneOtherwiseStaysCle
     EXPECT_EQ(CleanupHistoryStore::putBack({c}).totalFreedBytes, 300);
 }
 
+// Figures a hand-written file holds never wrap: a put-back lowers the total at most to nothing,
+// and a record stops at the largest figure.
+TEST_F(CleanupHistoryStoreTest, SumsSaturateAndAPutBackNeverRaisesTheTotal) {
+    const std::string huge = std::to_string(int64_t(1) << 62);
+    auto item = [&](int inode) {
+        return R"(["/t/files/)" + std::to_string(inode) + R"(","/d/)" + std::to_string(inode) +
+               R"(",1,)" + std::to_string(inode) + ",0," + huge + "]";
+    };
+    struct Case {
+        const char* what;
+        int64_t total;
+        int items;
+        int64_t after;
+    } cases[] = {
+        {"three items of 2^62 bytes", 10'000'000, 3, 0},
+        {"one of them", (int64_t(1) << 62) + 5, 1, 5},
+        {"a total below nothing", -7, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetStores();
+        std::string list;
+        std::vector<RecordedMove> back;
+        for (int i = 1; i <= c.items; ++i) {
+            list += (i > 1 ? "," : "") + item(i);
+            RecordedMove move;
+            move.trashPath = "/t/files/" + std::to_string(i);
+            move.originalPath = "/d/" + std::to_string(i);
+            move.arrived.device = 1;
+            move.arrived.inode = uint64_t(i);
+            move.arrived.bytes = int64_t(1) << 62;
+            back.push_back(move);
+        }
+        writeDataFile("cleanup.json", R"({"totalFreedBytes":)" + std::to_string(c.total) +
+                                          R"(,"cleanupCount":1,"inTrash":[)" + list + "]}");
+        ASSERT_EQ(CleanupHistoryStore::moves().size(), size_t(c.items));
+        EXPECT_EQ(CleanupHistoryStore::putBack(back).totalFreedBytes, c.after);
+        EXPECT_EQ(writtenObject()["totalFreedBytes"].toInteger(), c.after);
+    }
+
+    resetStores();
+    writeDataFile("cleanup.json",
+                  R"({"totalFreedBytes":)" + std::to_string(INT64_MAX - 1) + R"(,"cleanupCount":)" +
+                      std::to_string(INT64_MAX) + "}");
+    const CleanupHistory recorded = CleanupHistoryStore::record(int64_t(1) << 62);
+    EXPECT_EQ(recorded.totalFreedBytes, INT64_MAX);
+    EXPECT_EQ(recorded.cleanupCount, INT64_MAX);
+}
+
 // The list is bounded: the newest items are followed, an older one put back stays cleaned.
 TEST_F(CleanupHistoryStoreTest, OnlyTheNewestItemsAreFollowed) {
     std::vector<RecordedMove> first, second;
@@ -191,6 +240,32 @@ TEST_F(CleanupHistoryStoreTest, OnlyTheNewestItemsAreFollowed) {
     EXPECT_EQ(kept.back(), second.back());
     const int64_t total = CleanupHistoryStore::load().totalFreedBytes;
     EXPECT_EQ(CleanupHistoryStore::putBack({first[0], first[6]}).totalFreedBytes, total - 1);
+}
+
+// The bound is on the file as written: names that take three bytes a character, each written
+// as nine, keep it within its size too, the newest items followed.
+TEST_F(CleanupHistoryStoreTest, TheFollowedItemsKeepTheFileWithinItsSize) {
+    std::string name;
+    for (int i = 0; i < 24; ++i)
+        name += "\xe7\xbc\x93"; // 缓
+    std::vector<RecordedMove> moves;
+    for (uint64_t i = 1; i <= CleanupHistoryStore::kMaxMoves; ++i) {
+        RecordedMove move = moveOf(name + "-" + std::to_string(i), 4096, i);
+        move.originalPath = "/home/u/\xe9\xa1\xb9\xe7\x9b\xae/" + name + "/" + name + "-" +
+                            std::to_string(i);
+        move.arrived.birthNs = 1'700'000'000'123'456'789;
+        move.arrived.device = UINT64_MAX - 1;
+        move.arrived.inode = UINT64_MAX - i;
+        moves.push_back(std::move(move));
+    }
+    CleanupHistoryStore::record(1, dateFromReferenceSeconds(10), moves);
+    ASSERT_TRUE(CleanupHistoryStore::flush());
+    const size_t written = contents(file()).value_or("").size();
+    EXPECT_LE(written, CleanupHistoryStore::kMaxMovesFileBytes + 200);
+    const std::vector<RecordedMove> kept = CleanupHistoryStore::moves();
+    EXPECT_GT(kept.size(), 1000u);
+    EXPECT_LT(kept.size(), moves.size());
+    EXPECT_EQ(kept.back(), moves.back());
 }
 
 // Each item reads on its own: one that does not is dropped, the others and the totals stay;

@@ -1217,6 +1217,101 @@ TEST_F(SorvekModelTrashTest, PutBackItemsOfEarlierCleanupsAndSingleMovesAreFollo
     EXPECT_TRUE(CleanupHistoryStore::moves().empty());
 }
 
+// An item recorded in the Trash of a disk that is not mounted now cannot be told about: it stays
+// followed, so that its put-back, once the disk is back, still leaves the totals. One whose
+// Trash is there and holds it no more is done with.
+TEST_F(SorvekModelTrashTest, ItemsInTheTrashOfADiskNotMountedStayFollowed) {
+    home.dir().makeDir("home/.local/share/Trash/files");
+    home.dir().makeDir("home/.local/share/Trash/info");
+    auto recorded = [](const std::string& trashPath, const std::string& original) {
+        const auto id = identityOf(original);
+        EXPECT_TRUE(id) << original;
+        RecordedMove move;
+        move.trashPath = trashPath;
+        move.originalPath = original;
+        move.arrived.device = id ? id->device : 0;
+        move.arrived.inode = id ? id->inode : 0;
+        move.arrived.birthNs = id ? id->birthNs : std::nullopt;
+        move.arrived.bytes = 4096;
+        return move;
+    };
+    // Put back already: the look's end shows in the totals.
+    const RecordedMove back = recorded(trashFiles() + "/back.bin", file("back.bin", 4096));
+    // Emptied from the Trash.
+    const RecordedMove emptied = recorded(trashFiles() + "/emptied.bin", file("emptied.bin", 4096));
+    ASSERT_EQ(::unlink(emptied.originalPath.c_str()), 0);
+    // In the Trash of a disk that is away: the place it was mounted at (here the root, a top
+    // directory that is always there) holds no such Trash now.
+    const std::string diskTrash = "/.Trash-" + std::to_string(::getuid());
+    if (::access(diskTrash.c_str(), F_OK) == 0)
+        GTEST_SKIP() << diskTrash << " is there on this machine";
+    const RecordedMove elsewhere =
+        recorded(diskTrash + "/files/there.bin", home.dir().writeFile("disk/there.bin", "there"));
+    ASSERT_EQ(::unlink(elsewhere.originalPath.c_str()), 0);
+    CleanupHistoryStore::record(3 * 4096, dateNow(), {back, emptied, elsewhere});
+
+    model->checkTrashedItems();
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::processEvents();
+        return model->cleanupHistory().totalFreedBytes == 2 * 4096;
+    })) << model->cleanupHistory().totalFreedBytes;
+    pools.waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CleanupHistoryStore::moves(), std::vector<RecordedMove>{elsewhere});
+}
+
+// A look on the window's activation costs what changed, not what is followed: where no Trash
+// folder of the followed items changed since the last look, none of them is looked for again.
+TEST_F(SorvekModelTrashTest, ALookLooksForTheItemsOnlyWhereTheirTrashChanged) {
+    constexpr int kItems = 200;
+    home.dir().makeDir("home/.local/share/Trash/info");
+    std::vector<RecordedMove> moves;
+    for (int i = 0; i < kItems; ++i) {
+        const std::string name = "item-" + std::to_string(i) + ".bin";
+        const std::string inTrash =
+            home.dir().writeFile("home/.local/share/Trash/files/" + name, "x");
+        home.dir().writeFile("home/.local/share/Trash/info/" + name + ".trashinfo",
+                             "[Trash Info]\nPath=" + home.data() + "/" + name +
+                                 "\nDeletionDate=2026-01-01T00:00:00\n");
+        const auto id = identityOf(inTrash);
+        ASSERT_TRUE(id);
+        RecordedMove move;
+        move.trashPath = inTrash;
+        move.originalPath = home.data() + "/" + name;
+        move.arrived.device = id->device;
+        move.arrived.inode = id->inode;
+        move.arrived.birthNs = id->birthNs;
+        move.arrived.bytes = 4096;
+        moves.push_back(std::move(move));
+    }
+    home.dir().makeDir("data");
+    CleanupHistoryStore::record(kItems * 4096, dateNow(), moves);
+    // The Trash's time stamps are older than the looks' clock.
+    scanStartAfter({trashFiles(), home.trash() + "/info"});
+
+    auto look = [&](int64_t taken) {
+        model->checkTrashedItems();
+        return waitUntil([&] {
+            QCoreApplication::processEvents();
+            return model->trashLooksTaken() == taken;
+        });
+    };
+    ASSERT_TRUE(look(1));
+    EXPECT_EQ(model->trashItemsLookedFor(), kItems);
+    // Activated again and again, nothing changed: nothing is looked for.
+    ASSERT_TRUE(look(2));
+    ASSERT_TRUE(look(3));
+    EXPECT_EQ(model->trashItemsLookedFor(), kItems);
+    EXPECT_EQ(CleanupHistoryStore::moves().size(), size_t(kItems));
+
+    // One put back: its Trash changed, so the look looks for them all and finds it.
+    restoreByHand(moves[7].trashPath, moves[7].originalPath);
+    ASSERT_TRUE(look(4));
+    EXPECT_EQ(model->trashItemsLookedFor(), 2 * kItems);
+    EXPECT_EQ(model->cleanupHistory().totalFreedBytes, (kItems - 1) * 4096);
+    EXPECT_EQ(CleanupHistoryStore::moves().size(), size_t(kItems - 1));
+}
+
 // A file that grew since the scan, and a folder that received files, are still the items the
 // scan saw and move whole: the receipt, the question and the deletion count what really went.
 TEST_F(SorvekModelTrashTest, ItemsThatGrewSinceTheScanAreCountedByWhatLeftTheDisk) {

@@ -163,6 +163,7 @@ void CleanupSuccessView::build() {
     progressLabel_ = nullptr;
     deleteButton_ = nullptr;
     actionText_ = nullptr;
+    actionNote_ = nullptr;
     trashButton_ = nullptr;
     doneButton_ = nullptr;
 
@@ -224,8 +225,7 @@ QWidget* CleanupSuccessView::buildContent(const CleanupResult& result, QWidget* 
     v->setSpacing(22);
     v->addWidget(buildHero(result, w));
     // Nothing for the card when everything went for good, or came back where it was.
-    const bool allPutBack = !result.trashedItems.empty() && result.untrackedTrashCount == 0 &&
-                            result.itemsPutBack() == int64_t(result.trashedItems.size());
+    const bool allPutBack = result.isAllPutBack();
     if (!isFullyDeleted(result) && !allPutBack)
         v->addWidget(buildReleaseCard(result, w));
     v->addWidget(new BeforeAfterBars(result, Palette::success, w));
@@ -235,15 +235,20 @@ QWidget* CleanupSuccessView::buildContent(const CleanupResult& result, QWidget* 
     if (!failures.empty())
         v->addWidget(new FailuresList(std::move(failures), w));
     v->addWidget(buildReminderCard(w));
-    v->addWidget(buildScreenWipe(w), 0, Qt::AlignHCenter);
+    // Nothing was cleaned after all: no joke about a clean disk.
+    if (!allPutBack)
+        v->addWidget(buildScreenWipe(w), 0, Qt::AlignHCenter);
     return w;
 }
 
 QWidget* CleanupSuccessView::buildHero(const CleanupResult& result, QWidget* parent) {
     const bool clear = isAllClear(result);
     const AdaptiveColor tint = clear ? Palette::success : Palette::caution;
-    const int64_t amount =
-        result.hasAttemptedPermanentDeletion ? result.permanentlyDeletedBytes : result.trashedBytes;
+    // Everything back where it came from: the headline says so, with what came back.
+    const bool allPutBack = result.isAllPutBack();
+    const int64_t amount = allPutBack ? result.bytesPutBack()
+                           : result.hasAttemptedPermanentDeletion ? result.permanentlyDeletedBytes
+                                                                  : result.trashedBytes;
     const auto [value, unit] = Formatting::splitValueUnit(Formatting::bytes(amount));
 
     auto* w = new QWidget(parent);
@@ -254,17 +259,20 @@ QWidget* CleanupSuccessView::buildHero(const CleanupResult& result, QWidget* par
         new HeroBadge(tint, clear ? QStringLiteral("checkmark") : QStringLiteral("exclamationmark"),
                       w),
         0, Qt::AlignHCenter);
-    auto* title = new ToneLabel(clear ? L("清理完成") : L("部分完成 · 请检查未完成的项目"), 12,
-                                QFont::Normal, Tone::secondary(), w);
+    auto* title = new ToneLabel(!clear      ? L("部分完成 · 请检查未完成的项目")
+                                : allPutBack ? L("本次移入的项目都已放回原处")
+                                             : L("清理完成"),
+                                12, QFont::Normal, Tone::secondary(), w);
     title->setObjectName(QStringLiteral("heroTitle"));
     v->addWidget(title, 0, Qt::AlignHCenter);
 
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
     line->addStretch(1);
-    auto* label =
-        new ToneLabel(result.hasAttemptedPermanentDeletion ? L("已永久删除") : L("已移到废纸篓"),
-                      30, QFont::Bold, Tone::primary(), w);
+    auto* label = new ToneLabel(allPutBack                           ? L("已放回原处")
+                                : result.hasAttemptedPermanentDeletion ? L("已永久删除")
+                                                                       : L("已移到废纸篓"),
+                                30, QFont::Bold, Tone::primary(), w);
     label->setObjectName(QStringLiteral("heroLabel"));
     line->addWidget(label, 0, Qt::AlignBaseline);
     auto* valueLabel = new ToneLabel(value, 38, QFont::Bold, Tone::primary(), w);
@@ -390,10 +398,16 @@ void CleanupSuccessView::refreshProgress() {
         progressLabel_->setText(
             Lf("正在处理 %lld / %lld", {model_.cleaningDone(), model_.cleaningTotal()}));
     }
-    if (deleteButton_)
-        deleteButton_->setVisible(!cleaning && deletionOffered_);
     if (doneButton_)
         doneButton_->setEnabled(!cleaning);
+    if (deleteButton_) {
+        const bool offered = !cleaning && deletionOffered_;
+        // Hidden with the keys, Qt would hand them to the next control (the reminder's button):
+        // they go home first, or stay with the page while its action is dim.
+        if (!offered && !deleteButton_->isHidden() && window()->focusWidget() == deleteButton_)
+            FocusSpot::goHome(this, FocusRing::cameByKeys(deleteButton_));
+        deleteButton_->setVisible(offered);
+    }
     // The page held the keys while its action was busy: they go to it once it is not.
     FocusSpot::homeWhenHeld(this);
 }
@@ -417,7 +431,6 @@ QWidget* CleanupSuccessView::buildReminderCard(QWidget* parent) {
     const bool on = Pref::boolValue(Pref::monthlyScanReminder);
     auto* button = new SorvekButton(on ? L("已启用") : L("启用"), false, card);
     button->setObjectName(QStringLiteral("reminderButton"));
-    FocusSpot::setNoStandIn(button);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     button->setEnabled(!on);
     connect(button, &QAbstractButton::clicked, this, [button] {
@@ -453,12 +466,14 @@ QWidget* CleanupSuccessView::buildActionBar(QWidget* parent) {
     auto* h = new QHBoxLayout;
     h->setContentsMargins(20, 12, 20, 12);
     h->setSpacing(12);
-    auto* label = new QHBoxLayout;
+    actionNote_ = new QWidget(bar);
+    auto* label = new QHBoxLayout(actionNote_);
+    label->setContentsMargins(0, 0, 0, 0);
     label->setSpacing(4);
-    label->addWidget(new SymbolView(QStringLiteral("trash"), 11, Tone::secondary(), bar));
-    actionText_ = new ToneLabel(QString(), 11, QFont::Normal, Tone::secondary(), bar);
+    label->addWidget(new SymbolView(QStringLiteral("trash"), 11, Tone::secondary(), actionNote_));
+    actionText_ = new ToneLabel(QString(), 11, QFont::Normal, Tone::secondary(), actionNote_);
     label->addWidget(actionText_);
-    h->addLayout(label);
+    h->addWidget(actionNote_);
     h->addStretch(1);
     auto* trash = new SorvekButton(L("查看废纸篓"), false, bar);
     connect(trash, &QAbstractButton::clicked, this, [this] { model_.openTrash(); });
@@ -478,6 +493,8 @@ void CleanupSuccessView::refreshActionBar() {
     if (!actionText_)
         return;
     const auto& receipt = model_.lastCleanupResult();
+    // Nothing of the cleanup is left in the Trash to check.
+    actionNote_->setVisible(!(receipt && receipt->isAllPutBack()));
     QString text = L("未永久删除的项目仍可在废纸篓中检查");
     if (receipt && isFullyDeleted(*receipt))
         text = L("本次移入的项目已永久删除；可用空间以系统报告为准");
@@ -555,7 +572,7 @@ QAbstractButton* CleanupSuccessView::screenWipeButton() const {
     return content_ ? content_->findChild<QAbstractButton*>(QStringLiteral("screenWipe")) : nullptr;
 }
 QString CleanupSuccessView::actionBarText() const {
-    return actionText_ ? actionText_->text() : QString();
+    return actionText_ && !actionNote_->isHidden() ? actionText_->text() : QString();
 }
 
 void CleanupSuccessView::paintEvent(QPaintEvent*) {

@@ -47,6 +47,7 @@ public:
     QAbstractButton* screenWipeButton() const;
     QAbstractButton* doneButton() const { return doneButton_; }
     QAbstractButton* trashButton() const { return trashButton_; }
+    // The action bar's note; empty where none is shown.
     QString actionBarText() const;
     QScrollArea* scrollArea() const { return scrollArea_; }
 
@@ -90,6 +91,7 @@ private:
     ToneLabel* progressLabel_ = nullptr;
     QAbstractButton* deleteButton_ = nullptr;
     ToneLabel* actionText_ = nullptr;
+    QWidget* actionNote_ = nullptr; // the Trash icon and actionText_
     QAbstractButton* trashButton_ = nullptr;
     QAbstractButton* doneButton_ = nullptr;
 };

@@ -18,9 +18,47 @@ namespace sorvek {
 
 namespace {
 
+// The folded row's title: as many of the small groups' names as fit, each whole, then how many
+// more there are; never a name cut in the middle.
+class FoldedTitle : public ToneLabel {
+public:
+    FoldedTitle(QStringList titles, QWidget* parent)
+        : ToneLabel(QString(), 13.5, QFont::Normal, sorvek::Tone::primary(), parent),
+          titles_(std::move(titles)) {
+        setElideMiddle(true); // sized as the other titles are
+        setElideMode(Qt::ElideRight);
+        setText(withNames(titles_.size()));
+    }
+
+    // The title with the first `shown` names.
+    QString withNames(qsizetype shown) const {
+        const qsizetype count = titles_.size();
+        if (shown <= 0)
+            return Lfn("+ %lld 项小项", {count});
+        const QString names = titles_.first(shown).join(L("、"));
+        return Lfn("+ %lld 项小项（%@）",
+                   {count, shown >= count ? names : Lfn("%@ 及另外 %lld 项", {names, count - shown})});
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        ToneLabel::resizeEvent(event);
+        const int width = contentsRect().width();
+        qsizetype shown = titles_.size();
+        QString text = withNames(shown);
+        while (shown > 0 && fontMetrics().horizontalAdvance(text) > width)
+            text = withNames(--shown);
+        if (text != this->text())
+            setText(text);
+    }
+
+private:
+    QStringList titles_;
+};
+
 // A group's row: its check mark, title, what of it was put back, and its bytes (none when all of
 // it was).
-QWidget* row(bool checkmark, const QString& title, int64_t bytes, int64_t putBack, bool muted,
+QWidget* row(bool checkmark, ToneLabel* text, int64_t bytes, int64_t putBack, bool muted,
              AdaptiveColor green, QWidget* parent) {
     auto* w =
         muted ? new RoundedSurface(0, Tone::secondary(0.06), {}, parent) : new QWidget(parent);
@@ -36,8 +74,7 @@ QWidget* row(bool checkmark, const QString& title, int64_t bytes, int64_t putBac
                      Qt::AlignCenter);
     }
     h->addWidget(mark);
-    auto* text = new ToneLabel(title, 13.5, QFont::Normal, Tone::primary(), w);
-    text->setElideMiddle(true);
+    text->setParent(w);
     h->addWidget(text, 1);
     if (putBack > 0) {
         h->addWidget(new ToneLabel(Lfn("%lld 项已放回原处", {putBack}), 12, QFont::Normal,
@@ -81,8 +118,10 @@ DetailsReceipt::DetailsReceipt(const CleanupResult& result, AdaptiveColor green,
         const auto& d = result.details[order[i]];
         // A group whose every item has left the Trash (restored, most likely) is ticked no
         // more.
-        rows->addWidget(row(!result.detailLeftTrash(order[i]), d.title.text(), d.bytes, d.putBack,
-                            false, green, list));
+        auto* title = new ToneLabel(d.title.text(), 13.5, QFont::Normal, Tone::primary());
+        title->setElideMiddle(true);
+        rows->addWidget(
+            row(!result.detailLeftTrash(order[i]), title, d.bytes, d.putBack, false, green, list));
         ++rowCount_;
         if (i + 1 < visible || hasRest) {
             rows->addWidget(new Divider(Qt::Horizontal, 1, list));
@@ -97,10 +136,15 @@ DetailsReceipt::DetailsReceipt(const CleanupResult& result, AdaptiveColor green,
             foldedBytes_ += result.details[order[i]].bytes;
             putBack += result.details[order[i]].putBack;
         }
-        foldedTitle_ = Lfn("+ %lld 项小项（%@）", {titles.size(), titles.join(L("、"))});
-        rows->addWidget(row(false, foldedTitle_, foldedBytes_, putBack, true, green, list));
+        folded_ = new FoldedTitle(titles, nullptr);
+        foldedTitle_ = folded_->text();
+        rows->addWidget(row(false, folded_, foldedBytes_, putBack, true, green, list));
     }
     v->addWidget(list);
+}
+
+QString DetailsReceipt::foldedShownText() const {
+    return folded_ ? folded_->shownText() : QString();
 }
 
 } // namespace sorvek

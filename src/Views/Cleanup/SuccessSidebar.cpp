@@ -65,11 +65,14 @@ SuccessSidebar::SuccessSidebar(const CleanupResult& result, const CleanupHistory
     c->setSpacing(4);
     // What happened last, as the headline says it: after a deletion for good, what went.
     const bool deleted = result.hasAttemptedPermanentDeletion;
+    const bool allPutBack = result.isAllPutBack();
     auto* label = new QHBoxLayout;
     label->setSpacing(4);
     label->addWidget(new SymbolView(QStringLiteral("trash"), 12, Tone::of(green), card));
-    auto* what = line(deleted ? L("已永久删除") : L("已移到废纸篓"), 12, QFont::Medium,
-                      Tone::of(green), card);
+    auto* what = line(allPutBack ? L("已放回原处")
+                      : deleted  ? L("已永久删除")
+                                 : L("已移到废纸篓"),
+                      12, QFont::Medium, Tone::of(green), card);
     // On the card's green wash the green itself deepens as far as it must to be read.
     what->setTone([green](ColorScheme s) {
         const QColor ink = green.resolve(s);
@@ -80,12 +83,16 @@ SuccessSidebar::SuccessSidebar(const CleanupResult& result, const CleanupHistory
     what->setObjectName(QStringLiteral("cleanupLabel"));
     label->addWidget(what, 1);
     c->addLayout(label);
-    auto* amount = new ToneLabel(
-        Formatting::bytes(deleted ? result.permanentlyDeletedBytes : result.trashedBytes), 22,
-        QFont::Bold, Tone::primary(), card);
+    auto* amount = new ToneLabel(Formatting::bytes(allPutBack ? result.bytesPutBack()
+                                                   : deleted  ? result.permanentlyDeletedBytes
+                                                              : result.trashedBytes),
+                                 22, QFont::Bold, Tone::primary(), card);
     amount->setObjectName(QStringLiteral("cleanupAmount"));
     c->addWidget(amount);
-    if (deleted)
+    if (allPutBack)
+        c->addWidget(line(Lfn("%lld 项已放回原处", {result.itemsPutBack()}), 11, QFont::Normal,
+                          Tone::secondary(), card));
+    else if (deleted)
         c->addWidget(
             line(Lfn("本次共移入 %@ · 已永久删除 %lld 项",
                      {Formatting::bytes(result.trashedBytes), result.permanentlyDeletedCount}),

@@ -13,6 +13,7 @@
 #include "support/SourceLanguage.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -301,9 +302,26 @@ TEST_F(CleanupSuccessViewTest, ItemsAllPutBackLeaveNothingToDo) {
     set(r);
     EXPECT_EQ(view.deletionCard(), nullptr);
     EXPECT_EQ(view.deleteButton(), nullptr);
-    EXPECT_EQ(view.heroTitle(), QStringLiteral("清理完成"));
     EXPECT_EQ(view.findChild<FailuresList*>(), nullptr);
-    EXPECT_EQ(view.actionBarText(), QStringLiteral("未永久删除的项目仍可在废纸篓中检查"));
+    // The words say what is true: all of it came back, nothing was cleaned, nothing is left in
+    // the Trash to check; no joke about a clean disk.
+    EXPECT_EQ(view.heroTitle(), QStringLiteral("本次移入的项目都已放回原处"));
+    EXPECT_EQ(view.heroLabel(), QStringLiteral("已放回原处"));
+    const auto [value, unit] = Formatting::splitValueUnit(Formatting::bytes(3000));
+    EXPECT_EQ(view.heroAmount(), value + QLatin1Char(' ') + unit);
+    EXPECT_EQ(view.actionBarText(), QString());
+    EXPECT_EQ(view.screenWipeButton(), nullptr);
+    QStringList shown;
+    for (const ToneLabel* label : view.findChildren<ToneLabel*>())
+        if (label->isVisibleTo(&view))
+            shown << label->text();
+    for (const char* never : {"已移到废纸篓", "清理完成", "磁盘清干净了，屏幕呢？",
+                              "未永久删除的项目仍可在废纸篓中检查"})
+        EXPECT_FALSE(shown.contains(QString::fromUtf8(never))) << never;
+    const QStringList sidebar = view.findChild<SuccessSidebar*>()->texts();
+    EXPECT_TRUE(sidebar.contains(QStringLiteral("已放回原处")));
+    EXPECT_TRUE(sidebar.contains(Formatting::bytes(3000)));
+    EXPECT_TRUE(sidebar.contains(QStringLiteral("2 项已放回原处")));
 
     // One gone elsewhere besides: that one is for the user to check.
     r.trashedItems.push_back(trashed("c", 500));
@@ -338,6 +356,61 @@ TEST_F(CleanupSuccessViewTest, ReminderScreenWipeAndDone) {
     EXPECT_EQ(model->viewMode(), ViewMode::dashboard);
 }
 
+// The reminder's button held the keys and the reminder was turned on elsewhere (in the
+// settings): the button goes dim, and the keys go neither to the screen wipe's link, which a
+// Return would then start, nor to the reminder's own button.
+TEST_F(CleanupSuccessViewTest, AControlThatChangesAModeNeverStandsInForOneThatWentAway) {
+    Pref::registerDefaults();
+    Pref::setBool(Pref::monthlyScanReminder, false);
+    CleanupSuccessView view(*model, true);
+    set(receipt());
+    ASSERT_TRUE(showExposed(view, {900, 700}));
+    QAbstractButton* reminder = view.reminderButton();
+    ASSERT_TRUE(reminder && reminder->isEnabled());
+    reminder->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), reminder);
+
+    Pref::setBool(Pref::monthlyScanReminder, true);
+    ASSERT_TRUE(waitUntil([&] {
+        return view.reminderButton() && !view.reminderButton()->isEnabled() &&
+               QApplication::focusWidget();
+    }));
+    QWidget* keys = QApplication::focusWidget();
+    EXPECT_NE(keys, view.screenWipeButton());
+    EXPECT_NE(keys, view.reminderButton());
+    EXPECT_TRUE(view.isAncestorOf(keys));
+    QSignalSpy wipe(&view, &CleanupSuccessView::screenWipeRequested);
+    QTest::keyClick(keys, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(wipe.count(), 0);
+}
+
+// The deletion's button held the keys as the deletion began: while it runs they stay with the
+// receipt itself (its Done is dim), never on the reminder's button, which a Return would turn
+// on; then they go to Done.
+TEST_F(CleanupSuccessViewTest, ADeletionUnderWayKeepsTheKeysOffTheReminder) {
+    Pref::registerDefaults();
+    Pref::setBool(Pref::monthlyScanReminder, false);
+    CleanupSuccessView view(*model, true);
+    set(receipt());
+    ASSERT_TRUE(showExposed(view, {900, 700}));
+    view.deleteButton()->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), view.deleteButton());
+
+    model->setIsCleaning(true);
+    model->setCleaningTotal(2);
+    model->setCleaningDone(0);
+    ASSERT_TRUE(waitUntil([&] { return !view.deleteButton(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), &view);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(Pref::boolValue(Pref::monthlyScanReminder));
+
+    model->setIsCleaning(false);
+    ASSERT_TRUE(waitUntil([&] { return view.doneButton() && view.doneButton()->isEnabled(); }));
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == view.doneButton(); }, 5000));
+}
+
 TEST(DetailsReceiptTest, FiveGroupsShowAndTheRestFold) {
     SourceLanguage source;
     CleanupResult r;
@@ -359,6 +432,56 @@ TEST(DetailsReceiptTest, FiveGroupsShowAndTheRestFold) {
     DetailsReceipt none(CleanupResult{}, Palette::success, 5);
     EXPECT_EQ(none.rowCount(), 0);
     EXPECT_FALSE(none.hasFoldedRow());
+}
+
+// The folded row never cuts a name: as the row narrows, whole names give way to how many more
+// there are, then all of them to the count alone.
+TEST(DetailsReceiptTest, TheFoldedRowCutsBetweenWholeNames) {
+    SourceLanguage source;
+    L10nOverride::set(QStringLiteral("en"));
+    CleanupResult r;
+    for (int i = 0; i < 5; ++i)
+        r.details.push_back({QStringLiteral("Group %1").arg(i), 100 - i});
+    r.details.push_back({QStringLiteral("Caches and Logs"), 7});
+    r.details.push_back({QStringLiteral("Python Bytecode Caches (__pycache__)"), 3});
+    DetailsReceipt details(r, Palette::success, 5);
+    const QString all = QStringLiteral(
+        "+ 2 small groups (Caches and Logs, Python Bytecode Caches (__pycache__))");
+    const QString some = QStringLiteral("+ 2 small groups (Caches and Logs and 1 more)");
+    const QString none = QStringLiteral("+ 2 small groups");
+    EXPECT_EQ(details.foldedTitle(), all);
+
+    ToneLabel* title = nullptr;
+    for (ToneLabel* label : details.findChildren<ToneLabel*>())
+        if (label->text() == all)
+            title = label;
+    ASSERT_NE(title, nullptr);
+    const QFontMetrics metrics(title->font());
+    struct Case {
+        const char* what;
+        int roomForTitle; // what the title's label gets
+        QString shown;
+    } cases[] = {
+        {"all fit", metrics.horizontalAdvance(all) + 4, all},
+        {"the last name does not", metrics.horizontalAdvance(all) - 4, some},
+        {"one name fits", metrics.horizontalAdvance(some) + 4, some},
+        {"no name fits", metrics.horizontalAdvance(some) - 4, none},
+    };
+    details.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The rest of the row keeps its width: the title's label gets what is left.
+        int width = details.width();
+        for (int i = 0; i < 4 && title->width() != c.roomForTitle; ++i) {
+            width += c.roomForTitle - title->width();
+            details.resize(width, details.sizeHint().height());
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        ASSERT_EQ(title->width(), c.roomForTitle);
+        EXPECT_EQ(details.foldedShownText().toStdString(), c.shown.toStdString());
+    }
+    L10nOverride::showKeys();
 }
 
 // Rows stay largest first by what is still gone: one whose item was put back says so and moves
