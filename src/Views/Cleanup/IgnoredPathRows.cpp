@@ -211,31 +211,15 @@ void IgnoredPathRows::restoreAt(int index) {
     onRestore_(path);
 }
 
-bool IgnoredPathRows::takes(const QKeyEvent& key) {
-    if (key.modifiers() & ~Qt::KeypadModifier)
-        return false;
-    switch (key.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        return true;
-    default:
-        return ListKeys::moves(key);
-    }
-}
-
 bool IgnoredPathRows::event(QEvent* event) {
     // Its keys are the list's, before any shortcut of the window.
-    if (event->type() == QEvent::ShortcutOverride && !paths_.empty() &&
-        takes(*static_cast<QKeyEvent*>(event))) {
-        event->accept();
+    if (ListKeys::claimsShortcut(event, !paths_.empty()))
         return true;
-    }
     return QAbstractScrollArea::event(event);
 }
 
 void IgnoredPathRows::keyPressEvent(QKeyEvent* event) {
-    if (paths_.empty() || !takes(*event)) {
+    if (paths_.empty() || !ListKeys::takes(*event)) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }

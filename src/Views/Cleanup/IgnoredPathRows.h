@@ -64,7 +64,6 @@ private:
         QAbstractButton* button = nullptr;
         int index = -1;
     };
-    static bool takes(const QKeyEvent& key);
     Line& makeLine();
     void layoutLines();
     void updateScroll();

@@ -26,6 +26,27 @@ bool ListKeys::moves(const QKeyEvent& key) {
     }
 }
 
+bool ListKeys::takes(const QKeyEvent& key) {
+    if (key.modifiers() & ~Qt::KeypadModifier)
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        return true;
+    default:
+        return moves(key);
+    }
+}
+
+bool ListKeys::claimsShortcut(QEvent* event, bool hasRows) {
+    if (event->type() != QEvent::ShortcutOverride || !hasRows ||
+        !takes(*static_cast<QKeyEvent*>(event)))
+        return false;
+    event->accept();
+    return true;
+}
+
 int ListKeys::target(const QKeyEvent& key, int current, int count,
                      const std::function<Span(int)>& span, int page) {
     if (count <= 0)

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+class QEvent;
 class QKeyEvent;
 class QWidget;
 
@@ -20,6 +21,11 @@ public:
 
     // Whether `key` is one of them, without modifiers (the keypad's aside).
     static bool moves(const QKeyEvent& key);
+    // A list's keys: those that move, and Return, Enter and Space, which act on the current row.
+    static bool takes(const QKeyEvent& key);
+    // For a list's event(): takes the window's shortcut of one of its keys while it has rows,
+    // so the key reaches the list. True when `event` was such a shortcut.
+    static bool claimsShortcut(QEvent* event, bool hasRows);
     // The row `key` makes current among `count` rows from `current` (-1: none; the keys that go
     // down then start above the first row, those that go up below the last). A page is `page`
     // pixels: Page Down goes to the last row shown whole with the current one at the top, Page

@@ -98,31 +98,15 @@ void FoldedItemsList::keepInView(int index) {
         bar->setValue(bottom - viewport()->height());
 }
 
-bool FoldedItemsList::takes(const QKeyEvent& key) {
-    if (key.modifiers() & ~Qt::KeypadModifier)
-        return false;
-    switch (key.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        return true;
-    default:
-        return ListKeys::moves(key);
-    }
-}
-
 bool FoldedItemsList::event(QEvent* event) {
     // Its keys are the list's, before any shortcut of the sheet.
-    if (event->type() == QEvent::ShortcutOverride && !items_.empty() &&
-        takes(*static_cast<QKeyEvent*>(event))) {
-        event->accept();
+    if (ListKeys::claimsShortcut(event, !items_.empty()))
         return true;
-    }
     return QAbstractScrollArea::event(event);
 }
 
 void FoldedItemsList::keyPressEvent(QKeyEvent* event) {
-    if (items_.empty() || !takes(*event)) {
+    if (items_.empty() || !ListKeys::takes(*event)) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }

@@ -56,7 +56,6 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    static bool takes(const QKeyEvent& key);
     void updateScroll();
     void keepInView(int index);
     QRectF revealRect(const QRectF& row) const;

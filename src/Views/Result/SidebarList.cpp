@@ -66,31 +66,15 @@ QVariant SidebarList::inputMethodQuery(Qt::InputMethodQuery query) const {
     return QWidget::inputMethodQuery(query);
 }
 
-bool SidebarList::takes(const QKeyEvent& key) {
-    if (key.modifiers() & ~Qt::KeypadModifier)
-        return false;
-    switch (key.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        return true;
-    default:
-        return ListKeys::moves(key);
-    }
-}
-
 bool SidebarList::event(QEvent* event) {
     // Its keys are the list's, before any shortcut of the window.
-    if (event->type() == QEvent::ShortcutOverride && !rows_.empty() &&
-        takes(*static_cast<QKeyEvent*>(event))) {
-        event->accept();
+    if (ListKeys::claimsShortcut(event, !rows_.empty()))
         return true;
-    }
     return QWidget::event(event);
 }
 
 void SidebarList::keyPressEvent(QKeyEvent* event) {
-    if (rows_.empty() || !takes(*event)) {
+    if (rows_.empty() || !ListKeys::takes(*event)) {
         QWidget::keyPressEvent(event);
         return;
     }

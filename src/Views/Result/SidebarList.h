@@ -48,7 +48,6 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    static bool takes(const QKeyEvent& key);
     void moveTo(int index);
     void keepCurrentInView();
 
