@@ -2,6 +2,7 @@
 
 #include "Views/Kit/FocusRing.h"
 
+#include <QAbstractScrollArea>
 #include <QColor>
 #include <QImage>
 #include <QSize>
@@ -21,6 +22,20 @@ inline bool showExposed(QWidget& window, QSize size) {
     window.resize(size);
     window.show();
     return QTest::qWaitForWindowExposed(&window);
+}
+
+// Whether `w` shows whole in every scroll area it lies in.
+inline bool wholeInView(const QWidget* w) {
+    if (!w || !w->isVisible())
+        return false;
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(p);
+            area && area->viewport()->isAncestorOf(w)) {
+            const QRect r(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+            if (!area->viewport()->rect().contains(r))
+                return false;
+        }
+    return true;
 }
 
 // Whether `child` is shown and lies whole inside `area` (the rectangle of `container`).

@@ -44,20 +44,6 @@ CleanupSuggestion caches(size_t count) {
     return s;
 }
 
-// Whether `w` shows whole in every scroll area it lies in.
-bool wholeInView(const QWidget* w) {
-    if (!w || !w->isVisible())
-        return false;
-    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-        if (auto* area = qobject_cast<const QAbstractScrollArea*>(p);
-            area && area->viewport()->isAncestorOf(w)) {
-            const QRect r(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
-            if (!area->viewport()->rect().contains(r))
-                return false;
-        }
-    return true;
-}
-
 // Cards in a page that scrolls, as the cleanup screen holds them, in the application's style,
 // motion reduced.
 class CardLinesTest : public testing::Test {

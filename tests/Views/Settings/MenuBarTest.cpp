@@ -14,7 +14,7 @@
 #include "Views/Settings/MenuBarPopover.h"
 #include "support/FakeVolumeProbe.h"
 #include "support/ModelTestKit.h"
-#include "support/SchemedStyle.h"
+#include "support/SchemedFixture.h"
 #include "support/ShownWindow.h"
 #include "support/StoppedLockHolder.h"
 #include "support/WaitUntil.h"
@@ -508,19 +508,7 @@ bool ringDrawn(QWidget* w) {
 
 // The popover from the keys, in either scheme: Tab, Shift+Tab and the arrows move a ring over its
 // actions, Return and Space press the ringed one, and nothing before a row is ringed.
-class PopoverKeysTest : public MenuBarControllerTest,
-                        public ::testing::WithParamInterface<ColorScheme> {
-protected:
-    void SetUp() override {
-        MenuBarControllerTest::SetUp();
-        scheme.emplace(GetParam());
-    }
-    void TearDown() override {
-        scheme.reset();
-        MenuBarControllerTest::TearDown();
-    }
-    std::optional<test::SchemedStyle> scheme;
-};
+using PopoverKeysTest = test::InEachScheme<MenuBarControllerTest>;
 
 TEST_P(PopoverKeysTest, TabAndTheArrowsRingItsActionsAndReturnOrSpacePressesTheRingedOne) {
     Pref::registerDefaults();

@@ -5,7 +5,7 @@
 #include "Views/Settings/SettingsView.h"
 #include "Views/Shell/MainWindow.h"
 #include "support/ModelTestKit.h"
-#include "support/SchemedStyle.h"
+#include "support/SchemedFixture.h"
 #include "support/ShownWindow.h"
 #include "support/WaitUntil.h"
 
@@ -23,18 +23,7 @@ namespace sorvek::test {
 namespace settingskeys {
 namespace {
 
-class SettingsKeysTest : public ModelTest, public ::testing::WithParamInterface<ColorScheme> {
-protected:
-    void SetUp() override {
-        ModelTest::SetUp();
-        scheme.emplace(GetParam());
-    }
-    void TearDown() override {
-        scheme.reset();
-        ModelTest::TearDown();
-    }
-    std::optional<SchemedStyle> scheme;
-};
+using SettingsKeysTest = InEachScheme<ModelTest>;
 
 QWidget* shownSettings() {
     for (QWidget* w : QApplication::topLevelWidgets())

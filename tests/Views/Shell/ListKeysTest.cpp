@@ -58,20 +58,6 @@ std::string describe(const QWidget* w) {
     return text;
 }
 
-// Whether `w` shows whole in every scroll area it lies in.
-bool wholeInView(const QWidget* w) {
-    if (!w || !w->isVisible())
-        return false;
-    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-        if (auto* area = qobject_cast<const QAbstractScrollArea*>(p);
-            area && area->viewport()->isAncestorOf(w)) {
-            const QRect r(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
-            if (!area->viewport()->rect().contains(r))
-                return false;
-        }
-    return true;
-}
-
 // The main window's content over a result with a folder of many files, in the application's
 // style, motion reduced.
 class ListKeysTest : public WindowTest {

@@ -6,7 +6,7 @@
 #include "Views/Shell/MainWindow.h"
 #include "Views/Shell/ShellActions.h"
 #include "support/ModelTestKit.h"
-#include "support/SchemedStyle.h"
+#include "support/SchemedFixture.h"
 #include "support/ShownWindow.h"
 #include "support/WaitUntil.h"
 
@@ -21,18 +21,7 @@ namespace sorvek::test {
 namespace menubarkeys {
 namespace {
 
-class MenuBarKeysTest : public ModelTest, public ::testing::WithParamInterface<ColorScheme> {
-protected:
-    void SetUp() override {
-        ModelTest::SetUp();
-        scheme.emplace(GetParam());
-    }
-    void TearDown() override {
-        scheme.reset();
-        ModelTest::TearDown();
-    }
-    std::optional<SchemedStyle> scheme;
-};
+using MenuBarKeysTest = InEachScheme<ModelTest>;
 
 // What the menu bar shows now.
 QImage shot(QMenuBar* bar) {
