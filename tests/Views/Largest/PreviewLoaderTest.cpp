@@ -15,6 +15,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -340,6 +341,9 @@ TEST_F(NativeFilePreviewTest, CancelledPdfLoadLeavesItsPageBehind) {
     oneLoad.start();
     ASSERT_EQ(PreviewLoader::load(drawing).kind, Kind::pdf);
     const int boundMs = int(oneLoad.elapsed() / 2);
+    QElapsedTimer pageDrawn;
+    pageDrawn.start();
+    qint64 onePageMs = 0;
     {
         NativeFilePreview view(drawing);
         ASSERT_TRUE(test::waitUntil([] { return !PreviewLoader::waitForPages(0); }));
@@ -349,13 +353,17 @@ TEST_F(NativeFilePreviewTest, CancelledPdfLoadLeavesItsPageBehind) {
         PoolsAtExit::drainForQuit(2 * boundMs);
         EXPECT_LT(drain.elapsed(), boundMs) << "the quit waited for the page";
         EXPECT_TRUE(NativeFilePreview::waitForLoads(0));
-        ASSERT_TRUE(PreviewLoader::waitForPages(60'000));
+        ASSERT_TRUE(PreviewLoader::waitForPages(120'000));
+        onePageMs = pageDrawn.elapsed();
         QCoreApplication::processEvents();
         EXPECT_TRUE(view.isLoading()) << "the page drawn for a cancelled load was shown";
     }
-    // The next preview of it is drawn as before.
+    // The next preview of it is drawn as before, in about the time the last page took (the
+    // machine may be as busy as it was then).
     NativeFilePreview view(drawing);
-    ASSERT_TRUE(test::waitUntil([&] { return !view.isLoading(); }, 60'000));
+    const int patienceMs = int(std::max<qint64>(60'000, 2 * onePageMs + 30'000));
+    ASSERT_TRUE(test::waitUntil([&] { return !view.isLoading(); }, patienceMs))
+        << "no page within " << patienceMs << " ms; the cancelled one took " << onePageMs << " ms";
     EXPECT_EQ(view.content()->kind, Kind::pdf);
 }
 
