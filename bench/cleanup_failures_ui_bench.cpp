@@ -4,6 +4,7 @@
 #include "RenderTest/RenderTest.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Cleanup/CleanupSuccessView.h"
+#include "Views/Cleanup/FailuresList.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -46,10 +47,10 @@ CleanupResult receipt() {
         QStringLiteral("The item could not be moved to the Trash because the folder that holds it "
                        "does not allow changes; check who owns it and try again")};
     for (int i = 0; i < kFailures; ++i)
-        r.failures.push_back({QUuid::createUuid(), QStringLiteral("__pycache__"),
-                              "/home/user/Projects/project-" + std::to_string(100'000 + i) +
-                                  "/__pycache__",
-                              reasons[i % 3]});
+        r.failures.push_back(
+            {QUuid::createUuid(), QStringLiteral("__pycache__"),
+             "/home/user/Projects/project-" + std::to_string(100'000 + i) + "/__pycache__",
+             reasons[i % 3]});
     return r;
 }
 
@@ -91,6 +92,11 @@ int main(int argc, char** argv) {
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
         window.repaint();
         end.push_back(double(clock.nsecsElapsed()) / 1e6);
+        const auto* list = view->findChild<FailuresList*>();
+        if (!list || !list->rowFor(kFailures - 1)) {
+            std::printf("the last failure is not shown at the page's end\n");
+            return 1;
+        }
         if (run == 0) {
             firstOpen = {open.back()};
             firstEnd = {end.back()};

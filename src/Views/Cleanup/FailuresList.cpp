@@ -82,7 +82,7 @@ private:
     void followAncestors();
 
     std::vector<CleanupFailure> failures_;
-    std::vector<int> reasonOf_;  // index into reasons_
+    std::vector<int> reasonOf_; // index into reasons_
     QStringList reasons_;
     std::vector<int> nameHeight_;
     std::vector<int> pathHeight_; // 0: no path
@@ -265,7 +265,8 @@ void FailureRows::placeRows() {
     if (!view.isEmpty()) {
         // The rows that reach into the view: the first whose bottom is below its top, up to
         // the first that starts below its bottom.
-        first = int(std::upper_bound(tops_.begin() + 1, tops_.end(), view.top()) - tops_.begin()) - 1;
+        first =
+            int(std::upper_bound(tops_.begin() + 1, tops_.end(), view.top()) - tops_.begin()) - 1;
         last = int(std::lower_bound(tops_.begin(), tops_.end() - 1, view.bottom() + 1) -
                    tops_.begin());
         first = std::clamp(first, 0, n);

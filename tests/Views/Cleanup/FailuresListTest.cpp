@@ -81,8 +81,7 @@ Seen seen(const CleanupSuccessView& view, const QString& name) {
     const QList<ToneLabel*> labels = list->findChildren<ToneLabel*>();
     out.labels = int(labels.size());
     for (const ToneLabel* label : labels)
-        if (label->text() == name &&
-            shownWithin(label, area->viewport(), area->viewport()->rect()))
+        if (label->text() == name && shownWithin(label, area->viewport(), area->viewport()->rect()))
             out.nameInView = true;
     return out;
 }
