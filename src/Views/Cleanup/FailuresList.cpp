@@ -86,7 +86,8 @@ private:
     QStringList reasons_;
     std::vector<int> nameHeight_;
     std::vector<int> pathHeight_; // 0: no path
-    Row probe_;
+    // A row never shown, laid out to measure reasons.
+    mutable Row probe_;
     std::deque<Row> rows_; // a row keeps its place as more are made
     mutable std::vector<int> tops_;
     mutable int measuredWidth_ = -1;
@@ -180,10 +181,9 @@ void FailureRows::measure(int width) const {
         return;
     measuredWidth_ = width;
     // Each reason wrapped at the width the row's line gives it.
-    auto* self = const_cast<FailureRows*>(this);
     std::vector<int> reasonHeight;
     for (const QString& reason : reasons_) {
-        setReason(self->probe_, reason);
+        setReason(probe_, reason);
         probe_.line->invalidate();
         probe_.line->setGeometry(QRect(0, 0, std::max(0, width - 2 * kPadX), 4096));
         const QWidget* label = probe_.reason;
@@ -209,9 +209,8 @@ int FailureRows::heightForWidth(int width) const {
 QSize FailureRows::sizeHint() const {
     // As wide as a row with the widest reason asks, the name giving way.
     int width = 0;
-    auto* self = const_cast<FailureRows*>(this);
     for (const QString& reason : reasons_) {
-        setReason(self->probe_, reason);
+        setReason(probe_, reason);
         probe_.line->invalidate();
         width = std::max(width, probe_.line->sizeHint().width());
     }
@@ -221,9 +220,8 @@ QSize FailureRows::sizeHint() const {
 
 QSize FailureRows::minimumSizeHint() const {
     int width = 0;
-    auto* self = const_cast<FailureRows*>(this);
     for (const QString& reason : reasons_) {
-        setReason(self->probe_, reason);
+        setReason(probe_, reason);
         probe_.line->invalidate();
         width = std::max(width, probe_.line->minimumSize().width());
     }
