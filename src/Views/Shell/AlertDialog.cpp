@@ -23,6 +23,9 @@ namespace {
 
 // A symbol 48 pixels square.
 constexpr qreal kIconFontSize = 40;
+// A message of more lines than this (a failed cleanup's, one line an item) scrolls in a box of
+// its own, so that the dialog and its buttons stay on the screen.
+constexpr int kMessageLinesShown = 12;
 
 // A button of the style with room around it for the keyboard's focus ring. The style marks the
 // focus with the accent outline it also gives the default button, which cannot tell a focused
@@ -92,7 +95,12 @@ AlertDialog::AlertDialog(Style style, const QString& title, const QString& messa
     titleLabel->setWordWrap(true);
     titleLabel->setFont(SystemFont::make(14, QFont::DemiBold));
     column->addWidget(titleLabel);
-    if (!message.isEmpty()) {
+    const bool messageScrolls = message.count(QLatin1Char('\n')) >= kMessageLinesShown;
+    const QString boxText = !messageScrolls ? scrollingText
+                            : scrollingText.isEmpty()
+                                ? message
+                                : message + QStringLiteral("\n\n") + scrollingText;
+    if (!message.isEmpty() && !messageScrolls) {
         auto* messageLabel = new QLabel(message, this);
         messageLabel->setObjectName(QStringLiteral("alertMessage"));
         messageLabel->setTextFormat(Qt::PlainText);
@@ -100,11 +108,11 @@ AlertDialog::AlertDialog(Style style, const QString& title, const QString& messa
         messageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column->addWidget(messageLabel);
     }
-    if (!scrollingText.isEmpty()) {
+    if (!boxText.isEmpty()) {
         auto* text = new QPlainTextEdit(this);
         text->setObjectName(QStringLiteral("alertScrollingText"));
         text->setReadOnly(true);
-        text->setPlainText(scrollingText);
+        text->setPlainText(boxText);
         text->setMinimumSize(420, 180);
         // A stop of Tab that the arrow and page keys scroll, and that leaves Return and Esc to
         // the buttons: it shows where the focus is like the buttons do.

@@ -11,9 +11,11 @@
 #include "support/ShownWindow.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -142,6 +144,31 @@ TEST(AlertDialogTest, ReturnAndEscPickTheButtonsTheQuestionNames) {
                        {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, {});
     QTimer::singleShot(0, &update, [&] { update.close(); });
     EXPECT_EQ(update.run(), 2);
+}
+
+// A message of one line a failed item: a few show as the message; many scroll in a box, every
+// line kept, and the dialog with its buttons stays the height of a screen whatever their number.
+TEST(AlertDialogTest, AMessageOfManyLinesScrollsAndTheDialogStaysOnTheScreen) {
+    for (int lines : {3, 1'500}) {
+        SCOPED_TRACE(lines);
+        QStringList message;
+        for (int i = 0; i < lines; ++i)
+            message << QStringLiteral("__pycache__：item %1 is in use").arg(i);
+        AlertDialog dialog(AlertDialog::Style::warning, QStringLiteral("t"), message.join('\n'), {},
+                           {});
+        auto* box = dialog.findChild<QPlainTextEdit*>(QStringLiteral("alertScrollingText"));
+        auto* label = dialog.findChild<QLabel*>(QStringLiteral("alertMessage"));
+        if (lines == 3) {
+            ASSERT_TRUE(label);
+            EXPECT_EQ(label->text(), message.join('\n'));
+            EXPECT_FALSE(box);
+            continue;
+        }
+        ASSERT_TRUE(box);
+        EXPECT_FALSE(label);
+        EXPECT_EQ(box->toPlainText(), message.join('\n'));
+        EXPECT_LE(dialog.sizeHint().height(), 600);
+    }
 }
 
 // On a high-density screen the picture of each kind of alert is drawn for the screen's pixels,
