@@ -400,6 +400,9 @@ TEST_F(ApplicationProcessTest, ALaterStartWithAMissingPathSaysWhyAndFails) {
     start(first, {});
     ASSERT_TRUE(waitFor([&] { return listensIn(path("run")); }, 30000))
         << "the first instance never listened; " << server.report();
+    // Its window up, it answers: a slow start would be told as one that does not.
+    ASSERT_TRUE(waitFor([&] { return showsAMappedSorvekWindow(display); }, 60000))
+        << "the first instance never showed its window; " << server.report();
 
     const struct {
         QString argument, shown;
