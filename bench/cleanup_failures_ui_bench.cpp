@@ -2,6 +2,7 @@
 // denied): the time to open the receipt with its list of failures painted, and to scroll the page
 // to its end until painted. The target for each is 100 ms.
 #include "RenderTest/RenderTest.h"
+#include "TimedRows.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Cleanup/CleanupSuccessView.h"
 #include "Views/Cleanup/FailuresList.h"
@@ -24,17 +25,6 @@ namespace {
 
 constexpr int kFailures = 10'000;
 constexpr double kTargetMs = 100;
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-void row(const char* what, const std::vector<double>& ms) {
-    const double worst = *std::max_element(ms.begin(), ms.end());
-    std::printf("%-48s %9.1f %9.1f %9.0f  %s\n", what, median(ms), worst, kTargetMs,
-                worst <= kTargetMs ? "ok" : "OVER");
-}
 
 CleanupResult receipt() {
     CleanupResult r;
@@ -107,9 +97,9 @@ int main(int argc, char** argv) {
 
     std::printf("%d failures on the receipt, %d runs\n", kFailures, runs);
     std::printf("%-48s %9s %9s %9s\n", "", "median ms", "max ms", "target ms");
-    row("open the receipt with its failures painted", open);
-    row("scroll the page to its end until painted", end);
-    row("the same, first in the process: open", firstOpen);
-    row("the same, first in the process: end", firstEnd);
+    bench::printTimedRow("open the receipt with its failures painted", open, kTargetMs);
+    bench::printTimedRow("scroll the page to its end until painted", end, kTargetMs);
+    bench::printTimedRow("the same, first in the process: open", firstOpen, kTargetMs);
+    bench::printTimedRow("the same, first in the process: end", firstEnd, kTargetMs);
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "Models/Pref.h"
 #include "Platform/HeapRelease.h"
 #include "RenderTest/RenderTest.h"
+#include "TimedRows.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Shell/MainWindow.h"
 #include "Views/Shell/ShellActions.h"
@@ -22,8 +23,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -82,11 +83,6 @@ bool writeOlderFile(const QString& path) {
     return file.open(QIODevice::WriteOnly) && file.write(json) == json.size();
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 struct Figures {
     double readMs, launchMs;
 };
@@ -117,7 +113,7 @@ Figures measure(const QString& path, int runs) {
         }
         QApplication::processEvents();
     }
-    return {median(reads), median(launches)};
+    return {bench::median(reads), bench::median(launches)};
 }
 
 } // namespace
@@ -162,16 +158,17 @@ int main(int argc, char** argv) {
         const Figures f = measure(row.path, runs);
         const bool ok = f.launchMs <= kTargetMs;
         met = met && ok;
-        std::printf("launch to an exposed window, cleanup.json %s (%.2f MB, %zu followed): first "
-                    "read %.1f ms, launch %.1f ms (median of %d); target: launch within %.0f ms: "
-                    "%s\n",
-                    row.what, double(QFileInfo(row.path).size()) / (1024 * 1024),
-                    [&] {
-                        CleanupHistoryStore::resetForTesting();
-                        CleanupHistoryStore::setFileOverride(row.path.toStdString());
-                        return CleanupHistoryStore::moves().size();
-                    }(),
-                    f.readMs, f.launchMs, runs, kTargetMs, ok ? "met" : "not met");
+        std::printf(
+            "launch to an exposed window, cleanup.json %s (%.2f MB, %zu followed): first "
+            "read %.1f ms, launch %.1f ms (median of %d); target: launch within %.0f ms: "
+            "%s\n",
+            row.what, double(QFileInfo(row.path).size()) / (1024 * 1024),
+            [&] {
+                CleanupHistoryStore::resetForTesting();
+                CleanupHistoryStore::setFileOverride(row.path.toStdString());
+                return CleanupHistoryStore::moves().size();
+            }(),
+            f.readMs, f.launchMs, runs, kTargetMs, ok ? "met" : "not met");
     }
 
     // The looks a window's activation starts.

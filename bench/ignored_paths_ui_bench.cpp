@@ -3,6 +3,7 @@
 // store's write runs on its own queue). The target for each is 100 ms.
 #include "Models/CleanupExclusionsStore.h"
 #include "RenderTest/RenderTest.h"
+#include "TimedRows.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Cleanup/IgnoredPathRows.h"
 #include "Views/Cleanup/IgnoredPathsList.h"
@@ -25,17 +26,6 @@ namespace {
 
 constexpr int kPaths = 10'000;
 constexpr double kTargetMs = 100;
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-void row(const char* what, const std::vector<double>& ms) {
-    const double worst = *std::max_element(ms.begin(), ms.end());
-    std::printf("%-44s %9.1f %9.1f %9.0f  %s\n", what, median(ms), worst, kTargetMs,
-                worst <= kTargetMs ? "ok" : "OVER");
-}
 
 } // namespace
 
@@ -107,10 +97,10 @@ int main(int argc, char** argv) {
     CleanupExclusionsStore::flush();
 
     std::printf("%d ignored paths, %d runs\n", kPaths, runs);
-    std::printf("%-44s %9s %9s %9s\n", "", "median ms", "max ms", "target ms");
-    row("open the Cleanup tab with its list painted", open);
-    row("restore one path (Return) until painted", restore);
-    row("the same, first in the process: open", firstOpen);
-    row("the same, first in the process: restore", firstRestore);
+    std::printf("%-48s %9s %9s %9s\n", "", "median ms", "max ms", "target ms");
+    bench::printTimedRow("open the Cleanup tab with its list painted", open, kTargetMs);
+    bench::printTimedRow("restore one path (Return) until painted", restore, kTargetMs);
+    bench::printTimedRow("the same, first in the process: open", firstOpen, kTargetMs);
+    bench::printTimedRow("the same, first in the process: restore", firstRestore, kTargetMs);
     return 0;
 }
