@@ -11,12 +11,14 @@
 #include "Views/Kit/ApplicationStyle.h"
 #include "Views/Kit/Motion.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -132,6 +134,22 @@ std::pair<double, double> ignoreCard(size_t items) {
     return {call, clock.nsecsElapsed() / 1e6};
 }
 
+// A click on the card's box, unticking then ticking all its lines, until the page has taken
+// the change; the slower of the two.
+double tickAll(size_t lines) {
+    Screen screen(lines);
+    double worst = 0;
+    for (int turn = 0; turn < 2; ++turn) {
+        QElapsedTimer clock;
+        clock.start();
+        screen.card()->checkBox()->click();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        worst = std::max(worst, clock.nsecsElapsed() / 1e6);
+    }
+    return worst;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -151,6 +169,8 @@ int main(int argc, char** argv) {
                     ("End to last line painted, " + std::to_string(lines) + " lines").c_str(), ms,
                     kTargetMs);
     }
+    std::printf("%-44s %10.1f %10.0f\n", "Untick or tick all of 10000 lines (box)", tickAll(10000),
+                kTargetMs);
     const auto [call, rebuilt] = ignoreCard(10000);
     std::printf("%-44s %10.1f %10.0f\n", "Ignore a card of 10000 items (the call)", call,
                 kTargetMs);
