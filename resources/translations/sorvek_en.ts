@@ -869,7 +869,7 @@
     </message>
     <message>
         <source>未授予完整磁盘访问</source>
-        <translation>Access not granted</translation>
+        <translation type="vanished">Access not granted</translation>
     </message>
     <message>
         <source>恢复所有默认设置？</source>
@@ -2727,6 +2727,13 @@ and counts the folders it may not read as protected. Nothing to switch on here.<
         <translation>
             <numerusform>%@ and %lld more</numerusform>
             <numerusform>%@ and %lld more</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>已移到废纸篓 %@ · %lld 项未能移走</source>
+        <translation>
+            <numerusform>Moved %@ to the Trash · %lld item could not be moved</numerusform>
+            <numerusform>Moved %@ to the Trash · %lld items could not be moved</numerusform>
         </translation>
     </message>
 </context>

@@ -833,7 +833,7 @@
     </message>
     <message>
         <source>未授予完整磁盘访问</source>
-        <translation>未获得访问权限</translation>
+        <translation type="vanished">未获得访问权限</translation>
     </message>
     <message>
         <source>恢复所有默认设置？</source>
@@ -2667,6 +2667,12 @@
         <source>%@ 及另外 %lld 项</source>
         <translation type="unfinished">
             <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>已移到废纸篓 %@ · %lld 项未能移走</source>
+        <translation>
+            <numerusform>已移到回收站 %@ · %lld 项未能移走</numerusform>
         </translation>
     </message>
 </context>

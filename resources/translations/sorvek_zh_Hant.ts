@@ -849,7 +849,7 @@
     </message>
     <message>
         <source>未授予完整磁盘访问</source>
-        <translation>未取得存取權限</translation>
+        <translation type="vanished">未取得存取權限</translation>
     </message>
     <message>
         <source>恢复所有默认设置？</source>
@@ -2667,6 +2667,12 @@
         <source>%@ 及另外 %lld 项</source>
         <translation>
             <numerusform>%@ 及另外 %lld 項</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>已移到废纸篓 %@ · %lld 项未能移走</source>
+        <translation>
+            <numerusform>已移到垃圾桶 %@ · %lld 項未能移走</numerusform>
         </translation>
     </message>
 </context>

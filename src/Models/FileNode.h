@@ -66,6 +66,12 @@ public:
     bool isSymlink() const { return flags_ & kSymlink; }
     bool isAggregate() const { return flags_ & kAggregate; }
     bool isAbsolute() const { return flags_ & kAbsolute; }
+    // A file with more links than this one when scanned: a move of this link alone frees none
+    // of its blocks.
+    bool hasOtherLinks() const { return flags_ & kOtherLinks; }
+    // One of those other links lies in the same scan (which lists each file once): after this
+    // link leaves, a rescan finds the file there.
+    bool hasOtherLinkInScan() const { return flags_ & kOtherLinkInScan; }
     uint64_t fileID() const { return isAggregate() ? 0 : fileID_; }
     int64_t aggregatedCount() const { return isAggregate() ? int64_t(fileID_) : 0; }
     int64_t size() const { return size_; }
@@ -107,6 +113,8 @@ public:
     // Mutation, for the scanner (one writer per folder), finalisation and the tree's writer.
     void setSize(int64_t size) { size_ = size; }
     void setIsSymlink(bool value) { setFlag(kSymlink, value); }
+    void setHasOtherLinks(bool value) { setFlag(kOtherLinks, value); }
+    void setHasOtherLinkInScan(bool value) { setFlag(kOtherLinkInScan, value); }
     void setParent(FileNode* parent) { up_ = parent, flags_ &= uint8_t(~kDetached); }
     void setChildren(FileNode** children, uint32_t count) {
         children_ = children, childCount_ = count;
@@ -127,6 +135,8 @@ private:
         kAggregate = 4,
         kAbsolute = 8,
         kDetached = 16,
+        kOtherLinks = 32,
+        kOtherLinkInScan = 64,
     };
     static constexpr int64_t kNoDate = INT64_MIN;
 

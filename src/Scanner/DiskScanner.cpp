@@ -409,6 +409,7 @@ NodeRef DiskScanner::scan(std::string_view rootPath) {
     }
     for (auto& t : threads)
         t.join();
+    markLinksInScan();
     for (const auto& item : queue_)
         releaseHandle(item.parent);
     queue_.clear();
@@ -822,11 +823,17 @@ bool DiskScanner::listBulk(Worker& w, const WorkItem& item, Ctx ctx) {
         }
         default: {
             bool special = e.kind != Kind::file;
-            if ((special || e.linkCount >= 2 || isMountedFile({e.device, e.fileID})) &&
-                !claim({e.device, e.fileID}))
+            const bool linked = !special && e.linkCount >= 2;
+            if ((special || linked || isMountedFile({e.device, e.fileID})) &&
+                !claim({e.device, e.fileID})) {
+                if (linked)
+                    noteLinkedFile({e.device, e.fileID}, nullptr);
                 continue;
+            }
             FileNode* node = FileTree::makeChild(*w.arena, item.dir, e.name, false, e.allocatedSize,
                                                  e.modificationNs, e.fileID);
+            if (linked)
+                noteLinkedFile({e.device, e.fileID}, node);
             w.children.push_back(node);
             countFile(tally, node, ctx);
             break;
@@ -904,11 +911,17 @@ bool DiskScanner::listFallback(Worker& w, const WorkItem& item, int fd, Ctx ctx,
             w.children.push_back(node);
             w.subfolders.push_back({node, nullptr, key.dev, item.depth + 1, ctx});
         } else {
-            if ((isLink || st.st_nlink > 1 || isMountedFile(key)) && !claim(key))
+            const bool linked = !isLink && S_ISREG(st.st_mode) && st.st_nlink > 1;
+            if ((isLink || linked || isMountedFile(key)) && !claim(key)) {
+                if (linked)
+                    noteLinkedFile(key, nullptr);
                 continue;
+            }
             FileNode* node = FileTree::makeChild(*w.arena, item.dir, nameView, false,
                                                  int64_t(st.st_blocks) * 512, mtimeOf(st), key.ino);
             node->setIsSymlink(isLink);
+            if (linked)
+                noteLinkedFile(key, node);
             w.children.push_back(node);
             countFile(tally, node, ctx);
         }
@@ -954,6 +967,25 @@ bool DiskScanner::claim(InodeKey key) {
     auto& shard = seen_[InodeKeyHash{}(key) >> 60];
     std::lock_guard lock(shard.lock);
     return shard.insert(key);
+}
+
+void DiskScanner::noteLinkedFile(InodeKey key, FileNode* node) {
+    std::lock_guard lock(linksLock_);
+    if (!node) {
+        linkedAgain_.push_back(key);
+        return;
+    }
+    node->setHasOtherLinks(true);
+    linkedFiles_.emplace(key, node);
+}
+
+void DiskScanner::markLinksInScan() {
+    std::lock_guard lock(linksLock_);
+    for (const InodeKey& key : linkedAgain_)
+        if (auto found = linkedFiles_.find(key); found != linkedFiles_.end())
+            found->second->setHasOtherLinkInScan(true);
+    linkedFiles_.clear();
+    linkedAgain_.clear();
 }
 
 void DiskScanner::countFile(Tally& t, FileNode* node, Ctx ctx) const {

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -142,6 +143,10 @@ private:
     bool isBlockedPath(Worker& w, const FileNode* folder, std::string_view name) const;
     Ctx resolveCtx(const FileNode* dir, Ctx inherited, uint32_t depth) const;
     bool claim(InodeKey key);
+    // A file with several links, met as `node` (listed) or as null (met again by another link).
+    void noteLinkedFile(InodeKey key, FileNode* node);
+    // Marks the listed files met again by another link; after the workers ended.
+    void markLinksInScan();
     bool isMountedFile(InodeKey key) const {
         return !mountedFiles_.empty() && mountedFiles_.contains(key);
     }
@@ -177,6 +182,9 @@ private:
     std::unordered_set<InodeKey, InodeKeyHash> mountedFiles_;
     std::atomic<bool> failed_{false};
     std::array<SeenShard, 16> seen_;
+    std::mutex linksLock_;
+    std::unordered_map<InodeKey, FileNode*, InodeKeyHash> linkedFiles_;
+    std::vector<InodeKey> linkedAgain_;
 
     std::mutex conditionLock_;
     std::condition_variable condition_;

@@ -22,9 +22,9 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <fcntl.h>
 #include <functional>
 #include <map>
-#include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
 #include <unordered_map>
@@ -51,9 +51,16 @@ std::string_view lastPathComponent(std::string_view path) {
 }
 
 // The bytes a move of the node gives back. A link the scan followed carries what it points to,
-// but moving it moves only the link: that frees nothing worth counting.
+// but moving it moves only the link: that frees nothing worth counting. Nor does a file that
+// keeps another link: its blocks stay until the last link goes.
 int64_t freedBytes(const FileNode& node) {
-    return node.isSymlink() ? 0 : node.size();
+    return node.isSymlink() || node.hasOtherLinks() ? 0 : node.size();
+}
+
+// What the scanned folder holds less once the node left it, as a rescan would find it: a file
+// whose other link lies in the scan is found there again.
+int64_t leavingBytes(const FileNode& node) {
+    return node.isSymlink() || node.hasOtherLinkInScan() ? 0 : node.size();
 }
 
 // What a job's move to the Trash takes from the disk by the scan's figures.
@@ -380,7 +387,7 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
             ids.erase(item.id);
             if (item.node && isAttached(item.node.get(), root_.get())) {
                 if (moved)
-                    removedBytes += freedBytes(*item.node);
+                    removedBytes += leavingBytes(*item.node);
                 removeFromTree(item.node);
                 if (removed)
                     removed->push_back(item.node);
@@ -388,6 +395,8 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
         }
     };
 
+    // What could not be moved at all (an item moved but kept in the Trash for good did move).
+    int64_t notMoved = preFailures;
     const size_t paired = std::min(jobs.size(), outcomes.size());
     for (size_t i = 0; i < paired; ++i) {
         const CleanupJob& job = jobs[i];
@@ -395,6 +404,8 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
         const NodeRef& node = job.item.node;
         if (outcome.kind != TrashOutcome::trashed && !job.leftover)
             ++stayed[job.groupTitle];
+        if (outcome.kind == TrashOutcome::failed || outcome.kind == TrashOutcome::replaced)
+            ++notMoved;
         switch (outcome.kind) {
         case TrashOutcome::trashed: {
             const int64_t size = movedBytes(outcome, scannedBytes(job));
@@ -429,7 +440,7 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
             } else {
                 // What is left in the scanned folder: what the scan counted, less what the scan
                 // counted for this item (however much it had grown meanwhile).
-                removedBytes += freedBytes(*node);
+                removedBytes += leavingBytes(*node);
                 // A link is one entry, whatever it points to.
                 fileCount += node->isSymlink() ? 1 : descendantFileCount(*node);
                 if (node->parent())
@@ -451,11 +462,13 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
             failures.push_back({QUuid::createUuid(), jobName(job), jobPath(job), outcome.reason});
             break;
         case TrashOutcome::missing:
+            // Gone from the disk since the scan: it leaves the folder's figure with the tree.
             if (!job.leftover) {
+                removedBytes += leavingBytes(*node);
                 removeFromTree(node);
                 ids.erase(job.item.id);
             }
-            takeCovered(i, false, nullptr);
+            takeCovered(i, !isLink(job), nullptr);
             break;
         case TrashOutcome::replaced:
             if (!job.leftover) {
@@ -484,17 +497,23 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
     if (trashedBytes >= 1) {
         if (Pref::boolValue(Pref::notifyCleanupDone)) {
             const QString title = L("清理完成");
-            const QString body =
-                Lf("已移到废纸篓 %@ · 清空废纸篓后即可释放", {Formatting::bytes(trashedBytes)});
+            const QString bytes = Formatting::bytes(trashedBytes);
+            const QString body = notMoved > 0
+                                     ? Lfn("已移到废纸篓 %@ · %lld 项未能移走", {bytes, notMoved})
+                                     : Lf("已移到废纸篓 %@ · 清空废纸篓后即可释放", {bytes});
             notify_(title, body);
         }
     }
 
     if (itemCount == 0 || token != scanToken_) {
         if (!failures.empty()) {
+            // Named by their place, as the receipt lists them: the items of one suggestion
+            // often share a name.
             QStringList lines;
             for (const CleanupFailure& failure : failures)
-                lines << failure.name.text() + QStringLiteral("：") + failure.reason.text();
+                lines << (failure.path.empty() ? failure.name.text()
+                                               : Formatting::tildePath(failure.path)) +
+                             QStringLiteral("：") + failure.reason.text();
             presentError(lines.join(QLatin1Char('\n')));
         }
     } else {
@@ -612,7 +631,7 @@ std::optional<int64_t> SorvekModel::returnToTree(const TrashedItem& item) {
         if (!parent || !root_ || !isAttached(parent, root_.get()) ||
             !TreeAccess::write([&] { return FileTree::putBack(*node); }))
             continue;
-        returned = returned.value_or(0) + freedBytes(*node);
+        returned = returned.value_or(0) + leavingBytes(*node);
         // Put back by hand: a new analysis lists it again, unticked.
         cleanupChoices_[node->path()] = false;
     }
@@ -889,8 +908,8 @@ struct SorvekModel::TrashLook {
                 items = items * 31 + std::hash<std::string>{}(item.request.url);
         for (const RecordedMove& record : records)
             items = items * 31 + std::hash<std::string>{}(record.trashPath);
-        stamps.emplace_back(std::string(), std::array<int64_t, 4>{int64_t(folders.size()),
-                                                                  int64_t(items), 0, 0});
+        stamps.emplace_back(std::string(),
+                            std::array<int64_t, 4>{int64_t(folders.size()), int64_t(items), 0, 0});
         std::sort(folders.begin(), folders.end());
         folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
         const Date now = FileIdentity::clockNow();

@@ -81,7 +81,8 @@ std::vector<std::string> flatten(const NodeRef& root) {
         std::ostringstream line;
         line << n->path() << " dir=" << n->isDirectory() << " size=" << n->size()
              << " id=" << n->fileID() << " mtime=" << n->modificationNanoseconds()
-             << " link=" << n->isSymlink() << " children=" << n->childCount()
+             << " link=" << n->isSymlink() << " links=" << n->hasOtherLinks()
+             << n->hasOtherLinkInScan() << " children=" << n->childCount()
              << " dev=" << n->device().value_or(0);
         lines.push_back(line.str());
     }
@@ -231,6 +232,40 @@ TEST(DiskScannerTest, TotalsAreAllocatedBlocksOverUniqueInodes) {
         ASSERT_NE(find(root, dir / "docs/sparse.img"), nullptr);
         EXPECT_EQ(find(root, dir / "docs/sparse.img")->size(), int64_t(sparse.st_blocks) * 512);
         EXPECT_LT(find(root, dir / "docs/sparse.img")->size(), 50 << 20);
+    }
+}
+
+// A file listed once for several links knows whether it keeps another link, and whether one
+// lies in the scan: moving its listed link then frees nothing, and a rescan finds it again.
+TEST(DiskScannerTest, AFileWithSeveralLinksKnowsWhereTheOthersAre) {
+    TempDir dir;
+    test::RemoveTreeOnExit cleanup{dir.path()};
+    const std::string twin = dir.writeFile("scanned/a/twin.bin", std::string(9000, 't'));
+    ASSERT_EQ(::link(twin.c_str(), (dir / "scanned/twin-again.bin").c_str()), 0);
+    const std::string out = dir.writeFile("scanned/out.bin", std::string(7000, 'o'));
+    ASSERT_EQ(::link(out.c_str(), (dir / "outside.bin").c_str()), 0);
+    dir.writeFile("scanned/single.bin", std::string(5000, 's'));
+    for (bool bulk : {true, false}) {
+        for (int workers : {1, 4}) {
+            SCOPED_TRACE(std::string(bulk ? "bulk" : "fallback") + ", " + std::to_string(workers) +
+                         " workers");
+            NodeRef root = scanPath(dir / "scanned", workers, bulk);
+            ASSERT_TRUE(root);
+            const FileNode* listed = find(root, twin);
+            if (!listed)
+                listed = find(root, dir / "scanned/twin-again.bin");
+            ASSERT_TRUE(listed);
+            EXPECT_TRUE(listed->hasOtherLinks());
+            EXPECT_TRUE(listed->hasOtherLinkInScan());
+            const FileNode* outNode = find(root, out);
+            ASSERT_TRUE(outNode);
+            EXPECT_TRUE(outNode->hasOtherLinks());
+            EXPECT_FALSE(outNode->hasOtherLinkInScan());
+            const FileNode* single = find(root, dir / "scanned/single.bin");
+            ASSERT_TRUE(single);
+            EXPECT_FALSE(single->hasOtherLinks());
+            EXPECT_FALSE(single->hasOtherLinkInScan());
+        }
     }
 }
 

@@ -404,7 +404,12 @@ TEST_F(SorvekModelTrashTest, VanishedReplacedAndUnmovableItemsEachEndTheirOwnWay
     EXPECT_EQ(readAll(swapped), std::string(10000, 'n'));
     EXPECT_TRUE(model->selectedLargeFiles().empty());
     EXPECT_EQ(root->size(), swappedNode->size());
-    EXPECT_EQ(r.usedAfter, r.usedBefore - movedNode->size());
+    // What left the disk since the scan left the folder's figure too.
+    EXPECT_EQ(r.usedAfter, root->size());
+    // The notification tells what stayed: the replaced item, the root and the aggregate.
+    EXPECT_EQ(notifications, (std::vector<Notification>{
+                                 {L("清理完成"), Lfn("已移到废纸篓 %@ · %lld 项未能移走",
+                                                     {Formatting::bytes(r.trashedBytes), 3})}}));
 }
 
 TEST_F(SorvekModelTrashTest, ARunThatMovesNothingPublishesNoReceipt) {
@@ -453,15 +458,15 @@ TEST_F(SorvekModelTrashTest, ARunThatMovesNothingPublishesNoReceipt) {
     EXPECT_TRUE(notifications.empty());
 }
 
+// The alert names each item by its place, home as ~: items of one suggestion often share a name.
 TEST_F(SorvekModelTrashTest, WhenEveryMoveFailsTheFailuresAlertReplacesTheReceipt) {
-    file("locked/one.txt");
-    file("locked/two.txt");
-    scanData();
+    home.dir().writeFile("home/work/locked/one.txt", std::string(10000, 'x'));
+    home.dir().writeFile("home/work/locked/two.txt", std::string(10000, 'x'));
+    scan(home.home() + "/work");
     giveToNobody(home.dir(), home.home());
-    giveToNobody(home.dir(), home.data());
-    ASSERT_EQ(::chmod((home.data() + "/locked").c_str(), 0555), 0);
+    ASSERT_EQ(::chmod((home.home() + "/work/locked").c_str(), 0555), 0);
     selectAll({suggestion(
-        "杂项", {itemOf(node("locked/one.txt"), "one"), itemOf(node("locked/two.txt"), "two")})});
+        "杂项", {itemOf(node("locked/one.txt"), "same"), itemOf(node("locked/two.txt"), "same")})});
 
     // A fork copies every lock as it stands: background readers of the tree and store writes
     // still running here would hold locks the child can never get back.
@@ -496,9 +501,10 @@ TEST_F(SorvekModelTrashTest, WhenEveryMoveFailsTheFailuresAlertReplacesTheReceip
         GTEST_SKIP() << whyNot;
     ASSERT_TRUE(answer) << whyNot;
     const std::string reason = L("没有权限移动或删除这个项目。").toStdString();
-    EXPECT_EQ(*answer, L("操作失败").toStdString() + "|one：" + reason + "\ntwo：" + reason +
-                           "\nno receipt|0|0");
-    EXPECT_EQ(namesIn(home.data() + "/locked"), (std::vector<std::string>{"one.txt", "two.txt"}));
+    EXPECT_EQ(*answer, L("操作失败").toStdString() + "|~/work/locked/one.txt：" + reason +
+                           "\n~/work/locked/two.txt：" + reason + "\nno receipt|0|0");
+    EXPECT_EQ(namesIn(home.home() + "/work/locked"),
+              (std::vector<std::string>{"one.txt", "two.txt"}));
     EXPECT_TRUE(namesIn(trashFiles()).empty());
 }
 
@@ -1395,6 +1401,51 @@ TEST_F(SorvekModelTrashTest, FiguresCountWhatTheDiskGivesBack) {
     ASSERT_TRUE(model->trashNotice());
     EXPECT_EQ(model->trashNotice()->size, allocated(trashFiles() + "/single.bin"));
     EXPECT_GT(model->trashNotice()->size, 200000);
+}
+
+// A file moved by one of its links frees nothing: the question, the receipt and the
+// notification count the other file only, and the folder's figure after the move is what a
+// rescan finds (the file again where its other link lies in the scan, without it otherwise).
+TEST_F(SorvekModelTrashTest, AFileWithAnotherLinkFreesNothingAndARescanFindsTheEstimate) {
+    for (bool otherInScan : {true, false}) {
+        SCOPED_TRACE(otherInScan ? "other link in the scan" : "other link outside");
+        const std::string top = otherInScan ? "in" : "out";
+        const std::string folder = home.dir() / top;
+        const std::string linked = home.dir().writeFile(top + "/a/x.bin", std::string(900000, 'x'));
+        const std::string own = home.dir().writeFile(top + "/b/own.bin", std::string(200000, 'o'));
+        const std::string other = otherInScan ? folder + "/a/y.bin" : home.dir() / "elsewhere.bin";
+        home.dir().writeFile(top + "/kept.bin", std::string(100000, 'k'));
+        ASSERT_EQ(::link(linked.c_str(), other.c_str()), 0);
+        scan(folder, {other});
+        // The scan lists the file once, by either link.
+        ASSERT_EQ(node("a")->childCount(), 1u);
+        const NodeRef big = refInTree(model->root(), node("a")->children()[0]);
+        const NodeRef small = node("b/own.bin");
+        const int64_t before = model->root()->size();
+        ASSERT_EQ(before, big->size() + small->size() + node("kept.bin")->size());
+
+        model->setViewMode(ViewMode::largest);
+        model->setSelectedLargeFiles({big, small});
+        interaction->answers = {0};
+        model->moveSelectedLargeFilesToTrash();
+        ASSERT_TRUE(waitIdle(*model));
+        const QString freed = Formatting::bytes(small->size());
+        ASSERT_FALSE(interaction->alerts.empty());
+        EXPECT_EQ(
+            interaction->alerts.back().message,
+            Lf("共 %@。请检查以下全部项目，包含其他筛选条件下保留的选择。可随时从废纸篓恢复。",
+               {freed}));
+        ASSERT_TRUE(model->lastCleanupResult());
+        const CleanupResult r = *model->lastCleanupResult();
+        EXPECT_EQ(r.itemCount, 2);
+        EXPECT_EQ(r.trashedBytes, small->size());
+        ASSERT_FALSE(notifications.empty());
+        EXPECT_EQ(notifications.back().body, Lf("已移到废纸篓 %@ · 清空废纸篓后即可释放", {freed}));
+        EXPECT_EQ(r.usedAfter, before - small->size() - (otherInScan ? 0 : big->size()));
+
+        scan(folder);
+        EXPECT_EQ(model->root()->size(), r.usedAfter);
+    }
 }
 
 // What the deletion checks is the entry that arrived in the Trash: another link put in its
