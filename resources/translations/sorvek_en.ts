@@ -2736,5 +2736,16 @@ and counts the folders it may not read as protected. Nothing to switch on here.<
             <numerusform>Moved %@ to the Trash · %lld items could not be moved</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>其中 %lld 个文件另有硬链接，移走后不会释放空间。</source>
+        <translation>
+            <numerusform>%lld of them has another hard link: moving it frees no space.</numerusform>
+            <numerusform>%lld of them have other hard links: moving them frees no space.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%@：%@</source>
+        <translation>%@: %@</translation>
+    </message>
 </context>
 </TS>

@@ -2675,5 +2675,15 @@
             <numerusform>已移到回收站 %@ · %lld 项未能移走</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>其中 %lld 个文件另有硬链接，移走后不会释放空间。</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%@：%@</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -2675,5 +2675,15 @@
             <numerusform>已移到垃圾桶 %@ · %lld 項未能移走</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>其中 %lld 个文件另有硬链接，移走后不会释放空间。</source>
+        <translation>
+            <numerusform>其中 %lld 個檔案另有硬連結，移走後不會釋放空間。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%@：%@</source>
+        <translation>%@：%@</translation>
+    </message>
 </context>
 </TS>

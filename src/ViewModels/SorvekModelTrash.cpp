@@ -511,9 +511,9 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
             // often share a name.
             QStringList lines;
             for (const CleanupFailure& failure : failures)
-                lines << (failure.path.empty() ? failure.name.text()
-                                               : Formatting::tildePath(failure.path)) +
-                             QStringLiteral("：") + failure.reason.text();
+                lines << Lf("%@：%@", {failure.path.empty() ? failure.name.text()
+                                                            : Formatting::tildePath(failure.path),
+                                       failure.reason.text()});
             presentError(lines.join(QLatin1Char('\n')));
         }
     } else {
@@ -796,10 +796,12 @@ void SorvekModel::moveSelectedLargeFilesToTrash() {
         return;
 
     int64_t total = 0;
+    int64_t linked = 0;
     QStringList entries;
     for (const NodeRef& node : chosen) {
         // What the move gives back, as the receipt will count it: a followed link, nothing.
         total += freedBytes(*node);
+        linked += !node->isSymlink() && node->hasOtherLinks() ? 1 : 0;
         entries << Formatting::bytes(node->size()) + QStringLiteral("  ") +
                        Formatting::tildePath(node->path());
     }
@@ -809,6 +811,10 @@ void SorvekModel::moveSelectedLargeFilesToTrash() {
     alert.message =
         Lf("共 %@。请检查以下全部项目，包含其他筛选条件下保留的选择。可随时从废纸篓恢复。",
            {Formatting::bytes(total)});
+    // The total is less than the listed sizes: say why.
+    if (linked > 0)
+        alert.message +=
+            QLatin1Char('\n') + Lfn("其中 %lld 个文件另有硬链接，移走后不会释放空间。", {linked});
     alert.accessoryText = entries.join(QStringLiteral("\n\n"));
     alert.buttons = {L("移到废纸篓"), L("取消")};
     // Return and an interaction that cannot ask both change nothing.

@@ -500,9 +500,11 @@ TEST_F(SorvekModelTrashTest, WhenEveryMoveFailsTheFailuresAlertReplacesTheReceip
     if (!answer && whyNot.starts_with("cannot switch"))
         GTEST_SKIP() << whyNot;
     ASSERT_TRUE(answer) << whyNot;
-    const std::string reason = L("没有权限移动或删除这个项目。").toStdString();
-    EXPECT_EQ(*answer, L("操作失败").toStdString() + "|~/work/locked/one.txt：" + reason +
-                           "\n~/work/locked/two.txt：" + reason + "\nno receipt|0|0");
+    const QString reason = L("没有权限移动或删除这个项目。");
+    EXPECT_EQ(*answer, (L("操作失败") + "|" + Lf("%@：%@", {"~/work/locked/one.txt", reason}) +
+                        "\n" + Lf("%@：%@", {"~/work/locked/two.txt", reason}))
+                               .toStdString() +
+                           "\nno receipt|0|0");
     EXPECT_EQ(namesIn(home.home() + "/work/locked"),
               (std::vector<std::string>{"one.txt", "two.txt"}));
     EXPECT_TRUE(namesIn(trashFiles()).empty());
@@ -1434,7 +1436,8 @@ TEST_F(SorvekModelTrashTest, AFileWithAnotherLinkFreesNothingAndARescanFindsTheE
         EXPECT_EQ(
             interaction->alerts.back().message,
             Lf("共 %@。请检查以下全部项目，包含其他筛选条件下保留的选择。可随时从废纸篓恢复。",
-               {freed}));
+               {freed}) +
+                "\n" + Lfn("其中 %lld 个文件另有硬链接，移走后不会释放空间。", {1}));
         ASSERT_TRUE(model->lastCleanupResult());
         const CleanupResult r = *model->lastCleanupResult();
         EXPECT_EQ(r.itemCount, 2);
