@@ -24,6 +24,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -177,10 +178,12 @@ void ResultSidebar::rebuildSections() {
     const int scrolledTo = scroll_ ? scroll_->verticalScrollBar()->value() : 0;
 
     // The ring goes round the selected row; without one it stays on the row it was on where that
-    // row is still listed, or goes to the folder that holds it (the folder just left), else to
-    // the first. A list with no row current keeps none.
+    // row is still listed, or goes to the folder that holds it (the folder just left), or where
+    // the row went away (moved to the Trash) to its neighbour still listed: the next row, else
+    // the one before; else to the first. A list with no row current keeps none.
     const auto* wasNav = static_cast<const NavRow*>(navList_->current());
     const FileNode* ringed = wasNav ? wasNav->node().get() : nullptr;
+    const std::vector<QAbstractButton*> wasRows = navList_->rows();
     const std::vector<double> fr = fractions(inputs_.navItems);
     std::vector<QAbstractButton*> navRows;
     int navCurrent = -1, selectedRow = -1;
@@ -198,23 +201,32 @@ void ResultSidebar::rebuildSections() {
             selectedRow = int(i);
         navRows.push_back(row);
     }
-    bool upFromRinged = false;
+    bool offRinged = false;
     if (ringed && navCurrent < 0 && selectedRow < 0) {
         std::unordered_map<const FileNode*, int> listed;
         for (size_t i = 0; i < inputs_.navItems.size(); ++i)
             listed.emplace(inputs_.navItems[i].get(), int(i));
+        auto listedAt = [&](const FileNode* node) {
+            const auto it = listed.find(node);
+            return it == listed.end() ? -1 : it->second;
+        };
         for (const FileNode* at = ringed->parent(); at && navCurrent < 0; at = at->parent())
-            if (const auto it = listed.find(at); it != listed.end())
-                navCurrent = it->second;
-        upFromRinged = navCurrent >= 0;
+            navCurrent = listedAt(at);
+        const int was = int(std::find(wasRows.begin(), wasRows.end(), wasNav) - wasRows.begin());
+        for (int i = was + 1; i < int(wasRows.size()) && navCurrent < 0; ++i)
+            navCurrent = listedAt(static_cast<const NavRow*>(wasRows[size_t(i)])->node().get());
+        for (int i = was - 1; i >= 0 && navCurrent < 0; --i)
+            navCurrent = listedAt(static_cast<const NavRow*>(wasRows[size_t(i)])->node().get());
+        offRinged = navCurrent >= 0;
     }
     navList_->setRows(std::move(navRows),
                       selectedRow >= 0 ? selectedRow
                       : wasNav         ? std::max(navCurrent, 0)
                                        : -1,
                       selectedRow);
-    // Up a level by the keys while the list holds them: its ring shows where they went.
-    if (upFromRinged && FocusRing::keysLast())
+    // Up a level, or the ringed row moved away, by the keys while the list holds them: its ring
+    // shows where they went.
+    if (offRinged && FocusRing::keysLast())
         FocusRing::keysMovedIn(navList_);
     navSection_->setVisible(!inputs_.navItems.empty());
 

@@ -14,7 +14,7 @@
 #include "Views/Largest/LargeFileList.h"
 #include "Views/Largest/LargestFilesView.h"
 #include "Views/Settings/ScreenWipeController.h"
-#include "Views/Shell/AlertDialog.h"
+#include "Views/Shell/AnswerByKeys.h"
 #include "Views/Shell/ContentView.h"
 #include "Views/Shell/LaunchedAppTest.h"
 #include "support/TrashFixture.h"
@@ -47,40 +47,6 @@ QString describe(const QWidget* w) {
         text += QStringLiteral(" \"%1\"").arg(label.toString());
     return text;
 }
-
-// Answers the next confirmation as the keys do: Tab to its first button (the action), Return.
-// Where Tab does not reach the action, it closes the confirmation instead: no Return on another
-// button.
-class AnswerByKeys {
-public:
-    AnswerByKeys() {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto* alert = dynamic_cast<AlertDialog*>(QApplication::activeModalWidget());
-            if (!alert || !alert->isVisible())
-                return;
-            timer_.stop();
-            QApplication::setActiveWindow(alert);
-            if (!QTest::qWaitForWindowActive(alert)) {
-                alert->close();
-                return;
-            }
-            for (int i = 0; i < 4 && QApplication::focusWidget() != alert->button(0); ++i)
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            reachedAction_ = QApplication::focusWidget() == alert->button(0);
-            if (reachedAction_)
-                QTest::keyClick(alert->button(0), Qt::Key_Return);
-            else
-                alert->close();
-        });
-        timer_.start();
-    }
-    bool reachedAction() const { return reachedAction_; }
-
-private:
-    QTimer timer_;
-    bool reachedAction_ = false;
-};
 
 // The launched application's main window over a scan of real files in the temporary home: two
 // applications' caches (the cleanup screen's safe card) and two large documents.
