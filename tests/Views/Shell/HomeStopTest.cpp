@@ -6,6 +6,7 @@
 #include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Cleanup/CleanupCard.h"
+#include "Views/Cleanup/CleanupSidebar.h"
 #include "Views/Cleanup/CleanupSuccessView.h"
 #include "Views/Cleanup/CleanupView.h"
 #include "Views/Kit/DiskTreemap.h"
@@ -17,6 +18,7 @@
 #include "Views/Shell/AnswerByKeys.h"
 #include "Views/Shell/ContentView.h"
 #include "Views/Shell/LaunchedAppTest.h"
+#include "support/ShownWindow.h"
 #include "support/TrashFixture.h"
 #include "support/WaitUntil.h"
 
@@ -58,7 +60,8 @@ protected:
         LaunchedAppTest::TearDown();
     }
 
-    void launchOverFiles() {
+    // Scans the whole home, or only its folder `part`.
+    void launchOverFiles(const std::string& part = {}) {
         tmp.writeFile("Library/Caches/com.example.alpha/blob", std::string(40000, 'a'));
         tmp.writeFile("Library/Caches/com.example.beta/blob", std::string(20000, 'b'));
         tmp.writeFile("Documents/big.bin", std::string(300000, 'x'));
@@ -73,7 +76,7 @@ protected:
         ASSERT_TRUE(main);
         model = &main->model();
         showMain();
-        model->startScan(tmp.path());
+        model->startScan(part.empty() ? tmp.path() : tmp / part);
         ASSERT_TRUE(waitUntil([&] { return model->phase() == SorvekModel::Phase::loaded; }, 20000));
         ASSERT_TRUE(waitUntil([&] { return treemap(); }, 5000));
     }
@@ -289,6 +292,59 @@ TEST_P(HomeStopTest, AScreensKeyOnThatScreenGivesTheKeysToItsMainList) {
         EXPECT_FALSE(FocusRing::shows(toolbarButton));
         if (c.key == Qt::Key_2)
             EXPECT_EQ(model->selection(), largestList()->files().front()) << "no row is current";
+    }
+}
+
+// Ctrl+3 over a folder with nothing to clean, from the overview and again on that screen with
+// the keys on the toolbar's first button: the screen has no card, and the keys go to its first
+// stop, the filter shown chosen ("All"), with its ring; Tab goes on from there.
+TEST_P(HomeStopTest, CtrlThreeOnACleanupScreenWithNothingToCleanRingsItsChosenFilter) {
+    ASSERT_NO_FATAL_FAILURE(launchOverFiles("Documents"));
+    auto page = [&]() -> CleanupView* {
+        auto* view = shown<CleanupView>();
+        return view && !model->isAnalyzingCleanup() && view->emptyBlock() &&
+                       view->emptyBlock()->isVisible()
+                   ? view
+                   : nullptr;
+    };
+    auto filter = [&](CleanupSidebar::TierFilter tier) -> QWidget* {
+        auto* sidebar = page() ? page()->findChild<CleanupSidebar*>() : nullptr;
+        return sidebar ? sidebar->filterButton(tier) : nullptr;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+    };
+    const Case cases[] = {
+        {"from the overview", [] {}},
+        {"on that screen, the keys on the toolbar",
+         [&] {
+             QWidget* toolbarButton = main->content()->newScanButton();
+             ASSERT_TRUE(tabInMainTo([&](QWidget* w) { return w == toolbarButton; }));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(c.before());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_3, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return page(); }, 10000)) << "no empty cleanup screen";
+        ASSERT_NO_FATAL_FAILURE(assertKeysOn([&] { return filter(std::nullopt); }));
+
+        // Its ring, drawn.
+        QWidget* all = filter(std::nullopt);
+        const QRect shown(all->mapTo(main, QPoint(0, 0)), all->size());
+        const QImage ringed = picture(main);
+        all->clearFocus();
+        const QImage plain = picture(main);
+        FocusRing::restore(all, true);
+        const QRect area = shown.adjusted(-4, -4, 4, 4);
+        EXPECT_GE(pixelsChangedBy(plain.copy(area), ringed.copy(area), FocusRing::kMinimumContrast),
+                  shown.width() + shown.height())
+            << "no ring round the filter";
+
+        QTest::keyClick(all, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), filter(CleanupTier::safe))
+            << "Tab went to " << describe(QApplication::focusWidget()).toStdString();
     }
 }
 
