@@ -28,6 +28,7 @@
 #include <limits>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 namespace sorvek {
 
@@ -178,12 +179,15 @@ void ResultSidebar::rebuildSections() {
     const int scrolledTo = scroll_ ? scroll_->verticalScrollBar()->value() : 0;
 
     // The ring goes round the selected row; without one it stays on the row it was on where that
-    // row is still listed, or goes to the folder that holds it (the folder just left), or where
-    // the row went away (moved to the Trash) to its neighbour still listed: the next row, else
-    // the one before; else to the first. A list with no row current keeps none.
+    // row is still listed, or goes to the folder that holds it (the folder just left). Where the
+    // row went away (moved to the Trash), or the folder shown that held it, its neighbour in the
+    // list it stood in takes it: the next row still listed, else the one before. Else the first.
+    // A list with no row current keeps none.
     const auto* wasNav = static_cast<const NavRow*>(navList_->current());
     const FileNode* ringed = wasNav ? wasNav->node().get() : nullptr;
-    const std::vector<QAbstractButton*> wasRows = navList_->rows();
+    std::vector<const FileNode*> wasListed;
+    for (QAbstractButton* row : navList_->rows())
+        wasListed.push_back(static_cast<const NavRow*>(row)->node().get());
     const std::vector<double> fr = fractions(inputs_.navItems);
     std::vector<QAbstractButton*> navRows;
     int navCurrent = -1, selectedRow = -1;
@@ -210,14 +214,30 @@ void ResultSidebar::rebuildSections() {
             const auto it = listed.find(node);
             return it == listed.end() ? -1 : it->second;
         };
+        auto neighbour = [&](const std::vector<const FileNode*>& list, const FileNode* gone) {
+            const auto it = std::find(list.begin(), list.end(), gone);
+            if (it == list.end())
+                return -1;
+            for (auto after = it + 1; after != list.end(); ++after)
+                if (const int at = listedAt(*after); at >= 0)
+                    return at;
+            for (auto before = it; before != list.begin();)
+                if (const int at = listedAt(*--before); at >= 0)
+                    return at;
+            return -1;
+        };
         for (const FileNode* at = ringed->parent(); at && navCurrent < 0; at = at->parent())
             navCurrent = listedAt(at);
-        const int was = int(std::find(wasRows.begin(), wasRows.end(), wasNav) - wasRows.begin());
-        for (int i = was + 1; i < int(wasRows.size()) && navCurrent < 0; ++i)
-            navCurrent = listedAt(static_cast<const NavRow*>(wasRows[size_t(i)])->node().get());
-        for (int i = was - 1; i >= 0 && navCurrent < 0; --i)
-            navCurrent = listedAt(static_cast<const NavRow*>(wasRows[size_t(i)])->node().get());
+        if (navCurrent < 0)
+            navCurrent = neighbour(wasListed, ringed);
+        if (inputs_.subject.get() == leftSubject_)
+            for (const FileNode* at = ringed; at && navCurrent < 0; at = at->parent())
+                navCurrent = neighbour(leftListed_, at);
         offRinged = navCurrent >= 0;
+    }
+    if (inputs_.subject.get() != shownSubject_) {
+        leftSubject_ = std::exchange(shownSubject_, inputs_.subject.get());
+        leftListed_ = std::move(wasListed);
     }
     navList_->setRows(std::move(navRows),
                       selectedRow >= 0 ? selectedRow
@@ -262,6 +282,9 @@ void ResultSidebar::rebuildSections() {
         // A new selection keeps the list where the user left it.
         sections_->adjustSize();
         scroll_->verticalScrollBar()->setValue(scrolledTo);
+        // As little further as shows the row that holds the keys (back from a folder).
+        if (navList_->hasFocus())
+            navList_->keepCurrentInView();
     }
 }
 

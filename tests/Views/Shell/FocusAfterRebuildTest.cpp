@@ -393,16 +393,22 @@ TEST_P(FocusAfterRebuildTest, ARightClickFocusesTheLineWhoseMenuItOpens) {
 }
 
 // A single move to the Trash from the sidebar's list over a real scan (Ctrl+Backspace, the
-// confirmation answered by the keys): the list is built again without the row, and the keys stay
-// in it on the row's neighbour (the next row, else the one before), ringed and in view, with the
-// list scrolled where it was as far as it still reaches; Down goes on from there.
+// confirmation answered by the keys): a file chosen in the list, or a folder opened from it and
+// moved while shown. The list is built again without that row, and the keys stay in it on the
+// row's neighbour (the next row, else the one before), ringed and in view; a list that stays the
+// same folder stays where it was scrolled, as far as it still reaches. Down goes on from there.
 TEST_P(FocusAfterRebuildTest, ASingleMoveFromTheSidebarLeavesTheKeysOnTheNextRow) {
-    // More files than the sidebar shows, of near sizes, so each is a row of its own.
+    // More items than the sidebar shows, of near sizes, so each is a row of its own; two of
+    // them folders.
     std::vector<std::string> stamped{tmp / "Pile"};
     for (int i = 0; i < 30; ++i) {
-        const std::string name = "Pile/f" + std::to_string(10 + i) + ".bin";
-        tmp.writeFile(name, std::string(size_t(100 - i) * 8192, 'x'));
-        stamped.push_back(tmp / name);
+        const std::string name = "Pile/f" + std::to_string(10 + i);
+        const bool folder = i == 5 || i == 25;
+        const std::string file = folder ? name + "/inner.bin" : name;
+        tmp.writeFile(file, std::string(size_t(100 - i) * 8192, 'x'));
+        stamped.push_back(tmp / file);
+        if (folder)
+            stamped.push_back(tmp / name);
     }
     scanStartAfter(stamped);
     Preferences::setValue(Pref::appLanguage, QStringLiteral("en"));
@@ -441,45 +447,55 @@ TEST_P(FocusAfterRebuildTest, ASingleMoveFromTheSidebarLeavesTheKeysOnTheNextRow
         return scroll->viewport()->rect().contains(at);
     };
 
-    // How each row is picked, and which row of the list as it was takes the keys after the move.
+    enum class Pick { click, keys, openByClick };
     struct Case {
         const char* what;
-        std::function<int(int rows)> index;
-        bool byClick;
-        std::function<int(int index)> neighbour;
+        const char* name; // the row's item; null: the last row
+        Pick pick;
     };
     const Case cases[] = {
-        {"a row in view, picked by a click", [](int) { return 3; }, true,
-         [](int i) { return i + 1; }},
-        {"a row halfway down, picked by the keys", [](int rows) { return rows / 2 + 2; }, false,
-         [](int i) { return i + 1; }},
-        {"the last row, picked by the keys", [](int rows) { return rows - 1; }, false,
-         [](int i) { return i - 1; }},
+        {"a file in view, chosen by a click", "f13", Pick::click},
+        {"a folder far down, opened by a click", "f35", Pick::openByClick},
+        {"a file halfway down, chosen by the keys", "f27", Pick::keys},
+        {"the last row, chosen by the keys", nullptr, Pick::keys},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<std::string> before = names();
-        const int index = c.index(int(before.size()));
+        const int index =
+            c.name ? int(std::find(before.begin(), before.end(), c.name) - before.begin())
+                   : int(before.size()) - 1;
+        ASSERT_LT(index, int(before.size()));
         QAbstractButton* row = list()->rows()[size_t(index)];
-        if (c.byClick) {
-            ASSERT_TRUE(shownInView(row));
-            QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {},
-                              row->mapTo(main, row->rect().center()));
-        } else {
+        const NodeRef item = static_cast<NavRow*>(row)->node();
+        if (c.pick == Pick::keys) {
             ASSERT_TRUE(focusByKeys(list()));
             QTest::keyClick(list(), Qt::Key_Home);
             for (int i = 0; i < index; ++i)
                 QTest::keyClick(list(), Qt::Key_Down);
             ASSERT_EQ(list()->current(), row);
             QTest::keyClick(list(), Qt::Key_Return); // chooses the row: the move takes it
+        } else {
+            if (c.pick == Pick::openByClick) {
+                // Scrolled down to it first.
+                ASSERT_TRUE(focusByKeys(list()));
+                QTest::keyClick(list(), Qt::Key_End);
+                ASSERT_GT(bar->value(), 0);
+            }
+            ASSERT_TRUE(shownInView(row));
+            QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {},
+                              row->mapTo(main, row->rect().center()));
         }
-        // The screen follows on the next turn: the inspector shows the row's item below the lists.
-        const NodeRef item = static_cast<NavRow*>(row)->node();
+        // The screen follows on the next turn: the folder's own rows, or the inspector of the
+        // file chosen below the lists.
         ASSERT_TRUE(waitUntil([&] {
+            if (!list()->hasFocus() || !list()->current() || !shownInView(list()->current()))
+                return false;
+            if (c.pick == Pick::openByClick)
+                return model->focus() == item && names() == std::vector<std::string>{"inner.bin"};
             SelectionInspector* inspector = sidebar()->inspector();
             return model->selection() == item && inspector && inspector->isVisible() &&
-                   inspector->node() == item && list()->hasFocus() &&
-                   shownInView(list()->current());
+                   inspector->node() == item;
         }));
         const int scrolledTo = bar->value();
 
@@ -491,13 +507,14 @@ TEST_P(FocusAfterRebuildTest, ASingleMoveFromTheSidebarLeavesTheKeysOnTheNextRow
                 return !model->isCleaning() && list() && list()->rows().size() + 1 == before.size();
             },
             10000));
+        ASSERT_FALSE(SorvekModel::isAttached(item.get(), model->root().get()));
 
-        const std::string expected = before[size_t(c.neighbour(index))];
+        const int neighbour = index + 1 < int(before.size()) ? index + 1 : index - 1;
         EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == list(); }, 5000))
             << "the keys are on "
             << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
                                             : "nothing");
-        EXPECT_EQ(currentName(), expected);
+        EXPECT_EQ(currentName(), before[size_t(neighbour)]);
         ASSERT_TRUE(list()->current());
         EXPECT_TRUE(list()->ringsRow(list()->current()));
         EXPECT_TRUE(FocusRing::shows(list()));
@@ -505,7 +522,8 @@ TEST_P(FocusAfterRebuildTest, ASingleMoveFromTheSidebarLeavesTheKeysOnTheNextRow
         // list now ends above where it was scrolled to, it shows its end.
         ASSERT_TRUE(waitUntil(
             [&] { return !sidebar()->inspector() && scroll->viewport()->height() == openHeight; }));
-        EXPECT_EQ(bar->value(), std::min(scrolledTo, bar->maximum()));
+        if (c.pick != Pick::openByClick)
+            EXPECT_EQ(bar->value(), std::min(scrolledTo, bar->maximum()));
         EXPECT_TRUE(shownInView(list()->current())) << "the row is out of view";
 
         // The ring drawn round that row.
@@ -520,10 +538,9 @@ TEST_P(FocusAfterRebuildTest, ASingleMoveFromTheSidebarLeavesTheKeysOnTheNextRow
                   shown.width() + shown.height())
             << "no ring round the row";
 
-        const int at = int(std::find(before.begin(), before.end(), expected) - before.begin());
         QTest::keyClick(list(), Qt::Key_Down);
-        if (at + 1 < int(before.size()) && at + 1 != index)
-            EXPECT_EQ(currentName(), before[size_t(at + 1)]);
+        if (neighbour + 1 < int(before.size()) && neighbour > index)
+            EXPECT_EQ(currentName(), before[size_t(neighbour + 1)]);
         EXPECT_TRUE(shownInView(list()->current()));
     }
 }
