@@ -204,6 +204,13 @@ void CleanupSidebar::setOnTierFilter(std::function<void(TierFilter)> onChange) {
     onTierFilter_ = std::move(onChange);
 }
 
+void CleanupSidebar::setFilterIsHome(bool home) {
+    if (filterIsHome_ == home)
+        return;
+    filterIsHome_ = home;
+    refresh();
+}
+
 void CleanupSidebar::setTierFilter(TierFilter filter) {
     if (tierFilter_ == filter)
         return;
@@ -342,6 +349,8 @@ QWidget* CleanupSidebar::buildFilter() {
             else
                 setTierFilter(tier);
         });
+        if (filterIsHome_ && tierFilter_ == r.tier)
+            FocusSpot::setHome(button);
         filterButtons_[index++] = button;
         v->addWidget(button);
     }

@@ -34,6 +34,9 @@ public:
     void setTierFilter(TierFilter filter);
     TierFilter tierFilter() const { return tierFilter_; }
     void setOnTierFilter(std::function<void(TierFilter)> onChange);
+    // Whether the filter's row shown chosen is the screen's home stop: on a screen with no card
+    // to take the keys, so they never go nowhere.
+    void setFilterIsHome(bool home);
 
     // The scope the analysis is narrowed to, when it still belongs to the current tree.
     static bool isScopeActive(const SorvekModel& model);
@@ -76,6 +79,7 @@ private:
     AdaptiveColor reviewColor_;
     TierFilter tierFilter_;
     std::function<void(TierFilter)> onTierFilter_;
+    bool filterIsHome_ = false;
     QWidget* content_ = nullptr;
     QAbstractButton* scopeButton_ = nullptr;
     QAbstractButton* filterButtons_[3] = {};

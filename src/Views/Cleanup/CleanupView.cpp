@@ -264,6 +264,8 @@ void CleanupView::rebuildBody() {
     // The first card's line: where the keys go when the screen is shown by them.
     if (!cards_.empty())
         FocusSpot::setHome(cards_.front()->summaryArea());
+    // With no card, the filter shown chosen: the screen's first stop that changes nothing.
+    sidebar_->setFilterIsHome(cards_.empty() && !model_.isAnalyzingCleanup());
     contentLayout_->addWidget(body_);
     body_->show();
     // The cards come before the action bar below them, after the header (which has no stops).

@@ -24,9 +24,11 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 namespace sorvek {
 
@@ -177,10 +179,15 @@ void ResultSidebar::rebuildSections() {
     const int scrolledTo = scroll_ ? scroll_->verticalScrollBar()->value() : 0;
 
     // The ring goes round the selected row; without one it stays on the row it was on where that
-    // row is still listed, or goes to the folder that holds it (the folder just left), else to
-    // the first. A list with no row current keeps none.
+    // row is still listed, or goes to the folder that holds it (the folder just left). Where the
+    // row went away (moved to the Trash), or the folder shown that held it, its neighbour in the
+    // list it stood in takes it: the next row still listed, else the one before. Else the first.
+    // A list with no row current keeps none.
     const auto* wasNav = static_cast<const NavRow*>(navList_->current());
     const FileNode* ringed = wasNav ? wasNav->node().get() : nullptr;
+    std::vector<const FileNode*> wasListed;
+    for (QAbstractButton* row : navList_->rows())
+        wasListed.push_back(static_cast<const NavRow*>(row)->node().get());
     const std::vector<double> fr = fractions(inputs_.navItems);
     std::vector<QAbstractButton*> navRows;
     int navCurrent = -1, selectedRow = -1;
@@ -198,23 +205,48 @@ void ResultSidebar::rebuildSections() {
             selectedRow = int(i);
         navRows.push_back(row);
     }
-    bool upFromRinged = false;
+    bool offRinged = false;
     if (ringed && navCurrent < 0 && selectedRow < 0) {
         std::unordered_map<const FileNode*, int> listed;
         for (size_t i = 0; i < inputs_.navItems.size(); ++i)
             listed.emplace(inputs_.navItems[i].get(), int(i));
+        auto listedAt = [&](const FileNode* node) {
+            const auto it = listed.find(node);
+            return it == listed.end() ? -1 : it->second;
+        };
+        auto neighbour = [&](const std::vector<const FileNode*>& list, const FileNode* gone) {
+            const auto it = std::find(list.begin(), list.end(), gone);
+            if (it == list.end())
+                return -1;
+            for (auto after = it + 1; after != list.end(); ++after)
+                if (const int at = listedAt(*after); at >= 0)
+                    return at;
+            for (auto before = it; before != list.begin();)
+                if (const int at = listedAt(*--before); at >= 0)
+                    return at;
+            return -1;
+        };
         for (const FileNode* at = ringed->parent(); at && navCurrent < 0; at = at->parent())
-            if (const auto it = listed.find(at); it != listed.end())
-                navCurrent = it->second;
-        upFromRinged = navCurrent >= 0;
+            navCurrent = listedAt(at);
+        if (navCurrent < 0)
+            navCurrent = neighbour(wasListed, ringed);
+        if (inputs_.subject.get() == leftSubject_)
+            for (const FileNode* at = ringed; at && navCurrent < 0; at = at->parent())
+                navCurrent = neighbour(leftListed_, at);
+        offRinged = navCurrent >= 0;
+    }
+    if (inputs_.subject.get() != shownSubject_) {
+        leftSubject_ = std::exchange(shownSubject_, inputs_.subject.get());
+        leftListed_ = std::move(wasListed);
     }
     navList_->setRows(std::move(navRows),
                       selectedRow >= 0 ? selectedRow
                       : wasNav         ? std::max(navCurrent, 0)
                                        : -1,
                       selectedRow);
-    // Up a level by the keys while the list holds them: its ring shows where they went.
-    if (upFromRinged && FocusRing::keysLast())
+    // Up a level, or the ringed row moved away, by the keys while the list holds them: its ring
+    // shows where they went.
+    if (offRinged && FocusRing::keysLast())
         FocusRing::keysMovedIn(navList_);
     navSection_->setVisible(!inputs_.navItems.empty());
 
@@ -250,6 +282,9 @@ void ResultSidebar::rebuildSections() {
         // A new selection keeps the list where the user left it.
         sections_->adjustSize();
         scroll_->verticalScrollBar()->setValue(scrolledTo);
+        // As little further as shows the row that holds the keys (back from a folder).
+        if (navList_->hasFocus())
+            navList_->keepCurrentInView();
     }
 }
 

@@ -82,6 +82,11 @@ private:
     SidebarList* navList_ = nullptr;
     SidebarList* legendList_ = nullptr;
     bool placedInScroll_ = false;
+    // The folder listed, and the one listed before it with its rows: identities only, never
+    // read through, so the keys can go to the neighbour of a folder that went away while open.
+    const FileNode* shownSubject_ = nullptr;
+    const FileNode* leftSubject_ = nullptr;
+    std::vector<const FileNode*> leftListed_;
     QWidget* divider_;
     SelectionInspector* inspector_ = nullptr;
 };

@@ -38,6 +38,8 @@ public:
     // Gives the list the keys with the row shown chosen current, or none where no row is
     // shown chosen: a click beside the rows picks none.
     void focusChosenRow(Qt::FocusReason reason);
+    // Scrolls the sidebar as little as shows the current row.
+    void keepCurrentInView();
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -49,7 +51,6 @@ protected:
 
 private:
     void moveTo(int index);
-    void keepCurrentInView();
 
     QVBoxLayout* column_;
     std::vector<QAbstractButton*> rows_;

@@ -12,18 +12,26 @@
 #include "Views/Kit/FoldPanel.h"
 #include "Views/Largest/LargeFileList.h"
 #include "Views/Largest/LargestFilesView.h"
+#include "Views/Result/NavRow.h"
+#include "Views/Result/ResultSidebar.h"
+#include "Views/Result/SelectionInspector.h"
+#include "Views/Result/SidebarList.h"
 #include "Views/Settings/GeneralSettings.h"
 #include "Views/Shell/MainWindow.h"
 
+#include "Views/Shell/AnswerByKeys.h"
 #include "Views/Shell/LaunchedAppTest.h"
 #include "support/ModelTestKit.h"
 #include "support/ShownWindow.h"
+#include "support/TrashFixture.h"
 #include "support/WaitUntil.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -381,6 +389,159 @@ TEST_P(FocusAfterRebuildTest, ARightClickFocusesTheLineWhoseMenuItOpens) {
             EXPECT_TRUE(waitUntil([] { return !QApplication::activePopupWidget(); }, 5000));
         }
         ASSERT_TRUE(target);
+    }
+}
+
+// A single move to the Trash from the sidebar's list over a real scan (Ctrl+Backspace, the
+// confirmation answered by the keys): a file chosen in the list, or a folder opened from it and
+// moved while shown. The list is built again without that row, and the keys stay in it on the
+// row's neighbour (the next row, else the one before), ringed and in view; a list that stays the
+// same folder stays where it was scrolled, as far as it still reaches. Down goes on from there.
+TEST_P(FocusAfterRebuildTest, ASingleMoveFromTheSidebarLeavesTheKeysOnTheNextRow) {
+    // More items than the sidebar shows, of near sizes, so each is a row of its own; two of
+    // them folders.
+    std::vector<std::string> stamped{tmp / "Pile"};
+    for (int i = 0; i < 30; ++i) {
+        const std::string name = "Pile/f" + std::to_string(10 + i);
+        const bool folder = i == 5 || i == 25;
+        const std::string file = folder ? name + "/inner.bin" : name;
+        tmp.writeFile(file, std::string(size_t(100 - i) * 8192, 'x'));
+        stamped.push_back(tmp / file);
+        if (folder)
+            stamped.push_back(tmp / name);
+    }
+    scanStartAfter(stamped);
+    Preferences::setValue(Pref::appLanguage, QStringLiteral("en"));
+    launchWithMainWindow(AppAppearance(GetParam()));
+    main = delegate->mainWindow();
+    ASSERT_TRUE(main);
+    model = &main->model();
+    showMain();
+    model->startScan(tmp / "Pile");
+    ASSERT_TRUE(waitUntil([&] { return model->phase() == SorvekModel::Phase::loaded; }, 20000));
+    auto sidebar = [&]() -> ResultSidebar* {
+        auto* shown = main->findChild<ResultSidebar*>();
+        return shown && shown->isVisible() ? shown : nullptr;
+    };
+    auto list = [&]() -> SidebarList* { return sidebar() ? sidebar()->navList() : nullptr; };
+    ASSERT_TRUE(waitUntil([&] { return list() && list()->rows().size() == 30; }, 10000));
+    auto* scroll = qobject_cast<QScrollArea*>(
+        list()->parentWidget()->parentWidget()->parentWidget()->parentWidget());
+    ASSERT_TRUE(scroll);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "every row shows: nothing to scroll";
+    // The list's view with no item chosen.
+    const int openHeight = scroll->viewport()->height();
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (QAbstractButton* row : list()->rows())
+            out.emplace_back(static_cast<NavRow*>(row)->node()->name());
+        return out;
+    };
+    auto currentName = [&]() -> std::string {
+        const auto* row = static_cast<const NavRow*>(list()->current());
+        return row ? std::string(row->node()->name()) : std::string("no row");
+    };
+    auto shownInView = [&](const QWidget* row) {
+        const QRect at(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
+        return scroll->viewport()->rect().contains(at);
+    };
+
+    enum class Pick { click, keys, openByClick };
+    struct Case {
+        const char* what;
+        const char* name; // the row's item; null: the last row
+        Pick pick;
+    };
+    const Case cases[] = {
+        {"a file in view, chosen by a click", "f13", Pick::click},
+        {"a folder far down, opened by a click", "f35", Pick::openByClick},
+        {"a file halfway down, chosen by the keys", "f27", Pick::keys},
+        {"the last row, chosen by the keys", nullptr, Pick::keys},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> before = names();
+        const int index =
+            c.name ? int(std::find(before.begin(), before.end(), c.name) - before.begin())
+                   : int(before.size()) - 1;
+        ASSERT_LT(index, int(before.size()));
+        QAbstractButton* row = list()->rows()[size_t(index)];
+        const NodeRef item = static_cast<NavRow*>(row)->node();
+        if (c.pick == Pick::keys) {
+            ASSERT_TRUE(focusByKeys(list()));
+            QTest::keyClick(list(), Qt::Key_Home);
+            for (int i = 0; i < index; ++i)
+                QTest::keyClick(list(), Qt::Key_Down);
+            ASSERT_EQ(list()->current(), row);
+            QTest::keyClick(list(), Qt::Key_Return); // chooses the row: the move takes it
+        } else {
+            if (c.pick == Pick::openByClick) {
+                // Scrolled down to it first.
+                ASSERT_TRUE(focusByKeys(list()));
+                QTest::keyClick(list(), Qt::Key_End);
+                ASSERT_GT(bar->value(), 0);
+            }
+            ASSERT_TRUE(shownInView(row));
+            QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {},
+                              row->mapTo(main, row->rect().center()));
+        }
+        // The screen follows on the next turn: the folder's own rows, or the inspector of the
+        // file chosen below the lists.
+        ASSERT_TRUE(waitUntil([&] {
+            if (!list()->hasFocus() || !list()->current() || !shownInView(list()->current()))
+                return false;
+            if (c.pick == Pick::openByClick)
+                return model->focus() == item && names() == std::vector<std::string>{"inner.bin"};
+            SelectionInspector* inspector = sidebar()->inspector();
+            return model->selection() == item && inspector && inspector->isVisible() &&
+                   inspector->node() == item;
+        }));
+        const int scrolledTo = bar->value();
+
+        AnswerByKeys answer;
+        QTest::keyClick(list(), Qt::Key_Backspace, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return answer.reachedAction(); }, 10000));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return !model->isCleaning() && list() && list()->rows().size() + 1 == before.size();
+            },
+            10000));
+        ASSERT_FALSE(SorvekModel::isAttached(item.get(), model->root().get()));
+
+        const int neighbour = index + 1 < int(before.size()) ? index + 1 : index - 1;
+        EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == list(); }, 5000))
+            << "the keys are on "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                            : "nothing");
+        EXPECT_EQ(currentName(), before[size_t(neighbour)]);
+        ASSERT_TRUE(list()->current());
+        EXPECT_TRUE(list()->ringsRow(list()->current()));
+        EXPECT_TRUE(FocusRing::shows(list()));
+        // The inspector goes with the chosen item, and the list's view grows back: where the
+        // list now ends above where it was scrolled to, it shows its end.
+        ASSERT_TRUE(waitUntil(
+            [&] { return !sidebar()->inspector() && scroll->viewport()->height() == openHeight; }));
+        if (c.pick != Pick::openByClick)
+            EXPECT_EQ(bar->value(), std::min(scrolledTo, bar->maximum()));
+        EXPECT_TRUE(shownInView(list()->current())) << "the row is out of view";
+
+        // The ring drawn round that row.
+        const QWidget* current = list()->current();
+        const QRect shown(current->mapTo(main, QPoint(0, 0)), current->size());
+        const QImage ringed = picture(main);
+        list()->clearFocus();
+        const QImage plain = picture(main);
+        FocusRing::restore(list(), true);
+        const QRect area = shown.adjusted(-4, -4, 4, 4);
+        EXPECT_GE(pixelsChangedBy(plain.copy(area), ringed.copy(area), FocusRing::kMinimumContrast),
+                  shown.width() + shown.height())
+            << "no ring round the row";
+
+        QTest::keyClick(list(), Qt::Key_Down);
+        if (neighbour + 1 < int(before.size()) && neighbour > index)
+            EXPECT_EQ(currentName(), before[size_t(neighbour + 1)]);
+        EXPECT_TRUE(shownInView(list()->current()));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Cleanup/CleanupCard.h"
+#include "Views/Cleanup/CleanupSidebar.h"
 #include "Views/Cleanup/CleanupSuccessView.h"
 #include "Views/Cleanup/CleanupView.h"
 #include "Views/Kit/DiskTreemap.h"
@@ -14,9 +15,10 @@
 #include "Views/Largest/LargeFileList.h"
 #include "Views/Largest/LargestFilesView.h"
 #include "Views/Settings/ScreenWipeController.h"
-#include "Views/Shell/AlertDialog.h"
+#include "Views/Shell/AnswerByKeys.h"
 #include "Views/Shell/ContentView.h"
 #include "Views/Shell/LaunchedAppTest.h"
+#include "support/ShownWindow.h"
 #include "support/TrashFixture.h"
 #include "support/WaitUntil.h"
 
@@ -48,40 +50,6 @@ QString describe(const QWidget* w) {
     return text;
 }
 
-// Answers the next confirmation as the keys do: Tab to its first button (the action), Return.
-// Where Tab does not reach the action, it closes the confirmation instead: no Return on another
-// button.
-class AnswerByKeys {
-public:
-    AnswerByKeys() {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto* alert = dynamic_cast<AlertDialog*>(QApplication::activeModalWidget());
-            if (!alert || !alert->isVisible())
-                return;
-            timer_.stop();
-            QApplication::setActiveWindow(alert);
-            if (!QTest::qWaitForWindowActive(alert)) {
-                alert->close();
-                return;
-            }
-            for (int i = 0; i < 4 && QApplication::focusWidget() != alert->button(0); ++i)
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            reachedAction_ = QApplication::focusWidget() == alert->button(0);
-            if (reachedAction_)
-                QTest::keyClick(alert->button(0), Qt::Key_Return);
-            else
-                alert->close();
-        });
-        timer_.start();
-    }
-    bool reachedAction() const { return reachedAction_; }
-
-private:
-    QTimer timer_;
-    bool reachedAction_ = false;
-};
-
 // The launched application's main window over a scan of real files in the temporary home: two
 // applications' caches (the cleanup screen's safe card) and two large documents.
 class HomeStopTest : public LaunchedAppTest,
@@ -92,7 +60,8 @@ protected:
         LaunchedAppTest::TearDown();
     }
 
-    void launchOverFiles() {
+    // Scans the whole home, or only its folder `part`.
+    void launchOverFiles(const std::string& part = {}) {
         tmp.writeFile("Library/Caches/com.example.alpha/blob", std::string(40000, 'a'));
         tmp.writeFile("Library/Caches/com.example.beta/blob", std::string(20000, 'b'));
         tmp.writeFile("Documents/big.bin", std::string(300000, 'x'));
@@ -107,7 +76,7 @@ protected:
         ASSERT_TRUE(main);
         model = &main->model();
         showMain();
-        model->startScan(tmp.path());
+        model->startScan(part.empty() ? tmp.path() : tmp / part);
         ASSERT_TRUE(waitUntil([&] { return model->phase() == SorvekModel::Phase::loaded; }, 20000));
         ASSERT_TRUE(waitUntil([&] { return treemap(); }, 5000));
     }
@@ -323,6 +292,59 @@ TEST_P(HomeStopTest, AScreensKeyOnThatScreenGivesTheKeysToItsMainList) {
         EXPECT_FALSE(FocusRing::shows(toolbarButton));
         if (c.key == Qt::Key_2)
             EXPECT_EQ(model->selection(), largestList()->files().front()) << "no row is current";
+    }
+}
+
+// Ctrl+3 over a folder with nothing to clean, from the overview and again on that screen with
+// the keys on the toolbar's first button: the screen has no card, and the keys go to its first
+// stop, the filter shown chosen ("All"), with its ring; Tab goes on from there.
+TEST_P(HomeStopTest, CtrlThreeOnACleanupScreenWithNothingToCleanRingsItsChosenFilter) {
+    ASSERT_NO_FATAL_FAILURE(launchOverFiles("Documents"));
+    auto page = [&]() -> CleanupView* {
+        auto* view = shown<CleanupView>();
+        return view && !model->isAnalyzingCleanup() && view->emptyBlock() &&
+                       view->emptyBlock()->isVisible()
+                   ? view
+                   : nullptr;
+    };
+    auto filter = [&](CleanupSidebar::TierFilter tier) -> QWidget* {
+        auto* sidebar = page() ? page()->findChild<CleanupSidebar*>() : nullptr;
+        return sidebar ? sidebar->filterButton(tier) : nullptr;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+    };
+    const Case cases[] = {
+        {"from the overview", [] {}},
+        {"on that screen, the keys on the toolbar",
+         [&] {
+             QWidget* toolbarButton = main->content()->newScanButton();
+             ASSERT_TRUE(tabInMainTo([&](QWidget* w) { return w == toolbarButton; }));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(c.before());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_3, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return page(); }, 10000)) << "no empty cleanup screen";
+        ASSERT_NO_FATAL_FAILURE(assertKeysOn([&] { return filter(std::nullopt); }));
+
+        // Its ring, drawn.
+        QWidget* all = filter(std::nullopt);
+        const QRect shown(all->mapTo(main, QPoint(0, 0)), all->size());
+        const QImage ringed = picture(main);
+        all->clearFocus();
+        const QImage plain = picture(main);
+        FocusRing::restore(all, true);
+        const QRect area = shown.adjusted(-4, -4, 4, 4);
+        EXPECT_GE(pixelsChangedBy(plain.copy(area), ringed.copy(area), FocusRing::kMinimumContrast),
+                  shown.width() + shown.height())
+            << "no ring round the filter";
+
+        QTest::keyClick(all, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), filter(CleanupTier::safe))
+            << "Tab went to " << describe(QApplication::focusWidget()).toStdString();
     }
 }
 
