@@ -153,6 +153,9 @@ void DiskTreemap::rebuild(QSizeF size) {
     } else {
         layoutRoot_.reset();
     }
+    // The drawing's key names the layout by address, and a new layout may be allocated where
+    // an earlier one stood (two layouts in a row without a paint): always paint it anew.
+    structureKey_.reset();
     // A hover kept across a new layout may name a node that is gone (moved to the Trash):
     // ask the new layout what is under the pointer instead.
     hovered_ = pointerInside_ ? fileAt(hoverPoint_) : NodeRef();

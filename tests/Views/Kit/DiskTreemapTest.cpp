@@ -380,6 +380,46 @@ TEST_F(DiskTreemapTest, OnlyItsKeysRepaintTheStructure) {
     EXPECT_EQ(map.structureRenders(), first + 2);
 }
 
+// An open folder holding one file goes to the Trash and the map shows its parent again: what
+// is drawn is the parent's layout, not the picture of the folder that went away.
+TEST(DiskTreemapDrawTest, DrawsTheFolderShownAfterTheOpenOneLeaves) {
+    std::vector<NodeRef> kids;
+    for (int i = 1; i <= 6; ++i) {
+        const std::string name = "d" + std::to_string(i), path = "/p/" + name;
+        kids.push_back(folder(path, name, {file(path + "/f.bin", "f.bin", (2 + i % 3) * GB)}));
+    }
+    for (int i = 1; i <= 3; ++i) {
+        const std::string name = "file" + std::to_string(i) + ".dat";
+        kids.push_back(file("/p/" + name, name, i * GB));
+    }
+    NodeRef parent = folder("/p", "p", kids);
+    DiskTreemap map(parent);
+    map.resize(900, 600);
+    map.show();
+
+    QImage drawn(900, 600, QImage::Format_ARGB32_Premultiplied);
+    // The drawing inside the focus ring's band, against the current layout painted anew.
+    auto showsCurrentLayout = [&] {
+        drawn.fill(Qt::transparent);
+        map.render(&drawn);
+        const QRect inner = drawn.rect().adjusted(16, 16, -16, -16);
+        return drawn.copy(inner) == map.renderStructure(1).copy(inner);
+    };
+    int version = 0;
+    for (int i = 1; i <= 4; ++i) {
+        const NodeRef& opened = kids[size_t(i - 1)];
+        map.setSubject(opened);
+        ASSERT_TRUE(showsCurrentLayout()) << opened->name();
+        ASSERT_EQ(map.layoutRoot()->children.size(), 1u);
+
+        opened->removeFromParent();
+        map.setSubject(parent);
+        map.setVersion(++version);
+        ASSERT_EQ(map.layoutRoot()->file.get(), parent.get());
+        EXPECT_TRUE(showsCurrentLayout()) << "after " << opened->name() << " left";
+    }
+}
+
 TEST(TreemapHoverCardTest, PlacementNearTheEdges) {
     struct Case {
         QPointF anchor;
