@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         rows->setFocus(Qt::TabFocusReason);
         // Halfway down, as a user scrolls to the path to restore.
-        rows->setCurrent(kPaths / 2);
+        rows->setCurrentRow(kPaths / 2);
         QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
         QCoreApplication::sendEvent(rows, &down);
         window.repaint();
