@@ -464,6 +464,8 @@ TEST(FoldedItemsSheetTest, AWheelStepPaintsOnlyWhatItBringsIntoView) {
     FoldedItemsSheet sheet(QStringLiteral("f"), items);
     ASSERT_TRUE(test::showExposed(sheet, sheet.size()));
     sheet.activateWindow();
+    // Activated before the steps are counted: its repaint is not theirs.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
     FoldedItemsList* list = sheet.list();
     QWidget* viewport = list->viewport();
     list->setFocus(Qt::TabFocusReason);
@@ -472,7 +474,9 @@ TEST(FoldedItemsSheetTest, AWheelStepPaintsOnlyWhatItBringsIntoView) {
     ASSERT_TRUE(list->ringsCurrent());
     const int start = list->verticalScrollBar()->value();
     const QPoint pointer(viewport->width() / 3, viewport->height() / 2);
-    QTest::mouseMove(viewport, pointer);
+    QMouseEvent move(QEvent::MouseMove, QPointF(pointer), viewport->mapToGlobal(QPointF(pointer)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
     ASSERT_GE(list->hoveredRow(), 0);
     QCoreApplication::processEvents();
 
