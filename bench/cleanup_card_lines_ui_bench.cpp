@@ -16,10 +16,12 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 using namespace sorvek;
@@ -120,18 +122,44 @@ double endToLastLinePainted(size_t lines) {
     return painted.at / 1e6;
 }
 
-// "Ignore This Suggestion" on a card of `items` items, every one ticked: the call, then until
-// the page has been built again.
-std::pair<double, double> ignoreCard(size_t items) {
+// The processor time the calling thread has had, in milliseconds.
+double threadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct Ignored {
+    double call = 0;    // the call, wall clock
+    double rebuilt = 0; // until the page is built again, wall clock
+    double busy = 0;    // the window's thread's processor time until all is settled
+};
+
+// "Ignore This Suggestion" on a card of `items` items, every one ticked: the call, until the
+// page has been built again, and the processor time the window's thread spends until the old
+// card is gone and the analysis that follows has been shown (waiting without spinning).
+Ignored ignoreCard(size_t items) {
     Screen screen(items);
+    QPointer<CleanupCard> old = screen.card();
+    QTimer wake; // a wait never outlasts a second without looking again
+    wake.start(1000);
+    Ignored figures;
+    const double startBusy = threadMs();
     QElapsedTimer clock;
     clock.start();
     screen.model.ignore(screen.suggestion.items);
-    const double call = clock.nsecsElapsed() / 1e6;
+    figures.call = clock.nsecsElapsed() / 1e6;
     // The page is built again on the next turn of the event loop.
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    return {call, clock.nsecsElapsed() / 1e6};
+    figures.rebuilt = clock.nsecsElapsed() / 1e6;
+    while ((old || screen.model.isAnalyzingCleanup()) && clock.elapsed() < 600'000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // What the settled analysis posted (its rebuild) runs too.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    figures.busy = threadMs() - startBusy;
+    return figures;
 }
 
 // A click on the card's box, unticking then ticking all its lines, until the page has taken
@@ -171,10 +199,12 @@ int main(int argc, char** argv) {
     }
     std::printf("%-44s %10.1f %10.0f\n", "Untick or tick all of 10000 lines (box)", tickAll(10000),
                 kTargetMs);
-    const auto [call, rebuilt] = ignoreCard(10000);
-    std::printf("%-44s %10.1f %10.0f\n", "Ignore a card of 10000 items (the call)", call,
+    const Ignored ignored = ignoreCard(10000);
+    std::printf("%-44s %10.1f %10.0f\n", "Ignore a card of 10000 items (the call)", ignored.call,
                 kTargetMs);
-    std::printf("%-44s %10.1f %10.0f\n", "Ignore a card of 10000 items (page rebuilt)", rebuilt,
+    std::printf("%-44s %10.1f %10.0f\n", "Ignore a card of 10000 items (page rebuilt)",
+                ignored.rebuilt, kTargetMs);
+    std::printf("%-44s %10.1f %10.0f\n", "Ignore a card of 10000 items (thread busy)", ignored.busy,
                 kTargetMs);
     return 0;
 }

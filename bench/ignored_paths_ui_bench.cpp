@@ -1,6 +1,7 @@
 // The cleanup settings' ignored paths with 10,000 entries: the time to open the tab with its
-// list painted, and to restore one path from the keys until the list is painted again (the
-// store's write runs on its own queue). The target for each is 100 ms.
+// list painted, to restore one path from the keys until the list is painted again, and to
+// restore all of them by "Restore All" until the tab is painted again (the store's write runs on
+// its own queue). The target for each is 100 ms.
 #include "Models/CleanupExclusionsStore.h"
 #include "RenderTest/RenderTest.h"
 #include "TimedRows.h"
@@ -10,6 +11,7 @@
 #include "Views/Kit/FocusRing.h"
 #include "Views/Settings/CleanupSettings.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -46,7 +48,7 @@ int main(int argc, char** argv) {
 
     // The first run also loads the fonts and the style's pictures, as a launch does: it is
     // shown apart.
-    std::vector<double> open, restore, firstOpen, firstRestore;
+    std::vector<double> open, restore, restoreAll, firstOpen, firstRestore;
     for (int run = 0; run <= runs; ++run) {
         model.setCleanupExclusions(SorvekModel::PathSet(paths.begin(), paths.end()));
         QWidget window;
@@ -72,7 +74,7 @@ int main(int argc, char** argv) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         rows->setFocus(Qt::TabFocusReason);
         // Halfway down, as a user scrolls to the path to restore.
-        rows->setCurrent(kPaths / 2);
+        rows->setCurrentRow(kPaths / 2);
         QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
         QCoreApplication::sendEvent(rows, &down);
         window.repaint();
@@ -86,12 +88,32 @@ int main(int argc, char** argv) {
             std::printf("the restore did not land\n");
             return 1;
         }
+        CleanupExclusionsStore::add(paths); // back to 10,000
+        model.setCleanupExclusions(SorvekModel::PathSet(paths.begin(), paths.end()));
+        QCoreApplication::processEvents();
+        window.repaint();
+        list = dynamic_cast<IgnoredPathsList*>(tab->ignoredContent());
+        if (!list || list->rows()->paths().size() != size_t(kPaths)) {
+            std::printf("the list did not take the paths back\n");
+            return 1;
+        }
+
+        clock.restart();
+        list->restoreAllButton()->click();
+        QCoreApplication::processEvents();
+        window.repaint();
+        restoreAll.push_back(double(clock.nsecsElapsed()) / 1e6);
+        if (!model.cleanupExclusions().empty() || !CleanupExclusionsStore::load().empty()) {
+            std::printf("Restore All did not land\n");
+            return 1;
+        }
         CleanupExclusionsStore::add(paths); // back to 10,000 for the next run
         if (run == 0) {
             firstOpen = {open.back()};
             firstRestore = {restore.back()};
             open.clear();
             restore.clear();
+            restoreAll.clear();
         }
     }
     CleanupExclusionsStore::flush();
@@ -100,6 +122,7 @@ int main(int argc, char** argv) {
     std::printf("%-48s %9s %9s %9s\n", "", "median ms", "max ms", "target ms");
     bench::printTimedRow("open the Cleanup tab with its list painted", open, kTargetMs);
     bench::printTimedRow("restore one path (Return) until painted", restore, kTargetMs);
+    bench::printTimedRow("Restore All until painted", restoreAll, kTargetMs);
     bench::printTimedRow("the same, first in the process: open", firstOpen, kTargetMs);
     bench::printTimedRow("the same, first in the process: restore", firstRestore, kTargetMs);
     return 0;

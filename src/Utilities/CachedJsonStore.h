@@ -71,9 +71,7 @@ public:
     T clear() {
         std::lock_guard lock(mutex_);
         return applied([seen = cached()](T& value) {
-            std::erase_if(value, [&](const auto& entry) {
-                return std::find(seen.begin(), seen.end(), entry) != seen.end();
-            });
+            std::erase_if(value, [&](const auto& entry) { return holds(seen, entry); });
         });
     }
 
@@ -111,6 +109,15 @@ public:
     }
 
 private:
+    // A sorted container is searched by its order: a clear of ten thousand entries is then not
+    // a hundred million comparisons.
+    template <typename Entry> static bool holds(const T& seen, const Entry& entry) {
+        if constexpr (requires { seen.find(entry) != seen.end(); })
+            return seen.find(entry) != seen.end();
+        else
+            return std::find(seen.begin(), seen.end(), entry) != seen.end();
+    }
+
     std::string path() const {
         return override_ ? *override_ : StateFile::pathInDataFolder(fileName_);
     }

@@ -31,11 +31,18 @@ namespace sorvek {
 
 namespace {
 
-int64_t itemBytes(const SorvekModel::Suggestions& list) {
+// The suggestions of a tier (all of them without one): how many, and their bytes. Counted in
+// place: a copy of a card of ten thousand items is felt at every rebuild.
+std::pair<int, int64_t> tierFigures(const SorvekModel::Suggestions& list,
+                                    CleanupSidebar::TierFilter tier) {
+    int count = 0;
     int64_t total = 0;
     for (const CleanupSuggestion& s : list)
-        total += s.totalSize();
-    return total;
+        if (!tier || s.tier == *tier) {
+            ++count;
+            total += s.totalSize();
+        }
+    return {count, total};
 }
 
 ToneLabel* sectionTitle(const QString& title, QWidget* parent) {
@@ -322,27 +329,21 @@ QWidget* CleanupSidebar::buildFilter() {
     QVBoxLayout* v;
     QWidget* section = stack(content_, 6, &v);
     v->addWidget(sectionTitle(L("显示"), section));
-    const auto all = model_.cleanupSuggestions();
-    const auto safe = model_.safeSuggestions();
-    const auto review = model_.reviewSuggestions();
+    const SorvekModel::Suggestions& all = model_.cleanupSuggestions();
     struct Row {
         TierFilter tier;
         QString title;
-        int count;
-        int64_t bytes;
         Tone dot;
     };
     const Row rows[] = {
-        {std::nullopt, L("全部"), int(all.size()), itemBytes(all), Tone::secondary()},
-        {CleanupTier::safe, CleanupTier(CleanupTier::safe).title(), int(safe.size()),
-         itemBytes(safe), Tone::of(safeColor_)},
-        {CleanupTier::review, CleanupTier(CleanupTier::review).title(), int(review.size()),
-         itemBytes(review), Tone::of(reviewColor_)},
+        {std::nullopt, L("全部"), Tone::secondary()},
+        {CleanupTier::safe, CleanupTier(CleanupTier::safe).title(), Tone::of(safeColor_)},
+        {CleanupTier::review, CleanupTier(CleanupTier::review).title(), Tone::of(reviewColor_)},
     };
     int index = 0;
     for (const Row& r : rows) {
-        auto* button =
-            new FilterRow(r.title, r.count, r.bytes, r.dot, tierFilter_ == r.tier, section);
+        const auto [count, bytes] = tierFigures(all, r.tier);
+        auto* button = new FilterRow(r.title, count, bytes, r.dot, tierFilter_ == r.tier, section);
         connect(button, &QAbstractButton::clicked, this, [this, tier = r.tier] {
             if (onTierFilter_)
                 onTierFilter_(tier);

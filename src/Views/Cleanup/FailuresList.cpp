@@ -4,6 +4,7 @@
 #include "Utilities/L10n.h"
 #include "Views/Kit/Divider.h"
 #include "Views/Kit/RoundedSurface.h"
+#include "Views/Kit/RowReuse.h"
 #include "Views/Kit/SymbolView.h"
 #include "Views/Kit/TextStyle.h"
 #include "Views/Kit/ToneLabel.h"
@@ -270,38 +271,19 @@ void FailureRows::placeRows() {
         first = std::clamp(first, 0, n);
         last = std::clamp(last, first, n);
     }
-    // A row keeps its failure while that stays in view.
-    std::vector<bool> taken(size_t(last - first), false);
-    std::vector<Row*> free;
-    for (Row& row : rows_) {
-        if (row.index >= first && row.index < last)
-            taken[size_t(row.index - first)] = true;
-        else
-            free.push_back(&row);
-    }
-    for (int i = first; i < last; ++i) {
-        if (taken[size_t(i - first)])
-            continue;
-        Row* row = nullptr;
-        if (!free.empty()) {
-            row = free.back();
-            free.pop_back();
-        } else {
-            rows_.push_back(makeRow());
-            row = &rows_.back();
-        }
-        const CleanupFailure& f = failures_[size_t(i)];
-        row->index = i;
-        row->name->setText(f.name.text());
-        setReason(*row, reasons_[reasonOf_[size_t(i)]]);
-        row->path->setText(f.path.empty() ? QString() : Formatting::tildePath(f.path));
-        row->path->setVisible(!f.path.empty());
-    }
-    for (Row* row : free) {
-        row->index = -1;
-        row->entry->hide();
-        row->divider->hide();
-    }
+    RowReuse::place(
+        rows_, first, last, [this] { rows_.push_back(makeRow()); },
+        [this](Row& row, int i) {
+            const CleanupFailure& f = failures_[size_t(i)];
+            row.name->setText(f.name.text());
+            setReason(row, reasons_[reasonOf_[size_t(i)]]);
+            row.path->setText(f.path.empty() ? QString() : Formatting::tildePath(f.path));
+            row.path->setVisible(!f.path.empty());
+        },
+        [](Row& row) {
+            row.entry->hide();
+            row.divider->hide();
+        });
     for (Row& row : rows_) {
         if (row.index < 0)
             continue;

@@ -7,8 +7,7 @@
 #include "Views/Kit/FileIconView.h"
 #include "Views/Kit/FileIcons.h"
 #include "Views/Kit/FocusRing.h"
-#include "Views/Kit/FocusSpot.h"
-#include "Views/Kit/ListKeys.h"
+#include "Views/Kit/Palette.h"
 #include "Views/Kit/Symbols.h"
 #include "Views/Kit/SystemFont.h"
 #include "Views/Kit/TextStyle.h"
@@ -17,7 +16,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QToolTip>
 
 #include <algorithm>
@@ -44,122 +42,31 @@ int FoldedItemsList::rowHeight() {
            TextStyle::nameLineHeight(foldedDateFont()) + kFoldedPadV;
 }
 
-FoldedItemsList::FoldedItemsList(QWidget* parent) : QAbstractScrollArea(parent) {
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setFocusPolicy(Qt::StrongFocus);
+FoldedItemsList::FoldedItemsList(QWidget* parent) : PitchedRowList(parent) {
     viewport()->setMouseTracking(true);
-    viewport()->setAutoFillBackground(false);
+    // It draws the sheet's panel under its rows itself: a scroll then moves what is shown
+    // instead of painting the whole list again.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    setPitch(rowHeight(), rowHeight() / 2);
 }
 
 void FoldedItemsList::setItems(std::vector<NodeRef> items) {
     items_ = std::move(items);
     hovered_ = -1;
-    current_ = -1;
-    updateScroll();
-    viewport()->update();
+    setCurrentRow(-1);
+    setRowCount(int(items_.size()));
 }
 
-void FoldedItemsList::updateScroll() {
-    const int pitch = rowHeight();
-    const int total = int(items_.size()) * pitch;
-    verticalScrollBar()->setRange(0, std::max(0, total - viewport()->height()));
-    verticalScrollBar()->setPageStep(viewport()->height());
-    verticalScrollBar()->setSingleStep(pitch / 2);
-}
-
-QRect FoldedItemsList::rowRect(int index) const {
-    const int pitch = rowHeight();
-    return {0, index * pitch - verticalScrollBar()->value(), viewport()->width(), pitch};
-}
-
-bool FoldedItemsList::ringsCurrent() const {
-    return current_ >= 0 && current_ < int(items_.size()) && FocusRing::shows(this);
-}
-
-void FoldedItemsList::setCurrentRow(int index) {
-    index = items_.empty() ? -1 : std::clamp(index, -1, int(items_.size()) - 1);
-    if (index == current_)
-        return;
-    current_ = index;
-    viewport()->update();
-}
-
-void FoldedItemsList::keepInView(int index) {
-    if (index < 0)
-        return;
-    QScrollBar* bar = verticalScrollBar();
-    const int top = index * rowHeight();
-    const int bottom = top + rowHeight();
-    if (top < bar->value())
-        bar->setValue(top);
-    else if (bottom > bar->value() + viewport()->height())
-        bar->setValue(bottom - viewport()->height());
-}
-
-bool FoldedItemsList::event(QEvent* event) {
-    // Its keys are the list's, before any shortcut of the sheet.
-    if (ListKeys::claimsShortcut(event, !items_.empty()))
-        return true;
-    return QAbstractScrollArea::event(event);
-}
-
-void FoldedItemsList::keyPressEvent(QKeyEvent* event) {
-    if (items_.empty() || !ListKeys::takes(*event)) {
-        QAbstractScrollArea::keyPressEvent(event);
-        return;
-    }
-    if (ListKeys::moves(*event)) {
-        const int pitch = rowHeight();
-        const int to = ListKeys::target(
-            *event, current_, int(items_.size()),
-            [pitch](int i) {
-                return ListKeys::Span{i * pitch, (i + 1) * pitch};
-            },
-            viewport()->height());
-        setCurrentRow(to);
-        keepInView(current_);
-        // The row picked shows the ring, also where a click gave the list the keys.
-        FocusRing::keysMovedIn(this);
-    } else if (ringsCurrent() && !event->isAutoRepeat()) {
-        // As a click on the row: only the ringed one, once however long the key is held.
-        emit open(items_[size_t(current_)]);
-    }
-    event->accept();
-}
-
-void FoldedItemsList::focusInEvent(QFocusEvent* event) {
-    // Brought in by the keys with no row current: the first row in view becomes current.
-    const Qt::FocusReason reason = event->reason();
-    const bool byKeys = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                        FocusSpot::keysComingHome(this);
-    if (byKeys && current_ < 0 && !items_.empty()) {
-        const int pitch = rowHeight();
-        setCurrentRow((verticalScrollBar()->value() + pitch - 1) / pitch);
-    }
-    if (byKeys)
-        keepInView(current_);
-    QAbstractScrollArea::focusInEvent(event);
-    viewport()->update();
-}
-
-void FoldedItemsList::focusOutEvent(QFocusEvent* event) {
-    QAbstractScrollArea::focusOutEvent(event);
-    viewport()->update();
+void FoldedItemsList::activate(int index) {
+    // As a click on the row.
+    emit open(items_[size_t(index)]);
 }
 
 void FoldedItemsList::mousePressEvent(QMouseEvent* event) {
     // The row pressed is the one the keys go on from.
-    const int y = event->position().toPoint().y() + verticalScrollBar()->value();
-    if (y >= 0 && y / rowHeight() < int(items_.size()))
-        setCurrentRow(y / rowHeight());
+    if (const int row = rowAt(event->position().toPoint().y()); row >= 0)
+        setCurrentRow(row);
     QAbstractScrollArea::mousePressEvent(event);
-}
-
-void FoldedItemsList::resizeEvent(QResizeEvent* event) {
-    QAbstractScrollArea::resizeEvent(event);
-    updateScroll();
 }
 
 QRectF FoldedItemsList::trashRect(const QRectF& row) const {
@@ -173,12 +80,10 @@ QRectF FoldedItemsList::revealRect(const QRectF& row) const {
 }
 
 std::pair<FoldedItemsList::Part, int> FoldedItemsList::partAt(QPoint point) const {
-    const int pitch = rowHeight();
-    const int y = point.y() + verticalScrollBar()->value();
-    const int index = y / pitch;
-    if (y < 0 || index >= int(items_.size()))
+    const int index = rowAt(point.y());
+    if (index < 0)
         return {Part::none, -1};
-    const QRectF row(0, index * pitch - verticalScrollBar()->value(), viewport()->width(), pitch);
+    const QRectF row(rowRect(index));
     if (index == hovered_) {
         if (revealRect(row).contains(point))
             return {Part::reveal, index};
@@ -210,9 +115,7 @@ void FoldedItemsList::clickAt(QPoint point) {
 }
 
 void FoldedItemsList::mouseMoveEvent(QMouseEvent* event) {
-    const int y = event->position().toPoint().y() + verticalScrollBar()->value();
-    const int index = y / rowHeight();
-    const int hovered = (y >= 0 && index < int(items_.size())) ? index : -1;
+    const int hovered = rowAt(event->position().toPoint().y());
     if (hovered != hovered_) {
         hovered_ = hovered;
         viewport()->update();
@@ -239,14 +142,18 @@ void FoldedItemsList::leaveEvent(QEvent* event) {
     QAbstractScrollArea::leaveEvent(event);
 }
 
-void FoldedItemsList::paintEvent(QPaintEvent*) {
+void FoldedItemsList::scrollContentsBy(int, int dy) {
+    // What stays in view moves as it is drawn: a step of the wheel paints only the rows it
+    // brings in.
+    viewport()->scroll(0, dy);
+}
+
+void FoldedItemsList::paintEvent(QPaintEvent* event) {
     QPainter p(viewport());
     p.setRenderHint(QPainter::Antialiasing);
     const ColorScheme scheme = Appearance::resolve(this);
-    const int offset = verticalScrollBar()->value();
-    const int pitch = rowHeight();
-    const int first = offset / pitch;
-    const int last = std::min(int(items_.size()), (offset + viewport()->height()) / pitch + 1);
+    p.fillRect(event->rect(), Palette::panel.resolve(this));
+    const auto [first, last] = rowsIn(event->rect());
     const QFont nameFont = foldedNameFont();
     const QFont dateFont = foldedDateFont();
     const int nameLine = TextStyle::nameLineHeight(nameFont);
@@ -254,7 +161,7 @@ void FoldedItemsList::paintEvent(QPaintEvent*) {
     const QColor secondary = ResultLook::tone(ResultLook::Tone::secondary, scheme);
     for (int i = first; i < last; ++i) {
         const FileNode& node = *items_[size_t(i)];
-        const QRectF row(0, i * pitch - offset, viewport()->width(), pitch);
+        const QRectF row(rowRect(i));
         const bool hovering = i == hovered_;
         if (hovering)
             p.fillRect(row, ResultLook::withAlpha(
@@ -305,8 +212,9 @@ void FoldedItemsList::paintEvent(QPaintEvent*) {
                    Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
                    Formatting::bytes(node.size()));
     }
-    if (ringsCurrent() && current_ >= first && current_ < last)
-        FocusRing::paintFor(p, this, QRectF(rowRect(current_)), 6);
+    // Also where only a neighbour's strip is painted: the ring may reach over it.
+    if (ringsCurrent())
+        FocusRing::paintFor(p, this, QRectF(rowRect(currentRow())), 6);
 }
 
 } // namespace sorvek

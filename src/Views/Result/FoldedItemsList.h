@@ -2,7 +2,7 @@
 
 #include "Models/FileNode.h"
 
-#include <QAbstractScrollArea>
+#include "Views/Kit/PitchedRowList.h"
 
 #include <set>
 #include <string>
@@ -12,10 +12,10 @@ namespace sorvek {
 
 // The sheet's list of folded items. Only the rows in view are painted, so a folder with a
 // hundred thousand small children opens at once. A hovered row shows its reveal and trash
-// buttons; a click elsewhere on a row opens it. The list is one stop of Tab: Up, Down, Home,
-// End, Page Up and Page Down move the current row (kept in view, ringed), Return and Space open
-// the ringed one, as a click does. A press on a row makes it current.
-class FoldedItemsList : public QAbstractScrollArea {
+// buttons; a click elsewhere on a row opens it. The keys move the current row as in every such
+// list; Return and Space open the ringed one, as a click does. A press on a row makes it
+// current.
+class FoldedItemsList : public PitchedRowList {
     Q_OBJECT
 public:
     // Padding over the name and its date line, each with room for the Chinese face a name may
@@ -26,12 +26,6 @@ public:
     void setItems(std::vector<NodeRef> items);
     const std::vector<NodeRef>& items() const { return items_; }
     int hoveredRow() const { return hovered_; }
-    // The current row (-1: none) and whether it shows the keyboard's ring.
-    int currentRow() const { return current_; }
-    bool ringsCurrent() const;
-    void setCurrentRow(int index);
-    // Where row `index` lies in the viewport.
-    QRect rowRect(int index) const;
 
     enum class Part { none, row, reveal, trash };
     // What a point in the viewport falls on, and the row's index.
@@ -44,26 +38,20 @@ signals:
     void trash(const sorvek::NodeRef& node);
 
 protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    void activate(int index) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
-    void updateScroll();
-    void keepInView(int index);
     QRectF revealRect(const QRectF& row) const;
     QRectF trashRect(const QRectF& row) const;
 
     std::vector<NodeRef> items_;
     int hovered_ = -1;
-    int current_ = -1;
     std::set<std::string> iconsAsked_;
 };
 

@@ -53,7 +53,7 @@ struct ShownList {
     // Whether line `index` lies whole in what the list shows, showing its path.
     bool shows(int index) const {
         IgnoredPathRows* r = rows();
-        if (!r->viewport()->rect().contains(r->lineRect(index)))
+        if (!r->viewport()->rect().contains(r->rowRect(index)))
             return false;
         const QString text = Formatting::tildePath(r->paths()[size_t(index)]);
         for (ToneLabel* label : r->viewport()->findChildren<ToneLabel*>())
@@ -78,7 +78,7 @@ TEST(IgnoredPathsListTest, EndShowsTheLastLineMakingOnlyWhatTheViewHolds) {
         rows->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(rows->hasFocus());
         QTest::keyClick(rows, Qt::Key_End);
-        EXPECT_EQ(rows->current(), count - 1);
+        EXPECT_EQ(rows->currentRow(), count - 1);
         EXPECT_TRUE(rows->ringsCurrent());
         EXPECT_TRUE(shown.shows(count - 1));
         // The restore buttons that exist: the lines in view, and the one for all.
@@ -103,7 +103,7 @@ TEST(IgnoredPathsListTest, KeysMoveTheRingAndReturnOrSpaceRestoreTheRingedLine) 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_TRUE(rows->hasFocus());
     EXPECT_TRUE(FocusRing::shows(rows));
-    EXPECT_EQ(rows->current(), 0);
+    EXPECT_EQ(rows->currentRow(), 0);
 
     struct Step {
         Qt::Key key;
@@ -116,13 +116,13 @@ TEST(IgnoredPathsListTest, KeysMoveTheRingAndReturnOrSpaceRestoreTheRingedLine) 
         SCOPED_TRACE(QTest::toString(step.key));
         QTest::keyClick(rows, step.key);
         if (step.expected >= 0) {
-            EXPECT_EQ(rows->current(), step.expected);
+            EXPECT_EQ(rows->currentRow(), step.expected);
         } else {
-            EXPECT_GT(rows->current(), 1);
-            EXPECT_LE(rows->current(), perView);
+            EXPECT_GT(rows->currentRow(), 1);
+            EXPECT_LE(rows->currentRow(), perView);
         }
         EXPECT_TRUE(rows->ringsCurrent());
-        EXPECT_TRUE(shown.shows(rows->current()));
+        EXPECT_TRUE(shown.shows(rows->currentRow()));
     }
 
     QTest::keyClick(rows, Qt::Key_End);
@@ -143,10 +143,10 @@ TEST(IgnoredPathsListTest, KeysMoveTheRingAndReturnOrSpaceRestoreTheRingedLine) 
     // no line the user cannot see ringed.
     shown.restored.clear();
     rows->clearFocus();
-    const QRect second = rows->lineRect(rows->current() - 2);
+    const QRect second = rows->rowRect(rows->currentRow() - 2);
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, second.topLeft() + QPoint(20, 8));
     EXPECT_TRUE(rows->hasFocus());
-    EXPECT_EQ(rows->current(), 996);
+    EXPECT_EQ(rows->currentRow(), 996);
     EXPECT_FALSE(rows->ringsCurrent());
     QTest::keyClick(rows, Qt::Key_Return);
     EXPECT_TRUE(shown.restored.empty());
@@ -156,9 +156,37 @@ TEST(IgnoredPathsListTest, KeysMoveTheRingAndReturnOrSpaceRestoreTheRingedLine) 
     ASSERT_GE(buttons.size(), 2u);
     QTest::mouseClick(buttons[1], Qt::LeftButton);
     ASSERT_EQ(shown.restored.size(), 1u);
-    const int clicked = rows->current();
+    const int clicked = rows->currentRow();
     EXPECT_EQ(shown.restored[0], paths[size_t(clicked)]);
     EXPECT_TRUE(rows->hasFocus());
+}
+
+// Page Down and Page Up go to the last and the first line shown whole, and so leave the list
+// where it was, also where the view falls one pixel short of a whole number of lines.
+TEST(IgnoredPathsListTest, APageGoesToTheLastLineShownWholeWithoutMovingTheList) {
+    test::SourceLanguage source;
+    FocusRing::followFocusChanges();
+    IgnoredPathRows rows([](const std::string&) {});
+    rows.setPaths(manyPaths(100));
+    constexpr int kLines = 6;
+    ASSERT_TRUE(test::showExposed(rows, {420, kLines * rows.pitch() - 1}));
+    ASSERT_EQ(rows.viewport()->height(), kLines * rows.pitch() - 1);
+    rows.setFocus(Qt::TabFocusReason);
+    struct Case {
+        Qt::Key from;
+        Qt::Key page;
+        int expected; // the last line of the view misses its bottom pixel
+    };
+    for (const Case& c : {Case{Qt::Key_Home, Qt::Key_PageDown, kLines - 2},
+                          Case{Qt::Key_End, Qt::Key_PageUp, 99 - (kLines - 2)}}) {
+        SCOPED_TRACE(QTest::toString(c.page));
+        QTest::keyClick(&rows, c.from);
+        const int scrolled = rows.verticalScrollBar()->value();
+        QTest::keyClick(&rows, c.page);
+        EXPECT_EQ(rows.currentRow(), c.expected);
+        EXPECT_EQ(rows.verticalScrollBar()->value(), scrolled);
+        EXPECT_TRUE(rows.viewport()->rect().contains(rows.rowRect(rows.currentRow())));
+    }
 }
 
 } // namespace

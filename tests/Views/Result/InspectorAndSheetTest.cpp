@@ -26,10 +26,14 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPromise>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextLayout>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -431,6 +435,80 @@ TEST(FoldedItemsSheetTest, TheListTakesTheKeysWithARing) {
     QTest::keyClick(list, Qt::Key_Space);
     ASSERT_EQ(opened.count(), 2);
     EXPECT_EQ(opened[1][0].value<NodeRef>().get(), items[9'998].get());
+}
+
+// Records the rectangles painted on a widget.
+class PaintedAreas : public QObject {
+public:
+    std::vector<QRect> areas;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            areas.push_back(static_cast<QPaintEvent*>(event)->rect());
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A step of the wheel over the folded items of a folder of 30,000 files paints only the rows it
+// brings into view, whatever the list shows; what the window then holds is the list as drawn
+// afresh at that place, the ring and the hovered row included.
+TEST(FoldedItemsSheetTest, AWheelStepPaintsOnlyWhatItBringsIntoView) {
+    test::SourceLanguage source;
+    FocusRing::followFocusChanges();
+    const NodeRef folder = FileNode::make("/f", "f", true, 0);
+    std::vector<NodeRef> items;
+    for (int i = 0; i < 30'000; ++i)
+        items.push_back(FileNode::make(folder, "IMG_" + std::to_string(100'000 + i) + ".jpg", false,
+                                       60'000 - i, Date(std::chrono::hours(470'000 + i))));
+    FoldedItemsSheet sheet(QStringLiteral("f"), items);
+    ASSERT_TRUE(test::showExposed(sheet, sheet.size()));
+    sheet.activateWindow();
+    // Activated before the steps are counted: its repaint is not theirs.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    FoldedItemsList* list = sheet.list();
+    QWidget* viewport = list->viewport();
+    list->setFocus(Qt::TabFocusReason);
+    // The ring low in the view, where the steps bring it back up to.
+    QTest::keyClick(list, Qt::Key_PageDown);
+    ASSERT_TRUE(list->ringsCurrent());
+    const int start = list->verticalScrollBar()->value();
+    const QPoint pointer(viewport->width() / 3, viewport->height() / 2);
+    QMouseEvent move(QEvent::MouseMove, QPointF(pointer), viewport->mapToGlobal(QPointF(pointer)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    ASSERT_GE(list->hoveredRow(), 0);
+    QCoreApplication::processEvents();
+
+    PaintedAreas painted;
+    viewport->installEventFilter(&painted);
+    const int step = 3 * list->verticalScrollBar()->singleStep();
+    ASSERT_LT(step + list->pitch(), viewport->height() / 2);
+    for (int turn = 0; turn < 12; ++turn) {
+        SCOPED_TRACE(turn);
+        painted.areas.clear();
+        const int delta = turn < 8 ? -120 : 120; // down eight steps, back up four
+        QWheelEvent wheel(QPointF(pointer), viewport->mapToGlobal(QPointF(pointer)), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &wheel);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(painted.areas.empty());
+        int height = 0;
+        for (const QRect& area : painted.areas)
+            height += area.height();
+        EXPECT_LE(height, step) << "of " << viewport->height();
+    }
+    EXPECT_EQ(list->verticalScrollBar()->value(), start + 4 * step);
+    ASSERT_TRUE(viewport->rect().intersects(list->rowRect(list->currentRow())));
+    viewport->removeEventFilter(&painted);
+
+    // The window's picture of the list against the list painted whole.
+    const QImage shown = sheet.windowHandle()->screen()->grabWindow(sheet.winId()).toImage();
+    const QImage fresh = viewport->grab().toImage();
+    const QRect where(viewport->mapTo(&sheet, QPoint(0, 0)), viewport->size());
+    ASSERT_EQ(shown.copy(where).size(), fresh.size());
+    EXPECT_EQ(test::pixelsChangedBy(shown.copy(where).convertToFormat(fresh.format()), fresh, 1.1),
+              0);
 }
 
 TEST(ResultSidebarTest, BarsLegendAndRows) {

@@ -189,7 +189,7 @@ TEST_F(SettingsTabsTest, RestoringAnIgnoredPathKeepsTheListWhereItWas) {
     rows->setFocus(Qt::TabFocusReason);
     for (int i = 0; i < 5; ++i)
         QTest::keyClick(rows, Qt::Key_PageDown);
-    const int at = rows->current();
+    const int at = rows->currentRow();
     const int scrolled = rows->verticalScrollBar()->value();
     ASSERT_GT(scrolled, 0);
     ASSERT_TRUE(rows->ringsCurrent());
@@ -202,10 +202,10 @@ TEST_F(SettingsTabsTest, RestoringAnIgnoredPathKeepsTheListWhereItWas) {
     EXPECT_EQ(cleanup->ignoredContent(), static_cast<QWidget*>(list));
     EXPECT_TRUE(rows->hasFocus());
     EXPECT_EQ(rows->verticalScrollBar()->value(), scrolled);
-    EXPECT_EQ(rows->current(), at);
+    EXPECT_EQ(rows->currentRow(), at);
     EXPECT_EQ(rows->paths()[size_t(at)], next);
     EXPECT_TRUE(rows->ringsCurrent());
-    EXPECT_TRUE(rows->viewport()->rect().contains(rows->lineRect(at)));
+    EXPECT_TRUE(rows->viewport()->rect().contains(rows->rowRect(at)));
     CleanupExclusionsStore::flush();
     EXPECT_EQ(CleanupExclusionsStore::load().count(restored), 0u);
 }

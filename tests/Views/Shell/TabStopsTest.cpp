@@ -5,6 +5,7 @@
 #include "Views/Cleanup/CleanupCard.h"
 #include "Views/Cleanup/CleanupSidebar.h"
 #include "Views/Cleanup/CleanupSuccessView.h"
+#include "Views/Cleanup/IgnoredPathRows.h"
 #include "Views/Cleanup/ItemRow.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/ApplicationStyle.h"
@@ -19,7 +20,6 @@
 #include "Views/Result/LegendRow.h"
 #include "Views/Result/NavRow.h"
 #include "Views/Result/ResultSidebar.h"
-#include "Views/Cleanup/IgnoredPathRows.h"
 #include "Views/Result/SidebarList.h"
 #include "Views/Settings/GeneralSettings.h"
 #include "Views/Settings/ScreenWipeController.h"
@@ -100,8 +100,9 @@ std::vector<QString> walkTabStops(QWidget& window, bool labelsWhole = false) {
         QRect marked = stop->rect();
         if (auto* list = qobject_cast<SidebarList*>(stop); list && list->current())
             marked = list->current()->geometry();
-        else if (auto* lines = qobject_cast<IgnoredPathRows*>(stop); lines && lines->current() >= 0)
-            marked = lines->lineRect(lines->current())
+        else if (auto* lines = qobject_cast<IgnoredPathRows*>(stop);
+                 lines && lines->currentRow() >= 0)
+            marked = lines->rowRect(lines->currentRow())
                          .adjusted(0, 0, 0, -1)
                          .translated(lines->viewport()->pos());
         else if (auto* tabs = qobject_cast<QTabBar*>(stop))
