@@ -245,7 +245,7 @@ void CleanupCard::setExpanded(bool expanded) {
         spare_.clear();
         tops_.clear();
         heldLine_.reset();
-        keptOffset_.reset();
+        keptPlace_.reset();
     }
     fold_->setOpen(expanded_);
     refreshHeader();
@@ -448,9 +448,9 @@ void CleanupCard::placeLines() {
     first = std::min(first, count - 1);
     last = std::clamp(last, first, count - 1);
 
-    // Lines out of view go, but for the one holding the keys, which stays where it lies; their
-    // rows wait, hidden, to show lines coming into view.
-    QWidget* focus = QApplication::focusWidget();
+    // Lines out of view go, but for the one holding the keys (also while another window has
+    // them), which stays where it lies; their rows wait, hidden, to show lines coming into view.
+    QWidget* focus = window()->focusWidget();
     bool changed = false;
     for (auto it = built_.begin(); it != built_.end();) {
         ItemRow* row = it->second;
@@ -511,16 +511,22 @@ ItemRow* CleanupCard::bringLineIntoView(size_t line) {
     return linesHost_ ? showLine(line) : rowAt(line);
 }
 
-int CleanupCard::boxOffset() const {
-    return scrollArea_ ? scrollArea_->verticalScrollBar()->value() : 0;
+CleanupCard::BoxPlace CleanupCard::boxPlace() const {
+    if (!linesHost_ || sorted_.empty())
+        return {};
+    const int top = scrollArea_->verticalScrollBar()->value();
+    const auto end = tops_.begin() + ptrdiff_t(sorted_.size());
+    const size_t line = size_t(
+        std::max<ptrdiff_t>(std::upper_bound(tops_.begin(), end, top) - tops_.begin() - 1, 0));
+    return {line, top - tops_[line]};
 }
 
-std::optional<size_t> CleanupCard::keepPlace(int offset, const std::string& keysPath,
+std::optional<size_t> CleanupCard::keepPlace(BoxPlace box, const std::string& keysPath,
                                              std::optional<size_t> keysLine) {
     if (!expanded_ || sorted_.empty())
         return std::nullopt;
-    if (scrollArea_)
-        keptOffset_ = offset;
+    if (linesHost_)
+        keptPlace_ = box;
     if (keysPath.empty() && !keysLine)
         return std::nullopt;
     std::optional<size_t> line;
@@ -544,16 +550,19 @@ std::optional<size_t> CleanupCard::keepPlace(int offset, const std::string& keys
 }
 
 void CleanupCard::settlePlace() {
-    const std::optional<size_t> held = std::exchange(heldLine_, std::nullopt);
     if (!scrollArea_)
         return;
-    if (const std::optional<int> offset = std::exchange(keptOffset_, std::nullopt))
-        scrollArea_->verticalScrollBar()->setValue(*offset);
-    if (ItemRow* row = held ? rowAt(*held) : nullptr) {
+    if (const std::optional<BoxPlace> box = std::exchange(keptPlace_, std::nullopt)) {
+        const size_t line = std::min(box->line, sorted_.size() - 1);
+        const int height = tops_[line + 1] - tops_[line];
+        scrollArea_->verticalScrollBar()->setValue(tops_[line] + std::min(box->into, height - 1));
+    }
+    if (ItemRow* row = heldLine_ ? rowAt(*heldLine_) : nullptr) {
         const QWidget* focus = window()->focusWidget();
         if (focus && row->isAncestorOf(focus))
-            showLine(*held);
+            showLine(*heldLine_);
     }
+    heldLine_.reset();
     placeLines();
 }
 

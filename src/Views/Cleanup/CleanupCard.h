@@ -85,15 +85,20 @@ public:
 
     // Line `line` built (in a scroll box, scrolled into view); null where there is none.
     ItemRow* bringLineIntoView(size_t line);
-    // The scroll box's offset; 0 where the lines sit in the card.
-    int boxOffset() const;
-    // A card built again in place of one the user had scrolled: the box goes back to `offset`
+    // Where the scroll box is scrolled to: the line at its top and the pixels into it (lines
+    // change height with the language).
+    struct BoxPlace {
+        size_t line = 0;
+        int into = 0;
+    };
+    BoxPlace boxPlace() const;
+    // A card built again in place of one the user had scrolled: the box goes back to `box`
     // once laid out (settlePlace), and the line of item `keysPath` (where it went away, the one
     // now at `keysLine`: the next, else the one before) is built and held for the keys.
     // Returns that line.
-    std::optional<size_t> keepPlace(int offset, const std::string& keysPath,
+    std::optional<size_t> keepPlace(BoxPlace box, const std::string& keysPath,
                                     std::optional<size_t> keysLine);
-    // Laid out: the box at its kept offset, the held line in view where it holds the keys.
+    // Laid out: the box at its kept place, the held line in view where it holds the keys.
     void settlePlace();
     // The items in the order the card shows them.
     static std::vector<CleanupItem> sortedItems(const CleanupSuggestion& suggestion);
@@ -155,7 +160,7 @@ private:
     std::vector<ItemRow*> spare_;
     // The place a card built again goes back to, until it is laid out.
     std::optional<size_t> heldLine_;
-    std::optional<int> keptOffset_;
+    std::optional<BoxPlace> keptPlace_;
     std::map<std::pair<size_t, size_t>, int> shapeHeights_;
 };
 

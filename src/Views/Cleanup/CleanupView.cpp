@@ -249,7 +249,7 @@ CleanupView::Place CleanupView::placeOf(const CleanupView& view) {
     const QWidget* focus = view.window()->focusWidget();
     for (CleanupCard* card : view.cards_) {
         CardPlace at{card->suggestion().id, kindOf(card->suggestion()), card->isExpanded(),
-                     card->boxOffset()};
+                     card->boxPlace()};
         for (ItemRow* row : focus && card->isExpanded() ? card->rows() : std::vector<ItemRow*>())
             if (row->isAncestorOf(focus)) {
                 at.keysPath = row->item().node ? row->item().node->path() : std::string();
@@ -491,7 +491,7 @@ CleanupCard* CleanupView::makeCard(const CleanupSuggestion& suggestion, Adaptive
     if (expandedCards_.value(id, was && was->expanded))
         card->setExpanded(true);
     if (was && card->isExpanded())
-        if (const auto line = card->keepPlace(was->offset, was->keysPath, was->keysLine)) {
+        if (const auto line = card->keepPlace(was->box, was->keysPath, was->keysLine)) {
             keysCard_ = card;
             keysLine_ = *line;
             keysRinged_ = was->ringed;

@@ -2,6 +2,7 @@
 
 #include "Models/CleanupSuggestion.h"
 #include "Models/CleanupTier.h"
+#include "Views/Cleanup/CleanupCard.h"
 #include "Views/Kit/AdaptiveColor.h"
 
 #include <QHash>
@@ -19,7 +20,6 @@ class QVBoxLayout;
 
 namespace sorvek {
 
-class CleanupCard;
 class CleanupSidebar;
 class SorvekModel;
 class ToneLabel;
@@ -81,7 +81,7 @@ private:
         QUuid id;
         QString kind;
         bool expanded = false;
-        int offset = 0;
+        CleanupCard::BoxPlace box;
         std::string keysPath;
         std::optional<size_t> keysLine;
         bool ringed = false;
