@@ -89,6 +89,25 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     }
 
+    // The cleanup card of that title the main window shows; null where it shows none.
+    CleanupCard* shownCard(const QString& title) const {
+        for (CleanupCard* c : main->findChildren<CleanupCard*>())
+            if (c->isVisible() && c->suggestion().title.text() == title)
+                return c;
+        return nullptr;
+    }
+
+    // The cleanup page of `suggestions` shown, the card of that title unfolded by the keys.
+    void unfoldByKeys(const std::vector<CleanupSuggestion>& suggestions, const QString& title) {
+        model->setCleanupSuggestions(suggestions);
+        model->setViewMode(ViewMode::cleanup);
+        showMain();
+        ASSERT_TRUE(waitUntil([&] { return shownCard(title); }, 5000));
+        QWidget* summary = shownCard(title)->summaryArea();
+        ASSERT_TRUE(focusByKeys(summary));
+        QTest::keyClick(summary, Qt::Key_Return);
+    }
+
     SorvekModel* model = nullptr;
     NodeRef root;
 };
@@ -118,12 +137,7 @@ TEST_P(FocusAfterRebuildTest, ACardsItemLineKeepsTheRingThroughAChangeOfAppearan
     model->setViewMode(ViewMode::cleanup);
     showMain();
 
-    auto cardOf = [&]() -> CleanupCard* {
-        for (CleanupCard* c : main->findChildren<CleanupCard*>())
-            if (c->isVisible() && c->suggestion().title.text() == QStringLiteral("Caches"))
-                return c;
-        return nullptr;
-    };
+    auto cardOf = [&] { return shownCard(QStringLiteral("Caches")); };
     ASSERT_TRUE(waitUntil([&] { return cardOf(); }, 5000));
     CleanupCard* card = cardOf();
     ASSERT_EQ(tabInMainTo([&](QWidget* w) { return w == card->summaryArea(); }),
@@ -182,20 +196,9 @@ TEST_P(FocusAfterRebuildTest, AnUnfoldedCardKeepsItsLineThroughThreeLanguageSwit
         }
         suggestions.push_back(std::move(s));
     }
-    model->setCleanupSuggestions(suggestions);
-    model->setViewMode(ViewMode::cleanup);
-    showMain();
-
-    auto card = [&]() -> CleanupCard* {
-        for (CleanupCard* c : main->findChildren<CleanupCard*>())
-            if (c->isVisible() && c->suggestion().title.text() == QStringLiteral("Caches"))
-                return c;
-        return nullptr;
-    };
-    ASSERT_TRUE(waitUntil([&] { return card(); }, 5000));
-    ASSERT_TRUE(focusByKeys(card()->summaryArea()));
-    QTest::keyClick(card()->summaryArea(), Qt::Key_Return);
-    ASSERT_TRUE(card()->isExpanded());
+    auto card = [&] { return shownCard(QStringLiteral("Caches")); };
+    unfoldByKeys(suggestions, QStringLiteral("Caches"));
+    ASSERT_TRUE(card() && card()->isExpanded());
     ASSERT_TRUE(waitUntil([&] { return card()->rows().size() == 4; }, 5000));
     QWidget* last = card()->rows()[3]->mainRow();
     ASSERT_TRUE(waitUntil([&] { return last->isVisible(); }, 5000));
@@ -275,18 +278,8 @@ TEST_P(FocusAfterRebuildTest, ALongCardKeepsItsPlaceAndLineThroughARebuild) {
             }
             suggestions.push_back(std::move(s));
         }
-        model->setCleanupSuggestions(suggestions);
-        model->setViewMode(ViewMode::cleanup);
-        showMain();
-        auto card = [&]() -> CleanupCard* {
-            for (CleanupCard* c : main->findChildren<CleanupCard*>())
-                if (c->isVisible() && c->suggestion().title.text() == QStringLiteral("Caches"))
-                    return c;
-            return nullptr;
-        };
-        ASSERT_TRUE(waitUntil([&] { return card(); }, 5000));
-        ASSERT_TRUE(focusByKeys(card()->summaryArea()));
-        QTest::keyClick(card()->summaryArea(), Qt::Key_Return);
+        auto card = [&] { return shownCard(QStringLiteral("Caches")); };
+        unfoldByKeys(suggestions, QStringLiteral("Caches"));
         ASSERT_TRUE(waitUntil(
             [&] {
                 return card()->isExpanded() && !card()->itemFold()->isMoving() &&
