@@ -505,12 +505,6 @@ ItemRow* CleanupCard::showLine(size_t line) {
     return built_.at(line);
 }
 
-ItemRow* CleanupCard::bringLineIntoView(size_t line) {
-    if (line >= sorted_.size())
-        return nullptr;
-    return linesHost_ ? showLine(line) : rowAt(line);
-}
-
 CleanupCard::BoxPlace CleanupCard::boxPlace() const {
     if (!linesHost_ || sorted_.empty())
         return {};

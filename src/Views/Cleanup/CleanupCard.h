@@ -83,8 +83,6 @@ public:
     // The card's context menu, parented to `parent`.
     QMenu* makeContextMenu(QWidget* parent);
 
-    // Line `line` built (in a scroll box, scrolled into view); null where there is none.
-    ItemRow* bringLineIntoView(size_t line);
     // Where the scroll box is scrolled to: the line at its top and the pixels into it (lines
     // change height with the language).
     struct BoxPlace {
