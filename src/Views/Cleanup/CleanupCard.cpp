@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace sorvek {
 
@@ -243,6 +244,8 @@ void CleanupCard::setExpanded(bool expanded) {
         built_.clear();
         spare_.clear();
         tops_.clear();
+        heldLine_.reset();
+        keptPlace_.reset();
     }
     fold_->setOpen(expanded_);
     refreshHeader();
@@ -355,6 +358,32 @@ bool CleanupCard::moveAlongLines(QWidget* line, QEvent* event) {
     return true;
 }
 
+void CleanupCard::keysOnLine(QWidget* line, QEvent* event) {
+    const auto at = std::find_if(built_.begin(), built_.end(), [&](const auto& entry) {
+        return entry.second->mainRow() == line;
+    });
+    if (at == built_.end())
+        return;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        // A press on the box's bar leaves the keys on the line: the bar's side stands for it, so
+        // the press finds the focus already there rather than handing it to the page.
+        scrollArea_->verticalScrollBar()->parentWidget()->setFocusProxy(line);
+        break;
+    case QEvent::KeyPress:
+        // A key that acts on the line shows it first, as the keys that move along the lines do.
+        if (PressKeys::isPress(event))
+            showLine(at->first);
+        break;
+    case QEvent::ContextMenu:
+        if (static_cast<QContextMenuEvent*>(event)->reason() != QContextMenuEvent::Mouse)
+            showLine(at->first);
+        break;
+    default:
+        break;
+    }
+}
+
 bool CleanupCard::tabAlongLines(bool next) {
     QWidget* focus = QApplication::focusWidget();
     const auto at = std::find_if(built_.begin(), built_.end(), [&](const auto& entry) {
@@ -419,13 +448,14 @@ void CleanupCard::placeLines() {
     first = std::min(first, count - 1);
     last = std::clamp(last, first, count - 1);
 
-    // Lines out of view go, but for the one holding the keys, which stays where it lies; their
-    // rows wait, hidden, to show lines coming into view.
-    QWidget* focus = QApplication::focusWidget();
+    // Lines out of view go, but for the one holding the keys (also while another window has
+    // them), which stays where it lies; their rows wait, hidden, to show lines coming into view.
+    QWidget* focus = window()->focusWidget();
     bool changed = false;
     for (auto it = built_.begin(); it != built_.end();) {
         ItemRow* row = it->second;
-        if ((it->first < first || it->first > last) && !(focus && row->isAncestorOf(focus))) {
+        if ((it->first < first || it->first > last) && !(focus && row->isAncestorOf(focus)) &&
+            it->first != heldLine_) {
             row->hide();
             spare_.push_back(row);
             it = built_.erase(it);
@@ -473,6 +503,61 @@ ItemRow* CleanupCard::showLine(size_t line) {
         orderLines();
     }
     return built_.at(line);
+}
+
+CleanupCard::BoxPlace CleanupCard::boxPlace() const {
+    if (!linesHost_ || sorted_.empty())
+        return {};
+    const int top = scrollArea_->verticalScrollBar()->value();
+    const auto end = tops_.begin() + ptrdiff_t(sorted_.size());
+    const size_t line = size_t(
+        std::max<ptrdiff_t>(std::upper_bound(tops_.begin(), end, top) - tops_.begin() - 1, 0));
+    return {line, top - tops_[line]};
+}
+
+std::optional<size_t> CleanupCard::keepPlace(BoxPlace box, const std::string& keysPath,
+                                             std::optional<size_t> keysLine) {
+    if (!expanded_ || sorted_.empty())
+        return std::nullopt;
+    if (linesHost_)
+        keptPlace_ = box;
+    if (keysPath.empty() && !keysLine)
+        return std::nullopt;
+    std::optional<size_t> line;
+    if (!keysPath.empty())
+        for (size_t i = 0; i < sorted_.size() && !line; ++i)
+            if (sorted_[i].node && sorted_[i].node->path() == keysPath)
+                line = i;
+    if (!line && keysLine)
+        line = std::min(*keysLine, sorted_.size() - 1);
+    if (!line)
+        return std::nullopt;
+    if (linesHost_) {
+        // Built where it lies, so the keys can come back to it before the box is laid out.
+        heldLine_ = line;
+        if (!built_.count(*line)) {
+            lineRow(*line);
+            orderLines();
+        }
+    }
+    return line;
+}
+
+void CleanupCard::settlePlace() {
+    if (!scrollArea_)
+        return;
+    if (const std::optional<BoxPlace> box = std::exchange(keptPlace_, std::nullopt)) {
+        const size_t line = std::min(box->line, sorted_.size() - 1);
+        const int height = tops_[line + 1] - tops_[line];
+        scrollArea_->verticalScrollBar()->setValue(tops_[line] + std::min(box->into, height - 1));
+    }
+    if (ItemRow* row = heldLine_ ? rowAt(*heldLine_) : nullptr) {
+        const QWidget* focus = window()->focusWidget();
+        if (focus && row->isAncestorOf(focus))
+            showLine(*heldLine_);
+    }
+    heldLine_.reset();
+    placeLines();
 }
 
 ItemRow* CleanupCard::rowAt(size_t line) const {
@@ -594,6 +679,8 @@ bool CleanupCard::eventFilter(QObject* watched, QEvent* event) {
     if (watched != header_ && watched != summary_ && watched->isWidgetType() &&
         moveAlongLines(static_cast<QWidget*>(watched), event))
         return true;
+    if (linesHost_ && watched != header_ && watched != summary_ && watched->isWidgetType())
+        keysOnLine(static_cast<QWidget*>(watched), event);
     if (watched == header_) {
         if (event->type() == QEvent::HoverEnter || event->type() == QEvent::Enter) {
             hovering_ = true;

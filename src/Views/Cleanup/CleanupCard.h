@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QAbstractButton;
@@ -81,6 +82,22 @@ public:
     QScrollArea* itemScrollArea() const { return scrollArea_; }
     // The card's context menu, parented to `parent`.
     QMenu* makeContextMenu(QWidget* parent);
+
+    // Where the scroll box is scrolled to: the line at its top and the pixels into it (lines
+    // change height with the language).
+    struct BoxPlace {
+        size_t line = 0;
+        int into = 0;
+    };
+    BoxPlace boxPlace() const;
+    // A card built again in place of one the user had scrolled: the box goes back to `box`
+    // once laid out (settlePlace), and the line of item `keysPath` (where it went away, the one
+    // now at `keysLine`: the next, else the one before) is built and held for the keys.
+    // Returns that line.
+    std::optional<size_t> keepPlace(BoxPlace box, const std::string& keysPath,
+                                    std::optional<size_t> keysLine);
+    // Laid out: the box at its kept place, the held line in view where it holds the keys.
+    void settlePlace();
     // The items in the order the card shows them.
     static std::vector<CleanupItem> sortedItems(const CleanupSuggestion& suggestion);
 
@@ -108,6 +125,8 @@ private:
     void orderLines();
     // Builds line `line` of a scroll box and scrolls its main line into view.
     ItemRow* showLine(size_t line);
+    // Space, Return and the menu key on a scroll box's line, and the line taking the keys.
+    void keysOnLine(QWidget* line, QEvent* event);
     // Tab and Shift+Tab from a line to the next or the previous one not built yet.
     bool tabAlongLines(bool next);
 
@@ -137,6 +156,9 @@ private:
     int mainHeight_ = 0;
     std::map<size_t, ItemRow*> built_;
     std::vector<ItemRow*> spare_;
+    // The place a card built again goes back to, until it is laid out.
+    std::optional<size_t> heldLine_;
+    std::optional<BoxPlace> keptPlace_;
     std::map<std::pair<size_t, size_t>, int> shapeHeights_;
 };
 

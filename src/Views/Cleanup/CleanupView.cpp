@@ -8,6 +8,7 @@
 #include "ViewModels/SorvekModel.h"
 #include "Views/Cleanup/CleanupCard.h"
 #include "Views/Cleanup/CleanupSidebar.h"
+#include "Views/Cleanup/ItemRow.h"
 #include "Views/Cleanup/Spinner.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/Divider.h"
@@ -29,6 +30,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -38,6 +40,13 @@ namespace {
 
 int tierIndex(CleanupTier tier) {
     return tier == CleanupTier::safe ? 0 : 1;
+}
+
+// What a card stands for in any analysis of the folder (each gives its suggestions new ids):
+// its rule, known by its symbol, tier and title.
+QString kindOf(const CleanupSuggestion& s) {
+    return s.symbol + QLatin1Char('|') + QString::number(tierIndex(s.tier)) + QLatin1Char('|') +
+           (s.countedTitleKey ? QString::fromUtf8(s.countedTitleKey) : s.title.text());
 }
 
 // A plain text button: no frame, the label in a tone.
@@ -233,7 +242,85 @@ QString CleanupView::scopeText() const {
     return scope_->text();
 }
 
+CleanupView::Place CleanupView::placeOf(const CleanupView& view) {
+    Place place;
+    if (view.scrollArea_)
+        place.offset = view.scrollArea_->verticalScrollBar()->value();
+    const QWidget* focus = view.window()->focusWidget();
+    for (CleanupCard* card : view.cards_) {
+        CardPlace at{card->suggestion().id, kindOf(card->suggestion()), card->isExpanded(),
+                     card->boxPlace()};
+        for (ItemRow* row : focus && card->isExpanded() ? card->rows() : std::vector<ItemRow*>())
+            if (row->isAncestorOf(focus)) {
+                at.keysPath = row->item().node ? row->item().node->path() : std::string();
+                at.keysLine = size_t(card->lineOf(row));
+                at.ringed = FocusRing::cameByKeys(focus);
+            }
+        place.cards.push_back(std::move(at));
+    }
+    return place;
+}
+
+const CleanupView::CardPlace* CleanupView::placeFor(const CleanupSuggestion& suggestion) const {
+    if (!place_)
+        return nullptr;
+    for (const CardPlace& at : place_->cards)
+        if (at.id == suggestion.id)
+            return &at;
+    const QString kind = kindOf(suggestion);
+    for (const CardPlace& at : place_->cards)
+        if (at.kind == kind)
+            return &at;
+    return nullptr;
+}
+
+void CleanupView::keysToKeptLine() {
+    QWidget* focus = window()->focusWidget();
+    ItemRow* kept = keysCard_ ? keysCard_->rowAt(keysLine_) : nullptr;
+    if (!kept || (focus && kept->isAncestorOf(focus)))
+        return;
+    // The keys found a line of the card by its item: they stay there.
+    for (ItemRow* row : keysCard_->rows())
+        if (focus && row->isAncestorOf(focus))
+            return;
+    // Its item went away: its neighbour, never a control elsewhere.
+    FocusRing::restore(kept->mainRow(), keysRinged_);
+}
+
+void CleanupView::settlePlace() {
+    settleQueued_ = false;
+    if (!place_)
+        return;
+    const Place place = *std::exchange(place_, std::nullopt);
+    // Laid out now, so every offset is in reach.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (scrollArea_)
+        scrollArea_->verticalScrollBar()->setValue(place.offset);
+    for (CleanupCard* card : cards_)
+        card->settlePlace();
+    // What holds the keys shows, on the page too.
+    QWidget* focus = window()->focusWidget();
+    if (scrollArea_ && focus && body_ && body_->isAncestorOf(focus))
+        scrollArea_->ensureWidgetVisible(focus, FocusRing::labelRoom().left(), 50);
+}
+
 void CleanupView::rebuildBody() {
+    // Where the user was, unless an earlier rebuild's place is still to be laid out.
+    if (!place_ && body_)
+        place_ = placeOf(*this);
+    QWidget* focus = window()->focusWidget();
+    const bool keysInBody = body_ && focus && body_->isAncestorOf(focus);
+    keysCard_ = nullptr;
+    buildBody();
+    if (keysInBody)
+        keysToKeptLine();
+    if (place_ && !settleQueued_) {
+        settleQueued_ = true;
+        QTimer::singleShot(0, this, [this] { settlePlace(); });
+    }
+}
+
+void CleanupView::buildBody() {
     // The card, line or button that had the focus has it again in the new cards.
     const FocusSpot::Keeper keep(body_);
     builtScheme_ = int(Appearance::resolve(this));
@@ -399,10 +486,18 @@ CleanupCard* CleanupView::makeCard(const CleanupSuggestion& suggestion, Adaptive
     };
     auto* card = new CleanupCard(suggestion, accent, model_.selection(suggestion), std::move(c),
                                  scrolls_, parent);
-    if (expandedCards_.value(id, false))
-        card->setExpanded(true);
     connect(card, &CleanupCard::expandedChanged, this,
             [this, id](bool expanded) { expandedCards_[id] = expanded; });
+    // The same card of a new analysis keeps its fold, its box's offset and its line.
+    const CardPlace* was = placeFor(suggestion);
+    if (expandedCards_.value(id, was && was->expanded))
+        card->setExpanded(true);
+    if (was && card->isExpanded())
+        if (const auto line = card->keepPlace(was->box, was->keysPath, was->keysLine)) {
+            keysCard_ = card;
+            keysLine_ = *line;
+            keysRinged_ = was->ringed;
+        }
     cards_.push_back(card);
     return card;
 }
@@ -423,6 +518,7 @@ void CleanupView::takeFoldsOf(const CleanupView& old) {
     expandedSafe_ = old.expandedSafe_;
     expandedReview_ = old.expandedReview_;
     expandedCards_ = old.expandedCards_;
+    place_ = placeOf(old);
     // Now: the focus is given back into the new cards right after.
     rebuildBody();
 }

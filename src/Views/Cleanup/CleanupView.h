@@ -2,13 +2,16 @@
 
 #include "Models/CleanupSuggestion.h"
 #include "Models/CleanupTier.h"
+#include "Views/Cleanup/CleanupCard.h"
 #include "Views/Kit/AdaptiveColor.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QUuid>
 #include <QWidget>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 class QAbstractButton;
@@ -17,7 +20,6 @@ class QVBoxLayout;
 
 namespace sorvek {
 
-class CleanupCard;
 class CleanupSidebar;
 class SorvekModel;
 class ToneLabel;
@@ -73,7 +75,31 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Where the user is on the page: its offset, and each unfolded card's box and line holding
+    // the keys, by what the card stands for; what a rebuild goes back to.
+    struct CardPlace {
+        QUuid id;
+        QString kind;
+        bool expanded = false;
+        CleanupCard::BoxPlace box;
+        std::string keysPath;
+        std::optional<size_t> keysLine;
+        bool ringed = false;
+    };
+    struct Place {
+        int offset = 0;
+        std::vector<CardPlace> cards;
+    };
+    static Place placeOf(const CleanupView& view);
+    const CardPlace* placeFor(const CleanupSuggestion& suggestion) const;
+    // After a rebuild: the keys back on the line they were on, or on its neighbour where it
+    // went away.
+    void keysToKeptLine();
+    // Once the new cards are laid out: the page and each box where they were.
+    void settlePlace();
+
     void rebuildBody();
+    void buildBody();
     void refreshHeader();
     void refreshSelection();
     void refreshActionBar();
@@ -95,6 +121,13 @@ private:
     // Cards keep their expansion while the page lives, by suggestion id.
     QHash<QUuid, bool> expandedCards_;
     bool rebuildQueued_ = false;
+    // The place the page goes back to, from the rebuild until it is laid out.
+    std::optional<Place> place_;
+    // The card whose line held the keys, with the line it holds now.
+    QPointer<CleanupCard> keysCard_;
+    size_t keysLine_ = 0;
+    bool keysRinged_ = false;
+    bool settleQueued_ = false;
     // The page took the keys from a click on an empty place of it, and keeps them there.
     bool clickedIn_ = false;
     int builtScheme_ = -1;

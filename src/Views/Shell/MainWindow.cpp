@@ -45,12 +45,13 @@ void MainWindow::rebuild() {
     actions_.retranslate();
     buildMenus();
     auto* next = new ContentView(model_, this, false);
-    QWidget* old = takeCentralWidget();
-    setCentralWidget(next);
-    if (old)
-        if (auto* was = old->findChild<CleanupView*>())
+    // While the old page is still in the window, where its focus tells which line held the keys.
+    if (QWidget* current = centralWidget())
+        if (auto* was = current->findChild<CleanupView*>())
             if (auto* now = next->findChild<CleanupView*>())
                 now->takeFoldsOf(*was);
+    QWidget* old = takeCentralWidget();
+    setCentralWidget(next);
     // Shown now rather than on the next turn, so the focus can be given back into it.
     next->show();
     content_ = next;

@@ -1,6 +1,7 @@
 // A card's lines in its scroll box on cards of thousands of lines: End, Page Down held, a drag
 // of the bar's handle and the wheel reach the end with the line that holds the keys in view and
-// ringed, and what one End builds does not grow with the card's length.
+// ringed, and what one End builds does not grow with the card's length. A drag or the wheel
+// leaves the keys on their line, and the next key acts on it in view.
 #include "Views/Cleanup/CleanupCard.h"
 
 #include "Views/Cleanup/ItemRow.h"
@@ -65,6 +66,8 @@ protected:
         page->setWidgetResizable(true);
         PageScroll::followKeyboard(*page);
         auto* content = new QWidget;
+        // As the cleanup page, a press beside the cards gives the page the keys.
+        content->setFocusPolicy(Qt::ClickFocus);
         auto* column = new QVBoxLayout(content);
         column->setSpacing(22);
         for (size_t count : counts) {
@@ -122,6 +125,35 @@ protected:
                 return row;
         return nullptr;
     }
+    // The main line of item `line` of card `c`; null where it is not built.
+    const QWidget* lineOf(size_t line, size_t c = 0) const {
+        const ItemRow* row = rowFor(line, c);
+        return row ? row->mainRow() : nullptr;
+    }
+    // The handle of a scroll bar, where a press grabs it.
+    static QRect handleOf(QScrollBar* bar) {
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.subControls = QStyle::SC_All;
+        option.orientation = Qt::Vertical;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = option.sliderValue = bar->value();
+        option.singleStep = bar->singleStep();
+        option.pageStep = bar->pageStep();
+        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                            QStyle::SC_ScrollBarSlider, bar);
+    }
+    // Presses the handle of `bar`, moves it down to `y` in steps, and lets it go there.
+    static void dragHandle(QScrollBar* bar, int y) {
+        const QRect handle = handleOf(bar);
+        ASSERT_FALSE(handle.isEmpty());
+        QTest::mousePress(bar, Qt::LeftButton, {}, handle.center());
+        ASSERT_TRUE(bar->isSliderDown());
+        for (int at = handle.center().y(); at < y; at += 20)
+            QTest::mouseMove(bar, QPoint(handle.center().x(), at));
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(handle.center().x(), y));
+    }
     // The line widgets of card `c` that exist now, shown or waiting to show another line.
     size_t linesAlive(size_t c = 0) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -169,7 +201,7 @@ TEST_F(CardLinesTest, EndBuildsWhatTheBoxShowsAndReturnTicksTheLastLine) {
         // What the box shows, and the line the keys came from.
         ASSERT_LE(built, linesInView() + 1) << "End built more lines than the box shows";
         alive.push_back(built);
-        EXPECT_TRUE(waitUntil([&] { return wholeInView(rowFor(size_t(last))->mainRow()); }))
+        EXPECT_TRUE(waitUntil([&] { return wholeInView(lineOf(size_t(last))); }))
             << "the last line is out of view";
         EXPECT_TRUE(FocusRing::shows(QApplication::focusWidget())) << "no ring";
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -196,7 +228,7 @@ TEST_F(CardLinesTest, PageDownHeldKeepsTheCurrentLineInView) {
         }
         const int now = focusedLine();
         ASSERT_EQ(now, std::min(kPresses * step, int(count) - 1)) << "the keys went astray";
-        EXPECT_TRUE(wholeInView(rowFor(size_t(now))->mainRow())) << "line " << now;
+        EXPECT_TRUE(wholeInView(lineOf(size_t(now)))) << "line " << now;
         EXPECT_TRUE(FocusRing::shows(QApplication::focusWidget())) << "no ring";
         EXPECT_LE(linesAlive(), linesInView() + 1);
     }
@@ -207,33 +239,69 @@ TEST_F(CardLinesTest, DraggingTheHandleToTheBottomReachesTheEnd) {
     show({10000});
     QWidget* first = firstLine();
     QScrollBar* bar = cards[0]->itemScrollArea()->verticalScrollBar();
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.subControls = QStyle::SC_All;
-    option.orientation = Qt::Vertical;
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
-                                                      QStyle::SC_ScrollBarSlider, bar);
-    ASSERT_FALSE(handle.isEmpty());
-    QTest::mousePress(bar, Qt::LeftButton, {}, handle.center());
-    ASSERT_TRUE(bar->isSliderDown());
-    for (int y = handle.center().y(); y < bar->height() + 40; y += 20)
-        QTest::mouseMove(bar, QPoint(handle.center().x(), y));
-    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(handle.center().x(), bar->height() + 40));
+    dragHandle(bar, bar->height() + 40);
     // Whatever the box does after the drag, it stays at its end.
     QTest::qWait(50);
     EXPECT_EQ(bar->value(), bar->maximum());
-    EXPECT_TRUE(wholeInView(rowFor(9999) ? rowFor(9999)->mainRow() : nullptr))
-        << "the last line is not shown";
+    EXPECT_TRUE(wholeInView(lineOf(9999))) << "the last line is not shown";
     // The keys stay on the line that had them, out of view; Down goes on from it.
     EXPECT_EQ(QApplication::focusWidget(), first);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     EXPECT_EQ(focusedLine(), 1);
-    EXPECT_TRUE(waitUntil([&] { return wholeInView(rowFor(1)->mainRow()); }));
+    EXPECT_TRUE(waitUntil([&] { return wholeInView(lineOf(1)); }));
+}
+
+// The handle dragged while a line in view holds the keys, ringed: they stay on it, and the next
+// key acts on it (Space ticks it, Down goes on to the next) and shows the line it leaves them on.
+TEST_F(CardLinesTest, TheKeysStayOnTheirLineThroughADragOfTheHandle) {
+    const struct {
+        const char* what;
+        Qt::Key key;
+        int keysAfter;
+        bool ticks;
+    } cases[] = {{"Space", Qt::Key_Space, 3, true}, {"Down", Qt::Key_Down, 4, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cards.clear(), sorted.clear(), ticked.clear();
+        show({3000});
+        firstLine();
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QWidget* line = QApplication::focusWidget();
+        ASSERT_EQ(focusedLine(), 3);
+        ASSERT_TRUE(FocusRing::shows(line));
+        ASSERT_TRUE(wholeInView(line));
+        QScrollBar* bar = cards[0]->itemScrollArea()->verticalScrollBar();
+        dragHandle(bar, bar->height() / 2);
+        ASSERT_FALSE(wholeInView(lineOf(3))) << "the drag left the line in view";
+        EXPECT_EQ(focusedLine(), 3) << "the drag took the keys off the line";
+        EXPECT_TRUE(FocusRing::shows(QApplication::focusWidget())) << "the drag took the ring";
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+        EXPECT_EQ(focusedLine(), c.keysAfter);
+        EXPECT_EQ(ticked.count(sorted[0][3].id), c.ticks ? 1u : 0u);
+        EXPECT_TRUE(waitUntil([&] { return wholeInView(lineOf(size_t(c.keysAfter))); }))
+            << "the line holding the keys is out of view";
+        EXPECT_TRUE(FocusRing::shows(QApplication::focusWidget())) << "no ring";
+    }
+}
+
+// The wheel takes a ringed line out of view; Space or Return then ticks it and shows it first.
+TEST_F(CardLinesTest, AKeyOnALineWheeledOutOfViewShowsIt) {
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        cards.clear(), sorted.clear(), ticked.clear();
+        show({1000});
+        QTest::keyClick(firstLine(), Qt::Key_Down);
+        QWidget* line = QApplication::focusWidget();
+        ASSERT_EQ(focusedLine(), 1);
+        for (int notch = 0; notch < 20; ++notch)
+            ASSERT_TRUE(wheelTaken());
+        ASSERT_FALSE(wholeInView(line)) << "the wheel left the line in view";
+        QTest::keyClick(line, key);
+        EXPECT_EQ(ticked, std::set<QUuid>{sorted[0][1].id});
+        EXPECT_TRUE(wholeInView(line)) << "the line changed out of view";
+        EXPECT_EQ(QApplication::focusWidget(), line);
+    }
 }
 
 // Tab goes on from the line that holds the keys to the next, and Shift+Tab to the one before,
@@ -247,7 +315,7 @@ TEST_F(CardLinesTest, TabGoesOnFromTheLineThatHoldsTheKeys) {
     ASSERT_FALSE(rowFor(1)) << "the wheel left the second line built";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(focusedLine(), 1);
-    EXPECT_TRUE(waitUntil([&] { return wholeInView(rowFor(1)->mainRow()); }));
+    EXPECT_TRUE(waitUntil([&] { return wholeInView(lineOf(1)); }));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
     for (int notch = 0; notch < 50; ++notch)
@@ -255,7 +323,7 @@ TEST_F(CardLinesTest, TabGoesOnFromTheLineThatHoldsTheKeys) {
     ASSERT_FALSE(rowFor(998)) << "the wheel left the line before the last built";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(focusedLine(), 998);
-    EXPECT_TRUE(waitUntil([&] { return wholeInView(rowFor(998)->mainRow()); }));
+    EXPECT_TRUE(waitUntil([&] { return wholeInView(lineOf(998)); }));
     EXPECT_TRUE(FocusRing::shows(QApplication::focusWidget())) << "no ring";
     EXPECT_LE(linesAlive(), linesInView() + 1);
 }
@@ -271,7 +339,7 @@ TEST_F(CardLinesTest, TheWheelScrollsTheBoxToItsEndBeforeThePage) {
         ++notches;
     ASSERT_LT(notches, 5000) << "the box never let the wheel go";
     EXPECT_EQ(bar->value(), bar->maximum());
-    EXPECT_TRUE(wholeInView(rowFor(4999) ? rowFor(4999)->mainRow() : nullptr))
+    EXPECT_TRUE(wholeInView(lineOf(4999)))
         << "the box let the wheel go before its last line, after " << notches << " notches";
     EXPECT_LE(linesAlive(), linesInView() + 1) << "the wheel left lines built behind it";
     // The second card's box is where it was.

@@ -95,6 +95,25 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     }
 
+    // The cleanup card of that title the main window shows; null where it shows none.
+    CleanupCard* shownCard(const QString& title) const {
+        for (CleanupCard* c : main->findChildren<CleanupCard*>())
+            if (c->isVisible() && c->suggestion().title.text() == title)
+                return c;
+        return nullptr;
+    }
+
+    // The cleanup page of `suggestions` shown, the card of that title unfolded by the keys.
+    void unfoldByKeys(const std::vector<CleanupSuggestion>& suggestions, const QString& title) {
+        model->setCleanupSuggestions(suggestions);
+        model->setViewMode(ViewMode::cleanup);
+        showMain();
+        ASSERT_TRUE(waitUntil([&] { return shownCard(title); }, 5000));
+        QWidget* summary = shownCard(title)->summaryArea();
+        ASSERT_TRUE(focusByKeys(summary));
+        QTest::keyClick(summary, Qt::Key_Return);
+    }
+
     SorvekModel* model = nullptr;
     NodeRef root;
 };
@@ -124,12 +143,7 @@ TEST_P(FocusAfterRebuildTest, ACardsItemLineKeepsTheRingThroughAChangeOfAppearan
     model->setViewMode(ViewMode::cleanup);
     showMain();
 
-    auto cardOf = [&]() -> CleanupCard* {
-        for (CleanupCard* c : main->findChildren<CleanupCard*>())
-            if (c->isVisible() && c->suggestion().title.text() == QStringLiteral("Caches"))
-                return c;
-        return nullptr;
-    };
+    auto cardOf = [&] { return shownCard(QStringLiteral("Caches")); };
     ASSERT_TRUE(waitUntil([&] { return cardOf(); }, 5000));
     CleanupCard* card = cardOf();
     ASSERT_EQ(tabInMainTo([&](QWidget* w) { return w == card->summaryArea(); }),
@@ -188,20 +202,9 @@ TEST_P(FocusAfterRebuildTest, AnUnfoldedCardKeepsItsLineThroughThreeLanguageSwit
         }
         suggestions.push_back(std::move(s));
     }
-    model->setCleanupSuggestions(suggestions);
-    model->setViewMode(ViewMode::cleanup);
-    showMain();
-
-    auto card = [&]() -> CleanupCard* {
-        for (CleanupCard* c : main->findChildren<CleanupCard*>())
-            if (c->isVisible() && c->suggestion().title.text() == QStringLiteral("Caches"))
-                return c;
-        return nullptr;
-    };
-    ASSERT_TRUE(waitUntil([&] { return card(); }, 5000));
-    ASSERT_TRUE(focusByKeys(card()->summaryArea()));
-    QTest::keyClick(card()->summaryArea(), Qt::Key_Return);
-    ASSERT_TRUE(card()->isExpanded());
+    auto card = [&] { return shownCard(QStringLiteral("Caches")); };
+    unfoldByKeys(suggestions, QStringLiteral("Caches"));
+    ASSERT_TRUE(card() && card()->isExpanded());
     ASSERT_TRUE(waitUntil([&] { return card()->rows().size() == 4; }, 5000));
     QWidget* last = card()->rows()[3]->mainRow();
     ASSERT_TRUE(waitUntil([&] { return last->isVisible(); }, 5000));
@@ -239,6 +242,124 @@ TEST_P(FocusAfterRebuildTest, AnUnfoldedCardKeepsItsLineThroughThreeLanguageSwit
     closeSettingsByEsc();
     EXPECT_TRUE(waitUntil(onTheSameLine, 5000)) << "the focus is on " << focusText();
     EXPECT_TRUE(FocusRing::shows(QApplication::focusWidget()));
+}
+
+// A card of 3,000 lines scrolled far down, the keys on a line there with the ring; the other
+// scheme, or another language, chosen in the settings (the page builds its cards again), then
+// Esc: the card stays unfolded with its box where it was, the page too, and the same line holds
+// the keys with the ring, in view; Down goes on to the next line of the card.
+TEST_P(FocusAfterRebuildTest, ALongCardKeepsItsPlaceAndLineThroughARebuild) {
+    const AppAppearance other(GetParam() == AppAppearance::light ? AppAppearance::dark
+                                                                 : AppAppearance::light);
+    const struct {
+        const char* what;
+        std::function<QComboBox*(GeneralSettings&)> picker;
+        QString value;
+    } cases[] = {
+        {"a change of appearance", [](GeneralSettings& g) { return g.appearancePicker(); },
+         other.rawValue()},
+        {"a change of language", [](GeneralSettings& g) { return g.languagePicker(); },
+         QStringLiteral("zh-Hans")},
+    };
+    constexpr size_t kLines = 3000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        launch(AppAppearance(GetParam()));
+        std::vector<CleanupSuggestion> suggestions;
+        // Cards below it in both tiers: the page scrolls too.
+        for (const char* title : {"Caches", "Logs", "Builds", "Old", "Older", "Oldest"}) {
+            CleanupSuggestion s{QUuid::createUuid(),
+                                QString::fromLatin1(title),
+                                {},
+                                QStringLiteral("doc"),
+                                suggestions.size() < 3 ? CleanupTier::safe : CleanupTier::review,
+                                {}};
+            const size_t count = suggestions.empty() ? kLines : 2;
+            for (size_t i = 0; i < count; ++i) {
+                const std::string path = "/data/" + std::string(title) + "/" + std::to_string(i);
+                s.items.push_back(
+                    {QUuid::createUuid(),
+                     FileNode::make(path, std::to_string(i), true, int64_t(kLines - i) * 4096 + 1),
+                     QString::number(i), std::nullopt});
+            }
+            suggestions.push_back(std::move(s));
+        }
+        auto card = [&] { return shownCard(QStringLiteral("Caches")); };
+        unfoldByKeys(suggestions, QStringLiteral("Caches"));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return card()->isExpanded() && !card()->itemFold()->isMoving() &&
+                       !card()->rows().empty() && card()->rows().front()->isVisible();
+            },
+            5000));
+        ASSERT_TRUE(focusByKeys(card()->rows().front()->mainRow()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        for (int i = 0; i < 90; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        const auto sorted = CleanupCard::sortedItems(card()->suggestion());
+        const std::string path = sorted[kLines - 91].node->path();
+        const std::string next = sorted[kLines - 90].node->path();
+        auto keysOn = [&](const std::string& on) {
+            QWidget* focus = main->focusWidget();
+            auto* row = focus ? qobject_cast<ItemRow*>(focus->parentWidget()) : nullptr;
+            return row && row->mainRow() == focus && row->item().node &&
+                   row->item().node->path() == on;
+        };
+        ASSERT_TRUE(keysOn(path));
+        ASSERT_TRUE(waitUntil([&] { return wholeInView(QApplication::focusWidget()); }, 5000));
+        // The item of the line at the top of the card's box.
+        auto box = [&] {
+            const int top = card()->itemScrollArea()->verticalScrollBar()->value();
+            for (ItemRow* row : card()->rows())
+                if (row->isVisible() && row->geometry().top() <= top &&
+                    top <= row->geometry().bottom())
+                    return row->item().node->path();
+            return std::string("no line");
+        };
+        auto pageArea = [&]() -> QScrollArea* {
+            for (QWidget* w = card()->parentWidget(); w; w = w->parentWidget())
+                if (auto* area = qobject_cast<QScrollArea*>(w))
+                    return area;
+            return nullptr;
+        };
+        auto page = [&] { return pageArea() ? pageArea()->verticalScrollBar()->value() : -1; };
+        // The page scrolled down to the card's top, its line still in view.
+        ASSERT_TRUE(pageArea());
+        QScrollBar* pageBar = pageArea()->verticalScrollBar();
+        pageBar->setValue(
+            std::min(pageBar->maximum(), card()->mapTo(pageArea()->widget(), QPoint(0, 0)).y()));
+        ASSERT_GT(page(), 0) << "the page does not scroll: nothing to keep";
+        ASSERT_TRUE(wholeInView(QApplication::focusWidget()));
+        const std::string boxWas = box();
+        const int pageWas = page();
+        ASSERT_NE(boxWas, sorted.front().node->path());
+
+        QPointer<CleanupCard> oldCard = card();
+        openSettings();
+        GeneralSettings* settings = general();
+        ASSERT_TRUE(settings);
+        choose(c.picker(*settings), c.value);
+        ASSERT_TRUE(waitUntil([&] { return !oldCard && card(); }, 5000))
+            << "the cards were not built again";
+        closeSettingsByEsc();
+
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                return card() && card()->isExpanded() && keysOn(path) &&
+                       wholeInView(QApplication::focusWidget()) && box() == boxWas &&
+                       page() == pageWas;
+            },
+            5000))
+            << "the card is " << (card() && card()->isExpanded() ? "unfolded" : "folded")
+            << ", its box at " << (card() ? box() : "") << " (was " << boxWas << "), the page at "
+            << (card() ? page() : -1) << " (was " << pageWas << ")";
+        EXPECT_TRUE(keysOn(path)) << "the keys are elsewhere";
+        EXPECT_TRUE(FocusRing::shows(QApplication::focusWidget())) << "no ring";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_TRUE(keysOn(next)) << "Down did not go on to the next line";
+        L10nOverride::followSystem();
+        delegate.reset();
+    }
 }
 
 // The ring on a row of Largest Files (the list holds the focus, the row is the selected file);
