@@ -1326,6 +1326,32 @@ TEST_F(SorvekModelTrashTest, ALookLooksForTheItemsOnlyWhereTheirTrashChanged) {
     ASSERT_TRUE(look(7));
     EXPECT_EQ(model->trashItemsLookedFor(), lookedFor + kItems);
     EXPECT_EQ(CleanupHistoryStore::moves().size(), size_t(kItems - 1));
+
+    // A look at the very instant its Trash changed (within the clock's granule; here another
+    // item came) vouches for nothing: a later change in that instant would leave the folder's
+    // stamps the same. The next look looks again, though nothing changed.
+    home.dir().writeFile("home/.local/share/Trash/files/not-followed.bin", "x");
+    const auto changed = identityOf(trashFiles());
+    ASSERT_TRUE(changed && changed->changeNs);
+    static Date changedAt;
+    changedAt = dateFromUnixNanoseconds(*changed->changeNs);
+    {
+        struct TheChangesInstant {
+            TheChangesInstant() {
+                FileIdentity::setClockForTesting([] { return changedAt; });
+            }
+            ~TheChangesInstant() { FileIdentity::setClockForTesting(nullptr); }
+        } instant;
+        ASSERT_TRUE(look(8));
+    }
+    const int64_t afterTheChange = model->trashItemsLookedFor();
+    EXPECT_EQ(afterTheChange, lookedFor + 2 * kItems - 1);
+    scanStartAfter({trashFiles(), home.trash() + "/info"});
+    ASSERT_TRUE(look(9));
+    EXPECT_EQ(model->trashItemsLookedFor(), afterTheChange + kItems - 1)
+        << "a look in the instant of a change vouched for the next";
+    ASSERT_TRUE(look(10));
+    EXPECT_EQ(model->trashItemsLookedFor(), afterTheChange + kItems - 1);
 }
 
 // A file that grew since the scan, and a folder that received files, are still the items the
