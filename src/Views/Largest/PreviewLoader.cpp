@@ -276,17 +276,20 @@ struct PagesHeld {
     std::mutex lock;
     std::condition_variable letGo;
     bool held = false; // guarded by lock
+    int waiting = 0;   // guarded by lock
 };
 
-PagesHeld& pagesHeld() {
+PagesHeld& heldPages() {
     static auto* pages = new PagesHeld;
     return *pages;
 }
 
 void waitWhilePagesHeld() {
-    PagesHeld& pages = pagesHeld();
+    PagesHeld& pages = heldPages();
     std::unique_lock lock(pages.lock);
+    ++pages.waiting;
     pages.letGo.wait(lock, [&] { return !pages.held; });
+    --pages.waiting;
 }
 
 // One page drawn for one load, shared by the load and the pool's job; the file closes with it.
@@ -349,12 +352,18 @@ bool PreviewLoader::waitForPages(int msecs) {
 }
 
 void PreviewLoader::holdPages(bool held) {
-    PagesHeld& pages = pagesHeld();
+    PagesHeld& pages = heldPages();
     {
         const std::lock_guard lock(pages.lock);
         pages.held = held;
     }
     pages.letGo.notify_all();
+}
+
+int PreviewLoader::pagesHeld() {
+    PagesHeld& pages = heldPages();
+    const std::lock_guard lock(pages.lock);
+    return pages.waiting;
 }
 
 QString PreviewLoader::kindText(const QString& mimeType) {

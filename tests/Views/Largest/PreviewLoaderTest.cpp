@@ -343,14 +343,14 @@ TEST_F(NativeFilePreviewTest, CancelledPdfLoadLeavesItsPageBehind) {
     constexpr int boundMs = 10'000;
     {
         NativeFilePreview view(pdf);
-        ASSERT_TRUE(test::waitUntil([] { return !PreviewLoader::waitForPages(0); }));
+        ASSERT_TRUE(test::waitUntil([] { return PreviewLoader::pagesHeld() == 1; }));
         view.stop(); // as the quit does
         QElapsedTimer drain;
         drain.start();
         PoolsAtExit::drainForQuit(2 * boundMs);
         EXPECT_LT(drain.elapsed(), boundMs) << "the quit waited for the page";
         EXPECT_TRUE(NativeFilePreview::waitForLoads(0)) << "the load waits for its page";
-        EXPECT_FALSE(PreviewLoader::waitForPages(0)) << "the page is not left behind";
+        EXPECT_EQ(PreviewLoader::pagesHeld(), 1) << "the page is not left behind";
 
         PreviewLoader::holdPages(false);
         ASSERT_TRUE(PreviewLoader::waitForPages(60'000));
