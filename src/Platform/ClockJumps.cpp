@@ -12,12 +12,22 @@
 
 namespace sorvek {
 
-ClockJumps::ClockJumps(const QDBusConnection& bus, QObject* parent) : QObject(parent), bus_(bus) {
+ClockJumps::ClockJumps(const QDBusConnection& bus, TimeSettings settings, QObject* parent)
+    : QObject(parent), bus_(bus) {
     if (bus_.isConnected())
         bus_.connect(QStringLiteral("org.freedesktop.login1"),
                      QStringLiteral("/org/freedesktop/login1"),
                      QStringLiteral("org.freedesktop.login1.Manager"),
                      QStringLiteral("PrepareForSleep"), this, SLOT(prepareForSleep(bool)));
+    if (settings == TimeSettings::leftOut)
+        return;
+    settingsApart_.setSingleShot(true);
+    settingsApart_.setInterval(kSettingsApart);
+    // A setting made meanwhile left the timer readable: told now.
+    connect(&settingsApart_, &QTimer::timeout, this, [this] {
+        if (!clockTimerFailed_)
+            clockNotifier_->setEnabled(true);
+    });
     clockTimer_.reset(::timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC));
     if (!clockTimer_ || !armClockTimer()) {
         clockTimer_.reset();
@@ -38,7 +48,8 @@ ClockJumps::~ClockJumps() {
 ClockJumps& ClockJumps::shared() {
     static QPointer<ClockJumps> instance;
     if (!instance)
-        instance = new ClockJumps(QDBusConnection::systemBus(), QCoreApplication::instance());
+        instance = new ClockJumps(QDBusConnection::systemBus(), TimeSettings::told,
+                                  QCoreApplication::instance());
     return *instance;
 }
 
@@ -66,12 +77,15 @@ void ClockJumps::clockTimerReadable() {
             return;
         // The time was set: the timer is cancelled and must be set again.
         if (errno == ECANCELED && armClockTimer()) {
+            clockNotifier_->setEnabled(false);
+            settingsApart_.start();
             emit jumped();
             return;
         }
     }
     // Expired (the end a 32-bit kernel took, reached) or failing: the descriptor would stay
     // readable and the notifier wake for good.
+    clockTimerFailed_ = true;
     clockNotifier_->setEnabled(false);
 }
 

@@ -1,5 +1,6 @@
 #include "Platform/FileIdentity.h"
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <fcntl.h>
@@ -138,7 +139,17 @@ std::optional<uint64_t> FileIdentity::mountIDFromFdinfo(int fd) {
     return value;
 }
 
+namespace {
+std::atomic<Date (*)()> testClock{nullptr};
+} // namespace
+
+void FileIdentity::setClockForTesting(Date (*clock)()) {
+    testClock = clock;
+}
+
 Date FileIdentity::clockNow() {
+    if (Date(*clock)() = testClock.load())
+        return clock();
     struct timespec ts {};
     ::clock_gettime(CLOCK_REALTIME_COARSE, &ts);
     return dateFromUnixNanoseconds(int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec);

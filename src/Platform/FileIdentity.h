@@ -52,6 +52,9 @@ struct FileIdentity {
     // after this instant never carries an earlier time stamp, save for the rounding of file
     // systems with coarse time stamps (see stampedBefore).
     static Date clockNow();
+    // Tests: clockNow() answers `clock` instead (none: the kernel's clock again). Set while no
+    // job reads it.
+    static void setClockForTesting(Date (*clock)());
 
     // The stamp `stampNs` is surely earlier than `instant` of clockNow(), allowing for stamps
     // rounded down to a coarse granule (FAT and exFAT keep 10 ms or 2 s): the granule is judged

@@ -4,6 +4,7 @@
 #include "support/WaitUntil.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -44,6 +45,7 @@ TEST(ClockJumpsTest, AWakeFromSleepTellsOnceAndGoingToSleepNothing) {
 TEST(ClockJumpsTest, SettingTheTimeTellsEachTime) {
     ClockJumps jumps(QDBusConnection(QStringLiteral("no bus")));
     QSignalSpy told(&jumps, &ClockJumps::jumped);
+    // A second apart at most, the second setting waits for the first's quiet time.
     for (int set = 1; set <= 2; ++set) {
         SCOPED_TRACE(set);
         timespec now{};
@@ -58,6 +60,44 @@ TEST(ClockJumpsTest, SettingTheTimeTellsEachTime) {
     // Each setting once: the timer set again is not readable until the next.
     QCoreApplication::processEvents();
     EXPECT_EQ(told.count(), 2);
+}
+
+// Sets the wall clock to what it reads; false where that is not permitted.
+bool setTheTime() {
+    timespec now{};
+    if (::clock_gettime(CLOCK_REALTIME, &now) != 0)
+        return false;
+    return ::clock_settime(CLOCK_REALTIME, &now) == 0;
+}
+
+// Something may set the time many times a second for minutes, and every telling has each shown
+// text said anew: the first setting is told at once, the rest of a burst no more than once every
+// kSettingsApart, and the last of them always.
+TEST(ClockJumpsTest, ABurstOfSettingsIsToldAtOnceThenOnceAfterItsLast) {
+    ClockJumps jumps(QDBusConnection(QStringLiteral("no bus")));
+    QSignalSpy told(&jumps, &ClockJumps::jumped);
+    const int apartMs = int(ClockJumps::kSettingsApart.count());
+    QElapsedTimer burst;
+    burst.start();
+    if (!setTheTime())
+        GTEST_SKIP() << "not permitted to set the time here (needs CAP_SYS_TIME)";
+    ASSERT_TRUE(test::waitUntil([&] { return told.count() > 0; })) << "the first was not told";
+
+    // Each setting of the burst is there to be seen by the event loop before the next.
+    for (int set = 0; set < 20; ++set) {
+        ASSERT_TRUE(setTheTime());
+        QCoreApplication::processEvents();
+    }
+    const int duringTheBurst = int(told.count());
+    const int allowed = 1 + int(burst.elapsed() / apartMs);
+    EXPECT_LE(duringTheBurst, allowed) << "in " << burst.elapsed() << " ms";
+
+    // The last setting is told, once.
+    ASSERT_TRUE(test::waitUntil([&] { return told.count() > duringTheBurst; }, 10 * apartMs))
+        << "the last setting was not told";
+    const int afterTheBurst = int(told.count());
+    EXPECT_FALSE(test::waitUntil([&] { return told.count() > afterTheBurst; }, 2 * apartMs))
+        << "told again with the clock left alone";
 }
 
 } // namespace

@@ -29,10 +29,13 @@
 #include <csignal>
 #include <cstddef>
 #include <cstring>
+#include <ctime>
+#include <limits>
 #include <memory>
 #include <string>
 #include <sys/ptrace.h>
 #include <sys/stat.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 #include <vector>
 
@@ -285,6 +288,33 @@ long mainThreadWakeUps(qint64 pid) {
         statusLine(QStringLiteral("/proc/%1/task/%1/status").arg(pid), "voluntary_ctxt_switches");
     return value.isEmpty() ? -1 : value.toLong();
 }
+
+// Tells whether the wall clock was set (by anyone on the machine) since the last ask: a timer on
+// it that the kernel cancels then.
+class ClockSettings {
+public:
+    ClockSettings() : fd_(::timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC)) { arm(); }
+    ~ClockSettings() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool setSinceLastAsked() {
+        uint64_t expirations = 0;
+        if (::read(fd_, &expirations, sizeof expirations) < 0 && errno == ECANCELED) {
+            arm();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    void arm() {
+        itimerspec never{};
+        never.it_value.tv_sec = std::numeric_limits<int32_t>::max();
+        ::timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &never, nullptr);
+    }
+    int fd_;
+};
 
 // The other process's windows are looked at over the X connection: no need to ask often.
 bool waitFor(const std::function<bool()>& done, int ms) {
@@ -846,11 +876,15 @@ void IdleWindowTest::expectAnIdleWindowSleeps(bool withTray) {
     ASSERT_TRUE(waitFor([&] { return recentPaths().contains(path("A")); }, 60000))
         << "the scan was never recorded; " << server.report();
     ASSERT_TRUE(waitFor([&] { return showsAMappedSorvekWindow(display); }, 30000));
-    if (tray)
+    if (tray) {
         ASSERT_TRUE(waitFor([&] { return tray->dockRequests() > 0; }, 30000))
             << "the icon never asked the tray for a place";
+    }
 
-    // The launch's last work is done once a whole second passes without a wake-up.
+    // The wall clock set by others (something may set it many times a second) wakes the window
+    // at most twice in each second it is set: the setting told, and its quiet second's end.
+    ClockSettings settings;
+    // The launch's last work is done once a whole second passes without a wake-up but those.
     long before = mainThreadWakeUps(first.processId());
     ASSERT_GE(before, 0);
     QElapsedTimer settling;
@@ -858,14 +892,21 @@ void IdleWindowTest::expectAnIdleWindowSleeps(bool withTray) {
     for (;;) {
         QTest::qWait(1000);
         const long now = mainThreadWakeUps(first.processId());
-        if (now == before)
+        if (now - before <= (settings.setSinceLastAsked() ? 2 : 0))
             break;
         before = now;
         ASSERT_LT(settling.elapsed(), 60000) << "never a quiet second";
     }
-    QTest::qWait(20000); // the stretch measured
+    before = mainThreadWakeUps(first.processId());
+    // The stretch measured, a second at a time.
+    int secondsSet = 0;
+    for (int second = 0; second < 20; ++second) {
+        QTest::qWait(1000);
+        secondsSet += settings.setSinceLastAsked() ? 1 : 0;
+    }
     const long wakeUps = mainThreadWakeUps(first.processId()) - before;
-    EXPECT_LE(wakeUps, 5) << "woken " << wakeUps << " times in 20 s";
+    EXPECT_LE(wakeUps, 5 + 2 * secondsSet)
+        << "woken " << wakeUps << " times in 20 s, the clock set in " << secondsSet << " of them";
 }
 
 TEST_F(IdleWindowTest, WithoutATray) {

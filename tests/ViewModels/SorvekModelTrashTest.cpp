@@ -1273,25 +1273,27 @@ TEST_F(SorvekModelTrashTest, ItemsInTheTrashOfADiskNotMountedStayFollowed) {
 TEST_F(SorvekModelTrashTest, ALookLooksForTheItemsOnlyWhereTheirTrashChanged) {
     constexpr int kItems = 200;
     home.dir().makeDir("home/.local/share/Trash/info");
-    std::vector<RecordedMove> moves;
-    for (int i = 0; i < kItems; ++i) {
-        const std::string name = "item-" + std::to_string(i) + ".bin";
+    // An item of that name in the home Trash, and its record.
+    auto trashed = [&](const std::string& name) {
         const std::string inTrash =
             home.dir().writeFile("home/.local/share/Trash/files/" + name, "x");
         home.dir().writeFile("home/.local/share/Trash/info/" + name + ".trashinfo",
                              "[Trash Info]\nPath=" + home.data() + "/" + name +
                                  "\nDeletionDate=2026-01-01T00:00:00\n");
         const auto id = identityOf(inTrash);
-        ASSERT_TRUE(id);
+        EXPECT_TRUE(id) << inTrash;
         RecordedMove move;
         move.trashPath = inTrash;
         move.originalPath = home.data() + "/" + name;
-        move.arrived.device = id->device;
-        move.arrived.inode = id->inode;
-        move.arrived.birthNs = id->birthNs;
+        move.arrived.device = id ? id->device : 0;
+        move.arrived.inode = id ? id->inode : 0;
+        move.arrived.birthNs = id ? id->birthNs : std::nullopt;
         move.arrived.bytes = 4096;
-        moves.push_back(std::move(move));
-    }
+        return move;
+    };
+    std::vector<RecordedMove> moves;
+    for (int i = 0; i < kItems; ++i)
+        moves.push_back(trashed("item-" + std::to_string(i) + ".bin"));
     home.dir().makeDir("data");
     CleanupHistoryStore::record(kItems * 4096, dateNow(), moves);
     // The Trash's time stamps are older than the looks' clock.
@@ -1318,6 +1320,46 @@ TEST_F(SorvekModelTrashTest, ALookLooksForTheItemsOnlyWhereTheirTrashChanged) {
     EXPECT_EQ(model->trashItemsLookedFor(), 2 * kItems);
     EXPECT_EQ(model->cleanupHistory().totalFreedBytes, (kItems - 1) * 4096);
     EXPECT_EQ(CleanupHistoryStore::moves().size(), size_t(kItems - 1));
+
+    // A move recorded only after a look, of an item put back before it: the Trash folders are as
+    // that look found them, the list of items is not. The look looks, and finds it put back.
+    const RecordedMove late = trashed("late.bin");
+    restoreByHand(late.trashPath, late.originalPath);
+    scanStartAfter({trashFiles(), home.trash() + "/info"});
+    ASSERT_TRUE(look(5));
+    ASSERT_TRUE(look(6));
+    const int64_t lookedFor = model->trashItemsLookedFor();
+    EXPECT_EQ(lookedFor, 3 * kItems - 1) << "looked again with nothing changed";
+    CleanupHistoryStore::record(4096, dateNow(), {late});
+    ASSERT_TRUE(look(7));
+    EXPECT_EQ(model->trashItemsLookedFor(), lookedFor + kItems);
+    EXPECT_EQ(CleanupHistoryStore::moves().size(), size_t(kItems - 1));
+
+    // A look at the very instant its Trash changed (within the clock's granule; here another
+    // item came) vouches for nothing: a later change in that instant would leave the folder's
+    // stamps the same. The next look looks again, though nothing changed.
+    home.dir().writeFile("home/.local/share/Trash/files/not-followed.bin", "x");
+    const auto changed = identityOf(trashFiles());
+    ASSERT_TRUE(changed && changed->changeNs);
+    static Date changedAt;
+    changedAt = dateFromUnixNanoseconds(*changed->changeNs);
+    {
+        struct TheChangesInstant {
+            TheChangesInstant() {
+                FileIdentity::setClockForTesting([] { return changedAt; });
+            }
+            ~TheChangesInstant() { FileIdentity::setClockForTesting(nullptr); }
+        } instant;
+        ASSERT_TRUE(look(8));
+    }
+    const int64_t afterTheChange = model->trashItemsLookedFor();
+    EXPECT_EQ(afterTheChange, lookedFor + 2 * kItems - 1);
+    scanStartAfter({trashFiles(), home.trash() + "/info"});
+    ASSERT_TRUE(look(9));
+    EXPECT_EQ(model->trashItemsLookedFor(), afterTheChange + kItems - 1)
+        << "a look in the instant of a change vouched for the next";
+    ASSERT_TRUE(look(10));
+    EXPECT_EQ(model->trashItemsLookedFor(), afterTheChange + kItems - 1);
 }
 
 // A file that grew since the scan, and a folder that received files, are still the items the

@@ -5,6 +5,9 @@
 #include "Utilities/PostToMain.h"
 #include "ViewModels/JobPools.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -126,6 +129,16 @@ int FolderChooser::exec(QFileDialog& dialog) {
 }
 
 void FolderChooser::dismiss(QFileDialog* dialog) {
+    // Its pop-ups are windows of their own (the completion list of a typed path among them):
+    // left open over the window, one would take every key until a click.
+    for (QCompleter* completer : dialog->findChildren<QCompleter*>())
+        completer->popup()->hide();
+    for (QWidget* popup : QApplication::topLevelWidgets())
+        for (QObject* owner = popup->parent(); owner; owner = owner->parent())
+            if (owner == dialog && popup->windowType() == Qt::Popup) {
+                popup->hide();
+                break;
+            }
     dialog->hide();
     // Kept apart from its window, which could otherwise take it along when it goes.
     dialog->setParent(nullptr, dialog->windowFlags());

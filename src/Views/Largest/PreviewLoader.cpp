@@ -271,6 +271,27 @@ QThreadPool& pagePool() {
     return *pool;
 }
 
+// Pages held back from drawing (tests).
+struct PagesHeld {
+    std::mutex lock;
+    std::condition_variable letGo;
+    bool held = false; // guarded by lock
+    int waiting = 0;   // guarded by lock
+};
+
+PagesHeld& heldPages() {
+    static auto* pages = new PagesHeld;
+    return *pages;
+}
+
+void waitWhilePagesHeld() {
+    PagesHeld& pages = heldPages();
+    std::unique_lock lock(pages.lock);
+    ++pages.waiting;
+    pages.letGo.wait(lock, [&] { return !pages.held; });
+    --pages.waiting;
+}
+
 // One page drawn for one load, shared by the load and the pool's job; the file closes with it.
 struct PageJob {
     explicit PageJob(int fd, PreviewContent started) : fd(fd), out(std::move(started)) {}
@@ -292,6 +313,7 @@ void renderPdf(int fd, int64_t size, QSize fit, const CancellationFlag* cancel,
                PreviewContent& out) {
     const auto job = std::make_shared<PageJob>(fd, out);
     handoff::start(pagePool(), [job, size, fit] {
+        waitWhilePagesHeld();
         if (!job->left.isCancelled())
             drawFirstPage(job->fd, size, fit, &job->left, job->out);
         {
@@ -327,6 +349,21 @@ QUrl HeldFile::url() const {
 
 bool PreviewLoader::waitForPages(int msecs) {
     return pagePool().waitForDone(msecs);
+}
+
+void PreviewLoader::holdPages(bool held) {
+    PagesHeld& pages = heldPages();
+    {
+        const std::lock_guard lock(pages.lock);
+        pages.held = held;
+    }
+    pages.letGo.notify_all();
+}
+
+int PreviewLoader::pagesHeld() {
+    PagesHeld& pages = heldPages();
+    const std::lock_guard lock(pages.lock);
+    return pages.waiting;
 }
 
 QString PreviewLoader::kindText(const QString& mimeType) {

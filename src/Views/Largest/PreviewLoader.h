@@ -80,6 +80,10 @@ public:
     // Tests: waits until no PDF page is being drawn or waits to be (one a cancelled load left
     // included), at most `msecs`; true when none is.
     static bool waitForPages(int msecs);
+    // Tests: while held, every PDF page waits before it is drawn, as the page of a drawing that
+    // takes long does; pagesHeld() counts those that wait.
+    static void holdPages(bool held);
+    static int pagesHeld();
     // The MIME type's description ("PNG image", "文件夹" …) in the interface language. Main
     // thread: it reads Qt's default locale, which the language setting changes there.
     static QString kindText(const QString& mimeType);

@@ -47,11 +47,14 @@ protected:
     SourceLanguage source;
     Date clock = dateFromUnixSeconds(1'700'000'070); // 30 s past a minute's turn
     std::vector<std::pair<std::chrono::milliseconds, std::function<void()>>> jobs;
+    // Deaf to the time set by others on the machine, which would add wake-ups of their own.
+    ClockJumps quietClock{QDBusConnection(QStringLiteral("no bus")),
+                          ClockJumps::TimeSettings::leftOut};
 
     // A model on `clock` whose timed jobs wait in `jobs`.
     std::unique_ptr<SorvekModel> makeModel(ClockJumps* jumps = nullptr) {
         ModelServices services;
-        services.clockJumps = jumps;
+        services.clockJumps = jumps ? jumps : &quietClock;
         services.interaction = interaction;
         services.pools = &pools;
         services.now = [this] { return clock; };
@@ -258,7 +261,8 @@ TEST_F(ClockFollowerTest, AfterASleepOrTheTimeSetTheTextsAreRightAtOnce) {
         SCOPED_TRACE(c.what);
         clock = dateFromUnixSeconds(morning);
         jobs.clear();
-        ClockJumps jumps(client);
+        // The time set by others is left out: this one tells only what the test sets off.
+        ClockJumps jumps(client, ClockJumps::TimeSettings::leftOut);
         auto own = makeModel(&jumps);
         own->setRecentScans(
             {RecentScan{folderWithFiles("docs"), QStringLiteral("docs"), 1000, clock - c.ago}});
@@ -318,10 +322,11 @@ TEST(RelativeTimeChanges, FollowTheStepsTheTextTakes) {
     for (const Case& c : cases) {
         const std::optional<Date> at = Formatting::relativeTimeChanges(now - c.ago, now);
         ASSERT_EQ(at.has_value(), c.changesIn.has_value()) << c.ago.count();
-        if (at)
+        if (at) {
             EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(*at - now).count(),
                       c.changesIn->count())
                 << c.ago.count();
+        }
     }
 }
 

@@ -4,6 +4,9 @@
 #include "support/TempDir.h"
 #include "support/WaitUntil.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -14,7 +17,9 @@
 #include <QLockFile>
 #include <QPointer>
 #include <QSettings>
+#include <QShortcut>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -129,7 +134,8 @@ private:
 // test fails instead of hanging.
 class HeldSettingsLock {
 public:
-    explicit HeldSettingsLock(const QString& settings) : path_(settings + QStringLiteral(".lock")) {}
+    explicit HeldSettingsLock(const QString& settings)
+        : path_(settings + QStringLiteral(".lock")) {}
     ~HeldSettingsLock() { release(); }
 
     bool take() {
@@ -139,8 +145,8 @@ public:
             held_ = lock.tryLock(0);
             answered_ = true;
             changed_.notify_all();
-            forcedOff_ = !changed_.wait_for(waiting, std::chrono::seconds(20),
-                                            [this] { return released_; });
+            forcedOff_ =
+                !changed_.wait_for(waiting, std::chrono::seconds(20), [this] { return released_; });
         });
         std::unique_lock waiting(mutex_);
         changed_.wait(waiting, [this] { return answered_; });
@@ -192,8 +198,9 @@ TEST(FolderChooserTest, AClosedChooserNeverWaitsForQtsLockOnItsSettings) {
         ASSERT_TRUE(settings.ok()) << settings.file().toStdString();
         HeldSettingsLock held(settings.file());
         const QPointer<QFileDialog> kept(shownChooser());
-        if (taken == Taken::beforeTheClose)
+        if (taken == Taken::beforeTheClose) {
             ASSERT_TRUE(held.take());
+        }
         QElapsedTimer closing;
         closing.start();
         FolderChooser::dismiss(kept);
@@ -202,8 +209,9 @@ TEST(FolderChooserTest, AClosedChooserNeverWaitsForQtsLockOnItsSettings) {
         // The look off the main thread is done and has posted its answer, which the main thread
         // has not read yet.
         ASSERT_TRUE(JobPools::shared().waitForDone(60'000));
-        if (taken == Taken::afterTheLookFoundItFree)
+        if (taken == Taken::afterTheLookFoundItFree) {
             ASSERT_TRUE(held.take());
+        }
         QCoreApplication::sendPostedEvents();
         EXPECT_FALSE(held.release()) << "the main thread waited for the lock";
         ASSERT_TRUE(kept) << "it went while the lock was held";
@@ -215,6 +223,75 @@ TEST(FolderChooserTest, AClosedChooserNeverWaitsForQtsLockOnItsSettings) {
         EXPECT_TRUE(test::waitUntil([&] { return !gone && !kept; }));
         EXPECT_TRUE(QFile::exists(settings.file())) << "Qt did not save the choosers' settings";
     }
+}
+
+// A name typed into the chooser opens its completion list, a window of its own that takes every
+// key while it shows. The chooser answered meanwhile waits hidden while another program holds
+// Qt's lock on its settings: the list goes with it at once, and the window it came from takes
+// the keys again, its shortcuts too.
+TEST(FolderChooserTest, AClosedChoosersCompletionListGoesWithIt) {
+    QtSettingsHere settings;
+    ASSERT_TRUE(settings.ok()) << settings.file().toStdString();
+    test::TempDir tmp;
+    const QString folder = QString::fromStdString(tmp.makeDir("typed"));
+    tmp.makeDir("typed/inside");
+    QWidget window;
+    int settingsOpened = 0;
+    QObject::connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), &window),
+                     &QShortcut::activated, [&] { ++settingsOpened; });
+    window.resize(600, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    HeldSettingsLock held(settings.file());
+    ASSERT_TRUE(held.take());
+
+    auto* chooser = new QFileDialog(&window);
+    chooser->setOption(QFileDialog::DontUseNativeDialog);
+    FolderChooser::prepare(*chooser);
+    chooser->setDirectory(folder);
+    const QPointer<QFileDialog> kept(chooser);
+    QPointer<QAbstractItemView> list;
+    QTimer::singleShot(0, chooser, [&] {
+        auto* typed = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!typed || !typed->completer()) {
+            ADD_FAILURE() << "no line to type a path in";
+            chooser->reject();
+            return;
+        }
+        list = typed->completer()->popup();
+        // A folder's name typed a key at a time, as a user types, until the list offers it.
+        typed->setFocus(Qt::OtherFocusReason);
+        typed->clear();
+        QTest::keyClicks(typed, QStringLiteral("inside"));
+        if (!test::waitUntil([&] {
+                if (list->isVisible())
+                    return true;
+                QTest::keyClick(typed, Qt::Key_Backspace);
+                QTest::keyClicks(typed, QStringLiteral("e"));
+                return false;
+            })) {
+            ADD_FAILURE() << "the completion list never opened";
+            chooser->reject();
+            return;
+        }
+        // Answered while the list shows, as Return typed on it answers it on a desktop (the
+        // offscreen keys reach the list without its grab, and it closes first).
+        static_cast<QDialog*>(chooser)->accept();
+    });
+    ASSERT_EQ(FolderChooser::exec(*chooser), QDialog::Accepted);
+    FolderChooser::dismiss(chooser);
+    ASSERT_TRUE(list);
+    EXPECT_FALSE(list->isVisible()) << "the completion list stayed on the screen";
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    QTest::keyClick(window.windowHandle(), Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_EQ(settingsOpened, 1) << "the window's shortcut did not work";
+    EXPECT_FALSE(held.release()) << "the main thread waited for the lock";
+    ASSERT_TRUE(kept) << "it went while the lock was held";
+    EXPECT_FALSE(kept->isVisible());
+    // Let go once the lock is free, with the next chooser closed.
+    FolderChooser::dismiss(shownChooser());
+    EXPECT_TRUE(test::waitUntil([&] { return !kept; }));
 }
 
 // A chooser closed while another is open (its own loop running) stays until that one closes:

@@ -76,37 +76,6 @@ inline std::string writeLongPdf(const test::TempDir& dir, const char* name, int 
     return dir.writeFile(name, pdfFile(objects, QByteArray()).toStdString());
 }
 
-// A one-page drawing of about `bytes` bytes: nothing but filled triangles in one uncompressed
-// content stream, as a plan or a map is. The whole stream is parsed and drawn for the page,
-// about a second for 3 MB on a desktop.
-inline std::string writeDrawingPdf(const test::TempDir& dir, const char* name, qsizetype bytes) {
-    QByteArray content;
-    content.reserve(bytes + 100);
-    quint32 seed = 7;
-    auto next = [&seed](int range) {
-        seed = seed * 1664525u + 1013904223u;
-        return int((seed >> 8) % quint32(range));
-    };
-    while (content.size() < bytes) {
-        const int x = next(600), y = next(800);
-        content += QByteArray::number(x) + ' ' + QByteArray::number(y) + " m " +
-                   QByteArray::number(x + next(80) - 40) + ' ' +
-                   QByteArray::number(y + next(80) - 40) + " l " +
-                   QByteArray::number(x + next(80) - 40) + ' ' +
-                   QByteArray::number(y + next(80) - 40) + " l h 0." +
-                   QByteArray::number(next(100)) + " 0." + QByteArray::number(next(100)) + " 0." +
-                   QByteArray::number(next(100)) + " rg f\n";
-    }
-    return dir.writeFile(
-        name,
-        pdfFile({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                 "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>",
-                 "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
-                     "\nendstream"},
-                QByteArray())
-            .toStdString());
-}
-
 // A picture of 8000 × 6000 pixels in a small PNG file: reading it through takes a while (about
 // a second on a desktop) and reads the file bit by bit as it goes.
 inline std::string writeSlowPicture(const test::TempDir& dir, const char* name) {

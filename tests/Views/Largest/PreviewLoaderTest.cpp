@@ -331,39 +331,35 @@ TEST_F(NativeFilePreviewTest, PdfPageIsRenderedForTheViewSize) {
 }
 
 // A quit cancels what loads, then waits for the pools within its bound. A PDF page that takes
-// long to draw (the engine cannot be stopped inside it) does not hold the load, nor the quit:
-// the load ends at its cancel and the page is drawn on unseen.
+// long to draw (the engine cannot be stopped inside it; here one held back until let go) does
+// not hold the load, nor the quit: the load ends at its cancel and the page is drawn on unseen.
 TEST_F(NativeFilePreviewTest, CancelledPdfLoadLeavesItsPageBehind) {
-    const std::string drawing = previewtest::writeDrawingPdf(dir, "drawing.pdf", 3'000'000);
-    // The bound is half of one whole load of the page, timed here as the machine is now: left to
-    // run, the page would take about all of it.
-    QElapsedTimer oneLoad;
-    oneLoad.start();
-    ASSERT_EQ(PreviewLoader::load(drawing).kind, Kind::pdf);
-    const int boundMs = int(oneLoad.elapsed() / 2);
-    QElapsedTimer pageDrawn;
-    pageDrawn.start();
-    qint64 onePageMs = 0;
+    const std::string pdf = previewtest::writePdf(dir, "page.pdf", {Qt::red});
+    struct LetGo {
+        ~LetGo() { PreviewLoader::holdPages(false); }
+    } letGo;
+    PreviewLoader::holdPages(true);
+    // Far more than the load's cancel needs, on any machine: the drain waits for no page.
+    constexpr int boundMs = 10'000;
     {
-        NativeFilePreview view(drawing);
-        ASSERT_TRUE(test::waitUntil([] { return !PreviewLoader::waitForPages(0); }));
+        NativeFilePreview view(pdf);
+        ASSERT_TRUE(test::waitUntil([] { return PreviewLoader::pagesHeld() == 1; }));
         view.stop(); // as the quit does
         QElapsedTimer drain;
         drain.start();
         PoolsAtExit::drainForQuit(2 * boundMs);
         EXPECT_LT(drain.elapsed(), boundMs) << "the quit waited for the page";
-        EXPECT_TRUE(NativeFilePreview::waitForLoads(0));
-        ASSERT_TRUE(PreviewLoader::waitForPages(120'000));
-        onePageMs = pageDrawn.elapsed();
+        EXPECT_TRUE(NativeFilePreview::waitForLoads(0)) << "the load waits for its page";
+        EXPECT_EQ(PreviewLoader::pagesHeld(), 1) << "the page is not left behind";
+
+        PreviewLoader::holdPages(false);
+        ASSERT_TRUE(PreviewLoader::waitForPages(60'000));
         QCoreApplication::processEvents();
         EXPECT_TRUE(view.isLoading()) << "the page drawn for a cancelled load was shown";
     }
-    // The next preview of it is drawn as before, in about the time the last page took (the
-    // machine may be as busy as it was then).
-    NativeFilePreview view(drawing);
-    const int patienceMs = int(std::max<qint64>(60'000, 2 * onePageMs + 30'000));
-    ASSERT_TRUE(test::waitUntil([&] { return !view.isLoading(); }, patienceMs))
-        << "no page within " << patienceMs << " ms; the cancelled one took " << onePageMs << " ms";
+    // The next preview of it is drawn as before.
+    NativeFilePreview view(pdf);
+    ASSERT_TRUE(test::waitUntil([&] { return !view.isLoading(); }, 60'000));
     EXPECT_EQ(view.content()->kind, Kind::pdf);
 }
 

@@ -566,6 +566,18 @@ TEST_P(PopoverKeysTest, TabAndTheArrowsRingItsActionsAndReturnOrSpacePressesTheR
     key(Qt::Key_Space);
     EXPECT_EQ(pressed, std::vector<std::string>{"open"});
 
+    // The same row holding the keys without its ring (given them by the pointer) presses nothing.
+    QWidget* row = QApplication::focusWidget();
+    ASSERT_TRUE(row);
+    row->clearFocus();
+    row->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), row);
+    ASSERT_FALSE(FocusRing::shows(row));
+    pressed.clear();
+    key(Qt::Key_Return);
+    key(Qt::Key_Space);
+    EXPECT_TRUE(pressed.empty()) << "a key pressed a row that shows no ring";
+
     // Escape still closes it.
     key(Qt::Key_Escape);
     EXPECT_TRUE(test::waitUntil([&] { return !controller.isPopoverShown(); }));
