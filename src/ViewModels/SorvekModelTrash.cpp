@@ -431,8 +431,11 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
                 std::string from = std::exchange(inTrash.url, *outcome.url);
                 inTrash.arrived = outcome.arrived;
                 tracked = trashedItems.size();
-                trashedItems.push_back({jobName(job), std::move(inTrash), std::nullopt,
-                                        std::move(from), int(detail->first)});
+                TrashedItem& moved = trashedItems.emplace_back();
+                moved.name = jobName(job);
+                moved.request = std::move(inTrash);
+                moved.originalPath = std::move(from);
+                moved.detail = int(detail->first);
             }
             if (job.leftover) {
                 // The application's next plan must look again.

@@ -173,8 +173,9 @@ TEST(FileNodeTest, ManyPutBackIntoFoldersListEachOnceLargestFirst) {
             folder->children()[size_t(10)]->removeFromParent();
     for (const auto& inFolder : files)
         for (const NodeRef& file : inFolder)
-            if (!file->parent())
+            if (!file->parent()) {
                 ASSERT_TRUE(FileTree::putBack(*file));
+            }
     EXPECT_EQ(listed(0), expected[0]);
     EXPECT_EQ(listed(1), expected[1]);
     EXPECT_EQ(r->size(), total);

@@ -303,8 +303,9 @@ TEST(RuntimeFoldersTest, ARunAsTheSuperuserOnAUsersHomeLaunchesNoSessionBus) {
         if (!FileOwner::ownWay(top.path()))
             GTEST_SKIP() << "the temporary folder " << top.path() << " is not the superuser's own";
         const std::string home = top.makeDir("home");
-        if (c.homeOfTheUser)
+        if (c.homeOfTheUser) {
             ASSERT_EQ(::chown(home.c_str(), test::kUnprivilegedId, test::kUnprivilegedId), 0);
+        }
         const std::string runtime = top.makeDir("run");
         ASSERT_EQ(::chmod(runtime.c_str(), 0700), 0);
         const std::string bus = runtime + "/bus";

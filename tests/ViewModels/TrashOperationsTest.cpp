@@ -993,10 +993,11 @@ TEST(TrashOperations, ADeletionBatchKeepsItsLockWhereFilesIsMadeAgain) {
         EXPECT_TRUE(batch.remove(inTrash[0]).isDeleted());
         ASSERT_EQ(::rename(files.c_str(), (files + ".old").c_str()), 0);
         ASSERT_EQ(::mkdir(files.c_str(), 0700), 0);
-        if (entriesFollow)
+        if (entriesFollow) {
             for (const char* item : {"b.txt", "c.txt"})
                 ASSERT_EQ(::rename((files + ".old/" + item).c_str(), (files + "/" + item).c_str()),
                           0);
+        }
         for (size_t i = 1; i < inTrash.size(); ++i) {
             const PermanentDeletionOutcome outcome = batch.remove(inTrash[i]);
             if (entriesFollow)
@@ -1203,8 +1204,9 @@ TEST(TrashOperations, ARunAsTheSuperuserMovesIntoTheHomeOwnersTrashAsTheirs) {
             top = home.dir().makeDir("mnt" + std::to_string(index++));
             ASSERT_TRUE(ns.mountTmpfs(top));
         }
-        if (c.openWay)
+        if (c.openWay) {
             ASSERT_EQ(::chmod(home.dir().path().c_str(), 0777), 0);
+        }
         const std::string item = top + "/sub/file.txt";
         TrashOutcome outcome;
         PermanentDeletionOutcome deleted;

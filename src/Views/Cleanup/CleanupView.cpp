@@ -248,8 +248,11 @@ CleanupView::Place CleanupView::placeOf(const CleanupView& view) {
         place.offset = view.scrollArea_->verticalScrollBar()->value();
     const QWidget* focus = view.window()->focusWidget();
     for (CleanupCard* card : view.cards_) {
-        CardPlace at{card->suggestion().id, kindOf(card->suggestion()), card->isExpanded(),
-                     card->boxPlace()};
+        CardPlace at;
+        at.id = card->suggestion().id;
+        at.kind = kindOf(card->suggestion());
+        at.expanded = card->isExpanded();
+        at.box = card->boxPlace();
         for (ItemRow* row : focus && card->isExpanded() ? card->rows() : std::vector<ItemRow*>())
             if (row->isAncestorOf(focus)) {
                 at.keysPath = row->item().node ? row->item().node->path() : std::string();

@@ -136,8 +136,9 @@ TEST_F(FailuresListTest, RowsStackAtTheHeightTheirLayoutAsks) {
             }
             EXPECT_TRUE(row->isVisible()) << i;
             EXPECT_EQ(row->height(), row->heightForWidth(row->width())) << width << " " << i;
-            if (above)
+            if (above) {
                 EXPECT_EQ(row->y(), above->geometry().bottom() + 1 + 1) << width << " " << i;
+            }
             above = row;
             heights.insert(row->height());
         }

@@ -643,8 +643,9 @@ TEST_P(FocusAfterRebuildTest, ASingleMoveFromTheSidebarLeavesTheKeysOnTheNextRow
         // list now ends above where it was scrolled to, it shows its end.
         ASSERT_TRUE(waitUntil(
             [&] { return !sidebar()->inspector() && scroll->viewport()->height() == openHeight; }));
-        if (c.pick != Pick::openByClick)
+        if (c.pick != Pick::openByClick) {
             EXPECT_EQ(bar->value(), std::min(scrolledTo, bar->maximum()));
+        }
         EXPECT_TRUE(shownInView(list()->current())) << "the row is out of view";
 
         // The ring drawn round that row.
@@ -660,8 +661,9 @@ TEST_P(FocusAfterRebuildTest, ASingleMoveFromTheSidebarLeavesTheKeysOnTheNextRow
             << "no ring round the row";
 
         QTest::keyClick(list(), Qt::Key_Down);
-        if (neighbour + 1 < int(before.size()) && neighbour > index)
+        if (neighbour + 1 < int(before.size()) && neighbour > index) {
             EXPECT_EQ(currentName(), before[size_t(neighbour + 1)]);
+        }
         EXPECT_TRUE(shownInView(list()->current()));
     }
 }

@@ -290,8 +290,9 @@ TEST_P(HomeStopTest, AScreensKeyOnThatScreenGivesTheKeysToItsMainList) {
         QTest::keyClick(toolbarButton, c.key, Qt::ControlModifier);
         ASSERT_NO_FATAL_FAILURE(assertKeysOn(c.home));
         EXPECT_FALSE(FocusRing::shows(toolbarButton));
-        if (c.key == Qt::Key_2)
+        if (c.key == Qt::Key_2) {
             EXPECT_EQ(model->selection(), largestList()->files().front()) << "no row is current";
+        }
     }
 }
 

@@ -367,16 +367,18 @@ TEST_F(ListKeysTest, HomeEndAndThePageKeysMoveTheCurrentRowAndKeepItInView) {
             case Lands::pageDown:
                 EXPECT_GT(now, from + 1) << "less than a page";
                 EXPECT_LE(list.span(now).second - list.span(from).first, page) << "past a page";
-                if (now < last)
+                if (now < last) {
                     EXPECT_GT(list.span(now + 1).second - list.span(from).first, page)
                         << "short of a page";
+                }
                 break;
             case Lands::pageUp:
                 EXPECT_LT(now, from - 1) << "less than a page";
                 EXPECT_LE(list.span(from).second - list.span(now).first, page) << "past a page";
-                if (now > 0)
+                if (now > 0) {
                     EXPECT_GT(list.span(from).second - list.span(now - 1).first, page)
                         << "short of a page";
+                }
                 break;
             }
             EXPECT_TRUE(waitUntil([&] { return wholeInView(list.row(now)); }))
