@@ -209,9 +209,7 @@ int runCleanup(const std::string& path, std::FILE* out) {
         print(out, L("（未识别到可清理项）"));
         return 0;
     }
-    int64_t total = 0;
-    for (const auto& suggestion : suggestions)
-        total += suggestion.totalSize();
+    const int64_t total = CleanupSuggestion::freedBytes(suggestions);
     print(out, Lfn("可释放：%@，共 %lld 条建议",
                    {Formatting::bytes(total), qint64(suggestions.size())}) +
                    u'\n');

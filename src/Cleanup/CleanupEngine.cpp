@@ -125,6 +125,7 @@ public:
 
 private:
     void walk();
+    void measureLinks();
     // Applies the rules to one folder; true when the walk goes below it.
     bool test(FileNode* node, const std::string& path);
     void listIfInactive(Kind kind, size_t& counter, FileNode* node, const std::string& path);
@@ -187,6 +188,7 @@ std::vector<CleanupSuggestion> Analysis::run() {
             }));
     }
 
+    measureLinks();
     std::vector<std::pair<int64_t, size_t>> totals;
     for (size_t i = 0; i < suggestions_.size(); ++i)
         totals.emplace_back(suggestions_[i].totalSize(), i);
@@ -201,6 +203,19 @@ std::vector<CleanupSuggestion> Analysis::run() {
     for (const auto& entry : totals)
         ordered.push_back(std::move(suggestions_[entry.second]));
     return ordered;
+}
+
+void Analysis::measureLinks() {
+    // All items at once: what one frees may depend on another moving with it.
+    std::vector<const FileNode*> nodes;
+    for (const CleanupSuggestion& suggestion : suggestions_)
+        for (const CleanupItem& item : suggestion.items)
+            nodes.push_back(item.node.get());
+    std::vector<FreedSpace::ItemRef> measured = FreedSpace::measure(nodes);
+    size_t at = 0;
+    for (CleanupSuggestion& suggestion : suggestions_)
+        for (CleanupItem& item : suggestion.items)
+            item.space = std::move(measured[at++]);
 }
 
 void Analysis::walk() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/FileNode.h"
+#include "Models/FreedSpace.h"
 
 #include <QString>
 #include <QUuid>
@@ -16,6 +17,11 @@ struct CleanupItem {
     NodeRef node;
     QString displayName;
     std::optional<std::string> iconPath; // a file or bundle whose icon stands for the item
+    // Its linked files, as the analysis measured it among the other items; none without any.
+    FreedSpace::ItemRef space = {};
+
+    // What moving it alone frees.
+    int64_t freedBytes() const { return node ? FreedSpace::alone(*node, space) : 0; }
 };
 
 } // namespace sorvek

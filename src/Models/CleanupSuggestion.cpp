@@ -7,10 +7,20 @@
 namespace sorvek {
 
 int64_t CleanupSuggestion::totalSize() const {
-    int64_t total = 0;
+    FreedSpace::Sum sum;
     for (const auto& item : items)
-        total += item.node ? item.node->size() : 0;
-    return total;
+        if (item.node)
+            sum.add(*item.node, item.space);
+    return sum.bytes();
+}
+
+int64_t CleanupSuggestion::freedBytes(const std::vector<CleanupSuggestion>& suggestions) {
+    FreedSpace::Sum sum;
+    for (const CleanupSuggestion& suggestion : suggestions)
+        for (const auto& item : suggestion.items)
+            if (item.node)
+                sum.add(*item.node, item.space);
+    return sum.bytes();
 }
 
 std::vector<std::string> CleanupSuggestion::iconPaths(size_t limit) const {

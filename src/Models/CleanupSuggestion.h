@@ -27,8 +27,10 @@ struct CleanupSuggestion {
     const char* countedTitleKey = nullptr;
     const char* countedPartKey = nullptr;
 
-    // Sum of the items' sizes; computed, never stored.
+    // What moving all its items frees; computed, never stored.
     int64_t totalSize() const;
+    // What moving every item of these suggestions together frees.
+    static int64_t freedBytes(const std::vector<CleanupSuggestion>& suggestions);
     // Up to `limit` distinct icon paths, in item order.
     std::vector<std::string> iconPaths(size_t limit) const;
     // What `taken` of the items are called (a receipt's row): the title when every item (or

@@ -66,12 +66,13 @@ public:
     bool isSymlink() const { return flags_ & kSymlink; }
     bool isAggregate() const { return flags_ & kAggregate; }
     bool isAbsolute() const { return flags_ & kAbsolute; }
-    // A file with more links than this one when scanned: a move of this link alone frees none
-    // of its blocks.
-    bool hasOtherLinks() const { return flags_ & kOtherLinks; }
-    // One of those other links lies in the same scan (which lists each file once): after this
-    // link leaves, a rescan finds the file there.
-    bool hasOtherLinkInScan() const { return flags_ & kOtherLinkInScan; }
+    // A file with several hard links: each of its links in the scan is a node, one of them
+    // (its tree's links table says which) carries the file's size, the others none.
+    bool isLinked() const { return (flags_ & kLinked) && !(flags_ & kDirectory); }
+    // A folder with such a file somewhere below it: walks after links skip the others.
+    bool holdsLinks() const { return (flags_ & kLinked) && (flags_ & kDirectory); }
+    // A linked file's group in its tree's links table.
+    uint32_t linkGroup() const { return isLinked() ? uint32_t(linkGroup_) : UINT32_MAX; }
     uint64_t fileID() const { return isAggregate() ? 0 : fileID_; }
     int64_t aggregatedCount() const { return isAggregate() ? int64_t(fileID_) : 0; }
     int64_t size() const { return size_; }
@@ -79,7 +80,9 @@ public:
     bool hasModificationDate() const { return mtimeNs_ != kNoDate; }
     int64_t modificationNanoseconds() const { return mtimeNs_; }
 
-    std::span<FileNode* const> children() const { return {children_, childCount_}; }
+    std::span<FileNode* const> children() const {
+        return {isLinked() ? nullptr : children_, childCount_};
+    }
     size_t childCount() const { return childCount_; }
     FileNode* parent() const { return (flags_ & kDetached) ? nullptr : up_; }
     // The parent a node had until removeFromParent took it out; none while it is in the tree.
@@ -113,8 +116,9 @@ public:
     // Mutation, for the scanner (one writer per folder), finalisation and the tree's writer.
     void setSize(int64_t size) { size_ = size; }
     void setIsSymlink(bool value) { setFlag(kSymlink, value); }
-    void setHasOtherLinks(bool value) { setFlag(kOtherLinks, value); }
-    void setHasOtherLinkInScan(bool value) { setFlag(kOtherLinkInScan, value); }
+    // A file: one of several links, in `group` of its tree's table. A folder: holds one below.
+    void setLinkGroup(uint32_t group) { setFlag(kLinked, true), linkGroup_ = group; }
+    void setHoldsLinks(bool value) { setFlag(kLinked, value); }
     void setParent(FileNode* parent) { up_ = parent, flags_ &= uint8_t(~kDetached); }
     void setChildren(FileNode** children, uint32_t count) {
         children_ = children, childCount_ = count;
@@ -135,8 +139,7 @@ private:
         kAggregate = 4,
         kAbsolute = 8,
         kDetached = 16,
-        kOtherLinks = 32,
-        kOtherLinkInScan = 64,
+        kLinked = 32, // a linked file, or a folder holding one
     };
     static constexpr int64_t kNoDate = INT64_MIN;
 
@@ -146,7 +149,10 @@ private:
     std::string_view storedPath() const;
 
     FileNode* up_ = nullptr; // the listing folder, or the parent of an absolute node
-    FileNode** children_ = nullptr;
+    union {
+        FileNode** children_ = nullptr; // folders (and files that are not linked)
+        uint64_t linkGroup_;            // linked files
+    };
     int64_t size_ = 0;
     uint64_t fileID_ = 0; // aggregates keep their count here
     int64_t mtimeNs_ = kNoDate;

@@ -180,10 +180,14 @@ void FileTree::adopt(const std::shared_ptr<FileTree>& other) {
         return;
     std::vector<std::unique_ptr<Arena>> arenas;
     std::vector<std::shared_ptr<const void>> owners;
+    std::vector<LinkGroup> groups;
+    std::vector<FileNode*> links;
     {
         std::lock_guard lock(other->mutex_);
         arenas.swap(other->arenas_);
         owners.swap(other->keepAlive_);
+        groups.swap(other->linkGroups_);
+        links.swap(other->linkNodes_);
         // Its spare room now belongs to this tree, which makes its own.
         other->roomy_.clear();
         other->roomyArena_ = nullptr;
@@ -194,6 +198,118 @@ void FileTree::adopt(const std::shared_ptr<FileTree>& other) {
         arenas_.push_back(std::move(a));
     for (auto& o : owners)
         keepAlive_.push_back(std::move(o));
+    // Its linked files now find their groups in this tree's table.
+    const auto groupBase = uint32_t(linkGroups_.size());
+    const auto linkBase = uint32_t(linkNodes_.size());
+    for (LinkGroup& group : groups) {
+        group.first += linkBase;
+        linkGroups_.push_back(group);
+    }
+    for (FileNode* link : links) {
+        link->linkGroup_ += groupBase;
+        linkNodes_.push_back(link);
+    }
+}
+
+void FileTree::setLinkGroups(std::vector<LinkGroup> groups, std::vector<FileNode*> links) {
+    for (uint32_t g = 0; g < groups.size(); ++g)
+        for (uint32_t i = 0; i < groups[g].count; ++i)
+            links[groups[g].first + i]->setLinkGroup(g);
+    linkGroups_ = std::move(groups);
+    linkNodes_ = std::move(links);
+}
+
+const FileTree::LinkGroup* FileTree::linkGroupOf(const FileNode& file) {
+    if (!file.isLinked())
+        return nullptr;
+    const FileTree* tree = owning(&file);
+    return tree ? tree->linkGroup(file.linkGroup()) : nullptr;
+}
+
+int64_t FileTree::fileBytes(const FileNode& node) {
+    const LinkGroup* group = linkGroupOf(node);
+    return group ? group->size : node.size();
+}
+
+bool FileTree::precedes(const FileNode& a, const FileNode& b) {
+    auto depth = [](const FileNode* n) {
+        size_t d = 0;
+        for (; n->parent(); n = n->parent())
+            ++d;
+        return d;
+    };
+    const FileNode* x = &a;
+    const FileNode* y = &b;
+    size_t dx = depth(x), dy = depth(y);
+    for (; dx > dy; --dx)
+        x = x->parent();
+    for (; dy > dx; --dy)
+        y = y->parent();
+    if (x == y) // one above the other: cannot be for links, the upper one first
+        return depth(&a) < depth(&b);
+    while (x->parent() != y->parent()) {
+        x = x->parent();
+        y = y->parent();
+    }
+    if (x->name() != y->name())
+        return x->name() < y->name();
+    // Two nodes of one name in one folder: only a hand-made tree has them.
+    return std::less<const FileNode*>()(&a, &b);
+}
+
+bool FileTree::isInTree(const FileNode& node) {
+    const FileNode* at = &node;
+    while (at->parent())
+        at = at->parent();
+    return !at->formerParent();
+}
+
+void FileTree::collectLinkGroups(const FileNode& subtree, std::vector<uint32_t>& out) {
+    if (subtree.isLinked()) {
+        out.push_back(subtree.linkGroup());
+        return;
+    }
+    if (!subtree.holdsLinks() || subtree.isSymlink())
+        return;
+    std::vector<const FileNode*> pending{&subtree};
+    while (!pending.empty()) {
+        const FileNode* folder = pending.back();
+        pending.pop_back();
+        for (const FileNode* child : folder->children()) {
+            if (child->isLinked())
+                out.push_back(child->linkGroup());
+            else if (child->holdsLinks() && !child->isSymlink())
+                pending.push_back(child);
+        }
+    }
+}
+
+void FileTree::settleLinks(std::vector<uint32_t> groups) {
+    std::sort(groups.begin(), groups.end());
+    groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
+    auto give = [](FileNode* link, int64_t size) {
+        const int64_t delta = size - link->size_;
+        if (delta == 0)
+            return;
+        link->size_ = size;
+        for (FileNode* a = link->parent(); a; a = a->parent())
+            a->size_ += delta;
+    };
+    for (uint32_t index : groups) {
+        if (index >= linkGroups_.size())
+            continue;
+        LinkGroup& group = linkGroups_[index];
+        FileNode* first = nullptr;
+        for (FileNode* link : links(group))
+            if (isInTree(*link) && (!first || precedes(*link, *first)))
+                first = link;
+        for (FileNode* link : links(group))
+            if (link != first && isInTree(*link))
+                give(link, 0);
+        if (first)
+            give(first, group.size);
+        group.carrier = first;
+    }
 }
 
 } // namespace sorvek

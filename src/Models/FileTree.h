@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -57,6 +58,46 @@ public:
 
     static constexpr int64_t kNoDate = INT64_MIN;
 
+    // A file with several hard links, as the scan found it. Every link of it in the scan is a
+    // node; the first of them in the tree, in path order, carries the file's size and the
+    // others none, so the tree counts the file once, in the same place on every scan.
+    struct LinkGroup {
+        uint64_t device = 0;
+        uint64_t inode = 0;
+        int64_t size = 0;       // the file's allocated size
+        uint32_t linkCount = 0; // its links on the disk when scanned, in the scan or not
+        uint32_t first = 0;     // its nodes: links()[first, first + count)
+        uint32_t count = 0;
+        // The link that carries the size; null while none is in the tree.
+        FileNode* carrier = nullptr;
+    };
+    // Set once by the scan that built the tree: each group's links marked with their group.
+    void setLinkGroups(std::vector<LinkGroup> groups, std::vector<FileNode*> links);
+    size_t linkGroupCount() const { return linkGroups_.size(); }
+    const LinkGroup* linkGroup(uint32_t index) const {
+        return index < linkGroups_.size() ? &linkGroups_[index] : nullptr;
+    }
+    std::span<FileNode* const> links(const LinkGroup& group) const {
+        return {linkNodes_.data() + group.first, group.count};
+    }
+    // The group of a linked file, in the tree that owns it; null for any other node.
+    static const LinkGroup* linkGroupOf(const FileNode& file);
+    // What the file takes on the disk: for a linked file its group's size, whichever link
+    // carries it; else the node's size.
+    static int64_t fileBytes(const FileNode& node);
+    // Path order, compared name by name from the top (one file's links are never above each
+    // other): the order in which a group's links are offered its size.
+    static bool precedes(const FileNode& a, const FileNode& b);
+    // Whether the node hangs from its tree's root (no removed folder on the way up).
+    static bool isInTree(const FileNode& node);
+    // Adds the groups of the linked files in the subtree (folders without any left out, links
+    // the scan followed never entered) to `out`, unsorted and possibly twice. Read access.
+    static void collectLinkGroups(const FileNode& subtree, std::vector<uint32_t>& out);
+    // After links left the tree or came back into it: each group's size goes to its first link
+    // in the tree, the folders above follow, so the tree holds what a rescan would find. Links
+    // out of the tree keep what they had, for a put-back. Run inside the tree's writer.
+    void settleLinks(std::vector<uint32_t> groups);
+
     // The tree that owns a node's memory (following adoptions).
     static FileTree* owning(const FileNode* node);
 
@@ -98,6 +139,8 @@ private:
     Arena* roomyArena_ = nullptr; // where they are made
     std::vector<std::shared_ptr<const void>> keepAlive_;
     std::shared_ptr<FileTree> forward_; // set once adopted by another tree
+    std::vector<LinkGroup> linkGroups_;
+    std::vector<FileNode*> linkNodes_;
 };
 
 } // namespace sorvek

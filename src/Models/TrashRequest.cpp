@@ -1,6 +1,7 @@
 #include "Models/TrashRequest.h"
 
 #include "Models/FileNode.h"
+#include "Models/FileTree.h"
 
 namespace sorvek {
 
@@ -9,7 +10,8 @@ TrashRequest TrashRequest::fromNode(const FileNode& node, std::optional<Date> sc
     r.url = node.path();
     r.isDirectory = node.isDirectory();
     r.fileID = node.fileID();
-    r.size = node.size();
+    // A file's own size, also where another of its links carries it in the tree.
+    r.size = FileTree::fileBytes(node);
     r.modificationDate = node.modificationDate();
     r.isSymlink = node.isSymlink();
     // Device 0:0 belongs to no file system: a tree built without devices.

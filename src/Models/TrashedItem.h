@@ -34,6 +34,9 @@ struct TrashedItem {
     // The nodes its move took out of the scanned tree: put back where they were when it is
     // found restored as the scan saw it.
     std::vector<NodeRef> removedNodes;
+    // The linked files those nodes hold links of (groups of their tree): settled again when
+    // they come back.
+    std::vector<uint32_t> linkGroups;
 };
 
 } // namespace sorvek

@@ -204,6 +204,7 @@ struct DiskScanner::Worker {
     uint32_t cursorDepth = 0;
     uint64_t cursorDev = 0;
     std::vector<FileNode*> descent;
+    std::vector<LinkedName> links; // handed in as the worker ends
 };
 
 DiskScanner::DiskScanner(std::optional<int> concurrency, bool skipsHidden, bool followsSymlinks,
@@ -409,7 +410,9 @@ NodeRef DiskScanner::scan(std::string_view rootPath) {
     }
     for (auto& t : threads)
         t.join();
-    markLinksInScan();
+    if (!cancelled() && !failed_)
+        groupLinks();
+    linkedNames_.clear();
     for (const auto& item : queue_)
         releaseHandle(item.parent);
     queue_.clear();
@@ -451,7 +454,11 @@ void DiskScanner::workerLoop() {
     struct CursorRelease {
         DiskScanner* scanner;
         Worker& w;
-        ~CursorRelease() { scanner->setCursor(w, nullptr, nullptr, 0, 0); }
+        ~CursorRelease() {
+            scanner->setCursor(w, nullptr, nullptr, 0, 0);
+            std::lock_guard lock(scanner->linksLock_);
+            scanner->linkedNames_.push_back(std::move(w.links));
+        }
     } cursorRelease{this, w};
     // The lock is held from handing in one folder's subfolders to taking the next item, so a
     // folder costs one round on the shared work list.
@@ -822,20 +829,20 @@ bool DiskScanner::listBulk(Worker& w, const WorkItem& item, Ctx ctx) {
             break;
         }
         default: {
-            bool special = e.kind != Kind::file;
-            const bool linked = !special && e.linkCount >= 2;
-            if ((special || linked || isMountedFile({e.device, e.fileID})) &&
-                !claim({e.device, e.fileID})) {
-                if (linked)
-                    noteLinkedFile({e.device, e.fileID}, nullptr);
+            const InodeKey key{e.device, e.fileID};
+            const bool special = e.kind != Kind::file;
+            const bool mounted = isMountedFile(key);
+            // Every link of a file is listed; which one counts is settled after the walk.
+            const bool linked = !special && !mounted && e.linkCount >= 2;
+            if ((special || mounted) && !claim(key))
                 continue;
-            }
             FileNode* node = FileTree::makeChild(*w.arena, item.dir, e.name, false, e.allocatedSize,
                                                  e.modificationNs, e.fileID);
-            if (linked)
-                noteLinkedFile({e.device, e.fileID}, node);
             w.children.push_back(node);
-            countFile(tally, node, ctx);
+            if (linked)
+                noteLink(w, item.dir, node, key, e.linkCount, ctx, false);
+            else
+                countFile(tally, node, ctx);
             break;
         }
         }
@@ -911,19 +918,24 @@ bool DiskScanner::listFallback(Worker& w, const WorkItem& item, int fd, Ctx ctx,
             w.children.push_back(node);
             w.subfolders.push_back({node, nullptr, key.dev, item.depth + 1, ctx});
         } else {
-            const bool linked = !isLink && S_ISREG(st.st_mode) && st.st_nlink > 1;
-            if ((isLink || linked || isMountedFile(key)) && !claim(key)) {
-                if (linked)
-                    noteLinkedFile(key, nullptr);
+            const bool mounted = isMountedFile(key);
+            const bool severalLinks = S_ISREG(st.st_mode) && st.st_nlink > 1 && !mounted;
+            // Every link of a file is listed; which one counts is settled after the walk.
+            const bool linked = severalLinks && !isLink;
+            if ((isLink || mounted) && !claim(key))
                 continue;
-            }
             FileNode* node = FileTree::makeChild(*w.arena, item.dir, nameView, false,
                                                  int64_t(st.st_blocks) * 512, mtimeOf(st), key.ino);
             node->setIsSymlink(isLink);
-            if (linked)
-                noteLinkedFile(key, node);
             w.children.push_back(node);
-            countFile(tally, node, ctx);
+            if (linked) {
+                noteLink(w, item.dir, node, key, uint64_t(st.st_nlink), ctx, false);
+            } else {
+                countFile(tally, node, ctx);
+                // Counted as a followed link unless the file's own links are in the scan.
+                if (severalLinks)
+                    noteLink(w, item.dir, node, key, uint64_t(st.st_nlink), ctx, true);
+            }
         }
     }
     ::closedir(d);
@@ -969,38 +981,129 @@ bool DiskScanner::claim(InodeKey key) {
     return shard.insert(key);
 }
 
-void DiskScanner::noteLinkedFile(InodeKey key, FileNode* node) {
-    std::lock_guard lock(linksLock_);
-    if (!node) {
-        linkedAgain_.push_back(key);
-        return;
-    }
-    node->setHasOtherLinks(true);
-    linkedFiles_.emplace(key, node);
+void DiskScanner::noteLink(Worker& w, FileNode* folder, FileNode* node, InodeKey key,
+                           uint64_t linkCount, Ctx ctx, bool followed) {
+    w.links.push_back({key, node, uint32_t(std::min<uint64_t>(linkCount, UINT32_MAX)),
+                       uint8_t(categoryOf(node, ctx).index()), followed});
+    if (!followed)
+        folder->setHoldsLinks(true);
 }
 
-void DiskScanner::markLinksInScan() {
-    std::lock_guard lock(linksLock_);
-    for (const InodeKey& key : linkedAgain_)
-        if (auto found = linkedFiles_.find(key); found != linkedFiles_.end())
-            found->second->setHasOtherLinkInScan(true);
-    linkedFiles_.clear();
-    linkedAgain_.clear();
+void DiskScanner::groupLinks() {
+    size_t total = 0;
+    for (const auto& names : linkedNames_)
+        total += names.size();
+    if (total == 0)
+        return;
+    std::vector<LinkedName> all;
+    all.reserve(total);
+    for (auto& names : linkedNames_) {
+        all.insert(all.end(), names.begin(), names.end());
+        std::vector<LinkedName>().swap(names);
+    }
+    // By file; a file's own links before the followed links to it.
+    std::sort(all.begin(), all.end(), [](const LinkedName& a, const LinkedName& b) {
+        if (a.key.dev != b.key.dev)
+            return a.key.dev < b.key.dev;
+        if (a.key.ino != b.key.ino)
+            return a.key.ino < b.key.ino;
+        return a.followed < b.followed;
+    });
+
+    std::vector<FileTree::LinkGroup> groups;
+    std::vector<FileNode*> nodes;
+    nodes.reserve(all.size());
+    Tally tally;
+    std::vector<const FileNode*> found; // big enough to be discoveries
+    for (size_t i = 0; i < all.size();) {
+        size_t end = i + 1;
+        while (end < all.size() && all[end].key == all[i].key)
+            ++end;
+        size_t own = i;
+        while (own < end && !all[own].followed)
+            ++own;
+        if (own == i) {
+            i = end; // reached through followed links only: claimed and counted as those
+            continue;
+        }
+        // The first link in path order carries the size: the same one on every scan, and after
+        // some links left, the same one a rescan picks.
+        size_t carrier = i;
+        uint32_t linkCount = 0;
+        for (size_t k = i; k < own; ++k) {
+            linkCount = std::max(linkCount, all[k].linkCount);
+            if (FileTree::precedes(*all[k].node, *all[carrier].node))
+                carrier = k;
+        }
+        FileNode* node = all[carrier].node;
+        const int64_t size = node->size();
+        FileTree::LinkGroup group;
+        group.device = all[i].key.dev;
+        group.inode = all[i].key.ino;
+        group.size = size;
+        group.linkCount = std::max<uint32_t>(linkCount, uint32_t(own - i));
+        group.first = uint32_t(nodes.size());
+        group.count = uint32_t(own - i);
+        group.carrier = node;
+        for (size_t k = i; k < own; ++k) {
+            if (k != carrier)
+                all[k].node->setSize(0);
+            nodes.push_back(all[k].node);
+        }
+        groups.push_back(group);
+        tally.files += 1;
+        tally.bytes += size;
+        tally.buckets[all[carrier].category] += size;
+        if (!tally.largest || size > tally.largest->size())
+            tally.largest = node;
+        if (size >= discoveryThreshold_)
+            found.push_back(node);
+        // A followed link to a file whose own links are listed: counted there.
+        for (size_t k = own; k < end; ++k) {
+            tally.files -= 1;
+            tally.bytes -= all[k].node->size();
+            tally.buckets[all[k].category] -= all[k].node->size();
+            all[k].node->setSize(0);
+        }
+        i = end;
+    }
+    tree_->setLinkGroups(std::move(groups), std::move(nodes));
+
+    std::vector<ScanDiscovery> discoveries;
+    for (const FileNode* node : found)
+        discoveries.push_back(ScanDiscovery{
+            QUuid::createUuid(), Formatting::tildePath(node->path()), node->size(), dateNow()});
+    std::lock_guard lock(progressLock_);
+    filesScanned_ += tally.files;
+    bytesScanned_ += tally.bytes;
+    for (auto c : StorageCategory::allCases())
+        if (int64_t sum = tally.buckets[c.index()]; sum != 0)
+            categoryBytes_[c] += sum;
+    if (tally.largest && largestFileSize_ < tally.largest->size()) {
+        largestFileSize_ = tally.largest->size();
+        largestFileName_ = std::string(tally.largest->name());
+    }
+    for (ScanDiscovery& discovery : discoveries) {
+        discoveries_.push_back(std::move(discovery));
+        if (discoveries_.size() > size_t(maxDiscoveries))
+            discoveries_.erase(discoveries_.begin());
+    }
+}
+
+StorageCategory DiskScanner::categoryOf(const FileNode* node, Ctx ctx) const {
+    if (ctx.forced != kNoCategory)
+        return StorageCategory(StorageCategory::Value(ctx.forced));
+    return StorageCategory::fileCategory(
+        node->name(), ctx.hint != kNoCategory
+                          ? std::optional(StorageCategory(StorageCategory::Value(ctx.hint)))
+                          : std::nullopt);
 }
 
 void DiskScanner::countFile(Tally& t, FileNode* node, Ctx ctx) const {
     int64_t size = node->size();
     t.files += 1;
     t.bytes += size;
-    StorageCategory category =
-        ctx.forced != kNoCategory
-            ? StorageCategory(StorageCategory::Value(ctx.forced))
-            : StorageCategory::fileCategory(
-                  node->name(),
-                  ctx.hint != kNoCategory
-                      ? std::optional(StorageCategory(StorageCategory::Value(ctx.hint)))
-                      : std::nullopt);
-    t.buckets[category.index()] += size;
+    t.buckets[categoryOf(node, ctx).index()] += size;
     if (!t.largest ? size >= 0 : size > t.largest->size())
         t.largest = node;
 }
@@ -1102,13 +1205,17 @@ bool DiskScanner::finalize(FileNode* root) {
         stack.pop_back();
         int64_t sum = 0;
         bool ordered = true;
+        bool holdsLinks = false;
         int64_t previous = INT64_MAX;
         for (const FileNode* child : node->children()) {
             sum += child->size();
             ordered = ordered && child->size() <= previous;
             previous = child->size();
+            holdsLinks = holdsLinks || child->isLinked() || child->holdsLinks();
         }
         node->setSize(sum);
+        if (holdsLinks)
+            node->setHoldsLinks(true);
         if (!ordered)
             node->sortChildrenBySize();
         finalizeTick(node);

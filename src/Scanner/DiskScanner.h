@@ -143,10 +143,14 @@ private:
     bool isBlockedPath(Worker& w, const FileNode* folder, std::string_view name) const;
     Ctx resolveCtx(const FileNode* dir, Ctx inherited, uint32_t depth) const;
     bool claim(InodeKey key);
-    // A file with several links, met as `node` (listed) or as null (met again by another link).
-    void noteLinkedFile(InodeKey key, FileNode* node);
-    // Marks the listed files met again by another link; after the workers ended.
-    void markLinksInScan();
+    // A file with several links, listed as `node` in `folder`; `followed`: reached through a
+    // followed symbolic link (claimed, and counted, as such).
+    void noteLink(Worker& w, FileNode* folder, FileNode* node, InodeKey key, uint64_t linkCount,
+                  Ctx ctx, bool followed);
+    // After the workers ended: groups the links of each file, gives its size to the first of
+    // them in path order and counts it once.
+    void groupLinks();
+    StorageCategory categoryOf(const FileNode* node, Ctx ctx) const;
     bool isMountedFile(InodeKey key) const {
         return !mountedFiles_.empty() && mountedFiles_.contains(key);
     }
@@ -182,9 +186,16 @@ private:
     std::unordered_set<InodeKey, InodeKeyHash> mountedFiles_;
     std::atomic<bool> failed_{false};
     std::array<SeenShard, 16> seen_;
+    // Each worker's links, handed in once as it ends.
+    struct LinkedName {
+        InodeKey key;
+        FileNode* node;
+        uint32_t linkCount;
+        uint8_t category;
+        bool followed;
+    };
     std::mutex linksLock_;
-    std::unordered_map<InodeKey, FileNode*, InodeKeyHash> linkedFiles_;
-    std::vector<InodeKey> linkedAgain_;
+    std::vector<std::vector<LinkedName>> linkedNames_;
 
     std::mutex conditionLock_;
     std::condition_variable condition_;

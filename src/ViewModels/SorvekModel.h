@@ -6,6 +6,7 @@
 #include "Models/CleanupResult.h"
 #include "Models/CleanupSuggestion.h"
 #include "Models/FileNode.h"
+#include "Models/FreedSpace.h"
 #include "Models/LargeFileFilter.h"
 #include "Models/PermanentDeletionOutcome.h"
 #include "Models/RecentScan.h"
@@ -502,8 +503,11 @@ public:
     SuggestionSelection selection(const CleanupSuggestion& suggestion) const;
     // Suggestions with at least one selected item.
     int selectedCleanupCount() const;
-    // Selected items with the selected leftovers of selected applications.
+    // What moving the selected items (with the selected leftovers of selected applications)
+    // frees.
     int64_t selectedCleanupBytes() const;
+    // Files among them with a link that stays: moved, they free nothing.
+    int64_t selectedCleanupKeptFiles() const;
     std::vector<AppLeftover> selectedLeftovers(const CleanupItem& item) const;
     void toggleCleanup(const CleanupSuggestion& suggestion);
     void toggleItem(const CleanupItem& item);
@@ -682,13 +686,16 @@ private:
     void keepCleanupChoicesFor(const OptionalPath& root);
     // Drops the choices made for `path` and everything below it (they left the tree).
     void forgetCleanupChoices(const std::string& path);
+    FreedSpace::Sum selectedCleanupSum() const;
 
     // ---- Trash internals (SorvekModelTrash.cpp) ----------------------------------------------
 
     static IdentityCheck verifyIdentity(const TrashRequest& request);
     void startCleanup(std::vector<CleanupJob> jobs, int preFailures);
+    // linkGroups[i]: the linked files job i takes links of out of the tree.
     void finishCleanup(std::vector<TrashOutcome> outcomes, int preFailures, int token,
-                       MonotonicTime start, int64_t usedBefore);
+                       MonotonicTime start, int64_t usedBefore,
+                       std::vector<std::vector<uint32_t>> linkGroups);
     // Files below a node (folders not counted; an aggregate counts what it stands for).
     static int64_t descendantFileCount(const FileNode& node);
     void removeFromTree(const NodeRef& node);
@@ -697,7 +704,10 @@ private:
     // nothing when no node went back. The caller tells the tree's change (once for many).
     std::optional<int64_t> returnToTree(const TrashedItem& item);
     bool confirmTrash(const NodeRef& node);
-    void finishSingleTrash(TrashOutcome outcome, int token);
+    // `alone`: what the scan says the move frees; `linkGroups`: the linked files it takes links
+    // of out of the tree.
+    void finishSingleTrash(TrashOutcome outcome, int token, int64_t alone,
+                           std::vector<uint32_t> linkGroups);
     void showTrashNotice(const QString& name, int64_t size);
     // Looks on a pool where the followed moves are (checkTrashedItems) and takes what it finds;
     // then, when `thenAsk`, asks about the permanent deletion of the receipt's items still in

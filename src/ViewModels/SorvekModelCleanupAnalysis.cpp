@@ -221,18 +221,27 @@ int SorvekModel::selectedCleanupCount() const {
         [this](const CleanupSuggestion& s) { return selection(s) != SuggestionSelection::none; }));
 }
 
-int64_t SorvekModel::selectedCleanupBytes() const {
-    int64_t total = 0;
+FreedSpace::Sum SorvekModel::selectedCleanupSum() const {
+    FreedSpace::Sum sum;
     for (const CleanupSuggestion& suggestion : cleanupSuggestions_) {
         for (const CleanupItem& item : suggestion.items) {
             if (!selectedItemIDs_.contains(item.id))
                 continue;
-            total += item.node ? item.node->size() : 0;
+            if (item.node)
+                sum.add(*item.node, item.space);
             for (const AppLeftover& leftover : selectedLeftovers(item))
-                total += leftover.size;
+                sum.addBytes(leftover.size);
         }
     }
-    return total;
+    return sum;
+}
+
+int64_t SorvekModel::selectedCleanupBytes() const {
+    return selectedCleanupSum().bytes();
+}
+
+int64_t SorvekModel::selectedCleanupKeptFiles() const {
+    return selectedCleanupSum().keptFiles();
 }
 
 std::vector<AppLeftover> SorvekModel::selectedLeftovers(const CleanupItem& item) const {

@@ -1,6 +1,7 @@
 #include "ViewModels/SorvekModel.h"
 
 #include "Models/CancellationFlag.h"
+#include "Models/FileTree.h"
 #include "Platform/PlatformLayout.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/TreeAccess.h"
@@ -121,7 +122,15 @@ void SorvekModel::removeFromHeldResults(const FileNode& removed, const std::stri
             FileNode* twin = nodeAtPath(*e.root, path);
             if (twin && twin->isDirectory() == removed.isDirectory() &&
                 (!twin->fileID() || !removed.fileID() || twin->fileID() == removed.fileID()))
-                TreeAccess::write([&] { return detach(*twin); });
+                TreeAccess::write([&] {
+                    if (!detach(*twin))
+                        return;
+                    // Its linked files count at a link that stays, as a rescan finds them.
+                    std::vector<uint32_t> groups;
+                    FileTree::collectLinkGroups(*twin, groups);
+                    if (FileTree* tree = FileTree::owning(twin); tree && !groups.empty())
+                        tree->settleLinks(std::move(groups));
+                });
         }
     }
     changed |= followRootSizes(cache);

@@ -50,24 +50,33 @@ std::string_view lastPathComponent(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-// The bytes a move of the node gives back. A link the scan followed carries what it points to,
-// but moving it moves only the link: that frees nothing worth counting. Nor does a file that
-// keeps another link: its blocks stay until the last link goes.
-int64_t freedBytes(const FileNode& node) {
-    return node.isSymlink() || node.hasOtherLinks() ? 0 : node.size();
-}
-
-// What the scanned folder holds less once the node left it, as a rescan would find it: a file
-// whose other link lies in the scan is found there again.
-int64_t leavingBytes(const FileNode& node) {
-    return node.isSymlink() || node.hasOtherLinkInScan() ? 0 : node.size();
-}
-
-// What a job's move to the Trash takes from the disk by the scan's figures.
+// What a job's move to the Trash takes from the disk by the scan's figures, moved alone. A link
+// the scan followed carries what it points to, but moving it moves only the link; a file that
+// keeps another link gives its blocks back only with the last one.
 int64_t scannedBytes(const CleanupJob& job) {
     if (job.leftover)
         return job.leftover->size;
-    return job.item.node ? freedBytes(*job.item.node) : 0;
+    return job.item.freedBytes();
+}
+
+// The groups of linked files with a link in each node: what the tree settles once they left
+// it, or came back. Read access to the tree.
+std::vector<uint32_t> linkGroupsIn(const std::vector<NodeRef>& nodes) {
+    std::vector<uint32_t> groups;
+    for (const NodeRef& node : nodes)
+        if (node)
+            FileTree::collectLinkGroups(*node, groups);
+    std::sort(groups.begin(), groups.end());
+    groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
+    return groups;
+}
+
+// Gives each group's bytes to the first of its links still in the tree of `anyInTree`.
+void settleLinks(const FileNode* anyInTree, std::vector<uint32_t> groups) {
+    if (groups.empty() || !anyInTree)
+        return;
+    if (FileTree* tree = FileTree::owning(anyInTree))
+        TreeAccess::write([&] { tree->settleLinks(std::move(groups)); });
 }
 
 // What left the disk, measured as it arrived in the Trash: the item may have grown since the
@@ -144,10 +153,6 @@ TrashedItem itemOf(const RecordedMove& move) {
 bool isFolder(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool isLink(const CleanupJob& job) {
-    return job.leftover ? job.leftover->isSymlink : job.item.node && job.item.node->isSymlink();
 }
 
 // Jobs whose path lies inside (or is) the path of another job: moving the outer one takes
@@ -308,12 +313,28 @@ void SorvekModel::startCleanup(std::vector<CleanupJob> jobs, int preFailures) {
     setCleaningDone(0);
     setCleaningTotal(int(requests.size()));
 
+    // The nodes each job takes out of the tree: its own, and those it covers.
+    std::vector<std::vector<NodeRef>> leaving(pendingCleanup_.size());
+    for (size_t i = 0; i < pendingCleanup_.size(); ++i)
+        if (!pendingCleanup_[i].leftover)
+            leaving[i].push_back(pendingCleanup_[i].item.node);
+    for (const auto& [at, item] : pendingCovered_)
+        if (at < leaving.size())
+            leaving[at].push_back(item.node);
+
     auto control = std::make_shared<CleanupJobControl>(now_);
     cleanupJob_ = control;
     QPointer<SorvekModel> self(this);
     pools_->run(JobPools::Priority::userInitiated, [self, control, requests = std::move(requests),
                                                     scanned = std::move(scanned), preFailures,
-                                                    token, start, usedBefore] {
+                                                    token, start, usedBefore,
+                                                    leaving = std::move(leaving)] {
+        // Read before anything moves: the tree settles these files once their links left it.
+        std::vector<std::vector<uint32_t>> linkGroups;
+        TreeAccess::read([&] {
+            for (const std::vector<NodeRef>& nodes : leaving)
+                linkGroups.push_back(linkGroupsIn(nodes));
+        });
         std::vector<TrashOutcome> outcomes;
         outcomes.reserve(requests.size());
         int64_t moved = 0;
@@ -333,9 +354,11 @@ void SorvekModel::startCleanup(std::vector<CleanupJob> jobs, int preFailures) {
                     self, [done = int(i + 1)](SorvekModel& model) { model.setCleaningDone(done); });
         }
         control->finish(moved, std::move(recorded));
-        postToMain(self, [outcomes, preFailures, token, start, usedBefore](SorvekModel& model) {
+        postToMain(self, [outcomes, preFailures, token, start, usedBefore,
+                          linkGroups = std::move(linkGroups)](SorvekModel& model) mutable {
             model.setCleaningDone(int(outcomes.size()));
-            model.finishCleanup(outcomes, preFailures, token, start, usedBefore);
+            model.finishCleanup(outcomes, preFailures, token, start, usedBefore,
+                                std::move(linkGroups));
         });
         control->end();
     });
@@ -351,7 +374,8 @@ bool SorvekModel::stopCleanupJobs(std::chrono::milliseconds waitFor) {
 // ---- Receipt and tree update ------------------------------------------------------------------
 
 void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailures, int token,
-                                MonotonicTime start, int64_t usedBefore) {
+                                MonotonicTime start, int64_t usedBefore,
+                                std::vector<std::vector<uint32_t>> linkGroups) {
     const ViewMode source = pendingCleanupSource_;
     const auto control = std::exchange(cleanupJob_, nullptr);
     const std::vector<CleanupJob> jobs = std::exchange(pendingCleanup_, {});
@@ -361,8 +385,20 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
     int64_t trashedBytes = 0;
     int64_t itemCount = 0;
     int64_t fileCount = 0;
-    int64_t removedBytes = 0;
     int64_t untracked = 0;
+    // What the folder holds less is what the tree holds less once the linked files that lost a
+    // link are settled: as a rescan finds it.
+    const int64_t rootBefore = root_ ? root_->size() : 0;
+    // Save that a followed link moves alone: what lies behind it stays on the disk.
+    int64_t behindLinks = 0;
+    auto leave = [&](const NodeRef& node) {
+        if (node->isSymlink() && root_ && isAttached(node.get(), root_.get()))
+            behindLinks += node->size();
+        removeFromTree(node);
+    };
+    std::vector<uint32_t> leftLinks;
+    // Items moved together free the files whose links they all take, each measured alone.
+    FreedSpace::Sum together;
     // Per group, in order of first appearance: the job that names it and its bytes; and per
     // group title, how many of its items stayed.
     struct Group {
@@ -380,15 +416,13 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
     // Items left out because job `at` covers them leave with it: out of the selection, and out
     // of the tree (noted in `removed`, when given) when a leftover (which touches no node) took
     // their folder along.
-    auto takeCovered = [&](size_t at, bool moved, NodeList* removed) {
+    auto takeCovered = [&](size_t at, NodeList* removed) {
         for (const auto& [coverer, item] : covered) {
             if (coverer != at)
                 continue;
             ids.erase(item.id);
             if (item.node && isAttached(item.node.get(), root_.get())) {
-                if (moved)
-                    removedBytes += leavingBytes(*item.node);
-                removeFromTree(item.node);
+                leave(item.node);
                 if (removed)
                     removed->push_back(item.node);
             }
@@ -408,7 +442,10 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
             ++notMoved;
         switch (outcome.kind) {
         case TrashOutcome::trashed: {
-            const int64_t size = movedBytes(outcome, scannedBytes(job));
+            // Measured alone as it arrived, with the files whose other links went before it.
+            int64_t size = movedBytes(outcome, scannedBytes(job));
+            if (!job.leftover && node)
+                size += together.add(*node, job.item.space) - job.item.freedBytes();
             trashedBytes += size;
             ++itemCount;
             auto detail = std::find_if(details.begin(), details.end(), [&](const Group& d) {
@@ -436,23 +473,24 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
                 moved.request = std::move(inTrash);
                 moved.originalPath = std::move(from);
                 moved.detail = int(detail->first);
+                if (i < linkGroups.size())
+                    moved.linkGroups = linkGroups[i];
             }
             if (job.leftover) {
                 // The application's next plan must look again.
                 AppLeftovers::invalidate(node->path());
             } else {
-                // What is left in the scanned folder: what the scan counted, less what the scan
-                // counted for this item (however much it had grown meanwhile).
-                removedBytes += leavingBytes(*node);
                 // A link is one entry, whatever it points to.
                 fileCount += node->isSymlink() ? 1 : descendantFileCount(*node);
                 if (node->parent())
                     removed.push_back(node);
-                removeFromTree(node);
+                leave(node);
                 ids.erase(job.item.id);
             }
             // Behind a moved link nothing moved: it only leaves the tree with the link.
-            takeCovered(i, !isLink(job), &removed);
+            takeCovered(i, &removed);
+            if (i < linkGroups.size())
+                leftLinks.insert(leftLinks.end(), linkGroups[i].begin(), linkGroups[i].end());
             if (tracked) {
                 TrashedItem& item = trashedItems[*tracked];
                 item.movedBytes = size;
@@ -467,11 +505,12 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
         case TrashOutcome::missing:
             // Gone from the disk since the scan: it leaves the folder's figure with the tree.
             if (!job.leftover) {
-                removedBytes += leavingBytes(*node);
-                removeFromTree(node);
+                leave(node);
                 ids.erase(job.item.id);
             }
-            takeCovered(i, !isLink(job), nullptr);
+            takeCovered(i, nullptr);
+            if (i < linkGroups.size())
+                leftLinks.insert(leftLinks.end(), linkGroups[i].begin(), linkGroups[i].end());
             break;
         case TrashOutcome::replaced:
             if (!job.leftover) {
@@ -493,6 +532,13 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
                             }),
                             std::string(), lookedUp(LKey("扫描根或聚合占位不可删除"))});
     setSelectedItemIDs(std::move(ids));
+    // The jobs' tree, which need not be the one on screen any more.
+    const auto inJobsTree =
+        std::find_if(jobs.begin(), jobs.end(), [](const CleanupJob& job) { return job.item.node; });
+    if (inJobsTree != jobs.end())
+        settleLinks(inJobsTree->item.node.get(), std::move(leftLinks));
+    const int64_t removedBytes =
+        std::max<int64_t>(rootBefore - (root_ ? root_->size() : 0) - behindLinks, 0);
 
     // Recorded once, from the run's own figures: a stopped run may have recorded itself.
     if (auto history = control ? control->recordHistory() : std::nullopt)
@@ -627,18 +673,28 @@ void SorvekModel::removeFromTree(const NodeRef& node) {
 }
 
 std::optional<int64_t> SorvekModel::returnToTree(const TrashedItem& item) {
-    std::optional<int64_t> returned;
+    if (!root_)
+        return std::nullopt;
+    const int64_t before = root_->size();
+    bool any = false;
+    int64_t behindLinks = 0; // the "after" figure never lost what a followed link led to
     for (const NodeRef& node : item.removedNodes) {
         // Only into the tree on screen, under the folder it left, where that still stands.
         FileNode* parent = node ? node->formerParent() : nullptr;
-        if (!parent || !root_ || !isAttached(parent, root_.get()) ||
+        if (!parent || !isAttached(parent, root_.get()) ||
             !TreeAccess::write([&] { return FileTree::putBack(*node); }))
             continue;
-        returned = returned.value_or(0) + leavingBytes(*node);
+        any = true;
+        if (node->isSymlink())
+            behindLinks += node->size();
         // Put back by hand: a new analysis lists it again, unticked.
         cleanupChoices_[node->path()] = false;
     }
-    return returned;
+    if (!any)
+        return std::nullopt;
+    // Its linked files count where a rescan counts them: once, at their first link.
+    settleLinks(root_.get(), item.linkGroups);
+    return root_->size() - before - behindLinks;
 }
 
 // ---- Single moves -----------------------------------------------------------------------------
@@ -669,15 +725,24 @@ void SorvekModel::moveToTrash(const NodeRef& node) {
     auto control = std::make_shared<CleanupJobControl>();
     cleanupJob_ = control;
     QPointer<SorvekModel> self(this);
-    pools_->run(JobPools::Priority::userInitiated, [self, request, token, control] {
+    pools_->run(JobPools::Priority::userInitiated, [self, request, token, control, node] {
+        // Read before it moves: what it frees alone, and the linked files the tree settles
+        // once their link left it.
+        int64_t alone = 0;
+        std::vector<uint32_t> linkGroups;
+        TreeAccess::read([&] {
+            alone = FreedSpace::alone(*node, FreedSpace::measure({node.get()}).front());
+            linkGroups = linkGroupsIn({node});
+        });
         // Stopped before it began: the item stays where it is.
         std::optional<TrashOutcome> outcome;
         if (!control->isStopped())
             outcome = trash(request);
         control->finish();
-        postToMain(self, [outcome, token](SorvekModel& model) {
+        postToMain(self, [outcome, token, alone,
+                          linkGroups = std::move(linkGroups)](SorvekModel& model) mutable {
             if (outcome) {
-                model.finishSingleTrash(*outcome, token);
+                model.finishSingleTrash(*outcome, token, alone, std::move(linkGroups));
             } else {
                 model.cleanupJob_.reset();
                 model.pendingSingleTrash_.reset();
@@ -695,7 +760,7 @@ bool SorvekModel::confirmTrash(const NodeRef& node) {
         lines << Lfn("%@ · %lld 个文件",
                      {Formatting::bytes(node->size()), descendantFileCount(*node)});
     else
-        lines << Formatting::bytes(node->size());
+        lines << Formatting::bytes(FileTree::fileBytes(*node));
     if (node->isSymlink())
         lines << L("这是一个符号链接：只会移走链接本身，不动它指向的内容。");
     lines << L("可随时从废纸篓恢复。");
@@ -711,7 +776,8 @@ bool SorvekModel::confirmTrash(const NodeRef& node) {
     return interaction_->runAlert(alert) == 0;
 }
 
-void SorvekModel::finishSingleTrash(TrashOutcome outcome, int token) {
+void SorvekModel::finishSingleTrash(TrashOutcome outcome, int token, int64_t alone,
+                                    std::vector<uint32_t> linkGroups) {
     cleanupJob_.reset();
     const NodeRef node = std::exchange(pendingSingleTrash_, nullptr);
     setIsCleaning(false);
@@ -734,7 +800,7 @@ void SorvekModel::finishSingleTrash(TrashOutcome outcome, int token) {
         return; // another result is on screen
     const QString name = node->displayName();
     // What left, as the move measured it; the scan's figure only where nothing was measured.
-    const int64_t size = outcome.arrived ? outcome.arrived->bytes : freedBytes(*node);
+    const int64_t size = outcome.arrived ? outcome.arrived->bytes : alone;
     if (outcome.kind == TrashOutcome::trashed && outcome.url) {
         // Followed like a cleanup's item, for the tree only: a single move is no cleanup and
         // never counted in the cleaned totals.
@@ -744,6 +810,7 @@ void SorvekModel::finishSingleTrash(TrashOutcome outcome, int token) {
         moved.originalPath = std::exchange(moved.request.url, *outcome.url);
         moved.request.arrived = outcome.arrived;
         moved.movedBytes = size;
+        moved.linkGroups = linkGroups;
         removeFromTree(node);
         if (node->formerParent())
             moved.removedNodes = {node};
@@ -751,6 +818,8 @@ void SorvekModel::finishSingleTrash(TrashOutcome outcome, int token) {
     } else {
         removeFromTree(node);
     }
+    // The files that kept a link in the tree count there now, as a rescan finds them.
+    settleLinks(node.get(), std::move(linkGroups));
     if (!cleanupSuggestions_.empty())
         analyzeCleanup();
     refreshCategoryBreakdown();
@@ -798,16 +867,21 @@ void SorvekModel::moveSelectedLargeFilesToTrash() {
     if (chosen.empty())
         return;
 
-    int64_t total = 0;
-    int64_t linked = 0;
+    // What the move gives back, as the receipt will count it: a followed link, nothing; a file
+    // with a link that stays, nothing. Files only: nothing to walk.
+    std::vector<const FileNode*> nodes;
+    for (const NodeRef& node : chosen)
+        nodes.push_back(node.get());
+    const std::vector<FreedSpace::ItemRef> measured = FreedSpace::measure(nodes);
+    FreedSpace::Sum sum;
     QStringList entries;
-    for (const NodeRef& node : chosen) {
-        // What the move gives back, as the receipt will count it: a followed link, nothing.
-        total += freedBytes(*node);
-        linked += !node->isSymlink() && node->hasOtherLinks() ? 1 : 0;
-        entries << Formatting::bytes(node->size()) + QStringLiteral("  ") +
-                       Formatting::tildePath(node->path());
+    for (size_t i = 0; i < chosen.size(); ++i) {
+        sum.add(*chosen[i], measured[i]);
+        entries << Formatting::bytes(FileTree::fileBytes(*chosen[i])) + QStringLiteral("  ") +
+                       Formatting::tildePath(chosen[i]->path());
     }
+    const int64_t total = sum.bytes();
+    const int64_t linked = sum.keptFiles();
     ModelAlert alert;
     alert.style = ModelAlert::Style::warning;
     alert.title = Lfn("将所选 %lld 项移到废纸篓？", {chosen.size()});
@@ -833,8 +907,9 @@ void SorvekModel::moveSelectedLargeFilesToTrash() {
 
     std::vector<CleanupJob> jobs;
     jobs.reserve(chosen.size());
-    for (const NodeRef& node : chosen) {
-        CleanupItem item{QUuid::createUuid(), node, node->displayName(), std::nullopt};
+    for (size_t i = 0; i < chosen.size(); ++i) {
+        const NodeRef& node = chosen[i];
+        CleanupItem item{QUuid::createUuid(), node, node->displayName(), std::nullopt, measured[i]};
         if (node->isPackage())
             item.iconPath = node->path();
         jobs.push_back({L("手动选择"), std::move(item), std::nullopt,

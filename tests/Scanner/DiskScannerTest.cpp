@@ -81,9 +81,8 @@ std::vector<std::string> flatten(const NodeRef& root) {
         std::ostringstream line;
         line << n->path() << " dir=" << n->isDirectory() << " size=" << n->size()
              << " id=" << n->fileID() << " mtime=" << n->modificationNanoseconds()
-             << " link=" << n->isSymlink() << " links=" << n->hasOtherLinks()
-             << n->hasOtherLinkInScan() << " children=" << n->childCount()
-             << " dev=" << n->device().value_or(0);
+             << " link=" << n->isSymlink() << " linked=" << n->isLinked() << n->holdsLinks()
+             << " children=" << n->childCount() << " dev=" << n->device().value_or(0);
         lines.push_back(line.str());
     }
     std::sort(lines.begin(), lines.end());
@@ -216,14 +215,17 @@ TEST(DiskScannerTest, TotalsAreAllocatedBlocksOverUniqueInodes) {
         EXPECT_EQ(root->path(), dir.path());
         expectTotalledAndOrdered(root);
 
-        // The three names of one inode: exactly one is in the tree.
+        // The three names of one inode are in the tree; the first in path order carries it.
         struct stat page;
         ASSERT_EQ(::lstat((dir / "docs/page.bin").c_str(), &page), 0);
-        int names = 0;
+        std::map<std::string, int64_t> names;
         for (const FileNode* n : allNodes(root.get()))
             if (!n->isDirectory() && n->fileID() == page.st_ino)
-                ++names;
-        EXPECT_EQ(names, 1);
+                names[n->path()] = n->size();
+        EXPECT_EQ(names, (std::map<std::string, int64_t>{
+                             {dir / "a-hardlink.bin", int64_t(page.st_blocks) * 512},
+                             {dir / "docs/deeper/again.bin", 0},
+                             {dir / "docs/page.bin", 0}}));
         // Links are not followed: no node for the link, and the sparse file counts only its
         // allocated blocks.
         EXPECT_EQ(find(root, dir / "docs-link"), nullptr);
@@ -235,36 +237,92 @@ TEST(DiskScannerTest, TotalsAreAllocatedBlocksOverUniqueInodes) {
     }
 }
 
-// A file listed once for several links knows whether it keeps another link, and whether one
-// lies in the scan: moving its listed link then frees nothing, and a rescan finds it again.
-TEST(DiskScannerTest, AFileWithSeveralLinksKnowsWhereTheOthersAre) {
+// Every link of a file with several is listed; the first in path order carries the file's size
+// and the others none, so the file counts once, in the same place whichever worker met which
+// link first: scans at one, four and eight workers, each repeated, give the same tree. The
+// tree's table knows each file's links and how many it has in all.
+TEST(DiskScannerTest, EveryLinkIsListedAndTheFirstInPathOrderCarriesTheSize) {
     TempDir dir;
     test::RemoveTreeOnExit cleanup{dir.path()};
-    const std::string twin = dir.writeFile("scanned/a/twin.bin", std::string(9000, 't'));
-    ASSERT_EQ(::link(twin.c_str(), (dir / "scanned/twin-again.bin").c_str()), 0);
+    const std::string twin = dir.writeFile("scanned/z/twin.bin", std::string(9000, 't'));
+    dir.makeDir("scanned/a/b");
+    dir.makeDir("scanned/m");
+    ASSERT_EQ(::link(twin.c_str(), (dir / "scanned/a/b/twin.bin").c_str()), 0);
+    ASSERT_EQ(::link(twin.c_str(), (dir / "scanned/m/twin.bin").c_str()), 0);
     const std::string out = dir.writeFile("scanned/out.bin", std::string(7000, 'o'));
     ASSERT_EQ(::link(out.c_str(), (dir / "outside.bin").c_str()), 0);
     dir.writeFile("scanned/single.bin", std::string(5000, 's'));
+    // Snapshots: the same 12 files linked into 24 folders that the workers share out.
+    for (int file = 0; file < 12; ++file) {
+        const std::string name = "f" + std::to_string(file) + ".bin";
+        const std::string first =
+            dir.writeFile("scanned/snap/00/" + name, std::string(4096 * (file + 1), 'x'));
+        for (int copy = 1; copy < 24; ++copy) {
+            const std::string folder =
+                dir / ("scanned/snap/" + std::string(copy < 10 ? "0" : "") + std::to_string(copy));
+            ::mkdir(folder.c_str(), 0755);
+            ASSERT_EQ(::link(first.c_str(), (folder + "/" + name).c_str()), 0);
+        }
+    }
+    struct stat twinStat, outStat, firstStat;
+    ASSERT_EQ(::lstat(twin.c_str(), &twinStat), 0);
+    ASSERT_EQ(::lstat(out.c_str(), &outStat), 0);
+    ASSERT_EQ(::lstat((dir / "scanned/snap/00/f3.bin").c_str(), &firstStat), 0);
+    const int64_t expected = allocatedOverUniqueInodes(dir / "scanned");
+
+    std::vector<std::string> reference;
     for (bool bulk : {true, false}) {
-        for (int workers : {1, 4}) {
+        for (int workers : {1, 4, 8, 8, 4, 8}) {
             SCOPED_TRACE(std::string(bulk ? "bulk" : "fallback") + ", " + std::to_string(workers) +
                          " workers");
             NodeRef root = scanPath(dir / "scanned", workers, bulk);
             ASSERT_TRUE(root);
-            const FileNode* listed = find(root, twin);
-            if (!listed)
-                listed = find(root, dir / "scanned/twin-again.bin");
-            ASSERT_TRUE(listed);
-            EXPECT_TRUE(listed->hasOtherLinks());
-            EXPECT_TRUE(listed->hasOtherLinkInScan());
+            EXPECT_EQ(root->size(), expected);
+            expectTotalledAndOrdered(root);
+            std::vector<std::string> flat = flatten(root);
+            if (reference.empty())
+                reference = flat;
+            EXPECT_EQ(flat, reference);
+
+            // The twin's three links: the first in path order carries it.
+            const FileNode* first = find(root, dir / "scanned/a/b/twin.bin");
+            const FileNode* other = find(root, dir / "scanned/m/twin.bin");
+            const FileNode* last = find(root, twin);
+            ASSERT_TRUE(first && other && last);
+            EXPECT_EQ(first->size(), int64_t(twinStat.st_blocks) * 512);
+            EXPECT_EQ(other->size(), 0);
+            EXPECT_EQ(last->size(), 0);
+            const FileTree::LinkGroup* group = FileTree::linkGroupOf(*last);
+            ASSERT_TRUE(group);
+            EXPECT_EQ(group, FileTree::linkGroupOf(*first));
+            EXPECT_EQ(group->carrier, first);
+            EXPECT_EQ(group->count, 3u);
+            EXPECT_EQ(group->linkCount, 3u);
+            EXPECT_EQ(group->size, int64_t(twinStat.st_blocks) * 512);
+            EXPECT_EQ(FileTree::fileBytes(*other), group->size);
+            EXPECT_TRUE(find(root, dir / "scanned/a")->holdsLinks());
+            EXPECT_TRUE(root->holdsLinks());
+
+            // One link in the scan, one outside: it carries its size, and knows of the other.
             const FileNode* outNode = find(root, out);
             ASSERT_TRUE(outNode);
-            EXPECT_TRUE(outNode->hasOtherLinks());
-            EXPECT_FALSE(outNode->hasOtherLinkInScan());
+            EXPECT_EQ(outNode->size(), int64_t(outStat.st_blocks) * 512);
+            ASSERT_TRUE(FileTree::linkGroupOf(*outNode));
+            EXPECT_EQ(FileTree::linkGroupOf(*outNode)->count, 1u);
+            EXPECT_EQ(FileTree::linkGroupOf(*outNode)->linkCount, 2u);
+
             const FileNode* single = find(root, dir / "scanned/single.bin");
             ASSERT_TRUE(single);
-            EXPECT_FALSE(single->hasOtherLinks());
-            EXPECT_FALSE(single->hasOtherLinkInScan());
+            EXPECT_FALSE(single->isLinked());
+            EXPECT_FALSE(FileTree::linkGroupOf(*single));
+
+            // The snapshots: the first snapshot carries every file.
+            EXPECT_EQ(find(root, dir / "scanned/snap/00")->size(),
+                      find(root, dir / "scanned/snap")->size());
+            EXPECT_EQ(find(root, dir / "scanned/snap/00/f3.bin")->size(),
+                      int64_t(firstStat.st_blocks) * 512);
+            EXPECT_EQ(find(root, dir / "scanned/snap/17")->size(), 0);
+            EXPECT_EQ(find(root, dir / "scanned/snap/17")->childCount(), 12u);
         }
     }
 }

@@ -1448,25 +1448,36 @@ TEST_F(SorvekModelTrashTest, FiguresCountWhatTheDiskGivesBack) {
 }
 
 // A file moved by one of its links frees nothing: the question, the receipt and the
-// notification count the other file only, and the folder's figure after the move is what a
-// rescan finds (the file again where its other link lies in the scan, without it otherwise).
+// notification count the other file only; after the move the tree holds what a rescan finds,
+// the file again at its other link where that lies in the scan (before or after the moved one in
+// path order: the tree counts a file at its first link), without it otherwise.
 TEST_F(SorvekModelTrashTest, AFileWithAnotherLinkFreesNothingAndARescanFindsTheEstimate) {
-    for (bool otherInScan : {true, false}) {
-        SCOPED_TRACE(otherInScan ? "other link in the scan" : "other link outside");
-        const std::string top = otherInScan ? "in" : "out";
+    struct Case {
+        const char* name;
+        const char* other; // the other link, under the scanned folder; none: outside it
+    };
+    const Case cases[] = {{"other link first in the scan", "a/w.bin"},
+                          {"other link later in the scan", "z/y.bin"},
+                          {"other link outside", nullptr}};
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const Case& c = cases[n];
+        SCOPED_TRACE(c.name);
+        const std::string top = "t" + std::to_string(n);
         const std::string folder = home.dir() / top;
         const std::string linked = home.dir().writeFile(top + "/a/x.bin", std::string(900000, 'x'));
         const std::string own = home.dir().writeFile(top + "/b/own.bin", std::string(200000, 'o'));
-        const std::string other = otherInScan ? folder + "/a/y.bin" : home.dir() / "elsewhere.bin";
         home.dir().writeFile(top + "/kept.bin", std::string(100000, 'k'));
+        if (c.other)
+            home.dir().makeDir(top + "/" + std::string(c.other).substr(0, 1));
+        const std::string other =
+            c.other ? folder + "/" + c.other : home.dir() / (top + "-elsewhere.bin");
         ASSERT_EQ(::link(linked.c_str(), other.c_str()), 0);
         scan(folder, {other});
-        // The scan lists the file once, by either link.
-        ASSERT_EQ(node("a")->childCount(), 1u);
-        const NodeRef big = refInTree(model->root(), node("a")->children()[0]);
+        const NodeRef big = node("a/x.bin");
         const NodeRef small = node("b/own.bin");
+        const int64_t bigBytes = *identityOf(linked)->allocatedSize;
         const int64_t before = model->root()->size();
-        ASSERT_EQ(before, big->size() + small->size() + node("kept.bin")->size());
+        ASSERT_EQ(before, bigBytes + small->size() + node("kept.bin")->size());
 
         model->setViewMode(ViewMode::largest);
         model->setSelectedLargeFiles({big, small});
@@ -1483,13 +1494,136 @@ TEST_F(SorvekModelTrashTest, AFileWithAnotherLinkFreesNothingAndARescanFindsTheE
         ASSERT_TRUE(model->lastCleanupResult());
         const CleanupResult r = *model->lastCleanupResult();
         EXPECT_EQ(r.itemCount, 2);
+        EXPECT_EQ(r.fileCount, 2);
         EXPECT_EQ(r.trashedBytes, small->size());
         ASSERT_FALSE(notifications.empty());
         EXPECT_EQ(notifications.back().body, Lf("已移到废纸篓 %@ · 清空废纸篓后即可释放", {freed}));
-        EXPECT_EQ(r.usedAfter, before - small->size() - (otherInScan ? 0 : big->size()));
+        EXPECT_EQ(r.usedAfter, before - small->size() - (c.other ? 0 : bigBytes));
+        // The overview and the folders hold what the estimate says, the file where its other
+        // link lies.
+        EXPECT_EQ(model->root()->size(), r.usedAfter);
+        const int64_t inA = c.other && c.other[0] == 'a' ? bigBytes : 0;
+        const int64_t inZ = c.other && c.other[0] == 'z' ? bigBytes : 0;
+        EXPECT_EQ(node("a")->size(), inA);
+        if (c.other && c.other[0] == 'z') {
+            EXPECT_EQ(node("z")->size(), inZ);
+        }
 
         scan(folder);
         EXPECT_EQ(model->root()->size(), r.usedAfter);
+        EXPECT_EQ(node("a")->size(), inA);
+        if (c.other && c.other[0] == 'z') {
+            EXPECT_EQ(node("z")->size(), inZ);
+        }
+    }
+}
+
+// A card of __pycache__ folders holding linked files: the card, the selection's figure and its
+// note, the receipt, the notification and the estimate after count a file only where every
+// link goes with the move, also when its links lie in two of the card's folders; the receipt
+// counts every name moved; after the move the tree holds what a rescan finds.
+TEST_F(SorvekModelTrashTest, ACardWithLinkedFilesFreesWhatLeavesWithEveryLink) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> links; // more links of big.pyc; "~" for one outside the scan
+        bool bigFreed;
+        int64_t kept;          // files moved that keep a link
+        int64_t names;         // names moved
+        const char* keeps;     // the folder where big.pyc stays in the scan
+        bool bigLeavesTheScan; // only its link outside the scan stays
+    };
+    const std::vector<Case> cases = {
+        {"a link stays in the scan, first in path order",
+         {"keep/big.pyc"},
+         false,
+         1,
+         2,
+         "keep",
+         false},
+        {"a link stays in the scan, later in path order", {"zz/big.pyc"}, false, 1, 2, "zz", false},
+        {"a link stays outside the scan", {"~"}, false, 1, 2, nullptr, true},
+        {"both links in one folder", {"proj/__pycache__/again.pyc"}, true, 0, 3, nullptr, false},
+        {"links in two folders of the card",
+         {"proj2/__pycache__/big.pyc"},
+         true,
+         0,
+         3,
+         nullptr,
+         false},
+        {"links in two folders and one outside",
+         {"proj2/__pycache__/big.pyc", "~"},
+         false,
+         1,
+         3,
+         nullptr,
+         true},
+    };
+    for (size_t n = 0; n < cases.size(); ++n) {
+        const Case& c = cases[n];
+        SCOPED_TRACE(c.name);
+        const std::string top = "card" + std::to_string(n);
+        const std::string folder = home.dir() / top;
+        const std::string big =
+            home.dir().writeFile(top + "/proj/__pycache__/big.pyc", std::string(900000, 'b'));
+        const std::string small =
+            home.dir().writeFile(top + "/proj2/__pycache__/small.pyc", std::string(200000, 's'));
+        home.dir().writeFile(top + "/other.txt", std::string(100000, 'o'));
+        std::vector<std::string> outside;
+        for (const char* link : c.links) {
+            std::string at;
+            if (std::string_view(link) == "~") {
+                at = home.dir() / (top + "-outside.pyc");
+                outside.push_back(at);
+            } else {
+                at = folder + "/" + link;
+                home.dir().makeDir(top + "/" +
+                                   std::string(link).substr(0, std::string(link).rfind('/')));
+            }
+            ASSERT_EQ(::link(big.c_str(), at.c_str()), 0);
+        }
+        scan(folder, outside);
+        const int64_t bigBytes = *identityOf(big)->allocatedSize;
+        const int64_t smallBytes = *identityOf(small)->allocatedSize;
+        const int64_t freed = smallBytes + (c.bigFreed ? bigBytes : 0);
+        const int64_t before = model->root()->size();
+
+        // Offered: the card and the selection (ticked by default) say the same.
+        ASSERT_EQ(model->cleanupSuggestions().size(), 1u);
+        const CleanupSuggestion& card = model->cleanupSuggestions()[0];
+        ASSERT_EQ(card.items.size(), 2u);
+        EXPECT_EQ(card.totalSize(), freed);
+        EXPECT_EQ(CleanupSuggestion::freedBytes(model->cleanupSuggestions()), freed);
+        EXPECT_EQ(model->selectedItemIDs().size(), 2u);
+        EXPECT_EQ(model->selectedCleanupBytes(), freed);
+        EXPECT_EQ(model->selectedCleanupKeptFiles(), c.kept);
+
+        model->performCleanup();
+        ASSERT_TRUE(waitIdle(*model));
+        ASSERT_TRUE(model->lastCleanupResult());
+        const CleanupResult r = *model->lastCleanupResult();
+        EXPECT_EQ(r.itemCount, 2);
+        EXPECT_EQ(r.fileCount, c.names);
+        EXPECT_EQ(r.trashedBytes, freed);
+        ASSERT_EQ(r.details.size(), 1u);
+        EXPECT_EQ(r.details[0].bytes, freed);
+        ASSERT_FALSE(notifications.empty());
+        EXPECT_EQ(notifications.back().body,
+                  Lf("已移到废纸篓 %@ · 清空废纸篓后即可释放", {Formatting::bytes(freed)}));
+        // What the folder holds after: less what the disk gives back, and less a file whose
+        // only link left is outside the scan.
+        const int64_t after = before - freed - (c.bigLeavesTheScan ? bigBytes : 0);
+        EXPECT_EQ(r.usedAfter, after);
+        EXPECT_EQ(model->root()->size(), after);
+        if (c.keeps) {
+            EXPECT_EQ(node(c.keeps)->size(), bigBytes);
+        }
+
+        scan(folder);
+        EXPECT_EQ(model->root()->size(), after);
+        if (c.keeps) {
+            EXPECT_EQ(node(c.keeps)->size(), bigBytes);
+        }
+        model->dismissCleanupResult();
     }
 }
 

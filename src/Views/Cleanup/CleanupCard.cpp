@@ -255,7 +255,7 @@ void CleanupCard::setExpanded(bool expanded) {
 std::vector<CleanupItem> CleanupCard::sortedItems(const CleanupSuggestion& suggestion) {
     std::vector<CleanupItem> items = suggestion.items;
     std::stable_sort(items.begin(), items.end(), [](const CleanupItem& a, const CleanupItem& b) {
-        return (a.node ? a.node->size() : 0) > (b.node ? b.node->size() : 0);
+        return a.freedBytes() > b.freedBytes();
     });
     return items;
 }

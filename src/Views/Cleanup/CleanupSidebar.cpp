@@ -36,13 +36,15 @@ namespace {
 std::pair<int, int64_t> tierFigures(const SorvekModel::Suggestions& list,
                                     CleanupSidebar::TierFilter tier) {
     int count = 0;
-    int64_t total = 0;
+    FreedSpace::Sum total;
     for (const CleanupSuggestion& s : list)
         if (!tier || s.tier == *tier) {
             ++count;
-            total += s.totalSize();
+            for (const CleanupItem& item : s.items)
+                if (item.node)
+                    total.add(*item.node, item.space);
         }
-    return {count, total};
+    return {count, total.bytes()};
 }
 
 ToneLabel* sectionTitle(const QString& title, QWidget* parent) {

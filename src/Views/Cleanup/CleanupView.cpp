@@ -151,10 +151,7 @@ CleanupView::CleanupView(SorvekModel& model, bool scrolls, QWidget* parent)
 }
 
 int64_t CleanupView::totalBytes(const std::vector<CleanupSuggestion>& suggestions) {
-    int64_t total = 0;
-    for (const CleanupSuggestion& s : suggestions)
-        total += s.totalSize();
-    return total;
+    return CleanupSuggestion::freedBytes(suggestions);
 }
 
 void CleanupView::queueRebuild() {
@@ -630,6 +627,10 @@ void CleanupView::confirmCleanup() {
     alert.title = L("将选中项移到废纸篓？");
     alert.message = Lfn("将把已选 %lld 类、共 %@ 的内容移到废纸篓，可随时从废纸篓恢复。",
                         {model_.selectedCleanupCount(), bytes});
+    // The figure is less than the items' sizes: say why.
+    if (const int64_t kept = model_.selectedCleanupKeptFiles(); kept > 0)
+        alert.message +=
+            QLatin1Char('\n') + Lfn("其中 %lld 个文件另有硬链接，移走后不会释放空间。", {kept});
     alert.buttons = {Lf("移到废纸篓（%@）", {bytes}), L("取消")};
     // Return never moves anything: Cancel is the default, and Esc answers it too.
     alert.defaultButton = 1;

@@ -220,7 +220,7 @@ void ItemRow::refreshMainRow() {
     subtitle_->setText(subtitle());
     const QString tilde = item_.node ? Formatting::tildePath(item_.node->path()) : QString();
     nameColumn_->setToolTip(ResultLook::tooltip(tilde));
-    size_->setText(Formatting::bytes(item_.node ? item_.node->size() : 0));
+    size_->setText(Formatting::bytes(item_.freedBytes()));
 }
 
 QString ItemRow::subtitle() const {

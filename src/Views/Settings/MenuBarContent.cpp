@@ -69,14 +69,16 @@ MenuBarContent::Derived MenuBarContent::derive(const SorvekModel& model,
     const auto& breakdown = model.categoryBreakdown();
     d.topCategories.assign(breakdown.begin(),
                            breakdown.begin() + std::min<size_t>(3, breakdown.size()));
+    FreedSpace::Sum cleanable;
     for (const CleanupSuggestion& s : model.cleanupSuggestions()) {
         if (s.tier != CleanupTier::safe)
             continue;
         ++d.cleanableCount;
         for (const CleanupItem& item : s.items)
             if (item.node)
-                d.cleanableBytes += item.node->size();
+                cleanable.add(*item.node, item.space);
     }
+    d.cleanableBytes = cleanable.bytes();
     if (!model.recentScans().empty())
         d.lastScan = model.recentScans().front().date;
     return d;

@@ -192,6 +192,61 @@ TEST_F(CleanupViewTest, TheMoveIsAskedForWithCancelAsTheDefault) {
     EXPECT_EQ(view.progressText(), QStringLiteral("只移到废纸篓，随时可恢复"));
 }
 
+// Items holding linked files, as the analysis measured them: the card, its lines, the bar, the
+// button and the question count a file only where every link of it goes (here a file of 600
+// bytes linked in the first two items), and the question says how many moved files keep a link.
+TEST_F(CleanupViewTest, LinkedFilesCountOnlyWhereEveryLinkGoes) {
+    auto measured = [](int64_t alone, int64_t kept, std::vector<FreedSpace::Shared> shared) {
+        auto item = std::make_shared<FreedSpace::Item>();
+        item->alone = alone;
+        item->keptFiles = kept;
+        item->shared = std::move(shared);
+        return FreedSpace::ItemRef(std::move(item));
+    };
+    CleanupSuggestion s = make("s", CleanupTier::safe, {1000, 600, 300});
+    s.items[0].space = measured(400, 0, {{7, 1, 2, 600}});
+    s.items[1].space = measured(0, 0, {{7, 1, 2, 600}});
+    s.items[2].space = measured(250, 1, {}); // a file with a link outside the items
+    model->setCleanupSuggestions({s});
+    model->toggleCleanup(model->cleanupSuggestions()[0]);
+    CleanupView view(*model, true);
+    auto texts = [](const QWidget* widget) {
+        QStringList out;
+        for (const QLabel* label : widget->findChildren<QLabel*>())
+            out << label->text();
+        return out;
+    };
+    const QString all = Formatting::bytes(1250);
+    ASSERT_EQ(view.cards().size(), 1u);
+    EXPECT_TRUE(texts(view.cards()[0]).contains(all))
+        << texts(view.cards()[0]).join("|").toStdString();
+    EXPECT_EQ(view.moveButton()->text(), QStringLiteral("移到废纸篓（%1）").arg(all));
+    view.cards()[0]->setExpanded(true);
+    ASSERT_EQ(view.cards()[0]->rows().size(), 3u);
+    EXPECT_EQ(view.cards()[0]->rows()[0]->item().id, s.items[0].id);
+    EXPECT_TRUE(texts(view.cards()[0]->rows()[0]).contains(Formatting::bytes(400)));
+
+    auto question = [&] {
+        interaction->answers = {1};
+        view.confirmCleanup();
+        return interaction->alerts.back().message;
+    };
+    EXPECT_EQ(
+        question(),
+        QStringLiteral("将把已选 1 类、共 %1 的内容移到废纸篓，可随时从废纸篓恢复。").arg(all) +
+            "\n" + Lfn("其中 %lld 个文件另有硬链接，移走后不会释放空间。", {1}));
+
+    // Without the second item the shared file stays too.
+    model->toggleItem(model->cleanupSuggestions()[0].items[1]);
+    settle();
+    const QString part = Formatting::bytes(650);
+    EXPECT_EQ(view.moveButton()->text(), QStringLiteral("移到废纸篓（%1）").arg(part));
+    EXPECT_EQ(
+        question(),
+        QStringLiteral("将把已选 1 类、共 %1 的内容移到废纸篓，可随时从废纸篓恢复。").arg(part) +
+            "\n" + Lfn("其中 %lld 个文件另有硬链接，移走后不会释放空间。", {2}));
+}
+
 TEST_F(CleanupViewTest, EmptyAndBusyStatesAndTheHeader) {
     CleanupView view(*model, true);
     ASSERT_NE(view.emptyBlock(), nullptr);
