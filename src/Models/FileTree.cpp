@@ -180,8 +180,8 @@ void FileTree::adopt(const std::shared_ptr<FileTree>& other) {
         return;
     std::vector<std::unique_ptr<Arena>> arenas;
     std::vector<std::shared_ptr<const void>> owners;
-    std::vector<LinkGroup> groups;
-    std::vector<FileNode*> links;
+    std::vector<std::vector<LinkGroup>> groups;
+    std::vector<std::vector<FileNode*>> links;
     {
         std::lock_guard lock(other->mutex_);
         arenas.swap(other->arenas_);
@@ -198,25 +198,16 @@ void FileTree::adopt(const std::shared_ptr<FileTree>& other) {
         arenas_.push_back(std::move(a));
     for (auto& o : owners)
         keepAlive_.push_back(std::move(o));
-    // Its linked files now find their groups in this tree's table.
-    const auto groupBase = uint32_t(linkGroups_.size());
-    const auto linkBase = uint32_t(linkNodes_.size());
-    for (LinkGroup& group : groups) {
-        group.first += linkBase;
-        linkGroups_.push_back(group);
+    // Its linked files now find their groups in this tree's table, the parts after this one's.
+    const size_t partBase = linkGroups_.size();
+    for (auto& part : groups) {
+        for (const LinkGroup& group : part)
+            for (FileNode* link : FileTree::links(group))
+                link->linkGroup_ += uint64_t(partBase) << kLinkPartShift;
+        linkGroups_.push_back(std::move(part));
     }
-    for (FileNode* link : links) {
-        link->linkGroup_ += groupBase;
-        linkNodes_.push_back(link);
-    }
-}
-
-void FileTree::setLinkGroups(std::vector<LinkGroup> groups, std::vector<FileNode*> links) {
-    for (uint32_t g = 0; g < groups.size(); ++g)
-        for (uint32_t i = 0; i < groups[g].count; ++i)
-            links[groups[g].first + i]->setLinkGroup(g);
-    linkGroups_ = std::move(groups);
-    linkNodes_ = std::move(links);
+    for (auto& part : links)
+        linkNodes_.push_back(std::move(part));
 }
 
 const FileTree::LinkGroup* FileTree::linkGroupOf(const FileNode& file) {
@@ -296,9 +287,10 @@ void FileTree::settleLinks(std::vector<uint32_t> groups) {
             a->size_ += delta;
     };
     for (uint32_t index : groups) {
-        if (index >= linkGroups_.size())
+        LinkGroup* found = linkGroupAt(index);
+        if (!found)
             continue;
-        LinkGroup& group = linkGroups_[index];
+        LinkGroup& group = *found;
         FileNode* first = nullptr;
         for (FileNode* link : links(group))
             if (isInTree(*link) && (!first || precedes(*link, *first)))

@@ -66,19 +66,29 @@ public:
         uint64_t inode = 0;
         int64_t size = 0;       // the file's allocated size
         uint32_t linkCount = 0; // its links on the disk when scanned, in the scan or not
-        uint32_t first = 0;     // its nodes: links()[first, first + count)
-        uint32_t count = 0;
+        uint32_t count = 0;     // its nodes: links[0, count)
+        FileNode* const* links = nullptr;
         // The link that carries the size; null while none is in the tree.
         FileNode* carrier = nullptr;
     };
-    // Set once by the scan that built the tree: each group's links marked with their group.
-    void setLinkGroups(std::vector<LinkGroup> groups, std::vector<FileNode*> links);
-    size_t linkGroupCount() const { return linkGroups_.size(); }
-    const LinkGroup* linkGroup(uint32_t index) const {
-        return index < linkGroups_.size() ? &linkGroups_[index] : nullptr;
+    // The table comes in parts, each made apart (the scan makes one a bucket of files): a
+    // group's place is its part and its index there.
+    static constexpr int kLinkPartShift = 24;
+    static uint32_t linkGroupIndex(size_t part, size_t index) {
+        return uint32_t(part << kLinkPartShift | index);
     }
-    std::span<FileNode* const> links(const LinkGroup& group) const {
-        return {linkNodes_.data() + group.first, group.count};
+    // Set once by the scan that built the tree, which marks each link with its group's place;
+    // the groups' links lie in `links`, part by part.
+    void setLinkGroups(std::vector<std::vector<LinkGroup>> groups,
+                       std::vector<std::vector<FileNode*>> links) {
+        linkGroups_ = std::move(groups);
+        linkNodes_ = std::move(links);
+    }
+    const LinkGroup* linkGroup(uint32_t index) const {
+        return const_cast<FileTree*>(this)->linkGroupAt(index);
+    }
+    static std::span<FileNode* const> links(const LinkGroup& group) {
+        return {group.links, group.count};
     }
     // The group of a linked file, in the tree that owns it; null for any other node.
     static const LinkGroup* linkGroupOf(const FileNode& file);
@@ -121,6 +131,12 @@ public:
 
 private:
     FileTree() = default;
+    LinkGroup* linkGroupAt(uint32_t index) {
+        const size_t part = index >> kLinkPartShift;
+        const size_t at = index & ((1u << kLinkPartShift) - 1);
+        return part < linkGroups_.size() && at < linkGroups_[part].size() ? &linkGroups_[part][at]
+                                                                          : nullptr;
+    }
     // With mutex_ held.
     Arena& newArenaLocked(size_t firstChunk);
     // A child array of `folder` with room for at least one more child, its children copied in
@@ -139,8 +155,8 @@ private:
     Arena* roomyArena_ = nullptr; // where they are made
     std::vector<std::shared_ptr<const void>> keepAlive_;
     std::shared_ptr<FileTree> forward_; // set once adopted by another tree
-    std::vector<LinkGroup> linkGroups_;
-    std::vector<FileNode*> linkNodes_;
+    std::vector<std::vector<LinkGroup>> linkGroups_;
+    std::vector<std::vector<FileNode*>> linkNodes_; // what the groups' links point into
 };
 
 } // namespace sorvek

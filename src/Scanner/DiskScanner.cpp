@@ -204,7 +204,7 @@ struct DiskScanner::Worker {
     uint32_t cursorDepth = 0;
     uint64_t cursorDev = 0;
     std::vector<FileNode*> descent;
-    std::vector<LinkedName> links; // handed in as the worker ends
+    LinkBuckets links; // handed in as the worker ends
 };
 
 DiskScanner::DiskScanner(std::optional<int> concurrency, bool skipsHidden, bool followsSymlinks,
@@ -983,23 +983,30 @@ bool DiskScanner::claim(InodeKey key) {
 
 void DiskScanner::noteLink(Worker& w, FileNode* folder, FileNode* node, InodeKey key,
                            uint64_t linkCount, Ctx ctx, bool followed) {
-    w.links.push_back({key, node, uint32_t(std::min<uint64_t>(linkCount, UINT32_MAX)),
-                       uint8_t(categoryOf(node, ctx).index()), followed});
+    w.links[linkBucket(key)].push_back(
+        {key, node, uint32_t(std::min<uint64_t>(linkCount, UINT32_MAX)), ctx, followed});
     if (!followed)
         folder->setHoldsLinks(true);
 }
 
-void DiskScanner::groupLinks() {
-    size_t total = 0;
-    for (const auto& names : linkedNames_)
-        total += names.size();
-    if (total == 0)
-        return;
+// What one thread of the grouping makes of one bucket: its part of the links table, what it
+// adds to the scan's figures, and which files are big enough to tell.
+struct DiskScanner::LinkPart {
+    std::vector<FileTree::LinkGroup> groups;
+    std::vector<FileNode*> nodes;
+    Tally tally;
+    std::vector<const FileNode*> found;
+};
+
+void DiskScanner::groupLinkBucket(size_t bucket, LinkPart& part) {
     std::vector<LinkedName> all;
+    size_t total = 0;
+    for (const LinkBuckets& names : linkedNames_)
+        total += names[bucket].size();
     all.reserve(total);
-    for (auto& names : linkedNames_) {
-        all.insert(all.end(), names.begin(), names.end());
-        std::vector<LinkedName>().swap(names);
+    for (LinkBuckets& names : linkedNames_) {
+        all.insert(all.end(), names[bucket].begin(), names[bucket].end());
+        std::vector<LinkedName>().swap(names[bucket]);
     }
     // By file; a file's own links before the followed links to it.
     std::sort(all.begin(), all.end(), [](const LinkedName& a, const LinkedName& b) {
@@ -1009,12 +1016,9 @@ void DiskScanner::groupLinks() {
             return a.key.ino < b.key.ino;
         return a.followed < b.followed;
     });
-
-    std::vector<FileTree::LinkGroup> groups;
-    std::vector<FileNode*> nodes;
-    nodes.reserve(all.size());
-    Tally tally;
-    std::vector<const FileNode*> found; // big enough to be discoveries
+    // Never grown past this: the groups point into it.
+    part.nodes.reserve(all.size());
+    Tally& tally = part.tally;
     for (size_t i = 0; i < all.size();) {
         size_t end = i + 1;
         while (end < all.size() && all[end].key == all[i].key)
@@ -1032,47 +1036,92 @@ void DiskScanner::groupLinks() {
         uint32_t linkCount = 0;
         for (size_t k = i; k < own; ++k) {
             linkCount = std::max(linkCount, all[k].linkCount);
-            if (FileTree::precedes(*all[k].node, *all[carrier].node))
+            if (k != carrier && FileTree::precedes(*all[k].node, *all[carrier].node))
                 carrier = k;
         }
         FileNode* node = all[carrier].node;
         const int64_t size = node->size();
+        const uint32_t index = FileTree::linkGroupIndex(bucket, part.groups.size());
         FileTree::LinkGroup group;
         group.device = all[i].key.dev;
         group.inode = all[i].key.ino;
         group.size = size;
         group.linkCount = std::max<uint32_t>(linkCount, uint32_t(own - i));
-        group.first = uint32_t(nodes.size());
         group.count = uint32_t(own - i);
+        group.links = part.nodes.data() + part.nodes.size();
         group.carrier = node;
         for (size_t k = i; k < own; ++k) {
             if (k != carrier)
                 all[k].node->setSize(0);
-            nodes.push_back(all[k].node);
+            all[k].node->setLinkGroup(index);
+            part.nodes.push_back(all[k].node);
         }
-        groups.push_back(group);
+        part.groups.push_back(group);
         tally.files += 1;
         tally.bytes += size;
-        tally.buckets[all[carrier].category] += size;
+        tally.buckets[categoryOf(node, all[carrier].ctx).index()] += size;
         if (!tally.largest || size > tally.largest->size())
             tally.largest = node;
         if (size >= discoveryThreshold_)
-            found.push_back(node);
+            part.found.push_back(node);
         // A followed link to a file whose own links are listed: counted there.
         for (size_t k = own; k < end; ++k) {
+            const int64_t counted = all[k].node->size();
             tally.files -= 1;
-            tally.bytes -= all[k].node->size();
-            tally.buckets[all[k].category] -= all[k].node->size();
+            tally.bytes -= counted;
+            tally.buckets[categoryOf(all[k].node, all[k].ctx).index()] -= counted;
             all[k].node->setSize(0);
         }
         i = end;
     }
+}
+
+void DiskScanner::groupLinks() {
+    bool any = false;
+    for (const LinkBuckets& names : linkedNames_)
+        for (const auto& bucket : names)
+            any = any || !bucket.empty();
+    if (!any)
+        return;
+
+    // Each thread takes the next bucket left; a bucket's files are its part of the table.
+    std::vector<LinkPart> parts(kLinkBuckets);
+    std::atomic<size_t> next{0};
+    auto run = [&] {
+        for (size_t b; (b = next.fetch_add(1)) < kLinkBuckets;)
+            groupLinkBucket(b, parts[b]);
+    };
+    std::vector<std::thread> threads;
+    try {
+        while (threads.size() + 1 < size_t(concurrency_))
+            threads.emplace_back(run);
+    } catch (const std::system_error&) {
+        // The threads there are take the buckets the others would have.
+    }
+    run();
+    for (auto& thread : threads)
+        thread.join();
+
+    Tally tally;
+    std::vector<ScanDiscovery> discoveries;
+    std::vector<std::vector<FileTree::LinkGroup>> groups;
+    std::vector<std::vector<FileNode*>> nodes;
+    for (LinkPart& part : parts) {
+        tally.files += part.tally.files;
+        tally.bytes += part.tally.bytes;
+        for (size_t c = 0; c < tally.buckets.size(); ++c)
+            tally.buckets[c] += part.tally.buckets[c];
+        if (part.tally.largest &&
+            (!tally.largest || part.tally.largest->size() > tally.largest->size()))
+            tally.largest = part.tally.largest;
+        for (const FileNode* node : part.found)
+            discoveries.push_back(ScanDiscovery{
+                QUuid::createUuid(), Formatting::tildePath(node->path()), node->size(), dateNow()});
+        groups.push_back(std::move(part.groups));
+        nodes.push_back(std::move(part.nodes));
+    }
     tree_->setLinkGroups(std::move(groups), std::move(nodes));
 
-    std::vector<ScanDiscovery> discoveries;
-    for (const FileNode* node : found)
-        discoveries.push_back(ScanDiscovery{
-            QUuid::createUuid(), Formatting::tildePath(node->path()), node->size(), dateNow()});
     std::lock_guard lock(progressLock_);
     filesScanned_ += tally.files;
     bytesScanned_ += tally.bytes;

@@ -148,8 +148,11 @@ private:
     void noteLink(Worker& w, FileNode* folder, FileNode* node, InodeKey key, uint64_t linkCount,
                   Ctx ctx, bool followed);
     // After the workers ended: groups the links of each file, gives its size to the first of
-    // them in path order and counts it once.
+    // them in path order and counts it once. The files are shared out by identity among as many
+    // threads as the scan had workers.
     void groupLinks();
+    struct LinkPart;
+    void groupLinkBucket(size_t bucket, LinkPart& part);
     StorageCategory categoryOf(const FileNode* node, Ctx ctx) const;
     bool isMountedFile(InodeKey key) const {
         return !mountedFiles_.empty() && mountedFiles_.contains(key);
@@ -186,16 +189,19 @@ private:
     std::unordered_set<InodeKey, InodeKeyHash> mountedFiles_;
     std::atomic<bool> failed_{false};
     std::array<SeenShard, 16> seen_;
-    // Each worker's links, handed in once as it ends.
+    // Each worker's links, by bucket of their identity, handed in once as it ends.
     struct LinkedName {
         InodeKey key;
         FileNode* node;
         uint32_t linkCount;
-        uint8_t category;
+        Ctx ctx;
         bool followed;
     };
+    static constexpr size_t kLinkBuckets = 64;
+    using LinkBuckets = std::array<std::vector<LinkedName>, kLinkBuckets>;
+    static size_t linkBucket(InodeKey key) { return InodeKeyHash{}(key) >> 58; }
     std::mutex linksLock_;
-    std::vector<std::vector<LinkedName>> linkedNames_;
+    std::vector<LinkBuckets> linkedNames_;
 
     std::mutex conditionLock_;
     std::condition_variable condition_;

@@ -325,6 +325,18 @@ TEST(DiskScannerTest, EveryLinkIsListedAndTheFirstInPathOrderCarriesTheSize) {
             EXPECT_EQ(find(root, dir / "scanned/snap/17")->childCount(), 12u);
         }
     }
+
+    // A followed symbolic link to the twin adds nothing: the twin's own links count it.
+    ASSERT_EQ(::symlink(twin.c_str(), (dir / "scanned/alias.bin").c_str()), 0);
+    for (int workers : {1, 8}) {
+        NodeRef root = scanPath(dir / "scanned", workers, false, false, true);
+        ASSERT_TRUE(root);
+        EXPECT_EQ(root->size(), expected);
+        ASSERT_TRUE(find(root, dir / "scanned/alias.bin"));
+        EXPECT_EQ(find(root, dir / "scanned/alias.bin")->size(), 0);
+        EXPECT_EQ(find(root, dir / "scanned/a/b/twin.bin")->size(),
+                  int64_t(twinStat.st_blocks) * 512);
+    }
 }
 
 TEST(DiskScannerTest, BulkAndFallbackGiveIdenticalTrees) {
