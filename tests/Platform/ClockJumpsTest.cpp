@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -16,15 +17,17 @@
 namespace sorvek {
 namespace {
 
-// Waking from sleep tells; going to sleep does not: the clock moves while asleep.
+// Waking from sleep tells; going to sleep does not: the clock moves while asleep. Only the bus
+// is heard: others on the machine may set the time meanwhile, which would be told too.
 TEST(ClockJumpsTest, AWakeFromSleepTellsOnceAndGoingToSleepNothing) {
-    test::PrivateBus bus;
-    if (!bus.ok())
+    if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
         GTEST_SKIP() << "no dbus-daemon to run a private bus";
+    test::PrivateBus bus;
+    ASSERT_TRUE(bus.ok()) << "the private bus did not start";
     test::FakeLoginManager login(bus);
     ASSERT_TRUE(login.ok());
     const QDBusConnection client = bus.connect(QStringLiteral("client"));
-    ClockJumps jumps(client);
+    ClockJumps jumps(client, ClockJumps::TimeSettings::leftOut);
     QSignalSpy told(&jumps, &ClockJumps::jumped);
 
     login.prepareForSleep(true);
@@ -62,12 +65,12 @@ TEST(ClockJumpsTest, SettingTheTimeTellsEachTime) {
     EXPECT_EQ(told.count(), 2);
 }
 
-// Sets the wall clock to what it reads; false where that is not permitted.
-bool setTheTime() {
+// Sets the wall clock to what it reads; the error where that fails, 0 where it is set.
+int setTheTime() {
     timespec now{};
-    if (::clock_gettime(CLOCK_REALTIME, &now) != 0)
-        return false;
-    return ::clock_settime(CLOCK_REALTIME, &now) == 0;
+    if (::clock_gettime(CLOCK_REALTIME, &now) != 0 || ::clock_settime(CLOCK_REALTIME, &now) != 0)
+        return errno;
+    return 0;
 }
 
 // Something may set the time many times a second for minutes, and every telling has each shown
@@ -79,13 +82,15 @@ TEST(ClockJumpsTest, ABurstOfSettingsIsToldAtOnceThenOnceAfterItsLast) {
     const int apartMs = int(ClockJumps::kSettingsApart.count());
     QElapsedTimer burst;
     burst.start();
-    if (!setTheTime())
+    const int error = setTheTime();
+    if (error == EPERM)
         GTEST_SKIP() << "not permitted to set the time here (needs CAP_SYS_TIME)";
+    ASSERT_EQ(error, 0) << std::strerror(error);
     ASSERT_TRUE(test::waitUntil([&] { return told.count() > 0; })) << "the first was not told";
 
     // Each setting of the burst is there to be seen by the event loop before the next.
     for (int set = 0; set < 20; ++set) {
-        ASSERT_TRUE(setTheTime());
+        ASSERT_EQ(setTheTime(), 0);
         QCoreApplication::processEvents();
     }
     const int duringTheBurst = int(told.count());

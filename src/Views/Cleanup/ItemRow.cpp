@@ -333,13 +333,18 @@ bool ItemRow::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             break;
         case QEvent::ContextMenu: {
+            const auto* request = static_cast<QContextMenuEvent*>(event);
             // A right click puts the focus on the line whose menu it opens, as the keys would
             // find it; no ring.
-            if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse)
+            if (request->reason() == QContextMenuEvent::Mouse)
                 mainRow_->setFocus(Qt::MouseFocusReason);
             auto* menu = makeContextMenu(this);
             menu->setAttribute(Qt::WA_DeleteOnClose);
-            menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+            // Asked by the keys, on the line where it shows now: one out of view was scrolled
+            // in since the request was placed.
+            menu->popup(request->reason() == QContextMenuEvent::Mouse
+                            ? request->globalPos()
+                            : mainRow_->mapToGlobal(request->pos()));
             return true;
         }
         default:

@@ -16,6 +16,8 @@
 #include "support/WaitUntil.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
@@ -285,9 +287,10 @@ TEST_F(CardLinesTest, TheKeysStayOnTheirLineThroughADragOfTheHandle) {
     }
 }
 
-// The wheel takes a ringed line out of view; Space or Return then ticks it and shows it first.
+// The wheel takes a ringed line out of view; Space or Return then ticks it and shows it first,
+// and the Menu key shows it first and opens its menu on it.
 TEST_F(CardLinesTest, AKeyOnALineWheeledOutOfViewShowsIt) {
-    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Menu}) {
         SCOPED_TRACE(QKeySequence(key).toString().toStdString());
         cards.clear(), sorted.clear(), ticked.clear();
         show({1000});
@@ -298,9 +301,29 @@ TEST_F(CardLinesTest, AKeyOnALineWheeledOutOfViewShowsIt) {
             ASSERT_TRUE(wheelTaken());
         ASSERT_FALSE(wholeInView(line)) << "the wheel left the line in view";
         QTest::keyClick(line, key);
-        EXPECT_EQ(ticked, std::set<QUuid>{sorted[0][1].id});
-        EXPECT_TRUE(wholeInView(line)) << "the line changed out of view";
-        EXPECT_EQ(QApplication::focusWidget(), line);
+        if (key == Qt::Key_Menu) {
+            ASSERT_TRUE(waitUntil([] {
+                return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            })) << "the Menu key opened nothing";
+            QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            EXPECT_EQ(menu->parentWidget(), rowFor(1)) << "the menu of another line";
+            EXPECT_TRUE(wholeInView(line)) << "the menu opened on a line out of view";
+            // Where the line shows now, not where it was before.
+            const QRect lineOnScreen(line->mapToGlobal(QPoint(0, 0)), line->size());
+            EXPECT_TRUE(menu->geometry().adjusted(-1, -1, 1, 1).intersects(lineOnScreen))
+                << "the menu opened away from its line: at " << menu->geometry().x() << ","
+                << menu->geometry().y() << " " << menu->width() << "x" << menu->height()
+                << ", the line at " << lineOnScreen.x() << "," << lineOnScreen.y() << " "
+                << lineOnScreen.width() << "x" << lineOnScreen.height();
+            EXPECT_TRUE(ticked.empty());
+            menu->close();
+            ASSERT_TRUE(waitUntil([] { return !QApplication::activePopupWidget(); }));
+        } else {
+            EXPECT_EQ(ticked, std::set<QUuid>{sorted[0][1].id});
+            EXPECT_TRUE(wholeInView(line)) << "the line changed out of view";
+        }
+        EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == line; }))
+            << "the keys left the line";
     }
 }
 

@@ -294,6 +294,63 @@ TEST(FolderChooserTest, AClosedChoosersCompletionListGoesWithIt) {
     EXPECT_TRUE(test::waitUntil([&] { return !kept; }));
 }
 
+// The chooser's other pop-ups are windows of their own too: the menu of the line a path is typed
+// in, opened by a right click, takes every key while it shows. The chooser answered meanwhile
+// waits hidden while another program holds Qt's lock on its settings: the menu goes with it at
+// once, and the window it came from takes the keys again, its shortcuts too.
+TEST(FolderChooserTest, AClosedChoosersOtherPopUpsGoWithIt) {
+    QtSettingsHere settings;
+    ASSERT_TRUE(settings.ok()) << settings.file().toStdString();
+    QWidget window;
+    int settingsOpened = 0;
+    QObject::connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), &window),
+                     &QShortcut::activated, [&] { ++settingsOpened; });
+    window.resize(600, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    HeldSettingsLock held(settings.file());
+    ASSERT_TRUE(held.take());
+
+    auto* chooser = new QFileDialog(&window);
+    chooser->setOption(QFileDialog::DontUseNativeDialog);
+    FolderChooser::prepare(*chooser);
+    const QPointer<QFileDialog> kept(chooser);
+    QPointer<QWidget> menu;
+    QTimer::singleShot(0, chooser, [&] {
+        auto* typed = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!typed || !QTest::qWaitForWindowExposed(chooser)) {
+            ADD_FAILURE() << "no line to type a path in";
+            chooser->reject();
+            return;
+        }
+        // Through the window, as the window system delivers it: the press and the menu request.
+        QTest::mouseClick(chooser->windowHandle(), Qt::RightButton, {},
+                          typed->mapTo(chooser, typed->rect().center()));
+        if (!test::waitUntil([&] { return QApplication::activePopupWidget(); })) {
+            ADD_FAILURE() << "the line's menu never opened";
+            chooser->reject();
+            return;
+        }
+        menu = QApplication::activePopupWidget();
+        // Answered while the menu shows.
+        static_cast<QDialog*>(chooser)->accept();
+    });
+    ASSERT_EQ(FolderChooser::exec(*chooser), QDialog::Accepted);
+    FolderChooser::dismiss(chooser);
+    EXPECT_TRUE(!menu || !menu->isVisible()) << "the line's menu stayed on the screen";
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    // The window manager gives the window its activation back from the menu, which had it.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(window.windowHandle(), Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_EQ(settingsOpened, 1) << "the window's shortcut did not work";
+    EXPECT_FALSE(held.release()) << "the main thread waited for the lock";
+    // Let go once the lock is free, with the next chooser closed.
+    FolderChooser::dismiss(shownChooser());
+    EXPECT_TRUE(test::waitUntil([&] { return !kept; }));
+}
+
 // A chooser closed while another is open (its own loop running) stays until that one closes:
 // deleted meanwhile, it could end the open one's loop, or worse. The open one's closing lets
 // both go.

@@ -297,10 +297,12 @@ TEST_P(HomeStopTest, AScreensKeyOnThatScreenGivesTheKeysToItsMainList) {
 }
 
 // Ctrl+3 over a folder with nothing to clean, from the overview and again on that screen with
-// the keys on the toolbar's first button: the screen has no card, and the keys go to its first
-// stop, the filter shown chosen ("All"), with its ring; Tab goes on from there.
+// the keys on the toolbar's first button or on a filter a click chose: the screen has no card,
+// and the keys go to its first stop that changes nothing, the filter shown chosen ("All", or the
+// one the click chose), with its ring; Tab goes on from there.
 TEST_P(HomeStopTest, CtrlThreeOnACleanupScreenWithNothingToCleanRingsItsChosenFilter) {
     ASSERT_NO_FATAL_FAILURE(launchOverFiles("Documents"));
+    using TierFilter = CleanupSidebar::TierFilter;
     auto page = [&]() -> CleanupView* {
         auto* view = shown<CleanupView>();
         return view && !model->isAnalyzingCleanup() && view->emptyBlock() &&
@@ -308,20 +310,37 @@ TEST_P(HomeStopTest, CtrlThreeOnACleanupScreenWithNothingToCleanRingsItsChosenFi
                    ? view
                    : nullptr;
     };
-    auto filter = [&](CleanupSidebar::TierFilter tier) -> QWidget* {
-        auto* sidebar = page() ? page()->findChild<CleanupSidebar*>() : nullptr;
-        return sidebar ? sidebar->filterButton(tier) : nullptr;
+    auto sidebar = [&] { return page() ? page()->findChild<CleanupSidebar*>() : nullptr; };
+    auto filter = [&](TierFilter tier) -> QWidget* {
+        return sidebar() ? sidebar()->filterButton(tier) : nullptr;
+    };
+    auto toToolbar = [&] {
+        QWidget* toolbarButton = main->content()->newScanButton();
+        ASSERT_TRUE(tabInMainTo([&](QWidget* w) { return w == toolbarButton; }));
+    };
+    // A click on a filter of the screen shown, as a user picks one.
+    auto chooseByClick = [&](TierFilter tier) {
+        ASSERT_TRUE(waitUntil([&] { return filter(tier) && filter(tier)->isVisible(); }, 10000));
+        QWidget* button = filter(tier);
+        QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {},
+                          button->mapTo(main, button->rect().center()));
+        ASSERT_TRUE(waitUntil([&] { return sidebar() && sidebar()->tierFilter() == tier; }, 5000))
+            << "the click did not choose the filter";
     };
     struct Case {
         const char* what;
+        TierFilter chosen;
         std::function<void()> before;
     };
     const Case cases[] = {
-        {"from the overview", [] {}},
-        {"on that screen, the keys on the toolbar",
+        {"from the overview", std::nullopt, [] {}},
+        {"on that screen, the keys on the toolbar", std::nullopt, toToolbar},
+        {"\"Safe\" chosen by a click, the keys left on it", CleanupTier::safe,
+         [&] { ASSERT_NO_FATAL_FAILURE(chooseByClick(CleanupTier::safe)); }},
+        {"\"Review\" chosen by a click, the keys on the toolbar", CleanupTier::review,
          [&] {
-             QWidget* toolbarButton = main->content()->newScanButton();
-             ASSERT_TRUE(tabInMainTo([&](QWidget* w) { return w == toolbarButton; }));
+             ASSERT_NO_FATAL_FAILURE(chooseByClick(CleanupTier::review));
+             ASSERT_NO_FATAL_FAILURE(toToolbar());
          }},
     };
     for (const Case& c : cases) {
@@ -329,23 +348,30 @@ TEST_P(HomeStopTest, CtrlThreeOnACleanupScreenWithNothingToCleanRingsItsChosenFi
         ASSERT_NO_FATAL_FAILURE(c.before());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_3, Qt::ControlModifier);
         ASSERT_TRUE(waitUntil([&] { return page(); }, 10000)) << "no empty cleanup screen";
-        ASSERT_NO_FATAL_FAILURE(assertKeysOn([&] { return filter(std::nullopt); }));
+        ASSERT_EQ(sidebar()->tierFilter(), c.chosen) << "the filter chosen changed";
+        ASSERT_NO_FATAL_FAILURE(assertKeysOn([&] { return filter(c.chosen); }));
 
         // Its ring, drawn.
-        QWidget* all = filter(std::nullopt);
-        const QRect shown(all->mapTo(main, QPoint(0, 0)), all->size());
+        QWidget* chosen = filter(c.chosen);
+        const QRect shown(chosen->mapTo(main, QPoint(0, 0)), chosen->size());
         const QImage ringed = picture(main);
-        all->clearFocus();
+        chosen->clearFocus();
         const QImage plain = picture(main);
-        FocusRing::restore(all, true);
+        FocusRing::restore(chosen, true);
         const QRect area = shown.adjusted(-4, -4, 4, 4);
         EXPECT_GE(pixelsChangedBy(plain.copy(area), ringed.copy(area), FocusRing::kMinimumContrast),
                   shown.width() + shown.height())
             << "no ring round the filter";
 
-        QTest::keyClick(all, Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), filter(CleanupTier::safe))
-            << "Tab went to " << describe(QApplication::focusWidget()).toStdString();
+        // On to the next filter, where there is one.
+        const TierFilter next = !c.chosen                        ? TierFilter(CleanupTier::safe)
+                                : *c.chosen == CleanupTier::safe ? TierFilter(CleanupTier::review)
+                                                                 : std::nullopt;
+        if (next) {
+            QTest::keyClick(chosen, Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), filter(next))
+                << "Tab went to " << describe(QApplication::focusWidget()).toStdString();
+        }
     }
 }
 
