@@ -296,8 +296,9 @@ void ResultSidebar::placeSections() {
         scroll_->setWidgetResizable(true);
         scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         PageScroll::followKeyboard(*scroll_);
+        // Bare, so the sidebar's own fill shows through; no style sheet, which would hold the
+        // palette of its day for the rows and the bar after a change of appearance.
         scroll_->viewport()->setAutoFillBackground(false);
-        scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
         column_->insertWidget(0, scroll_, 1);
         scroll_->setWidget(sections_);
         sections_->setAutoFillBackground(false); // setWidget turns it on

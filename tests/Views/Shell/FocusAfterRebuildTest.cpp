@@ -13,6 +13,7 @@
 #include "Views/Largest/LargeFileList.h"
 #include "Views/Largest/LargestFilesView.h"
 #include "Views/Result/NavRow.h"
+#include "Views/Result/ResultSearchField.h"
 #include "Views/Result/ResultSidebar.h"
 #include "Views/Result/SelectionInspector.h"
 #include "Views/Result/SidebarList.h"
@@ -24,10 +25,12 @@
 #include "support/ModelTestKit.h"
 #include "support/ShownWindow.h"
 #include "support/TrashFixture.h"
+#include "support/TreeBuilder.h"
 #include "support/WaitUntil.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QScrollArea>
@@ -36,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace sorvek::test {
 namespace focusafterrebuild {
@@ -54,13 +58,45 @@ protected:
         LaunchedAppTest::TearDown();
     }
 
-    void launch(AppAppearance appearance) {
+    // Over a result of Movies and Docs; with `files`, over one of that many files instead.
+    void launch(AppAppearance appearance, int files = 0) {
         Preferences::setValue(Pref::appLanguage, QStringLiteral("en"));
         launchWithMainWindow(appearance);
         main = delegate->mainWindow();
         ASSERT_TRUE(main);
         model = &main->model();
-        root = test::loadMoviesAndDocs(*model);
+        root = files > 0 ? loadFiles(files) : test::loadMoviesAndDocs(*model);
+    }
+
+    // `count` files under /data/root, each a little smaller than the one before: the sidebar
+    // lists each on a row of its own (as many as it lists), Largest Files lists them all.
+    NodeRef loadFiles(int count) {
+        TreeBuilder tree("/data/root");
+        for (int i = 0; i < count; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "f%03d", i);
+            tree.file(tree.root(), name, int64_t(400 - i) * MB);
+        }
+        NodeRef loaded = tree.finish();
+        model->setRoot(loaded);
+        model->setScanRootURL(std::string("/data/root"));
+        model->setPhase(SorvekModel::Phase::loaded);
+        model->setLargestFiles(
+            SorvekModel::largestFiles(loaded, 100, {}, dateNow(), [] { return false; }));
+        return loaded;
+    }
+
+    // The result screen's sidebar as shown, its list of items and the area it scrolls in.
+    ResultSidebar* sidebar() const {
+        auto* shown = main->findChild<ResultSidebar*>();
+        return shown && shown->isVisible() ? shown : nullptr;
+    }
+    SidebarList* navList() const { return sidebar() ? sidebar()->navList() : nullptr; }
+    QScrollArea* sidebarScroll() const {
+        for (QWidget* w = navList(); w; w = w->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(w))
+                return area;
+        return nullptr;
     }
 
     GeneralSettings* general() {
@@ -665,6 +701,87 @@ TEST_P(FocusAfterRebuildTest, ASingleMoveFromTheSidebarLeavesTheKeysOnTheNextRow
             EXPECT_EQ(currentName(), before[size_t(neighbour + 1)]);
         }
         EXPECT_TRUE(shownInView(list()->current()));
+    }
+}
+
+// The keys on a row of the sidebar's long list, with the ring; the other scheme chosen in the
+// settings, then Esc. The sidebar's list is not built again, yet its bar is drawn as a bar made
+// in that scheme is, and the ring round the row in the colour the ring takes on that scheme's
+// window.
+TEST_P(FocusAfterRebuildTest, TheSidebarTakesTheOtherAppearanceAtOnce) {
+    const AppAppearance from(GetParam());
+    const AppAppearance to(from == AppAppearance::light ? AppAppearance::dark
+                                                        : AppAppearance::light);
+    launch(from, 100);
+    showMain();
+    ASSERT_TRUE(waitUntil([&] { return navList() && navList()->rows().size() == 80; }, 5000));
+    QScrollArea* scroll = sidebarScroll();
+    ASSERT_TRUE(scroll);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->isVisible(); }, 5000)) << "nothing to scroll";
+    ASSERT_TRUE(focusByKeys(navList()));
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(navList(), Qt::Key_Down);
+    QPointer<SidebarList> list = navList();
+    ASSERT_TRUE(list->current() && list->ringsRow(list->current()));
+
+    openSettings();
+    GeneralSettings* settings = general();
+    ASSERT_TRUE(settings);
+    choose(settings->appearancePicker(), to.rawValue());
+    closeSettingsByEsc();
+    ASSERT_TRUE(waitUntil([&] { return FocusRing::shows(navList()); }, 5000));
+    ASSERT_EQ(navList(), list) << "the sidebar was built again: nothing to see";
+    const QWidget* row = list->current();
+    ASSERT_TRUE(row);
+    const ColorScheme scheme = *Appearance::schemeFor(to);
+    ASSERT_EQ(Appearance::resolve(main), scheme);
+
+    // The bar, beside one made now in that scheme.
+    QScrollBar fresh(Qt::Vertical);
+    fresh.setRange(bar->minimum(), bar->maximum());
+    fresh.setPageStep(bar->pageStep());
+    fresh.setValue(bar->value());
+    fresh.resize(bar->size());
+    const QImage drawn = picture(bar);
+    const QImage made = fresh.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor drawnGroove = backgroundOf(drawn, drawn.rect());
+    const QColor madeGroove = backgroundOf(made, made.rect());
+    EXPECT_LT(contrastRatio(drawnGroove, madeGroove), 1.1)
+        << "the bar is " << drawnGroove.name().toStdString() << ", one made now "
+        << madeGroove.name().toStdString();
+
+    // The ring, round the row and round the search field given the keys: what it adds there,
+    // in the ring's colour.
+    const QColor want = FocusRing::color(scheme, QApplication::palette().color(QPalette::Window));
+    auto* search = main->findChild<ResultSearchField*>();
+    ASSERT_TRUE(search);
+    const std::pair<QWidget*, const QWidget*> rings[] = {{list, row}, {search->entry(), search}};
+    for (const auto& [holder, part] : rings) {
+        SCOPED_TRACE(holder->metaObject()->className());
+        ASSERT_TRUE(focusByKeys(holder));
+        const QRect at(part->mapTo(main, QPoint(0, 0)), part->size());
+        const QImage ringed = picture(main);
+        holder->clearFocus();
+        const QImage plain = picture(main);
+        const QRect area = at.adjusted(-4, -4, 4, 4) & ringed.rect();
+        std::map<QRgb, int> added;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (contrastRatio(plain.pixelColor(x, y), ringed.pixelColor(x, y)) >=
+                    FocusRing::kMinimumContrast)
+                    ++added[ringed.pixel(x, y)];
+        int count = 0;
+        std::pair<QRgb, int> most{0, 0};
+        for (const auto& [rgb, n] : added) {
+            count += n;
+            if (n > most.second)
+                most = {rgb, n};
+        }
+        EXPECT_GE(count, at.width() + at.height()) << "no ring";
+        EXPECT_LT(contrastRatio(QColor(most.first), want), 1.1)
+            << "the ring is " << QColor(most.first).name().toStdString() << ", not "
+            << want.name().toStdString();
     }
 }
 
