@@ -15,13 +15,16 @@
 
 #include "Utilities/Formatting.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -132,6 +135,59 @@ void ResultSidebar::setInputs(const Inputs& inputs) {
                 column_->activate();
                 scroll_->ensureWidgetVisible(row, 0, 0);
             }
+}
+
+void ResultSidebar::takePlaceOf(const ResultSidebar& old) {
+    // A row of `list` that stands for what `was` stood for: the same item, the same category.
+    auto counterpart = [](const SidebarList* list, const QAbstractButton* was) {
+        const std::vector<QAbstractButton*>& rows = list->rows();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const auto* item = qobject_cast<const NavRow*>(rows[i]);
+            const auto* wasItem = qobject_cast<const NavRow*>(was);
+            const auto* category = qobject_cast<const LegendRow*>(rows[i]);
+            const auto* wasCategory = qobject_cast<const LegendRow*>(was);
+            if ((item && wasItem && item->node() == wasItem->node()) ||
+                (category && wasCategory &&
+                 category->item().category == wasCategory->item().category))
+                return int(i);
+        }
+        return -1;
+    };
+    const int offset = old.scroll_ ? old.scroll_->verticalScrollBar()->value() : 0;
+    // Where it was scrolled, by the row at the top of its view and how far into it: rows change
+    // height with the language's font.
+    QPointer<QAbstractButton> top;
+    int into = 0;
+    bool topSeen = false;
+    const std::pair<const SidebarList*, SidebarList*> lists[] = {{old.navList_, navList_},
+                                                                 {old.legendList_, legendList_}};
+    for (const auto& [was, now] : lists) {
+        if (const QAbstractButton* current = was->current())
+            now->setCurrent(counterpart(now, current));
+        for (const QAbstractButton* row : was->rows()) {
+            const int y = row->mapTo(old.sections_, QPoint(0, 0)).y();
+            if (topSeen || !row->isVisibleTo(old.sections_) || y + row->height() <= offset)
+                continue;
+            topSeen = true;
+            if (const int at = counterpart(now, row); at >= 0) {
+                top = now->rows()[size_t(at)];
+                into = offset - y;
+            }
+        }
+    }
+    if (!old.scroll_ || !scroll_)
+        return;
+    QTimer::singleShot(0, this, [this, offset, top, into] {
+        // Laid out now, so every offset is in reach.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (!scroll_)
+            return;
+        scroll_->verticalScrollBar()->setValue(top ? top->mapTo(sections_, QPoint(0, 0)).y() + into
+                                                   : offset);
+        for (SidebarList* list : {navList_, legendList_})
+            if (window()->focusWidget() == list)
+                list->keepCurrentInView();
+    });
 }
 
 int ResultSidebar::wholeNamesWidth(int narrowest) const {

@@ -35,6 +35,10 @@ public:
 
     explicit ResultSidebar(const Inputs& inputs, QWidget* parent = nullptr);
     void setInputs(const Inputs& inputs);
+    // A sidebar built again in place of `old` (in another language): the rows the keys were on
+    // in its lists are current again and, once laid out, it is scrolled where `old` was, the
+    // row holding the keys in view.
+    void takePlaceOf(const ResultSidebar& old);
 
     // The breakdown without `other`.
     static std::vector<CategoryAmount> legend(const std::vector<CategoryAmount>& breakdown);

@@ -11,6 +11,7 @@
 #include "Views/Kit/FocusRing.h"
 #include "Views/Kit/FoldPanel.h"
 #include "Views/Largest/LargeFileList.h"
+#include "Views/Largest/LargeFileRow.h"
 #include "Views/Largest/LargestFilesView.h"
 #include "Views/Result/NavRow.h"
 #include "Views/Result/ResultSearchField.h"
@@ -782,6 +783,111 @@ TEST_P(FocusAfterRebuildTest, TheSidebarTakesTheOtherAppearanceAtOnce) {
         EXPECT_LT(contrastRatio(QColor(most.first), want), 1.1)
             << "the ring is " << QColor(most.first).name().toStdString() << ", not "
             << want.name().toStdString();
+    }
+}
+
+// The keys on a row far down a long list, with the ring: row 58 of the 100 of Largest Files, or
+// row 70 of the 80 of the sidebar, reached by the arrows. Another language chosen in the settings
+// builds the screen again; after Esc the list is scrolled where it was (the same row at the top
+// of its view: rows are of another height in another language's font), its row built, in view
+// and ringed, and Down goes on to the next row.
+TEST_P(FocusAfterRebuildTest, ALongListKeepsItsPlaceAndRowThroughALanguageSwitch) {
+    auto largest = [&]() -> LargeFileList* {
+        auto* view = main->findChild<LargestFilesView*>();
+        return view && view->isVisible() ? view->list() : nullptr;
+    };
+    const struct Case {
+        const char* what;
+        ViewMode mode;
+        int row;
+        size_t rows;
+        std::function<QAbstractScrollArea*()> scroller;
+        std::function<QWidget*()> list;
+        std::function<NodeRef()> current;
+        std::function<NodeRef()> top;
+        std::function<QWidget*()> currentRow;
+        std::function<bool()> rings;
+    } cases[] = {
+        {"Largest Files", ViewMode::largest, 58, 100, [&] { return largest(); },
+         [&] { return largest(); }, [&] { return model->selection(); },
+         [&] {
+             for (const LargeFileRow* row : largest()->rows())
+                 if (row->geometry().bottom() >= 0)
+                     return row->node();
+             return NodeRef();
+         },
+         [&]() -> QWidget* {
+             return largest() ? largest()->rowFor(model->selection().get()) : nullptr;
+         },
+         [&] { return FocusRing::shows(largest()); }},
+        {"the sidebar", ViewMode::dashboard, 70, 80, [&] { return sidebarScroll(); },
+         [&] { return navList(); },
+         [&] {
+             auto* row = navList() ? static_cast<NavRow*>(navList()->current()) : nullptr;
+             return row ? row->node() : NodeRef();
+         },
+         [&] {
+             for (QAbstractButton* row : navList()->rows())
+                 if (row->mapTo(sidebarScroll()->viewport(), QPoint(0, row->height())).y() > 0)
+                     return static_cast<NavRow*>(row)->node();
+             return NodeRef();
+         },
+         [&]() -> QWidget* { return navList() ? navList()->current() : nullptr; },
+         [&] { return navList() && navList()->ringsRow(navList()->current()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        launch(AppAppearance(GetParam()), 100);
+        showMain();
+        model->setViewMode(c.mode);
+        const std::vector<NodeRef> listed =
+            SorvekModel::largestFiles(root, 100, {}, dateNow(), [] { return false; });
+        auto count = [&]() -> size_t {
+            if (c.mode == ViewMode::largest)
+                return largest() ? largest()->files().size() : 0;
+            return navList() ? navList()->rows().size() : 0;
+        };
+        ASSERT_TRUE(waitUntil([&] { return c.list() && count() == c.rows; }, 5000));
+        ASSERT_TRUE(focusByKeys(c.list()));
+        QTest::keyClick(c.list(), Qt::Key_Home);
+        // Down past it and back: the row stands clear of the view's foot.
+        for (int i = 0; i < c.row + 4; ++i)
+            QTest::keyClick(c.list(), Qt::Key_Down);
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(c.list(), Qt::Key_Up);
+        const NodeRef item = listed[size_t(c.row)];
+        const NodeRef next = listed[size_t(c.row) + 1];
+        ASSERT_EQ(c.current(), item);
+        ASSERT_TRUE(waitUntil([&] { return wholeInView(c.currentRow()) && c.rings(); }, 5000));
+        ASSERT_GT(c.scroller()->verticalScrollBar()->value(), 0)
+            << "the list does not scroll: nothing to keep";
+        const NodeRef top = c.top();
+
+        QPointer<QWidget> oldList = c.list();
+        openSettings();
+        GeneralSettings* settings = general();
+        ASSERT_TRUE(settings);
+        choose(settings->languagePicker(), QStringLiteral("zh-Hans"));
+        ASSERT_TRUE(waitUntil([&] { return !oldList && c.list(); }, 5000))
+            << "the screen was not built again";
+        closeSettingsByEsc();
+
+        auto name = [](const NodeRef& n) { return n ? std::string(n->name()) : "no row"; };
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                return QApplication::focusWidget() == c.list() && c.current() == item &&
+                       wholeInView(c.currentRow()) && c.rings() && c.top() == top;
+            },
+            5000))
+            << "the keys are on " << name(c.current()) << " (were on " << name(item) << "), "
+            << (wholeInView(c.currentRow()) ? "in view" : "out of view") << ", "
+            << (c.rings() ? "ringed" : "no ring") << "; the list shows " << name(c.top())
+            << " at its top (showed " << name(top) << ")";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(name(c.current()), name(next)) << "Down did not go on to the next row";
+        EXPECT_TRUE(waitUntil([&] { return wholeInView(c.currentRow()); }, 5000));
+        L10nOverride::followSystem();
+        delegate.reset();
     }
 }
 
