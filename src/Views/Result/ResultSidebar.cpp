@@ -88,13 +88,13 @@ std::vector<double> ResultSidebar::fractions(const std::vector<NodeRef>& items) 
 void ResultSidebar::setInputs(const Inputs& inputs) {
     const bool selectionChanged = inputs.selection.get() != inputs_.selection.get();
     const bool placed = scroll_ || column_->indexOf(sections_) >= 0;
+    const bool chosenChanged = selectionChanged || inputs.activeCategory != inputs_.activeCategory;
     const bool sectionsChanged = !placed || inputs.navItems != inputs_.navItems ||
-                                 inputs.breakdown != inputs_.breakdown ||
-                                 inputs.activeCategory != inputs_.activeCategory ||
-                                 selectionChanged || inputs.scrolls != inputs_.scrolls;
+                                 inputs.breakdown != inputs_.breakdown || chosenChanged ||
+                                 inputs.scrolls != inputs_.scrolls;
     inputs_ = inputs;
     if (sectionsChanged)
-        rebuildSections();
+        rebuildSections(chosenChanged);
 
     if (inputs_.selection) {
         if (!inspector_) {
@@ -231,11 +231,12 @@ QWidget* ResultSidebar::section(const QString& title, SidebarList* list) {
     return box;
 }
 
-void ResultSidebar::rebuildSections() {
+void ResultSidebar::rebuildSections(bool chosenChanged) {
     const int scrolledTo = scroll_ ? scroll_->verticalScrollBar()->value() : 0;
 
-    // The ring goes round the selected row; without one it stays on the row it was on where that
-    // row is still listed, or goes to the folder that holds it (the folder just left). Where the
+    // The ring goes round the selected row where the choice changed; else, and without one, it
+    // stays on the row it was on where that row is still listed (new figures leave the keys
+    // where they are), or goes to the folder that holds it (the folder just left). Where the
     // row went away (moved to the Trash), or the folder shown that held it, its neighbour in the
     // list it stood in takes it: the next row still listed, else the one before. Else the first.
     // A list with no row current keeps none.
@@ -295,10 +296,12 @@ void ResultSidebar::rebuildSections() {
         leftSubject_ = std::exchange(shownSubject_, inputs_.subject.get());
         leftListed_ = std::move(wasListed);
     }
+    const bool ringStays = !chosenChanged && navCurrent >= 0;
     navList_->setRows(std::move(navRows),
-                      selectedRow >= 0 ? selectedRow
-                      : wasNav         ? std::max(navCurrent, 0)
-                                       : -1,
+                      ringStays          ? navCurrent
+                      : selectedRow >= 0 ? selectedRow
+                      : wasNav           ? std::max(navCurrent, 0)
+                                         : -1,
                       selectedRow);
     // Up a level, or the ringed row moved away, by the keys while the list holds them: its ring
     // shows where they went.
@@ -327,9 +330,10 @@ void ResultSidebar::rebuildSections() {
         legendRows.push_back(row);
     }
     legendList_->setRows(std::move(legendRows),
-                         activeRow >= 0 ? activeRow
-                         : wasLegend    ? std::max(legendCurrent, 0)
-                                        : -1,
+                         !chosenChanged && legendCurrent >= 0 ? legendCurrent
+                         : activeRow >= 0                     ? activeRow
+                         : wasLegend                          ? std::max(legendCurrent, 0)
+                                                              : -1,
                          activeRow);
     legendSection_->setVisible(!items.empty());
 

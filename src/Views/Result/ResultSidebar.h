@@ -70,7 +70,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void rebuildSections();
+    // `chosenChanged`: the selection or the active category is another than the rows show.
+    void rebuildSections(bool chosenChanged);
     void placeSections();
     QWidget* section(const QString& title, SidebarList* list);
     // The inspector's stops after the lists, where Qt puts the new ones at the window's end.

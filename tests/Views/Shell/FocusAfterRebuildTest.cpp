@@ -796,11 +796,24 @@ TEST_P(FocusAfterRebuildTest, ALongListKeepsItsPlaceAndRowThroughALanguageSwitch
         auto* view = main->findChild<LargestFilesView*>();
         return view && view->isVisible() ? view->list() : nullptr;
     };
+    auto sidebarCurrent = [&] {
+        auto* row = navList() ? static_cast<NavRow*>(navList()->current()) : nullptr;
+        return row ? row->node() : NodeRef();
+    };
+    auto sidebarTop = [&] {
+        for (QAbstractButton* row : navList()->rows())
+            if (row->mapTo(sidebarScroll()->viewport(), QPoint(0, row->height())).y() > 0)
+                return static_cast<NavRow*>(row)->node();
+        return NodeRef();
+    };
+    auto sidebarRow = [&]() -> QWidget* { return navList() ? navList()->current() : nullptr; };
+    auto sidebarRings = [&] { return navList() && navList()->ringsRow(navList()->current()); };
     const struct Case {
         const char* what;
         ViewMode mode;
         int row;
         size_t rows;
+        int clicked; // a row chosen by a click first; -1: none
         std::function<QAbstractScrollArea*()> scroller;
         std::function<QWidget*()> list;
         std::function<NodeRef()> current;
@@ -808,7 +821,7 @@ TEST_P(FocusAfterRebuildTest, ALongListKeepsItsPlaceAndRowThroughALanguageSwitch
         std::function<QWidget*()> currentRow;
         std::function<bool()> rings;
     } cases[] = {
-        {"Largest Files", ViewMode::largest, 58, 100, [&] { return largest(); },
+        {"Largest Files", ViewMode::largest, 58, 100, -1, [&] { return largest(); },
          [&] { return largest(); }, [&] { return model->selection(); },
          [&] {
              for (const LargeFileRow* row : largest()->rows())
@@ -820,20 +833,11 @@ TEST_P(FocusAfterRebuildTest, ALongListKeepsItsPlaceAndRowThroughALanguageSwitch
              return largest() ? largest()->rowFor(model->selection().get()) : nullptr;
          },
          [&] { return FocusRing::shows(largest()); }},
-        {"the sidebar", ViewMode::dashboard, 70, 80, [&] { return sidebarScroll(); },
-         [&] { return navList(); },
-         [&] {
-             auto* row = navList() ? static_cast<NavRow*>(navList()->current()) : nullptr;
-             return row ? row->node() : NodeRef();
-         },
-         [&] {
-             for (QAbstractButton* row : navList()->rows())
-                 if (row->mapTo(sidebarScroll()->viewport(), QPoint(0, row->height())).y() > 0)
-                     return static_cast<NavRow*>(row)->node();
-             return NodeRef();
-         },
-         [&]() -> QWidget* { return navList() ? navList()->current() : nullptr; },
-         [&] { return navList() && navList()->ringsRow(navList()->current()); }},
+        {"the sidebar", ViewMode::dashboard, 70, 80, -1, [&] { return sidebarScroll(); },
+         [&] { return navList(); }, sidebarCurrent, sidebarTop, sidebarRow, sidebarRings},
+        {"the sidebar, another row chosen by a click", ViewMode::dashboard, 70, 80, 2,
+         [&] { return sidebarScroll(); }, [&] { return navList(); }, sidebarCurrent, sidebarTop,
+         sidebarRow, sidebarRings},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -848,6 +852,13 @@ TEST_P(FocusAfterRebuildTest, ALongListKeepsItsPlaceAndRowThroughALanguageSwitch
             return navList() ? navList()->rows().size() : 0;
         };
         ASSERT_TRUE(waitUntil([&] { return c.list() && count() == c.rows; }, 5000));
+        if (c.clicked >= 0) {
+            const NodeRef chosen = listed[size_t(c.clicked)];
+            QWidget* row = navList()->rows()[size_t(c.clicked)];
+            QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {},
+                              row->mapTo(main, row->rect().center()));
+            ASSERT_TRUE(waitUntil([&] { return model->selection() == chosen; }, 5000));
+        }
         ASSERT_TRUE(focusByKeys(c.list()));
         QTest::keyClick(c.list(), Qt::Key_Home);
         // Down past it and back: the row stands clear of the view's foot.
