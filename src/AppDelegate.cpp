@@ -31,9 +31,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QScreen>
 #include <QShortcut>
-#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -277,30 +275,11 @@ void AppDelegate::rebuildWindows() {
         actions_->retranslate();
     }
     if (settings_) {
-        const FocusSpot spot = FocusSpot::of(settings_);
-        auto* view = settings_->findChild<SettingsView*>();
-        const int tab = view ? view->tabs()->currentIndex() : 0;
-        // The new window takes the old one's place but the height of the new language's texts
-        // (the old height would cut its foot), kept whole on the screen when that is taller.
-        const QRect frame = settings_->frameGeometry();
-        const QRect client = settings_->geometry();
-        const QScreen* screen = settings_->screen();
-        delete settings_.data();
-        showSettings();
-        QRect placed(frame.topLeft(), settings_->size() + frame.size() - client.size());
-        if (screen) {
-            const QRect area = screen->availableGeometry();
-            placed.moveBottom(std::min(placed.bottom(), area.bottom()));
-            placed.moveRight(std::min(placed.right(), area.right()));
-            placed.moveTop(std::max(placed.top(), area.top()));
-            placed.moveLeft(std::max(placed.left(), area.left()));
-        }
-        // Placed by its inside: the window manager may not have framed the new window yet.
-        settings_->setGeometry(
-            QRect(placed.topLeft() + (client.topLeft() - frame.topLeft()), settings_->size()));
-        if (auto* rebuilt = settings_->findChild<SettingsView*>())
-            rebuilt->tabs()->setCurrentIndex(tab);
-        spot.restore(settings_);
+        // In place: the window that has the keys keeps them, so what is typed meanwhile lands.
+        // Its tabs are built anew with the focus where it was, and it takes their height.
+        settings_->setWindowTitle(L("设置"));
+        if (auto* view = settings_->findChild<SettingsView*>())
+            view->retranslate();
     }
     StylePictures::letGo();
 }

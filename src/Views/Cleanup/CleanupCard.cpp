@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
@@ -474,6 +475,15 @@ void CleanupCard::placeLines() {
         orderLines();
 }
 
+void CleanupCard::followPointer(bool inBox) {
+    const QPoint pointer = inBox ? QCursor::pos() : QPoint();
+    for (auto [line, row] : built_) {
+        const QWidget* main = row->mainRow();
+        row->setHovering(inBox && row->isVisible() &&
+                         main->rect().contains(main->mapFromGlobal(pointer)));
+    }
+}
+
 void CleanupCard::orderLines() {
     // Tab goes along the built lines in their order, after the summary.
     QWidget* previous = summary_;
@@ -619,9 +629,15 @@ void CleanupCard::buildItemBlock() {
         };
         QScrollBar* bar = scrollArea_->verticalScrollBar();
         connect(bar, &QScrollBar::valueChanged, area, [this, area] {
-            if (area == scrollArea_)
-                placeLines();
+            if (area != scrollArea_)
+                return;
+            placeLines();
+            // The lines moved under a pointer that stayed (the keys scrolled the box): the
+            // window system tells which one it is over only once the pointer moves.
+            followPointer(area->viewport()->underMouse());
         });
+        // Gone from the box: a line hovered since it scrolled has no leave of its own.
+        scrollArea_->viewport()->installEventFilter(this);
         connect(bar, &QScrollBar::rangeChanged, area, [this, area] {
             if (area == scrollArea_)
                 placeLines();
@@ -676,6 +692,11 @@ void CleanupCard::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 bool CleanupCard::eventFilter(QObject* watched, QEvent* event) {
+    if (scrollArea_ && watched == scrollArea_->viewport()) {
+        if (event->type() == QEvent::Leave)
+            followPointer(false);
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched != header_ && watched != summary_ && watched->isWidgetType() &&
         moveAlongLines(static_cast<QWidget*>(watched), event))
         return true;

@@ -122,6 +122,8 @@ private:
     void placeLines();
     // Shows line `line` of a scroll box on a spare row, or a new one.
     ItemRow* lineRow(size_t line);
+    // The box's line hovered is the one under the pointer now (none while it is not in the box).
+    void followPointer(bool inBox);
     void orderLines();
     // Builds line `line` of a scroll box and scrolls its main line into view.
     ItemRow* showLine(size_t line);

@@ -19,12 +19,15 @@
 #include "Views/Largest/MiddleElidedLabel.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -81,6 +84,34 @@ LargestFilesView::LargestFilesView(SorvekModel& model, bool scrolls, QWidget* pa
     refreshFilters();
     refresh();
     refreshColors();
+}
+
+void LargestFilesView::takePlaceOf(const LargestFilesView& old) {
+    // The row at the top of the old list's view and how far it was scrolled into it: rows
+    // change height with the language's font.
+    NodeRef top;
+    int into = 0;
+    for (const LargeFileRow* row : old.list_->rows())
+        if (row->geometry().bottom() >= 0) {
+            top = row->node();
+            into = -row->geometry().top();
+            break;
+        }
+    if (!top)
+        return;
+    QTimer::singleShot(0, this, [this, top, into] {
+        const std::vector<NodeRef>& files = list_->files();
+        const auto at = std::find(files.begin(), files.end(), top);
+        if (at == files.end())
+            return;
+        // Laid out now, so the offset is in reach.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const int pitch = LargeFileList::pitch();
+        list_->verticalScrollBar()->setValue(int(at - files.begin()) * pitch +
+                                             std::min(into, pitch - 1));
+        if (window()->focusWidget() == list_)
+            list_->keepInView(model_.selection());
+    });
 }
 
 // ---- Building -----------------------------------------------------------------------------

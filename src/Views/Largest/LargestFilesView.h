@@ -33,6 +33,10 @@ class LargestFilesView : public QWidget {
 public:
     LargestFilesView(SorvekModel& model, bool scrolls, QWidget* parent = nullptr);
 
+    // A page built again in place of `old` (in another language): once laid out, the list is
+    // scrolled where the old one was, the selected file in view where the list holds the keys.
+    void takePlaceOf(const LargestFilesView& old);
+
     // The ticked files by size (stable) in the selected-only view, else the model's list.
     std::vector<NodeRef> displayedFiles() const;
     bool isLoading() const;

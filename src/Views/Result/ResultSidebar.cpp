@@ -15,13 +15,16 @@
 
 #include "Utilities/Formatting.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -85,13 +88,13 @@ std::vector<double> ResultSidebar::fractions(const std::vector<NodeRef>& items) 
 void ResultSidebar::setInputs(const Inputs& inputs) {
     const bool selectionChanged = inputs.selection.get() != inputs_.selection.get();
     const bool placed = scroll_ || column_->indexOf(sections_) >= 0;
+    const bool chosenChanged = selectionChanged || inputs.activeCategory != inputs_.activeCategory;
     const bool sectionsChanged = !placed || inputs.navItems != inputs_.navItems ||
-                                 inputs.breakdown != inputs_.breakdown ||
-                                 inputs.activeCategory != inputs_.activeCategory ||
-                                 selectionChanged || inputs.scrolls != inputs_.scrolls;
+                                 inputs.breakdown != inputs_.breakdown || chosenChanged ||
+                                 inputs.scrolls != inputs_.scrolls;
     inputs_ = inputs;
     if (sectionsChanged)
-        rebuildSections();
+        rebuildSections(chosenChanged);
 
     if (inputs_.selection) {
         if (!inspector_) {
@@ -132,6 +135,59 @@ void ResultSidebar::setInputs(const Inputs& inputs) {
                 column_->activate();
                 scroll_->ensureWidgetVisible(row, 0, 0);
             }
+}
+
+void ResultSidebar::takePlaceOf(const ResultSidebar& old) {
+    // A row of `list` that stands for what `was` stood for: the same item, the same category.
+    auto counterpart = [](const SidebarList* list, const QAbstractButton* was) {
+        const std::vector<QAbstractButton*>& rows = list->rows();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const auto* item = qobject_cast<const NavRow*>(rows[i]);
+            const auto* wasItem = qobject_cast<const NavRow*>(was);
+            const auto* category = qobject_cast<const LegendRow*>(rows[i]);
+            const auto* wasCategory = qobject_cast<const LegendRow*>(was);
+            if ((item && wasItem && item->node() == wasItem->node()) ||
+                (category && wasCategory &&
+                 category->item().category == wasCategory->item().category))
+                return int(i);
+        }
+        return -1;
+    };
+    const int offset = old.scroll_ ? old.scroll_->verticalScrollBar()->value() : 0;
+    // Where it was scrolled, by the row at the top of its view and how far into it: rows change
+    // height with the language's font.
+    QPointer<QAbstractButton> top;
+    int into = 0;
+    bool topSeen = false;
+    const std::pair<const SidebarList*, SidebarList*> lists[] = {{old.navList_, navList_},
+                                                                 {old.legendList_, legendList_}};
+    for (const auto& [was, now] : lists) {
+        if (const QAbstractButton* current = was->current())
+            now->setCurrent(counterpart(now, current));
+        for (const QAbstractButton* row : was->rows()) {
+            const int y = row->mapTo(old.sections_, QPoint(0, 0)).y();
+            if (topSeen || !row->isVisibleTo(old.sections_) || y + row->height() <= offset)
+                continue;
+            topSeen = true;
+            if (const int at = counterpart(now, row); at >= 0) {
+                top = now->rows()[size_t(at)];
+                into = offset - y;
+            }
+        }
+    }
+    if (!old.scroll_ || !scroll_)
+        return;
+    QTimer::singleShot(0, this, [this, offset, top, into] {
+        // Laid out now, so every offset is in reach.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (!scroll_)
+            return;
+        scroll_->verticalScrollBar()->setValue(top ? top->mapTo(sections_, QPoint(0, 0)).y() + into
+                                                   : offset);
+        for (SidebarList* list : {navList_, legendList_})
+            if (window()->focusWidget() == list)
+                list->keepCurrentInView();
+    });
 }
 
 int ResultSidebar::wholeNamesWidth(int narrowest) const {
@@ -175,11 +231,12 @@ QWidget* ResultSidebar::section(const QString& title, SidebarList* list) {
     return box;
 }
 
-void ResultSidebar::rebuildSections() {
+void ResultSidebar::rebuildSections(bool chosenChanged) {
     const int scrolledTo = scroll_ ? scroll_->verticalScrollBar()->value() : 0;
 
-    // The ring goes round the selected row; without one it stays on the row it was on where that
-    // row is still listed, or goes to the folder that holds it (the folder just left). Where the
+    // The ring goes round the selected row where the choice changed; else, and without one, it
+    // stays on the row it was on where that row is still listed (new figures leave the keys
+    // where they are), or goes to the folder that holds it (the folder just left). Where the
     // row went away (moved to the Trash), or the folder shown that held it, its neighbour in the
     // list it stood in takes it: the next row still listed, else the one before. Else the first.
     // A list with no row current keeps none.
@@ -239,10 +296,12 @@ void ResultSidebar::rebuildSections() {
         leftSubject_ = std::exchange(shownSubject_, inputs_.subject.get());
         leftListed_ = std::move(wasListed);
     }
+    const bool ringStays = !chosenChanged && navCurrent >= 0;
     navList_->setRows(std::move(navRows),
-                      selectedRow >= 0 ? selectedRow
-                      : wasNav         ? std::max(navCurrent, 0)
-                                       : -1,
+                      ringStays          ? navCurrent
+                      : selectedRow >= 0 ? selectedRow
+                      : wasNav           ? std::max(navCurrent, 0)
+                                         : -1,
                       selectedRow);
     // Up a level, or the ringed row moved away, by the keys while the list holds them: its ring
     // shows where they went.
@@ -271,9 +330,10 @@ void ResultSidebar::rebuildSections() {
         legendRows.push_back(row);
     }
     legendList_->setRows(std::move(legendRows),
-                         activeRow >= 0 ? activeRow
-                         : wasLegend    ? std::max(legendCurrent, 0)
-                                        : -1,
+                         !chosenChanged && legendCurrent >= 0 ? legendCurrent
+                         : activeRow >= 0                     ? activeRow
+                         : wasLegend                          ? std::max(legendCurrent, 0)
+                                                              : -1,
                          activeRow);
     legendSection_->setVisible(!items.empty());
 
@@ -296,8 +356,9 @@ void ResultSidebar::placeSections() {
         scroll_->setWidgetResizable(true);
         scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         PageScroll::followKeyboard(*scroll_);
+        // Bare, so the sidebar's own fill shows through; no style sheet, which would hold the
+        // palette of its day for the rows and the bar after a change of appearance.
         scroll_->viewport()->setAutoFillBackground(false);
-        scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
         column_->insertWidget(0, scroll_, 1);
         scroll_->setWidget(sections_);
         sections_->setAutoFillBackground(false); // setWidget turns it on

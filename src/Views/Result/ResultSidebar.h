@@ -35,6 +35,10 @@ public:
 
     explicit ResultSidebar(const Inputs& inputs, QWidget* parent = nullptr);
     void setInputs(const Inputs& inputs);
+    // A sidebar built again in place of `old` (in another language): the rows the keys were on
+    // in its lists are current again and, once laid out, it is scrolled where `old` was, the
+    // row holding the keys in view.
+    void takePlaceOf(const ResultSidebar& old);
 
     // The breakdown without `other`.
     static std::vector<CategoryAmount> legend(const std::vector<CategoryAmount>& breakdown);
@@ -66,7 +70,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void rebuildSections();
+    // `chosenChanged`: the selection or the active category is another than the rows show.
+    void rebuildSections(bool chosenChanged);
     void placeSections();
     QWidget* section(const QString& title, SidebarList* list);
     // The inspector's stops after the lists, where Qt puts the new ones at the window's end.

@@ -14,6 +14,7 @@
 #include "Views/Result/SymbolButton.h"
 
 #include <QHBoxLayout>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -166,6 +167,9 @@ void SelectionInspector::rebuild() {
     path_ = nullptr;
     content_ = new QWidget(this);
     layout_->addWidget(content_);
+    // Shown whole once built, not on the next turn: a layout in between would find the inspector
+    // empty and give its room to the list above, whose scroll place it would cut short.
+    const auto showBuilt = qScopeGuard([this] { content_->show(); });
     if (!node_)
         return;
     const FileNode& node = *node_;

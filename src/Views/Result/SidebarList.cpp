@@ -49,6 +49,10 @@ QAbstractButton* SidebarList::current() const {
     return current_ >= 0 && current_ < int(rows_.size()) ? rows_[size_t(current_)] : nullptr;
 }
 
+void SidebarList::setCurrent(int index) {
+    moveTo(index >= 0 && index < int(rows_.size()) ? index : -1);
+}
+
 bool SidebarList::ringsRow(const QAbstractButton* row) const {
     return row && row == current() && FocusRing::shows(this);
 }

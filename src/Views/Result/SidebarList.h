@@ -33,6 +33,8 @@ public:
     const std::vector<QAbstractButton*>& rows() const { return rows_; }
     // Null while no row is current.
     QAbstractButton* current() const;
+    // Makes row `index` current (-1: none), as the keys would, the focus left where it is.
+    void setCurrent(int index);
     // Whether `row` draws the keyboard's ring: the current row while the list shows it.
     bool ringsRow(const QAbstractButton* row) const;
     // Gives the list the keys with the row shown chosen current, or none where no row is

@@ -16,6 +16,7 @@
 #include "Views/Settings/SettingsTab.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QScrollArea>
@@ -65,12 +66,22 @@ SettingsView::SettingsView(SorvekModel& model, QWidget* parent) : QWidget(parent
     build();
     connect(Preferences::instance(), &Preferences::changed, this, [this](const QString& key) {
         // Later: the change may come from a control of the tabs being replaced.
-        if (key == Pref::appLanguage)
-            QTimer::singleShot(0, this, [this] { build(); });
+        if (key == Pref::appLanguage) {
+            languageChosen_ = true;
+            QTimer::singleShot(0, this, [this] { retranslate(); });
+        }
     });
 }
 
+void SettingsView::retranslate() {
+    // Once, whoever asks first, and again where the language's font came after.
+    if (languageChosen_ || QGuiApplication::font() != builtFont_)
+        build();
+}
+
 void SettingsView::build() {
+    languageChosen_ = false;
+    builtFont_ = QGuiApplication::font();
     const int current = tabs_ ? tabs_->currentIndex() : 0;
     const FocusSpot::Keeper keep(tabs_);
     if (tabs_) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QWidget>
 
 class QTabWidget;
@@ -10,12 +11,15 @@ class SorvekModel;
 
 // The settings window's content: four tabs (General, Scan, Cleanup, Advanced), 540 wide, as
 // tall as the tab shown while its screen has room, else as tall as the screen with the tab
-// scrolling. Built anew in the new language when the interface language changes.
+// scrolling. Its tabs are built anew in the new language when the interface language changes.
 class SettingsView : public QWidget {
 public:
     explicit SettingsView(SorvekModel& model, QWidget* parent = nullptr);
 
     QTabWidget* tabs() const { return tabs_; }
+    // Builds the tabs anew after a change of the interface language (or its font) they were not
+    // built in: the same tab shown, the focus on the same control, in the same window.
+    void retranslate();
     // A window just opened: its keys start on the tab bar, with the ring when `keyboard`.
     void takeKeys(bool keyboard);
 
@@ -35,6 +39,9 @@ private:
 
     SorvekModel& model_;
     QTabWidget* tabs_ = nullptr;
+    // A language chosen since the tabs were built, and the font they were built in.
+    bool languageChosen_ = false;
+    QFont builtFont_;
 };
 
 } // namespace sorvek

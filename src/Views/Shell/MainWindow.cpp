@@ -4,6 +4,8 @@
 #include "Views/Cleanup/CleanupView.h"
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/Palette.h"
+#include "Views/Largest/LargestFilesView.h"
+#include "Views/Result/ResultSidebar.h"
 #include "Views/Shell/ContentView.h"
 #include "Views/Shell/ShellActions.h"
 
@@ -45,11 +47,19 @@ void MainWindow::rebuild() {
     actions_.retranslate();
     buildMenus();
     auto* next = new ContentView(model_, this, false);
-    // While the old page is still in the window, where its focus tells which line held the keys.
-    if (QWidget* current = centralWidget())
+    // While the old page is still in the window, where its focus tells which line held the keys,
+    // and its lists are where the user scrolled them.
+    if (QWidget* current = centralWidget()) {
         if (auto* was = current->findChild<CleanupView*>())
             if (auto* now = next->findChild<CleanupView*>())
                 now->takeFoldsOf(*was);
+        if (auto* was = current->findChild<LargestFilesView*>())
+            if (auto* now = next->findChild<LargestFilesView*>())
+                now->takePlaceOf(*was);
+        if (auto* was = current->findChild<ResultSidebar*>())
+            if (auto* now = next->findChild<ResultSidebar*>())
+                now->takePlaceOf(*was);
+    }
     QWidget* old = takeCentralWidget();
     setCentralWidget(next);
     // Shown now rather than on the next turn, so the focus can be given back into it.

@@ -15,6 +15,7 @@
 #include "support/SourceLanguage.h"
 #include "support/WaitUntil.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMenu>
 #include <QPointer>
@@ -367,6 +368,56 @@ TEST_F(CardLinesTest, TheWheelScrollsTheBoxToItsEndBeforeThePage) {
     EXPECT_LE(linesAlive(), linesInView() + 1) << "the wheel left lines built behind it";
     // The second card's box is where it was.
     EXPECT_EQ(cards[1]->itemScrollArea()->verticalScrollBar()->value(), 0);
+}
+
+// The pointer rests on a line of the box, which shows its hover wash and icons; the keys then
+// scroll the box under it, far (Page Down, End, Home) and a line at a time (Down past the last
+// line in view). After each key the line hovered is the one under the pointer now (or none,
+// between two), never the line that was there; once the pointer leaves the box, none is.
+TEST_F(CardLinesTest, TheHoverFollowsWhatTheKeysScrollUnderThePointer) {
+    show({1000});
+    firstLine();
+    QWidget* over = rowFor(2)->mainRow();
+    QTest::mouseMove(over, over->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return rowFor(2)->isHovering(); })) << "no hover to follow";
+    const QPoint pointer = over->mapToGlobal(over->rect().center());
+    auto name = [&](const ItemRow* row) {
+        return row ? row->item().node->path() : std::string("no line");
+    };
+    std::vector<Qt::Key> keys{Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home};
+    keys.insert(keys.end(), linesInView() + 3, Qt::Key_Down);
+    QScrollBar* bar = cards[0]->itemScrollArea()->verticalScrollBar();
+    int scrolls = 0;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(testing::Message()
+                     << "key " << i << ": " << QKeySequence(keys[i]).toString().toStdString());
+        const int was = bar->value();
+        QTest::keyClick(QApplication::focusWidget(), keys[i]);
+        scrolls += bar->value() != was;
+        const ItemRow* under = nullptr;
+        std::vector<const ItemRow*> hovered;
+        for (const ItemRow* row : cards[0]->rows()) {
+            if (!row->isVisible())
+                continue;
+            const QWidget* line = row->mainRow();
+            if (line->rect().contains(line->mapFromGlobal(pointer)))
+                under = row;
+            if (row->isHovering())
+                hovered.push_back(row);
+        }
+        ASSERT_EQ(hovered,
+                  under ? std::vector<const ItemRow*>{under} : std::vector<const ItemRow*>{})
+            << "under the pointer: " << name(under)
+            << "; hovered: " << (hovered.empty() ? std::string("none") : name(hovered.front()));
+        if (under) {
+            EXPECT_TRUE(under->revealButton()->isVisible()) << "no icons on the line";
+        }
+    }
+    EXPECT_GE(scrolls, 5) << "the keys hardly scrolled the box";
+    // The pointer leaves the box for the card's header: no line stays hovered.
+    QTest::mouseMove(cards[0]->summaryArea());
+    for (const ItemRow* row : cards[0]->rows())
+        EXPECT_FALSE(row->isVisible() && row->isHovering()) << name(row) << " stays hovered";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "RenderTest/RenderTest.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Kit/DiskTreemap.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Result/FoldedItemsSheet.h"
 #include "Views/Result/MainPane.h"
 #include "Views/Result/NavRow.h"
@@ -17,6 +18,7 @@
 #include "Views/Result/SearchResultRow.h"
 #include "Views/Result/SearchResultsPanel.h"
 #include "Views/Result/SelectionInspector.h"
+#include "Views/Result/SidebarList.h"
 
 #include "support/ShownWindow.h"
 #include "support/SourceLanguage.h"
@@ -24,9 +26,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -229,6 +233,48 @@ TEST(ResultScreenTest, OpeningAHitScrollsItsRowIntoTheListAClickedRowStaysPut) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf(name) && rowOf(name)->selected(); }));
     EXPECT_EQ(list->verticalScrollBar()->value(), scrolled);
     EXPECT_TRUE(inView(name));
+}
+
+// The keys on a row near the end of a long list, another row chosen (its inspector below the
+// list), the list scrolled to its end. New figures build the rows again: the list stays where it
+// was scrolled, and the row of the keys keeps the ring rather than the chosen one taking it.
+TEST(ResultScreenTest, NewFiguresLeaveTheSidebarWhereTheKeysAre) {
+    test::SourceLanguage source;
+    FocusRing::followFocusChanges();
+    const NodeRef folder = folderOf(80);
+    ResultSidebar::Inputs in;
+    in.subject = folder;
+    for (FileNode* child : folder->children())
+        in.navItems.push_back(refInTree(folder, child));
+    in.selection = in.navItems[2];
+    in.breakdown = {{StorageCategory::documents, 60'000}, {StorageCategory::other, 19'000}};
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* sidebar = new ResultSidebar(in);
+    column->addWidget(sidebar);
+    ASSERT_TRUE(test::showExposed(window, {260, 700}));
+    SidebarList* list = sidebar->navList();
+    ASSERT_TRUE(test::focusByKeys(list));
+    QTest::keyClick(list, Qt::Key_End);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(list, Qt::Key_Up);
+    QScrollBar* bar = sidebar->findChild<QScrollArea*>()->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }));
+    const int scrolled = bar->value();
+    ASSERT_GT(scrolled, 0);
+    auto current = [&] {
+        auto* row = static_cast<NavRow*>(list->current());
+        return row ? std::string(row->node()->name()) : std::string("no row");
+    };
+    ASSERT_EQ(current(), "f75.txt");
+
+    QPointer<QAbstractButton> old = list->current();
+    in.breakdown = {{StorageCategory::documents, 50'000}, {StorageCategory::other, 29'000}};
+    sidebar->setInputs(in);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !old; })) << "the rows were not built again";
+    EXPECT_EQ(bar->value(), scrolled);
+    EXPECT_EQ(current(), "f75.txt");
+    EXPECT_TRUE(list->ringsRow(list->current()));
 }
 
 // A name matching far more files than the search keeps: the panel's footer says how many in

@@ -9,6 +9,7 @@
 #include "Views/Settings/GeneralSettings.h"
 #include "Views/Settings/SettingsView.h"
 #include "Views/Shell/MainWindow.h"
+#include "Views/Shell/ShellActions.h"
 #include "Views/Start/PrimaryActionButton.h"
 #include "Views/Start/PrimaryActions.h"
 
@@ -16,12 +17,15 @@
 #include "support/ShownWindow.h"
 #include "support/WaitUntil.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLayout>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTabWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -38,9 +42,9 @@ protected:
     }
 };
 
-// The settings window, open at the foot of the screen, is rebuilt when its own language picker
-// switches from English to Chinese: the new window is as tall as its Chinese texts, footer
-// and all, and stays whole on the screen.
+// The settings window, open at the foot of the screen, is built again in place when its own
+// language picker switches from English to Chinese: the window is then as tall as its Chinese
+// texts, footer and all, and stays whole on the screen.
 TEST_F(SettingsLanguageTest, ASwitchedWindowTakesTheNewHeightAndStaysOnTheScreen) {
     Preferences::setValue(Pref::appLanguage, QStringLiteral("en"));
     launchWithMainWindow(AppAppearance::light);
@@ -54,9 +58,9 @@ TEST_F(SettingsLanguageTest, ASwitchedWindowTakesTheNewHeightAndStaysOnTheScreen
     QTest::qWait(20);
     const QRect englishFrame = before->frameGeometry();
 
-    QPointer<QWidget> old(before);
+    QPointer<QWidget> oldTabs = before->findChild<SettingsView*>()->tabs();
     Preferences::setValue(Pref::appLanguage, QStringLiteral("zh-Hant"));
-    ASSERT_TRUE(test::waitUntil([&] { return !old; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return !oldTabs; }, 5000)) << "not built again";
     QWidget* after = shownWindowNamed(QStringLiteral("SettingsWindow"));
     ASSERT_NE(after, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(after));
@@ -93,9 +97,9 @@ bool tabTo(QWidget* window, const std::function<QWidget*()>& target) {
 }
 
 // From the keyboard: the ring on the main window's folder button, then on the language picker
-// of the settings. A switch of the language builds both windows again, each with the focus and
-// its ring back on the same control; Esc then closes the settings and gives the keys back to
-// the main window, ring and all.
+// of the settings. A switch of the language builds what both windows show again, each with the
+// focus and its ring back on the same control; Esc then closes the settings and gives the keys
+// back to the main window, ring and all.
 TEST_F(SettingsLanguageTest, TheFocusComesBackToTheControlThatHadIt) {
     Preferences::setValue(Pref::appLanguage, QStringLiteral("en"));
     launchWithMainWindow(AppAppearance::light);
@@ -122,8 +126,9 @@ TEST_F(SettingsLanguageTest, TheFocusComesBackToTheControlThatHadIt) {
     };
     ASSERT_TRUE(tabTo(before, languagePicker));
 
+    QPointer<QWidget> oldPicker = languagePicker();
     Preferences::setValue(Pref::appLanguage, QStringLiteral("zh-Hant"));
-    ASSERT_TRUE(test::waitUntil([&] { return !before; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return !oldPicker && languagePicker(); }, 5000));
     QWidget* after = shownWindowNamed(QStringLiteral("SettingsWindow"));
     ASSERT_NE(after, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowActive(after));
@@ -152,6 +157,45 @@ TEST_F(SettingsLanguageTest, TheFocusComesBackToTheControlThatHadIt) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(main));
     EXPECT_TRUE(QTest::qWaitFor([&] { return folderButton()->hasFocus(); }, 2000));
     EXPECT_TRUE(FocusRing::shows(folderButton()));
+}
+
+// The keys on the language picker of the settings, in Simplified Chinese: Down chooses the next
+// language, and the keys typed into that window while it speaks it anew still land there. A
+// second Down chooses the language after, and Ctrl+Q quits.
+TEST_F(SettingsLanguageTest, KeysTypedDuringASwitchLand) {
+    Preferences::setValue(Pref::appLanguage, QStringLiteral("zh-Hans"));
+    launchWithMainWindow(AppAppearance::light);
+    QSignalSpy quits(delegate->actions().quit, &QAction::triggered);
+    delegate->showSettings();
+    QWidget* settings = shownWindowNamed(QStringLiteral("SettingsWindow"));
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+    auto languagePicker = [&]() -> QComboBox* {
+        if (QWidget* shown = shownWindowNamed(QStringLiteral("SettingsWindow")))
+            for (QWidget* w : shown->findChildren<QWidget*>())
+                if (auto* general = dynamic_cast<GeneralSettings*>(w);
+                    general && general->isVisible())
+                    return general->languagePicker();
+        return nullptr;
+    };
+    ASSERT_TRUE(tabTo(settings, languagePicker));
+    QPointer<QComboBox> first = languagePicker();
+    ASSERT_EQ(first->currentData().toString(), QStringLiteral("zh-Hans"));
+    // What the window system does: each key goes to the window the user typed into.
+    QPointer<QWindow> typedInto = settings->windowHandle();
+    auto type = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        ASSERT_TRUE(typedInto) << "the window the keys go to is gone";
+        QTest::keyClick(typedInto.data(), key, modifiers);
+    };
+
+    type(Qt::Key_Down);
+    ASSERT_EQ(Pref::currentAppLanguage(), AppLanguage::zhHant);
+    ASSERT_TRUE(test::waitUntil([&] { return !first && languagePicker(); }, 5000))
+        << "the settings were not built in the new language";
+    type(Qt::Key_Down);
+    EXPECT_EQ(Pref::currentAppLanguage(), AppLanguage::en) << "the second Down was lost";
+    type(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(quits.count(), 1) << "Ctrl+Q was lost";
 }
 
 } // namespace

@@ -11,8 +11,10 @@
 #include "Views/Kit/FocusRing.h"
 #include "Views/Kit/FoldPanel.h"
 #include "Views/Largest/LargeFileList.h"
+#include "Views/Largest/LargeFileRow.h"
 #include "Views/Largest/LargestFilesView.h"
 #include "Views/Result/NavRow.h"
+#include "Views/Result/ResultSearchField.h"
 #include "Views/Result/ResultSidebar.h"
 #include "Views/Result/SelectionInspector.h"
 #include "Views/Result/SidebarList.h"
@@ -24,10 +26,12 @@
 #include "support/ModelTestKit.h"
 #include "support/ShownWindow.h"
 #include "support/TrashFixture.h"
+#include "support/TreeBuilder.h"
 #include "support/WaitUntil.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QScrollArea>
@@ -36,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace sorvek::test {
 namespace focusafterrebuild {
@@ -54,13 +59,45 @@ protected:
         LaunchedAppTest::TearDown();
     }
 
-    void launch(AppAppearance appearance) {
+    // Over a result of Movies and Docs; with `files`, over one of that many files instead.
+    void launch(AppAppearance appearance, int files = 0) {
         Preferences::setValue(Pref::appLanguage, QStringLiteral("en"));
         launchWithMainWindow(appearance);
         main = delegate->mainWindow();
         ASSERT_TRUE(main);
         model = &main->model();
-        root = test::loadMoviesAndDocs(*model);
+        root = files > 0 ? loadFiles(files) : test::loadMoviesAndDocs(*model);
+    }
+
+    // `count` files under /data/root, each a little smaller than the one before: the sidebar
+    // lists each on a row of its own (as many as it lists), Largest Files lists them all.
+    NodeRef loadFiles(int count) {
+        TreeBuilder tree("/data/root");
+        for (int i = 0; i < count; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "f%03d", i);
+            tree.file(tree.root(), name, int64_t(400 - i) * MB);
+        }
+        NodeRef loaded = tree.finish();
+        model->setRoot(loaded);
+        model->setScanRootURL(std::string("/data/root"));
+        model->setPhase(SorvekModel::Phase::loaded);
+        model->setLargestFiles(
+            SorvekModel::largestFiles(loaded, 100, {}, dateNow(), [] { return false; }));
+        return loaded;
+    }
+
+    // The result screen's sidebar as shown, its list of items and the area it scrolls in.
+    ResultSidebar* sidebar() const {
+        auto* shown = main->findChild<ResultSidebar*>();
+        return shown && shown->isVisible() ? shown : nullptr;
+    }
+    SidebarList* navList() const { return sidebar() ? sidebar()->navList() : nullptr; }
+    QScrollArea* sidebarScroll() const {
+        for (QWidget* w = navList(); w; w = w->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(w))
+                return area;
+        return nullptr;
     }
 
     GeneralSettings* general() {
@@ -665,6 +702,203 @@ TEST_P(FocusAfterRebuildTest, ASingleMoveFromTheSidebarLeavesTheKeysOnTheNextRow
             EXPECT_EQ(currentName(), before[size_t(neighbour + 1)]);
         }
         EXPECT_TRUE(shownInView(list()->current()));
+    }
+}
+
+// The keys on a row of the sidebar's long list, with the ring; the other scheme chosen in the
+// settings, then Esc. The sidebar's list is not built again, yet its bar is drawn as a bar made
+// in that scheme is, and the ring round the row in the colour the ring takes on that scheme's
+// window.
+TEST_P(FocusAfterRebuildTest, TheSidebarTakesTheOtherAppearanceAtOnce) {
+    const AppAppearance from(GetParam());
+    const AppAppearance to(from == AppAppearance::light ? AppAppearance::dark
+                                                        : AppAppearance::light);
+    launch(from, 100);
+    showMain();
+    ASSERT_TRUE(waitUntil([&] { return navList() && navList()->rows().size() == 80; }, 5000));
+    QScrollArea* scroll = sidebarScroll();
+    ASSERT_TRUE(scroll);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_TRUE(waitUntil([&] { return bar->isVisible(); }, 5000)) << "nothing to scroll";
+    ASSERT_TRUE(focusByKeys(navList()));
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(navList(), Qt::Key_Down);
+    QPointer<SidebarList> list = navList();
+    ASSERT_TRUE(list->current() && list->ringsRow(list->current()));
+
+    openSettings();
+    GeneralSettings* settings = general();
+    ASSERT_TRUE(settings);
+    choose(settings->appearancePicker(), to.rawValue());
+    closeSettingsByEsc();
+    ASSERT_TRUE(waitUntil([&] { return FocusRing::shows(navList()); }, 5000));
+    ASSERT_EQ(navList(), list) << "the sidebar was built again: nothing to see";
+    const QWidget* row = list->current();
+    ASSERT_TRUE(row);
+    const ColorScheme scheme = *Appearance::schemeFor(to);
+    ASSERT_EQ(Appearance::resolve(main), scheme);
+
+    // The bar, beside one made now in that scheme.
+    QScrollBar fresh(Qt::Vertical);
+    fresh.setRange(bar->minimum(), bar->maximum());
+    fresh.setPageStep(bar->pageStep());
+    fresh.setValue(bar->value());
+    fresh.resize(bar->size());
+    const QImage drawn = picture(bar);
+    const QImage made = fresh.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor drawnGroove = backgroundOf(drawn, drawn.rect());
+    const QColor madeGroove = backgroundOf(made, made.rect());
+    EXPECT_LT(contrastRatio(drawnGroove, madeGroove), 1.1)
+        << "the bar is " << drawnGroove.name().toStdString() << ", one made now "
+        << madeGroove.name().toStdString();
+
+    // The ring, round the row and round the search field given the keys: what it adds there,
+    // in the ring's colour.
+    const QColor want = FocusRing::color(scheme, QApplication::palette().color(QPalette::Window));
+    auto* search = main->findChild<ResultSearchField*>();
+    ASSERT_TRUE(search);
+    const std::pair<QWidget*, const QWidget*> rings[] = {{list, row}, {search->entry(), search}};
+    for (const auto& [holder, part] : rings) {
+        SCOPED_TRACE(holder->metaObject()->className());
+        ASSERT_TRUE(focusByKeys(holder));
+        const QRect at(part->mapTo(main, QPoint(0, 0)), part->size());
+        const QImage ringed = picture(main);
+        holder->clearFocus();
+        const QImage plain = picture(main);
+        const QRect area = at.adjusted(-4, -4, 4, 4) & ringed.rect();
+        std::map<QRgb, int> added;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (contrastRatio(plain.pixelColor(x, y), ringed.pixelColor(x, y)) >=
+                    FocusRing::kMinimumContrast)
+                    ++added[ringed.pixel(x, y)];
+        int count = 0;
+        std::pair<QRgb, int> most{0, 0};
+        for (const auto& [rgb, n] : added) {
+            count += n;
+            if (n > most.second)
+                most = {rgb, n};
+        }
+        EXPECT_GE(count, at.width() + at.height()) << "no ring";
+        EXPECT_LT(contrastRatio(QColor(most.first), want), 1.1)
+            << "the ring is " << QColor(most.first).name().toStdString() << ", not "
+            << want.name().toStdString();
+    }
+}
+
+// The keys on a row far down a long list, with the ring: row 58 of the 100 of Largest Files, or
+// row 70 of the 80 of the sidebar, reached by the arrows. Another language chosen in the settings
+// builds the screen again; after Esc the list is scrolled where it was (the same row at the top
+// of its view: rows are of another height in another language's font), its row built, in view
+// and ringed, and Down goes on to the next row.
+TEST_P(FocusAfterRebuildTest, ALongListKeepsItsPlaceAndRowThroughALanguageSwitch) {
+    auto largest = [&]() -> LargeFileList* {
+        auto* view = main->findChild<LargestFilesView*>();
+        return view && view->isVisible() ? view->list() : nullptr;
+    };
+    auto sidebarCurrent = [&] {
+        auto* row = navList() ? static_cast<NavRow*>(navList()->current()) : nullptr;
+        return row ? row->node() : NodeRef();
+    };
+    auto sidebarTop = [&] {
+        for (QAbstractButton* row : navList()->rows())
+            if (row->mapTo(sidebarScroll()->viewport(), QPoint(0, row->height())).y() > 0)
+                return static_cast<NavRow*>(row)->node();
+        return NodeRef();
+    };
+    auto sidebarRow = [&]() -> QWidget* { return navList() ? navList()->current() : nullptr; };
+    auto sidebarRings = [&] { return navList() && navList()->ringsRow(navList()->current()); };
+    const struct Case {
+        const char* what;
+        ViewMode mode;
+        int row;
+        size_t rows;
+        int clicked; // a row chosen by a click first; -1: none
+        std::function<QAbstractScrollArea*()> scroller;
+        std::function<QWidget*()> list;
+        std::function<NodeRef()> current;
+        std::function<NodeRef()> top;
+        std::function<QWidget*()> currentRow;
+        std::function<bool()> rings;
+    } cases[] = {
+        {"Largest Files", ViewMode::largest, 58, 100, -1, [&] { return largest(); },
+         [&] { return largest(); }, [&] { return model->selection(); },
+         [&] {
+             for (const LargeFileRow* row : largest()->rows())
+                 if (row->geometry().bottom() >= 0)
+                     return row->node();
+             return NodeRef();
+         },
+         [&]() -> QWidget* {
+             return largest() ? largest()->rowFor(model->selection().get()) : nullptr;
+         },
+         [&] { return FocusRing::shows(largest()); }},
+        {"the sidebar", ViewMode::dashboard, 70, 80, -1, [&] { return sidebarScroll(); },
+         [&] { return navList(); }, sidebarCurrent, sidebarTop, sidebarRow, sidebarRings},
+        {"the sidebar, another row chosen by a click", ViewMode::dashboard, 70, 80, 2,
+         [&] { return sidebarScroll(); }, [&] { return navList(); }, sidebarCurrent, sidebarTop,
+         sidebarRow, sidebarRings},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        launch(AppAppearance(GetParam()), 100);
+        showMain();
+        model->setViewMode(c.mode);
+        const std::vector<NodeRef> listed =
+            SorvekModel::largestFiles(root, 100, {}, dateNow(), [] { return false; });
+        auto count = [&]() -> size_t {
+            if (c.mode == ViewMode::largest)
+                return largest() ? largest()->files().size() : 0;
+            return navList() ? navList()->rows().size() : 0;
+        };
+        ASSERT_TRUE(waitUntil([&] { return c.list() && count() == c.rows; }, 5000));
+        if (c.clicked >= 0) {
+            const NodeRef chosen = listed[size_t(c.clicked)];
+            QWidget* row = navList()->rows()[size_t(c.clicked)];
+            QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {},
+                              row->mapTo(main, row->rect().center()));
+            ASSERT_TRUE(waitUntil([&] { return model->selection() == chosen; }, 5000));
+        }
+        ASSERT_TRUE(focusByKeys(c.list()));
+        QTest::keyClick(c.list(), Qt::Key_Home);
+        // Down past it and back: the row stands clear of the view's foot.
+        for (int i = 0; i < c.row + 4; ++i)
+            QTest::keyClick(c.list(), Qt::Key_Down);
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(c.list(), Qt::Key_Up);
+        const NodeRef item = listed[size_t(c.row)];
+        const NodeRef next = listed[size_t(c.row) + 1];
+        ASSERT_EQ(c.current(), item);
+        ASSERT_TRUE(waitUntil([&] { return wholeInView(c.currentRow()) && c.rings(); }, 5000));
+        ASSERT_GT(c.scroller()->verticalScrollBar()->value(), 0)
+            << "the list does not scroll: nothing to keep";
+        const NodeRef top = c.top();
+
+        QPointer<QWidget> oldList = c.list();
+        openSettings();
+        GeneralSettings* settings = general();
+        ASSERT_TRUE(settings);
+        choose(settings->languagePicker(), QStringLiteral("zh-Hans"));
+        ASSERT_TRUE(waitUntil([&] { return !oldList && c.list(); }, 5000))
+            << "the screen was not built again";
+        closeSettingsByEsc();
+
+        auto name = [](const NodeRef& n) { return n ? std::string(n->name()) : "no row"; };
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                return QApplication::focusWidget() == c.list() && c.current() == item &&
+                       wholeInView(c.currentRow()) && c.rings() && c.top() == top;
+            },
+            5000))
+            << "the keys are on " << name(c.current()) << " (were on " << name(item) << "), "
+            << (wholeInView(c.currentRow()) ? "in view" : "out of view") << ", "
+            << (c.rings() ? "ringed" : "no ring") << "; the list shows " << name(c.top())
+            << " at its top (showed " << name(top) << ")";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(name(c.current()), name(next)) << "Down did not go on to the next row";
+        EXPECT_TRUE(waitUntil([&] { return wholeInView(c.currentRow()); }, 5000));
+        L10nOverride::followSystem();
+        delegate.reset();
     }
 }
 
