@@ -14,6 +14,7 @@
 #include "Views/Result/SymbolButton.h"
 
 #include <QHBoxLayout>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -166,6 +167,9 @@ void SelectionInspector::rebuild() {
     path_ = nullptr;
     content_ = new QWidget(this);
     layout_->addWidget(content_);
+    // Shown as soon as it is filled, not on a later turn: in between the inspector would take no
+    // height, and the sidebar's list, growing, would give up where it was scrolled to.
+    const auto shown = qScopeGuard([this] { content_->show(); });
     if (!node_)
         return;
     const FileNode& node = *node_;
