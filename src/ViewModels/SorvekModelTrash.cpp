@@ -1,5 +1,6 @@
 #include "ViewModels/SorvekModel.h"
 
+#include "Layout/Treemap.h"
 #include "Models/AppLeftovers.h"
 #include "Models/CancellationFlag.h"
 #include "Models/CleanupHistoryStore.h"
@@ -667,8 +668,16 @@ void SorvekModel::removeFromTree(const NodeRef& node) {
         setFocus(parentRef);
     // The selection stays in the folder on screen: a node moved from the largest files may lie
     // anywhere in the tree, and its parent elsewhere is not what the screen shows.
-    if (selection_ && inRemoved(selection_))
-        setSelection(!focus_ || isAttached(formerParent, focus_.get()) ? parentRef : focus_);
+    NodeRef chosen = selection_;
+    if (chosen && inRemoved(chosen))
+        chosen = !focus_ || isAttached(formerParent, focus_.get()) ? parentRef : focus_;
+    // A folder the move emptied is listed no more, so it is no longer chosen: the nearest
+    // folder above it still listed, or the one shown, is.
+    while (chosen && chosen != focus_ && !Treemap::isListed(*chosen) && chosen->parent() &&
+           isAttached(formerParent, chosen.get()))
+        chosen = refInTree(chosen, chosen->parent());
+    if (chosen != selection_)
+        setSelection(std::move(chosen));
     setTreeVersion(treeVersion_ + 1);
 }
 

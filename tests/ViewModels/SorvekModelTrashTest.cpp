@@ -588,6 +588,56 @@ TEST_F(SorvekModelTrashTest, ASingleMoveAsksMovesAndShowsANoticeForFiveSeconds) 
     EXPECT_EQ(interaction->beeps, 0);
 }
 
+// A move that empties the folder chosen, or the folder that would take the choice of the item
+// moved, leaves it unlisted: the choice goes up to the nearest folder still listed, else to the
+// folder shown. A folder that still holds something keeps it.
+TEST_F(SorvekModelTrashTest, AFolderAMoveEmptiedIsNoLongerChosen) {
+    file("media/big.bin", 90000);
+    file("docs/a.txt", 20000);
+    file("deep/inner/only.bin", 30000);
+    file("deep/keep.txt", 8000);
+    file("photos/one.jpg", 12000);
+    file("photos/two.jpg", 10000);
+    file("music/song.mp3", 40000);
+    NodeRef root = scanData();
+    struct Case {
+        const char* what;
+        const char* moved;
+        const char* chosen; // before the move
+        const char* focus;  // the folder shown; null: the root
+        const char* after;  // null: the root
+        bool ticked;        // from Largest Files' ticks, else a single move
+    };
+    const Case cases[] = {
+        {"the file moved was chosen (Largest Files)", "media/big.bin", "media/big.bin", nullptr,
+         nullptr, false},
+        {"its folder was chosen", "photos/one.jpg", "photos", nullptr, "photos", false},
+        {"a folder two levels up from the file", "deep/inner/only.bin", "deep/inner", nullptr,
+         "deep", false},
+        {"ticked in Largest Files and chosen", "music/song.mp3", "music/song.mp3", nullptr, nullptr,
+         true},
+        {"the folder shown was emptied", "docs/a.txt", "docs/a.txt", "docs", "docs", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const NodeRef moved = node(c.moved);
+        model->setFocus(c.focus ? node(c.focus) : root);
+        model->setSelection(node(c.chosen));
+        const NodeRef expected = c.after ? node(c.after) : root;
+        if (c.ticked) {
+            model->setViewMode(ViewMode::largest);
+            model->setSelectedLargeFiles({moved});
+            model->moveSelectedLargeFilesToTrash();
+        } else {
+            model->moveToTrash(moved);
+        }
+        ASSERT_TRUE(waitIdle(*model));
+        ASSERT_FALSE(SorvekModel::isAttached(moved.get(), root.get()));
+        EXPECT_EQ(model->selection() ? model->selection()->path() : "nothing", expected->path());
+        model->setViewMode(ViewMode::dashboard);
+    }
+}
+
 // A model nobody can see must never confirm on the user's behalf.
 TEST_F(SorvekModelTrashTest, AModelWithoutAnInteractionDeclinesEveryMove) {
     ModelServices services;

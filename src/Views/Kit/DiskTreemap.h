@@ -124,6 +124,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    friend class DiskTreemapTestAccess;
+
     void setHovered(NodeRef node);
     void updateHover(QPointF point);
     void loadIcons();

@@ -114,6 +114,8 @@ ResultScreen::ResultScreen(Inputs inputs, QWidget* parent)
     connect(main_, &MainPane::activeCategoryChanged, this, setCategory);
     connect(sidebar_, &ResultSidebar::selectItem, this,
             [this](const NodeRef& n) { call(inputs_.onEnter, n); });
+    connect(sidebar_, &ResultSidebar::chooseItem, this,
+            [this](const NodeRef& n) { call(inputs_.onSelect, n); });
     connect(sidebar_, &ResultSidebar::enter, this,
             [this](const NodeRef& n) { call(inputs_.onEnter, n); });
     connect(sidebar_, &ResultSidebar::preview, this,

@@ -55,6 +55,9 @@ ResultSidebar::ResultSidebar(const Inputs& inputs, QWidget* parent) : QWidget(pa
         emit preview(node);
         return true;
     });
+    // Where the keys go is what is chosen.
+    connect(navList_, &SidebarList::keysOnRow, this,
+            [this](QAbstractButton* row) { emit chooseItem(static_cast<NavRow*>(row)->node()); });
     navSection_ = section(L("本层子项"), navList_);
     stack->addWidget(navSection_);
     legendList_ = new SidebarList;
@@ -86,7 +89,8 @@ std::vector<double> ResultSidebar::fractions(const std::vector<NodeRef>& items) 
 }
 
 void ResultSidebar::setInputs(const Inputs& inputs) {
-    const bool selectionChanged = inputs.selection.get() != inputs_.selection.get();
+    const FileNode* wasSelected = inputs_.selection.get();
+    const bool selectionChanged = inputs.selection.get() != wasSelected;
     const bool placed = scroll_ || column_->indexOf(sections_) >= 0;
     const bool chosenChanged = selectionChanged || inputs.activeCategory != inputs_.activeCategory;
     const bool sectionsChanged = !placed || inputs.navItems != inputs_.navItems ||
@@ -127,9 +131,9 @@ void ResultSidebar::setInputs(const Inputs& inputs) {
         divider_->hide();
     }
 
-    // A row selected elsewhere (treemap, search) is scrolled into view, measured once the
-    // inspector has taken its share of the height.
-    if (selectionChanged && scroll_)
+    // A row selected elsewhere (treemap, search), or chosen where the keys went, is scrolled
+    // into view, measured once the inspector has taken its share of the height.
+    if (inputs_.selection.get() != wasSelected && scroll_)
         for (NavRow* row : navRows())
             if (row->selected()) {
                 column_->activate();
@@ -242,25 +246,16 @@ void ResultSidebar::rebuildSections(bool chosenChanged) {
     // A list with no row current keeps none.
     const auto* wasNav = static_cast<const NavRow*>(navList_->current());
     const FileNode* ringed = wasNav ? wasNav->node().get() : nullptr;
-    std::vector<const FileNode*> wasListed;
+    std::vector<NodeRef> wasListed;
     for (QAbstractButton* row : navList_->rows())
-        wasListed.push_back(static_cast<const NavRow*>(row)->node().get());
-    const std::vector<double> fr = fractions(inputs_.navItems);
-    std::vector<QAbstractButton*> navRows;
+        wasListed.push_back(static_cast<const NavRow*>(row)->node());
     int navCurrent = -1, selectedRow = -1;
     for (size_t i = 0; i < inputs_.navItems.size(); ++i) {
-        const NodeRef& node = inputs_.navItems[i];
-        const bool selected = node.get() == inputs_.selection.get();
-        auto* row = new NavRow(node, selected, fr[i]);
-        connect(row, &QAbstractButton::clicked, this, [this, node] {
-            DoubleClickGuard::clickMoved();
-            emit selectItem(node);
-        });
-        if (node.get() == ringed)
+        const FileNode* node = inputs_.navItems[i].get();
+        if (node == ringed)
             navCurrent = int(i);
-        if (selected)
+        if (node == inputs_.selection.get())
             selectedRow = int(i);
-        navRows.push_back(row);
     }
     bool offRinged = false;
     if (ringed && navCurrent < 0 && selectedRow < 0) {
@@ -271,15 +266,16 @@ void ResultSidebar::rebuildSections(bool chosenChanged) {
             const auto it = listed.find(node);
             return it == listed.end() ? -1 : it->second;
         };
-        auto neighbour = [&](const std::vector<const FileNode*>& list, const FileNode* gone) {
-            const auto it = std::find(list.begin(), list.end(), gone);
+        auto neighbour = [&](const std::vector<NodeRef>& list, const FileNode* gone) {
+            const auto it = std::find_if(list.begin(), list.end(),
+                                         [&](const NodeRef& n) { return n.get() == gone; });
             if (it == list.end())
                 return -1;
             for (auto after = it + 1; after != list.end(); ++after)
-                if (const int at = listedAt(*after); at >= 0)
+                if (const int at = listedAt(after->get()); at >= 0)
                     return at;
             for (auto before = it; before != list.begin();)
-                if (const int at = listedAt(*--before); at >= 0)
+                if (const int at = listedAt((--before)->get()); at >= 0)
                     return at;
             return -1;
         };
@@ -287,26 +283,48 @@ void ResultSidebar::rebuildSections(bool chosenChanged) {
             navCurrent = listedAt(at);
         if (navCurrent < 0)
             navCurrent = neighbour(wasListed, ringed);
-        if (inputs_.subject.get() == leftSubject_)
+        if (inputs_.subject == leftSubject_)
             for (const FileNode* at = ringed; at && navCurrent < 0; at = at->parent())
                 navCurrent = neighbour(leftListed_, at);
         offRinged = navCurrent >= 0;
     }
-    if (inputs_.subject.get() != shownSubject_) {
-        leftSubject_ = std::exchange(shownSubject_, inputs_.subject.get());
+    if (inputs_.subject != shownSubject_) {
+        leftSubject_ = std::exchange(shownSubject_, inputs_.subject);
         leftListed_ = std::move(wasListed);
     }
-    const bool ringStays = !chosenChanged && navCurrent >= 0;
-    navList_->setRows(std::move(navRows),
-                      ringStays          ? navCurrent
-                      : selectedRow >= 0 ? selectedRow
-                      : wasNav           ? std::max(navCurrent, 0)
-                                         : -1,
-                      selectedRow);
     // Up a level, or the ringed row moved away, by the keys while the list holds them: its ring
     // shows where they went.
-    if (offRinged && FocusRing::keysLast())
+    const bool ringsAnew = offRinged && FocusRing::keysLast() && navList_->hasFocus();
+    // New figures leave the ring where the keys are; a new choice takes it.
+    const int current = !chosenChanged && navCurrent >= 0 ? navCurrent
+                        : selectedRow >= 0                ? selectedRow
+                        : wasNav                          ? std::max(navCurrent, 0)
+                                                          : -1;
+    // Where the ring goes round a row while none is chosen (the folder shown is, or a choice no
+    // longer listed), that row is chosen now, inspector and all, so the keys' commands act on it.
+    NodeRef keysChose;
+    if (selectedRow < 0 && current >= 0 && current < int(inputs_.navItems.size()) &&
+        (ringsAnew || FocusRing::shows(navList_))) {
+        selectedRow = current;
+        keysChose = inputs_.navItems[size_t(current)];
+        inputs_.selection = keysChose;
+    }
+    const std::vector<double> fr = fractions(inputs_.navItems);
+    std::vector<QAbstractButton*> navRows;
+    for (size_t i = 0; i < inputs_.navItems.size(); ++i) {
+        const NodeRef& node = inputs_.navItems[i];
+        auto* row = new NavRow(node, int(i) == selectedRow, fr[i]);
+        connect(row, &QAbstractButton::clicked, this, [this, node] {
+            DoubleClickGuard::clickMoved();
+            emit selectItem(node);
+        });
+        navRows.push_back(row);
+    }
+    navList_->setRows(std::move(navRows), current, selectedRow);
+    if (ringsAnew)
         FocusRing::keysMovedIn(navList_);
+    if (keysChose)
+        emit chooseItem(keysChose);
     navSection_->setVisible(!inputs_.navItems.empty());
 
     const auto* wasLegend = static_cast<const LegendRow*>(legendList_->current());

@@ -59,6 +59,8 @@ public:
 
 signals:
     void selectItem(const sorvek::NodeRef& node);
+    // The keys went to the row of `node`: it becomes the selection, unopened.
+    void chooseItem(const sorvek::NodeRef& node);
     void activeCategoryChanged(std::optional<sorvek::StorageCategory> category);
     void preview(const sorvek::NodeRef& node);
     void reveal(const sorvek::NodeRef& node);
@@ -87,11 +89,12 @@ private:
     SidebarList* navList_ = nullptr;
     SidebarList* legendList_ = nullptr;
     bool placedInScroll_ = false;
-    // The folder listed, and the one listed before it with its rows: identities only, never
-    // read through, so the keys can go to the neighbour of a folder that went away while open.
-    const FileNode* shownSubject_ = nullptr;
-    const FileNode* leftSubject_ = nullptr;
-    std::vector<const FileNode*> leftListed_;
+    // The folder listed, and the one listed before it with its rows, so the keys can go to the
+    // neighbour of a folder that went away while open. Held, not pointed at: a rescan frees the
+    // old tree, and a new node could take the address of one remembered.
+    NodeRef shownSubject_;
+    NodeRef leftSubject_;
+    std::vector<NodeRef> leftListed_;
     QWidget* divider_;
     SelectionInspector* inspector_ = nullptr;
 };

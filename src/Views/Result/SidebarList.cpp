@@ -4,6 +4,7 @@
 #include "Views/Kit/ListKeys.h"
 
 #include <QAbstractButton>
+#include <QDynamicPropertyChangeEvent>
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -74,7 +75,15 @@ bool SidebarList::event(QEvent* event) {
     // Its keys are the list's, before any shortcut of the window.
     if (ListKeys::claimsShortcut(event, !rows_.empty()))
         return true;
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    // The ring came to show while the list held the focus already (the keys came back to the
+    // window): the keys are on its current row.
+    if (event->type() == QEvent::DynamicPropertyChange &&
+        static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() ==
+            FocusRing::kKeyboardFocusProperty &&
+        FocusRing::shows(this))
+        chooseCurrent();
+    return handled;
 }
 
 void SidebarList::keyPressEvent(QKeyEvent* event) {
@@ -94,6 +103,7 @@ void SidebarList::keyPressEvent(QKeyEvent* event) {
         // The row picked shows the ring, also where a click gave the list the keys.
         FocusRing::keysMovedIn(this);
         keepCurrentInView();
+        chooseCurrent();
     } else if (QAbstractButton* row = current()) {
         // Held down, the key presses once. With no row current, nothing is pressed.
         if (!event->isAutoRepeat() &&
@@ -111,6 +121,8 @@ void SidebarList::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     if (QAbstractButton* row = current())
         row->update();
+    if (FocusRing::shows(this))
+        chooseCurrent();
 }
 
 void SidebarList::focusOutEvent(QFocusEvent* event) {
@@ -129,6 +141,11 @@ void SidebarList::moveTo(int index) {
     if (QAbstractButton* now = current())
         now->update();
     keepCurrentInView();
+}
+
+void SidebarList::chooseCurrent() {
+    if (QAbstractButton* row = current(); row && current_ != selected_)
+        emit keysOnRow(row);
 }
 
 void SidebarList::keepCurrentInView() {

@@ -16,15 +16,17 @@ namespace sorvek {
 // keyboard with that row current, and Tab into the list makes its selected row current (else the
 // first), so the keys act on the row the user sees chosen. A click beside the rows chooses
 // nothing: with no row shown chosen, no row is current, and Return and Space do nothing until a
-// key that moves picks one. New rows keep the focus on the list, so opening a folder from it
-// leaves the keyboard in the folder's list.
+// key that moves picks one. A row the keys are on is the one chosen (current and selected are
+// one): the list asks its owner to choose it. New rows keep the focus on the list, so opening a
+// folder from it leaves the keyboard in the folder's list.
 class SidebarList : public QWidget {
     Q_OBJECT
 public:
     explicit SidebarList(QWidget* parent = nullptr);
 
     // Replaces the rows (the old ones go later: one of them may be asking); `current` is the
-    // row the ring goes round, `selected` the row shown chosen (-1: none, for either).
+    // row the ring goes round, `selected` the row shown chosen (-1: none, for either). Where the
+    // ring shows, the owner makes them one.
     void setRows(std::vector<QAbstractButton*> rows, int current, int selected = -1);
     // What Space does to a row instead of pressing it; answers false to press it after all.
     void setSpaceAction(std::function<bool(QAbstractButton*)> action) {
@@ -45,6 +47,11 @@ public:
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
+signals:
+    // The keys are on `row` (moved there, or its ring came to show) while another row, or none,
+    // is shown chosen: the owner chooses it, so commands given by keys act on it.
+    void keysOnRow(QAbstractButton* row);
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -53,6 +60,8 @@ protected:
 
 private:
     void moveTo(int index);
+    // Asks for the current row to be chosen where it is not.
+    void chooseCurrent();
 
     QVBoxLayout* column_;
     std::vector<QAbstractButton*> rows_;

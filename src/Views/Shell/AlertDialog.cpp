@@ -10,9 +10,11 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QVBoxLayout>
@@ -54,6 +56,33 @@ protected:
 private:
     // The style's corner, grown by the room.
     static constexpr qreal kRingRadius = 5;
+};
+
+// The read-only box scrolls by the keys as a document does: the arrows, the page keys, Home and
+// End already; Ctrl+Home and Ctrl+End, which only move a caret it does not have, to its ends too.
+class DocumentEnds : public QObject {
+public:
+    explicit DocumentEnds(QAbstractScrollArea* box) : QObject(box), box_(box) {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != box_ || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        QScrollBar* bar = box_->verticalScrollBar();
+        if (key->matches(QKeySequence::MoveToStartOfDocument))
+            bar->triggerAction(QAbstractSlider::SliderToMinimum);
+        else if (key->matches(QKeySequence::MoveToEndOfDocument))
+            bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        else
+            return false;
+        return true;
+    }
+
+private:
+    QAbstractScrollArea* box_;
 };
 
 } // namespace
@@ -117,6 +146,7 @@ AlertDialog::AlertDialog(Style style, const QString& title, const QString& messa
         // A stop of Tab that the arrow and page keys scroll, and that leaves Return and Esc to
         // the buttons: it shows where the focus is like the buttons do.
         new FocusRingOverlay(text, text, 3, QPalette::Base);
+        new DocumentEnds(text);
         column->addWidget(text, 1);
     }
     auto* row = new QHBoxLayout;

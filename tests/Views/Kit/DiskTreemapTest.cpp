@@ -15,6 +15,15 @@
 #include <gtest/gtest.h>
 
 namespace sorvek {
+
+// The layout the map's cached drawing was painted for, as its key names it (by address).
+class DiskTreemapTestAccess {
+public:
+    static const TreemapNode* drawnLayout(const DiskTreemap& map) {
+        return map.structureKey_ ? map.structureKey_->root : nullptr;
+    }
+};
+
 namespace {
 
 constexpr int64_t GB = 1'000'000'000;
@@ -381,7 +390,11 @@ TEST_F(DiskTreemapTest, OnlyItsKeysRepaintTheStructure) {
 }
 
 // An open folder holding one file goes to the Trash and the map shows its parent again: what
-// is drawn is the parent's layout, not the picture of the folder that went away.
+// is drawn is the parent's layout, not the picture of the folder that went away. The drawing's
+// key names its layout by address, which the old layout gives back to the allocator: after each
+// new layout the key names that layout or none, never one the map let go, whether or not the
+// allocator hands the address out again (where it does, the drawing shows it; a sanitizer's
+// allocator never does).
 TEST(DiskTreemapDrawTest, DrawsTheFolderShownAfterTheOpenOneLeaves) {
     std::vector<NodeRef> kids;
     for (int i = 1; i <= 6; ++i) {
@@ -405,16 +418,24 @@ TEST(DiskTreemapDrawTest, DrawsTheFolderShownAfterTheOpenOneLeaves) {
         const QRect inner = drawn.rect().adjusted(16, 16, -16, -16);
         return drawn.copy(inner) == map.renderStructure(1).copy(inner);
     };
+    auto keyNamesTheLayoutHeld = [&] {
+        const TreemapNode* drawn = DiskTreemapTestAccess::drawnLayout(map);
+        return !drawn || drawn == map.layoutRoot().get();
+    };
     int version = 0;
     for (int i = 1; i <= 4; ++i) {
         const NodeRef& opened = kids[size_t(i - 1)];
         map.setSubject(opened);
+        EXPECT_TRUE(keyNamesTheLayoutHeld()) << opened->name();
         ASSERT_TRUE(showsCurrentLayout()) << opened->name();
+        ASSERT_EQ(DiskTreemapTestAccess::drawnLayout(map), map.layoutRoot().get());
         ASSERT_EQ(map.layoutRoot()->children.size(), 1u);
 
         opened->removeFromParent();
         map.setSubject(parent);
+        EXPECT_TRUE(keyNamesTheLayoutHeld()) << "after " << opened->name() << " left";
         map.setVersion(++version);
+        EXPECT_TRUE(keyNamesTheLayoutHeld()) << "a new layout of " << opened->name() << "'s parent";
         ASSERT_EQ(map.layoutRoot()->file.get(), parent.get());
         EXPECT_TRUE(showsCurrentLayout()) << "after " << opened->name() << " left";
     }

@@ -1,3 +1,4 @@
+#include "Layout/Treemap.h"
 #include "Views/Result/FoldedItemsList.h"
 #include "Views/Result/FoldedItemsSheet.h"
 #include "Views/Result/LegendRow.h"
@@ -17,6 +18,7 @@
 #include "support/DrawnTexts.h"
 #include "support/ShownWindow.h"
 #include "support/SourceLanguage.h"
+#include "support/TreeBuilder.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -581,6 +583,53 @@ TEST(ResultSidebarTest, ARebuildKeepsEachListsCurrentRowOrNone) {
     rebuilt();
     EXPECT_EQ(sidebar.navList()->current(), sidebar.navRows()[1]);
     EXPECT_EQ(sidebar.legendList()->current(), sidebar.legendRows()[1]);
+}
+
+// What the sidebar remembers of the folders it showed (the folder left and its rows, to put the
+// keys on the neighbour of one that went while open) is held, not pointed at. A rescan shows a
+// new tree, and everyone else lets the old one go: while the sidebar may still compare its nodes
+// the old tree stays, so no node of the new tree can take the address of one it remembers,
+// whatever the allocator hands out; once it remembers none, the old tree goes.
+TEST(ResultSidebarTest, WhatItRemembersOfAnEarlierTreeStaysUntilForgotten) {
+    auto scanned = [](const char* top) {
+        test::TreeBuilder tree(top);
+        for (const char* name : {"Alpha", "Beta"}) {
+            FileNode* folder = tree.folder(tree.root(), name);
+            tree.file(folder, "one.bin", 300);
+            tree.file(folder, "two.bin", 200);
+        }
+        return tree.finish();
+    };
+    ResultSidebar::Inputs in;
+    in.scrolls = false;
+    ResultSidebar sidebar(in);
+    auto show = [&](const NodeRef& folder) {
+        in.subject = folder;
+        in.navItems = folder ? Treemap::displayChildren(folder) : std::vector<NodeRef>{};
+        sidebar.setInputs(in);
+        // The rows replaced go on the next turn.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return sidebar.navRows().size();
+    };
+    auto child = [](const NodeRef& folder, size_t i) {
+        return refInTree(folder, folder->children()[i]);
+    };
+
+    NodeRef root = scanned("/data/first");
+    const std::weak_ptr<FileNode> firstTree = root;
+    ASSERT_EQ(show(root), 2u);
+    ASSERT_EQ(show(child(root, 0)), 2u);
+    // Rescanned: the sidebar alone may still hold the first tree.
+    NodeRef again = scanned("/data/again");
+    ASSERT_EQ(show(again), 2u);
+    root.reset();
+    EXPECT_FALSE(firstTree.expired())
+        << "the sidebar remembers nodes of a tree that is gone: a node of another could take "
+           "one's address";
+    // Into a folder and back up: all it remembers is of the new tree.
+    ASSERT_EQ(show(child(again, 1)), 2u);
+    ASSERT_EQ(show(again), 2u);
+    EXPECT_TRUE(firstTree.expired()) << "the first tree outlives what the sidebar remembers";
 }
 
 } // namespace

@@ -588,8 +588,6 @@ TEST_P(FocusAfterRebuildTest, ASingleMoveFromTheSidebarLeavesTheKeysOnTheNextRow
     ASSERT_TRUE(scroll);
     QScrollBar* bar = scroll->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0) << "every row shows: nothing to scroll";
-    // The list's view with no item chosen.
-    const int openHeight = scroll->viewport()->height();
     auto names = [&] {
         std::vector<std::string> out;
         for (QAbstractButton* row : list()->rows())
@@ -676,10 +674,14 @@ TEST_P(FocusAfterRebuildTest, ASingleMoveFromTheSidebarLeavesTheKeysOnTheNextRow
         ASSERT_TRUE(list()->current());
         EXPECT_TRUE(list()->ringsRow(list()->current()));
         EXPECT_TRUE(FocusRing::shows(list()));
-        // The inspector goes with the chosen item, and the list's view grows back: where the
-        // list now ends above where it was scrolled to, it shows its end.
-        ASSERT_TRUE(waitUntil(
-            [&] { return !sidebar()->inspector() && scroll->viewport()->height() == openHeight; }));
+        // The row the keys went to is the one chosen, so the keys' commands act on it: the
+        // inspector shows it. Where it showed the item moved before, the list stays where it was
+        // scrolled, as far as it still reaches.
+        const NodeRef next = static_cast<const NavRow*>(list()->current())->node();
+        ASSERT_TRUE(waitUntil([&] {
+            return model->selection() == next && sidebar()->inspector() &&
+                   sidebar()->inspector()->node() == next;
+        })) << "the ringed row is not the one chosen";
         if (c.pick != Pick::openByClick) {
             EXPECT_EQ(bar->value(), std::min(scrolledTo, bar->maximum()));
         }

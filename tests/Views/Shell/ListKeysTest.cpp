@@ -5,6 +5,7 @@
 #include "Models/RecentScan.h"
 #include "ServiceProvider.h"
 #include "Utilities/Formatting.h"
+#include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Cleanup/CleanupCard.h"
 #include "Views/Cleanup/CleanupView.h"
@@ -20,6 +21,7 @@
 #include "Views/Result/ResultSidebar.h"
 #include "Views/Result/SidebarList.h"
 #include "Views/Shell/ContentView.h"
+#include "Views/Shell/ShellActions.h"
 #include "Views/Start/RecentRow.h"
 #include "Views/Start/RecentSection.h"
 #include "support/ModelTestKit.h"
@@ -30,6 +32,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QPointer>
@@ -466,6 +469,8 @@ TEST_F(ListKeysTest, AClickOnAnEmptyPlaceChoosesNothing) {
         std::function<bool()> unchanged;  // what Space or Return would have changed
         std::function<QWidget*()> picked; // where Down then puts the keys
         std::function<bool()> pickedRow;
+        // What Down changed besides: the row of the items' list it picks is the one chosen.
+        std::function<bool()> afterDown = {};
     };
     const Case cases[] = {
         {"between the sidebar's lists", ViewMode::dashboard,
@@ -475,7 +480,12 @@ TEST_F(ListKeysTest, AClickOnAnEmptyPlaceChoosesNothing) {
          },
          [&] { return besideRows(lists().first, 6); }, [&] { return lists().first; },
          sidebarUnchanged, [&] { return lists().first; },
-         [&] { return lists().first->current() == lists().first->rows().front(); }},
+         [&] { return lists().first->current() == lists().first->rows().front(); },
+         [&] {
+             const NodeRef first = static_cast<NavRow*>(lists().first->rows().front())->node();
+             return asked == 0 && model->selection() == first && !model->previewURL() &&
+                    model->focus() == root && !anyActive();
+         }},
         {"below the sidebar's lists", ViewMode::dashboard,
          [&]() -> QWidget* {
              return sidebar() && !sidebar()->legendList()->rows().empty() ? view->newScanButton()
@@ -556,13 +566,15 @@ TEST_F(ListKeysTest, AClickOnAnEmptyPlaceChoosesNothing) {
             << "the keys are on " << describe(QApplication::focusWidget());
         EXPECT_TRUE(c.pickedRow());
         EXPECT_TRUE(FocusRing::shows(c.picked())) << "the row picked shows no ring";
-        EXPECT_TRUE(c.unchanged()) << "Down changed more than the current row";
+        EXPECT_TRUE(c.afterDown ? c.afterDown() : c.unchanged())
+            << "Down changed more than the current row";
         view.reset();
     }
 }
 
-// A click beside the sidebar's rows with a row shown chosen, after the arrows moved the current
-// row off it: the list takes the keys on the chosen row again, where Space acts.
+// A click beside the sidebar's rows gives the list the keys on the row shown chosen, where Space
+// acts. The arrows moved the keys off the folder chosen before: the row they went to is the one
+// chosen now, and the click comes back to it.
 TEST_F(ListKeysTest, AClickBesideTheRowsComesBackToTheChosenRow) {
     loadTree();
     const NodeRef few = child("Few");
@@ -574,21 +586,25 @@ TEST_F(ListKeysTest, AClickBesideTheRowsComesBackToTheChosenRow) {
                !sidebar()->legendList()->rows().empty();
     }));
     SidebarList* items = sidebar()->navList();
-    ASSERT_EQ(static_cast<NavRow*>(items->rows()[1])->node(), few);
+    auto nodeAt = [&](size_t i) { return static_cast<NavRow*>(items->rows()[i])->node(); };
+    ASSERT_EQ(nodeAt(1), few);
     ASSERT_TRUE(tabTo([&](QWidget* w) { return w == items; }));
     ASSERT_EQ(items->current(), items->rows()[1]);
     QTest::keyClick(items, Qt::Key_Up);
     ASSERT_EQ(items->current(), items->rows()[0]);
+    const NodeRef many = nodeAt(0);
+    EXPECT_EQ(model->selection(), many) << "the row the keys went to is not the one chosen";
     QTest::keyClick(items, Qt::Key_Tab);
     ASSERT_NE(QApplication::focusWidget(), items);
+    ASSERT_TRUE(waitUntil([&] { return static_cast<NavRow*>(items->rows()[0])->selected(); }));
 
     const auto beside = [&] { return at(items, QPoint(items->width() / 2, items->height() + 6)); };
     ASSERT_TRUE(waitUntil([&] { return emptyAt(beside()); }));
     click(beside());
     ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == items; }));
-    EXPECT_EQ(items->current(), items->rows()[1]) << "not on the chosen row";
+    EXPECT_EQ(items->current(), items->rows()[0]) << "not on the chosen row";
     QTest::keyClick(items, Qt::Key_Space);
-    EXPECT_EQ(model->focus(), few) << "Space did not open the chosen folder";
+    EXPECT_EQ(model->focus(), many) << "Space did not open the chosen folder";
 }
 
 // Largest Files with the keys but no row current (the selection is a folder chosen elsewhere):
@@ -669,6 +685,121 @@ TEST_F(ListKeysTest, OnlyTheKeysBringingTheFocusInMakeARowCurrent) {
     }
     Preferences::setValue(Pref::sizeUnit, QStringLiteral("GB"));
     Formatting::setUseBinaryUnits(false);
+}
+
+// The Item menu's commands given by keys (Move to Trash, Show in File Manager, Quick Look) act
+// on the row of the folder's list the keys are on, which is the row chosen: after a click chose
+// another row, with the folder shown chosen, after Tab into the list, and after going up a level
+// by the keys. The question names that row and starts on Cancel, which answers it here.
+TEST_F(ListKeysTest, TheItemCommandsActOnTheRowTheKeysAreOn) {
+    loadTree();
+    auto items = [&]() -> SidebarList* { return sidebar() ? sidebar()->navList() : nullptr; };
+    auto nameOf = [](const QAbstractButton* row) {
+        return row ? std::string(static_cast<const NavRow*>(row)->node()->name()) : "no row";
+    };
+    auto rowNamed = [&](const std::string& name) -> QAbstractButton* {
+        for (QAbstractButton* row : items()->rows())
+            if (nameOf(row) == name)
+                return row;
+        return nullptr;
+    };
+    // The folder's rows are shown, the keys in them.
+    auto listed = [&](const char* first) {
+        return waitUntil([&] {
+            return items() && !items()->rows().empty() && nameOf(items()->rows()[0]) == first;
+        });
+    };
+    auto press = [&](int times, Qt::Key key) {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(items(), key);
+    };
+    auto clickRow = [&](const std::string& name) {
+        QAbstractButton* row = rowNamed(name);
+        ASSERT_TRUE(row) << name;
+        click(at(row, row->rect().center()));
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void()> keysOn;
+        const char* ringed;
+        bool file; // else a folder of the top
+    };
+    const Case cases[] = {
+        {"a click chose another row",
+         [&] {
+             model->enter(child("Many"));
+             ASSERT_TRUE(listed("f100.bin"));
+             clickRow("f103.bin");
+             ASSERT_TRUE(waitUntil([&] { return items()->hasFocus(); }));
+             press(5, Qt::Key_Down);
+         },
+         "f108.bin", true},
+        {"the folder shown is chosen",
+         [&] {
+             ASSERT_TRUE(listed("Many"));
+             clickRow("Many");
+             ASSERT_TRUE(listed("f100.bin"));
+             ASSERT_EQ(model->selection(), child("Many"));
+             ASSERT_TRUE(items()->hasFocus());
+             press(2, Qt::Key_Down);
+         },
+         "f102.bin", true},
+        {"Tab into the list",
+         [&] {
+             ASSERT_TRUE(listed("Many"));
+             ASSERT_TRUE(tabTo([&](QWidget* w) { return w == items(); }));
+         },
+         "Many", false},
+        {"up a level by the keys",
+         [&] {
+             model->enter(child("Few"));
+             ASSERT_TRUE(listed("a.txt"));
+             ASSERT_TRUE(tabTo([&](QWidget* w) { return w == items(); }));
+             press(1, Qt::Key_Down);
+             QTest::keyClick(items(), Qt::Key_Up, Qt::AltModifier);
+             ASSERT_TRUE(listed("Many"));
+         },
+         "Few", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model->reset();
+        model->setPreviewURL(std::nullopt);
+        show();
+        ShellActions actions(*model, {});
+        view->addActions(actions.findChildren<QAction*>());
+        c.keysOn();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(FocusRing::shows(items()));
+        ASSERT_EQ(nameOf(items()->current()), c.ringed);
+        // The files lie in Many, the folders at the top.
+        const std::string path =
+            std::string(c.file ? "/data/root/Many/" : "/data/root/") + c.ringed;
+
+        const size_t asked = interaction->alerts.size();
+        interaction->answers = {1};
+        QTest::keyClick(items(), Qt::Key_Backspace, Qt::ControlModifier);
+        EXPECT_EQ(interaction->alerts.size(), asked + 1) << "nothing was asked";
+        if (interaction->alerts.size() > asked) {
+            EXPECT_EQ(interaction->alerts.back().title.toStdString(),
+                      Lf("将「%@」移到废纸篓？", {QString::fromStdString(c.ringed)}).toStdString());
+            EXPECT_EQ(interaction->alerts.back().defaultButton, 1) << "it starts on the action";
+        }
+        QTest::keyClick(items(), Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(interaction->revealed.empty() ? "nothing" : interaction->revealed.back(), path);
+        if (c.file) {
+            QTest::keyClick(items(), Qt::Key_Y, Qt::ControlModifier);
+            EXPECT_EQ(preview->shown.empty() ? "nothing" : preview->shown.back(), path);
+        }
+        // Settled, the ringed row is the one shown chosen.
+        EXPECT_TRUE(waitUntil([&] {
+            const auto* row = static_cast<const NavRow*>(items()->current());
+            return nameOf(row) == c.ringed && row->selected() && items()->ringsRow(row);
+        })) << "the ring is on "
+            << nameOf(items()->current());
+        view.reset();
+    }
 }
 
 } // namespace

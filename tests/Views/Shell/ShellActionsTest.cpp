@@ -1,6 +1,7 @@
 #include "Views/Shell/ShellActions.h"
 #include "Models/Pref.h"
 #include "Utilities/L10n.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Result/ResultToolbar.h"
 #include "Views/Result/SymbolButton.h"
 #include "Views/Shell/AlertDialog.h"
@@ -11,6 +12,7 @@
 #include "support/ShownWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -18,9 +20,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace sorvek::test {
 namespace {
@@ -169,6 +174,61 @@ TEST(AlertDialogTest, AMessageOfManyLinesScrollsAndTheDialogStaysOnTheScreen) {
         EXPECT_EQ(box->toPlainText(), message.join('\n'));
         EXPECT_LE(dialog.sizeHint().height(), 600);
     }
+}
+
+// The "nothing moved" alert with a line a failed item: its box is a stop of Tab from OK, shows
+// the ring, and scrolls by the keys (a line, a page, to either end, also with Ctrl); Return
+// still answers OK from it.
+TEST(AlertDialogTest, TheBoxOfManyLinesTakesTheKeysAndScrollsByThem) {
+    // Noted as the application's style notes it: whether the keys moved the focus.
+    FocusRing::followFocusChanges();
+    QStringList message;
+    for (int i = 0; i < 1'500; ++i)
+        message << QStringLiteral("~/proj/__pycache__/m%1.pyc：in use").arg(i);
+    AlertDialog dialog(AlertDialog::Style::warning, QStringLiteral("t"), message.join('\n'), {},
+                       {});
+    auto* box = dialog.findChild<QPlainTextEdit*>(QStringLiteral("alertScrollingText"));
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(showExposed(dialog, dialog.sizeHint()));
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_EQ(QApplication::focusWidget(), dialog.button(0));
+
+    QTest::keyClick(dialog.button(0), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), box) << "Tab does not reach the list";
+    EXPECT_TRUE(FocusRing::shows(box));
+    QScrollBar* bar = box->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    struct Step {
+        QKeyCombination key;
+        std::function<bool(int before, int after)> moved;
+    };
+    const auto down = [](int before, int after) { return after > before; };
+    const auto up = [](int before, int after) { return after < before; };
+    const auto end = [&](int, int after) { return after == bar->maximum(); };
+    const auto home = [](int, int after) { return after == 0; };
+    const Step steps[] = {
+        {Qt::Key_Down, down},
+        {Qt::Key_PageDown,
+         [&](int before, int after) { return after >= before + bar->pageStep(); }},
+        {Qt::Key_Up, up},
+        {Qt::Key_PageUp, up},
+        {Qt::CTRL | Qt::Key_End, end},
+        {Qt::CTRL | Qt::Key_Home, home},
+        {Qt::Key_End, end},
+        {Qt::Key_Home, home},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(QKeySequence(s.key).toString().toStdString());
+        if (s.key.key() == Qt::Key_Up || s.key.key() == Qt::Key_PageUp)
+            bar->setValue(bar->maximum() / 2);
+        const int before = bar->value();
+        QTest::keyClick(box, s.key.key(), s.key.keyboardModifiers());
+        EXPECT_TRUE(s.moved(before, bar->value())) << before << " to " << bar->value();
+        EXPECT_EQ(QApplication::focusWidget(), box);
+    }
+    QTimer::singleShot(0, &dialog, [&] { QTest::keyClick(box, Qt::Key_Return); });
+    EXPECT_EQ(dialog.run(), 0);
 }
 
 // On a high-density screen the picture of each kind of alert is drawn for the screen's pixels,
