@@ -186,8 +186,10 @@ void ResultSidebar::takePlaceOf(const ResultSidebar& old) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         if (!scroll_)
             return;
-        scroll_->verticalScrollBar()->setValue(top ? top->mapTo(sections_, QPoint(0, 0)).y() + into
-                                                   : offset);
+        // The row, unless new figures replaced the rows meanwhile.
+        const bool placed = top && top->isVisibleTo(sections_);
+        scroll_->verticalScrollBar()->setValue(
+            placed ? top->mapTo(sections_, QPoint(0, 0)).y() + into : offset);
         for (SidebarList* list : {navList_, legendList_})
             if (window()->focusWidget() == list)
                 list->keepCurrentInView();
