@@ -508,6 +508,8 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
         }
     }
 
+    // Shown once the run has ended: the progress and its spinner must not go on behind it.
+    QString failed;
     if (itemCount == 0 || token != scanToken_) {
         if (!failures.empty()) {
             // Named by their place, as the receipt lists them: the items of one suggestion
@@ -517,7 +519,7 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
                 lines << Lf("%@：%@", {failure.path.empty() ? failure.name.text()
                                                             : Formatting::tildePath(failure.path),
                                        failure.reason.text()});
-            presentError(lines.join(QLatin1Char('\n')));
+            failed = lines.join(QLatin1Char('\n'));
         }
     } else {
         if (source == ViewMode::largest && viewMode_ != ViewMode::cleanup)
@@ -560,6 +562,8 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
     }
 
     setIsCleaning(false);
+    if (!failed.isEmpty())
+        presentError(failed);
     analyzeCleanup();
     refreshCategoryBreakdown();
     refreshLargestFiles();
