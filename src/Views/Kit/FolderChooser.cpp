@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileSystemModel>
+#include <QHash>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLockFile>
@@ -20,6 +21,7 @@
 #include <QSettings>
 #include <QTreeView>
 
+#include <mutex>
 #include <vector>
 
 namespace sorvek {
@@ -73,9 +75,26 @@ public:
     }
 
 private:
-    static QMimeType typeOf(const QFileInfo& info) {
-        return QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    // A name the database knows no ending of is tried against each of its wildcard patterns,
+    // every one compiled anew (about 0.4 ms a name), and the model asks for the icon and the kind
+    // of every file of a folder on the window's thread each time the folder changes: a folder of
+    // a few thousand such files, changing quickly, held the window for seconds. So the kind of a
+    // name is looked up once, and remembered up to a bound.
+    QMimeType typeOf(const QFileInfo& info) const {
+        const QString name = info.fileName();
+        const std::lock_guard lock(kindsLock_);
+        if (const auto known = kinds_.constFind(name); known != kinds_.cend())
+            return *known;
+        if (kinds_.size() >= kRemembered)
+            kinds_.clear();
+        const QMimeType kind = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+        kinds_.insert(name, kind);
+        return kind;
     }
+
+    static constexpr qsizetype kRemembered = 65'536;
+    mutable std::mutex kindsLock_;
+    mutable QHash<QString, QMimeType> kinds_;
 };
 
 // Closed choosers waiting to go, and how many are open (main thread). One goes only while none is

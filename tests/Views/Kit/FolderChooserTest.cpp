@@ -27,6 +27,7 @@
 #include <chrono>
 #include <climits>
 #include <condition_variable>
+#include <ctime>
 #include <mutex>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -105,6 +106,46 @@ TEST(FolderChooserTest, NamesKindsFromNamesAndOpensNoFile) {
     // A file named for its kind is named as Qt names it.
     const QFileInfo photo(QString::fromStdString(folder + "/photo.jpg"));
     EXPECT_EQ(kinds->type(photo), QFileIconProvider().type(photo));
+}
+
+// The processor time the calling thread has had.
+std::chrono::nanoseconds threadTime() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
+// While a folder's files change, the model asks for the icon and the kind of each of them again
+// at every change, on the window's thread. A name whose ending the database does not know is
+// tried against each of its wildcard patterns, each compiled anew: asked again, the chooser
+// gives the same kinds for under a tenth of what the first asking cost (before: the same cost,
+// seconds for a few thousand files at every change).
+TEST(FolderChooserTest, TheKindsOfAChangingFolderAreNotLookedUpAgain) {
+    test::TempDir tmp;
+    std::vector<QFileInfo> files;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string name = "chunk-" + std::to_string(i) + ".part-" + std::to_string(i);
+        files.emplace_back(QString::fromStdString(tmp.writeFile("changing/" + name, "x")));
+        ASSERT_TRUE(files.back().isFile()); // its stat read before the clock starts
+    }
+    QFileDialog dialog;
+    FolderChooser::prepare(dialog);
+    const QAbstractFileIconProvider* kinds = dialog.iconProvider();
+    ASSERT_NE(kinds, nullptr);
+    auto ask = [&](QStringList& answers) {
+        const std::chrono::nanoseconds start = threadTime();
+        for (const QFileInfo& file : files) {
+            answers << kinds->type(file);
+            (void)kinds->icon(file);
+        }
+        return threadTime() - start;
+    };
+    QStringList first, again;
+    const std::chrono::nanoseconds firstCost = ask(first);
+    const std::chrono::nanoseconds againCost = ask(again);
+    EXPECT_EQ(again, first);
+    EXPECT_LT(againCost * 10, firstCost)
+        << "first " << firstCost.count() / 1e6 << " ms, again " << againCost.count() / 1e6 << " ms";
 }
 
 // Qt's own settings (QtProject.conf) kept in a folder of the test's while it lasts.
