@@ -28,6 +28,7 @@
 #include <climits>
 #include <condition_variable>
 #include <ctime>
+#include <filesystem>
 #include <mutex>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -264,6 +265,53 @@ TEST(FolderChooserTest, AClosedChooserNeverWaitsForQtsLockOnItsSettings) {
         EXPECT_TRUE(test::waitUntil([&] { return !gone && !kept; }));
         EXPECT_TRUE(QFile::exists(settings.file())) << "Qt did not save the choosers' settings";
     }
+}
+
+// The inotify instances this process holds.
+int inotifyInstances() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), error);
+        count += !error && target == "anon_inode:inotify" ? 1 : 0;
+    }
+    return count;
+}
+
+// A chooser kept hidden by Qt's lock watches nothing from its closing on: each one watching held
+// an inotify instance (a user has 128) and woke the window at every change in the folders it had
+// shown. Once the lock is free it goes by itself, no other chooser opened or closed.
+TEST(FolderChooserTest, AChooserKeptByTheLockWatchesNothingAndGoesOnceTheLockIsFree) {
+    QtSettingsHere settings;
+    ASSERT_TRUE(settings.ok()) << settings.file().toStdString();
+    test::TempDir tmp;
+    const QString folder = QString::fromStdString(tmp.makeDir("shown"));
+    tmp.makeDir("shown/inside");
+    const int before = inotifyInstances();
+    auto* chooser = new QFileDialog;
+    chooser->setOption(QFileDialog::DontUseNativeDialog);
+    FolderChooser::prepare(*chooser);
+    chooser->setDirectory(folder);
+    chooser->show();
+    ASSERT_TRUE(test::waitUntil([&] { return inotifyInstances() > before; }))
+        << "the open chooser watched nothing";
+    // Its activation is over: the program's next one would look for the lock again as well.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(chooser));
+
+    HeldSettingsLock held(settings.file());
+    ASSERT_TRUE(held.take());
+    const QPointer<QFileDialog> kept(chooser);
+    FolderChooser::dismiss(chooser);
+    EXPECT_EQ(inotifyInstances(), before) << "the closed chooser still watches";
+    // The first look found the lock held.
+    ASSERT_TRUE(JobPools::shared().waitForDone(60'000));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(kept) << "it went while the lock was held";
+    EXPECT_EQ(inotifyInstances(), before);
+
+    EXPECT_FALSE(held.release()) << "the main thread waited for the lock";
+    EXPECT_TRUE(test::waitUntil([&] { return !kept; })) << "it waits for another chooser";
+    EXPECT_TRUE(QFile::exists(settings.file())) << "Qt did not save the chooser's settings";
 }
 
 // A name typed into the chooser opens its completion list, a window of its own that takes every
