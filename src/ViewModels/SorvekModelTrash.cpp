@@ -502,7 +502,7 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
             const QString title = L("清理完成");
             const QString bytes = Formatting::bytes(trashedBytes);
             const QString body = notMoved > 0
-                                     ? Lfn("已移到废纸篓 %@ · %lld 项未能移走", {bytes, notMoved})
+                                     ? Lfn("已移到废纸篓 %@ · %lld 项未能删除", {bytes, notMoved})
                                      : Lf("已移到废纸篓 %@ · 清空废纸篓后即可释放", {bytes});
             notify_(title, body);
         }
