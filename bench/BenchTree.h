@@ -59,6 +59,49 @@ struct BenchTree {
         b.root = b.tree->ref(root);
         return b;
     }
+
+    // `count` projects under `rootPath`, each a folder "projectN" holding a source file and a
+    // "__pycache__" folder of one compiled file: a cleanup analysis of it suggests `count`
+    // caches on one card. Folder sizes are totalled, as a scan totals them.
+    static BenchTree pycacheProjects(std::string_view rootPath, size_t count) {
+        BenchTree b;
+        b.tree = FileTree::create();
+        auto& arena = b.tree->newArena();
+        const size_t slash = rootPath.rfind('/');
+        FileNode* root = b.tree->makeAbsolute(arena, rootPath, rootPath.substr(slash + 1), true, 0,
+                                              FileTree::kNoDate, 1);
+        uint64_t id = 2;
+        auto give = [&](FileNode* folder, std::vector<FileNode*> kids) {
+            FileNode** array = FileTree::allocateChildren(arena, kids.size());
+            int64_t sum = 0;
+            for (size_t k = 0; k < kids.size(); ++k) {
+                array[k] = kids[k];
+                sum += kids[k]->size();
+            }
+            folder->setChildren(array, uint32_t(kids.size()));
+            folder->setSize(sum);
+            folder->sortChildrenBySize();
+        };
+        std::vector<FileNode*> projects;
+        projects.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            FileNode* project = FileTree::makeChild(arena, root, "project" + std::to_string(i),
+                                                    true, 0, FileTree::kNoDate, id++);
+            FileNode* source = FileTree::makeChild(arena, project, "main.py", false, 4096,
+                                                   FileTree::kNoDate, id++);
+            FileNode* cache = FileTree::makeChild(arena, project, "__pycache__", true, 0,
+                                                  FileTree::kNoDate, id++);
+            FileNode* compiled =
+                FileTree::makeChild(arena, cache, "main.cpython-311.pyc", false,
+                                    int64_t(4096 * (1 + i % 50)), FileTree::kNoDate, id++);
+            give(cache, {compiled});
+            give(project, {source, cache});
+            projects.push_back(project);
+        }
+        give(root, std::move(projects));
+        b.root = b.tree->ref(root);
+        return b;
+    }
 };
 
 } // namespace sorvek

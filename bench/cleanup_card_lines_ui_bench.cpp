@@ -1,8 +1,8 @@
 // A cleanup card of thousands of lines (folders of compiled Python caches, one a parent) on the
 // cleanup screen, shown in a window: the time from End on the first line to the last line
 // painted, for cards of 1,000, 5,000 and 10,000 lines, and the time "Ignore This Suggestion"
-// keeps the window busy on a card of 10,000 items, until the page is built again. The target of
-// each is 100 ms.
+// keeps the window busy on a card of 10,000 and of 30,000 items, until the page is built again.
+// The target of each is 100 ms.
 #include "RenderTest/RenderTest.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Cleanup/CleanupCard.h"
@@ -199,12 +199,15 @@ int main(int argc, char** argv) {
     }
     std::printf("%-44s %10.1f %10.0f\n", "Untick or tick all of 10000 lines (box)", tickAll(10000),
                 kTargetMs);
-    const Ignored ignored = ignoreCard(10000);
-    std::printf("%-44s %10.1f %10.0f\n", "Ignore a card of 10000 items (the call)", ignored.call,
-                kTargetMs);
-    std::printf("%-44s %10.1f %10.0f\n", "Ignore a card of 10000 items (page rebuilt)",
-                ignored.rebuilt, kTargetMs);
-    std::printf("%-44s %10.1f %10.0f\n", "Ignore a card of 10000 items (thread busy)", ignored.busy,
-                kTargetMs);
+    for (size_t items : {size_t(10000), size_t(30000)}) {
+        const Ignored ignored = ignoreCard(items);
+        const std::string card = "Ignore a card of " + std::to_string(items) + " items";
+        std::printf("%-44s %10.1f %10.0f\n", (card + " (the call)").c_str(), ignored.call,
+                    kTargetMs);
+        std::printf("%-44s %10.1f %10.0f\n", (card + " (page rebuilt)").c_str(), ignored.rebuilt,
+                    kTargetMs);
+        std::printf("%-44s %10.1f %10.0f\n", (card + " (thread busy)").c_str(), ignored.busy,
+                    kTargetMs);
+    }
     return 0;
 }

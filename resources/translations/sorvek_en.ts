@@ -2730,10 +2730,10 @@ and counts the folders it may not read as protected. Nothing to switch on here.<
         </translation>
     </message>
     <message numerus="yes">
-        <source>已移到废纸篓 %@ · %lld 项未能移走</source>
+        <source>已移到废纸篓 %@ · %lld 项未能删除</source>
         <translation>
-            <numerusform>Moved %@ to the Trash · %lld item could not be moved</numerusform>
-            <numerusform>Moved %@ to the Trash · %lld items could not be moved</numerusform>
+            <numerusform>Moved %@ to the Trash · %lld item could not be removed</numerusform>
+            <numerusform>Moved %@ to the Trash · %lld items could not be removed</numerusform>
         </translation>
     </message>
     <message numerus="yes">

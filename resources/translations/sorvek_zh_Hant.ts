@@ -2670,9 +2670,9 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>已移到废纸篓 %@ · %lld 项未能移走</source>
+        <source>已移到废纸篓 %@ · %lld 项未能删除</source>
         <translation>
-            <numerusform>已移到垃圾桶 %@ · %lld 項未能移走</numerusform>
+            <numerusform>已移到垃圾桶 %@ · %lld 項未能刪除</numerusform>
         </translation>
     </message>
     <message numerus="yes">

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 
 #include <iterator>
+#include <memory>
 
 namespace sorvek {
 
@@ -25,8 +26,12 @@ CleanupExclusionsStore::Paths CleanupExclusionsStore::load() {
     return exclusionsStore().load();
 }
 
-CleanupExclusionsStore::Paths CleanupExclusionsStore::add(const std::vector<std::string>& paths) {
-    return exclusionsStore().update([=](Paths& set) { set.insert(paths.begin(), paths.end()); });
+CleanupExclusionsStore::Paths CleanupExclusionsStore::add(std::vector<std::string> paths) {
+    // Shared, not copied, by the change the writer keeps until it is saved: tens of thousands of
+    // paths are ignored at once.
+    auto added = std::make_shared<const std::vector<std::string>>(std::move(paths));
+    return exclusionsStore().update(
+        [added = std::move(added)](Paths& set) { set.insert(added->begin(), added->end()); });
 }
 
 CleanupExclusionsStore::Paths CleanupExclusionsStore::remove(const std::string& path) {

@@ -19,7 +19,7 @@ public:
     using Paths = std::set<std::string>;
 
     static Paths load();
-    static Paths add(const std::vector<std::string>& paths);
+    static Paths add(std::vector<std::string> paths);
     static Paths remove(const std::string& path);
     // Removes the paths held now; one another process adds meanwhile stays in the file.
     static Paths removeAll();

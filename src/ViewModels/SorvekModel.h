@@ -102,7 +102,12 @@ public:
     using OptionalSeconds = std::optional<double>;
     using OptionalCleanupResult = std::optional<CleanupResult>;
     using OptionalTrashNotice = std::optional<TrashNotice>;
-    using UuidSet = std::set<QUuid>;
+    // Item ids kept by hash: a rebuild of the cleanup page looks every item of every suggestion
+    // up, several times over, and one suggestion may hold tens of thousands of items.
+    struct UuidHash {
+        size_t operator()(const QUuid& id) const noexcept { return size_t(qHash(id)); }
+    };
+    using UuidSet = std::unordered_set<QUuid, UuidHash>;
     using PathSet = std::set<std::string>;
     using PlanMap = std::map<std::string, AppUninstallPlan>;
     using SkippedVolumes = std::vector<SkippedVolume>;
@@ -498,8 +503,11 @@ public:
     enum class SuggestionSelection { none, partial, all };
     Q_ENUM(SuggestionSelection)
 
-    Suggestions safeSuggestions() const;
-    Suggestions reviewSuggestions() const;
+    // The suggestions of one tier, in order, as references into cleanupSuggestions(): valid
+    // until the suggestions change. Nothing of a suggestion is copied.
+    using SuggestionRefs = std::vector<std::reference_wrapper<const CleanupSuggestion>>;
+    SuggestionRefs safeSuggestions() const;
+    SuggestionRefs reviewSuggestions() const;
     SuggestionSelection selection(const CleanupSuggestion& suggestion) const;
     // Suggestions with at least one selected item.
     int selectedCleanupCount() const;

@@ -49,22 +49,23 @@ void SorvekModel::analyzeCleanup() {
             TreeAccess::read([&] { return CleanupEngine::analyze(scope, exclusions, options); });
         if (flag->isCancelled())
             return;
-        postToMain(self, [token, suggestions = std::move(suggestions)](SorvekModel& m) {
+        postToMain(self, [token, suggestions = std::move(suggestions)](SorvekModel& m) mutable {
             // A newer analysis owns the suggestions and the busy flag. A handler
             // of any change below may start one, so each step looks again.
             const auto superseded = [&m, token] { return m.cleanupToken_ != token; };
             if (superseded())
                 return;
-            m.setCleanupSuggestions(suggestions);
+            // Handed over, not copied with all their items.
+            m.setCleanupSuggestions(std::move(suggestions));
             if (superseded())
                 return;
-            m.setSelectedItemIDs(m.selectionFor(suggestions));
+            m.setSelectedItemIDs(m.selectionFor(m.cleanupSuggestions_));
             if (superseded())
                 return;
             m.setIsAnalyzingCleanup(false);
             if (superseded())
                 return;
-            m.discoverUninstallPlans(suggestions, token);
+            m.discoverUninstallPlans(m.cleanupSuggestions_, token);
         });
     });
 }
@@ -149,10 +150,14 @@ void SorvekModel::openCleanup(const NodeRef& scopedTo) {
 
 SorvekModel::UuidSet SorvekModel::selectionFor(const Suggestions& suggestions) const {
     UuidSet selected;
+    size_t items = 0;
+    for (const CleanupSuggestion& suggestion : suggestions)
+        items += suggestion.items.size();
+    selected.reserve(items);
     for (const CleanupSuggestion& suggestion : suggestions) {
         for (const CleanupItem& item : suggestion.items) {
             bool ticked = suggestion.tier == CleanupTier::safe;
-            if (item.node) {
+            if (item.node && !cleanupChoices_.empty()) {
                 if (auto choice = cleanupChoices_.find(item.node->path());
                     choice != cleanupChoices_.end())
                     ticked = choice->second;
@@ -191,17 +196,19 @@ void SorvekModel::forgetCleanupChoices(const std::string& path) {
     }
 }
 
-SorvekModel::Suggestions SorvekModel::safeSuggestions() const {
-    Suggestions out;
-    std::copy_if(cleanupSuggestions_.begin(), cleanupSuggestions_.end(), std::back_inserter(out),
-                 [](const CleanupSuggestion& s) { return s.tier == CleanupTier::safe; });
+SorvekModel::SuggestionRefs SorvekModel::safeSuggestions() const {
+    SuggestionRefs out;
+    for (const CleanupSuggestion& s : cleanupSuggestions_)
+        if (s.tier == CleanupTier::safe)
+            out.emplace_back(s);
     return out;
 }
 
-SorvekModel::Suggestions SorvekModel::reviewSuggestions() const {
-    Suggestions out;
-    std::copy_if(cleanupSuggestions_.begin(), cleanupSuggestions_.end(), std::back_inserter(out),
-                 [](const CleanupSuggestion& s) { return s.tier == CleanupTier::review; });
+SorvekModel::SuggestionRefs SorvekModel::reviewSuggestions() const {
+    SuggestionRefs out;
+    for (const CleanupSuggestion& s : cleanupSuggestions_)
+        if (s.tier == CleanupTier::review)
+            out.emplace_back(s);
     return out;
 }
 
@@ -296,7 +303,7 @@ void SorvekModel::ignore(const std::vector<CleanupItem>& items) {
         if (item.node)
             paths.push_back(item.node->path());
     }
-    setCleanupExclusions(CleanupExclusionsStore::add(paths));
+    setCleanupExclusions(CleanupExclusionsStore::add(std::move(paths)));
     // One copy and one change of the selection for the whole batch, however many items.
     UuidSet ids = selectedItemIDs_;
     for (const CleanupItem& item : items)

@@ -549,12 +549,14 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
             const QString title = L("清理完成");
             const QString bytes = Formatting::bytes(trashedBytes);
             const QString body = notMoved > 0
-                                     ? Lfn("已移到废纸篓 %@ · %lld 项未能移走", {bytes, notMoved})
+                                     ? Lfn("已移到废纸篓 %@ · %lld 项未能删除", {bytes, notMoved})
                                      : Lf("已移到废纸篓 %@ · 清空废纸篓后即可释放", {bytes});
             notify_(title, body);
         }
     }
 
+    // Shown once the run has ended: the progress and its spinner must not go on behind it.
+    QString failed;
     if (itemCount == 0 || token != scanToken_) {
         if (!failures.empty()) {
             // Named by their place, as the receipt lists them: the items of one suggestion
@@ -564,7 +566,7 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
                 lines << Lf("%@：%@", {failure.path.empty() ? failure.name.text()
                                                             : Formatting::tildePath(failure.path),
                                        failure.reason.text()});
-            presentError(lines.join(QLatin1Char('\n')));
+            failed = lines.join(QLatin1Char('\n'));
         }
     } else {
         if (source == ViewMode::largest && viewMode_ != ViewMode::cleanup)
@@ -607,6 +609,8 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
     }
 
     setIsCleaning(false);
+    if (!failed.isEmpty())
+        presentError(failed);
     analyzeCleanup();
     refreshCategoryBreakdown();
     refreshLargestFiles();

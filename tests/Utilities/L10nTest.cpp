@@ -101,6 +101,22 @@ TEST_F(L10nTest, TextsAboutThisMachineUseLinuxWordsInEveryLanguage) {
         }
 }
 
+// The items a cleanup could not take to the Trash are named with one verb by the notification
+// and by the receipt's list of them, in every language.
+TEST_F(L10nTest, TheNotificationNamesTheItemsThatStayedAsTheReceiptDoes) {
+    for (const QString& language : AppLocale::localizations()) {
+        L10nOverride::set(language);
+        for (int stayed : {1, 3}) {
+            const QString receipt = Lfn("%lld 项未能删除", {stayed});
+            const QString notification =
+                Lfn("已移到废纸篓 %@ · %lld 项未能删除", {QStringLiteral("1 MB"), stayed});
+            EXPECT_TRUE(notification.endsWith(receipt))
+                << language.toStdString() << ": " << notification.toStdString() << " / "
+                << receipt.toStdString();
+        }
+    }
+}
+
 TEST_F(L10nTest, MissingTranslationShowsTheKey) {
     L10nOverride::set(QStringLiteral("en"));
     EXPECT_EQ(L("这段文字没有译文"), QString::fromUtf8("这段文字没有译文"));

@@ -408,7 +408,7 @@ TEST_F(SorvekModelTrashTest, VanishedReplacedAndUnmovableItemsEachEndTheirOwnWay
     EXPECT_EQ(r.usedAfter, root->size());
     // The notification tells what stayed: the replaced item, the root and the aggregate.
     EXPECT_EQ(notifications, (std::vector<Notification>{
-                                 {L("清理完成"), Lfn("已移到废纸篓 %@ · %lld 项未能移走",
+                                 {L("清理完成"), Lfn("已移到废纸篓 %@ · %lld 项未能删除",
                                                      {Formatting::bytes(r.trashedBytes), 3})}}));
 }
 

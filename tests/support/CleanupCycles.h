@@ -90,7 +90,7 @@ public:
         SorvekModel& model = delegate_->model();
         if (!spinUntil([&] { return page<CleanupView>() && !model.isAnalyzingCleanup(); }))
             return fail("no cleanup screen");
-        std::set<QUuid> ticked;
+        SorvekModel::UuidSet ticked;
         for (const CleanupSuggestion& s : model.cleanupSuggestions())
             for (const CleanupItem& item : s.items)
                 if (ticked.size() < kItemsPerCycle)

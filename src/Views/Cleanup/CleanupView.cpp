@@ -132,9 +132,18 @@ CleanupView::CleanupView(SorvekModel& model, bool scrolls, QWidget* parent)
 
     auto rebuild = [this] { queueRebuild(); };
     for (auto signal :
-         {&SorvekModel::cleanupSuggestionsChanged, &SorvekModel::isAnalyzingCleanupChanged,
-          &SorvekModel::cleanupExclusionsChanged, &SorvekModel::uninstallPlansChanged})
+         {&SorvekModel::cleanupSuggestionsChanged, &SorvekModel::uninstallPlansChanged})
         connect(&model_, signal, this, rebuild);
+    // The analysis's state and the ignored paths show only on a page without a card (its empty
+    // block, the filter as its home): an ignore does not build a card of thousands of lines again
+    // while the analysis that drops it runs.
+    auto rebuildWithoutCards = [this] {
+        if (cards_.empty())
+            queueRebuild();
+    };
+    for (auto signal :
+         {&SorvekModel::isAnalyzingCleanupChanged, &SorvekModel::cleanupExclusionsChanged})
+        connect(&model_, signal, this, rebuildWithoutCards);
     auto header = [this] { refreshHeader(); };
     for (auto signal : {&SorvekModel::rootChanged, &SorvekModel::cleanupScopeNodeChanged,
                         &SorvekModel::treeVersionChanged, &SorvekModel::scanRootURLChanged,
@@ -401,7 +410,8 @@ QWidget* CleanupView::buildEmpty(QWidget* parent) {
 }
 
 QWidget* CleanupView::buildSection(CleanupTier tier, QWidget* parent) {
-    const auto list =
+    // The model's own suggestions, not copies of them with all their items.
+    const SorvekModel::SuggestionRefs list =
         tier == CleanupTier::safe ? model_.safeSuggestions() : model_.reviewSuggestions();
     if (list.empty())
         return nullptr;
@@ -409,11 +419,14 @@ QWidget* CleanupView::buildSection(CleanupTier tier, QWidget* parent) {
     const bool expanded = isExpanded(tier);
     const AdaptiveColor color = tier == CleanupTier::safe ? safeColor_ : reviewColor_;
     const size_t count = list.size();
-    const int64_t total = totalBytes(list);
     const size_t visible = expanded || count <= collapsedCardCount ? count : collapsedCardCount;
+    int64_t total = 0;
     int64_t visibleBytes = 0;
-    for (size_t i = 0; i < visible; ++i)
-        visibleBytes += list[i].totalSize();
+    for (size_t i = 0; i < count; ++i) {
+        const int64_t bytes = list[i].get().totalSize();
+        total += bytes;
+        visibleBytes += i < visible ? bytes : 0;
+    }
 
     auto* section = new QWidget(parent);
     auto* v = new QVBoxLayout(section);
@@ -442,7 +455,7 @@ QWidget* CleanupView::buildSection(CleanupTier tier, QWidget* parent) {
     v->addLayout(header);
 
     for (size_t i = 0; i < visible; ++i)
-        v->addWidget(makeCard(list[i], color, section));
+        v->addWidget(makeCard(list[i].get(), color, section));
 
     const size_t hidden = count - visible;
     if (hidden >= 1) {

@@ -12,14 +12,17 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileSystemModel>
+#include <QHash>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLockFile>
 #include <QMimeDatabase>
 #include <QPointer>
 #include <QSettings>
+#include <QTimer>
 #include <QTreeView>
 
+#include <mutex>
 #include <vector>
 
 namespace sorvek {
@@ -73,9 +76,26 @@ public:
     }
 
 private:
-    static QMimeType typeOf(const QFileInfo& info) {
-        return QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    // A name the database knows no ending of is tried against each of its wildcard patterns,
+    // every one compiled anew (about 0.4 ms a name), and the model asks for the icon and the kind
+    // of every file of a folder on the window's thread each time the folder changes: a folder of
+    // a few thousand such files, changing quickly, held the window for seconds. So the kind of a
+    // name is looked up once, and remembered up to a bound.
+    QMimeType typeOf(const QFileInfo& info) const {
+        const QString name = info.fileName();
+        const std::lock_guard lock(kindsLock_);
+        if (const auto known = kinds_.constFind(name); known != kinds_.cend())
+            return *known;
+        if (kinds_.size() >= kRemembered)
+            kinds_.clear();
+        const QMimeType kind = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+        kinds_.insert(name, kind);
+        return kind;
     }
+
+    static constexpr qsizetype kRemembered = 65'536;
+    mutable std::mutex kindsLock_;
+    mutable QHash<QString, QMimeType> kinds_;
 };
 
 // Closed choosers waiting to go, and how many are open (main thread). One goes only while none is
@@ -89,18 +109,58 @@ int openChoosers = 0;
 // Lets the closed choosers go, each only while Qt's lock on its settings (`settings`) is free:
 // the lock is tried here without waiting and let go just before the chooser's own going takes
 // it again, so a holder that came since the look off the main thread keeps the rest hidden
-// instead of holding the main thread.
-void letClosedChoosersGo(const QString& settings) {
+// instead of holding the main thread. Answers whether the lock kept some of them.
+bool letClosedChoosersGo(const QString& settings) {
     std::vector<QPointer<QFileDialog>>& closed = closedChoosers();
     while (openChoosers == 0 && !closed.empty()) {
         QLockFile lock(settings + QStringLiteral(".lock"));
         if (!lock.tryLock(0))
-            return;
+            return true;
         lock.unlock();
         const QPointer<QFileDialog> going = closed.back();
         closed.pop_back();
         delete going.data();
     }
+    return false;
+}
+
+// The lock's release sends no signal a program can wait for (its holder may be a stale file
+// that nobody removes), and an idle window must not poll. So a lock still held is looked for
+// again after pauses that double from 1 s, kLockLooks times in all (about two minutes), and no
+// more; after that the next activation of the program, or the next chooser closed, looks again.
+constexpr int kLockLooks = 8;
+constexpr int kFirstPauseMs = 1000;
+// The chain of looks under way: a newer chain makes an older one's pending look do nothing.
+int lockLooks = 0;
+bool looking = false;
+
+void lookForTheLock(int chain, int attempt) {
+    JobPools::shared().run(JobPools::Priority::utility, [chain, attempt] {
+        const QString settings =
+            QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+        QLockFile lock(settings + QStringLiteral(".lock"));
+        const bool free = lock.tryLock(FolderChooser::kSettingsLockPatienceMs);
+        if (free)
+            lock.unlock();
+        postToMain([free, settings, chain, attempt] {
+            if (chain != lockLooks)
+                return;
+            // An open chooser's own closing looks again for every closed one.
+            const bool held = !free || letClosedChoosersGo(settings);
+            looking =
+                held && openChoosers == 0 && !closedChoosers().empty() && attempt + 1 < kLockLooks;
+            if (looking)
+                QTimer::singleShot(kFirstPauseMs << attempt, qApp, [chain, attempt] {
+                    if (chain == lockLooks)
+                        lookForTheLock(chain, attempt + 1);
+                });
+        });
+    });
+}
+
+void startLooking() {
+    looking = true;
+    lookForTheLock(++lockLooks, 0);
 }
 
 } // namespace
@@ -142,20 +202,18 @@ void FolderChooser::dismiss(QFileDialog* dialog) {
     dialog->hide();
     // Kept apart from its window, which could otherwise take it along when it goes.
     dialog->setParent(nullptr, dialog->windowFlags());
+    // Hidden, it stops watching the folders it showed at once (one inotify instance each, and
+    // wake-ups on every change in them), whenever it may go.
+    for (QFileSystemModel* files : dialog->findChildren<QFileSystemModel*>())
+        files->setOption(QFileSystemModel::DontWatchForChanges);
     closedChoosers().emplace_back(dialog);
-    JobPools::shared().run(JobPools::Priority::utility, [] {
-        const QString settings =
-            QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
-        QLockFile lock(settings + QStringLiteral(".lock"));
-        const bool free = lock.tryLock(kSettingsLockPatienceMs);
-        if (free)
-            lock.unlock();
-        postToMain([free, settings] {
-            // An open chooser's own closing tries again for every closed one.
-            if (free)
-                letClosedChoosersGo(settings);
+    [[maybe_unused]] static const QMetaObject::Connection activations = QObject::connect(
+        qApp, &QGuiApplication::applicationStateChanged, qApp, [](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive && !looking && openChoosers == 0 &&
+                !closedChoosers().empty())
+                startLooking();
         });
-    });
+    startLooking();
 }
 
 } // namespace sorvek

@@ -22,8 +22,10 @@ int exec(QFileDialog& dialog);
 // or a stale one that a full disk keeps Qt from clearing, would hold the main thread for good.
 // So the lock is tried first off the main thread, for at most kSettingsLockPatienceMs, and the
 // closed choosers go once it could be had and no chooser is open, each after one more try of the
-// lock on the main thread, without waiting, just before it goes; until then they stay hidden
-// (for the rest of the process where the lock never comes free, their settings unsaved).
+// lock on the main thread, without waiting, just before it goes; until then they stay hidden,
+// watching nothing (for the rest of the process where the lock never comes free, their settings
+// unsaved). A held lock is tried again a few times at growing pauses, then at the program's
+// next activation or chooser closed.
 void dismiss(QFileDialog* dialog);
 } // namespace FolderChooser
 

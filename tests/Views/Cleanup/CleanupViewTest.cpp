@@ -9,7 +9,9 @@
 #include "Views/Cleanup/GlyphButton.h"
 #include "Views/Cleanup/IgnoredPathsList.h"
 #include "Views/Cleanup/ItemRow.h"
+#include "Views/Cleanup/Spinner.h"
 #include "Views/Kit/AppFont.h"
+#include "Views/Kit/Motion.h"
 #include "Views/Shell/ContentView.h"
 #include "Views/Shell/MainWindow.h"
 #include "Views/Shell/ShellActions.h"
@@ -21,13 +23,16 @@
 #include <QApplication>
 #include <QTest>
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <unistd.h>
 
 namespace sorvek::test {
 namespace {
@@ -245,6 +250,57 @@ TEST_F(CleanupViewTest, LinkedFilesCountOnlyWhereEveryLinkGoes) {
         question(),
         QStringLiteral("将把已选 1 类、共 %1 的内容移到废纸篓，可随时从废纸篓恢复。").arg(part) +
             "\n" + Lfn("其中 %lld 个文件另有硬链接，移走后不会释放空间。", {2}));
+}
+
+// A run in which every move failed ends before the alert that lists them: behind the modal
+// alert the bar no longer shows the progress and nothing turns, so the waiting window sleeps.
+TEST_F(CleanupViewTest, ARunThatMovedNothingEndsBeforeItsAlert) {
+    ASSERT_FALSE(Motion::reduceMotion()) << "a spinner at rest could not show the fault";
+    const std::string folder = folderWithFiles("work", 3);
+    ASSERT_TRUE(scanToEnd(folder));
+    ASSERT_TRUE(waitUntil([&] { return !model->isAnalyzingCleanup(); }));
+    ASSERT_TRUE(model->root());
+    CleanupSuggestion files{QUuid::createUuid(),   QStringLiteral("files"), {},
+                            QStringLiteral("doc"), CleanupTier::safe,       {}};
+    for (FileNode* child : model->root()->children())
+        files.items.push_back({QUuid::createUuid(), refInTree(model->root(), child),
+                               child->displayName(), std::nullopt});
+    ASSERT_EQ(files.items.size(), 3u);
+    model->setCleanupSuggestions({files});
+    model->toggleCleanup(files);
+    CleanupView view(*model, true);
+    ASSERT_TRUE(showExposed(view, QSize(1000, 700)));
+    // Each file replaced since the scan (a new file, another size): no move may take it.
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "work/file" + std::to_string(i) + ".txt";
+        ASSERT_EQ(::unlink((tmp / name).c_str()), 0);
+        tmp.writeFile(name, "new");
+    }
+
+    interaction->answers = {0};
+    view.confirmCleanup();
+    ASSERT_TRUE(model->isCleaning());
+    const QList<Spinner*> spinners = view.findChildren<Spinner*>();
+    ASSERT_TRUE(std::any_of(spinners.begin(), spinners.end(), [](const Spinner* spinner) {
+        return spinner->isSpinning();
+    })) << "the run showed no turning spinner";
+
+    bool asked = false;
+    QString behind;
+    int turning = -1;
+    interaction->whileAsking = [&] {
+        asked = true;
+        behind = view.progressText();
+        turning = 0;
+        for (const QAbstractAnimation* animation : view.findChildren<QAbstractAnimation*>())
+            turning += animation->state() == QAbstractAnimation::Running ? 1 : 0;
+    };
+    ASSERT_TRUE(waitUntil([&] { return asked; }));
+    ASSERT_EQ(interaction->alerts.size(), 2u);
+    EXPECT_EQ(interaction->alerts.back().title.toStdString(), "操作失败");
+    EXPECT_EQ(behind.toStdString(), "只移到废纸篓，随时可恢复") << "the progress stayed behind";
+    EXPECT_EQ(turning, 0) << "animations ran behind the alert";
+    EXPECT_FALSE(model->lastCleanupResult());
 }
 
 TEST_F(CleanupViewTest, EmptyAndBusyStatesAndTheHeader) {

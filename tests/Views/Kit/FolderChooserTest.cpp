@@ -27,6 +27,8 @@
 #include <chrono>
 #include <climits>
 #include <condition_variable>
+#include <ctime>
+#include <filesystem>
 #include <mutex>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -105,6 +107,46 @@ TEST(FolderChooserTest, NamesKindsFromNamesAndOpensNoFile) {
     // A file named for its kind is named as Qt names it.
     const QFileInfo photo(QString::fromStdString(folder + "/photo.jpg"));
     EXPECT_EQ(kinds->type(photo), QFileIconProvider().type(photo));
+}
+
+// The processor time the calling thread has had.
+std::chrono::nanoseconds threadTime() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
+// While a folder's files change, the model asks for the icon and the kind of each of them again
+// at every change, on the window's thread. A name whose ending the database does not know is
+// tried against each of its wildcard patterns, each compiled anew: asked again, the chooser
+// gives the same kinds for under a tenth of what the first asking cost (before: the same cost,
+// seconds for a few thousand files at every change).
+TEST(FolderChooserTest, TheKindsOfAChangingFolderAreNotLookedUpAgain) {
+    test::TempDir tmp;
+    std::vector<QFileInfo> files;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string name = "chunk-" + std::to_string(i) + ".part-" + std::to_string(i);
+        files.emplace_back(QString::fromStdString(tmp.writeFile("changing/" + name, "x")));
+        ASSERT_TRUE(files.back().isFile()); // its stat read before the clock starts
+    }
+    QFileDialog dialog;
+    FolderChooser::prepare(dialog);
+    const QAbstractFileIconProvider* kinds = dialog.iconProvider();
+    ASSERT_NE(kinds, nullptr);
+    auto ask = [&](QStringList& answers) {
+        const std::chrono::nanoseconds start = threadTime();
+        for (const QFileInfo& file : files) {
+            answers << kinds->type(file);
+            (void)kinds->icon(file);
+        }
+        return threadTime() - start;
+    };
+    QStringList first, again;
+    const std::chrono::nanoseconds firstCost = ask(first);
+    const std::chrono::nanoseconds againCost = ask(again);
+    EXPECT_EQ(again, first);
+    EXPECT_LT(againCost * 10, firstCost)
+        << "first " << firstCost.count() / 1e6 << " ms, again " << againCost.count() / 1e6 << " ms";
 }
 
 // Qt's own settings (QtProject.conf) kept in a folder of the test's while it lasts.
@@ -223,6 +265,53 @@ TEST(FolderChooserTest, AClosedChooserNeverWaitsForQtsLockOnItsSettings) {
         EXPECT_TRUE(test::waitUntil([&] { return !gone && !kept; }));
         EXPECT_TRUE(QFile::exists(settings.file())) << "Qt did not save the choosers' settings";
     }
+}
+
+// The inotify instances this process holds.
+int inotifyInstances() {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::read_symlink(entry.path(), error);
+        count += !error && target == "anon_inode:inotify" ? 1 : 0;
+    }
+    return count;
+}
+
+// A chooser kept hidden by Qt's lock watches nothing from its closing on: each one watching held
+// an inotify instance (a user has 128) and woke the window at every change in the folders it had
+// shown. Once the lock is free it goes by itself, no other chooser opened or closed.
+TEST(FolderChooserTest, AChooserKeptByTheLockWatchesNothingAndGoesOnceTheLockIsFree) {
+    QtSettingsHere settings;
+    ASSERT_TRUE(settings.ok()) << settings.file().toStdString();
+    test::TempDir tmp;
+    const QString folder = QString::fromStdString(tmp.makeDir("shown"));
+    tmp.makeDir("shown/inside");
+    const int before = inotifyInstances();
+    auto* chooser = new QFileDialog;
+    chooser->setOption(QFileDialog::DontUseNativeDialog);
+    FolderChooser::prepare(*chooser);
+    chooser->setDirectory(folder);
+    chooser->show();
+    ASSERT_TRUE(test::waitUntil([&] { return inotifyInstances() > before; }))
+        << "the open chooser watched nothing";
+    // Its activation is over: the program's next one would look for the lock again as well.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(chooser));
+
+    HeldSettingsLock held(settings.file());
+    ASSERT_TRUE(held.take());
+    const QPointer<QFileDialog> kept(chooser);
+    FolderChooser::dismiss(chooser);
+    EXPECT_EQ(inotifyInstances(), before) << "the closed chooser still watches";
+    // The first look found the lock held.
+    ASSERT_TRUE(JobPools::shared().waitForDone(60'000));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(kept) << "it went while the lock was held";
+    EXPECT_EQ(inotifyInstances(), before);
+
+    EXPECT_FALSE(held.release()) << "the main thread waited for the lock";
+    EXPECT_TRUE(test::waitUntil([&] { return !kept; })) << "it waits for another chooser";
+    EXPECT_TRUE(QFile::exists(settings.file())) << "Qt did not save the chooser's settings";
 }
 
 // A name typed into the chooser opens its completion list, a window of its own that takes every
