@@ -707,6 +707,9 @@ private:
     // Files below a node (folders not counted; an aggregate counts what it stands for).
     static int64_t descendantFileCount(const FileNode& node);
     void removeFromTree(const NodeRef& node);
+    // Linked files that lost a link or got one back count again where a rescan counts them:
+    // the figures that follow the tree follow.
+    void treeSettled();
     // Puts back the nodes a move took out of the tree on screen for an item found back where
     // it came from as the scan saw it; answers what that gives back to the "after" figure, or
     // nothing when no node went back. The caller tells the tree's change (once for many).

@@ -72,12 +72,14 @@ std::vector<uint32_t> linkGroupsIn(const std::vector<NodeRef>& nodes) {
     return groups;
 }
 
-// Gives each group's bytes to the first of its links still in the tree of `anyInTree`.
-void settleLinks(const FileNode* anyInTree, std::vector<uint32_t> groups) {
-    if (groups.empty() || !anyInTree)
-        return;
-    if (FileTree* tree = FileTree::owning(anyInTree))
-        TreeAccess::write([&] { tree->settleLinks(std::move(groups)); });
+// Gives each group's bytes to the first of its links still in the tree of `anyInTree`. False
+// when there was nothing to settle.
+bool settleLinks(const FileNode* anyInTree, std::vector<uint32_t> groups) {
+    FileTree* tree = anyInTree && !groups.empty() ? FileTree::owning(anyInTree) : nullptr;
+    if (!tree)
+        return false;
+    TreeAccess::write([&] { tree->settleLinks(std::move(groups)); });
+    return true;
 }
 
 // What left the disk, measured as it arrived in the Trash: the item may have grown since the
@@ -536,8 +538,8 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
     // The jobs' tree, which need not be the one on screen any more.
     const auto inJobsTree =
         std::find_if(jobs.begin(), jobs.end(), [](const CleanupJob& job) { return job.item.node; });
-    if (inJobsTree != jobs.end())
-        settleLinks(inJobsTree->item.node.get(), std::move(leftLinks));
+    if (inJobsTree != jobs.end() && settleLinks(inJobsTree->item.node.get(), std::move(leftLinks)))
+        treeSettled();
     const int64_t removedBytes =
         std::max<int64_t>(rootBefore - (root_ ? root_->size() : 0) - behindLinks, 0);
 
@@ -682,6 +684,11 @@ void SorvekModel::removeFromTree(const NodeRef& node) {
         chosen = refInTree(chosen, chosen->parent());
     if (chosen != selection_)
         setSelection(std::move(chosen));
+    setTreeVersion(treeVersion_ + 1);
+}
+
+void SorvekModel::treeSettled() {
+    followHeldResultSizes();
     setTreeVersion(treeVersion_ + 1);
 }
 
@@ -832,7 +839,8 @@ void SorvekModel::finishSingleTrash(TrashOutcome outcome, int token, int64_t alo
         removeFromTree(node);
     }
     // The files that kept a link in the tree count there now, as a rescan finds them.
-    settleLinks(node.get(), std::move(linkGroups));
+    if (settleLinks(node.get(), std::move(linkGroups)))
+        treeSettled();
     if (!cleanupSuggestions_.empty())
         analyzeCleanup();
     refreshCategoryBreakdown();

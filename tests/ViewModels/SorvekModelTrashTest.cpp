@@ -1531,9 +1531,15 @@ TEST_F(SorvekModelTrashTest, AFileWithAnotherLinkFreesNothingAndARescanFindsTheE
 
         model->setViewMode(ViewMode::largest);
         model->setSelectedLargeFiles({big, small});
+        // What the status bar and the overview show each time the tree tells of a change.
+        std::vector<int64_t> shown;
+        QMetaObject::Connection watch =
+            QObject::connect(model.get(), &SorvekModel::treeVersionChanged, model.get(),
+                             [&] { shown.push_back(model->root()->size()); });
         interaction->answers = {0};
         model->moveSelectedLargeFilesToTrash();
         ASSERT_TRUE(waitIdle(*model));
+        QObject::disconnect(watch);
         const QString freed = Formatting::bytes(small->size());
         ASSERT_FALSE(interaction->alerts.empty());
         EXPECT_EQ(
@@ -1552,6 +1558,8 @@ TEST_F(SorvekModelTrashTest, AFileWithAnotherLinkFreesNothingAndARescanFindsTheE
         // The overview and the folders hold what the estimate says, the file where its other
         // link lies.
         EXPECT_EQ(model->root()->size(), r.usedAfter);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back(), r.usedAfter);
         const int64_t inA = c.other && c.other[0] == 'a' ? bigBytes : 0;
         const int64_t inZ = c.other && c.other[0] == 'z' ? bigBytes : 0;
         EXPECT_EQ(node("a")->size(), inA);
@@ -1647,8 +1655,13 @@ TEST_F(SorvekModelTrashTest, ACardWithLinkedFilesFreesWhatLeavesWithEveryLink) {
         EXPECT_EQ(model->selectedCleanupBytes(), freed);
         EXPECT_EQ(model->selectedCleanupKeptFiles(), c.kept);
 
+        std::vector<int64_t> shown;
+        QMetaObject::Connection watch =
+            QObject::connect(model.get(), &SorvekModel::treeVersionChanged, model.get(),
+                             [&] { shown.push_back(model->root()->size()); });
         model->performCleanup();
         ASSERT_TRUE(waitIdle(*model));
+        QObject::disconnect(watch);
         ASSERT_TRUE(model->lastCleanupResult());
         const CleanupResult r = *model->lastCleanupResult();
         EXPECT_EQ(r.itemCount, 2);
@@ -1664,6 +1677,8 @@ TEST_F(SorvekModelTrashTest, ACardWithLinkedFilesFreesWhatLeavesWithEveryLink) {
         const int64_t after = before - freed - (c.bigLeavesTheScan ? bigBytes : 0);
         EXPECT_EQ(r.usedAfter, after);
         EXPECT_EQ(model->root()->size(), after);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back(), after);
         if (c.keeps) {
             EXPECT_EQ(node(c.keeps)->size(), bigBytes);
         }

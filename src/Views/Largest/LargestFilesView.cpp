@@ -1,5 +1,7 @@
 #include "Views/Largest/LargestFilesView.h"
 
+#include "Models/FreedSpace.h"
+
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
@@ -521,9 +523,15 @@ void LargestFilesView::refresh() {
     // ticked already.
     selectAll_->setEnabled(!selectedOnly && !model_.largeFilesToSelect().empty());
     clearSelection_->setEnabled(!ticked.empty());
-    int64_t tickedBytes = 0;
+    // What moving them frees, as the question and the receipt count it (files: nothing to walk).
+    std::vector<const FileNode*> tickedNodes;
     for (const NodeRef& f : ticked)
-        tickedBytes += f->size();
+        tickedNodes.push_back(f.get());
+    const std::vector<FreedSpace::ItemRef> measured = FreedSpace::measure(tickedNodes);
+    FreedSpace::Sum freed;
+    for (size_t i = 0; i < tickedNodes.size(); ++i)
+        freed.add(*tickedNodes[i], measured[i]);
+    const int64_t tickedBytes = freed.bytes();
     summary_->setText(
         Lf("已选 %lld 项 · %@", {qlonglong(ticked.size()), Formatting::bytes(tickedBytes)}));
     trash_->setEnabled(!ticked.empty() && !cleaning);

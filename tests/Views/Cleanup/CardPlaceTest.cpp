@@ -70,8 +70,8 @@ protected:
         card()->summaryArea()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(card()->summaryArea(), Qt::Key_Return);
         ASSERT_TRUE(waitUntil([&] {
-            return card()->isExpanded() && !card()->itemFold()->isMoving() &&
-                   !card()->rows().empty() && pageScroll()->maximum() > 0;
+            return card() && card()->isExpanded() && !card()->itemFold()->isMoving() &&
+                   !card()->rows().empty() && box() && pageScroll() && pageScroll()->maximum() > 0;
         })) << "the unfolded card does not make the page scroll";
         items = CleanupCard::sortedItems(card()->suggestion());
     }
@@ -85,7 +85,11 @@ protected:
     CleanupCard* card() const {
         return page && page->cards().size() == 1 ? page->cards().front() : nullptr;
     }
-    QScrollBar* box() const { return card()->itemScrollArea()->verticalScrollBar(); }
+    // The card's scroll box's bar; null where the card is folded or gone.
+    QScrollBar* box() const {
+        QScrollArea* area = card() ? card()->itemScrollArea() : nullptr;
+        return area ? area->verticalScrollBar() : nullptr;
+    }
     // The path of the item whose line holds the keys; empty where no line does.
     std::string keysPath() const {
         const QWidget* focus = QApplication::focusWidget();
@@ -104,8 +108,9 @@ protected:
     }
     // The scroll area of the page around the cards.
     QScrollBar* pageScroll() const {
+        const QScrollArea* inCard = card() ? card()->itemScrollArea() : nullptr;
         for (QScrollArea* area : page->findChildren<QScrollArea*>())
-            if (area != card()->itemScrollArea() && !card()->itemScrollArea()->isAncestorOf(area))
+            if (area != inCard && !(inCard && inCard->isAncestorOf(area)))
                 return area->verticalScrollBar();
         return nullptr;
     }
@@ -117,17 +122,25 @@ private:
     SourceLanguage source_;
 };
 
-// The keys on a line far down the card, or on its last, as a user leaves them; then the page
-// built again by a new analysis.
+// The keys on a line far down the card, or on its last, as a user leaves them, by the keys or by
+// a click; then the page built again by a new analysis. The keys go back to the line of their
+// item wherever it now stands, or where it went away to its neighbour (the next line, else the
+// one before), with the ring where the keys had put them there and without it after a click.
 TEST_P(CardPlaceTest, ANewAnalysisKeepsTheCardsPlaceAndTheLineWithTheKeys) {
+    // How the keys came to the line.
+    enum class Hold { byKeys, byClick };
     struct Case {
         const char* what;
         // Up presses after End: the line whose keys are held.
         int up;
+        Hold hold;
         std::function<void(SorvekModel&)> rebuild;
         size_t linesAfter;
         // The line of the earlier order that holds the keys after.
         int keysAfter;
+        // The line wheeled out of view of the box before the rebuild: the box then shows the
+        // line holding the keys again rather than staying where it was.
+        bool wheeledAway = false;
     };
     auto ignoreFromTheMenu = [](SorvekModel&) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Menu);
@@ -143,41 +156,85 @@ TEST_P(CardPlaceTest, ANewAnalysisKeepsTheCardsPlaceAndTheLineWithTheKeys) {
         QTest::keyClick(menu, Qt::Key_Return);
         ASSERT_TRUE(waitUntil([] { return !QApplication::activePopupWidget(); }));
     };
+    auto analyseAgain = [](SorvekModel& m) { m.analyzeCleanup(); };
     const int last = int(kCaches) - 1;
+    // A line ignored while the keys stay where they are, as the ignored paths change: the card's
+    // first (every line below it, the keys' among them, then stands a line further up), or the
+    // line holding the keys.
+    auto ignoreLine = [&](int line) {
+        return [&, line](SorvekModel& m) { m.ignore({items[size_t(line)]}); };
+    };
     const Case cases[] = {
-        {"the last line ignored from its menu", 0, ignoreFromTheMenu, kCaches - 1, last - 1},
-        {"a line far down ignored from its menu", 40, ignoreFromTheMenu, kCaches - 1, last - 39},
-        {"the folder analysed again", 40, [](SorvekModel& m) { m.analyzeCleanup(); }, kCaches,
-         last - 40},
+        {"the last line ignored from its menu", 0, Hold::byKeys, ignoreFromTheMenu, kCaches - 1,
+         last - 1},
+        {"a line far down ignored from its menu", 40, Hold::byKeys, ignoreFromTheMenu, kCaches - 1,
+         last - 39},
+        {"the folder analysed again", 40, Hold::byKeys, analyseAgain, kCaches, last - 40},
+        {"the first line ignored: the keys' item moves a line up", 40, Hold::byKeys, ignoreLine(0),
+         kCaches - 1, last - 40},
+        {"a line clicked, the first line ignored: its item moves a line up", 40, Hold::byClick,
+         ignoreLine(0), kCaches - 1, last - 40},
+        {"the line ignored while wheeled out of view", 40, Hold::byKeys, ignoreLine(last - 40),
+         kCaches - 1, last - 39, true},
+        {"a line clicked, ignored while wheeled out of view", 40, Hold::byClick,
+         ignoreLine(last - 40), kCaches - 1, last - 39, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         page.reset();
         model->setCleanupExclusions(CleanupExclusionsStore::removeAll());
-        showUnfolded();
+        ASSERT_NO_FATAL_FAILURE(showUnfolded());
         QWidget* first = card()->rows().front()->mainRow();
         first->setFocus(Qt::TabFocusReason);
         QTest::keyClick(first, Qt::Key_End);
         for (int i = 0; i < c.up; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-        ASSERT_EQ(keysPath(), items[size_t(last - c.up)].node->path());
+        const std::string held = items[size_t(last - c.up)].node->path();
+        ASSERT_EQ(keysPath(), held);
+        if (c.hold == Hold::byClick) {
+            // The keys a line up, then a click on the line: it holds them without the ring.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+            ItemRow* clicked = nullptr;
+            for (ItemRow* row : card()->rows())
+                if (row->item().node && row->item().node->path() == held)
+                    clicked = row;
+            ASSERT_TRUE(clicked);
+            ASSERT_TRUE(waitUntil([&] { return wholeInView(clicked->mainRow()); }));
+            QTest::mouseClick(clicked->mainRow(), Qt::LeftButton, {},
+                              clicked->mainRow()->rect().center());
+            ASSERT_EQ(keysPath(), held);
+            ASSERT_FALSE(FocusRing::shows(QApplication::focusWidget())) << "a ring after a click";
+        }
         ASSERT_TRUE(waitUntil([&] { return wholeInView(QApplication::focusWidget()); }));
         QScrollBar* pageBar = pageScroll();
         ASSERT_TRUE(pageBar);
         ASSERT_GT(pageBar->maximum(), 0) << "the page does not scroll: nothing to keep";
         pageBar->setValue(pageBar->maximum());
         ASSERT_TRUE(wholeInView(QApplication::focusWidget()));
+        if (c.wheeledAway) {
+            // Up the box by the wheel, the keys left on their line below it.
+            QWidget* over = card()->itemScrollArea()->viewport();
+            const QPointF at(over->width() / 2.0, over->height() / 2.0);
+            for (int notch = 0; notch < 20; ++notch) {
+                QWheelEvent wheel(at, over->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                                  Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(over, &wheel);
+            }
+            ASSERT_EQ(keysPath(), held);
+            ASSERT_FALSE(wholeInView(QApplication::focusWidget())) << "the line is in view";
+        }
         const int pageWas = pageBar->value();
         const int boxWas = box()->value();
+        // The box where it was, within the room it keeps round a line it shows (the line gone
+        // at its end takes one line off its reach); the page where it was. A folded card has
+        // no box, a card not built yet no page around it.
+        const int room = card()->itemScrollArea()->viewport()->height() / 2;
+        auto boxKept = [&] { return box() && std::abs(box()->value() - boxWas) <= room; };
+        auto pageKept = [&] { return pageScroll() && pageScroll()->value() == pageWas; };
         const QPointer<CleanupCard> before = card();
 
-        c.rebuild(*model);
+        ASSERT_NO_FATAL_FAILURE(c.rebuild(*model));
         const std::string expected = items[size_t(c.keysAfter)].node->path();
-        // The box where it was, within the room it keeps round a line it shows (the line gone
-        // at its end takes one line off its reach); the page where it was.
-        const int room = card()->itemScrollArea()->viewport()->height() / 2;
-        auto boxKept = [&] { return std::abs(box()->value() - boxWas) <= room; };
-        auto pageKept = [&] { return pageScroll()->value() == pageWas; };
         EXPECT_TRUE(waitUntil([&] {
             // The window takes the keys back from a closed menu, as the window manager gives
             // it its activation again.
@@ -185,14 +242,18 @@ TEST_P(CardPlaceTest, ANewAnalysisKeepsTheCardsPlaceAndTheLineWithTheKeys) {
                 page->activateWindow();
             return analysed(c.linesAfter) && card() && card() != before && card()->isExpanded() &&
                    keysPath() == expected && wholeInView(QApplication::focusWidget()) &&
-                   boxKept() && pageKept();
+                   (c.wheeledAway || boxKept()) && pageKept();
         })) << "the keys are on "
             << describeFocus() << ", not on " << expected
             << (wholeInView(QApplication::focusWidget()) ? "" : "; their line is out of view");
-        ASSERT_TRUE(card());
-        EXPECT_TRUE(card()->isExpanded()) << "the card folded";
-        EXPECT_TRUE(FocusRing::shows(QApplication::focusWidget())) << "no ring";
-        EXPECT_TRUE(boxKept()) << "the box is at " << box()->value() << ", not at " << boxWas;
+        ASSERT_TRUE(card()) << "no card";
+        ASSERT_TRUE(card()->isExpanded() && box()) << "the card folded";
+        EXPECT_EQ(FocusRing::shows(QApplication::focusWidget()), c.hold == Hold::byKeys)
+            << (c.hold == Hold::byKeys ? "no ring" : "a ring after a click");
+        if (!c.wheeledAway) {
+            EXPECT_TRUE(boxKept()) << "the box is at " << box()->value() << ", not at " << boxWas;
+        }
+        ASSERT_TRUE(pageScroll());
         EXPECT_TRUE(pageKept()) << "the page is at " << pageScroll()->value() << ", not at "
                                 << pageWas;
     }
@@ -201,7 +262,7 @@ TEST_P(CardPlaceTest, ANewAnalysisKeepsTheCardsPlaceAndTheLineWithTheKeys) {
 // Far down a card (its rows shown other lines before), a line ticked by a click on its row and
 // unticked by Space: the model's selection changes for that line's item.
 TEST_P(CardPlaceTest, ALineOnAReusedRowTicksItsOwnItem) {
-    showUnfolded();
+    ASSERT_NO_FATAL_FAILURE(showUnfolded());
     QWidget* over = card()->itemScrollArea()->viewport();
     const QPointF at(over->width() / 2.0, over->height() / 2.0);
     for (int notch = 0; notch < 300; ++notch) {

@@ -1,6 +1,7 @@
 #include "Views/Largest/LargestFilesView.h"
 
 #include "LargestTestKit.h"
+#include "Scanner/DiskScanner.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/SorvekButton.h"
@@ -9,6 +10,7 @@
 #include "Views/Largest/LargeFileList.h"
 #include "support/PaintedTexts.h"
 #include "support/ShownWindow.h"
+#include "support/TempDir.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,6 +24,7 @@
 
 #include <functional>
 #include <optional>
+#include <unistd.h>
 
 namespace sorvek {
 namespace {
@@ -117,6 +120,39 @@ TEST_F(LargestFilesViewTest, ListHeaderAndSummary) {
     EXPECT_TRUE(view->viewSwitchButton()->isEnabled());
     largesttest::expectPng(*view, QSize(900, 620), QStringLiteral("page-light"));
     largesttest::expectPng(*view, QSize(900, 620), QStringLiteral("page-dark"), ColorScheme::dark);
+}
+
+// The ticked files' figure is what moving them frees: a file with another link that stays
+// frees nothing, both its links together free it once.
+TEST_F(LargestFilesViewTest, TheTickedFiguresCountALinkedFileOnlyWithAllItsLinks) {
+    test::TempDir dir;
+    const std::string first = dir.writeFile("archive/movie.bin", std::string(300000, 'm'));
+    dir.makeDir("media");
+    ASSERT_EQ(::link(first.c_str(), (dir / "media/movie.bin").c_str()), 0);
+    const std::string other = dir.writeFile("docs/notes.txt", std::string(100000, 'n'));
+    NodeRef scanned = DiskScanner(2).scan(dir.path());
+    ASSERT_TRUE(scanned);
+    model->setRoot(scanned);
+    model->setLargestFiles(
+        SorvekModel::largestFiles(scanned, 100, {}, dateNow(), [] { return false; }));
+    auto fileAt = [&](const std::string& path) {
+        for (const NodeRef& node : model->largestFiles())
+            if (node->path() == path)
+                return node;
+        return NodeRef();
+    };
+    const NodeRef carrier = fileAt(first), twin = fileAt(dir / "media/movie.bin");
+    const NodeRef notes = fileAt(other);
+    ASSERT_TRUE(carrier && twin && notes);
+    ASSERT_GT(carrier->size(), 0);
+    ASSERT_EQ(twin->size(), 0);
+    auto view = makeView();
+    model->toggleLargeFile(carrier);
+    model->toggleLargeFile(notes);
+    EXPECT_EQ(view->summaryText(), Lf("已选 %lld 项 · %@", {2, Formatting::bytes(notes->size())}));
+    model->toggleLargeFile(twin);
+    EXPECT_EQ(view->summaryText(),
+              Lf("已选 %lld 项 · %@", {3, Formatting::bytes(notes->size() + carrier->size())}));
 }
 
 // Whether a text has any Chinese character in it: an untranslated text on an English page.
