@@ -279,8 +279,8 @@ TEST_P(SupersededFromAChange, TheOlderAnalysisStopsThere) {
     for (const CleanupSuggestion& s : model->cleanupSuggestions())
         for (const CleanupItem& i : s.items)
             installed.insert(i.id);
-    EXPECT_TRUE(std::includes(installed.begin(), installed.end(), model->selectedItemIDs().begin(),
-                              model->selectedItemIDs().end()));
+    for (const QUuid& id : model->selectedItemIDs())
+        EXPECT_TRUE(installed.contains(id)) << "a ticked item that no suggestion lists";
 }
 
 INSTANTIATE_TEST_SUITE_P(
