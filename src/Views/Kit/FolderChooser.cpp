@@ -86,37 +86,37 @@ private:
     // window for seconds. A name whose ending the database does not know is tried against each of
     // its wildcard patterns, every one compiled anew (about 0.4 ms a name); a type's description
     // is looked up in its catalogue, and its icon in the theme's folders on the disk, at every
-    // asking. So the type of a name is found once (remembered up to a bound), and the
-    // description and the icon of a type once in a language.
+    // asking. So the kind of a name is found once in a language (remembered up to a bound), the
+    // description and the icon of a type once.
     Kind kindOf(const QFileInfo& info) const {
         const QString name = info.fileName();
         const std::lock_guard lock(kindsLock_);
-        auto type = types_.constFind(name);
-        if (type == types_.cend()) {
-            if (types_.size() >= kRemembered)
-                types_.clear();
-            type = types_.insert(
-                name, QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension).name());
-        }
-        if (const QString language = QLocale().name(); language != kindsLanguage_) {
-            kinds_.clear();
+        if (const QLocale language; language != kindsLanguage_) {
+            byName_.clear();
+            byType_.clear();
             kindsLanguage_ = language;
         }
-        auto kind = kinds_.constFind(*type);
-        if (kind == kinds_.cend()) {
-            const QMimeType mime = QMimeDatabase().mimeTypeForName(*type);
-            kind = kinds_.insert(
-                *type, {mime.comment().isEmpty() ? mime.name() : mime.comment(),
-                        QIcon::fromTheme(mime.iconName(), QFileIconProvider::icon(File))});
+        if (const auto known = byName_.constFind(name); known != byName_.cend())
+            return *known;
+        const QString type =
+            QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension).name();
+        auto kind = byType_.constFind(type);
+        if (kind == byType_.cend()) {
+            const QMimeType mime = QMimeDatabase().mimeTypeForName(type);
+            kind = byType_.insert(
+                type, {mime.comment().isEmpty() ? mime.name() : mime.comment(),
+                       QIcon::fromTheme(mime.iconName(), QFileIconProvider::icon(File))});
         }
-        return *kind;
+        if (byName_.size() >= kRemembered)
+            byName_.clear();
+        return *byName_.insert(name, *kind);
     }
 
     static constexpr qsizetype kRemembered = 65'536;
     mutable std::mutex kindsLock_;
-    mutable QHash<QString, QString> types_; // by file name
-    mutable QHash<QString, Kind> kinds_;    // by type
-    mutable QString kindsLanguage_;
+    mutable QHash<QString, Kind> byName_;
+    mutable QHash<QString, Kind> byType_;
+    mutable QLocale kindsLanguage_;
 };
 
 // Closed choosers waiting to go, and how many are open (main thread). One goes only while none is
