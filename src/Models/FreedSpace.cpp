@@ -84,17 +84,23 @@ int64_t FreedSpace::alone(const FileNode& node, const ItemRef& measured) {
 }
 
 int64_t FreedSpace::Sum::add(const FileNode& node, const ItemRef& measured) {
-    int64_t added = alone(node, measured);
-    if (measured) {
-        kept_ += measured->keptFiles;
-        for (const Shared& file : measured->shared) {
-            Seen& seen = shared_[file.group];
-            const bool complete = seen.links >= file.linkCount;
-            seen.links += file.links;
-            seen.linkCount = file.linkCount;
-            if (!complete && seen.links >= file.linkCount)
-                added += file.size;
-        }
+    const int64_t own = alone(node, measured);
+    bytes_ += own;
+    return own + addMeasured(measured);
+}
+
+int64_t FreedSpace::Sum::addMeasured(const ItemRef& measured) {
+    if (!measured)
+        return 0;
+    int64_t added = 0;
+    kept_ += measured->keptFiles;
+    for (const Shared& file : measured->shared) {
+        Seen& seen = shared_[file.group];
+        const bool complete = seen.links >= file.linkCount;
+        seen.links += file.links;
+        seen.linkCount = file.linkCount;
+        if (!complete && seen.links >= file.linkCount)
+            added += file.size;
     }
     bytes_ += added;
     return added;

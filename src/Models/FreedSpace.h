@@ -43,6 +43,9 @@ public:
         // Adds an item; answers what it adds: what it frees alone and the files whose last
         // link it brings.
         int64_t add(const FileNode& node, const ItemRef& measured);
+        // Adds an item whose move was measured apart: answers what that measure cannot see,
+        // the files whose last link it brings.
+        int64_t addMeasured(const ItemRef& measured);
         void addBytes(int64_t bytes) { bytes_ += bytes; }
         int64_t bytes() const { return bytes_; }
         // Files moved whose blocks stay: some link of theirs does not go.

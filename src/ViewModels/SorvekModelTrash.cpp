@@ -299,11 +299,14 @@ void SorvekModel::startCleanup(std::vector<CleanupJob> jobs, int preFailures) {
     setLastCleanupResult(std::nullopt);
     std::vector<TrashRequest> requests;
     std::vector<int64_t> scanned;
+    std::vector<FreedSpace::ItemRef> spaces; // the items' linked files, leftovers none
     requests.reserve(jobs.size());
     scanned.reserve(jobs.size());
+    spaces.reserve(jobs.size());
     for (const CleanupJob& job : jobs) {
         requests.push_back(requestFor(job));
         scanned.push_back(scannedBytes(job));
+        spaces.push_back(job.leftover ? nullptr : job.item.space);
     }
     const MonotonicTime start = monotonicNow_();
     setPreviewURL(std::nullopt);
@@ -331,7 +334,8 @@ void SorvekModel::startCleanup(std::vector<CleanupJob> jobs, int preFailures) {
     pools_->run(JobPools::Priority::userInitiated, [self, control, requests = std::move(requests),
                                                     scanned = std::move(scanned), preFailures,
                                                     token, start, usedBefore,
-                                                    leaving = std::move(leaving)] {
+                                                    leaving = std::move(leaving),
+                                                    spaces = std::move(spaces)] {
         // Read before anything moves: the tree settles these files once their links left it.
         std::vector<std::vector<uint32_t>> linkGroups;
         TreeAccess::read([&] {
@@ -341,6 +345,7 @@ void SorvekModel::startCleanup(std::vector<CleanupJob> jobs, int preFailures) {
         std::vector<TrashOutcome> outcomes;
         outcomes.reserve(requests.size());
         int64_t moved = 0;
+        FreedSpace::Sum together; // as the receipt counts it
         std::vector<RecordedMove> recorded;
         ProgressPace pace;
         // One batch: the way to each Trash is checked and its folders opened once.
@@ -349,7 +354,7 @@ void SorvekModel::startCleanup(std::vector<CleanupJob> jobs, int preFailures) {
             outcomes.push_back(batch.trash(requests[i]));
             const TrashOutcome& outcome = outcomes.back();
             if (outcome.kind == TrashOutcome::trashed)
-                moved += movedBytes(outcome, scanned[i]);
+                moved += movedBytes(outcome, scanned[i]) + together.addMeasured(spaces[i]);
             if (auto move = recordedMove(outcome, requests[i].url))
                 recorded.push_back(std::move(*move));
             if (pace.due())
@@ -447,8 +452,8 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
         case TrashOutcome::trashed: {
             // Measured alone as it arrived, with the files whose other links went before it.
             int64_t size = movedBytes(outcome, scannedBytes(job));
-            if (!job.leftover && node)
-                size += together.add(*node, job.item.space) - job.item.freedBytes();
+            if (!job.leftover)
+                size += together.addMeasured(job.item.space);
             trashedBytes += size;
             ++itemCount;
             auto detail = std::find_if(details.begin(), details.end(), [&](const Group& d) {

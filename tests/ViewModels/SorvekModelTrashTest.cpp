@@ -1655,6 +1655,7 @@ TEST_F(SorvekModelTrashTest, ACardWithLinkedFilesFreesWhatLeavesWithEveryLink) {
         EXPECT_EQ(model->selectedCleanupBytes(), freed);
         EXPECT_EQ(model->selectedCleanupKeptFiles(), c.kept);
 
+        const int64_t cleanedBefore = model->cleanupHistory().totalFreedBytes;
         std::vector<int64_t> shown;
         QMetaObject::Connection watch =
             QObject::connect(model.get(), &SorvekModel::treeVersionChanged, model.get(),
@@ -1669,6 +1670,7 @@ TEST_F(SorvekModelTrashTest, ACardWithLinkedFilesFreesWhatLeavesWithEveryLink) {
         EXPECT_EQ(r.trashedBytes, freed);
         ASSERT_EQ(r.details.size(), 1u);
         EXPECT_EQ(r.details[0].bytes, freed);
+        EXPECT_EQ(model->cleanupHistory().totalFreedBytes - cleanedBefore, freed);
         ASSERT_FALSE(notifications.empty());
         EXPECT_EQ(notifications.back().body,
                   Lf("已移到废纸篓 %@ · 清空废纸篓后即可释放", {Formatting::bytes(freed)}));

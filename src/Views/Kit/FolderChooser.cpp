@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QLocale>
 #include <QLockFile>
 #include <QMimeDatabase>
 #include <QPointer>
@@ -65,37 +66,57 @@ public:
     QIcon icon(const QFileInfo& info) const override {
         if (!info.isFile())
             return QFileIconProvider::icon(info);
-        return QIcon::fromTheme(typeOf(info).iconName(), QFileIconProvider::icon(File));
+        return kindOf(info).icon;
     }
 
     QString type(const QFileInfo& info) const override {
         if (!info.isFile())
             return QFileIconProvider::type(info);
-        const QMimeType kind = typeOf(info);
-        return kind.comment().isEmpty() ? kind.name() : kind.comment();
+        return kindOf(info).text;
     }
 
 private:
-    // A name the database knows no ending of is tried against each of its wildcard patterns,
-    // every one compiled anew (about 0.4 ms a name), and the model asks for the icon and the kind
-    // of every file of a folder on the window's thread each time the folder changes: a folder of
-    // a few thousand such files, changing quickly, held the window for seconds. So the kind of a
-    // name is looked up once, and remembered up to a bound.
-    QMimeType typeOf(const QFileInfo& info) const {
+    struct Kind {
+        QString text;
+        QIcon icon;
+    };
+
+    // The model asks for the icon and the kind of every file of a folder on the window's thread
+    // each time the folder changes: a folder of a few thousand files changing quickly held the
+    // window for seconds. A name whose ending the database does not know is tried against each of
+    // its wildcard patterns, every one compiled anew (about 0.4 ms a name); a type's description
+    // is looked up in its catalogue, and its icon in the theme's folders on the disk, at every
+    // asking. So the kind of a name is found once in a language (remembered up to a bound), the
+    // description and the icon of a type once.
+    Kind kindOf(const QFileInfo& info) const {
         const QString name = info.fileName();
         const std::lock_guard lock(kindsLock_);
-        if (const auto known = kinds_.constFind(name); known != kinds_.cend())
+        if (const QLocale language; language != kindsLanguage_) {
+            byName_.clear();
+            byType_.clear();
+            kindsLanguage_ = language;
+        }
+        if (const auto known = byName_.constFind(name); known != byName_.cend())
             return *known;
-        if (kinds_.size() >= kRemembered)
-            kinds_.clear();
-        const QMimeType kind = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension);
-        kinds_.insert(name, kind);
-        return kind;
+        const QString type =
+            QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension).name();
+        auto kind = byType_.constFind(type);
+        if (kind == byType_.cend()) {
+            const QMimeType mime = QMimeDatabase().mimeTypeForName(type);
+            kind = byType_.insert(
+                type, {mime.comment().isEmpty() ? mime.name() : mime.comment(),
+                       QIcon::fromTheme(mime.iconName(), QFileIconProvider::icon(File))});
+        }
+        if (byName_.size() >= kRemembered)
+            byName_.clear();
+        return *byName_.insert(name, *kind);
     }
 
     static constexpr qsizetype kRemembered = 65'536;
     mutable std::mutex kindsLock_;
-    mutable QHash<QString, QMimeType> kinds_;
+    mutable QHash<QString, Kind> byName_;
+    mutable QHash<QString, Kind> byType_;
+    mutable QLocale kindsLanguage_;
 };
 
 // Closed choosers waiting to go, and how many are open (main thread). One goes only while none is
