@@ -36,7 +36,7 @@ SorvekModel::SorvekModel(ModelServices services, QObject* parent)
     lastRateSampleDate_ = monotonicNow_();
     recentScans_ = RecentScansStore::load();
     cleanupHistory_ = CleanupHistoryStore::load();
-    cleanupExclusions_ = CleanupExclusionsStore::load();
+    cleanupExclusions_ = std::make_shared<const PathSet>(CleanupExclusionsStore::load());
     runAfter_ = std::move(services.runAfter);
     minuteTicker_ = new MinuteTicker([this] { return now(); }, runAfter_, this);
     ClockJumps* jumps = services.clockJumps ? services.clockJumps : &ClockJumps::shared();
@@ -211,7 +211,10 @@ void SorvekModel::setCleanupScopeNode(NodeRef value) {
     assignAlways(cleanupScopeNode_, std::move(value), &SorvekModel::cleanupScopeNodeChanged);
 }
 void SorvekModel::setCleanupExclusions(PathSet value) {
-    assignIfChanged(cleanupExclusions_, std::move(value), &SorvekModel::cleanupExclusionsChanged);
+    if (*cleanupExclusions_ == value)
+        return;
+    cleanupExclusions_ = std::make_shared<const PathSet>(std::move(value));
+    emit cleanupExclusionsChanged();
 }
 void SorvekModel::setUninstallPlans(PlanMap value) {
     assignAlways(uninstallPlans_, std::move(value), &SorvekModel::uninstallPlansChanged);

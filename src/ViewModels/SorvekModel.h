@@ -322,7 +322,7 @@ public:
     const Flag& analysisCancellation() const { return analysisCancellation_; }
     const NodeRef& cleanupScopeNode() const { return cleanupScopeNode_; }
     void setCleanupScopeNode(NodeRef value);
-    const PathSet& cleanupExclusions() const { return cleanupExclusions_; }
+    const PathSet& cleanupExclusions() const { return *cleanupExclusions_; }
     void setCleanupExclusions(PathSet value);
     const PlanMap& uninstallPlans() const { return uninstallPlans_; }
     void setUninstallPlans(PlanMap value);
@@ -826,7 +826,9 @@ private:
     bool showingSelectedLargeFiles_ = false;
     OptionalPath previewURL_;
     NodeRef cleanupScopeNode_;
-    PathSet cleanupExclusions_;
+    // Shared with the analysis that reads it off the main thread, never copied: a user may have
+    // ignored tens of thousands of paths. Replaced whole, never changed in place.
+    std::shared_ptr<const PathSet> cleanupExclusions_ = std::make_shared<const PathSet>();
     std::optional<MonotonicTime> lastProgressApply_;
     OptionalSeconds currentEtaSeconds_;
     PlanMap uninstallPlans_;

@@ -12,6 +12,8 @@
 #include <QFuture>
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 // Cleanup analysis with the applications' uninstall plans, and the cleanup screen's selection
 // and ignore actions.
@@ -46,7 +48,7 @@ void SorvekModel::analyzeCleanup() {
         CleanupEngine::Options options = CleanupEngine::Options::fromPreferences();
         options.isCancelled = [flag] { return flag->isCancelled(); };
         Suggestions suggestions =
-            TreeAccess::read([&] { return CleanupEngine::analyze(scope, exclusions, options); });
+            TreeAccess::read([&] { return CleanupEngine::analyze(scope, *exclusions, options); });
         if (flag->isCancelled())
             return;
         postToMain(self, [token, suggestions = std::move(suggestions)](SorvekModel& m) mutable {
@@ -303,11 +305,23 @@ void SorvekModel::ignore(const std::vector<CleanupItem>& items) {
         if (item.node)
             paths.push_back(item.node->path());
     }
-    setCleanupExclusions(CleanupExclusionsStore::add(std::move(paths)));
-    // One copy and one change of the selection for the whole batch, however many items.
-    UuidSet ids = selectedItemIDs_;
+    // One change of the selection for the whole batch, however many items, worked out before
+    // any change is told: the selection less the items, copying only what stays (often nothing:
+    // a card is ignored whole).
+    std::vector<QUuid> going;
+    going.reserve(items.size());
     for (const CleanupItem& item : items)
-        ids.erase(item.id);
+        going.push_back(item.id);
+    static_assert(std::has_unique_object_representations_v<QUuid>);
+    const auto before = [](const QUuid& a, const QUuid& b) {
+        return std::memcmp(&a, &b, sizeof(QUuid)) < 0;
+    };
+    std::sort(going.begin(), going.end(), before);
+    UuidSet ids;
+    for (const QUuid& id : selectedItemIDs_)
+        if (!std::binary_search(going.begin(), going.end(), id, before))
+            ids.insert(id);
+    setCleanupExclusions(CleanupExclusionsStore::add(std::move(paths)));
     setSelectedItemIDs(std::move(ids));
     analyzeCleanup();
 }

@@ -675,7 +675,9 @@ QMenu* CleanupCard::makeContextMenu(QWidget* parent) {
     menu->addSeparator();
     menu->addAction(L("忽略这条建议（不再提示）"), this, [this] {
         // Every item, selected or not, in the suggestion's own order.
-        if (callbacks_.onIgnoreItems)
+        if (callbacks_.onIgnoreSuggestion)
+            callbacks_.onIgnoreSuggestion();
+        else if (callbacks_.onIgnoreItems)
             callbacks_.onIgnoreItems(suggestion_.items);
     });
     return menu;

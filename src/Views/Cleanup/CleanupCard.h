@@ -44,6 +44,9 @@ public:
         std::function<void(const AppLeftover&)> toggleLeftover;
         std::function<void(const NodeRef&)> onReveal;
         std::function<void(const std::vector<CleanupItem>&)> onIgnoreItems;
+        // The whole suggestion ignored from the card's menu; without it, onIgnoreItems with all
+        // its items.
+        std::function<void()> onIgnoreSuggestion;
     };
 
     // Longer lists scroll in a box of this height when the card scrolls.

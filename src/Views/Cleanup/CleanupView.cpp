@@ -497,6 +497,17 @@ CleanupCard* CleanupView::makeCard(const CleanupSuggestion& suggestion, Adaptive
         // The ignore rebuilds the page: not from inside the clicked row.
         QTimer::singleShot(0, this, [this, items] { model_.ignore(items); });
     };
+    // The whole card: found again by its id when the call runs, its items (tens of thousands,
+    // maybe) not copied into the call.
+    c.onIgnoreSuggestion = [this, id] {
+        QTimer::singleShot(0, this, [this, id] {
+            for (const CleanupSuggestion& s : model_.cleanupSuggestions())
+                if (s.id == id) {
+                    model_.ignore(s.items);
+                    return;
+                }
+        });
+    };
     auto* card = new CleanupCard(suggestion, accent, model_.selection(suggestion), std::move(c),
                                  scrolls_, parent);
     connect(card, &CleanupCard::expandedChanged, this,
