@@ -782,9 +782,20 @@ TEST_P(FocusAfterRebuildTest, TheSidebarTakesTheOtherAppearanceAtOnce) {
                 most = {rgb, n};
         }
         EXPECT_GE(count, at.width() + at.height()) << "no ring";
-        EXPECT_LT(contrastRatio(QColor(most.first), want), 1.1)
-            << "the ring is " << QColor(most.first).name().toStdString() << ", not "
-            << want.name().toStdString();
+        // The row the keys are on is the one chosen: its ring lies on the accent fill, where it
+        // adds a band of the window's colour rather than itself. The ring is read on the row's
+        // top edge there.
+        QColor drawn = QColor(most.first);
+        if (part == row) {
+            std::map<QRgb, int> edge;
+            for (int x = at.left() + at.width() / 4; x < at.right() - at.width() / 4; ++x)
+                ++edge[ringed.pixel(x, at.top())];
+            drawn = QColor(std::max_element(edge.begin(), edge.end(), [](auto& a, auto& b) {
+                               return a.second < b.second;
+                           })->first);
+        }
+        EXPECT_LT(contrastRatio(drawn, want), 1.1) << "the ring is " << drawn.name().toStdString()
+                                                   << ", not " << want.name().toStdString();
     }
 }
 
@@ -863,10 +874,21 @@ TEST_P(FocusAfterRebuildTest, ALongListKeepsItsPlaceAndRowThroughALanguageSwitch
         }
         ASSERT_TRUE(focusByKeys(c.list()));
         QTest::keyClick(c.list(), Qt::Key_Home);
-        // Down past it and back: the row stands clear of the view's foot.
-        for (int i = 0; i < c.row + 4; ++i)
+        // The keys' choice shows its inspector below the sidebar's list before the next key, as
+        // in the window, where the event loop turns between keys: shown only after the last
+        // one, it would take its height from the list with the row already placed.
+        if (c.mode == ViewMode::dashboard) {
+            ASSERT_TRUE(waitUntil([&] {
+                const SelectionInspector* inspector = sidebar()->inspector();
+                return inspector && inspector->isVisible() && inspector->node() == listed[0];
+            }));
+        }
+        // Down past it and back: the row stands clear of the view's foot, by more than taller
+        // rows in the other language's font take, so the place kept differs from the least
+        // scroll that shows the row.
+        for (int i = 0; i < c.row + 8; ++i)
             QTest::keyClick(c.list(), Qt::Key_Down);
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 8; ++i)
             QTest::keyClick(c.list(), Qt::Key_Up);
         const NodeRef item = listed[size_t(c.row)];
         const NodeRef next = listed[size_t(c.row) + 1];
