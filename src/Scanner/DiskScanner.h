@@ -27,9 +27,10 @@
 namespace sorvek {
 
 // Walks one folder into a FileTree with a pool of worker threads sharing a last-in-first-out
-// work list. Sizes are allocated sizes; hard links, folders reached twice and followed links
-// count once; pseudo file systems, blocked devices and blocked paths are left out; folders
-// that cannot be read are counted, not fatal. One scanner serves one scan.
+// work list. Sizes are allocated sizes; folders reached twice and followed links count once;
+// every hard link of a file is listed and the file counted once, at its first link in path
+// order (the tree's links table); pseudo file systems, blocked devices and blocked paths are
+// left out; folders that cannot be read are counted, not fatal. One scanner serves one scan.
 class DiskScanner {
 public:
     // The identity of a file-system object.
