@@ -205,6 +205,7 @@ struct DiskScanner::Worker {
     uint64_t cursorDev = 0;
     std::vector<FileNode*> descent;
     LinkBuckets links; // handed in as the worker ends
+    std::vector<LinkedName> listedLinks; // of the folder being listed, kept once it is
 };
 
 DiskScanner::DiskScanner(std::optional<int> concurrency, bool skipsHidden, bool followsSymlinks,
@@ -807,6 +808,7 @@ bool DiskScanner::listBulk(Worker& w, const WorkItem& item, Ctx ctx) {
     using Kind = BulkDirectoryReader::Entry::Kind;
     const auto& entries = w.listing.entries;
     w.children.clear();
+    w.listedLinks.clear();
     Tally tally;
     for (size_t i = 0; i < entries.size(); ++i) {
         if (i % 64 == 0 && cancelled()) {
@@ -840,7 +842,7 @@ bool DiskScanner::listBulk(Worker& w, const WorkItem& item, Ctx ctx) {
                                                  e.modificationNs, e.fileID);
             w.children.push_back(node);
             if (linked)
-                noteLink(w, item.dir, node, key, e.linkCount, ctx, false);
+                noteLink(w, node, key, e.linkCount, ctx, false);
             else
                 countFile(tally, node, ctx);
             break;
@@ -850,6 +852,8 @@ bool DiskScanner::listBulk(Worker& w, const WorkItem& item, Ctx ctx) {
     FileNode** array = FileTree::allocateChildren(*w.arena, w.children.size());
     std::copy(w.children.begin(), w.children.end(), array);
     item.dir->setChildren(array, uint32_t(w.children.size()));
+    // Only a listing that stands: the nodes of one given up never join the tree.
+    keepLinks(w, item.dir);
     recordFolder(item.dir, item.depth, tally, w.subfolders.size());
     return true;
 }
@@ -871,6 +875,7 @@ bool DiskScanner::listFallback(Worker& w, const WorkItem& item, int fd, Ctx ctx,
     }
     w.children.clear();
     w.subfolders.clear();
+    w.listedLinks.clear();
     Tally tally;
     size_t index = 0, looked = 0, refused = 0;
     auto fail = [&](int code) {
@@ -929,12 +934,12 @@ bool DiskScanner::listFallback(Worker& w, const WorkItem& item, int fd, Ctx ctx,
             node->setIsSymlink(isLink);
             w.children.push_back(node);
             if (linked) {
-                noteLink(w, item.dir, node, key, uint64_t(st.st_nlink), ctx, false);
+                noteLink(w, node, key, uint64_t(st.st_nlink), ctx, false);
             } else {
                 countFile(tally, node, ctx);
                 // Counted as a followed link unless the file's own links are in the scan.
                 if (severalLinks)
-                    noteLink(w, item.dir, node, key, uint64_t(st.st_nlink), ctx, true);
+                    noteLink(w, node, key, uint64_t(st.st_nlink), ctx, true);
             }
         }
     }
@@ -949,6 +954,8 @@ bool DiskScanner::listFallback(Worker& w, const WorkItem& item, int fd, Ctx ctx,
     FileNode** array = FileTree::allocateChildren(*w.arena, w.children.size());
     std::copy(w.children.begin(), w.children.end(), array);
     item.dir->setChildren(array, uint32_t(w.children.size()));
+    // Only a listing that stands: the nodes of one given up never join the tree.
+    keepLinks(w, item.dir);
     recordFolder(item.dir, item.depth, tally, w.subfolders.size());
     return true;
 }
@@ -981,12 +988,19 @@ bool DiskScanner::claim(InodeKey key) {
     return shard.insert(key);
 }
 
-void DiskScanner::noteLink(Worker& w, FileNode* folder, FileNode* node, InodeKey key,
-                           uint64_t linkCount, Ctx ctx, bool followed) {
-    w.links[linkBucket(key)].push_back(
+void DiskScanner::noteLink(Worker& w, FileNode* node, InodeKey key, uint64_t linkCount, Ctx ctx,
+                           bool followed) {
+    w.listedLinks.push_back(
         {key, node, uint32_t(std::min<uint64_t>(linkCount, UINT32_MAX)), ctx, followed});
-    if (!followed)
-        folder->setHoldsLinks(true);
+}
+
+void DiskScanner::keepLinks(Worker& w, FileNode* folder) {
+    for (const LinkedName& name : w.listedLinks) {
+        w.links[linkBucket(name.key)].push_back(name);
+        if (!name.followed)
+            folder->setHoldsLinks(true);
+    }
+    w.listedLinks.clear();
 }
 
 // What one thread of the grouping makes of one bucket: its part of the links table, what it

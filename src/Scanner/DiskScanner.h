@@ -144,10 +144,12 @@ private:
     bool isBlockedPath(Worker& w, const FileNode* folder, std::string_view name) const;
     Ctx resolveCtx(const FileNode* dir, Ctx inherited, uint32_t depth) const;
     bool claim(InodeKey key);
-    // A file with several links, listed as `node` in `folder`; `followed`: reached through a
-    // followed symbolic link (claimed, and counted, as such).
-    void noteLink(Worker& w, FileNode* folder, FileNode* node, InodeKey key, uint64_t linkCount,
-                  Ctx ctx, bool followed);
+    // A file with several links, listed as `node`; `followed`: reached through a followed
+    // symbolic link (claimed, and counted, as such). Kept with keepLinks once the folder's
+    // listing stands.
+    void noteLink(Worker& w, FileNode* node, InodeKey key, uint64_t linkCount, Ctx ctx,
+                  bool followed);
+    void keepLinks(Worker& w, FileNode* folder);
     // After the workers ended: groups the links of each file, gives its size to the first of
     // them in path order and counts it once. The files are shared out by identity among as many
     // threads as the scan had workers.
