@@ -237,7 +237,7 @@ void SorvekModel::performCleanup() {
         std::function<LocalText(int64_t)> name;
     };
     std::vector<Group> groups;
-    for (const CleanupSuggestion& suggestion : cleanupSuggestions_) {
+    for (const CleanupSuggestion& suggestion : *cleanupSuggestions_) {
         Group group{suggestion.title.text(), {}, suggestion.partNamer()};
         for (const CleanupItem& item : suggestion.items)
             if (selectedItemIDs_.contains(item.id))
@@ -755,7 +755,7 @@ void SorvekModel::finishSingleTrash(TrashOutcome outcome, int token) {
     } else {
         removeFromTree(node);
     }
-    if (!cleanupSuggestions_.empty())
+    if (!cleanupSuggestions_->empty())
         analyzeCleanup();
     refreshCategoryBreakdown();
     refreshLargestFiles();
