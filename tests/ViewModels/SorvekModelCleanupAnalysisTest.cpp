@@ -279,8 +279,8 @@ TEST_P(SupersededFromAChange, TheOlderAnalysisStopsThere) {
     for (const CleanupSuggestion& s : model->cleanupSuggestions())
         for (const CleanupItem& i : s.items)
             installed.insert(i.id);
-    EXPECT_TRUE(std::includes(installed.begin(), installed.end(), model->selectedItemIDs().begin(),
-                              model->selectedItemIDs().end()));
+    EXPECT_TRUE(std::all_of(model->selectedItemIDs().begin(), model->selectedItemIDs().end(),
+                            [&](const QUuid& id) { return installed.contains(id); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(
