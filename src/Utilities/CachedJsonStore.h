@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -70,8 +71,11 @@ public:
     // the file's lock) stays.
     T clear() {
         std::lock_guard lock(mutex_);
-        return applied([seen = cached()](T& value) {
-            std::erase_if(value, [&](const auto& entry) { return holds(seen, entry); });
+        // What the value holds now is handed to the change whole, not copied (tens of thousands
+        // of entries, maybe): the value is left empty, as the change would leave it.
+        auto seen = std::make_shared<const T>(std::exchange(cached(), T{}));
+        return applied([seen = std::move(seen)](T& value) {
+            std::erase_if(value, [&](const auto& entry) { return holds(*seen, entry); });
         });
     }
 

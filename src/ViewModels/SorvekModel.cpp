@@ -199,7 +199,8 @@ void SorvekModel::setReminderDismissed(bool value) {
 // ---- Setters: cleanup analysis and selection --------------------------------------------------
 
 void SorvekModel::setCleanupSuggestions(Suggestions value) {
-    assignAlways(cleanupSuggestions_, std::move(value), &SorvekModel::cleanupSuggestionsChanged);
+    cleanupSuggestions_ = std::make_shared<const Suggestions>(std::move(value));
+    emit cleanupSuggestionsChanged();
 }
 void SorvekModel::setSelectedItemIDs(UuidSet value) {
     assignIfChanged(selectedItemIDs_, std::move(value), &SorvekModel::selectedItemIDsChanged);

@@ -312,7 +312,12 @@ public:
 
     // ---- Accessors: cleanup analysis and selection -------------------------------------------
 
-    const Suggestions& cleanupSuggestions() const { return cleanupSuggestions_; }
+    const Suggestions& cleanupSuggestions() const { return *cleanupSuggestions_; }
+    // `suggestion`, one of cleanupSuggestions(), held for as long as the holder keeps it without
+    // a copy of its items (a card's, tens of thousands maybe): it shares the model's list of them,
+    // which the model replaces whole, never changes. Any other suggestion is copied.
+    std::shared_ptr<const CleanupSuggestion>
+    sharedSuggestion(const CleanupSuggestion& suggestion) const;
     void setCleanupSuggestions(Suggestions value);
     const UuidSet& selectedItemIDs() const { return selectedItemIDs_; }
     void setSelectedItemIDs(UuidSet value);
@@ -786,7 +791,7 @@ private:
     RecentScans recentScans_;
     CachedResults resultCache_;
     ViewMode viewMode_ = ViewMode::dashboard;
-    Suggestions cleanupSuggestions_;
+    std::shared_ptr<const Suggestions> cleanupSuggestions_ = std::make_shared<const Suggestions>();
     UuidSet selectedItemIDs_;
     bool isAnalyzingCleanup_ = false;
     CleanupHistory cleanupHistory_;

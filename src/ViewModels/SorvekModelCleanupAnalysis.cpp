@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <type_traits>
 
 // Cleanup analysis with the applications' uninstall plans, and the cleanup screen's selection
@@ -61,13 +62,14 @@ void SorvekModel::analyzeCleanup() {
             m.setCleanupSuggestions(std::move(suggestions));
             if (superseded())
                 return;
-            m.setSelectedItemIDs(m.selectionFor(m.cleanupSuggestions_));
+            m.setSelectedItemIDs(m.selectionFor(m.cleanupSuggestions()));
             if (superseded())
                 return;
             m.setIsAnalyzingCleanup(false);
             if (superseded())
                 return;
-            m.discoverUninstallPlans(m.cleanupSuggestions_, token);
+            const std::shared_ptr<const Suggestions> shown = m.cleanupSuggestions_;
+            m.discoverUninstallPlans(*shown, token);
         });
     });
 }
@@ -200,7 +202,7 @@ void SorvekModel::forgetCleanupChoices(const std::string& path) {
 
 SorvekModel::SuggestionRefs SorvekModel::safeSuggestions() const {
     SuggestionRefs out;
-    for (const CleanupSuggestion& s : cleanupSuggestions_)
+    for (const CleanupSuggestion& s : *cleanupSuggestions_)
         if (s.tier == CleanupTier::safe)
             out.emplace_back(s);
     return out;
@@ -208,10 +210,19 @@ SorvekModel::SuggestionRefs SorvekModel::safeSuggestions() const {
 
 SorvekModel::SuggestionRefs SorvekModel::reviewSuggestions() const {
     SuggestionRefs out;
-    for (const CleanupSuggestion& s : cleanupSuggestions_)
+    for (const CleanupSuggestion& s : *cleanupSuggestions_)
         if (s.tier == CleanupTier::review)
             out.emplace_back(s);
     return out;
+}
+
+std::shared_ptr<const CleanupSuggestion>
+SorvekModel::sharedSuggestion(const CleanupSuggestion& suggestion) const {
+    const Suggestions& shown = *cleanupSuggestions_;
+    const std::less<const CleanupSuggestion*> before;
+    if (!before(&suggestion, shown.data()) && before(&suggestion, shown.data() + shown.size()))
+        return {cleanupSuggestions_, &suggestion};
+    return std::make_shared<const CleanupSuggestion>(suggestion);
 }
 
 SorvekModel::SuggestionSelection SorvekModel::selection(const CleanupSuggestion& suggestion) const {
@@ -226,13 +237,13 @@ SorvekModel::SuggestionSelection SorvekModel::selection(const CleanupSuggestion&
 
 int SorvekModel::selectedCleanupCount() const {
     return int(std::count_if(
-        cleanupSuggestions_.begin(), cleanupSuggestions_.end(),
+        cleanupSuggestions_->begin(), cleanupSuggestions_->end(),
         [this](const CleanupSuggestion& s) { return selection(s) != SuggestionSelection::none; }));
 }
 
 FreedSpace::Sum SorvekModel::selectedCleanupSum() const {
     FreedSpace::Sum sum;
-    for (const CleanupSuggestion& suggestion : cleanupSuggestions_) {
+    for (const CleanupSuggestion& suggestion : *cleanupSuggestions_) {
         for (const CleanupItem& item : suggestion.items) {
             if (!selectedItemIDs_.contains(item.id))
                 continue;

@@ -245,7 +245,7 @@ void SorvekModel::performCleanup() {
         std::function<LocalText(int64_t)> name;
     };
     std::vector<Group> groups;
-    for (const CleanupSuggestion& suggestion : cleanupSuggestions_) {
+    for (const CleanupSuggestion& suggestion : *cleanupSuggestions_) {
         Group group{suggestion.title.text(), {}, suggestion.partNamer()};
         for (const CleanupItem& item : suggestion.items)
             if (selectedItemIDs_.contains(item.id))
@@ -846,7 +846,7 @@ void SorvekModel::finishSingleTrash(TrashOutcome outcome, int token, int64_t alo
     // The files that kept a link in the tree count there now, as a rescan finds them.
     if (settleLinks(node.get(), std::move(linkGroups)))
         treeSettled();
-    if (!cleanupSuggestions_.empty())
+    if (!cleanupSuggestions_->empty())
         analyzeCleanup();
     refreshCategoryBreakdown();
     refreshLargestFiles();

@@ -91,14 +91,19 @@ protected:
 
 CleanupCard::CleanupCard(CleanupSuggestion suggestion, AdaptiveColor accent, Selection selection,
                          Callbacks callbacks, bool scrolls, QWidget* parent)
+    : CleanupCard(std::make_shared<const CleanupSuggestion>(std::move(suggestion)), accent,
+                  selection, std::move(callbacks), scrolls, parent) {}
+
+CleanupCard::CleanupCard(std::shared_ptr<const CleanupSuggestion> suggestion, AdaptiveColor accent,
+                         Selection selection, Callbacks callbacks, bool scrolls, QWidget* parent)
     : QWidget(parent), suggestion_(std::move(suggestion)), accent_(accent), selection_(selection),
       callbacks_(std::move(callbacks)), scrolls_(scrolls) {
     // The card is known by what it holds, the same in a new analysis of the same folder.
     FocusSpot::setKey(this,
-                      QStringLiteral("card:") + suggestion_.symbol + QLatin1Char(':') +
-                          (suggestion_.items.empty() || !suggestion_.items.front().node
-                               ? suggestion_.id.toString()
-                               : QString::fromStdString(suggestion_.items.front().node->path())));
+                      QStringLiteral("card:") + suggestion_->symbol + QLatin1Char(':') +
+                          (suggestion_->items.empty() || !suggestion_->items.front().node
+                               ? suggestion_->id.toString()
+                               : QString::fromStdString(suggestion_->items.front().node->path())));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -132,7 +137,7 @@ CleanupCard::CleanupCard(CleanupSuggestion suggestion, AdaptiveColor accent, Sel
     auto* summaryRow = new QHBoxLayout(summary_);
     summaryRow->setContentsMargins(FocusRing::labelRoom());
     summaryRow->setSpacing(12);
-    auto* badge = new SorvekIconBadge(suggestion_.symbol, accent_.resolve(this), 36, summary_);
+    auto* badge = new SorvekIconBadge(suggestion_->symbol, accent_.resolve(this), 36, summary_);
     badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     summaryRow->addWidget(badge);
 
@@ -141,16 +146,16 @@ CleanupCard::CleanupCard(CleanupSuggestion suggestion, AdaptiveColor accent, Sel
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     auto* title =
-        new ToneLabel(suggestion_.title.text(), 14, QFont::DemiBold, Tone::primary(), texts);
+        new ToneLabel(suggestion_->title.text(), 14, QFont::DemiBold, Tone::primary(), texts);
     title->setObjectName(QStringLiteral("cardTitle"));
     column->addWidget(title);
     auto* detail =
-        new ToneLabel(suggestion_.detail.text(), 11, QFont::Normal, Tone::secondary(), texts);
+        new ToneLabel(suggestion_->detail.text(), 11, QFont::Normal, Tone::secondary(), texts);
     detail->setObjectName(QStringLiteral("cardDetail"));
     detail->setWordWrap(true);
     detail->setMaximumLines(2);
     column->addWidget(detail);
-    const std::vector<std::string> icons = suggestion_.iconPaths(5);
+    const std::vector<std::string> icons = suggestion_->iconPaths(5);
     if (!icons.empty()) {
         column->addSpacing(3);
         auto* strip = new AppIconStrip(icons, 20, 5, texts);
@@ -161,14 +166,14 @@ CleanupCard::CleanupCard(CleanupSuggestion suggestion, AdaptiveColor accent, Sel
     summaryRow->addWidget(texts, 1);
     summaryRow->addSpacing(10);
 
-    auto* size = new ToneLabel(Formatting::bytes(suggestion_.totalSize()), 15, QFont::DemiBold,
+    auto* size = new ToneLabel(Formatting::bytes(suggestion_->totalSize()), 15, QFont::DemiBold,
                                Tone::primary(), summary_);
     size->setObjectName(QStringLiteral("cardSize"));
     summaryRow->addWidget(size);
     auto* countRow = new QHBoxLayout;
     countRow->setSpacing(3);
-    countRow->addWidget(new ToneLabel(Lfn("%lld 项", {suggestion_.items.size()}), 11, QFont::Normal,
-                                      Tone::secondary(), summary_));
+    countRow->addWidget(new ToneLabel(Lfn("%lld 项", {suggestion_->items.size()}), 11,
+                                      QFont::Normal, Tone::secondary(), summary_));
     chevron_ = new SymbolView(QStringLiteral("chevron.right"), 10, Tone::secondary(), summary_);
     countRow->addWidget(chevron_);
     summaryRow->addLayout(countRow);
@@ -589,7 +594,7 @@ int CleanupCard::lineOf(const ItemRow* row) const {
 }
 
 void CleanupCard::buildItemBlock() {
-    sorted_ = sortedItems(suggestion_);
+    sorted_ = sortedItems(*suggestion_);
     rows_.clear();
     built_.clear();
     spare_.clear();
@@ -678,7 +683,7 @@ QMenu* CleanupCard::makeContextMenu(QWidget* parent) {
         if (callbacks_.onIgnoreSuggestion)
             callbacks_.onIgnoreSuggestion();
         else if (callbacks_.onIgnoreItems)
-            callbacks_.onIgnoreItems(suggestion_.items);
+            callbacks_.onIgnoreItems(suggestion_->items);
     });
     return menu;
 }

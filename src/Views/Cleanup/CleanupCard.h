@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,8 +56,11 @@ public:
 
     CleanupCard(CleanupSuggestion suggestion, AdaptiveColor accent, Selection selection,
                 Callbacks callbacks, bool scrolls, QWidget* parent = nullptr);
+    // The same, sharing a suggestion held elsewhere (the model's) instead of a copy of it.
+    CleanupCard(std::shared_ptr<const CleanupSuggestion> suggestion, AdaptiveColor accent,
+                Selection selection, Callbacks callbacks, bool scrolls, QWidget* parent = nullptr);
 
-    const CleanupSuggestion& suggestion() const { return suggestion_; }
+    const CleanupSuggestion& suggestion() const { return *suggestion_; }
     Selection selection() const { return selection_; }
     // New selection figures from the model: check box, outline, item and leftover lines.
     void setSelection(Selection selection);
@@ -135,7 +139,7 @@ private:
     // Tab and Shift+Tab from a line to the next or the previous one not built yet.
     bool tabAlongLines(bool next);
 
-    CleanupSuggestion suggestion_;
+    std::shared_ptr<const CleanupSuggestion> suggestion_;
     AdaptiveColor accent_;
     Selection selection_;
     Callbacks callbacks_;

@@ -503,13 +503,17 @@ CleanupCard* CleanupView::makeCard(const CleanupSuggestion& suggestion, Adaptive
         QTimer::singleShot(0, this, [this, id] {
             for (const CleanupSuggestion& s : model_.cleanupSuggestions())
                 if (s.id == id) {
-                    model_.ignore(s.items);
+                    // Held while the ignore tells its changes.
+                    const std::shared_ptr<const CleanupSuggestion> going =
+                        model_.sharedSuggestion(s);
+                    model_.ignore(going->items);
                     return;
                 }
         });
     };
-    auto* card = new CleanupCard(suggestion, accent, model_.selection(suggestion), std::move(c),
-                                 scrolls_, parent);
+    // The model's own suggestion, shared: not a copy of all its items.
+    auto* card = new CleanupCard(model_.sharedSuggestion(suggestion), accent,
+                                 model_.selection(suggestion), std::move(c), scrolls_, parent);
     connect(card, &CleanupCard::expandedChanged, this,
             [this, id](bool expanded) { expandedCards_[id] = expanded; });
     // The same card of a new analysis keeps its fold, its box's offset and its line.
