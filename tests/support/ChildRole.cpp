@@ -3,8 +3,12 @@
 #include <QCoreApplication>
 #include <QProcess>
 
+#include <csignal>
 #include <cstdio>
+#include <execinfo.h>
 #include <map>
+#include <utility>
+#include <unistd.h>
 
 namespace sorvek::test {
 
@@ -15,6 +19,28 @@ constexpr char kPrefix[] = "--child-role=";
 std::map<std::string, ChildRoleFunction>& roles() {
     static std::map<std::string, ChildRoleFunction> all;
     return all;
+}
+
+// A crashed role says where: the test that started it shows only what the role printed.
+void printStackAndDie(int signal) {
+    char line[64];
+    const int length = std::snprintf(line, sizeof line, "child role crashed: signal %d\n", signal);
+    if (length > 0 && write(STDERR_FILENO, line, size_t(length)) < 0)
+        _exit(128 + signal);
+    void* frames[64];
+    backtrace_symbols_fd(frames, backtrace(frames, 64), STDERR_FILENO);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void reportCrashes() {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // Loaded before any crash: backtrace() may otherwise allocate inside the handler.
+    void* first[1];
+    backtrace(first, 1);
+    for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
+        std::signal(signal, printStackAndDie);
+#endif
 }
 
 } // namespace
@@ -34,10 +60,18 @@ std::pair<int, std::string> runChildRoleProcess(const std::string& name,
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
                 {QString::fromStdString(childRoleArgument(name))});
-    if (!child.waitForFinished(60'000))
+    const bool ended = child.waitForFinished(60'000);
+    if (!ended) {
         child.kill();
+        child.waitForFinished();
+    }
     const int status = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
-    return {status, child.readAll().toStdString()};
+    std::string output = child.readAll().toStdString();
+    if (!ended)
+        output += "\n[the child was killed after a minute]\n";
+    else if (status == -1)
+        output += "\n[the child crashed]\n";
+    return {status, std::move(output)};
 }
 
 int runChildRole(int argc, char** argv) {
@@ -50,6 +84,9 @@ int runChildRole(int argc, char** argv) {
             std::fprintf(stderr, "no child role %s\n", argument.c_str());
             return 2;
         }
+        // What it printed stays when it crashes.
+        std::setvbuf(stdout, nullptr, _IOLBF, 0);
+        reportCrashes();
         return it->second();
     }
     return -1;
