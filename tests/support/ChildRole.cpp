@@ -21,18 +21,23 @@ std::map<std::string, ChildRoleFunction>& roles() {
     return all;
 }
 
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 // A crashed role says where: the test that started it shows only what the role printed.
 void printStackAndDie(int signal) {
-    char line[64];
-    const int length = std::snprintf(line, sizeof line, "child role crashed: signal %d\n", signal);
-    if (length > 0 && write(STDERR_FILENO, line, size_t(length)) < 0)
+    // Only what a signal handler may call.
+    char line[] = "child role crashed: signal 00\n";
+    line[sizeof line - 4] = char('0' + signal / 10 % 10);
+    line[sizeof line - 3] = char('0' + signal % 10);
+    if (write(STDERR_FILENO, line, sizeof line - 1) < 0)
         _exit(128 + signal);
     void* frames[64];
     backtrace_symbols_fd(frames, backtrace(frames, 64), STDERR_FILENO);
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
+#endif
 
+// A sanitizer reports a crash itself.
 void reportCrashes() {
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     // Loaded before any crash: backtrace() may otherwise allocate inside the handler.
