@@ -27,7 +27,7 @@ while getopts "c:n:s:r:h" opt; do
 done
 
 scripts/setup bench
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVEK_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build build --target scan_total >/dev/null
 DRIVER=$PWD/build/bench/scan_total
 

@@ -47,7 +47,7 @@ done
 # The tools it compares with are installed on first use.
 scripts/setup bench
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVEK_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build build --target trash_total >/dev/null
 DRIVER=$PWD/build/bench/trash_total
 
