@@ -314,29 +314,51 @@ TEST(FolderChooserTest, AChooserKeptByTheLockWatchesNothingAndGoesOnceTheLockIsF
     EXPECT_TRUE(QFile::exists(settings.file())) << "Qt did not save the chooser's settings";
 }
 
+// A window with a shortcut of its own, active, and a chooser opened over it while another program
+// holds Qt's lock on the chooser's settings: a chooser answered meanwhile waits hidden.
+struct ChooserOverAWindow {
+    QtSettingsHere settings;
+    QWidget window;
+    int settingsOpened = 0;
+    HeldSettingsLock held{settings.file()};
+    QFileDialog* chooser = nullptr;
+
+    // What went wrong, or empty.
+    std::string open() {
+        if (!settings.ok())
+            return settings.file().toStdString();
+        QObject::connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), &window),
+                         &QShortcut::activated, [this] { ++settingsOpened; });
+        window.resize(600, 400);
+        window.show();
+        if (!QTest::qWaitForWindowActive(&window))
+            return "the window never became active";
+        if (!held.take())
+            return "the lock could not be taken";
+        chooser = new QFileDialog(&window);
+        chooser->setOption(QFileDialog::DontUseNativeDialog);
+        FolderChooser::prepare(*chooser);
+        return {};
+    }
+
+    // The window's shortcut, typed into it, reached it once.
+    bool shortcutWorks() {
+        QTest::keyClick(window.windowHandle(), Qt::Key_Comma, Qt::ControlModifier);
+        return settingsOpened == 1;
+    }
+};
+
 // A name typed into the chooser opens its completion list, a window of its own that takes every
 // key while it shows. The chooser answered meanwhile waits hidden while another program holds
 // Qt's lock on its settings: the list goes with it at once, and the window it came from takes
 // the keys again, its shortcuts too.
 TEST(FolderChooserTest, AClosedChoosersCompletionListGoesWithIt) {
-    QtSettingsHere settings;
-    ASSERT_TRUE(settings.ok()) << settings.file().toStdString();
     test::TempDir tmp;
     const QString folder = QString::fromStdString(tmp.makeDir("typed"));
     tmp.makeDir("typed/inside");
-    QWidget window;
-    int settingsOpened = 0;
-    QObject::connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), &window),
-                     &QShortcut::activated, [&] { ++settingsOpened; });
-    window.resize(600, 400);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    HeldSettingsLock held(settings.file());
-    ASSERT_TRUE(held.take());
-
-    auto* chooser = new QFileDialog(&window);
-    chooser->setOption(QFileDialog::DontUseNativeDialog);
-    FolderChooser::prepare(*chooser);
+    ChooserOverAWindow over;
+    ASSERT_EQ(over.open(), "");
+    QFileDialog* chooser = over.chooser;
     chooser->setDirectory(folder);
     const QPointer<QFileDialog> kept(chooser);
     QPointer<QAbstractItemView> list;
@@ -373,9 +395,8 @@ TEST(FolderChooserTest, AClosedChoosersCompletionListGoesWithIt) {
     EXPECT_FALSE(list->isVisible()) << "the completion list stayed on the screen";
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 
-    QTest::keyClick(window.windowHandle(), Qt::Key_Comma, Qt::ControlModifier);
-    EXPECT_EQ(settingsOpened, 1) << "the window's shortcut did not work";
-    EXPECT_FALSE(held.release()) << "the main thread waited for the lock";
+    EXPECT_TRUE(over.shortcutWorks()) << "the window's shortcut did not work";
+    EXPECT_FALSE(over.held.release()) << "the main thread waited for the lock";
     ASSERT_TRUE(kept) << "it went while the lock was held";
     EXPECT_FALSE(kept->isVisible());
     // Let go once the lock is free, with the next chooser closed.
@@ -388,21 +409,9 @@ TEST(FolderChooserTest, AClosedChoosersCompletionListGoesWithIt) {
 // waits hidden while another program holds Qt's lock on its settings: the menu goes with it at
 // once, and the window it came from takes the keys again, its shortcuts too.
 TEST(FolderChooserTest, AClosedChoosersOtherPopUpsGoWithIt) {
-    QtSettingsHere settings;
-    ASSERT_TRUE(settings.ok()) << settings.file().toStdString();
-    QWidget window;
-    int settingsOpened = 0;
-    QObject::connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), &window),
-                     &QShortcut::activated, [&] { ++settingsOpened; });
-    window.resize(600, 400);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    HeldSettingsLock held(settings.file());
-    ASSERT_TRUE(held.take());
-
-    auto* chooser = new QFileDialog(&window);
-    chooser->setOption(QFileDialog::DontUseNativeDialog);
-    FolderChooser::prepare(*chooser);
+    ChooserOverAWindow over;
+    ASSERT_EQ(over.open(), "");
+    QFileDialog* chooser = over.chooser;
     const QPointer<QFileDialog> kept(chooser);
     QPointer<QWidget> menu;
     QTimer::singleShot(0, chooser, [&] {
@@ -430,11 +439,10 @@ TEST(FolderChooserTest, AClosedChoosersOtherPopUpsGoWithIt) {
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 
     // The window manager gives the window its activation back from the menu, which had it.
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QTest::keyClick(window.windowHandle(), Qt::Key_Comma, Qt::ControlModifier);
-    EXPECT_EQ(settingsOpened, 1) << "the window's shortcut did not work";
-    EXPECT_FALSE(held.release()) << "the main thread waited for the lock";
+    over.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&over.window));
+    EXPECT_TRUE(over.shortcutWorks()) << "the window's shortcut did not work";
+    EXPECT_FALSE(over.held.release()) << "the main thread waited for the lock";
     // Let go once the lock is free, with the next chooser closed.
     FolderChooser::dismiss(shownChooser());
     EXPECT_TRUE(test::waitUntil([&] { return !kept; }));
