@@ -34,12 +34,8 @@ while getopts "c:n:r:w:o:i:h" opt; do
 done
 
 TOOLS=bench/corpus
-# The tools it compares with are installed on first use.
-scripts/setup bench
-
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVEK_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build build --target scan_total >/dev/null
-DRIVER=$PWD/build/bench/scan_total
+. bench/driver.sh
+DRIVER=$(driver scan_total)
 
 if [ ! -d "$CORPUS" ] || [ -z "$(ls -A "$CORPUS" 2>/dev/null)" ]; then
     echo "== making the corpus in $CORPUS ($FILES files)" >&2

@@ -26,10 +26,8 @@ while getopts "c:n:s:r:h" opt; do
     esac
 done
 
-scripts/setup bench
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVEK_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build build --target scan_total >/dev/null
-DRIVER=$PWD/build/bench/scan_total
+. bench/driver.sh
+DRIVER=$(driver scan_total)
 
 if [ ! -d "$CORPUS/snapshot-1" ]; then
     echo "== making $SNAPSHOTS snapshots of $FILES files in $CORPUS" >&2

@@ -44,12 +44,8 @@ while getopts "n:r:d:sh" opt; do
     esac
 done
 
-# The tools it compares with are installed on first use.
-scripts/setup bench
-
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVEK_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build build --target trash_total >/dev/null
-DRIVER=$PWD/build/bench/trash_total
+. bench/driver.sh
+DRIVER=$(driver trash_total)
 
 if [ -z "$WORK" ]; then
     WORK=$(mktemp -d "${TMPDIR:-/tmp}/sorvek-trash-bench.XXXXXX")
