@@ -788,12 +788,6 @@ bool SorvekModel::confirmTrash(const NodeRef& node) {
         lines << Formatting::bytes(FileTree::fileBytes(*node));
     if (node->isSymlink())
         lines << L("这是一个符号链接：只会移走链接本身，不动它指向的内容。");
-    // As the ticked files' question says it: what keeps a link elsewhere frees nothing. Walks
-    // only the folders that hold linked files.
-    FreedSpace::Sum freed;
-    freed.add(*node, FreedSpace::measure({node.get()}).front());
-    if (const int64_t kept = freed.keptFiles(); kept > 0)
-        lines << Lfn("其中 %lld 个文件另有硬链接，移走后不会释放空间。", {kept});
     lines << L("可随时从废纸篓恢复。");
 
     ModelAlert alert;

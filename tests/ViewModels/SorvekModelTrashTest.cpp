@@ -1576,47 +1576,6 @@ TEST_F(SorvekModelTrashTest, AFileWithAnotherLinkFreesNothingAndARescanFindsTheE
     }
 }
 
-// The question before a single move says how many of the item's files keep a link that stays,
-// in the scan or outside it, and so free nothing; links that all go with the item say nothing.
-TEST_F(SorvekModelTrashTest, ASingleMoveSaysWhichFilesKeepALinkThatStays) {
-    struct Case {
-        const char* name;
-        const char* moved;  // asked about
-        const char* other;  // the second link of pack/x.bin; none: outside the scan
-        int64_t kept;
-    };
-    const Case cases[] = {{"folder, other link elsewhere in the scan", "pack", "keep/x.bin", 1},
-                          {"folder, other link outside the scan", "pack", nullptr, 1},
-                          {"folder holding both links", "pack", "pack/deep/x.bin", 0},
-                          {"the file itself", "pack/x.bin", "keep/x.bin", 1}};
-    for (size_t n = 0; n < std::size(cases); ++n) {
-        const Case& c = cases[n];
-        SCOPED_TRACE(c.name);
-        const std::string top = "s" + std::to_string(n);
-        const std::string folder = home.dir() / top;
-        const std::string linked = home.dir().writeFile(top + "/pack/x.bin", std::string(90000, 'x'));
-        home.dir().writeFile(top + "/pack/own.bin", std::string(20000, 'o'));
-        home.dir().writeFile(top + "/keep/k.bin", std::string(1000, 'k'));
-        home.dir().makeDir(top + "/pack/deep");
-        const std::string other =
-            c.other ? folder + "/" + c.other : home.dir() / (top + "-elsewhere.bin");
-        ASSERT_EQ(::link(linked.c_str(), other.c_str()), 0);
-        scan(folder, {other});
-        const NodeRef moved = node(c.moved);
-        ASSERT_TRUE(moved);
-
-        interaction->answers = {1};
-        interaction->alerts.clear();
-        model->moveToTrash(moved);
-        ASSERT_EQ(interaction->alerts.size(), 1u);
-        const QString note = Lfn("其中 %lld 个文件另有硬链接，移走后不会释放空间。", {c.kept});
-        EXPECT_EQ(interaction->alerts[0].message.contains(note), c.kept > 0)
-            << interaction->alerts[0].message.toStdString();
-        EXPECT_TRUE(interaction->alerts[0].message.endsWith(L("可随时从废纸篓恢复。")));
-        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(linked))) << "cancelled, yet moved";
-    }
-}
-
 // A card of __pycache__ folders holding linked files: the card, the selection's figure and its
 // note, the receipt, the notification and the estimate after count a file only where every
 // link goes with the move, also when its links lie in two of the card's folders; the receipt
