@@ -1,5 +1,6 @@
 #include "Platform/ClockJumps.h"
 
+#include "support/ClockSettings.h"
 #include "support/FakeLoginManager.h"
 #include "support/WaitUntil.h"
 
@@ -7,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -48,21 +50,29 @@ TEST(ClockJumpsTest, AWakeFromSleepTellsOnceAndGoingToSleepNothing) {
 TEST(ClockJumpsTest, SettingTheTimeTellsEachTime) {
     ClockJumps jumps(QDBusConnection(QStringLiteral("no bus")));
     QSignalSpy told(&jumps, &ClockJumps::jumped);
+    test::ClockSettings settings;
+    bool others = false; // another program set the clock too: more may be told
     // A second apart at most, the second setting waits for the first's quiet time.
     for (int set = 1; set <= 2; ++set) {
         SCOPED_TRACE(set);
+        others = settings.setSinceLastAsked() || others;
         timespec now{};
         ASSERT_EQ(::clock_gettime(CLOCK_REALTIME, &now), 0);
         if (::clock_settime(CLOCK_REALTIME, &now) != 0) {
             ASSERT_EQ(errno, EPERM) << std::strerror(errno);
             GTEST_SKIP() << "not permitted to set the time here (needs CAP_SYS_TIME)";
         }
+        settings.setSinceLastAsked(); // this one
         ASSERT_TRUE(test::waitUntil([&] { return told.count() >= set; }))
             << "setting the time was not told";
     }
     // Each setting once: the timer set again is not readable until the next.
     QCoreApplication::processEvents();
-    EXPECT_EQ(told.count(), 2);
+    others = settings.setSinceLastAsked() || others;
+    if (others)
+        EXPECT_GE(told.count(), 2);
+    else
+        EXPECT_EQ(told.count(), 2);
 }
 
 // Sets the wall clock to what it reads; the error where that fails, 0 where it is set.
@@ -93,6 +103,7 @@ TEST(ClockJumpsTest, ABurstOfSettingsIsToldAtOnceThenOnceAfterItsLast) {
         ASSERT_EQ(setTheTime(), 0);
         QCoreApplication::processEvents();
     }
+    test::ClockSettings settings; // from here on, only others set the clock
     const int duringTheBurst = int(told.count());
     const int allowed = 1 + int(burst.elapsed() / apartMs);
     EXPECT_LE(duringTheBurst, allowed) << "in " << burst.elapsed() << " ms";
@@ -100,9 +111,19 @@ TEST(ClockJumpsTest, ABurstOfSettingsIsToldAtOnceThenOnceAfterItsLast) {
     // The last setting is told, once.
     ASSERT_TRUE(test::waitUntil([&] { return told.count() > duringTheBurst; }, 10 * apartMs))
         << "the last setting was not told";
-    const int afterTheBurst = int(told.count());
-    EXPECT_FALSE(test::waitUntil([&] { return told.count() > afterTheBurst; }, 2 * apartMs))
-        << "told again with the clock left alone";
+    // Nothing more while the clock is left alone. Where another program set it meanwhile, that
+    // may be told, within kSettingsApart: the next quiet stretch is looked at instead.
+    for (int stretch = 0; stretch < 10; ++stretch) {
+        const int before = int(told.count());
+        const bool toldAgain =
+            test::waitUntil([&] { return told.count() > before; }, 2 * apartMs);
+        if (!settings.setSinceLastAsked()) {
+            EXPECT_FALSE(toldAgain) << "told again with the clock left alone";
+            return;
+        }
+        QTest::qWait(2 * apartMs);
+    }
+    GTEST_SKIP() << "the clock was never left alone for " << 2 * apartMs << " ms";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // when it is terminated, a quit ends it at once also during a scan and saves once, and closing
 // its window ends it when there is no tray icon to keep it.
 #include "Models/PersistentStores.h"
+#include "support/ClockSettings.h"
 #include "support/StoppedLockHolder.h"
 #include "support/TempDir.h"
 #include "support/VirtualDisplay.h"
@@ -30,12 +31,10 @@
 #include <cstddef>
 #include <cstring>
 #include <ctime>
-#include <limits>
 #include <memory>
 #include <string>
 #include <sys/ptrace.h>
 #include <sys/stat.h>
-#include <sys/timerfd.h>
 #include <unistd.h>
 #include <vector>
 
@@ -288,33 +287,6 @@ long mainThreadWakeUps(qint64 pid) {
         statusLine(QStringLiteral("/proc/%1/task/%1/status").arg(pid), "voluntary_ctxt_switches");
     return value.isEmpty() ? -1 : value.toLong();
 }
-
-// Tells whether the wall clock was set (by anyone on the machine) since the last ask: a timer on
-// it that the kernel cancels then.
-class ClockSettings {
-public:
-    ClockSettings() : fd_(::timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC)) { arm(); }
-    ~ClockSettings() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    bool setSinceLastAsked() {
-        uint64_t expirations = 0;
-        if (::read(fd_, &expirations, sizeof expirations) < 0 && errno == ECANCELED) {
-            arm();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    void arm() {
-        itimerspec never{};
-        never.it_value.tv_sec = std::numeric_limits<int32_t>::max();
-        ::timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &never, nullptr);
-    }
-    int fd_;
-};
 
 // The other process's windows are looked at over the X connection: no need to ask often.
 bool waitFor(const std::function<bool()>& done, int ms) {
