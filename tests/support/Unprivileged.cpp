@@ -7,15 +7,20 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <optional>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace sorvek::test {
 
 namespace {
 
-// Far beyond what any body takes, even under a sanitizer on a busy machine.
-constexpr unsigned kChildSeconds = 120;
+// Far beyond what any body takes (milliseconds), even under a sanitizer on a busy machine.
+constexpr unsigned kChildSeconds = 30;
+// A child that waited that long on a lock another thread held at the fork is forked again.
+constexpr int kForks = 3;
 
 void writeAll(int fd, const std::string& text) {
     size_t done = 0;
@@ -31,8 +36,14 @@ void writeAll(int fd, const std::string& text) {
 
 // Child protocol: the first byte says whether the body ran ('+'), could not be set up ('-' and
 // a reason), or failed in the code under test ('!' and what it threw).
-std::optional<std::string> fork(const std::function<std::string()>& body, bool dropPrivileges,
-                                std::string* whyNot) {
+struct Child {
+    std::string text;
+    int status = 0;
+};
+
+// One child running `body`; nothing when it could not be started (`whyNot` says why).
+std::optional<Child> forkOnce(const std::function<std::string()>& body, bool dropPrivileges,
+                              std::string* whyNot) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
         if (whyNot)
@@ -49,7 +60,7 @@ std::optional<std::string> fork(const std::function<std::string()>& body, bool d
     }
     if (pid == 0) {
         // A child forked while another thread held a lock it then needs (the allocator's, under a
-        // sanitizer) would wait for ever: it ends instead, and the test fails rather than hangs.
+        // sanitizer, while a store's thread starts) would wait for ever: it ends instead.
         ::alarm(kChildSeconds);
         ::close(fds[0]);
         if (dropPrivileges && ::geteuid() == 0) {
@@ -86,6 +97,24 @@ std::optional<std::string> fork(const std::function<std::string()>& body, bool d
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    return Child{std::move(text), status};
+}
+
+std::optional<std::string> fork(const std::function<std::string()>& body, bool dropPrivileges,
+                                std::string* whyNot) {
+    std::optional<Child> child;
+    for (int attempt = 0; attempt < kForks; ++attempt) {
+        child = forkOnce(body, dropPrivileges, whyNot);
+        if (!child)
+            return std::nullopt;
+        // Woken by its alarm before it said a word: stuck on the fork's lock, or in the body.
+        const bool stuck = child->text.empty() && WIFSIGNALED(child->status) &&
+                           WTERMSIG(child->status) == SIGALRM;
+        if (!stuck)
+            break;
+    }
+    const std::string& text = child->text;
+    const int status = child->status;
     const bool exitedCleanly = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!text.empty() && text[0] == '-' && exitedCleanly) {
         // The machine cannot set the case up: the caller skips.
