@@ -35,18 +35,18 @@ void printStackAndDie(int signal) {
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
-#endif
 
-// A sanitizer reports a crash itself.
 void reportCrashes() {
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     // Loaded before any crash: backtrace() may otherwise allocate inside the handler.
     void* first[1];
     backtrace(first, 1);
     for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
         std::signal(signal, printStackAndDie);
-#endif
 }
+#else
+// A sanitizer reports a crash itself.
+void reportCrashes() {}
+#endif
 
 } // namespace
 
