@@ -2747,5 +2747,27 @@ and counts the folders it may not read as protected. Nothing to switch on here.<
         <source>%@：%@</source>
         <translation>%@: %@</translation>
     </message>
+    <message>
+        <source>大小计在另一个硬链接处：%@</source>
+        <translation>Its size is counted at another hard link: %@</translation>
+    </message>
+    <message numerus="yes">
+        <source>其中 %lld 个文件（%@）已计在另一个硬链接处</source>
+        <translation>
+            <numerusform>%lld file (%@) is counted at another hard link</numerusform>
+            <numerusform>%lld files (%@) are counted at other hard links</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>硬链接</source>
+        <translation>Hard links</translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld 个文件另有硬链接</source>
+        <translation>
+            <numerusform>%lld file has another hard link</numerusform>
+            <numerusform>%lld files have other hard links</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -2685,5 +2685,25 @@
         <source>%@：%@</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>大小计在另一个硬链接处：%@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>其中 %lld 个文件（%@）已计在另一个硬链接处</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>硬链接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld 个文件另有硬链接</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

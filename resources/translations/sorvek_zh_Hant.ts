@@ -2685,5 +2685,25 @@
         <source>%@：%@</source>
         <translation>%@：%@</translation>
     </message>
+    <message>
+        <source>大小计在另一个硬链接处：%@</source>
+        <translation>大小計在另一個硬連結處：%@</translation>
+    </message>
+    <message numerus="yes">
+        <source>其中 %lld 个文件（%@）已计在另一个硬链接处</source>
+        <translation>
+            <numerusform>其中 %lld 個檔案（%@）已計在另一個硬連結處</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>硬链接</source>
+        <translation>硬連結</translation>
+    </message>
+    <message numerus="yes">
+        <source>%lld 个文件另有硬链接</source>
+        <translation>
+            <numerusform>%lld 個檔案另有硬連結</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 #include "Layout/Treemap.h"
 
 #include "Layout/FontTextMeasurer.h"
+#include "Models/FileTree.h"
 #include "Utilities/BoundedTop.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
@@ -54,8 +55,16 @@ std::shared_ptr<TreemapNode> layout(const NodeRef& file, QSizeF size, int depthL
     return root;
 }
 
-bool isListed(const FileNode& child) {
+bool hasArea(const FileNode& child) {
     return child.size() >= 1 && !child.isAggregate();
+}
+
+bool isListed(const FileNode& child) {
+    if (child.isAggregate())
+        return false;
+    if (child.size() >= 1 || !(child.isLinked() || child.holdsLinks()))
+        return child.size() >= 1;
+    return FileTree::heldBytes(child) >= 1;
 }
 
 std::vector<NodeRef> displayChildren(const NodeRef& folder) {
@@ -69,7 +78,7 @@ std::vector<NodeRef> displayChildren(const NodeRef& folder) {
         if (i + kPrefetchDistance < children.size())
             __builtin_prefetch(children[i + kPrefetchDistance]);
         FileNode* child = children[i];
-        if (!isListed(*child))
+        if (!hasArea(*child))
             continue;
         total += child->size();
         ++count;
@@ -95,7 +104,7 @@ std::vector<NodeRef> displayChildren(const NodeRef& folder) {
 std::vector<NodeRef> foldedChildren(const NodeRef& folder) {
     std::vector<FileNode*> eligible;
     for (FileNode* child : folder->children())
-        if (isListed(*child))
+        if (hasArea(*child))
             eligible.push_back(child);
     if (eligible.size() <= size_t(kShownChildren))
         return {};

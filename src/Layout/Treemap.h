@@ -35,10 +35,12 @@ std::shared_ptr<TreemapNode> layout(const NodeRef& file, QSizeF size, int depthL
 std::shared_ptr<TreemapNode> layout(const NodeRef& file, QSizeF size, int depthLimit, bool labels,
                                     const TextMeasurer& measurer);
 
-// Whether a child is shown at all, in the treemap and in the lists of a folder's items: it
-// takes at least 1 byte and is no aggregate.
+// Whether a child is listed and counted among a folder's items: it holds at least 1 byte (its
+// own, or files counted at another link) and is no aggregate.
 bool isListed(const FileNode& child);
-// What a treemap shows inside a folder: its 80 largest children of size 1 or more (equal sizes
+// Whether the treemap gives a child an area: it counts at least 1 byte of its own.
+bool hasArea(const FileNode& child);
+// What a treemap shows inside a folder: its 80 largest children with an area (equal sizes
 // in child order), then, when there are more, a new aggregate node standing for the rest.
 std::vector<NodeRef> displayChildren(const NodeRef& folder);
 // The children that displayChildren folds into its aggregate, largest first; empty when none.

@@ -208,6 +208,8 @@ void FileTree::adopt(const std::shared_ptr<FileTree>& other) {
     }
     for (auto& part : links)
         linkNodes_.push_back(std::move(part));
+    if (partBase < linkGroups_.size())
+        ++linksVersion_; // its holdings are measured again with this tree's
 }
 
 const FileTree::LinkGroup* FileTree::linkGroupOf(const FileNode& file) {
@@ -302,6 +304,158 @@ void FileTree::settleLinks(std::vector<uint32_t> groups) {
             give(first, group.size);
         group.carrier = first;
     }
+    std::lock_guard lock(mutex_);
+    ++linksVersion_;
+}
+
+FileTree::Holdings FileTree::measureHoldings() const {
+    // A file counted at one link is held, uncounted, by every folder with another of its links
+    // and none of the counted one. With a file's links in path order, the folders that hold its
+    // first link are the ones that count it, and those holding link k but not link k-1 stop at
+    // the meeting point of the two: each link after the first adds the file to its own folder
+    // and takes it off where it meets the link before it. Summed bottom-up, every folder gets
+    // the files it holds uncounted, each once.
+    struct Sum {
+        int64_t bytes = 0;
+        int64_t files = 0;
+        uint32_t depth = 0;
+    };
+    std::unordered_map<const FileNode*, Sum> sums;
+    std::vector<std::vector<const FileNode*>> byDepth;
+    auto add = [&](const FileNode* folder, uint32_t depth, int64_t bytes, int64_t files) {
+        auto [at, made] = sums.try_emplace(folder, Sum{0, 0, depth});
+        if (made) {
+            if (byDepth.size() <= depth)
+                byDepth.resize(depth + 1);
+            byDepth[depth].push_back(folder);
+        }
+        at->second.bytes += bytes;
+        at->second.files += files;
+    };
+    // Each link's way from the top down to it, end to end in one buffer.
+    std::vector<const FileNode*> ways;
+    struct Way {
+        size_t at;
+        uint32_t length;
+    };
+    std::vector<Way> inTree;
+    std::vector<const FileNode*> up;
+    for (const auto& part : linkGroups_) {
+        for (const LinkGroup& group : part) {
+            if (group.count < 2)
+                continue;
+            ways.clear();
+            inTree.clear();
+            for (const FileNode* link : links(group)) {
+                up.clear();
+                for (const FileNode* at = link; at; at = at->parent())
+                    up.push_back(at);
+                if (up.back()->formerParent())
+                    continue; // out of the tree
+                inTree.push_back({ways.size(), uint32_t(up.size())});
+                ways.insert(ways.end(), up.rbegin(), up.rend());
+            }
+            if (inTree.size() < 2)
+                continue;
+            // Where two ways part; both end in a file, never in an ancestor of the other.
+            auto parting = [&](const Way& a, const Way& b) {
+                const uint32_t shorter = std::min(a.length, b.length);
+                uint32_t i = 0;
+                while (i < shorter && ways[a.at + i] == ways[b.at + i])
+                    ++i;
+                return i;
+            };
+            std::sort(inTree.begin(), inTree.end(), [&](const Way& a, const Way& b) {
+                const uint32_t i = parting(a, b);
+                if (i == a.length || i == b.length)
+                    return a.length < b.length;
+                const FileNode* x = ways[a.at + i];
+                const FileNode* y = ways[b.at + i];
+                if (x->name() != y->name())
+                    return x->name() < y->name();
+                return std::less<const FileNode*>()(x, y);
+            });
+            for (size_t k = 1; k < inTree.size(); ++k) {
+                const Way& way = inTree[k];
+                const uint32_t meet = parting(inTree[k - 1], way);
+                if (meet + 1 >= way.length)
+                    continue; // one folder holds both
+                add(ways[way.at + way.length - 2], way.length - 2, group.size, 1);
+                if (meet > 0) // else under another top: held all the way up
+                    add(ways[way.at + meet - 1], meet - 1, -group.size, -1);
+            }
+        }
+    }
+    for (uint32_t depth = uint32_t(byDepth.size()); depth-- > 1;) {
+        for (const FileNode* folder : byDepth[depth]) {
+            const Sum sum = sums[folder];
+            if (sum.files != 0 && folder->parent())
+                add(folder->parent(), depth - 1, sum.bytes, sum.files);
+        }
+    }
+    Holdings holdings;
+    for (const auto& [folder, sum] : sums)
+        if (sum.files > 0)
+            holdings.emplace(folder, Holding{folder->size() + sum.bytes, sum.files});
+    return holdings;
+}
+
+uint64_t FileTree::linksVersion() const {
+    std::lock_guard lock(mutex_);
+    return linksVersion_;
+}
+
+bool FileTree::claimHoldings(uint64_t& version) {
+    std::lock_guard lock(mutex_);
+    version = linksVersion_;
+    if (linkGroups_.empty()) // nothing to hold uncounted
+        holdingsVersion_ = version;
+    if (holdingsVersion_ == version || holdingsClaimed_ == version)
+        return false;
+    holdingsClaimed_ = version;
+    return true;
+}
+
+void FileTree::setHoldings(Holdings holdings, uint64_t version) {
+    auto kept = std::make_shared<const Holdings>(std::move(holdings));
+    std::lock_guard lock(mutex_);
+    if (version != linksVersion_)
+        return;
+    holdings_ = std::move(kept);
+    holdingsVersion_ = version;
+}
+
+FileTree::Held FileTree::held(const FileNode& node) {
+    Held out;
+    out.bytes = node.size();
+    if (node.isAggregate() || node.isSymlink())
+        return out;
+    if (node.isLinked()) {
+        const LinkGroup* group = linkGroupOf(node);
+        if (group && group->size > node.size() && group->carrier && group->carrier != &node) {
+            out = {group->size, group->size - node.size(), 1, group->carrier};
+        }
+        return out;
+    }
+    if (!node.holdsLinks())
+        return out;
+    FileTree* tree = owning(&node);
+    if (!tree)
+        return out;
+    std::shared_ptr<const Holdings> holdings;
+    {
+        std::lock_guard lock(tree->mutex_);
+        holdings = tree->holdings_;
+    }
+    if (!holdings)
+        return out;
+    const auto found = holdings->find(&node);
+    // What it counts may have grown since the holdings were measured (a link that carried
+    // elsewhere went): never less than that.
+    if (found != holdings->end() && found->second.bytes > node.size())
+        out = {found->second.bytes, found->second.bytes - node.size(),
+               found->second.elsewhereFiles, nullptr};
+    return out;
 }
 
 } // namespace sorvek

@@ -108,6 +108,37 @@ public:
     // out of the tree keep what they had, for a put-back. Run inside the tree's writer.
     void settleLinks(std::vector<uint32_t> groups);
 
+    // What a folder holds where some files below it are counted at a link outside it: every
+    // distinct file below it, each once whichever of its links lie there, and how many of them
+    // are counted elsewhere. Kept beside the tree, for those folders only.
+    struct Holding {
+        int64_t bytes = 0;
+        int64_t elsewhereFiles = 0;
+    };
+    using Holdings = std::unordered_map<const FileNode*, Holding>;
+    // Measures the holdings of the tree as it stands: the same on every scan, whichever worker
+    // met which link first. Costs the links times their depth, whatever the tree's size. Read
+    // access.
+    Holdings measureHoldings() const;
+    // The links' state the holdings follow: settleLinks moves it on.
+    uint64_t linksVersion() const;
+    // Whether holdings for the links' present state are neither kept nor being measured; true
+    // once per state, for the one who will measure them.
+    bool claimHoldings(uint64_t& version);
+    // Keeps holdings measured for `version`, unless the links changed since.
+    void setHoldings(Holdings holdings, uint64_t version);
+
+    // What a node holds, beside what it counts.
+    struct Held {
+        int64_t bytes = 0;          // its files, each once: a file's own size for a linked one
+        int64_t elsewhereBytes = 0; // of them, what is counted at a link outside it
+        int64_t elsewhereFiles = 0;
+        // For a file counted at another link: that link; null otherwise.
+        const FileNode* countedAt = nullptr;
+    };
+    static Held held(const FileNode& node);
+    static int64_t heldBytes(const FileNode& node) { return held(node).bytes; }
+
     // The tree that owns a node's memory (following adoptions).
     static FileTree* owning(const FileNode* node);
 
@@ -157,6 +188,10 @@ private:
     std::shared_ptr<FileTree> forward_; // set once adopted by another tree
     std::vector<std::vector<LinkGroup>> linkGroups_;
     std::vector<std::vector<FileNode*>> linkNodes_; // what the groups' links point into
+    std::shared_ptr<const Holdings> holdings_;
+    uint64_t linksVersion_ = 0;
+    uint64_t holdingsVersion_ = UINT64_MAX;        // what holdings_ was measured for
+    uint64_t holdingsClaimed_ = UINT64_MAX;        // being measured for
 };
 
 } // namespace sorvek

@@ -434,6 +434,7 @@ NodeRef DiskScanner::scan(std::string_view rootPath) {
         shard.clear();
     if (!finalize(root) || cancelled())
         return giveUp();
+    tree_->setHoldings(tree_->measureHoldings(), tree_->linksVersion());
 
     ScanProgress final;
     {

@@ -82,6 +82,7 @@ void SorvekModel::setPhase(Phase value) {
 void SorvekModel::setRoot(NodeRef value) {
     assignAlways(root_, std::move(value), &SorvekModel::rootChanged);
     dropUnheldMoveNodes();
+    followHoldings();
 }
 void SorvekModel::setScanRootURL(OptionalPath value) {
     assignIfChanged(scanRootURL_, std::move(value), &SorvekModel::scanRootURLChanged);
@@ -134,6 +135,7 @@ void SorvekModel::setViewMode(ViewMode value) {
 }
 void SorvekModel::setTreeVersion(int value) {
     assignIfChanged(treeVersion_, value, &SorvekModel::treeVersionChanged);
+    followHoldings();
 }
 void SorvekModel::setSearchText(QString value) {
     assignIfChanged(searchText_, std::move(value), &SorvekModel::searchTextChanged);

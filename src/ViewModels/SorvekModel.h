@@ -689,6 +689,9 @@ private:
     // ---- Derived-data internals (SorvekModelDerived.cpp) -------------------------------------
 
     void notifyNewLargeFiles(const NodeRef& root, const std::string& rootPath);
+    // Measures in the background what the folders of the tree on screen hold uncounted, when
+    // its links changed since (or were never measured); the tree's version moves on after.
+    void followHoldings();
     void discoverUninstallPlans(const Suggestions& suggestions, int token);
     // The selection of a fresh analysis: the user's own tick or untick where the item's path
     // has one, else the safe tier.

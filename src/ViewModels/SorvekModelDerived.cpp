@@ -1,6 +1,7 @@
 #include "ViewModels/SorvekModel.h"
 
 #include "Models/CancellationFlag.h"
+#include "Models/FileTree.h"
 #include "Models/LargeFileBaselineStore.h"
 #include "Models/Pref.h"
 #include "Platform/StandardPath.h"
@@ -92,6 +93,22 @@ void SorvekModel::refreshCategoryBreakdown() {
                 });
 }
 
+void SorvekModel::followHoldings() {
+    FileTree* tree = root_ ? FileTree::owning(root_.get()) : nullptr;
+    uint64_t version = 0;
+    if (!tree || !pools_ || !tree->claimHoldings(version))
+        return;
+    pools_->run(JobPools::Priority::utility, [self = QPointer<SorvekModel>(this), root = root_,
+                                              tree, version] {
+        FileTree::Holdings holdings = TreeAccess::read([&] { return tree->measureHoldings(); });
+        tree->setHoldings(std::move(holdings), version);
+        postToMain(self, [root](SorvekModel& m) {
+            if (m.root_ == root)
+                m.setTreeVersion(m.treeVersion_ + 1);
+        });
+    });
+}
+
 // ---- Largest files ----------------------------------------------------------------------------
 
 void SorvekModel::refreshLargestFiles() {
@@ -140,8 +157,22 @@ SorvekModel::NodeList SorvekModel::largestFiles(const NodeRef& under, int limit,
     const Date latestModification = now - std::chrono::days(filter.modified.rawValue());
     const std::optional<StorageCategory> category = filter.category;
 
-    auto larger = [](const FileNode* a, const FileNode* b) { return a->size() > b->size(); };
-    BoundedTop<const FileNode*, decltype(larger)> top(limit, larger);
+    // Files by what they take, a linked one at each of its links whichever carries its size;
+    // a folder entered for what it holds.
+    struct Ranked {
+        int64_t bytes;
+        const FileNode* node;
+    };
+    auto larger = [](const Ranked& a, const Ranked& b) { return a.bytes > b.bytes; };
+    BoundedTop<Ranked, decltype(larger)> top(limit, larger);
+    const FileTree* tree = FileTree::owning(under.get());
+    auto takes = [tree](const FileNode& node) {
+        if (node.isLinked()) {
+            const FileTree::LinkGroup* group = tree ? tree->linkGroup(node.linkGroup()) : nullptr;
+            return group ? group->size : node.size();
+        }
+        return node.holdsLinks() ? FileTree::heldBytes(node) : node.size();
+    };
     int64_t floor = 0;
     uint64_t visited = 0;
 
@@ -174,7 +205,7 @@ SorvekModel::NodeList SorvekModel::largestFiles(const NodeRef& under, int limit,
             return {};
         if (child->isAggregate())
             continue;
-        const int64_t size = child->size();
+        const int64_t size = takes(*child);
         const bool full = int64_t(top.size()) == limit;
         if (child->isDirectory()) {
             if (TrashFolders::mayBeTrashName(child->name()) && trash.isTrashFolder(child->path()))
@@ -196,17 +227,17 @@ SorvekModel::NodeList SorvekModel::largestFiles(const NodeRef& under, int limit,
         }
         if (category && frame.context.category(*child) != *category)
             continue;
-        top.insert(child);
+        top.insert({size, child});
         if (int64_t(top.size()) == limit)
-            floor = (*top.lowest())->size();
+            floor = top.lowest()->bytes;
     }
 
     if (isCancelled())
         return {};
     NodeList result;
     result.reserve(top.size());
-    for (const FileNode* node : top.sorted())
-        result.push_back(refInTree(under, const_cast<FileNode*>(node)));
+    for (const Ranked& ranked : top.sorted())
+        result.push_back(refInTree(under, const_cast<FileNode*>(ranked.node)));
     return result;
 }
 

@@ -323,6 +323,11 @@ TEST(DiskScannerTest, EveryLinkIsListedAndTheFirstInPathOrderCarriesTheSize) {
                       int64_t(firstStat.st_blocks) * 512);
             EXPECT_EQ(find(root, dir / "scanned/snap/17")->size(), 0);
             EXPECT_EQ(find(root, dir / "scanned/snap/17")->childCount(), 12u);
+            // Every folder holds its files each once, as a walk of it alone finds them.
+            for (const FileNode* n : allNodes(root.get()))
+                if (n->isDirectory())
+                    EXPECT_EQ(FileTree::heldBytes(*n), allocatedOverUniqueInodes(n->path()))
+                        << n->path();
         }
     }
 
@@ -442,6 +447,85 @@ TEST(DiskScannerTest, DeepTreesFinaliseWithoutRecursion) {
     EXPECT_EQ(at->name(), "leaf.bin");
     EXPECT_EQ(root->size(), at->size());
     EXPECT_GT(root->size(), 0);
+}
+
+// A folder holds every distinct file below it, each once, whichever of its links carries the
+// size: what a walk of that folder alone finds. Photos linked into four snapshots that come first
+// in path order are held by photos/ too, which says how many of its files count elsewhere; the
+// figures are the same at one and eight workers, scan after scan.
+TEST(DiskScannerTest, AFolderHoldsItsFilesEachOnceWhereverTheyAreCounted) {
+    TempDir dir;
+    test::RemoveTreeOnExit cleanup{dir.path()};
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = "IMG_0" + std::to_string(i) + ".jpg";
+        const std::string photo = dir.writeFile("home/photos/" + name, std::string(4096 * (i + 1), 'p'));
+        for (int snap = 1; snap <= 4; ++snap) {
+            const std::string folder = dir / ("home/backup/snap" + std::to_string(snap) + "/photos");
+            std::filesystem::create_directories(folder);
+            ASSERT_EQ(::link(photo.c_str(), (folder + "/" + name).c_str()), 0);
+        }
+    }
+    dir.writeFile("home/backup/snap3/own.bin", std::string(8192, 'o'));
+    const std::string film = dir.writeFile("home/Videos/film.mp4", std::string(65536, 'v'));
+    dir.makeDir("home/Archive");
+    ASSERT_EQ(::link(film.c_str(), (dir / "home/Archive/holiday-copy.mp4").c_str()), 0);
+    dir.writeFile("home/Archive/notes.txt", std::string(100, 'n'));
+    const int64_t photos = allocatedOverUniqueInodes(dir / "home/photos");
+    const int64_t filmBytes = allocatedOverUniqueInodes(dir / "home/Videos");
+    const int64_t own = allocatedOverUniqueInodes(dir / "home/backup/snap3") - photos;
+
+    std::vector<std::string> reference;
+    for (int workers : {1, 8, 1, 8}) {
+        SCOPED_TRACE(std::to_string(workers) + " workers");
+        NodeRef root = scanPath(dir / "home", workers);
+        ASSERT_TRUE(root);
+        EXPECT_EQ(root->size(), allocatedOverUniqueInodes(dir / "home"));
+        std::vector<std::string> held;
+        for (const FileNode* n : allNodes(root.get())) {
+            if (!n->isDirectory())
+                continue;
+            EXPECT_EQ(FileTree::heldBytes(*n), allocatedOverUniqueInodes(n->path())) << n->path();
+            const FileTree::Held h = FileTree::held(*n);
+            held.push_back(n->path() + " " + std::to_string(h.bytes) + " " +
+                           std::to_string(h.elsewhereBytes) + " " +
+                           std::to_string(h.elsewhereFiles));
+        }
+        std::sort(held.begin(), held.end());
+        if (reference.empty())
+            reference = held;
+        EXPECT_EQ(held, reference);
+
+        const struct {
+            const char* path;
+            int64_t counted, elsewhereFiles;
+        } cases[] = {
+            {"home/photos", 0, 6},
+            {"home/backup", allocatedOverUniqueInodes(dir / "home/backup"), 0},
+            {"home/backup/snap1", photos, 0},
+            {"home/backup/snap2/photos", 0, 6},
+            {"home/backup/snap3", own, 6},
+            {"home/Videos", 0, 1},
+            {"home/Archive", allocatedOverUniqueInodes(dir / "home/Archive"), 0},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.path);
+            const FileNode* folder = find(root, dir / c.path);
+            ASSERT_TRUE(folder);
+            const FileTree::Held h = FileTree::held(*folder);
+            EXPECT_EQ(folder->size(), c.counted);
+            EXPECT_EQ(h.elsewhereFiles, c.elsewhereFiles);
+            EXPECT_EQ(h.elsewhereBytes, h.bytes - c.counted);
+        }
+        // A file counted at another link names it.
+        const FileNode* inVideos = find(root, film);
+        ASSERT_TRUE(inVideos);
+        const FileTree::Held h = FileTree::held(*inVideos);
+        EXPECT_EQ(inVideos->size(), 0);
+        EXPECT_EQ(h.bytes, filmBytes);
+        ASSERT_TRUE(h.countedAt);
+        EXPECT_EQ(h.countedAt->path(), dir / "home/Archive/holiday-copy.mp4");
+        EXPECT_FALSE(FileTree::held(*h.countedAt).countedAt);
+    }
 }
 
 TEST(DiskScannerTest, FollowedLinksAreListedOnce) {

@@ -4,6 +4,7 @@
 #include "Models/AppLeftovers.h"
 #include "Models/CleanupExclusionsStore.h"
 #include "Models/CleanupHistoryStore.h"
+#include "Models/FileTree.h"
 #include "Models/Pref.h"
 #include "Models/Preferences.h"
 #include "Models/RecentScansStore.h"
@@ -29,6 +30,7 @@
 #include <atomic>
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <sched.h>
 #include <semaphore>
 #include <sys/mount.h>
@@ -1574,6 +1576,53 @@ TEST_F(SorvekModelTrashTest, AFileWithAnotherLinkFreesNothingAndARescanFindsTheE
             EXPECT_EQ(node("z")->size(), inZ);
         }
     }
+}
+
+// What a folder holds follows a moved link, measured again off the window's thread once the links
+// settle, as a rescan finds it: a link moved out of a snapshot leaves it holding one file less.
+TEST_F(SorvekModelTrashTest, WhatFoldersHoldFollowsAMovedLinkAsARescanFindsIt) {
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "IMG_0" + std::to_string(i) + ".jpg";
+        const std::string photo = file("photos/" + name, 40000);
+        for (const char* snap : {"backup/snap1/photos/", "backup/snap2/photos/"}) {
+            std::filesystem::create_directories(home.data() + "/" + snap);
+            ASSERT_EQ(::link(photo.c_str(), (home.data() + "/" + snap + name).c_str()), 0);
+        }
+    }
+    scanData();
+    auto held = [&] {
+        std::map<std::string, std::pair<int64_t, int64_t>> out;
+        std::vector<const FileNode*> pending{model->root().get()};
+        while (!pending.empty()) {
+            const FileNode* at = pending.back();
+            pending.pop_back();
+            const FileTree::Held h = FileTree::held(*at);
+            out[at->path()] = {h.bytes, h.elsewhereFiles};
+            for (const FileNode* child : at->children())
+                if (child->isDirectory())
+                    pending.push_back(child);
+        }
+        return out;
+    };
+    const NodeRef snap2 = node("backup/snap2");
+    const int64_t photo = FileTree::fileBytes(*node("photos/IMG_00.jpg"));
+    ASSERT_EQ(FileTree::held(*snap2).elsewhereFiles, 3);
+    ASSERT_EQ(FileTree::heldBytes(*snap2), 3 * photo);
+
+    interaction->answers = {0};
+    model->moveToTrash(node("backup/snap2/photos/IMG_00.jpg"));
+    ASSERT_TRUE(waitIdle(*model));
+    QDeadlineTimer deadline(20000);
+    while (FileTree::held(*snap2).elsewhereFiles != 2 && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    EXPECT_EQ(FileTree::held(*snap2).elsewhereFiles, 2);
+    EXPECT_EQ(FileTree::heldBytes(*snap2), 2 * photo);
+    EXPECT_EQ(FileTree::held(*node("photos")).elsewhereFiles, 3);
+    const auto moved = held();
+    scanData();
+    EXPECT_EQ(held(), moved);
 }
 
 // A card of __pycache__ folders holding linked files: the card, the selection's figure and its

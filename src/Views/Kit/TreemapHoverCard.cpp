@@ -1,5 +1,7 @@
 #include "Views/Kit/TreemapHoverCard.h"
 
+#include "Models/FileTree.h"
+#include "Models/HeldElsewhere.h"
 #include "Models/StorageCategory.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
@@ -62,9 +64,12 @@ TreemapHoverCard::Content TreemapHoverCard::content(const FileNode& node, const 
     if (node.isPackage() && !node.isAggregate())
         out.iconPath = node.path();
     out.name = node.displayName();
-    out.detail = Lf("%@ · 占 %@", {Formatting::bytes(node.size()), Formatting::percent(share)});
+    out.detail =
+        Lf("%@ · 占 %@", {Formatting::bytes(FileTree::heldBytes(node)), Formatting::percent(share)});
     if (node.isAggregate())
         out.hint = L("较小项目已合并 · 点击展开列表");
+    else if (QString note = HeldElsewhere::note(node); !note.isEmpty())
+        out.hint = std::move(note);
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "Views/Largest/LargeFileRow.h"
 
+#include "Models/FileTree.h"
+#include "Models/HeldElsewhere.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
@@ -111,7 +113,11 @@ LargeFileRow::LargeFileRow(NodeRef node, State state, Actions actions, QWidget* 
     folder_->setText(folderOf(node_->path()));
     names->addWidget(name_);
     names->addWidget(folder_);
-    nameBlock_->setToolTip(node_->displayPath().toHtmlEscaped());
+    // A file counted at another link says where.
+    const QString held = HeldElsewhere::note(*node_);
+    nameBlock_->setToolTip(
+        (held.isEmpty() ? node_->displayPath() : node_->displayPath() + u'\n' + held)
+            .toHtmlEscaped());
     nameBlock_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     nameBlock_->setMinimumWidth(40);
     row->addWidget(nameBlock_, 1);
@@ -326,7 +332,8 @@ void LargeFileRow::paintEvent(QPaintEvent*) {
     painter.setFont(sizeFont);
     painter.setPen(Palette::ink.resolve(scheme));
     painter.drawText(QRectF(cell.left(), top, cell.width(), fm.height()),
-                     Qt::AlignRight | Qt::AlignVCenter, Formatting::bytes(node_->size()));
+                     Qt::AlignRight | Qt::AlignVCenter,
+                     Formatting::bytes(FileTree::fileBytes(*node_)));
     const QRectF track(cell.left(), top + fm.height() + 5, cell.width(), 3);
     const QColor color = categoryColor(category_);
     painter.setPen(Qt::NoPen);

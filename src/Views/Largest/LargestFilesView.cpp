@@ -1,5 +1,6 @@
 #include "Views/Largest/LargestFilesView.h"
 
+#include "Models/FileTree.h"
 #include "Models/FreedSpace.h"
 
 #include "Utilities/Formatting.h"
@@ -31,6 +32,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <unordered_set>
 
 #include <algorithm>
 
@@ -258,8 +261,9 @@ QWidget* LargestFilesView::buildContent(bool scrolls) {
         state.active = model_.selection() == node;
         state.disabled = model_.isCleaning();
         const std::vector<NodeRef>& files = list_->files();
-        const int64_t largest = files.empty() ? 1 : std::max<int64_t>(files.front()->size(), 1);
-        state.fraction = double(node->size()) / double(largest);
+        const int64_t largest =
+            files.empty() ? 1 : std::max<int64_t>(FileTree::fileBytes(*files.front()), 1);
+        state.fraction = double(FileTree::fileBytes(*node)) / double(largest);
         const NodeRef& root = model_.root();
         state.canTrash = !node->isAggregate() && root && node != root &&
                          SorvekModel::isAttached(node.get(), root.get());
@@ -390,7 +394,9 @@ std::vector<NodeRef> LargestFilesView::displayedFiles() const {
         return model_.largestFiles();
     std::vector<NodeRef> files = model_.selectedLargeFiles();
     std::stable_sort(files.begin(), files.end(),
-                     [](const NodeRef& a, const NodeRef& b) { return a->size() > b->size(); });
+                     [](const NodeRef& a, const NodeRef& b) {
+                         return FileTree::fileBytes(*a) > FileTree::fileBytes(*b);
+                     });
     return files;
 }
 
@@ -458,9 +464,12 @@ void LargestFilesView::refresh() {
     subtitle_->setText(selectedOnly ? Lf("范围：%@", {model_.scanTargetName()})
                                     : Lfn("范围：%@ · 符合条件的最大 %lld 项",
                                           {model_.scanTargetName(), kListedLimit}));
+    // What the listed files take, each once however many of its links are listed.
     int64_t total = 0;
+    std::unordered_set<uint32_t> linked;
     for (const NodeRef& f : files)
-        total += f->size();
+        if (!f->isLinked() || linked.insert(f->linkGroup()).second)
+            total += FileTree::fileBytes(*f);
     if (loading) {
         totalValue_->setText(QStringLiteral("—"));
         totalUnit_->clear();
@@ -532,8 +541,12 @@ void LargestFilesView::refresh() {
     for (size_t i = 0; i < tickedNodes.size(); ++i)
         freed.add(*tickedNodes[i], measured[i]);
     const int64_t tickedBytes = freed.bytes();
-    summary_->setText(
-        Lf("已选 %lld 项 · %@", {qlonglong(ticked.size()), Formatting::bytes(tickedBytes)}));
+    QString summary =
+        Lf("已选 %lld 项 · %@", {qlonglong(ticked.size()), Formatting::bytes(tickedBytes)});
+    // Why it frees less than the files take: some keep a link that stays.
+    if (const int64_t kept = freed.keptFiles(); kept > 0)
+        summary += QStringLiteral(" · ") + Lfn("%lld 个文件另有硬链接", {kept});
+    summary_->setText(summary);
     trash_->setEnabled(!ticked.empty() && !cleaning);
     refreshColors();
 }

@@ -1,5 +1,7 @@
 #include "Views/Result/NavRow.h"
 
+#include "Models/FileTree.h"
+#include "Models/HeldElsewhere.h"
 #include "Utilities/Formatting.h"
 #include "Views/Kit/FileIconView.h"
 #include "Views/Kit/FocusRing.h"
@@ -33,7 +35,7 @@ NavRow::NavRow(NodeRef node, bool selected, double fraction, QWidget* parent)
     row->addWidget(name, 1);
     row->addSpacing(6);
     auto* size =
-        new ResultLabel(Formatting::bytes(node_->size()), 11, QFont::Normal,
+        new ResultLabel(Formatting::bytes(FileTree::heldBytes(*node_)), 11, QFont::Normal,
                         selected ? ResultLook::Tone::white : ResultLook::Tone::secondary, this);
     size->setObjectName(QStringLiteral("figure"));
     size->setMonospacedDigits(true);
@@ -42,6 +44,9 @@ NavRow::NavRow(NodeRef node, bool selected, double fraction, QWidget* parent)
     row->addWidget(size);
     for (QWidget* child : findChildren<QWidget*>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Files counted at another link: the row says so on hover, the inspector when chosen.
+    if (const QString note = HeldElsewhere::note(*node_); !note.isEmpty())
+        setToolTip(ResultLook::tooltip(note));
 }
 
 QString NavRow::symbol(const FileNode& node) {

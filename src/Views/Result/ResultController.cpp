@@ -3,6 +3,8 @@
 #include "Cleanup/CleanupEngine.h"
 #include "Layout/Treemap.h"
 #include "Models/AppMetadata.h"
+#include "Models/FileTree.h"
+#include "Models/HeldElsewhere.h"
 #include "Models/TreeSearch.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/FuzzyMatch.h"
@@ -100,8 +102,9 @@ int ResultController::visibleCount() const {
     const NodeRef s = subject();
     if (!s)
         return 0;
-    // Counts what the sidebar, the treemap and the folded list can show: an item taking no space
-    // on disk is listed nowhere, so "N items" never promises rows that are not there. Once per
+    // Counts what the sidebar, the treemap and the folded list can show: an item holding nothing
+    // is listed nowhere, so "N items" never promises rows that are not there; one whose files
+    // are counted at another link is listed. Once per
     // text, folder and tree version: a folder may hold a great many children.
     const QString& text = model_.searchText();
     auto key = std::make_tuple(text, static_cast<const FileNode*>(s.get()), model_.treeVersion());
@@ -205,6 +208,31 @@ QString ResultController::withoutAppSuffix(QString name) {
     return name.remove(QStringLiteral(".app"));
 }
 
+std::vector<NodeRef> ResultController::listedChildren(const NodeRef& folder) {
+    std::vector<NodeRef> listed;
+    for (NodeRef& child : Treemap::displayChildren(folder))
+        if (!child->isAggregate())
+            listed.push_back(std::move(child));
+    // What has no area of its own in the map (its files are counted at another link) is listed
+    // by what it holds, up to as many again as the map shows.
+    std::vector<std::pair<int64_t, FileNode*>> heldOnly;
+    for (FileNode* child : folder->children())
+        if (!Treemap::hasArea(*child) && Treemap::isListed(*child))
+            heldOnly.emplace_back(FileTree::heldBytes(*child), child);
+    if (heldOnly.empty())
+        return listed;
+    std::stable_sort(heldOnly.begin(), heldOnly.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    heldOnly.resize(std::min(heldOnly.size(), size_t(Treemap::kShownChildren)));
+    for (const auto& [bytes, child] : heldOnly)
+        listed.push_back(refInTree(folder, child));
+    // In the order of the figures the rows show.
+    std::stable_sort(listed.begin(), listed.end(), [](const NodeRef& a, const NodeRef& b) {
+        return FileTree::heldBytes(*a) > FileTree::heldBytes(*b);
+    });
+    return listed;
+}
+
 std::vector<NodeRef> ResultController::foldedItems(const NodeRef& folder) const {
     const NodeRef s = folder ? folder : subject();
     if (!s)
@@ -243,9 +271,7 @@ void ResultController::focusKeyMaybeChanged() {
     const NodeRef s = subject();
     navItems_.clear();
     if (s)
-        for (NodeRef& child : Treemap::displayChildren(s))
-            if (!child->isAggregate())
-                navItems_.push_back(std::move(child));
+        navItems_ = listedChildren(s);
     recompute();
 }
 
@@ -374,7 +400,8 @@ ResultScreen::Inputs ResultController::inputs() {
     in.subject = s;
     in.isRoot = root;
     in.isVolume = model_.isVolumeScan();
-    in.usedBytes = s ? s->size() : 0;
+    in.usedBytes = s ? FileTree::heldBytes(*s) : 0;
+    in.heldNote = s ? HeldElsewhere::note(*s) : QString();
     in.availableBytes = headerAvailable();
     in.fractionOfRoot = fractionOfRoot();
     in.itemCount = visibleCount();

@@ -53,6 +53,9 @@ public:
     std::vector<PathCrumb> crumbs() const;
     QString displayName(const FileNode& node) const;
     int visibleCount() const;
+    // A folder's items as the sidebar lists them: those the map shows, then those holding files
+    // counted at another link, by the bytes each holds.
+    static std::vector<NodeRef> listedChildren(const NodeRef& folder);
     int64_t headerAvailable() const;
     std::vector<SubcategoryAmount> purposeSubcategories() const;
     std::vector<NodeRef> staleApps() const;

@@ -146,8 +146,9 @@ ResultScreen::~ResultScreen() = default;
 std::optional<QString> ResultScreen::detail(const Inputs& in) {
     if (in.isRoot)
         return std::nullopt;
-    return Lf("%@ · 占总 %@",
-              {Formatting::bytes(in.usedBytes), Formatting::percent(in.fractionOfRoot)});
+    const QString detail =
+        Lf("%@ · 占总 %@", {Formatting::bytes(in.usedBytes), Formatting::percent(in.fractionOfRoot)});
+    return in.heldNote.isEmpty() ? detail : detail + QStringLiteral(" · ") + in.heldNote;
 }
 
 QString ResultScreen::trailingInfo(const Inputs& in) {

@@ -36,7 +36,9 @@ public:
         NodeRef subject;
         bool isRoot = true;
         bool isVolume = false;
-        int64_t usedBytes = 0;
+        int64_t usedBytes = 0; // what the shown folder holds
+        // Said where some of that is counted at another link.
+        QString heldNote;
         int64_t availableBytes = 0;
         double fractionOfRoot = 1;
         int itemCount = 0;

@@ -1,5 +1,6 @@
 #include "Views/Result/ResultSidebar.h"
 
+#include "Models/FileTree.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/DoubleClickGuard.h"
 #include "Views/Kit/FocusRing.h"
@@ -80,11 +81,11 @@ std::vector<CategoryAmount> ResultSidebar::legend(const std::vector<CategoryAmou
 std::vector<double> ResultSidebar::fractions(const std::vector<NodeRef>& items) {
     int64_t largest = 1;
     for (const NodeRef& n : items)
-        largest = std::max(largest, n->size());
+        largest = std::max(largest, FileTree::heldBytes(*n));
     std::vector<double> out;
     out.reserve(items.size());
     for (const NodeRef& n : items)
-        out.push_back(double(n->size()) / double(largest));
+        out.push_back(double(FileTree::heldBytes(*n)) / double(largest));
     return out;
 }
 

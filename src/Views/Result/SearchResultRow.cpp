@@ -1,5 +1,7 @@
 #include "Views/Result/SearchResultRow.h"
 
+#include "Models/FileTree.h"
+#include "Models/HeldElsewhere.h"
 #include "Utilities/Formatting.h"
 #include "Views/Kit/FileIconView.h"
 #include "Views/Result/ResultLabel.h"
@@ -31,12 +33,14 @@ SearchResultRow::SearchResultRow(SearchHit hit, bool highlighted, QWidget* paren
     path->setElide(Qt::ElideMiddle);
     texts->addWidget(path);
     row->addLayout(texts, 1);
-    auto* size = new ResultLabel(Formatting::bytes(node.size()), 11.5, QFont::Normal,
+    auto* size = new ResultLabel(Formatting::bytes(FileTree::heldBytes(node)), 11.5, QFont::Normal,
                                  ResultLook::Tone::secondary);
     size->setMonospacedDigits(true);
     row->addWidget(size);
     for (QWidget* child : findChildren<QWidget*>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (const QString note = HeldElsewhere::note(node); !note.isEmpty())
+        setToolTip(ResultLook::tooltip(note));
 }
 
 qreal SearchResultRow::backgroundOpacity(bool highlighted, bool hovering) {

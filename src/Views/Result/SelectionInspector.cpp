@@ -1,6 +1,8 @@
 #include "Views/Result/SelectionInspector.h"
 
 #include "Models/AppDetailsStore.h"
+#include "Models/FileTree.h"
+#include "Models/HeldElsewhere.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Utilities/PostToMain.h"
@@ -122,12 +124,14 @@ std::vector<SelectionInspector::Fact> SelectionInspector::factRows() const {
     auto plain = [&](const QString& label, const QString& value) {
         rows.push_back({label, value, value});
     };
-    const QString bytes = Formatting::bytes(node_->size());
+    const QString bytes = Formatting::bytes(FileTree::heldBytes(*node_));
     if (const std::optional<QString> share = shareText())
         rows.push_back({L("大小"), bytes + QStringLiteral(" · ") + *share,
                         unbroken(bytes) + QChar(0x00A0) + QStringLiteral("· ") + unbroken(*share)});
     else
         rows.push_back({L("大小"), bytes, unbroken(bytes)});
+    if (const QString note = HeldElsewhere::note(*node_); !note.isEmpty())
+        plain(L("硬链接"), note);
     if (details_) {
         if (details_->vendor)
             plain(L("开发商"), *details_->vendor);

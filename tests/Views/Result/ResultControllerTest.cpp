@@ -1,17 +1,26 @@
 #include "Views/Result/ResultController.h"
 
+#include "Models/FileTree.h"
+#include "Models/HeldElsewhere.h"
 #include "RenderTest/RenderTest.h"
+#include "Scanner/DiskScanner.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Result/ResultView.h"
 #include "Views/Settings/MenuBarContent.h"
 
 #include "support/SourceLanguage.h"
+#include "support/TempDir.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
 
 namespace sorvek {
 namespace {
@@ -189,6 +198,83 @@ TEST(ResultControllerTest, ItemCountMatchesNamesOnceForEachTextFolderAndVersion)
     f.model.setTreeVersion(f.model.treeVersion() + 1);
     EXPECT_EQ(f.controller.visibleCount(), 2);
     EXPECT_EQ(f.controller.visibleCountComputations(), 2);
+}
+
+// Folders whose files are counted at another link are listed, counted and say so: photos/ beside
+// a backup of four snapshots of it that comes first in path order, Videos/ beside Archive/'s link
+// of its film. The backup reads 4 items; Videos/, opened as a search hit opens it, holds its film
+// in 1 item; the largest videos list the film at its size at both links.
+TEST(ResultControllerTest, FoldersWhoseFilesCountAtAnotherLinkAreListedCountedAndMarked) {
+    const test::SourceLanguage source;
+    test::TempDir dir;
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = "IMG_0" + std::to_string(i) + ".jpg";
+        const std::string photo = dir.writeFile("home/photos/" + name, std::string(40960, 'p'));
+        for (int snap = 1; snap <= 4; ++snap) {
+            const std::string folder = dir / ("home/backup/snap" + std::to_string(snap) + "/photos");
+            std::filesystem::create_directories(folder);
+            ASSERT_EQ(::link(photo.c_str(), (folder + "/" + name).c_str()), 0);
+        }
+    }
+    const std::string film = dir.writeFile("home/Videos/film.mp4", std::string(200000, 'v'));
+    dir.makeDir("home/Archive");
+    ASSERT_EQ(::link(film.c_str(), (dir / "home/Archive/holiday-copy.mp4").c_str()), 0);
+    DiskScanner scanner(2);
+    const NodeRef root = scanner.scan(dir / "home");
+    ASSERT_TRUE(root);
+    Fixture f(root);
+    auto child = [](const NodeRef& folder, std::string_view name) {
+        for (FileNode* c : folder->children())
+            if (c->name() == name)
+                return refInTree(folder, c);
+        return NodeRef();
+    };
+    auto names = [](const std::vector<NodeRef>& nodes) {
+        std::set<std::string> out;
+        for (const NodeRef& n : nodes)
+            out.insert(std::string(n->name()));
+        return out;
+    };
+    const NodeRef photos = child(root, "photos");
+    const NodeRef videos = child(root, "Videos");
+    ASSERT_TRUE(photos && videos);
+    ASSERT_EQ(photos->size(), 0);
+    ASSERT_EQ(videos->size(), 0);
+
+    EXPECT_EQ(names(f.controller.navItems()),
+              (std::set<std::string>{"Archive", "Videos", "backup", "photos"}));
+    EXPECT_EQ(f.controller.visibleCount(), 4);
+    EXPECT_EQ(HeldElsewhere::note(*photos),
+              Lfn("其中 %lld 个文件（%@）已计在另一个硬链接处",
+                  {6, Formatting::bytes(FileTree::heldBytes(*photos))}));
+    EXPECT_EQ(FileTree::heldBytes(*photos), FileTree::heldBytes(*child(root, "backup")));
+
+    f.model.enter(child(root, "backup"));
+    EXPECT_EQ(names(f.controller.navItems()),
+              (std::set<std::string>{"snap1", "snap2", "snap3", "snap4"}));
+    EXPECT_EQ(f.controller.visibleCount(), 4);
+    EXPECT_EQ(ResultScreen::trailingInfo(f.controller.inputs()), Lfn("%lld 个项目", {4}));
+
+    f.model.jump(videos);
+    const ResultScreen::Inputs in = f.controller.inputs();
+    EXPECT_EQ(in.subject, videos);
+    EXPECT_EQ(in.usedBytes, FileTree::fileBytes(*child(videos, "film.mp4")));
+    EXPECT_GE(in.usedBytes, 200000);
+    EXPECT_EQ(in.itemCount, 1);
+    ASSERT_TRUE(ResultScreen::detail(in));
+    EXPECT_TRUE(ResultScreen::detail(in)->contains(HeldElsewhere::note(*videos)));
+    EXPECT_FALSE(HeldElsewhere::note(*videos).isEmpty());
+    EXPECT_EQ(HeldElsewhere::note(*child(videos, "film.mp4")),
+              Lf("大小计在另一个硬链接处：%@",
+                 {Formatting::tildePath(dir / "home/Archive/holiday-copy.mp4")}));
+
+    LargeFileFilter onlyVideos;
+    onlyVideos.category = StorageCategory::videos;
+    const auto largest = SorvekModel::largestFiles(root, 100, onlyVideos, dateNow(),
+                                                   [] { return false; });
+    EXPECT_EQ(names(largest), (std::set<std::string>{"film.mp4", "holiday-copy.mp4"}));
+    for (const NodeRef& file : largest)
+        EXPECT_EQ(FileTree::fileBytes(*file), in.usedBytes) << file->name();
 }
 
 TEST(ResultControllerTest, SearchIsDebouncedAndAnEmptyTextClearsAtOnce) {
