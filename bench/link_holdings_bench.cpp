@@ -39,7 +39,7 @@ Snapshots build(int snapshots, int files) {
         folder->setHoldsLinks(true);
     };
     const int folders = files / kPerFolder;
-    std::vector<std::vector<FileNode*>> linksOf(size_t(files));
+    std::vector<std::vector<FileNode*>> linksOf(static_cast<size_t>(files));
     std::vector<FileNode*> snaps;
     for (int snap = 0; snap < snapshots; ++snap) {
         FileNode* top = FileTree::makeChild(arena, root, "snap" + std::to_string(snap), true, 0,

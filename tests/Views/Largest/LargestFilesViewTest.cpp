@@ -123,7 +123,8 @@ TEST_F(LargestFilesViewTest, ListHeaderAndSummary) {
 }
 
 // The ticked files' figure is what moving them frees: a file with another link that stays
-// frees nothing, both its links together free it once.
+// frees nothing, and the figure says so; both its links together free it once. Each link is
+// listed at the file's size.
 TEST_F(LargestFilesViewTest, TheTickedFiguresCountALinkedFileOnlyWithAllItsLinks) {
     test::TempDir dir;
     const std::string first = dir.writeFile("archive/movie.bin", std::string(300000, 'm'));
@@ -147,12 +148,24 @@ TEST_F(LargestFilesViewTest, TheTickedFiguresCountALinkedFileOnlyWithAllItsLinks
     ASSERT_GT(carrier->size(), 0);
     ASSERT_EQ(twin->size(), 0);
     auto view = makeView();
+    // Both links are listed at the file's size, the list's total counting it once.
+    const int64_t movie = carrier->size();
+    EXPECT_EQ(model->largestFiles().size(), 3u);
+    EXPECT_EQ(view->list()->rowFor(twin.get())->state().fraction, 1.0);
+    EXPECT_EQ(std::make_pair(view->totalValueText(), view->totalUnitText()),
+              Formatting::splitValueUnit(Formatting::bytes(movie + notes->size())));
+    // A tick that frees nothing says why.
+    const QString keptNote = QStringLiteral(" · ") + Lfn("%lld 个文件另有硬链接", {1});
+    model->toggleLargeFile(twin);
+    EXPECT_EQ(view->summaryText(), Lf("已选 %lld 项 · %@", {1, Formatting::bytes(0)}) + keptNote);
+    model->toggleLargeFile(twin);
     model->toggleLargeFile(carrier);
     model->toggleLargeFile(notes);
-    EXPECT_EQ(view->summaryText(), Lf("已选 %lld 项 · %@", {2, Formatting::bytes(notes->size())}));
+    EXPECT_EQ(view->summaryText(),
+              Lf("已选 %lld 项 · %@", {2, Formatting::bytes(notes->size())}) + keptNote);
     model->toggleLargeFile(twin);
     EXPECT_EQ(view->summaryText(),
-              Lf("已选 %lld 项 · %@", {3, Formatting::bytes(notes->size() + carrier->size())}));
+              Lf("已选 %lld 项 · %@", {3, Formatting::bytes(notes->size() + movie)}));
 }
 
 // Whether a text has any Chinese character in it: an untranslated text on an English page.

@@ -203,7 +203,7 @@ TEST(ResultControllerTest, ItemCountMatchesNamesOnceForEachTextFolderAndVersion)
 // Folders whose files are counted at another link are listed, counted and say so: photos/ beside
 // a backup of four snapshots of it that comes first in path order, Videos/ beside Archive/'s link
 // of its film. The backup reads 4 items; Videos/, opened as a search hit opens it, holds its film
-// in 1 item; the largest videos list the film at its size at both links.
+// in 1 item; the two largest videos are the film at both links, before a small clip.
 TEST(ResultControllerTest, FoldersWhoseFilesCountAtAnotherLinkAreListedCountedAndMarked) {
     const test::SourceLanguage source;
     test::TempDir dir;
@@ -219,6 +219,7 @@ TEST(ResultControllerTest, FoldersWhoseFilesCountAtAnotherLinkAreListedCountedAn
     const std::string film = dir.writeFile("home/Videos/film.mp4", std::string(200000, 'v'));
     dir.makeDir("home/Archive");
     ASSERT_EQ(::link(film.c_str(), (dir / "home/Archive/holiday-copy.mp4").c_str()), 0);
+    dir.writeFile("home/Archive/clip.mp4", std::string(8192, 'c'));
     DiskScanner scanner(2);
     const NodeRef root = scanner.scan(dir / "home");
     ASSERT_TRUE(root);
@@ -270,7 +271,7 @@ TEST(ResultControllerTest, FoldersWhoseFilesCountAtAnotherLinkAreListedCountedAn
 
     LargeFileFilter onlyVideos;
     onlyVideos.category = StorageCategory::videos;
-    const auto largest = SorvekModel::largestFiles(root, 100, onlyVideos, dateNow(),
+    const auto largest = SorvekModel::largestFiles(root, 2, onlyVideos, dateNow(),
                                                    [] { return false; });
     EXPECT_EQ(names(largest), (std::set<std::string>{"film.mp4", "holiday-copy.mp4"}));
     for (const NodeRef& file : largest)
