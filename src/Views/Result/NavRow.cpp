@@ -1,7 +1,6 @@
 #include "Views/Result/NavRow.h"
 
 #include "Models/FileTree.h"
-#include "Models/HeldElsewhere.h"
 #include "Utilities/Formatting.h"
 #include "Views/Kit/FileIconView.h"
 #include "Views/Kit/FocusRing.h"
@@ -44,9 +43,6 @@ NavRow::NavRow(NodeRef node, bool selected, double fraction, QWidget* parent)
     row->addWidget(size);
     for (QWidget* child : findChildren<QWidget*>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // Files counted at another link: the row says so on hover, the inspector when chosen.
-    if (const QString note = HeldElsewhere::note(*node_); !note.isEmpty())
-        setToolTip(ResultLook::tooltip(note));
 }
 
 QString NavRow::symbol(const FileNode& node) {

@@ -1,7 +1,6 @@
 #include "Views/Result/SearchResultRow.h"
 
 #include "Models/FileTree.h"
-#include "Models/HeldElsewhere.h"
 #include "Utilities/Formatting.h"
 #include "Views/Kit/FileIconView.h"
 #include "Views/Result/ResultLabel.h"
@@ -39,8 +38,6 @@ SearchResultRow::SearchResultRow(SearchHit hit, bool highlighted, QWidget* paren
     row->addWidget(size);
     for (QWidget* child : findChildren<QWidget*>())
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (const QString note = HeldElsewhere::note(node); !note.isEmpty())
-        setToolTip(ResultLook::tooltip(note));
 }
 
 qreal SearchResultRow::backgroundOpacity(bool highlighted, bool hovering) {
