@@ -449,6 +449,7 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
     std::vector<Group> details;
     std::map<QString, int64_t> stayed;
     std::vector<TrashedItem> trashedItems;
+    std::vector<WentWithLinks> withLinks; // their places in trashedItems
     std::vector<CleanupFailure> failures;
     UuidSet ids = selectedItemIDs_;
 
@@ -530,6 +531,9 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
             takeCovered(i, &removed);
             if (i < linkGroups.size())
                 leftLinks.insert(leftLinks.end(), linkGroups[i].begin(), linkGroups[i].end());
+            if (!job.leftover && job.item.space)
+                withLinks.push_back(
+                    {job.item.space, tracked ? std::optional(uint32_t(*tracked)) : std::nullopt});
             if (tracked) {
                 TrashedItem& item = trashedItems[*tracked];
                 item.movedBytes = size;
@@ -631,6 +635,20 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
         }
         for (TrashedItem& item : trashedItems)
             item.detail = row[size_t(item.detail)];
+        // Counted with the last of their items to go: its move completed them.
+        std::vector<FreedSpace::ItemRef> spaces;
+        for (const WentWithLinks& went : withLinks)
+            spaces.push_back(went.space);
+        for (const FreedSpace::Together& files : FreedSpace::together(spaces)) {
+            CleanupResult::FreedTogether kept{files.bytes, {}, {}};
+            if (auto last = withLinks[files.items.back()].record)
+                kept.carriedBy = *last;
+            for (const uint32_t at : files.items)
+                if (withLinks[at].record)
+                    kept.items.push_back(*withLinks[at].record);
+            if (!kept.items.empty())
+                receipt.together.push_back(std::move(kept));
+        }
         receipt.usedBefore = usedBefore;
         receipt.usedAfter = std::max<int64_t>(usedBefore - removedBytes, 0);
         receipt.isVolume = isVolumeScan_;

@@ -1750,6 +1750,15 @@ TEST_F(SorvekModelTrashTest, APutBackTakesOffExactlyWhatItBroughtBack) {
             return model->lastCleanupResult()->itemsPutBack() == int64_t(c.back.size()) &&
                    model->cleanupHistory().totalFreedBytes == cleanedBefore + freed - returned;
         })) << model->cleanupHistory().totalFreedBytes - cleanedBefore;
+        // The receipt, its row and what is left to delete for good say the same.
+        const CleanupResult& receipt = *model->lastCleanupResult();
+        EXPECT_EQ(receipt.trashedBytes, freed - returned);
+        ASSERT_EQ(receipt.details.size(), 1u);
+        EXPECT_EQ(receipt.details[0].bytes, freed - returned);
+        int64_t left = 0;
+        for (const TrashedItem& item : receipt.trashedItems)
+            left += item.restored ? 0 : item.movedBytes;
+        EXPECT_EQ(left, freed - returned);
         // Back in the tree as a rescan finds it.
         const int64_t shown = model->root()->size();
         EXPECT_EQ(shown, before - freed + returned);
