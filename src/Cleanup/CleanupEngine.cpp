@@ -91,6 +91,12 @@ constexpr std::array<Rule, kindCount> kRules = {{
      "questionmark.app.dashed", CleanupTier::review},
 }};
 
+bool holdsLinks(const CleanupSuggestion& suggestion) {
+    return std::any_of(suggestion.items.begin(), suggestion.items.end(), [](const CleanupItem& item) {
+        return item.node && (item.node->isLinked() || item.node->holdsLinks());
+    });
+}
+
 // A matched node with the path the walk computed for it.
 struct Match {
     FileNode* node;
@@ -190,8 +196,13 @@ std::vector<CleanupSuggestion> Analysis::run() {
 
     measureLinks();
     std::vector<std::pair<int64_t, size_t>> totals;
-    for (size_t i = 0; i < suggestions_.size(); ++i)
-        totals.emplace_back(suggestions_[i].totalSize(), i);
+    for (size_t i = 0; i < suggestions_.size(); ++i) {
+        const int64_t total = suggestions_[i].totalSize();
+        // Links whose files keep a link elsewhere: moving them frees nothing.
+        if (total <= 0 && holdsLinks(suggestions_[i]))
+            continue;
+        totals.emplace_back(total, i);
+    }
     std::stable_sort(totals.begin(), totals.end(), [&](const auto& a, const auto& b) {
         CleanupTier ta = suggestions_[a.second].tier, tb = suggestions_[b.second].tier;
         if (ta != tb)
@@ -338,8 +349,10 @@ bool Analysis::test(FileNode* node, const std::string& path) {
 }
 
 void Analysis::listIfInactive(Kind kind, size_t& counter, FileNode* node, const std::string& path) {
-    // Nothing to get back, or nothing the scan could read (its size is unknown, not zero).
-    if (node->size() == 0)
+    // Nothing to get back, or nothing the scan could read (its size is unknown, not zero). A
+    // folder whose files are all counted at another link holds them all the same: what its
+    // card frees is measured with the others.
+    if (node->size() == 0 && !node->holdsLinks())
         return;
     if (excludeActiveGit_) {
         if (auto activity = CleanupEngine::repoLastActivity(path);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace sorvek {
@@ -20,6 +21,7 @@ namespace {
 struct HistoryFile {
     CleanupHistory history;
     std::vector<RecordedMove> moves;
+    std::vector<FreedTogether> together; // their places in `moves`
 };
 
 // Each item is an array: its place in the Trash, where it came from, device, inode, kind (0 a
@@ -28,6 +30,12 @@ struct HistoryFile {
 // take twice the memory to read.
 constexpr const char* kMovesKey = "inTrash";
 enum Kind { file = 0, folder = 1, link = 2 };
+// What the items freed only together: each an array of the bytes, then the places of the items
+// in the list above. Builds that do not know the key drop it with any change they write, which
+// leaves no place pointing at another item.
+constexpr const char* kTogetherKey = "inTrashTogether";
+// The share of the file those may take, the newest kept.
+constexpr size_t kMaxTogetherFileBytes = CleanupHistoryStore::kMaxMovesFileBytes / 4;
 
 // Paths are bytes: written percent-encoded, as a Trash record writes them, so any name survives.
 QString encodePath(const std::string& path) {
@@ -132,15 +140,39 @@ struct HistoryCodec {
         if (moves.isUndefined() || moves.isNull())
             return file;
         bool lost = !moves.isArray();
+        // Each item's place as written, and where it is now: none for one dropped.
+        std::vector<std::optional<uint32_t>> places;
         if (moves.isArray()) {
             const QJsonArray items = moves.toArray();
             file.moves.reserve(size_t(items.size()));
             for (const QJsonValue& item : items) {
-                if (auto move = decodeMove(item))
+                if (auto move = decodeMove(item)) {
+                    places.push_back(uint32_t(file.moves.size()));
                     file.moves.push_back(std::move(*move));
+                } else {
+                    places.push_back(std::nullopt);
+                    lost = true;
+                }
+            }
+        }
+        const QJsonValue together = object->value(QLatin1String(kTogetherKey));
+        if (together.isArray()) {
+            for (const QJsonValue& value : together.toArray()) {
+                const QJsonArray entry = value.toArray();
+                auto bytes = entry.isEmpty() ? std::nullopt : StateFile::decodeInt64(entry.at(0));
+                FreedTogether freed{bytes.value_or(0), {}};
+                for (qsizetype i = 1; i < entry.size(); ++i) {
+                    auto at = StateFile::decodeInt64(entry.at(i));
+                    if (at && *at >= 0 && size_t(*at) < places.size() && places[size_t(*at)])
+                        freed.moves.push_back(*places[size_t(*at)]);
+                }
+                if (bytes && *bytes >= 1 && !freed.moves.empty())
+                    file.together.push_back(std::move(freed));
                 else
                     lost = true;
             }
+        } else if (!together.isUndefined() && !together.isNull()) {
+            lost = true;
         }
         if (lost && dropped)
             *dropped = true;
@@ -154,6 +186,16 @@ struct HistoryCodec {
             for (const RecordedMove& move : file.moves)
                 moves.append(encodeMove(move));
             object.insert(QLatin1String(kMovesKey), moves);
+        }
+        if (!file.together.empty()) {
+            QJsonArray together;
+            for (const FreedTogether& freed : file.together) {
+                QJsonArray entry{qint64(freed.bytes)};
+                for (const uint32_t at : freed.moves)
+                    entry.append(qint64(at));
+                together.append(entry);
+            }
+            object.insert(QLatin1String(kTogetherKey), together);
         }
         return QJsonDocument(object).toJson(QJsonDocument::Compact);
     }
@@ -204,31 +246,74 @@ size_t encodedSize(const RecordedMove& move) {
     return size;
 }
 
+// Takes the items marked in `out` out of the list, and out of what they freed together; an
+// entry that follows no item any more goes too.
+void eraseMoves(HistoryFile& file, const std::vector<bool>& out) {
+    std::vector<uint32_t> placeOf(file.moves.size());
+    uint32_t kept = 0;
+    for (size_t i = 0; i < file.moves.size(); ++i)
+        placeOf[i] = out[i] ? UINT32_MAX : kept++;
+    size_t index = 0;
+    std::erase_if(file.moves, [&](const RecordedMove&) { return out[index++]; });
+    std::erase_if(file.together, [&](FreedTogether& freed) {
+        std::erase_if(freed.moves, [&](uint32_t& at) {
+            at = at < placeOf.size() ? placeOf[at] : UINT32_MAX;
+            return at == UINT32_MAX;
+        });
+        return freed.moves.empty();
+    });
+}
+
 // Keeps the newest items within the limits.
-void trim(std::vector<RecordedMove>& moves) {
+void trim(HistoryFile& file) {
     size_t kept = 0;
     size_t fileBytes = 0;
-    for (auto it = moves.rbegin(); it != moves.rend() && kept < CleanupHistoryStore::kMaxMoves;
-         ++it, ++kept) {
+    for (auto it = file.moves.rbegin();
+         it != file.moves.rend() && kept < CleanupHistoryStore::kMaxMoves; ++it, ++kept) {
         fileBytes += encodedSize(*it);
         if (fileBytes > CleanupHistoryStore::kMaxMovesFileBytes)
             break;
     }
-    moves.erase(moves.begin(), moves.end() - ptrdiff_t(kept));
+    std::vector<bool> out(file.moves.size(), false);
+    std::fill(out.begin(), out.end() - ptrdiff_t(kept), true);
+    eraseMoves(file, out);
+    size_t togetherBytes = 0;
+    size_t together = 0;
+    for (auto it = file.together.rbegin(); it != file.together.rend(); ++it, ++together) {
+        togetherBytes += 3 + digits(it->bytes);
+        for (const uint32_t at : it->moves)
+            togetherBytes += 1 + digits(at);
+        if (togetherBytes > kMaxTogetherFileBytes)
+            break;
+    }
+    file.together.erase(file.together.begin(), file.together.end() - ptrdiff_t(together));
 }
 
-// Takes the items among `which` out of the list; answers the bytes they had added.
-int64_t takeOut(std::vector<RecordedMove>& moves, const std::vector<RecordedMove>& which) {
+// Takes the items among `which` out of the list; answers the bytes they had added, and where
+// they were put back, what they had freed together with others: those files are back too.
+int64_t takeOut(HistoryFile& file, const std::vector<RecordedMove>& which, bool putBack) {
     MoveIndex<bool> wanted;
     for (const RecordedMove& move : which)
         wanted.add(move.trashPath, move.arrived, true);
     int64_t bytes = 0;
-    std::erase_if(moves, [&](const RecordedMove& move) {
+    std::vector<bool> out(file.moves.size(), false);
+    for (size_t i = 0; i < file.moves.size(); ++i) {
+        const RecordedMove& move = file.moves[i];
         if (!wanted.find(move.trashPath, move.arrived))
-            return false;
+            continue;
+        out[i] = true;
         bytes = saturatingAdd(bytes, std::max<int64_t>(move.arrived.bytes, 0));
-        return true;
-    });
+    }
+    if (putBack)
+        std::erase_if(file.together, [&](const FreedTogether& freed) {
+            const bool back = std::any_of(freed.moves.begin(), freed.moves.end(), [&](uint32_t at) {
+                return at < out.size() && out[at];
+            });
+            if (back)
+                bytes = saturatingAdd(bytes, std::max<int64_t>(freed.bytes, 0));
+            return back;
+        });
+    eraseMoves(file, out);
     return bytes;
 }
 
@@ -246,10 +331,13 @@ CleanupHistory CleanupHistoryStore::load() {
 }
 
 CleanupHistory CleanupHistoryStore::record(int64_t freed, Date now,
-                                           std::vector<RecordedMove> moves) {
+                                           std::vector<RecordedMove> moves,
+                                           std::vector<FreedTogether> together) {
     return historyStore().update(
-        [=, moves = SharedMoves(std::make_shared<const std::vector<RecordedMove>>(
-                std::move(moves)))](HistoryFile& file) {
+        [=,
+         moves = SharedMoves(std::make_shared<const std::vector<RecordedMove>>(std::move(moves))),
+         together = std::make_shared<const std::vector<FreedTogether>>(std::move(together))](
+            HistoryFile& file) {
             CleanupHistory& history = file.history;
             history.totalFreedBytes =
                 std::max<int64_t>(saturatingAdd(history.totalFreedBytes, freed), 0);
@@ -257,8 +345,17 @@ CleanupHistory CleanupHistoryStore::record(int64_t freed, Date now,
             history.lastCleanupDate = now;
             if (moves->empty())
                 return;
+            const size_t first = file.moves.size();
             file.moves.insert(file.moves.end(), moves->begin(), moves->end());
-            trim(file.moves);
+            for (const FreedTogether& freed : *together) {
+                FreedTogether& added = file.together.emplace_back(freed);
+                std::erase_if(added.moves, [&](uint32_t at) { return at >= moves->size(); });
+                for (uint32_t& at : added.moves)
+                    at += uint32_t(first);
+                if (added.moves.empty() || added.bytes < 1)
+                    file.together.pop_back();
+            }
+            trim(file);
         },
         totalsOf);
 }
@@ -269,7 +366,8 @@ CleanupHistory CleanupHistoryStore::putBack(std::vector<RecordedMove> found) {
             HistoryFile& file) {
             // Never more than the total: a put-back lowers it, at most to nothing.
             const int64_t total = std::max<int64_t>(file.history.totalFreedBytes, 0);
-            file.history.totalFreedBytes = total - std::min(takeOut(file.moves, *found), total);
+            file.history.totalFreedBytes =
+                total - std::min(takeOut(file, *found, true), total);
         },
         totalsOf);
 }
@@ -277,7 +375,7 @@ CleanupHistory CleanupHistoryStore::putBack(std::vector<RecordedMove> found) {
 void CleanupHistoryStore::forget(std::vector<RecordedMove> gone) {
     historyStore().update(
         [gone = SharedMoves(std::make_shared<const std::vector<RecordedMove>>(std::move(gone)))](
-            HistoryFile& file) { takeOut(file.moves, *gone); },
+            HistoryFile& file) { takeOut(file, *gone, false); },
         [](const HistoryFile&) { return 0; });
 }
 

@@ -26,12 +26,14 @@ public:
 
     static CleanupHistory load();
     // One finished cleanup that moved `freed` bytes to the Trash; `moves` are its items whose
-    // place there is known.
+    // place there is known, `together` what of `freed` they gave back only together.
     static CleanupHistory record(int64_t freed, Date now = dateNow(),
-                                 std::vector<RecordedMove> moves = {});
+                                 std::vector<RecordedMove> moves = {},
+                                 std::vector<FreedTogether> together = {});
     // Recorded items found back where they came from: they were not cleaned after all. Those
-    // still followed leave the list and their bytes the totals (one another copy of the program
-    // took out already counts no more). The count and the date stay.
+    // still followed leave the list and their bytes the totals, with the files they had freed
+    // only together with others (one another copy of the program took out already counts no
+    // more). The count and the date stay.
     static CleanupHistory putBack(std::vector<RecordedMove> found);
     // Recorded items that left the Trash otherwise (deleted for good, emptied): no longer
     // followed; the totals stay.

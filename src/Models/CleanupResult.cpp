@@ -39,6 +39,22 @@ bool CleanupResult::markLeftTrash(size_t index, LocalText reason, bool restored)
         row.itemCount = less(row.itemCount, 1);
         row.putBack += 1;
     }
+    for (FreedTogether& files : together) {
+        if (files.back || std::find(files.items.begin(), files.items.end(), index) ==
+                              files.items.end())
+            continue;
+        files.back = true;
+        if (files.carriedBy == index)
+            continue; // its own moved bytes held them
+        trashedBytes = less(trashedBytes, files.bytes);
+        if (!files.carriedBy || *files.carriedBy >= trashedItems.size())
+            continue;
+        TrashedItem& carrier = trashedItems[*files.carriedBy];
+        carrier.movedBytes = less(carrier.movedBytes, files.bytes);
+        if (carrier.detail >= 0 && size_t(carrier.detail) < details.size())
+            details[size_t(carrier.detail)].bytes =
+                less(details[size_t(carrier.detail)].bytes, files.bytes);
+    }
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <QUuid>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace sorvek {
@@ -43,6 +44,16 @@ struct CleanupResult {
     int64_t permanentlyDeletedCount = 0;
     bool hasAttemptedPermanentDeletion = false;
     int64_t untrackedTrashCount = 0;
+    // Files the items freed only together (a link in each of `items`, places in trashedItems):
+    // counted in the moved bytes of the one that went last, `carriedBy` where it is listed. The
+    // first of them put back brings the files back.
+    struct FreedTogether {
+        int64_t bytes = 0;
+        std::vector<size_t> items;
+        std::optional<size_t> carriedBy;
+        bool back = false;
+    };
+    std::vector<FreedTogether> together;
 
     // Claims the receipt for one permanent deletion over the current trashedItems. False when
     // one is already running (its outcomes are matched to trashedItems by position, so a second
@@ -55,7 +66,7 @@ struct CleanupResult {
 
     // Marks trashedItems[index] as gone from the Trash, for `reason`. One `restored` (back where
     // it came from) was put back, not cleaned: it leaves the moved bytes, items and files and its
-    // detail row's figures. The "after" estimate follows the scanned tree, which gets the item
+    // detail row's figures, with the files it had freed only together with others. The "after" estimate follows the scanned tree, which gets the item
     // back only where it is found as the scan saw it (the model's part). False when it was
     // already marked.
     bool markLeftTrash(size_t index, LocalText reason, bool restored);

@@ -3,6 +3,7 @@
 #include "Models/FileTree.h"
 
 #include <algorithm>
+#include <map>
 
 namespace sorvek {
 
@@ -81,6 +82,42 @@ int64_t FreedSpace::alone(const FileNode& node, const ItemRef& measured) {
     if (measured)
         return measured->alone;
     return node.isSymlink() ? 0 : node.size();
+}
+
+std::vector<FreedSpace::Together> FreedSpace::together(const std::vector<ItemRef>& moved) {
+    struct Hit {
+        uint32_t group;
+        uint32_t item;
+        const Shared* file;
+    };
+    std::vector<Hit> hits;
+    for (size_t i = 0; i < moved.size(); ++i)
+        if (moved[i])
+            for (const Shared& file : moved[i]->shared)
+                hits.push_back({file.group, uint32_t(i), &file});
+    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        return a.group != b.group ? a.group < b.group : a.item < b.item;
+    });
+    std::map<std::vector<uint32_t>, int64_t> sets;
+    std::vector<uint32_t> items;
+    for (size_t i = 0; i < hits.size();) {
+        uint32_t links = 0;
+        items.clear();
+        size_t end = i;
+        for (; end < hits.size() && hits[end].group == hits[i].group; ++end) {
+            links += hits[end].file->links;
+            items.push_back(hits[end].item);
+        }
+        // As Sum counts it: freed once its last link went.
+        if (links >= hits[i].file->linkCount)
+            sets[items] += hits[i].file->size;
+        i = end;
+    }
+    std::vector<Together> out;
+    out.reserve(sets.size());
+    for (auto& [members, bytes] : sets)
+        out.push_back({members, bytes});
+    return out;
 }
 
 int64_t FreedSpace::Sum::add(const FileNode& node, const ItemRef& measured) {

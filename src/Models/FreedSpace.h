@@ -37,6 +37,14 @@ public:
     // What the node frees moved alone.
     static int64_t alone(const FileNode& node, const ItemRef& measured);
 
+    // Files that items which moved together freed only together, by the items holding their
+    // links: those items (places in `moved`, ascending) and the files' bytes.
+    struct Together {
+        std::vector<uint32_t> items;
+        int64_t bytes = 0;
+    };
+    static std::vector<Together> together(const std::vector<ItemRef>& moved);
+
     // Items moving together.
     class Sum {
     public:

@@ -23,6 +23,16 @@ struct RecordedMove {
     bool operator==(const RecordedMove&) const = default;
 };
 
+// Files a recorded cleanup freed only because several of its items went together: each has a
+// link in every one of them and in nothing that stayed. Putting any of them back brings the
+// files back. `moves` are the items' places in the list recorded with it.
+struct FreedTogether {
+    int64_t bytes = 0;
+    std::vector<uint32_t> moves;
+
+    bool operator==(const FreedTogether&) const = default;
+};
+
 // Values found by a move: the entry that arrived in the Trash and its place there. Holds the
 // places by address (they must outlive the index), so that thousands of moves cost no copies.
 template <typename T> class MoveIndex {

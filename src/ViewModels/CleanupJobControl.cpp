@@ -12,11 +12,13 @@ void CleanupJobControl::stop() {
         recordLocked();
 }
 
-void CleanupJobControl::finish(int64_t movedBytes, std::vector<RecordedMove> moves) {
+void CleanupJobControl::finish(int64_t movedBytes, std::vector<RecordedMove> moves,
+                               std::vector<FreedTogether> together) {
     std::lock_guard lock(mutex_);
     finished_ = true;
     movedBytes_ = movedBytes;
     moves_ = std::move(moves);
+    together_ = std::move(together);
     if (isStopped())
         recordLocked();
 }
@@ -41,7 +43,8 @@ std::optional<CleanupHistory> CleanupJobControl::recordHistory() {
 
 std::optional<CleanupHistory> CleanupJobControl::recordLocked() {
     if (!recorded_ && now_ && movedBytes_ >= 1)
-        history_ = CleanupHistoryStore::record(movedBytes_, now_(), std::move(moves_));
+        history_ = CleanupHistoryStore::record(movedBytes_, now_(), std::move(moves_),
+                                               std::move(together_));
     recorded_ = true;
     return history_;
 }

@@ -30,8 +30,10 @@ public:
     bool isStopped() const { return stopped_.load(std::memory_order_acquire); }
 
     // The task: done, having moved `movedBytes` to the Trash, `moves` the items whose place
-    // there is known. Records them when stopped.
-    void finish(int64_t movedBytes = 0, std::vector<RecordedMove> moves = {});
+    // there is known, `together` what of it those freed only together. Records them when
+    // stopped.
+    void finish(int64_t movedBytes = 0, std::vector<RecordedMove> moves = {},
+                std::vector<FreedTogether> together = {});
     // The task's last step, after its result was posted.
     void end();
     // Until end() or the deadline; true when the task has ended.
@@ -53,6 +55,7 @@ private:
     bool recorded_ = false;
     int64_t movedBytes_ = 0;
     std::vector<RecordedMove> moves_;
+    std::vector<FreedTogether> together_;
     std::optional<CleanupHistory> history_;
 };
 

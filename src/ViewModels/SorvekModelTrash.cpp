@@ -140,6 +140,32 @@ std::optional<RecordedMove> recordedMove(const TrashOutcome& outcome, const std:
     return move;
 }
 
+// An item of a run that went to the Trash with linked files: how it was measured, and its place
+// among the recorded moves where it has one.
+struct WentWithLinks {
+    FreedSpace::ItemRef space;
+    std::optional<uint32_t> record;
+};
+
+// What the recorded items freed only together, for the history to take off again with the
+// first of them put back. Items without a record cannot tell a put-back.
+std::vector<FreedTogether> freedTogether(const std::vector<WentWithLinks>& went) {
+    std::vector<FreedSpace::ItemRef> spaces;
+    spaces.reserve(went.size());
+    for (const WentWithLinks& item : went)
+        spaces.push_back(item.space);
+    std::vector<FreedTogether> out;
+    for (const FreedSpace::Together& files : FreedSpace::together(spaces)) {
+        FreedTogether freed{files.bytes, {}};
+        for (const uint32_t at : files.items)
+            if (went[at].record)
+                freed.moves.push_back(*went[at].record);
+        if (!freed.moves.empty())
+            out.push_back(std::move(freed));
+    }
+    return out;
+}
+
 // A recorded move as an item a look can judge: its place in the Trash, the entry that
 // arrived there, where it came from. No scan snapshot: it never returns to a tree.
 TrashedItem itemOf(const RecordedMove& move) {
@@ -347,6 +373,7 @@ void SorvekModel::startCleanup(std::vector<CleanupJob> jobs, int preFailures) {
         int64_t moved = 0;
         FreedSpace::Sum together; // as the receipt counts it
         std::vector<RecordedMove> recorded;
+        std::vector<WentWithLinks> withLinks;
         ProgressPace pace;
         // One batch: the way to each Trash is checked and its folders opened once.
         TrashOperations::MoveBatch batch;
@@ -355,13 +382,17 @@ void SorvekModel::startCleanup(std::vector<CleanupJob> jobs, int preFailures) {
             const TrashOutcome& outcome = outcomes.back();
             if (outcome.kind == TrashOutcome::trashed)
                 moved += movedBytes(outcome, scanned[i]) + together.addMeasured(spaces[i]);
-            if (auto move = recordedMove(outcome, requests[i].url))
+            auto move = recordedMove(outcome, requests[i].url);
+            if (outcome.kind == TrashOutcome::trashed && spaces[i])
+                withLinks.push_back(
+                    {spaces[i], move ? std::optional(uint32_t(recorded.size())) : std::nullopt});
+            if (move)
                 recorded.push_back(std::move(*move));
             if (pace.due())
                 postToMain(
                     self, [done = int(i + 1)](SorvekModel& model) { model.setCleaningDone(done); });
         }
-        control->finish(moved, std::move(recorded));
+        control->finish(moved, std::move(recorded), freedTogether(withLinks));
         postToMain(self, [outcomes, preFailures, token, start, usedBefore,
                           linkGroups = std::move(linkGroups)](SorvekModel& model) mutable {
             model.setCleaningDone(int(outcomes.size()));
@@ -418,6 +449,7 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
     std::vector<Group> details;
     std::map<QString, int64_t> stayed;
     std::vector<TrashedItem> trashedItems;
+    std::vector<WentWithLinks> withLinks; // their places in trashedItems
     std::vector<CleanupFailure> failures;
     UuidSet ids = selectedItemIDs_;
 
@@ -499,6 +531,9 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
             takeCovered(i, &removed);
             if (i < linkGroups.size())
                 leftLinks.insert(leftLinks.end(), linkGroups[i].begin(), linkGroups[i].end());
+            if (!job.leftover && job.item.space)
+                withLinks.push_back(
+                    {job.item.space, tracked ? std::optional(uint32_t(*tracked)) : std::nullopt});
             if (tracked) {
                 TrashedItem& item = trashedItems[*tracked];
                 item.movedBytes = size;
@@ -600,6 +635,20 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
         }
         for (TrashedItem& item : trashedItems)
             item.detail = row[size_t(item.detail)];
+        // Counted with the last of their items to go: its move completed them.
+        std::vector<FreedSpace::ItemRef> spaces;
+        for (const WentWithLinks& went : withLinks)
+            spaces.push_back(went.space);
+        for (const FreedSpace::Together& files : FreedSpace::together(spaces)) {
+            CleanupResult::FreedTogether kept{files.bytes, {}, {}};
+            if (auto last = withLinks[files.items.back()].record)
+                kept.carriedBy = *last;
+            for (const uint32_t at : files.items)
+                if (withLinks[at].record)
+                    kept.items.push_back(*withLinks[at].record);
+            if (!kept.items.empty())
+                receipt.together.push_back(std::move(kept));
+        }
         receipt.usedBefore = usedBefore;
         receipt.usedAfter = std::max<int64_t>(usedBefore - removedBytes, 0);
         receipt.isVolume = isVolumeScan_;

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <filesystem>
 #include <map>
 #include <sys/stat.h>
 
@@ -583,6 +584,116 @@ TEST_F(CleanupEnginePreferencesTest, AnalysisWithoutOptionsReadsThePreferences) 
     Pref::setInteger(Pref::activeRepoDays, 30);
     Pref::setBool(Pref::excludeActiveGit, false);
     ASSERT_EQ(CleanupEngine::analyze(disk.build(), {}).size(), 1u);
+}
+
+// A copy as `cp -al` makes it: folders made anew, every file one more link.
+void copyByLinks(const std::string& from, const std::string& to) {
+    namespace fs = std::filesystem;
+    fs::create_directories(to);
+    for (const auto& entry : fs::recursive_directory_iterator(from)) {
+        const fs::path at = fs::path(to) / fs::relative(entry.path(), from);
+        if (entry.is_directory())
+            fs::create_directories(at);
+        else
+            ASSERT_EQ(::link(entry.path().c_str(), at.c_str()), 0) << at;
+    }
+}
+
+int64_t diskBytes(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return int64_t(st.st_blocks) * 512;
+}
+
+// Five snapshots of a project, every file linked in each: each rule lists all five folders,
+// whichever of them carries the files' sizes, and its card measures what the five free
+// together.
+TEST_F(CleanupEngineTest, SnapshotsOfAProjectAreListedAllAndMeasuredTogether) {
+    const std::string lib = tmp.writeFile("home/backup/snap0/web/node_modules/lib/index.js",
+                                          std::string(300000, 'i'));
+    const std::string util = tmp.writeFile("home/backup/snap0/web/node_modules/lib/util.js",
+                                           std::string(100000, 'u'));
+    const std::string pyc = tmp.writeFile("home/backup/snap0/web/tools/__pycache__/m.pyc",
+                                          std::string(50000, 'p'));
+    tmp.writeFile("home/backup/snap0/web/package.json", "{}");
+    for (int i = 1; i < 5; ++i)
+        copyByLinks(tmp / "home/backup/snap0", tmp / ("home/backup/snap" + std::to_string(i)));
+    options.excludeActiveGit = false;
+    const NodeRef root = DiskScanner(2).scan(tmp / "home");
+    ASSERT_TRUE(root);
+    std::map<std::string, std::vector<std::string>> items;
+    std::map<std::string, int64_t> totals;
+    for (const CleanupSuggestion& s : CleanupEngine::analyze(root, {}, options)) {
+        items[s.title.text().toStdString()] = relative(s);
+        totals[s.title.text().toStdString()] = s.totalSize();
+    }
+    auto inEach = [](const std::string& folder) {
+        std::vector<std::string> out;
+        for (int i = 0; i < 5; ++i)
+            out.push_back("home/backup/snap" + std::to_string(i) + "/web/" + folder);
+        return out;
+    };
+    auto sorted = [](std::vector<std::string> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    const std::string modules = "node_modules（5 个项目）";
+    const std::string caches = "Python 字节码缓存（__pycache__）";
+    EXPECT_EQ(sorted(items[modules]), inEach("node_modules"));
+    EXPECT_EQ(totals[modules], diskBytes(lib) + diskBytes(util));
+    EXPECT_EQ(sorted(items[caches]), inEach("tools/__pycache__"));
+    EXPECT_EQ(totals[caches], diskBytes(pyc));
+    EXPECT_EQ(items.size(), 2u);
+}
+
+// A store of packages linked into projects' dependency folders, before or after them in path
+// order: the projects are listed whichever link carries the files, the card counts only what
+// leaves the disk with them (the store keeps a link of every package file), and a card that
+// would free nothing is not shown.
+TEST_F(CleanupEngineTest, AStoreLinkedIntoProjectsNeitherHidesNorInflatesTheirCard) {
+    struct Case {
+        const char* store;
+        const char* ownFileIn; // a file of the project's own, not linked; none: only links
+    } cases[] = {
+        {"zstore", nullptr}, {"zstore", "a"}, {"0store", nullptr}, {"0store", "b"}};
+    options.excludeActiveGit = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.store) + " " + (c.ownFileIn ? c.ownFileIn : "-"));
+        test::TempDir place;
+        const std::string store = place.writeFile(std::string("home/code/") + c.store +
+                                                      "/files/pkg/index.js",
+                                                  std::string(200000, 's'));
+        for (const char* project : {"a", "b"}) {
+            place.writeFile(std::string("home/code/") + project + "/package.json", "{}");
+            const std::string at =
+                place.makeDir(std::string("home/code/") + project + "/node_modules/pkg");
+            ASSERT_EQ(::link(store.c_str(), (at + "/index.js").c_str()), 0);
+        }
+        int64_t own = 0;
+        if (c.ownFileIn)
+            own = diskBytes(place.writeFile(std::string("home/code/") + c.ownFileIn +
+                                                "/node_modules/.modules.yaml",
+                                            std::string(8000, 'y')));
+        CleanupEngine::Options here = options;
+        here.layout = std::make_shared<PlatformLayout>(
+            PlatformLayout::underHome(place / "home", place / "root"));
+        const NodeRef root = DiskScanner(2).scan(place / "home");
+        ASSERT_TRUE(root);
+        const auto suggestions = CleanupEngine::analyze(root, {}, here);
+        if (!c.ownFileIn) {
+            EXPECT_TRUE(suggestions.empty()) << suggestions.front().title.text().toStdString();
+            continue;
+        }
+        ASSERT_EQ(suggestions.size(), 1u);
+        std::vector<std::string> items;
+        for (const CleanupItem& item : suggestions[0].items)
+            items.push_back(item.node->path().substr(place.path().size() + 1));
+        std::sort(items.begin(), items.end());
+        EXPECT_EQ(suggestions[0].title.text().toStdString(), "node_modules（2 个项目）");
+        EXPECT_EQ(items, (std::vector<std::string>{"home/code/a/node_modules",
+                                                   "home/code/b/node_modules"}));
+        EXPECT_EQ(suggestions[0].totalSize(), own);
+    }
 }
 
 // Dependency folders as a real scan leaves them: one the scan could not read has no known

@@ -2,6 +2,8 @@
 
 #include "Models/TempLayout.h"
 
+#include <cstdio>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -174,6 +176,81 @@ TEST_F(CleanupHistoryStoreTest, APutBackCountsOnceAndAnItemGoneOtherwiseStaysCle
     EXPECT_EQ(writtenObject()["totalFreedBytes"].toInteger(), 300);
     EXPECT_FALSE(writtenObject().contains("inTrash"));
     EXPECT_EQ(CleanupHistoryStore::putBack({c}).totalFreedBytes, 300);
+}
+
+// Files that items freed only together (a link in each) leave the totals with the first of those
+// items put back, once: putting back all of a cleanup, in one look or one by one, returns the
+// totals to what they were, and a put-back of some takes off what those bring back. The record
+// of them sits beside the items under a key of its own, which builds that know nothing of it
+// read past; an item that does not read takes no other's place in it.
+TEST_F(CleanupHistoryStoreTest, FilesFreedOnlyTogetherLeaveWithTheFirstOfTheirItemsPutBack) {
+    const RecordedMove a = moveOf("a", 100, 1), b = moveOf("b", 200, 2), c = moveOf("c", 300, 3);
+    const Date now = dateFromReferenceSeconds(10);
+    // Files of 900 bytes with links in a and b, files of 50 with links in b and c.
+    const std::vector<FreedTogether> together{{900, {0, 1}}, {50, {1, 2}}};
+    struct Step {
+        std::vector<RecordedMove> back; // none: `gone` left the Trash otherwise
+        int64_t total;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"all at once", {{{a, b, c}, 0}}},
+        {"one by one", {{{a}, 550}, {{b}, 300}, {{c}, 0}}},
+        {"the last first", {{{c}, 1200}, {{b}, 100}, {{a}, 0}}},
+        {"twice the same", {{{b}, 400}, {{b}, 400}, {{a, c}, 0}}},
+        {"b deleted for good, then the others back", {{{}, 1550}, {{a}, 550}, {{c}, 200}}},
+    };
+    for (const Case& c0 : cases) {
+        SCOPED_TRACE(c0.what);
+        resetStores();
+        std::remove(file().c_str());
+        EXPECT_EQ(CleanupHistoryStore::record(1550, now, {a, b, c}, together).totalFreedBytes, 1550);
+        for (const Step& step : c0.steps) {
+            if (step.back.empty())
+                CleanupHistoryStore::forget({b});
+            else
+                CleanupHistoryStore::putBack(step.back);
+            EXPECT_EQ(CleanupHistoryStore::load().totalFreedBytes, step.total);
+            // As written, and read again.
+            EXPECT_EQ(writtenObject()["totalFreedBytes"].toInteger(), step.total);
+            CleanupHistoryStore::resetForTesting();
+        }
+    }
+
+    resetStores();
+    std::remove(file().c_str());
+    CleanupHistoryStore::record(1550, now, {a, b, c}, together);
+    QJsonObject o = writtenObject();
+    EXPECT_EQ(o.keys(), (QStringList{"cleanupCount", "inTrash", "inTrashTogether",
+                                     "lastCleanupDate", "totalFreedBytes"}));
+    EXPECT_EQ(CleanupHistoryStore::decode(QByteArray::fromStdString(*contents(file()))),
+              (CleanupHistory{now, 1550, 1}));
+    // An item that does not read: the others keep their files.
+    QJsonArray items = o["inTrash"].toArray();
+    items.prepend(QJsonArray{QStringLiteral("not a path")});
+    o["inTrash"] = items;
+    o["inTrashTogether"] = QJsonArray{QJsonArray{900, 1, 2}, QJsonArray{50, 2, 3}};
+    writeDataFile("cleanup.json", QJsonDocument(o).toJson().toStdString());
+    CleanupHistoryStore::resetForTesting();
+    EXPECT_EQ(CleanupHistoryStore::putBack({c}).totalFreedBytes, 1200);
+    EXPECT_EQ(CleanupHistoryStore::putBack({a}).totalFreedBytes, 200);
+
+    // A later cleanup's items follow on; the list bounded, the files of the kept ones stay.
+    resetStores();
+    std::remove(file().c_str());
+    std::vector<RecordedMove> many;
+    for (uint64_t i = 1; i <= CleanupHistoryStore::kMaxMoves - 1; ++i)
+        many.push_back(moveOf("m-" + std::to_string(i), 1, 100 + i));
+    CleanupHistoryStore::record(1550, now, {a, b, c}, together);
+    CleanupHistoryStore::record(int64_t(many.size()) + 7, now, many,
+                                {{7, {0, uint32_t(many.size() - 1)}}});
+    ASSERT_EQ(CleanupHistoryStore::moves().front(), c);
+    const int64_t total = CleanupHistoryStore::load().totalFreedBytes;
+    EXPECT_EQ(CleanupHistoryStore::putBack({a, b}).totalFreedBytes, total);
+    EXPECT_EQ(CleanupHistoryStore::putBack({c}).totalFreedBytes, total - 350);
+    EXPECT_EQ(CleanupHistoryStore::putBack({many.back()}).totalFreedBytes, total - 358);
 }
 
 // Figures a hand-written file holds never wrap: a put-back lowers the total at most to nothing,

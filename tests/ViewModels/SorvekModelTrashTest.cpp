@@ -1743,6 +1743,114 @@ TEST_F(SorvekModelTrashTest, ACardWithLinkedFilesFreesWhatLeavesWithEveryLink) {
     }
 }
 
+// Two folders of a card sharing one file by two links, cleaned, then put back by hand: the
+// cleaned totals take off exactly what came back (the shared file with the first of the two,
+// as it was freed only because both went), all of them back leave the totals as they were, and
+// the tree counts the shared file where a rescan does, whichever link came back.
+TEST_F(SorvekModelTrashTest, APutBackTakesOffExactlyWhatItBroughtBack) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> back;
+    } cases[] = {
+        {"both back", {"a", "b"}},
+        {"the link that carried the file back", {"a"}},
+        {"the other link back", {"b"}},
+    };
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const Case& c = cases[n];
+        SCOPED_TRACE(c.what);
+        const std::string top = "shared" + std::to_string(n);
+        const std::string folder = home.dir() / top;
+        const std::string big =
+            home.dir().writeFile(top + "/a/__pycache__/big.pyc", std::string(900000, 'b'));
+        std::map<std::string, int64_t> own;
+        own["a"] = *identityOf(home.dir().writeFile(top + "/a/__pycache__/own.pyc",
+                                                    std::string(100000, 'a')))
+                        ->allocatedSize;
+        own["b"] = *identityOf(home.dir().writeFile(top + "/b/__pycache__/own.pyc",
+                                                    std::string(200000, 'c')))
+                        ->allocatedSize;
+        ASSERT_EQ(::link(big.c_str(), (folder + "/b/__pycache__/big.pyc").c_str()), 0);
+        home.dir().writeFile(top + "/keep.txt", std::string(5000, 'k'));
+        scan(folder);
+        const int64_t bigBytes = *identityOf(big)->allocatedSize;
+        const int64_t before = model->root()->size();
+        ASSERT_EQ(model->cleanupSuggestions().size(), 1u);
+        ASSERT_EQ(model->cleanupSuggestions()[0].items.size(), 2u);
+        const int64_t freed = own["a"] + own["b"] + bigBytes;
+        ASSERT_EQ(model->selectedCleanupBytes(), freed);
+        const int64_t cleanedBefore = model->cleanupHistory().totalFreedBytes;
+        model->performCleanup();
+        ASSERT_TRUE(waitIdle(*model));
+        ASSERT_TRUE(model->lastCleanupResult());
+        ASSERT_EQ(model->cleanupHistory().totalFreedBytes, cleanedBefore + freed);
+
+        int64_t returned = 0;
+        for (const char* name : c.back) {
+            for (const TrashedItem& item : model->lastCleanupResult()->trashedItems)
+                if (item.originalPath == folder + "/" + name + "/__pycache__")
+                    restoreByHand(item.request.url, item.originalPath);
+            returned += own[name];
+        }
+        returned += bigBytes;
+        model->checkTrashedItems();
+        EXPECT_TRUE(waitUntil([&] {
+            QCoreApplication::processEvents();
+            return model->lastCleanupResult()->itemsPutBack() == int64_t(c.back.size()) &&
+                   model->cleanupHistory().totalFreedBytes == cleanedBefore + freed - returned;
+        })) << model->cleanupHistory().totalFreedBytes - cleanedBefore;
+        // The receipt, its row and what is left to delete for good say the same.
+        const CleanupResult& receipt = *model->lastCleanupResult();
+        EXPECT_EQ(receipt.trashedBytes, freed - returned);
+        ASSERT_EQ(receipt.details.size(), 1u);
+        EXPECT_EQ(receipt.details[0].bytes, freed - returned);
+        int64_t left = 0;
+        for (const TrashedItem& item : receipt.trashedItems)
+            left += item.restored ? 0 : item.movedBytes;
+        EXPECT_EQ(left, freed - returned);
+        // Back in the tree as a rescan finds it.
+        const int64_t shown = model->root()->size();
+        EXPECT_EQ(shown, before - freed + returned);
+        scan(folder);
+        EXPECT_EQ(model->root()->size(), shown);
+        ASSERT_TRUE(CleanupHistoryStore::flush(std::chrono::seconds(10)));
+        CleanupHistoryStore::resetForTesting();
+        EXPECT_EQ(CleanupHistoryStore::load().totalFreedBytes, cleanedBefore + freed - returned);
+        model->dismissCleanupResult();
+    }
+}
+
+// Five snapshots of a project, each file linked in all five: the dependency card lists the
+// five folders, and the card, the selection's figure and the receipt say what they free
+// together.
+TEST_F(SorvekModelTrashTest, SnapshotsOfAProjectAreOfferedAllAndFreeWhatTheyHoldTogether) {
+    const std::string lib =
+        home.dir().writeFile("backup/snap0/web/node_modules/lib/index.js", std::string(300000, 'i'));
+    home.dir().writeFile("backup/snap0/web/package.json", "{}");
+    for (int i = 1; i < 5; ++i) {
+        const std::string to = "backup/snap" + std::to_string(i) + "/web";
+        home.dir().writeFile(to + "/package.json", "{}");
+        home.dir().makeDir(to + "/node_modules/lib");
+        ASSERT_EQ(::link(lib.c_str(), (home.dir() / (to + "/node_modules/lib/index.js")).c_str()),
+                  0);
+    }
+    Pref::setBool(Pref::excludeActiveGit, false);
+    scan(home.dir() / "backup");
+    const int64_t bytes = *identityOf(lib)->allocatedSize;
+    ASSERT_EQ(model->cleanupSuggestions().size(), 1u);
+    const CleanupSuggestion& card = model->cleanupSuggestions()[0];
+    EXPECT_EQ(card.items.size(), 5u);
+    EXPECT_EQ(card.totalSize(), bytes);
+    model->toggleCleanup(card);
+    EXPECT_EQ(model->selectedCleanupBytes(), bytes);
+    EXPECT_EQ(model->selectedCleanupKeptFiles(), 0);
+    model->performCleanup();
+    ASSERT_TRUE(waitIdle(*model));
+    ASSERT_TRUE(model->lastCleanupResult());
+    EXPECT_EQ(model->lastCleanupResult()->itemCount, 5);
+    EXPECT_EQ(model->lastCleanupResult()->trashedBytes, bytes);
+}
+
 // What the deletion checks is the entry that arrived in the Trash: another link put in its
 // place is kept, even one that was made before the scan.
 TEST_F(SorvekModelTrashTest, ALinkReplacedInTheTrashByAnOlderLinkSurvives) {

@@ -602,7 +602,12 @@ TEST_F(CleanupEndToEndTest, AShownReceiptFollowsPutBacksWhenTheWindowIsActivated
     })) << labelsOf(receipt->findChild<BeforeAfterBars*>()).join(u'|').toStdString();
     EXPECT_EQ(model->lastCleanupResult()->usedAfter, model->root()->size());
     EXPECT_EQ(window.page(), receipt);
-    EXPECT_EQ(model->cleanupHistory().totalFreedBytes, cleaned - firstMoved - early.movedBytes);
+    // A look that began before the items were put back (the first activation's, on a busy
+    // machine) may show only some of them; the look it asks for next takes the rest.
+    EXPECT_TRUE(waitUntil([&] {
+        return model->cleanupHistory().totalFreedBytes == cleaned - firstMoved - early.movedBytes;
+    })) << model->cleanupHistory().totalFreedBytes << " where "
+        << cleaned - firstMoved - early.movedBytes << " were expected";
 }
 
 // One of two items of a group restored by hand: it reads as put back, not as cleaned and not

@@ -27,6 +27,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -301,6 +302,31 @@ TEST_F(CleanupViewTest, ARunThatMovedNothingEndsBeforeItsAlert) {
     EXPECT_EQ(behind.toStdString(), "只移到废纸篓，随时可恢复") << "the progress stayed behind";
     EXPECT_EQ(turning, 0) << "animations ran behind the alert";
     EXPECT_FALSE(model->lastCleanupResult());
+}
+
+// A page of cards is not built again while an analysis runs, nor for the ignored paths it was
+// started for (a card may hold thousands of lines): the analysis's result builds the cards.
+TEST_F(CleanupViewTest, CardsAreNotBuiltAgainWhileTheAnalysisRuns) {
+    model->setCleanupSuggestions({make("a", CleanupTier::safe, {400, 300})});
+    CleanupView view(*model, true);
+    settle();
+    ASSERT_EQ(view.cards().size(), 1u);
+    const QPointer<CleanupCard> card = view.cards()[0];
+    auto same = [&] { return card && view.cards().size() == 1u && view.cards()[0] == card; };
+    model->setCleanupExclusions({"/data/a1"});
+    settle();
+    EXPECT_TRUE(same()) << "built again for the ignored paths";
+    model->setIsAnalyzingCleanup(true);
+    settle();
+    EXPECT_TRUE(same()) << "built again when the analysis began";
+    model->setIsAnalyzingCleanup(false);
+    settle();
+    EXPECT_TRUE(same()) << "built again when the analysis ended";
+    model->setCleanupSuggestions({make("a", CleanupTier::safe, {400})});
+    settle();
+    EXPECT_FALSE(same());
+    ASSERT_EQ(view.cards().size(), 1u);
+    EXPECT_EQ(view.cards()[0]->suggestion().items.size(), 1u);
 }
 
 TEST_F(CleanupViewTest, EmptyAndBusyStatesAndTheHeader) {
