@@ -559,16 +559,22 @@ TEST(FolderChooserTest, FilesComingAndGoingCostTheWindowNothingAndFoldersStillSh
     FolderChooser::prepare(dialog);
     kinds.inner = dialog.iconProvider();
     dialog.setIconProvider(&kinds);
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    ASSERT_NE(files, nullptr);
+    QSignalSpy loaded(files, &QFileSystemModel::directoryLoaded);
     dialog.setDirectory(QString::fromStdString(folder));
     dialog.show();
     const std::set<QString> before{QStringLiteral("going"), QStringLiteral("kept")};
-    ASSERT_TRUE(test::waitUntil([&] { return listedNames(dialog) == before; }, 10000));
-    // Everything Qt's first reading handed over is taken in.
-    auto* files = dialog.findChild<QFileSystemModel*>();
-    QSignalSpy loaded(files, &QFileSystemModel::directoryLoaded);
-    ASSERT_TRUE(loaded.isValid());
-    test::waitUntil([&] { return !loaded.isEmpty(); }, 2000);
-    QCoreApplication::processEvents();
+    // Everything Qt's first reading handed over is taken in: the folder is loaded once the last
+    // of it has reached the window's thread.
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            for (const QList<QVariant>& call : loaded)
+                if (call.value(0).toString() == QString::fromStdString(folder))
+                    return listedNames(dialog) == before;
+            return false;
+        },
+        10000));
     kinds.filesOnTheWindowsThread = 0;
 
     // 2,000 files made and deleted, 200 staying, then a folder made and one removed.
