@@ -490,6 +490,8 @@ TEST(FolderChooserTest, AChooserKeptByTheLockIsLookedForAgainAtTheNextActivation
     HeldSettingsLock held(settings.file());
     ASSERT_TRUE(held.take());
     const QPointer<QFileDialog> kept(shownChooser());
+    // Its activation is over: only the one below may look again.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(kept));
     FolderChooser::dismiss(kept);
     // The one look found the lock held and left nothing behind it to look again.
     ASSERT_TRUE(JobPools::shared().waitForDone(60'000));
