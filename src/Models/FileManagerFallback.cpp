@@ -26,4 +26,8 @@ void FileManagerFallback::showFolder(const std::string& folder) {
     FileManager::showFolder(folder, [folder] { tell(folder); });
 }
 
+void FileManagerFallback::showTrash(const std::string& files) {
+    FileManager::showTrash(files, [files] { tell(files); });
+}
+
 } // namespace sorvek

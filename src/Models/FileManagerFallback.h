@@ -13,6 +13,8 @@ public:
     static void reveal(const std::string& path);
     // The folder opened, else the alert.
     static void showFolder(const std::string& folder);
+    // The desktop's Trash view, else its `files` folder, else the alert on that folder.
+    static void showTrash(const std::string& files);
 };
 
 } // namespace sorvek

@@ -1,5 +1,7 @@
 #include "Platform/FileManager.h"
 
+#include "Platform/MimeApps.h"
+
 #include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -29,9 +31,9 @@ void fail(const FileManager::Failed& failed) {
         failed();
 }
 
-// The folder by the desktop's handler for folders. xdg-open answers by its exit status whether
+// A location by the desktop's handler for it. xdg-open answers by its exit status whether
 // anything took it; QDesktopServices would only say that xdg-open started.
-void openWithDesktop(const std::string& folder, FileManager::Failed failed) {
+void openWithDesktop(const QString& uri, FileManager::Failed failed) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) {
         fail(failed);
@@ -41,7 +43,7 @@ void openWithDesktop(const std::string& folder, FileManager::Failed failed) {
     // when we quit (a QProcess that is destroyed kills its program).
     auto* process = new QProcess;
     process->setProgram(openerOverride().value_or(QStringLiteral("xdg-open")));
-    process->setArguments({QString::fromLatin1(FileManager::fileUri(folder))});
+    process->setArguments({uri});
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
     auto ended = std::make_shared<bool>(false);
@@ -63,9 +65,13 @@ void openWithDesktop(const std::string& folder, FileManager::Failed failed) {
     process->start();
 }
 
-// One FileManager1 call; `otherwise` when no file manager answers without an error.
-void askFileManager(const char* method, const std::string& target,
-                    std::function<void()> otherwise) {
+void openWithDesktop(const std::string& folder, FileManager::Failed failed) {
+    openWithDesktop(QString::fromLatin1(FileManager::fileUri(folder)), std::move(failed));
+}
+
+// One FileManager1 call on a location's URI; `otherwise` when no file manager answers without
+// an error.
+void askFileManager(const char* method, const QString& uri, std::function<void()> otherwise) {
     const QDBusConnection bus = busOverride().value_or(QDBusConnection::sessionBus());
     if (!bus.isConnected() || !QCoreApplication::instance()) {
         otherwise();
@@ -75,7 +81,7 @@ void askFileManager(const char* method, const std::string& target,
         QStringLiteral("org.freedesktop.FileManager1"),
         QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QString::fromLatin1(method));
-    call << QStringList{QString::fromLatin1(FileManager::fileUri(target))} << QString();
+    call << QStringList{uri} << QString();
     auto* watcher =
         new QDBusPendingCallWatcher(bus.asyncCall(call, 5000), QCoreApplication::instance());
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, QCoreApplication::instance(),
@@ -104,14 +110,28 @@ std::string FileManager::parentFolder(const std::string& path) {
 }
 
 void FileManager::reveal(const std::string& path, Failed failed) {
-    askFileManager("ShowItems", path, [folder = parentFolder(path), failed]() mutable {
-        openWithDesktop(folder, std::move(failed));
-    });
+    askFileManager("ShowItems", QString::fromLatin1(fileUri(path)),
+                   [folder = parentFolder(path), failed]() mutable {
+                       openWithDesktop(folder, std::move(failed));
+                   });
 }
 
 void FileManager::showFolder(const std::string& folder, Failed failed) {
-    askFileManager("ShowFolders", folder,
+    askFileManager("ShowFolders", QString::fromLatin1(fileUri(folder)),
                    [folder, failed]() mutable { openWithDesktop(folder, std::move(failed)); });
+}
+
+void FileManager::showTrash(const std::string& files, Failed failed) {
+    const QString trash = QStringLiteral("trash:///");
+    askFileManager("ShowFolders", trash, [trash, files, failed]() mutable {
+        auto folder = [files, failed]() mutable { showFolder(files, std::move(failed)); };
+        // Only a handler the desktop lists: xdg-open hands a scheme it knows no handler of to a
+        // web browser.
+        if (MimeApps::hasHandler(QStringLiteral("x-scheme-handler/trash")))
+            openWithDesktop(trash, std::move(folder));
+        else
+            folder();
+    });
 }
 
 void FileManager::setBusForTesting(std::optional<QDBusConnection> bus) {

@@ -29,6 +29,9 @@ public:
     static void reveal(const std::string& path, Failed failed);
     // The folder opened in the file manager (ShowFolders), else by xdg-open. Returns at once.
     static void showFolder(const std::string& folder, Failed failed);
+    // The desktop's Trash view (trash:///, by the file manager or the handler the desktop lists
+    // for it), else the Trash's `files` folder as showFolder shows it. Returns at once.
+    static void showTrash(const std::string& files, Failed failed);
 
     // Tests: the bus asked instead of the session bus, and the program run instead of
     // xdg-open (it gets the folder's URI and answers by its exit status).

@@ -42,6 +42,11 @@ public:
     // Opens a location the desktop knows by URL (the Trash view "trash:///"); false when
     // nothing could open it.
     virtual bool openUrl(const QUrl& url) { return false; }
+    // Shows the Trash whose items are in `files`: the desktop's Trash view, else that folder.
+    virtual void showTrash(const std::string& files) {
+        if (!openUrl(QUrl(QStringLiteral("trash:///"))))
+            openFolder(files);
+    }
 };
 
 // Declines every alert (nothing is moved, deleted or interrupted without a visible question)

@@ -495,6 +495,10 @@ public:
     // Title and body of the notification for these new files; nothing when there are none.
     static std::optional<std::pair<QString, QString>>
     newLargeFilesNotification(const std::vector<std::string>& fresh, const QString& thresholdText);
+    // Title and body of the notification after a cleanup run that moved `trashedBytes`, where
+    // `notMoved` items could not be moved.
+    static std::pair<QString, QString> cleanupDoneNotification(int64_t trashedBytes,
+                                                               int64_t notMoved);
 
     // Cleanup analysis and uninstall plans (SorvekModelCleanupAnalysis.cpp).
     void analyzeCleanup();

@@ -286,8 +286,7 @@ void SorvekModel::openTrash() {
     if (::stat(files.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return;
     // The desktop's own Trash view when it has one, else the folder itself.
-    if (!interaction_->openUrl(QUrl(QStringLiteral("trash:///"))))
-        interaction_->openFolder(files);
+    interaction_->showTrash(files);
 }
 
 } // namespace sorvek

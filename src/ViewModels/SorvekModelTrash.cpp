@@ -588,11 +588,7 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
         setCleanupHistory(*history);
     if (trashedBytes >= 1) {
         if (Pref::boolValue(Pref::notifyCleanupDone)) {
-            const QString title = L("清理完成");
-            const QString bytes = Formatting::bytes(trashedBytes);
-            const QString body = notMoved > 0
-                                     ? Lfn("已移到废纸篓 %@ · %lld 项未能删除", {bytes, notMoved})
-                                     : Lf("已移到废纸篓 %@ · 清空废纸篓后即可释放", {bytes});
+            const auto [title, body] = cleanupDoneNotification(trashedBytes, notMoved);
             notify_(title, body);
         }
     }
@@ -603,11 +599,18 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
         if (!failures.empty()) {
             // Named by their place, as the receipt lists them: the items of one suggestion
             // often share a name.
-            QStringList lines;
+            // In the order of their paths, as a file manager lists them.
+            std::vector<const CleanupFailure*> byPath;
             for (const CleanupFailure& failure : failures)
-                lines << Lf("%@：%@", {failure.path.empty() ? failure.name.text()
-                                                            : Formatting::tildePath(failure.path),
-                                       failure.reason.text()});
+                byPath.push_back(&failure);
+            std::stable_sort(
+                byPath.begin(), byPath.end(),
+                [](const CleanupFailure* a, const CleanupFailure* b) { return a->path < b->path; });
+            QStringList lines;
+            for (const CleanupFailure* failure : byPath)
+                lines << Lf("%@：%@", {failure->path.empty() ? failure->name.text()
+                                                             : Formatting::tildePath(failure->path),
+                                       failure->reason.text()});
             failed = lines.join(QLatin1Char('\n'));
         }
     } else {
@@ -924,6 +927,14 @@ void SorvekModel::showTrashNotice(const QString& name, int64_t size) {
 void SorvekModel::dismissTrashNotice() {
     ++trashNoticeToken_;
     setTrashNotice(std::nullopt);
+}
+
+std::pair<QString, QString> SorvekModel::cleanupDoneNotification(int64_t trashedBytes,
+                                                                 int64_t notMoved) {
+    const QString bytes = Formatting::bytes(trashedBytes);
+    return {L("清理完成"), notMoved > 0
+                               ? Lfn("已移到废纸篓 %@ · %lld 项未能删除", {bytes, notMoved})
+                               : Lf("已移到废纸篓 %@ · 清空废纸篓后即可释放", {bytes})};
 }
 
 void SorvekModel::moveSelectedLargeFilesToTrash() {

@@ -1,5 +1,6 @@
 #include "Utilities/L10n.h"
 #include "Utilities/Formatting.h"
+#include "ViewModels/SorvekModel.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -101,17 +102,21 @@ TEST_F(L10nTest, TextsAboutThisMachineUseLinuxWordsInEveryLanguage) {
         }
 }
 
-// The items a cleanup could not take to the Trash are named with one verb by the notification
-// and by the receipt's list of them, in every language.
+// The items a cleanup could not take to the Trash are named with one verb by the notification,
+// as the model words it, and by the receipt's list of them, in every language.
 TEST_F(L10nTest, TheNotificationNamesTheItemsThatStayedAsTheReceiptDoes) {
     for (const QString& language : AppLocale::localizations()) {
         L10nOverride::set(language);
         for (int stayed : {1, 3}) {
             const QString receipt = Lfn("%lld 项未能删除", {stayed});
-            const QString notification =
-                Lfn("已移到废纸篓 %@ · %lld 项未能删除", {QStringLiteral("1 MB"), stayed});
-            EXPECT_TRUE(notification.endsWith(receipt))
-                << language.toStdString() << ": " << notification.toStdString() << " / "
+            const auto [title, body] = SorvekModel::cleanupDoneNotification(1'000'000, stayed);
+            EXPECT_EQ(title, L("清理完成"));
+            EXPECT_TRUE(body.startsWith(
+                Lf("已移到废纸篓 %@ · 清空废纸篓后即可释放", {Formatting::bytes(1'000'000)})
+                    .section(QStringLiteral(" · "), 0, 0)))
+                << language.toStdString() << ": " << body.toStdString();
+            EXPECT_TRUE(body.endsWith(receipt))
+                << language.toStdString() << ": " << body.toStdString() << " / "
                 << receipt.toStdString();
         }
     }

@@ -414,6 +414,34 @@ TEST_F(SorvekModelTrashTest, VanishedReplacedAndUnmovableItemsEachEndTheirOwnWay
                                                      {Formatting::bytes(r.trashedBytes), 3})}}));
 }
 
+// The alert of a run that moved nothing lists what stayed in the order of their paths, whatever
+// the order the run took them in.
+TEST_F(SorvekModelTrashTest, ARunThatMovedNothingListsWhatStayedByPath) {
+    std::vector<std::string> paths;
+    for (const char* name : {"b/one.txt", "a.txt", "c.txt", "b.txt", "a/z.txt", "d.txt"})
+        paths.push_back(file(name));
+    scanData();
+    std::vector<CleanupItem> items;
+    for (const char* name : {"b/one.txt", "a.txt", "c.txt", "b.txt", "a/z.txt", "d.txt"})
+        items.push_back(itemOf(node(name)));
+    // Each replaced since the scan: no move may take it.
+    for (const std::string& path : paths) {
+        ASSERT_EQ(::unlink(path.c_str()), 0);
+        file(path.substr(home.data().size() + 1), 10000, 'n');
+    }
+    selectAll({suggestion("杂项", items)});
+    model->performCleanup();
+    ASSERT_TRUE(waitIdle(*model));
+    ASSERT_EQ(interaction->alerts.size(), 1u);
+    const QStringList lines = interaction->alerts[0].message.split(QLatin1Char('\n'));
+    std::sort(paths.begin(), paths.end());
+    ASSERT_EQ(lines.size(), qsizetype(paths.size()))
+        << interaction->alerts[0].message.toStdString();
+    for (size_t i = 0; i < paths.size(); ++i)
+        EXPECT_TRUE(lines[qsizetype(i)].startsWith(Formatting::tildePath(paths[i])))
+            << i << ": " << lines[qsizetype(i)].toStdString();
+}
+
 TEST_F(SorvekModelTrashTest, ARunThatMovesNothingPublishesNoReceipt) {
     std::string a = file("a.txt");
     std::string b = file("b.txt");

@@ -9,22 +9,37 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QDateTime>
+#include <QEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHash>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QLockFile>
+#include <QMetaMethod>
 #include <QMimeDatabase>
 #include <QPointer>
 #include <QSettings>
 #include <QTimer>
 #include <QTreeView>
 
+#include <atomic>
 #include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
 #include <vector>
+
+#include <dirent.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sorvek {
 
@@ -119,6 +134,222 @@ private:
     mutable QLocale kindsLanguage_;
 };
 
+// What Qt's file system model is told by its own watcher, told by ours instead: the entries of a
+// folder as read (name and what stat said), and the names the folder holds now (what is not
+// among them goes). Private slots of Qt 6's model, looked up by name: where they are missing,
+// the chooser keeps Qt's own watcher.
+using Entries = QList<std::pair<QString, QFileInfo>>;
+
+QMetaMethod modelSlot(const char* signature) {
+    const QMetaObject& model = QFileSystemModel::staticMetaObject;
+    const int index = model.indexOfMethod(QMetaObject::normalizedSignature(signature).constData());
+    return index < 0 ? QMetaMethod() : model.method(index);
+}
+
+const QMetaMethod& entriesRead() {
+    static const QMetaMethod slot =
+        modelSlot("_q_fileSystemChanged(QString,QList<std::pair<QString,QFileInfo>>)");
+    return slot;
+}
+
+const QMetaMethod& namesNow() {
+    static const QMetaMethod slot = modelSlot("_q_directoryChanged(QString,QStringList)");
+    return slot;
+}
+
+// The folders a chooser shows, kept up to date by folders alone. Qt's model watches the folder it
+// shows and, at every change in it, reads every entry again and hands each one to the window's
+// thread, which looks at its dates and kinds: a folder where another program creates and deletes
+// a thousand files a second took two thirds of the window thread. Here a thread of our own reads
+// the folder's changes (inotify), drops every one that is not a folder's, and only when a folder
+// came or went reads the folder's sub-folders (off the window's thread) and hands those to the
+// model. Its reads are at least kPauseMs apart, so files coming and going wake it a few times a
+// second at most and the window not at all. A link to a folder made while the chooser shows is
+// no folder event: it shows with the next folder that comes or goes, or when the folder is
+// entered again.
+class FolderWatch : public QObject {
+public:
+    static constexpr int kPauseMs = 100;
+
+    FolderWatch(QFileSystemModel* files, QFileDialog* dialog) : QObject(dialog), files_(files) {
+        dialog->installEventFilter(this);
+        connect(files, &QFileSystemModel::rootPathChanged, this, [this](const QString& folder) {
+            if (running_)
+                follow(folder);
+        });
+    }
+    ~FolderWatch() override { stop(); }
+
+    // Whether Qt's model can be told what we read; else Qt's own watcher stays.
+    static bool canTell() { return entriesRead().isValid() && namesNow().isValid(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parent() && event->type() == QEvent::Show)
+            start();
+        else if (watched == parent() && event->type() == QEvent::Hide)
+            stop();
+        return false;
+    }
+
+private:
+    struct Shared {
+        std::mutex lock;
+        std::string folder; // to follow; the thread takes it
+        bool moved = false;
+        std::atomic<bool> stopping = false;
+    };
+
+    void start() {
+        if (running_)
+            return;
+        changes_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        if (changes_ < 0 || wake_ < 0) {
+            closeAll();
+            return;
+        }
+        shared_ = std::make_shared<Shared>();
+        running_ = true;
+        reader_ = std::thread([shared = shared_, files = QPointer<QFileSystemModel>(files_),
+                               changes = changes_,
+                               wake = wake_] { read(*shared, files, changes, wake); });
+        follow(files_->rootPath());
+    }
+
+    // Ends the thread and lets its inotify instance go before it returns.
+    void stop() {
+        if (!running_)
+            return;
+        shared_->stopping = true;
+        nudge();
+        reader_.join();
+        running_ = false;
+        shared_.reset();
+        closeAll();
+    }
+
+    void follow(const QString& folder) {
+        {
+            const std::lock_guard hold(shared_->lock);
+            shared_->folder = QFile::encodeName(folder).toStdString();
+            shared_->moved = true;
+        }
+        nudge();
+    }
+
+    void nudge() const {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(wake_, &one, sizeof one);
+    }
+
+    void closeAll() {
+        if (changes_ >= 0)
+            ::close(changes_);
+        if (wake_ >= 0)
+            ::close(wake_);
+        changes_ = wake_ = -1;
+    }
+
+    // The reading thread: waits for a change or a nudge, takes the folder's changes as they come,
+    // and pauses after each batch so that the kernel gathers the next one.
+    static void read(Shared& shared, const QPointer<QFileSystemModel>& files, int changes,
+                     int wake) {
+        std::string folder;
+        int watch = -1;
+        for (;;) {
+            pollfd waits[2] = {{wake, POLLIN, 0}, {changes, POLLIN, 0}};
+            if (::poll(waits, 2, -1) < 0 && errno != EINTR)
+                return;
+            bool foldersChanged = false;
+            uint64_t nudges = 0;
+            [[maybe_unused]] const ssize_t taken = ::read(wake, &nudges, sizeof nudges);
+            if (shared.stopping)
+                return;
+            {
+                const std::lock_guard hold(shared.lock);
+                if (std::exchange(shared.moved, false)) {
+                    if (watch >= 0)
+                        ::inotify_rm_watch(changes, watch);
+                    folder = shared.folder;
+                    watch = !folder.starts_with('/')
+                                ? -1
+                                : ::inotify_add_watch(changes, folder.c_str(),
+                                                      IN_CREATE | IN_DELETE | IN_MOVED_FROM |
+                                                          IN_MOVED_TO | IN_ONLYDIR);
+                    // What came between the model's reading and the watch.
+                    foldersChanged = watch >= 0;
+                }
+            }
+            alignas(inotify_event) char buffer[16384];
+            for (ssize_t n; (n = ::read(changes, buffer, sizeof buffer)) > 0;)
+                for (char* at = buffer; at < buffer + n;) {
+                    const auto* event = reinterpret_cast<const inotify_event*>(at);
+                    if (event->mask & IN_Q_OVERFLOW)
+                        foldersChanged = true; // what was lost may have been a folder
+                    else if (event->wd == watch && (event->mask & IN_ISDIR))
+                        foldersChanged = true;
+                    at += sizeof(inotify_event) + event->len;
+                }
+            if (foldersChanged && !tell(shared, files, folder))
+                return;
+            pollfd pause{wake, POLLIN, 0};
+            ::poll(&pause, 1, kPauseMs);
+        }
+    }
+
+    // Reads the folder's sub-folders and hands them to the model; false once stopping.
+    static bool tell(Shared& shared, const QPointer<QFileSystemModel>& files,
+                     const std::string& folder) {
+        DIR* dir = ::opendir(folder.c_str());
+        if (!dir)
+            return true;
+        const QString path = QFile::decodeName(QByteArray::fromStdString(folder));
+        Entries entries;
+        QStringList names;
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string_view name = entry->d_name;
+            if (name == "." || name == "..")
+                continue;
+            const std::string full = folder + (folder.ends_with('/') ? "" : "/") + entry->d_name;
+            struct stat st {};
+            // A link to a folder is shown as a folder, as Qt shows it.
+            const bool maybeFolder = entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
+            if (entry->d_type != DT_DIR &&
+                (!maybeFolder || ::stat(full.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
+                continue;
+            const QString shown = QFile::decodeName(entry->d_name);
+            QFileInfo info(QFile::decodeName(QByteArray::fromStdString(full)));
+            info.stat();
+            entries.append({shown, info});
+            names.append(shown);
+            if (shared.stopping) {
+                ::closedir(dir);
+                return false;
+            }
+        }
+        ::closedir(dir);
+        postToMain(files, [path, entries = std::move(entries),
+                           names = std::move(names)](QFileSystemModel& model) {
+            // A folder left meanwhile: the model reads the one entered itself.
+            if (model.rootPath() != path)
+                return;
+            entriesRead().invoke(&model, Qt::DirectConnection, Q_ARG(QString, path),
+                                 QGenericArgument("Entries", &entries));
+            namesNow().invoke(&model, Qt::DirectConnection, Q_ARG(QString, path),
+                              Q_ARG(QStringList, names));
+        });
+        return true;
+    }
+
+    QFileSystemModel* files_;
+    std::shared_ptr<Shared> shared_;
+    std::thread reader_;
+    int changes_ = -1;
+    int wake_ = -1;
+    bool running_ = false;
+};
+
 // Closed choosers waiting to go, and how many are open (main thread). One goes only while none is
 // open: a chooser deleted while another runs its loop can end that loop, or worse.
 std::vector<QPointer<QFileDialog>>& closedChoosers() {
@@ -151,6 +382,7 @@ bool letClosedChoosersGo(const QString& settings) {
 // more; after that the next activation of the program, or the next chooser closed, looks again.
 constexpr int kLockLooks = 8;
 constexpr int kFirstPauseMs = 1000;
+int lockLooksBeforeActivation = kLockLooks;
 // The chain of looks under way: a newer chain makes an older one's pending look do nothing.
 int lockLooks = 0;
 bool looking = false;
@@ -168,8 +400,8 @@ void lookForTheLock(int chain, int attempt) {
                 return;
             // An open chooser's own closing looks again for every closed one.
             const bool held = !free || letClosedChoosersGo(settings);
-            looking =
-                held && openChoosers == 0 && !closedChoosers().empty() && attempt + 1 < kLockLooks;
+            looking = held && openChoosers == 0 && !closedChoosers().empty() &&
+                      attempt + 1 < lockLooksBeforeActivation;
             if (looking)
                 QTimer::singleShot(kFirstPauseMs << attempt, qApp, [chain, attempt] {
                     if (chain == lockLooks)
@@ -194,6 +426,12 @@ void FolderChooser::prepare(QFileDialog& dialog) {
     // Never destroyed: the model's gatherer thread may still ask it while a dialog goes.
     static auto* const kinds = new KindsByName;
     dialog.setIconProvider(kinds);
+    // Folders alone kept up to date, by a watcher of our own: Qt's reads every file again at
+    // every change of one.
+    if (auto* files = dialog.findChild<QFileSystemModel*>(); files && FolderWatch::canTell()) {
+        files->setOption(QFileSystemModel::DontWatchForChanges);
+        new FolderWatch(files, &dialog);
+    }
     // Our dates are longer than Qt's short ones: shown whole, not cut to "2026年…午9:15", with
     // the names taking the room that is left.
     if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
@@ -235,6 +473,10 @@ void FolderChooser::dismiss(QFileDialog* dialog) {
                 startLooking();
         });
     startLooking();
+}
+
+void FolderChooser::setLockLooksForTesting(int looks) {
+    lockLooksBeforeActivation = looks > 0 ? looks : kLockLooks;
 }
 
 } // namespace sorvek

@@ -27,6 +27,10 @@ int exec(QFileDialog& dialog);
 // unsaved). A held lock is tried again a few times at growing pauses, then at the program's
 // next activation or chooser closed.
 void dismiss(QFileDialog* dialog);
+
+// Tests: how many looks at a held lock come before the wait for the next activation (0: the
+// program's own count).
+void setLockLooksForTesting(int looks);
 } // namespace FolderChooser
 
 } // namespace sorvek

@@ -69,6 +69,10 @@ void WindowedInteraction::openFolder(const std::string& path) {
     FileManagerFallback::showFolder(path);
 }
 
+void WindowedInteraction::showTrash(const std::string& files) {
+    FileManagerFallback::showTrash(files);
+}
+
 bool WindowedInteraction::openUrl(const QUrl& url) {
     return DesktopBridge::current().openUrl(url);
 }

@@ -22,6 +22,9 @@ public:
     void revealInFileManager(const std::string& path) override;
     void openFolder(const std::string& path) override;
     bool openUrl(const QUrl& url) override;
+    // By the file manager or the desktop's handler, each asked whether it opened it (a launcher
+    // that started says nothing of that), else the alert that copies the folder's path.
+    void showTrash(const std::string& files) override;
 
 private:
     QWidget* window() const;

@@ -19,7 +19,9 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -28,8 +30,10 @@
 #include <climits>
 #include <condition_variable>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <thread>
@@ -471,6 +475,126 @@ TEST(FolderChooserTest, ClosedChoosersGoOnlyWhileNoChooserIsOpen) {
     ASSERT_TRUE(open);
     FolderChooser::dismiss(open);
     EXPECT_TRUE(test::waitUntil([&] { return !open && !closed; }));
+}
+
+// A chooser kept by the lock after its looks at doubling pauses are over is looked for again at
+// the program's next activation, and goes once the lock is free.
+TEST(FolderChooserTest, AChooserKeptByTheLockIsLookedForAgainAtTheNextActivation) {
+    QtSettingsHere settings;
+    ASSERT_TRUE(settings.ok()) << settings.file().toStdString();
+    // One look, then the wait for an activation (the program's own: eight, about two minutes).
+    FolderChooser::setLockLooksForTesting(1);
+    struct Restore {
+        ~Restore() { FolderChooser::setLockLooksForTesting(0); }
+    } restore;
+    HeldSettingsLock held(settings.file());
+    ASSERT_TRUE(held.take());
+    const QPointer<QFileDialog> kept(shownChooser());
+    // Its activation is over: only the one below may look again.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(kept));
+    FolderChooser::dismiss(kept);
+    // The one look found the lock held and left nothing behind it to look again.
+    ASSERT_TRUE(JobPools::shared().waitForDone(60'000));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(kept) << "it went while the lock was held";
+    EXPECT_FALSE(held.release()) << "the main thread waited for the lock";
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(JobPools::shared().waitForDone(60'000));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(kept) << "looked for again without an activation";
+
+    // The program activated, as the desktop tells it.
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(test::waitUntil([&] { return !kept; })) << "the activation did not look again";
+    EXPECT_TRUE(QFile::exists(settings.file())) << "Qt did not save the chooser's settings";
+}
+
+// The kinds the model asks for of files, on the window's thread, through the chooser's own
+// provider.
+// Made before the chooser, so that it outlasts the chooser's model and the thread that asks it.
+class CountingKinds : public QAbstractFileIconProvider {
+public:
+    QIcon icon(IconType type) const override { return inner->icon(type); }
+    QIcon icon(const QFileInfo& info) const override {
+        count(info);
+        return inner->icon(info);
+    }
+    QString type(const QFileInfo& info) const override {
+        count(info);
+        return inner->type(info);
+    }
+    const QAbstractFileIconProvider* inner = nullptr;
+    mutable std::atomic<int> filesOnTheWindowsThread = 0;
+
+private:
+    void count(const QFileInfo& info) const {
+        if (info.isFile() && QThread::currentThread() == qApp->thread())
+            ++filesOnTheWindowsThread;
+    }
+};
+
+// The names the chooser lists in the folder it shows.
+std::set<QString> listedNames(QFileDialog& dialog) {
+    std::set<QString> names;
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    auto* proxy = dialog.proxyModel();
+    const QModelIndex root = proxy->mapFromSource(files->index(files->rootPath()));
+    for (int row = 0; row < proxy->rowCount(root); ++row)
+        names.insert(proxy->index(row, 0, root).data().toString());
+    return names;
+}
+
+// A chooser lists folders: files coming and going in the folder it shows cost the window's
+// thread nothing (Qt's model read every entry again at every change and handed each to the
+// window's thread: 648 ms a second with a thousand files made and deleted a second), while
+// folders that come and go still show and go at once.
+TEST(FolderChooserTest, FilesComingAndGoingCostTheWindowNothingAndFoldersStillShow) {
+    test::TempDir tmp;
+    const std::string folder = tmp.makeDir("churning");
+    tmp.makeDir("churning/kept");
+    tmp.makeDir("churning/going");
+    for (int i = 0; i < 200; ++i)
+        tmp.writeFile("churning/staying-" + std::to_string(i) + ".txt", "x");
+    CountingKinds kinds;
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    FolderChooser::prepare(dialog);
+    kinds.inner = dialog.iconProvider();
+    dialog.setIconProvider(&kinds);
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    ASSERT_NE(files, nullptr);
+    QSignalSpy loaded(files, &QFileSystemModel::directoryLoaded);
+    dialog.setDirectory(QString::fromStdString(folder));
+    dialog.show();
+    const std::set<QString> before{QStringLiteral("going"), QStringLiteral("kept")};
+    // Everything Qt's first reading handed over is taken in: the folder is loaded once the last
+    // of it has reached the window's thread.
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            for (const QList<QVariant>& call : loaded)
+                if (call.value(0).toString() == QString::fromStdString(folder))
+                    return listedNames(dialog) == before;
+            return false;
+        },
+        10000));
+    kinds.filesOnTheWindowsThread = 0;
+
+    // 2,000 files made and deleted, 200 staying, then a folder made and one removed.
+    std::thread churn([&] {
+        for (int i = 0; i < 2000; ++i) {
+            const std::string name = folder + "/passing-" + std::to_string(i % 50) + ".tmp";
+            ::close(::open(name.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
+            ::unlink(name.c_str());
+        }
+        ::mkdir((folder + "/new").c_str(), 0700);
+        ::rmdir((folder + "/going").c_str());
+    });
+    const std::set<QString> after{QStringLiteral("kept"), QStringLiteral("new")};
+    const bool shown = test::waitUntil([&] { return listedNames(dialog) == after; }, 10000);
+    churn.join();
+    ASSERT_TRUE(shown || test::waitUntil([&] { return listedNames(dialog) == after; }, 10000))
+        << "the folders that came and went are not shown so";
+    EXPECT_EQ(kinds.filesOnTheWindowsThread, 0) << "files were looked at on the window's thread";
 }
 
 } // namespace

@@ -16,7 +16,8 @@
 namespace sorvek::test {
 namespace {
 
-// A desktop where nothing opens: it records the alerts and the clipboard.
+// A desktop where nothing opens: it records the alerts and the clipboard. Its launcher answers
+// that it started, as a launcher does whether or not anything took the location.
 class RecordingBridge : public DesktopBridge {
 public:
     std::vector<AlertRequest> alerts;
@@ -25,7 +26,7 @@ public:
         alerts.push_back(alert);
         return 0;
     }
-    bool openUrl(const QUrl&) override { return false; }
+    bool openUrl(const QUrl&) override { return true; }
     void copyToClipboard(const QString& text) override { clipboard = text; }
     void quitApplication() override {}
 };
@@ -65,6 +66,13 @@ TEST_F(FileManagerFallbackTest, ActionsThatShowAPlaceTellItsPathWhenNothingCanSh
         {"open a folder (the data folder)", [&] { windowed->openFolder(tmp / "data"); },
          tmp / "data"},
         {"show the Trash", [&] { windowedModel->openTrash(); }, trashFiles},
+        {"show the Trash where the desktop lists a handler for it",
+         [&] {
+             tmp.writeFile(".config/mimeapps.list",
+                           "[Default Applications]\nx-scheme-handler/trash=files.desktop\n");
+             windowedModel->openTrash();
+         },
+         trashFiles},
         {"open the folder of desktop entries", [] { FinderService::openSystemSettings(); },
          QFile::encodeName(DesktopEntry::userApplicationsFolder()).toStdString()},
     };
