@@ -132,7 +132,7 @@ TEST_F(MediaPlayerBarTest, VideoOpensPausedOnItsFirstFrame) {
     ASSERT_TRUE(soundPlayer);
     expectReleased(player, "the red video");
     const QPointer<QVideoSink> soundSink = soundPlayer->videoSink();
-    ASSERT_TRUE(soundSink);
+    ASSERT_TRUE(soundSink) << "the sink went before its player";
     ASSERT_TRUE(test::waitUntil([&] { return !view.findChild<VideoFrameView*>(); }));
     EXPECT_TRUE(soundSink) << "the sink went before its player";
     EXPECT_EQ(view.content()->kind, Kind::video);
