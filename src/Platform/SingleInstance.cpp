@@ -15,8 +15,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <string_view>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -63,6 +66,91 @@ LockFile startLock(const std::string& socketPath, int timeoutMs) {
 int remainingMs(const QDeadlineTimer& deadline) {
     return int(std::max<qint64>(0, deadline.remainingTime()));
 }
+
+// The main thread of the process at the other end of a local socket (the one that answers):
+// the processor time it has had, and whether it waits for a processor now.
+struct Progress {
+    unsigned long long ticks = 0;
+    bool runnable = false;
+};
+
+std::optional<Progress> progressOf(pid_t pid) {
+    if (pid <= 0)
+        return std::nullopt;
+    const std::string path =
+        "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat";
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd)
+        return std::nullopt;
+    char buffer[1024];
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer - 1);
+    if (n <= 0)
+        return std::nullopt;
+    buffer[n] = '\0';
+    // "pid (name) state ppid ...": the name may hold anything, so fields count from its end.
+    const char* end = std::strrchr(buffer, ')');
+    if (!end)
+        return std::nullopt;
+    char state = 0;
+    unsigned long long user = 0, system = 0;
+    if (std::sscanf(end + 1, " %c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &state,
+                    &user, &system) != 3)
+        return std::nullopt;
+    return Progress{user + system, state == 'R'};
+}
+
+// One exchange with a running instance. It waits `patienceMs` from the last sign of life of the
+// instance's main thread, not from the start: a busy instance on a loaded machine runs, or waits
+// for a processor, and answers late; a stopped or hung one shows neither. Never more than
+// kBusyAnswerMs in all.
+class Patience {
+public:
+    Patience(const QLocalSocket& socket, int patienceMs)
+        : patienceMs_(patienceMs), quiet_(patienceMs),
+          whole_(std::max(patienceMs, kBusyAnswerMs)) {
+        struct ucred cred {};
+        socklen_t length = sizeof cred;
+        if (socket.socketDescriptor() >= 0 &&
+            ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred,
+                         &length) == 0)
+            peer_ = cred.pid;
+        last_ = progressOf(peer_);
+    }
+
+    // Runs `step` (a wait of at most the milliseconds it is given: done, not yet, or never)
+    // until it is done or never will be, or patience runs out.
+    enum class Step { done, notYet, never };
+    template <typename Wait>
+    bool waitFor(Wait step) {
+        for (;;) {
+            const int slice = int(std::min<qint64>(
+                {kLookMs, remaining(quiet_), remaining(whole_)}));
+            const Step result = step(slice);
+            if (result != Step::notYet)
+                return result == Step::done;
+            if (quiet_.hasExpired() || whole_.hasExpired())
+                return false;
+            const std::optional<Progress> now = progressOf(peer_);
+            if (now && last_ && (now->runnable || now->ticks != last_->ticks))
+                quiet_.setRemainingTime(patienceMs_);
+            last_ = now;
+        }
+    }
+
+private:
+    static qint64 remaining(const QDeadlineTimer& deadline) {
+        return std::max<qint64>(0, deadline.remainingTime());
+    }
+
+    static constexpr qint64 kLookMs = 250;
+    // How long a running instance that keeps busy is waited for.
+    static constexpr int kBusyAnswerMs = 30'000;
+    const int patienceMs_;
+    QDeadlineTimer quiet_;
+    QDeadlineTimer whole_;
+    pid_t peer_ = 0;
+    std::optional<Progress> last_;
+};
 
 // One instance per user. A privileged run serves whichever home it is given (sudo -E, su
 // without -), so its instance is that home's: a run on another home never hands its folder to
@@ -261,10 +349,15 @@ SingleInstance::Answer SingleInstance::ask(const std::string& item, int timeoutM
     socket.write(frame(item));
     if (!socket.waitForBytesWritten(remainingMs(deadline)))
         return Answer::none;
-    while (socket.bytesAvailable() < 1) {
-        if (!socket.waitForReadyRead(remainingMs(deadline)))
-            return Answer::none;
-    }
+    // The answer takes the instance's main thread: it is waited for as long as that thread lives.
+    Patience patience(socket, remainingMs(deadline));
+    using Step = Patience::Step;
+    if (!patience.waitFor([&](int ms) {
+            if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(ms))
+                return Step::done;
+            return socket.state() == QLocalSocket::ConnectedState ? Step::notYet : Step::never;
+        }))
+        return Answer::none;
     char answer = 0;
     socket.getChar(&answer);
     if (answer != kAccepted)
@@ -273,7 +366,8 @@ SingleInstance::Answer SingleInstance::ask(const std::string& item, int timeoutM
     // before the answer came) the hand-over it reports as failed never happens later.
     socket.write(QByteArray(1, kConfirmed));
     socket.flush();
-    if (socket.bytesToWrite() > 0 && !socket.waitForBytesWritten(remainingMs(deadline)))
+    // The instance has answered, late perhaps: the confirmation gets a bound of its own.
+    if (socket.bytesToWrite() > 0 && !socket.waitForBytesWritten(timeoutMs))
         return Answer::none;
     return socket.state() == QLocalSocket::ConnectedState ? Answer::accepted : Answer::none;
 }

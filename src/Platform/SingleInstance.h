@@ -39,7 +39,8 @@ public:
     ~SingleInstance() override;
 
     // item: an already accepted local path (see acceptedLocalPath), or nothing. Bounded: a running
-    // instance that is stopped or hung is answered with unanswered after a few seconds.
+    // instance that is stopped or hung is answered with unanswered after a few seconds; one that
+    // is busy (its main thread runs, or waits for a processor) is waited for, up to 30 s.
     Role start(const std::optional<std::string>& item);
 
     // Closes the channel of a primary instance that is ending: later starts no longer reach it.
@@ -53,7 +54,8 @@ public:
     // names something that exists; "file://" URLs of this machine count as their path.
     static std::optional<std::string> acceptedLocalPath(const std::string& argument);
 
-    // How long a start waits for a running instance to answer, and for another start to decide.
+    // How long a start waits for a running instance to answer (from its last sign of life), and
+    // for another start to decide.
     static constexpr int kAnswerMs = 3000;
     static constexpr int kStartLockMs = 5000;
 

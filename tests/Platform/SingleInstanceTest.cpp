@@ -215,6 +215,38 @@ TEST(SingleInstanceTest, ARequestWhoseSenderGaveUpIsNotActedOn) {
     EXPECT_EQ(activations, 0);
 }
 
+// A running instance whose main thread is busy for longer than a start waits for a silent one
+// (a loaded machine, a sanitizer) is slow, not hung: the start waits while it runs, and hands over.
+TEST(SingleInstanceTest, ABusyInstanceIsWaitedForWhileItRuns) {
+    test::TempDir tmp;
+    const std::string socket = tmp / "sorvek.socket";
+    SingleInstance primary(socket);
+    std::vector<std::string> received;
+    QObject::connect(&primary, &SingleInstance::itemReceived,
+                     [&](const std::string& path) { received.push_back(path); });
+    ASSERT_EQ(primary.start(std::nullopt), SingleInstance::Role::primary);
+    const std::string folder = tmp.makeDir("to scan");
+
+    auto later = std::async(std::launch::async, [&] {
+        SingleInstance instance(socket);
+        return instance.start(folder);
+    });
+    // This thread answers for the instance: it computes, its events unread, well past the bound
+    // for a silent instance.
+    QElapsedTimer busy;
+    busy.start();
+    volatile unsigned long long sum = 0;
+    while (busy.elapsed() < SingleInstance::kAnswerMs + 2000)
+        for (int i = 0; i < 100000; ++i)
+            sum = sum + unsigned(i);
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return later.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+        60000));
+    EXPECT_EQ(later.get(), SingleInstance::Role::handedOver);
+    EXPECT_TRUE(test::waitUntil([&] { return !received.empty(); }, 5000));
+    EXPECT_EQ(received, std::vector<std::string>({folder}));
+}
+
 // A running instance that does not do its part: stopped (it listens, accepts nothing), stopped
 // long enough for later starts to fill its queue of connections, or refusing every item.
 class UnhelpfulInstance {

@@ -5,6 +5,7 @@
 // its window ends it when there is no tray icon to keep it.
 #include "Models/PersistentStores.h"
 #include "support/ClockSettings.h"
+#include "support/MountChanges.h"
 #include "support/StoppedLockHolder.h"
 #include "support/TempDir.h"
 #include "support/VirtualDisplay.h"
@@ -288,6 +289,20 @@ long mainThreadWakeUps(qint64 pid) {
     return value.isEmpty() ? -1 : value.toLong();
 }
 
+// Major page faults of a process's main thread: each waits for the disk, one sleep and wake-up
+// of its own. On a machine short of memory the pages an idle program runs when it wakes are read
+// back; such a wake-up is counted once, not once per page.
+long mainThreadMajorFaults(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/task/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // "pid (name) state ppid pgrp session tty tpgid flags minflt cminflt majflt ...": the name
+    // may hold spaces, so fields count from its end.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 9 ? fields[9].toLong() : -1;
+}
+
 // The other process's windows are looked at over the X connection: no need to ask often.
 bool waitFor(const std::function<bool()>& done, int ms) {
     return test::waitUntil(done, ms, 50);
@@ -529,10 +544,12 @@ TEST_F(ApplicationProcessTest, ALaterStartAgainstAnInstanceThatDoesNotAnswerSays
 
     // Once it runs again, what those starts gave up on stays undone: a start that waits for the
     // answer is served after them, and only its folder is scanned.
+    // A start against an instance that runs again but is slow (catching up on what came while it
+    // was stopped, on a busy machine) waits for it while it runs, up to 30 s.
     ASSERT_EQ(::kill(stopped, SIGCONT), 0);
     QProcess later;
     start(later, {path("A")});
-    ASSERT_TRUE(later.waitForFinished(20000));
+    ASSERT_TRUE(later.waitForFinished(60000));
     EXPECT_EQ(later.exitCode(), 0);
     ASSERT_TRUE(waitFor([&] { return recentPaths().contains(path("A")); }, 60000))
         << "the running instance never scanned what was handed over";
@@ -826,6 +843,8 @@ TEST_F(ApplicationProcessTest, WithoutADisplayItSaysSoAndEnds) {
 // (the desktop's signals tell when one comes or goes) and none runs for what is not shown. An
 // idle stretch of 20 s may wake the main thread at most 5 times (15 a minute: the minute's
 // refresh of the tray icon and a few stragglers); polling every 2 s wakes it 10 to 20 times.
+// What others on the machine do is told apart: the clock set, the mount table changed, pages
+// read back from the disk on a machine short of memory.
 class IdleWindowTest : public ApplicationProcessTest {
 protected:
     // Main-thread wake-ups over 20 s of a window left alone on a result, its launch done.
@@ -856,29 +875,61 @@ void IdleWindowTest::expectAnIdleWindowSleeps(bool withTray) {
     // The wall clock set by others (something may set it many times a second) wakes the window
     // at most twice in each second it is set: the setting told, and its quiet second's end.
     ClockSettings settings;
+    // A change of the mount table wakes it too (the free space it shows may have changed), as
+    // often as others mount and unmount: the second it is seen in, and the next, are others'.
+    MountChanges mounts;
     // The launch's last work is done once a whole second passes without a wake-up but those.
     long before = mainThreadWakeUps(first.processId());
     ASSERT_GE(before, 0);
     QElapsedTimer settling;
     settling.start();
+    bool mountedBefore = false;
     for (;;) {
         QTest::qWait(1000);
         const long now = mainThreadWakeUps(first.processId());
-        if (now - before <= (settings.setSinceLastAsked() ? 2 : 0))
+        const bool mounted = mounts.changedSinceLastAsked();
+        if (!mounted && !mountedBefore &&
+            now - before <= (settings.setSinceLastAsked() ? 2 : 0))
             break;
+        mountedBefore = mounted;
         before = now;
         ASSERT_LT(settling.elapsed(), 60000) << "never a quiet second";
     }
+    // The stretch measured, a second at a time: 20 seconds of its own, within a minute. A page
+    // read back from the disk while the window does its own work is no wake-up of its own.
+    constexpr int kSeconds = 20;
+    int secondsMeasured = 0, secondsSet = 0, secondsMounted = 0;
+    long wakeUps = 0, pagesRead = 0;
+    mountedBefore = false;
     before = mainThreadWakeUps(first.processId());
-    // The stretch measured, a second at a time.
-    int secondsSet = 0;
-    for (int second = 0; second < 20; ++second) {
+    long faultsBefore = mainThreadMajorFaults(first.processId());
+    for (int second = 0; second < 60 && secondsMeasured < kSeconds; ++second) {
         QTest::qWait(1000);
-        secondsSet += settings.setSinceLastAsked() ? 1 : 0;
+        const long now = mainThreadWakeUps(first.processId());
+        const long faults = mainThreadMajorFaults(first.processId());
+        const bool mounted = mounts.changedSinceLastAsked();
+        const bool set = settings.setSinceLastAsked();
+        if (mounted || mountedBefore) {
+            ++secondsMounted;
+        } else {
+            ++secondsMeasured;
+            secondsSet += set ? 1 : 0;
+            // At least one wake-up of its own in a second it read pages in.
+            const long read = std::min(faults - faultsBefore, std::max(0L, now - before - 1));
+            pagesRead += read;
+            wakeUps += now - before - read;
+        }
+        mountedBefore = mounted;
+        before = now;
+        faultsBefore = faults;
     }
-    const long wakeUps = mainThreadWakeUps(first.processId()) - before;
-    EXPECT_LE(wakeUps, 5 + 2 * secondsSet)
-        << "woken " << wakeUps << " times in 20 s, the clock set in " << secondsSet << " of them";
+    if (secondsMeasured < kSeconds / 2)
+        GTEST_SKIP() << "the mount table changed in " << secondsMounted
+                     << " seconds of a minute: no stretch to measure";
+    EXPECT_LE(wakeUps, (5 * secondsMeasured + kSeconds - 1) / kSeconds + 2 * secondsSet)
+        << "woken " << wakeUps << " times in " << secondsMeasured << " s, the clock set in "
+        << secondsSet << " of them (left out: " << secondsMounted
+        << " s of mount changes, waits for " << pagesRead << " pages read back)";
 }
 
 TEST_F(IdleWindowTest, WithoutATray) {

@@ -59,13 +59,13 @@ std::string childRoleArgument(const std::string& name) {
 }
 
 std::pair<int, std::string> runChildRoleProcess(const std::string& name,
-                                                const QProcessEnvironment& env) {
+                                                const QProcessEnvironment& env, int boundMs) {
     QProcess child;
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
                 {QString::fromStdString(childRoleArgument(name))});
-    const bool ended = child.waitForFinished(60'000);
+    const bool ended = child.waitForFinished(boundMs);
     if (!ended) {
         child.kill();
         child.waitForFinished();
@@ -73,7 +73,7 @@ std::pair<int, std::string> runChildRoleProcess(const std::string& name,
     const int status = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
     std::string output = child.readAll().toStdString();
     if (!ended)
-        output += "\n[the child was killed after a minute]\n";
+        output += "\n[the child was killed after " + std::to_string(boundMs / 1000) + " s]\n";
     else if (status == -1)
         output += "\n[the child crashed]\n";
     return {status, std::move(output)};

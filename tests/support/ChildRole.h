@@ -21,10 +21,12 @@ int runChildRole(int argc, char** argv);
 // The argument that starts `name`.
 std::string childRoleArgument(const std::string& name);
 
-// Runs this test program in the role `name` with `env`, for at most a minute; answers its exit
-// status (-1 when it crashed or was killed) and what it printed on either stream.
+// Runs this test program in the role `name` with `env`, for at most `boundMs` (a minute unless a
+// long role asks for more); answers its exit status (-1 when it crashed or was killed) and what
+// it printed on either stream, with a line that says which.
 std::pair<int, std::string>
 runChildRoleProcess(const std::string& name,
-                    const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment());
+                    const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+                    int boundMs = 60'000);
 
 } // namespace sorvek::test

@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <optional>
@@ -103,7 +105,10 @@ std::optional<Child> forkOnce(const std::function<std::string()>& body, bool dro
 std::optional<std::string> fork(const std::function<std::string()>& body, bool dropPrivileges,
                                 std::string* whyNot) {
     std::optional<Child> child;
+    int hung = 0;
+    std::chrono::steady_clock::duration longestHang{};
     for (int attempt = 0; attempt < kForks; ++attempt) {
+        const auto forked = std::chrono::steady_clock::now();
         child = forkOnce(body, dropPrivileges, whyNot);
         if (!child)
             return std::nullopt;
@@ -112,6 +117,22 @@ std::optional<std::string> fork(const std::function<std::string()>& body, bool d
                            WTERMSIG(child->status) == SIGALRM;
         if (!stuck)
             break;
+        ++hung;
+        longestHang = std::max(longestHang, std::chrono::steady_clock::now() - forked);
+    }
+    if (hung == kForks) {
+        // Not a crash: every child was ended by its alarm, and forking again did not help.
+        const std::string why =
+            "the child process hung each of the " + std::to_string(kForks) +
+            " times it was forked: ended by its alarm (signal " + std::to_string(SIGALRM) +
+            ") after up to " +
+            std::to_string(
+                std::chrono::duration_cast<std::chrono::seconds>(longestHang).count()) +
+            " s, without a word";
+        ADD_FAILURE() << why;
+        if (whyNot)
+            *whyNot = why;
+        return std::nullopt;
     }
     const std::string& text = child->text;
     const int status = child->status;

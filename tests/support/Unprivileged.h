@@ -13,7 +13,8 @@ namespace sorvek::test {
 // assertions: it reports through the text it returns, and the caller checks that. The child is
 // forked, not started afresh: call it only where no other thread of this process may be at work
 // (pools drained, stores flushed), as the body may need a lock such a thread held at the fork; a
-// child that outlives two minutes is ended and counted a failure. A test that races threads against
+// child that outlives 30 s is ended and forked again, and one that hangs three times in a row is
+// counted a failure that says so. A test that races threads against
 // a child starts a child role instead (support/ChildRole.h).
 std::optional<std::string> runInChild(const std::function<std::string()>& body,
                                       std::string* whyNot = nullptr);

@@ -103,8 +103,13 @@ void MediaPlayerBar::open(const QUrl& source, std::shared_ptr<const void> keep, 
     new FileKeeper(std::move(keep), player);
     player_ = player;
     player->setAudioOutput(new QAudioOutput(player));
-    if (video)
+    if (video) {
         player->setVideoSink(video);
+        // The media framework's threads hand frames to the sink until the player's own teardown
+        // has stopped them, also where the view that shows them goes first (a file of sound
+        // only, a file that fails): the sink becomes the player's and goes after that teardown.
+        video->setParent(player);
+    }
 
     connect(player, &QMediaPlayer::mediaStatusChanged, this,
             [this, player](QMediaPlayer::MediaStatus status) {
@@ -116,6 +121,8 @@ void MediaPlayerBar::open(const QUrl& source, std::shared_ptr<const void> keep, 
                     showTime();
                     show();
                     emit loaded();
+                } else if (status == QMediaPlayer::EndOfMedia) {
+                    showTime();
                 }
             });
     connect(player, &QMediaPlayer::errorOccurred, this, [this, player](QMediaPlayer::Error error) {
@@ -187,10 +194,14 @@ QString MediaPlayerBar::timeText() const {
 void MediaPlayerBar::showTime() {
     if (!player_)
         return;
-    const qint64 position = player_->position();
     // Where the player learns a length only while playing, it estimates it from what it has
     // played so far.
     const qint64 duration = std::max(player_->duration(), knownLength_);
+    // At the end the bar is at its end: the player's last position is its own estimate of the
+    // length, which may stop short of the length read from the file.
+    const qint64 position = player_->mediaStatus() == QMediaPlayer::EndOfMedia
+                                ? duration
+                                : player_->position();
     slider_->setRange(0, sliderValue(duration));
     if (!slider_->isSliderDown())
         slider_->setValue(sliderValue(position));

@@ -18,12 +18,12 @@ void VideoFrameView::prepareApplication() {
 }
 
 bool VideoFrameView::hasFrame() const {
-    return sink_->videoFrame().isValid();
+    return sink_ && sink_->videoFrame().isValid();
 }
 
 void VideoFrameView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QVideoFrame frame = sink_->videoFrame();
+    QVideoFrame frame = sink_ ? sink_->videoFrame() : QVideoFrame();
     if (!frame.isValid()) {
         painter.fillRect(rect(), Qt::black);
         return;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QPointer>
+#include <QVideoSink>
 #include <QWidget>
-
-class QVideoSink;
 
 namespace sorvek {
 
@@ -21,7 +21,8 @@ public:
     // of the process once one video was shown.
     static void prepareApplication();
 
-    // Where the player sends its frames.
+    // Where the player sends its frames. A player that takes it keeps it for as long as it
+    // plays into it (MediaPlayerBar::open): it may go before or after this view.
     QVideoSink* videoSink() const { return sink_; }
     // True once a frame has come.
     bool hasFrame() const;
@@ -30,7 +31,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QVideoSink* sink_ = nullptr;
+    QPointer<QVideoSink> sink_;
 };
 
 } // namespace sorvek

@@ -15,6 +15,9 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QMimeDatabase>
+#include <QMimeType>
+#include <QIcon>
 #include <QPointer>
 #include <QSettings>
 #include <QShortcut>
@@ -34,10 +37,46 @@
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <dlfcn.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+
+// Look-ups of a file's kind and of a kind's description and icon, counted on the thread that
+// makes them (these definitions come before the libraries'), each passed on to the library's own.
+// A chooser's model asks for kinds on a thread of its own as well.
+namespace chooserlookups {
+thread_local int byName = 0, byType = 0, themeIcons = 0;
+
+template <typename Function>
+Function next(const char* symbol) {
+    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, symbol));
+}
+} // namespace chooserlookups
+
+QMimeType QMimeDatabase::mimeTypeForFile(const QString& fileName, MatchMode mode) const {
+    ++chooserlookups::byName;
+    static const auto real =
+        chooserlookups::next<QMimeType (*)(const QMimeDatabase*, const QString&, MatchMode)>(
+            "_ZNK13QMimeDatabase15mimeTypeForFileERK7QStringNS_9MatchModeE");
+    return real(this, fileName, mode);
+}
+
+QMimeType QMimeDatabase::mimeTypeForName(const QString& nameOrAlias) const {
+    ++chooserlookups::byType;
+    static const auto real =
+        chooserlookups::next<QMimeType (*)(const QMimeDatabase*, const QString&)>(
+            "_ZNK13QMimeDatabase15mimeTypeForNameERK7QString");
+    return real(this, nameOrAlias);
+}
+
+QIcon QIcon::fromTheme(const QString& name, const QIcon& fallback) {
+    ++chooserlookups::themeIcons;
+    static const auto real = chooserlookups::next<QIcon (*)(const QString&, const QIcon&)>(
+        "_ZN5QIcon9fromThemeERK7QStringRKS_");
+    return real(name, fallback);
+}
 
 namespace sorvek {
 namespace {
@@ -113,44 +152,55 @@ TEST(FolderChooserTest, NamesKindsFromNamesAndOpensNoFile) {
     EXPECT_EQ(kinds->type(photo), QFileIconProvider().type(photo));
 }
 
-// The processor time the calling thread has had.
-std::chrono::nanoseconds threadTime() {
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
-}
-
 // While a folder's files change, the model asks for the icon and the kind of each of them again
 // at every change, on the window's thread. A name whose ending the database does not know is
-// tried against each of its wildcard patterns, each compiled anew: asked again, the chooser
-// gives the same kinds for under a tenth of what the first asking cost (before: the same cost,
-// seconds for a few thousand files at every change).
+// tried against each of its wildcard patterns, each compiled anew, and a kind's description and
+// icon are looked up on the disk: asked again, the chooser gives the same kinds without looking
+// any of them up again (before: every look-up again, seconds for a few thousand files at every
+// change).
 TEST(FolderChooserTest, TheKindsOfAChangingFolderAreNotLookedUpAgain) {
     test::TempDir tmp;
+    constexpr int kFiles = 1000;
     std::vector<QFileInfo> files;
-    for (int i = 0; i < 1000; ++i) {
-        const std::string name = "chunk-" + std::to_string(i) + ".part-" + std::to_string(i);
+    // Names whose endings the database does not know, and a few of a kind no other case asks
+    // for, so that its description and icon are looked up here.
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string name = i % 100 == 0
+                                     ? "layer-" + std::to_string(i) + ".xcf"
+                                     : "chunk-" + std::to_string(i) + ".part-" + std::to_string(i);
         files.emplace_back(QString::fromStdString(tmp.writeFile("changing/" + name, "x")));
-        ASSERT_TRUE(files.back().isFile()); // its stat read before the clock starts
+        ASSERT_TRUE(files.back().isFile());
     }
     QFileDialog dialog;
     FolderChooser::prepare(dialog);
     const QAbstractFileIconProvider* kinds = dialog.iconProvider();
     ASSERT_NE(kinds, nullptr);
+    struct LookUps {
+        int byName, byType, themeIcons;
+    };
     auto ask = [&](QStringList& answers) {
-        const std::chrono::nanoseconds start = threadTime();
+        const LookUps before{chooserlookups::byName, chooserlookups::byType,
+                             chooserlookups::themeIcons};
         for (const QFileInfo& file : files) {
             answers << kinds->type(file);
             (void)kinds->icon(file);
         }
-        return threadTime() - start;
+        return LookUps{chooserlookups::byName - before.byName,
+                       chooserlookups::byType - before.byType,
+                       chooserlookups::themeIcons - before.themeIcons};
     };
     QStringList first, again;
-    const std::chrono::nanoseconds firstCost = ask(first);
-    const std::chrono::nanoseconds againCost = ask(again);
+    const LookUps firstLookUps = ask(first);
+    const LookUps againLookUps = ask(again);
     EXPECT_EQ(again, first);
-    EXPECT_LT(againCost * 10, firstCost)
-        << "first " << firstCost.count() / 1e6 << " ms, again " << againCost.count() / 1e6 << " ms";
+    // The first asking looks each name up (so the counting sees the chooser's look-ups), and
+    // the new kind's description and icon.
+    EXPECT_EQ(firstLookUps.byName, kFiles);
+    EXPECT_GE(firstLookUps.byType, 1);
+    EXPECT_GE(firstLookUps.themeIcons, 1);
+    EXPECT_EQ(againLookUps.byName, 0);
+    EXPECT_EQ(againLookUps.byType, 0);
+    EXPECT_EQ(againLookUps.themeIcons, 0);
 }
 
 // Qt's own settings (QtProject.conf) kept in a folder of the test's while it lasts.

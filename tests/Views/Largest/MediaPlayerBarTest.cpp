@@ -18,6 +18,7 @@
 #include "support/VirtualDisplay.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMediaPlayer>
 #include <QPointer>
@@ -123,12 +124,17 @@ TEST_F(MediaPlayerBarTest, VideoOpensPausedOnItsFirstFrame) {
     EXPECT_GT(centre.red(), 200);
     EXPECT_LT(centre.green(), 60);
 
-    // A file named for video with only sound in it: the card above the controls.
+    // A file named for video with only sound in it: the card above the controls. The picture's
+    // view goes while the player plays on; the sink the player's threads hand frames to stays
+    // as long as the player.
     view.setPath(previewtest::makeSilentOgg(dir, "sound-only.ogv"));
     QPointer<QMediaPlayer> soundPlayer = waitReady(view);
     ASSERT_TRUE(soundPlayer);
     expectReleased(player, "the red video");
+    const QPointer<QVideoSink> soundSink = soundPlayer->videoSink();
+    ASSERT_TRUE(soundSink) << "the sink went before its player";
     ASSERT_TRUE(test::waitUntil([&] { return !view.findChild<VideoFrameView*>(); }));
+    EXPECT_TRUE(soundSink) << "the sink went before its player";
     EXPECT_EQ(view.content()->kind, Kind::video);
     EXPECT_TRUE(view.isShowingCard());
     EXPECT_EQ(view.cardNote(), QString()); // no complaint
@@ -140,6 +146,7 @@ TEST_F(MediaPlayerBarTest, VideoOpensPausedOnItsFirstFrame) {
     const std::string notes = dir.writeFile("notes.txt", "notes");
     view.setPath(notes);
     expectReleased(player, "switched");
+    EXPECT_FALSE(soundSink) << "the sink outlived its player";
     ASSERT_TRUE(test::waitUntil([&] { return !view.isLoading(); }));
     QTest::qWait(300);
     EXPECT_EQ(view.textShown(), QStringLiteral("notes"));
@@ -164,23 +171,33 @@ std::string playWithControls(const std::string& path, const QString& length) {
                bar->playButton()->toolTip().toStdString();
     };
     std::string fault;
-    if (!QTest::qWaitForWindowExposed(view.window()) || !waitReady(view))
+    QMediaPlayer* player = nullptr;
+    if (!QTest::qWaitForWindowExposed(view.window()) || !(player = waitReady(view)))
         fault = "never ready";
     else if (bar->timeText() != QStringLiteral("0:00 / ") + length)
         fault = "when ready: " + state();
     if (fault.empty()) {
+        // What the row shows each time the player moves on, after the row has followed it: on a
+        // busy machine the whole of a short file may play between two looks of a test that
+        // polls.
+        bool seenPlaying = false;
+        QObject watching;
+        const auto look = [&] {
+            seenPlaying = seenPlaying || (slider->value() > 0 &&
+                                          bar->playButton()->toolTip() == L("暂停") &&
+                                          bar->timeText().endsWith(length));
+        };
+        QObject::connect(player, &QMediaPlayer::positionChanged, &watching, look);
+        QObject::connect(player, &QMediaPlayer::playbackStateChanged, &watching, look);
         bar->playButton()->click();
-        if (!test::waitUntil([&] {
-                return slider->value() > 0 && bar->playButton()->toolTip() == L("暂停") &&
-                       bar->timeText().endsWith(length);
-            }))
+        const bool ended = test::waitUntil([&] {
+            return seenPlaying && player->playbackState() != QMediaPlayer::PlayingState;
+        });
+        if (!seenPlaying)
             fault = "while playing: " + state();
-    }
-    if (fault.empty()) {
-        const bool ended =
-            test::waitUntil([&] { return bar->playButton()->toolTip() == L("播放"); });
-        if (!ended || bar->timeText() != length + QStringLiteral(" / ") + length ||
-            slider->value() != slider->maximum())
+        else if (!ended || bar->playButton()->toolTip() != L("播放") ||
+                 bar->timeText() != length + QStringLiteral(" / ") + length ||
+                 slider->value() != slider->maximum())
             fault = "at the end: " + state();
     }
     controller.close();
@@ -197,6 +214,25 @@ TEST_F(MediaPlayerBarTest, ControlsFollowPlayback) {
     };
     for (const auto& m : media)
         EXPECT_EQ(playWithControls(m.path, QStringLiteral("0:02")), "") << m.name;
+}
+
+// Where the player learns a shorter length than the file gave (its estimate for an MPEG stream
+// without a frame count stops short of the length its frames add up to), the end still puts the
+// bar at its end.
+TEST_F(MediaPlayerBarTest, TheEndPutsTheBarAtItsEndWhereThePlayerFoundLessThanTheFile) {
+    MediaPlayerBar bar;
+    bar.open(QUrl::fromLocalFile(QString::fromStdString(previewtest::writeWav(dir, "tone.wav", 1000))),
+             nullptr, nullptr, 1900);
+    const auto* slider = bar.findChild<QSlider*>();
+    ASSERT_TRUE(test::waitUntil([&] { return bar.player() && !bar.isHidden(); }));
+    QMediaPlayer* player = bar.player();
+    bar.playButton()->click();
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return player->mediaStatus() == QMediaPlayer::EndOfMedia; }, 30000));
+    EXPECT_EQ(bar.playButton()->toolTip(), L("播放"));
+    EXPECT_EQ(slider->maximum(), 1900);
+    EXPECT_EQ(slider->value(), slider->maximum());
+    EXPECT_EQ(bar.timeText(), QStringLiteral("0:01 / 0:01"));
 }
 
 // What a preview shows of its video, for a failing test's message.
@@ -372,6 +408,9 @@ int videoPreviewsOpenedAndClosed() {
     Appearance::applyToApplication();
     PreviewWindowController& controller = PreviewWindowController::shared();
     const std::string video = qEnvironmentVariable("SORVEK_TEST_VIDEO").toStdString();
+    int closed = 0;
+    QElapsedTimer took;
+    took.start();
     auto previewAndClose = [&] {
         controller.show(
             video, [] {}, [] {});
@@ -386,6 +425,8 @@ int videoPreviewsOpenedAndClosed() {
         controller.close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTest::qWait(20);
+        // How far it got, should it be ended.
+        std::printf("preview %d closed at %lld ms\n", ++closed, took.elapsed());
         return true;
     };
     for (int i = 0; i < 3; ++i)
@@ -416,8 +457,9 @@ int soundWithoutMediaPlugins() {
 const bool soundRoleRegistered =
     test::registerChildRole("sound-without-media-plugins", soundWithoutMediaPlugins);
 
-std::pair<int, std::string> runRole(const char* role, const QProcessEnvironment& env) {
-    return test::runChildRoleProcess(role, env);
+std::pair<int, std::string> runRole(const char* role, const QProcessEnvironment& env,
+                                    int boundMs = 60'000) {
+    return test::runChildRoleProcess(role, env, boundMs);
 }
 
 // The environment of a child role on the private X display `display`, with GL as a desktop has
@@ -464,7 +506,9 @@ TEST_F(MediaPlayerBarTest, ClosedVideoPreviewsGiveBackWhatTheyTook) {
     QProcessEnvironment env = xDisplayEnvironment(display, dir);
     env.insert("SORVEK_TEST_VIDEO",
                QString::fromStdString(previewtest::makeMp4Video(dir, "clip.mp4")));
-    auto [status, output] = runRole("video-previews-opened-and-closed", env);
+    // 28 previews, each a second or more on a busy machine (a minute was not always enough),
+    // within the suite's bound for a test.
+    auto [status, output] = runRole("video-previews-opened-and-closed", env, 240'000);
     EXPECT_EQ(status, 0) << output;
 }
 
