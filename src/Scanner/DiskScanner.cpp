@@ -206,6 +206,7 @@ struct DiskScanner::Worker {
     std::vector<FileNode*> descent;
     LinkBuckets links; // handed in as the worker ends
     std::vector<LinkedName> listedLinks; // of the folder being listed, kept once it is
+    std::vector<uint64_t> metOrder;      // its links by part of the set of those met
 };
 
 DiskScanner::DiskScanner(std::optional<int> concurrency, bool skipsHidden, bool followsSymlinks,
@@ -995,14 +996,24 @@ void DiskScanner::noteLink(Worker& w, FileNode* node, InodeKey key, uint64_t lin
 }
 
 void DiskScanner::keepLinks(Worker& w, FileNode* folder, Tally& tally) {
-    for (LinkedName& name : w.listedLinks) {
-        // The progress counts a file at the first of its links a worker meets: once, and as soon
-        // as it is met. The set is split by identity, so workers seldom wait on one another.
-        SeenShard& met = metLinks_[linkBucket(name.key)];
-        {
-            std::lock_guard lock(met.lock);
+    // The progress counts a file at the first of its links a worker meets: once, and as soon as
+    // it is met. The set is split by identity, and a folder's links are looked up a part at a
+    // time, so a worker takes each part's lock once a folder and seldom waits for another.
+    std::vector<uint64_t>& order = w.metOrder;
+    order.clear();
+    for (size_t i = 0; i < w.listedLinks.size(); ++i)
+        order.push_back(uint64_t(InodeKeyHash{}(w.listedLinks[i].key) >> 60) << 32 | i);
+    std::sort(order.begin(), order.end());
+    for (size_t at = 0; at < order.size();) {
+        const uint64_t part = order[at] >> 32;
+        SeenShard& met = metLinks_[part];
+        std::lock_guard lock(met.lock);
+        for (; at < order.size() && order[at] >> 32 == part; ++at) {
+            LinkedName& name = w.listedLinks[uint32_t(order[at])];
             name.counted = met.insert(name.key);
         }
+    }
+    for (LinkedName& name : w.listedLinks) {
         if (name.counted)
             countFile(tally, name.node, name.ctx);
         w.links[linkBucket(name.key)].push_back(name);

@@ -207,7 +207,7 @@ private:
     std::mutex linksLock_;
     std::vector<LinkBuckets> linkedNames_;
     // Linked files met so far, so the progress counts each at its first link met.
-    std::array<SeenShard, 64> metLinks_;
+    std::array<SeenShard, 16> metLinks_;
 
     std::mutex conditionLock_;
     std::condition_variable condition_;
