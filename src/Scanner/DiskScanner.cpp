@@ -206,6 +206,7 @@ struct DiskScanner::Worker {
     std::vector<FileNode*> descent;
     LinkBuckets links; // handed in as the worker ends
     std::vector<LinkedName> listedLinks; // of the folder being listed, kept once it is
+    std::vector<uint64_t> metOrder;      // its links by part of the set of those met
 };
 
 DiskScanner::DiskScanner(std::optional<int> concurrency, bool skipsHidden, bool followsSymlinks,
@@ -366,6 +367,8 @@ NodeRef DiskScanner::scan(std::string_view rootPath) {
     }
     for (auto& shard : seen_)
         shard.clear();
+    for (auto& shard : metLinks_)
+        shard.clear();
     // The device of what is listed, so a scan that starts on a blocked device still works.
     rootDevice_ = dev;
     claim({dev, stx.stx_ino});
@@ -411,6 +414,8 @@ NodeRef DiskScanner::scan(std::string_view rootPath) {
     }
     for (auto& t : threads)
         t.join();
+    for (auto& shard : metLinks_)
+        shard.clear();
     if (!cancelled() && !failed_)
         groupLinks();
     linkedNames_.clear();
@@ -854,7 +859,7 @@ bool DiskScanner::listBulk(Worker& w, const WorkItem& item, Ctx ctx) {
     std::copy(w.children.begin(), w.children.end(), array);
     item.dir->setChildren(array, uint32_t(w.children.size()));
     // Only a listing that stands: the nodes of one given up never join the tree.
-    keepLinks(w, item.dir);
+    keepLinks(w, item.dir, tally);
     recordFolder(item.dir, item.depth, tally, w.subfolders.size());
     return true;
 }
@@ -925,23 +930,19 @@ bool DiskScanner::listFallback(Worker& w, const WorkItem& item, int fd, Ctx ctx,
             w.subfolders.push_back({node, nullptr, key.dev, item.depth + 1, ctx});
         } else {
             const bool mounted = isMountedFile(key);
+            // Every link of a file is listed; which one carries it is settled after the walk.
             const bool severalLinks = S_ISREG(st.st_mode) && st.st_nlink > 1 && !mounted;
-            // Every link of a file is listed; which one counts is settled after the walk.
-            const bool linked = severalLinks && !isLink;
             if ((isLink || mounted) && !claim(key))
                 continue;
             FileNode* node = FileTree::makeChild(*w.arena, item.dir, nameView, false,
                                                  int64_t(st.st_blocks) * 512, mtimeOf(st), key.ino);
             node->setIsSymlink(isLink);
             w.children.push_back(node);
-            if (linked) {
-                noteLink(w, node, key, uint64_t(st.st_nlink), ctx, false);
-            } else {
+            // A followed link to such a file carries it only where its own links are not listed.
+            if (severalLinks)
+                noteLink(w, node, key, uint64_t(st.st_nlink), ctx, isLink);
+            else
                 countFile(tally, node, ctx);
-                // Counted as a followed link unless the file's own links are in the scan.
-                if (severalLinks)
-                    noteLink(w, node, key, uint64_t(st.st_nlink), ctx, true);
-            }
         }
     }
     ::closedir(d);
@@ -956,7 +957,7 @@ bool DiskScanner::listFallback(Worker& w, const WorkItem& item, int fd, Ctx ctx,
     std::copy(w.children.begin(), w.children.end(), array);
     item.dir->setChildren(array, uint32_t(w.children.size()));
     // Only a listing that stands: the nodes of one given up never join the tree.
-    keepLinks(w, item.dir);
+    keepLinks(w, item.dir, tally);
     recordFolder(item.dir, item.depth, tally, w.subfolders.size());
     return true;
 }
@@ -995,8 +996,27 @@ void DiskScanner::noteLink(Worker& w, FileNode* node, InodeKey key, uint64_t lin
         {key, node, uint32_t(std::min<uint64_t>(linkCount, UINT32_MAX)), ctx, followed});
 }
 
-void DiskScanner::keepLinks(Worker& w, FileNode* folder) {
-    for (const LinkedName& name : w.listedLinks) {
+void DiskScanner::keepLinks(Worker& w, FileNode* folder, Tally& tally) {
+    // The progress counts a file at the first of its links a worker meets: once, and as soon as
+    // it is met. The set is split by identity, and a folder's links are looked up a part at a
+    // time, so a worker takes each part's lock once a folder and seldom waits for another.
+    std::vector<uint64_t>& order = w.metOrder;
+    order.clear();
+    for (size_t i = 0; i < w.listedLinks.size(); ++i)
+        order.push_back(uint64_t(InodeKeyHash{}(w.listedLinks[i].key) >> 60) << 32 | i);
+    std::sort(order.begin(), order.end());
+    for (size_t at = 0; at < order.size();) {
+        const uint64_t part = order[at] >> 32;
+        SeenShard& met = metLinks_[part];
+        std::lock_guard lock(met.lock);
+        for (; at < order.size() && order[at] >> 32 == part; ++at) {
+            LinkedName& name = w.listedLinks[uint32_t(order[at])];
+            name.counted = met.insert(name.key);
+        }
+    }
+    for (LinkedName& name : w.listedLinks) {
+        if (name.counted)
+            countFile(tally, name.node, name.ctx);
         w.links[linkBucket(name.key)].push_back(name);
         if (!name.followed)
             folder->setHoldsLinks(true);
@@ -1004,16 +1024,16 @@ void DiskScanner::keepLinks(Worker& w, FileNode* folder) {
     w.listedLinks.clear();
 }
 
-// What one thread of the grouping makes of one bucket: its part of the links table, what it
-// adds to the scan's figures, and which files are big enough to tell.
+// What one thread of the grouping makes of one bucket: its part of the links table, and how the
+// scan's figures move from the links its files were counted at to the links that carry them.
 struct DiskScanner::LinkPart {
     std::vector<FileTree::LinkGroup> groups;
     std::vector<FileNode*> nodes;
-    Tally tally;
-    std::vector<const FileNode*> found;
+    Tally tally; // by category; the bytes change only where a file changed size meanwhile
+    const FileNode* largest = nullptr; // carries the scan's largest file, met at another link
 };
 
-void DiskScanner::groupLinkBucket(size_t bucket, LinkPart& part) {
+void DiskScanner::groupLinkBucket(size_t bucket, LinkPart& part, const FileNode* largest) {
     std::vector<LinkedName> all;
     size_t total = 0;
     for (const LinkBuckets& names : linkedNames_)
@@ -1065,6 +1085,18 @@ void DiskScanner::groupLinkBucket(size_t bucket, LinkPart& part) {
         group.count = uint32_t(own - i);
         group.links = part.nodes.data() + part.nodes.size();
         group.carrier = node;
+        // Counted at the link met first (perhaps a followed one): the carrier takes it over.
+        size_t met = i;
+        while (met < end && !all[met].counted)
+            ++met;
+        if (met < end && all[met].node != node) {
+            const int64_t counted = all[met].node->size();
+            tally.bytes += size - counted;
+            tally.buckets[categoryOf(all[met].node, all[met].ctx).index()] -= counted;
+            tally.buckets[categoryOf(node, all[carrier].ctx).index()] += size;
+            if (all[met].node == largest)
+                part.largest = node;
+        }
         for (size_t k = i; k < own; ++k) {
             if (k != carrier)
                 all[k].node->setSize(0);
@@ -1072,21 +1104,9 @@ void DiskScanner::groupLinkBucket(size_t bucket, LinkPart& part) {
             part.nodes.push_back(all[k].node);
         }
         part.groups.push_back(group);
-        tally.files += 1;
-        tally.bytes += size;
-        tally.buckets[categoryOf(node, all[carrier].ctx).index()] += size;
-        if (!tally.largest || size > tally.largest->size())
-            tally.largest = node;
-        if (size >= discoveryThreshold_)
-            part.found.push_back(node);
-        // A followed link to a file whose own links are listed: counted there.
-        for (size_t k = own; k < end; ++k) {
-            const int64_t counted = all[k].node->size();
-            tally.files -= 1;
-            tally.bytes -= counted;
-            tally.buckets[categoryOf(all[k].node, all[k].ctx).index()] -= counted;
+        // A followed link to a file whose own links are listed: carried there.
+        for (size_t k = own; k < end; ++k)
             all[k].node->setSize(0);
-        }
         i = end;
     }
 }
@@ -1099,12 +1119,17 @@ void DiskScanner::groupLinks() {
     if (!any)
         return;
 
+    const FileNode* largest = nullptr;
+    {
+        std::lock_guard lock(progressLock_);
+        largest = largestFile_;
+    }
     // Each thread takes the next bucket left; a bucket's files are its part of the table.
     std::vector<LinkPart> parts(kLinkBuckets);
     std::atomic<size_t> next{0};
     auto run = [&] {
         for (size_t b; (b = next.fetch_add(1)) < kLinkBuckets;)
-            groupLinkBucket(b, parts[b]);
+            groupLinkBucket(b, parts[b], largest);
     };
     std::vector<std::thread> threads;
     try {
@@ -1118,39 +1143,33 @@ void DiskScanner::groupLinks() {
         thread.join();
 
     Tally tally;
-    std::vector<ScanDiscovery> discoveries;
     std::vector<std::vector<FileTree::LinkGroup>> groups;
     std::vector<std::vector<FileNode*>> nodes;
     for (LinkPart& part : parts) {
-        tally.files += part.tally.files;
         tally.bytes += part.tally.bytes;
         for (size_t c = 0; c < tally.buckets.size(); ++c)
             tally.buckets[c] += part.tally.buckets[c];
-        if (part.tally.largest &&
-            (!tally.largest || part.tally.largest->size() > tally.largest->size()))
-            tally.largest = part.tally.largest;
-        for (const FileNode* node : part.found)
-            discoveries.push_back(ScanDiscovery{
-                QUuid::createUuid(), Formatting::tildePath(node->path()), node->size(), dateNow()});
+        if (part.largest)
+            largest = part.largest;
         groups.push_back(std::move(part.groups));
         nodes.push_back(std::move(part.nodes));
     }
     tree_->setLinkGroups(std::move(groups), std::move(nodes));
 
+    // The files were counted as they were met; what is left is to name the links that carry
+    // them, so the figures are the same whichever worker met which link first.
     std::lock_guard lock(progressLock_);
-    filesScanned_ += tally.files;
     bytesScanned_ += tally.bytes;
-    for (auto c : StorageCategory::allCases())
-        if (int64_t sum = tally.buckets[c.index()]; sum != 0)
-            categoryBytes_[c] += sum;
-    if (tally.largest && largestFileSize_ < tally.largest->size()) {
-        largestFileSize_ = tally.largest->size();
-        largestFileName_ = std::string(tally.largest->name());
+    for (auto c : StorageCategory::allCases()) {
+        if (int64_t sum = tally.buckets[c.index()]; sum != 0) {
+            if ((categoryBytes_[c] += sum) == 0)
+                categoryBytes_.erase(c);
+        }
     }
-    for (ScanDiscovery& discovery : discoveries) {
-        discoveries_.push_back(std::move(discovery));
-        if (discoveries_.size() > size_t(maxDiscoveries))
-            discoveries_.erase(discoveries_.begin());
+    if (largest && largest != largestFile_) {
+        largestFile_ = largest;
+        largestFileName_ = std::string(largest->name());
+        largestFileSize_ = largest->size();
     }
 }
 
@@ -1196,6 +1215,7 @@ void DiskScanner::recordFolder(FileNode* dir, uint32_t depth, const Tally& t, si
             if (largestFileSize_ < t.largest->size()) {
                 largestFileSize_ = t.largest->size();
                 largestFileName_ = std::string(t.largest->name());
+                largestFile_ = t.largest;
             }
             if (discovery) {
                 discoveries_.push_back(std::move(*discovery));

@@ -145,17 +145,17 @@ private:
     Ctx resolveCtx(const FileNode* dir, Ctx inherited, uint32_t depth) const;
     bool claim(InodeKey key);
     // A file with several links, listed as `node`; `followed`: reached through a followed
-    // symbolic link (claimed, and counted, as such). Kept with keepLinks once the folder's
-    // listing stands.
+    // symbolic link (claimed as such). Kept with keepLinks once the folder's listing stands.
     void noteLink(Worker& w, FileNode* node, InodeKey key, uint64_t linkCount, Ctx ctx,
                   bool followed);
-    void keepLinks(Worker& w, FileNode* folder);
-    // After the workers ended: groups the links of each file, gives its size to the first of
-    // them in path order and counts it once. The files are shared out by identity among as many
-    // threads as the scan had workers.
+    // Keeps the folder's links for the grouping and adds to its tally the files met here first.
+    void keepLinks(Worker& w, FileNode* folder, Tally& tally);
+    // After the workers ended: groups the links of each file and gives its size to the first of
+    // them in path order, where the figures, counted at the link met first, settle. The files are
+    // shared out by identity among as many threads as the scan had workers.
     void groupLinks();
     struct LinkPart;
-    void groupLinkBucket(size_t bucket, LinkPart& part);
+    void groupLinkBucket(size_t bucket, LinkPart& part, const FileNode* largest);
     StorageCategory categoryOf(const FileNode* node, Ctx ctx) const;
     bool isMountedFile(InodeKey key) const {
         return !mountedFiles_.empty() && mountedFiles_.contains(key);
@@ -199,12 +199,15 @@ private:
         uint32_t linkCount;
         Ctx ctx;
         bool followed;
+        bool counted = false; // the link the file was first met at: the progress counts it here
     };
     static constexpr size_t kLinkBuckets = 64;
     using LinkBuckets = std::array<std::vector<LinkedName>, kLinkBuckets>;
     static size_t linkBucket(InodeKey key) { return InodeKeyHash{}(key) >> 58; }
     std::mutex linksLock_;
     std::vector<LinkBuckets> linkedNames_;
+    // Linked files met so far, so the progress counts each at its first link met.
+    std::array<SeenShard, 16> metLinks_;
 
     std::mutex conditionLock_;
     std::condition_variable condition_;
@@ -222,6 +225,7 @@ private:
     int64_t currentDepth_ = 0;
     std::optional<std::string> largestFileName_;
     int64_t largestFileSize_ = 0;
+    const FileNode* largestFile_ = nullptr;
     std::map<StorageCategory, int64_t> categoryBytes_;
     std::vector<ScanDiscovery> discoveries_; // oldest first
     std::optional<Clock::time_point> lastReport_;

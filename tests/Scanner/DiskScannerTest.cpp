@@ -344,6 +344,110 @@ TEST(DiskScannerTest, EveryLinkIsListedAndTheFirstInPathOrderCarriesTheSize) {
     }
 }
 
+// Backup snapshots made by links: every file of the first snapshot is in all five, and pairs of
+// names of one file sit side by side, their kinds apart. The progress counts each file as soon as
+// a worker meets one of its links: the walk's figures already hold every file once (none of
+// them has a single link, so nothing else could), never more, and the figures the scan ends on
+// are the tree's, by the links that carry the files, whichever link a worker met first.
+TEST(DiskScannerTest, TheProgressCountsALinkedFileWhenItIsFirstMet) {
+    TempDir dir;
+    test::RemoveTreeOnExit cleanup{dir.path()};
+    const char* kinds[] = {"png", "txt", "mp4", "zip", "bin"};
+    for (int d = 0; d < 6; ++d) {
+        for (int f = 0; f < 5; ++f) {
+            const std::string rel =
+                "/d" + std::to_string(d) + "/f" + std::to_string(f) + "." + kinds[f];
+            const std::string first =
+                dir.writeFile("backup/snap0" + rel, std::string(4096 * (1 + d * 5 + f), 'x'));
+            for (int snap = 1; snap < 5; ++snap) {
+                const std::string other = "backup/snap" + std::to_string(snap) + rel;
+                dir.makeDir(std::filesystem::path(other).parent_path().string());
+                ASSERT_EQ(::link(first.c_str(), (dir / other).c_str()), 0) << other;
+            }
+        }
+    }
+    // "k-a.txt" carries each pair.
+    for (int k = 0; k < 16; ++k) {
+        std::string a = "backup/pairs/" + std::to_string(k) + "-a.txt";
+        std::string b = "backup/pairs/" + std::to_string(k) + "-b.png";
+        if (k % 2) // made in either order, so the listing meets either first
+            std::swap(a, b);
+        const std::string made = dir.writeFile(a, std::string(4096 * (40 + k), 'p'));
+        ASSERT_EQ(::link(made.c_str(), (dir / b).c_str()), 0);
+    }
+    // The largest file of all, under 16 names: "00.txt" carries it, the only text among scripts;
+    // made neither first nor last, so a listing seldom meets it first.
+    const std::string big = dir.writeFile("backup/big/07.py", std::string(4096 * 60, 'b'));
+    for (const char* name : {"11.py", "00.txt", "01.py", "02.py", "03.py", "04.py", "05.py",
+                             "06.py", "08.py", "09.py", "10.py", "12.py", "13.py", "14.py",
+                             "15.py"})
+        ASSERT_EQ(::link(big.c_str(), (dir / (std::string("backup/big/") + name)).c_str()), 0);
+    ASSERT_EQ(::symlink("pairs/3-b.png", (dir / "backup/alias.png").c_str()), 0);
+    const int64_t files = 30 + 16 + 1;
+    const int64_t bytes = allocatedOverUniqueInodes(dir / "backup");
+    struct stat largest;
+    ASSERT_EQ(::lstat(big.c_str(), &largest), 0);
+
+    std::optional<std::map<StorageCategory, int64_t>> reference;
+    struct Run {
+        int workers;
+        bool bulk;
+        bool follows;
+    } runs[] = {{1, true, false}, {8, true, false}, {8, true, false},  {1, false, false},
+                {8, false, false}, {1, false, true}, {8, false, true}};
+    for (const Run& run : runs) {
+        SCOPED_TRACE(std::to_string(run.workers) + " workers" + (run.bulk ? ", bulk" : "") +
+                     (run.follows ? ", following links" : ""));
+        DiskScanner scanner(run.workers, false, run.follows, {}, {}, run.bulk);
+        auto t = DiskScanner::Clock::now();
+        std::mutex clockLock;
+        scanner.setClock([&] { // every folder recorded reports
+            std::lock_guard guard(clockLock);
+            return t += std::chrono::seconds(1);
+        });
+        scanner.setDiscoveryThreshold(int64_t(largest.st_blocks) * 512);
+        Recorder recorder;
+        recorder.attach(scanner);
+        NodeRef root = scanner.scan(dir / "backup");
+        ASSERT_TRUE(root);
+        ASSERT_EQ(root->size(), bytes);
+
+        int64_t mostWalked = 0;
+        for (const ScanProgress& p : recorder.snapshots) {
+            EXPECT_LE(p.files, files);
+            EXPECT_LE(p.bytes, bytes);
+            int64_t categorised = 0;
+            for (const auto& [category, amount] : p.categoryBytes)
+                categorised += amount;
+            EXPECT_EQ(categorised, p.bytes);
+            if (!p.isFinalizing && !p.isFinal) {
+                mostWalked = std::max(mostWalked, p.files);
+            } else { // the walk is over: nothing more to count
+                EXPECT_EQ(p.files, files);
+                EXPECT_EQ(p.bytes, bytes);
+            }
+        }
+        EXPECT_EQ(mostWalked, files);
+
+        ASSERT_EQ(recorder.finals(), 1u);
+        const ScanProgress& last = recorder.snapshots.back();
+        ASSERT_TRUE(last.isFinal);
+        std::map<StorageCategory, int64_t> tree;
+        for (const CategoryAmount& amount : StorageCategory::breakdown(*root))
+            tree[amount.category] = amount.bytes;
+        EXPECT_EQ(last.categoryBytes, tree);
+        EXPECT_EQ(last.categoryBytes.count(StorageCategory::developer), 0u);
+        if (reference)
+            EXPECT_EQ(last.categoryBytes, *reference);
+        else
+            reference = last.categoryBytes;
+        EXPECT_EQ(last.largestFileName, "00.txt");
+        EXPECT_EQ(last.largestFileSize, int64_t(largest.st_blocks) * 512);
+        ASSERT_EQ(last.discoveries.size(), 1u) << "the largest file, once";
+        EXPECT_EQ(last.discoveries[0].size, int64_t(largest.st_blocks) * 512);
+    }
+}
+
 TEST(DiskScannerTest, BulkAndFallbackGiveIdenticalTrees) {
     TempDir dir;
     test::RemoveTreeOnExit cleanup{dir.path()};
