@@ -373,11 +373,16 @@ void CleanupCard::keysOnLine(QWidget* line, QEvent* event) {
     if (at == built_.end())
         return;
     switch (event->type()) {
-    case QEvent::FocusIn:
+    case QEvent::FocusIn: {
         // A press on the box's bar leaves the keys on the line: the bar's side stands for it, so
         // the press finds the focus already there rather than handing it to the page.
         scrollArea_->verticalScrollBar()->parentWidget()->setFocusProxy(line);
+        // Tab back into the box, which the wheel scrolled meanwhile: the line shows.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            showLine(at->first);
         break;
+    }
     case QEvent::KeyPress:
         // A key that acts on the line shows it first, as the keys that move along the lines do.
         if (PressKeys::isPress(event))
@@ -467,13 +472,14 @@ void CleanupCard::placeLines() {
     last = std::clamp(last, first, count - 1);
 
     // Lines out of view go, but for the one holding the keys (also while another window has
-    // them), which stays where it lies; their rows wait, hidden, to show lines coming into view.
+    // them, or Tab took them out of the box, to come back to it), which stays where it lies;
+    // their rows wait, hidden, to show lines coming into view.
     QWidget* focus = window()->focusWidget();
     bool changed = false;
     for (auto it = built_.begin(); it != built_.end();) {
         ItemRow* row = it->second;
         if ((it->first < first || it->first > last) && !(focus && row->isAncestorOf(focus)) &&
-            it->first != heldLine_) {
+            it->first != heldLine_ && it->first != keysLine_) {
             row->hide();
             spare_.push_back(row);
             it = built_.erase(it);

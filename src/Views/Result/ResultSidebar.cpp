@@ -60,8 +60,11 @@ ResultSidebar::ResultSidebar(const Inputs& inputs, QWidget* parent) : QWidget(pa
     connect(navList_, &SidebarList::keysOnRow, this,
             [this](QAbstractButton* row) { emit chooseItem(static_cast<NavRow*>(row)->node()); });
     // The Item commands given while the list holds the keys act on its ringed row, chosen or not.
+    // Without the ring (a click gave the list the keys), the row current is the one clicked and
+    // chosen, or a stand-in of a folder opened by the click: the choice answers.
     ItemKeys::setSource(navList_, [this]() -> std::optional<NodeRef> {
-        if (const auto* row = static_cast<const NavRow*>(navList_->current()))
+        if (const auto* row = static_cast<const NavRow*>(navList_->current());
+            row && FocusRing::shows(navList_))
             return row->node();
         return std::nullopt;
     });

@@ -172,6 +172,11 @@ ContentView::ContentView(SorvekModel& model, QWidget* parent, bool firstTask)
     refreshToast();
 }
 
+ContentView::~ContentView() {
+    // The page goes with the rest: the keys that leave it meanwhile ask it nothing.
+    ItemKeys::setSource(this, nullptr);
+}
+
 void ContentView::buildToolbar() {
     toolbar_ = new QWidget(this);
     toolbar_->setObjectName(QStringLiteral("toolbar"));

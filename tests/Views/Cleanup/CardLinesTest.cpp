@@ -330,7 +330,8 @@ TEST_F(CardLinesTest, AKeyOnALineWheeledOutOfViewShowsIt) {
 
 // A card's lines are one stop of Tab, as every list is, on a card of 300 lines as on one of
 // 10,000: Tab from the line that holds the keys goes at once to the next card's check box,
-// Shift+Tab from there comes back to that line, whole in view and ringed, Shift+Tab from the line
+// Shift+Tab from there comes back to that line (the wheel scrolled it out of view meanwhile),
+// whole in view and ringed, Shift+Tab from the line
 // goes to the card's summary, and Tab from the summary comes back to the line. A card of a few
 // lines, which sit in the card without a box, is one stop too. What the round builds is what the
 // box shows, the same for both lengths.
@@ -350,6 +351,10 @@ TEST_F(CardLinesTest, TheLinesAreOneStopOfTab) {
         QTest::keyClick(focus(), Qt::Key_Tab);
         ASSERT_EQ(focus(), cards[1]->checkBox())
             << "one Tab left the keys on line " << focusedLine() << " of the card";
+        // The wheel takes the line out of view, the box building others in its place.
+        for (int notch = 0; notch < 30; ++notch)
+            ASSERT_TRUE(wheelTaken());
+        ASSERT_FALSE(wholeInView(lineOf(size_t(held))));
         QTest::keyClick(focus(), Qt::Key_Backtab);
         EXPECT_EQ(focusedLine(), held) << "Shift+Tab came back to another line";
         EXPECT_TRUE(waitUntil([&] { return wholeInView(lineOf(size_t(held))); }));
