@@ -440,6 +440,10 @@ public:
     void jump(const NodeRef& node);
     bool canPreviewSelection() const;
     bool canTrashSelection() const;
+    // The same for any node: a file or package shown loaded; an attached item below the root,
+    // not an aggregate, while no cleanup runs.
+    bool canPreview(const NodeRef& node) const;
+    bool canTrash(const NodeRef& node) const;
     void preview(const NodeRef& node);
     void revealInFinder(const NodeRef& node);
     void revealPathInFinder(const std::string& path);

@@ -239,15 +239,23 @@ void SorvekModel::jump(const NodeRef& node) {
 }
 
 bool SorvekModel::canPreviewSelection() const {
-    return phase_ == Phase::loaded && selection_ && !selection_->isAggregate() &&
-           (!selection_->isDirectory() || selection_->isPackage());
+    return canPreview(selection_);
+}
+
+bool SorvekModel::canPreview(const NodeRef& node) const {
+    return phase_ == Phase::loaded && node && !node->isAggregate() &&
+           (!node->isDirectory() || node->isPackage());
 }
 
 bool SorvekModel::canTrashSelection() const {
     if (viewMode_ == ViewMode::largest)
         return !selectedLargeFiles_.empty() && !isCleaning_;
-    return !isCleaning_ && selection_ && !selection_->isAggregate() && root_ &&
-           selection_ != root_ && isAttached(selection_.get(), root_.get());
+    return canTrash(selection_);
+}
+
+bool SorvekModel::canTrash(const NodeRef& node) const {
+    return !isCleaning_ && node && !node->isAggregate() && root_ && node != root_ &&
+           isAttached(node.get(), root_.get());
 }
 
 void SorvekModel::preview(const NodeRef& node) {

@@ -10,6 +10,7 @@
 #include "Views/Kit/FocusRing.h"
 #include "Views/Kit/FocusSpot.h"
 #include "Views/Kit/FoldPanel.h"
+#include "Views/Kit/ItemKeys.h"
 #include "Views/Kit/ListKeys.h"
 #include "Views/Kit/Motion.h"
 #include "Views/Kit/PageScroll.h"
@@ -43,18 +44,13 @@ namespace {
 
 constexpr int kFoldMs = 150;
 
-// What a scroll box's lines lie on: as tall as all of them, with only those in view built. Tab
-// goes on to a line not built yet, as it would along lines that all were.
+// What a scroll box's lines lie on: as tall as all of them, with only those in view built.
 class LinesHost : public QWidget {
 public:
     using QWidget::QWidget;
-    std::function<bool(bool)> tab;
     std::function<void()> resized;
 
 protected:
-    bool focusNextPrevChild(bool next) override {
-        return (tab && tab(next)) || QWidget::focusNextPrevChild(next);
-    }
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
         if (resized)
@@ -231,6 +227,8 @@ void CleanupCard::refreshPlans() {
             row->setGeometry(0, tops_[line], linesHost_->width(), tops_[line + 1] - tops_[line]);
         placeLines();
     }
+    // New leftovers take Tab as their line does.
+    markTabStop();
 }
 
 void CleanupCard::setExpanded(bool expanded) {
@@ -252,6 +250,7 @@ void CleanupCard::setExpanded(bool expanded) {
         tops_.clear();
         heldLine_.reset();
         keptPlace_.reset();
+        keysLine_.reset();
     }
     fold_->setOpen(expanded_);
     refreshHeader();
@@ -289,8 +288,11 @@ ItemRow* CleanupCard::makeRow(const CleanupItem& item, QWidget* parent) {
     auto plan = callbacks_.uninstallPlan ? callbacks_.uninstallPlan(item) : std::nullopt;
     auto* row = new ItemRow(item, selected, std::move(plan), std::move(actions), parent);
     *self = row;
-    // The lines are a list of the keys: they move the focus along them.
+    // The lines are a list of the keys: they move the focus along them. Show in File Manager and
+    // Quick Look given while a line holds the keys act on its item.
     row->mainRow()->installEventFilter(this);
+    ItemKeys::setSource(row->mainRow(),
+                        [self]() -> std::optional<NodeRef> { return (*self)->item().node; });
     return row;
 }
 
@@ -371,11 +373,16 @@ void CleanupCard::keysOnLine(QWidget* line, QEvent* event) {
     if (at == built_.end())
         return;
     switch (event->type()) {
-    case QEvent::FocusIn:
+    case QEvent::FocusIn: {
         // A press on the box's bar leaves the keys on the line: the bar's side stands for it, so
         // the press finds the focus already there rather than handing it to the page.
         scrollArea_->verticalScrollBar()->parentWidget()->setFocusProxy(line);
+        // Tab back into the box, which the wheel scrolled meanwhile: the line shows.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            showLine(at->first);
         break;
+    }
     case QEvent::KeyPress:
         // A key that acts on the line shows it first, as the keys that move along the lines do.
         if (PressKeys::isPress(event))
@@ -390,27 +397,37 @@ void CleanupCard::keysOnLine(QWidget* line, QEvent* event) {
     }
 }
 
-bool CleanupCard::tabAlongLines(bool next) {
-    QWidget* focus = QApplication::focusWidget();
-    const auto at = std::find_if(built_.begin(), built_.end(), [&](const auto& entry) {
-        return entry.second->isAncestorOf(focus);
-    });
-    if (!focus || at == built_.end())
-        return false;
-    const size_t line = at->first;
-    auto lastStop = [](const ItemRow* row) {
-        return row->leftoverRows().empty() ? row->mainRow() : row->leftoverRows().back();
-    };
-    if (next) {
-        if (focus != lastStop(at->second) || line + 1 >= sorted_.size())
-            return false;
-        showLine(line + 1)->mainRow()->setFocus(Qt::TabFocusReason);
-    } else {
-        if (focus != at->second->mainRow() || line == 0)
-            return false;
-        lastStop(showLine(line - 1))->setFocus(Qt::BacktabFocusReason);
+void CleanupCard::markTabStop() {
+    const std::vector<ItemRow*> lines = rows();
+    if (lines.empty())
+        return;
+    ItemRow* stop = keysLine_ ? rowAt(*keysLine_) : nullptr;
+    if (!stop)
+        stop = lines.front();
+    for (ItemRow* row : lines) {
+        const Qt::FocusPolicy policy = row == stop ? Qt::StrongFocus : Qt::ClickFocus;
+        row->mainRow()->setFocusPolicy(policy);
+        for (QWidget* leftover : row->leftoverRows()) {
+            leftover->setFocusPolicy(policy);
+            // Told when it takes the keys, so its line becomes the stop.
+            leftover->installEventFilter(this);
+        }
     }
-    return true;
+}
+
+void CleanupCard::keysCameTo(QWidget* stop) {
+    for (ItemRow* row : rows()) {
+        const auto& leftovers = row->leftoverRows();
+        if (row->mainRow() != stop &&
+            std::find(leftovers.begin(), leftovers.end(), stop) == leftovers.end())
+            continue;
+        const int line = lineOf(row);
+        if (line >= 0 && keysLine_ != size_t(line)) {
+            keysLine_ = size_t(line);
+            markTabStop();
+        }
+        return;
+    }
 }
 
 int CleanupCard::heightOf(const std::optional<AppUninstallPlan>& plan, const CleanupItem& item) {
@@ -455,13 +472,14 @@ void CleanupCard::placeLines() {
     last = std::clamp(last, first, count - 1);
 
     // Lines out of view go, but for the one holding the keys (also while another window has
-    // them), which stays where it lies; their rows wait, hidden, to show lines coming into view.
+    // them, or Tab took them out of the box, to come back to it), which stays where it lies;
+    // their rows wait, hidden, to show lines coming into view.
     QWidget* focus = window()->focusWidget();
     bool changed = false;
     for (auto it = built_.begin(); it != built_.end();) {
         ItemRow* row = it->second;
         if ((it->first < first || it->first > last) && !(focus && row->isAncestorOf(focus)) &&
-            it->first != heldLine_) {
+            it->first != heldLine_ && it->first != keysLine_) {
             row->hide();
             spare_.push_back(row);
             it = built_.erase(it);
@@ -490,7 +508,7 @@ void CleanupCard::followPointer(bool inBox) {
 }
 
 void CleanupCard::orderLines() {
-    // Tab goes along the built lines in their order, after the summary.
+    // The built lines in their order, after the summary; of them, Tab stops at one.
     QWidget* previous = summary_;
     for (auto [line, row] : built_) {
         QWidget::setTabOrder(previous, row->mainRow());
@@ -500,6 +518,7 @@ void CleanupCard::orderLines() {
             previous = leftover;
         }
     }
+    markTabStop();
 }
 
 ItemRow* CleanupCard::showLine(size_t line) {
@@ -547,6 +566,8 @@ std::optional<size_t> CleanupCard::keepPlace(BoxPlace box, const std::string& ke
         line = std::min(*keysLine, sorted_.size() - 1);
     if (!line)
         return std::nullopt;
+    keysLine_ = line;
+    markTabStop();
     if (linesHost_) {
         // Built where it lies, so the keys can come back to it before the box is laid out.
         heldLine_ = line;
@@ -598,6 +619,7 @@ void CleanupCard::buildItemBlock() {
     rows_.clear();
     built_.clear();
     spare_.clear();
+    keysLine_.reset();
     itemBlock_ = new QWidget(this);
     auto* block = new QVBoxLayout(itemBlock_);
     block->setContentsMargins(0, 0, 0, 6);
@@ -624,7 +646,6 @@ void CleanupCard::buildItemBlock() {
         // the end at once; only the lines in view are built, as the box scrolls.
         measureLines();
         QScrollArea* area = scrollArea_;
-        host->tab = [this](bool next) { return tabAlongLines(next); };
         host->resized = [this, area] {
             if (area != scrollArea_)
                 return;
@@ -659,6 +680,7 @@ void CleanupCard::buildItemBlock() {
     fold_->setContent(itemBlock_);
     // The lines come right after the summary that unfolded them.
     TabOrder::placeAfter(summary_, itemBlock_);
+    markTabStop();
 }
 
 std::vector<ItemRow*> CleanupCard::rows() const {
@@ -707,6 +729,9 @@ bool CleanupCard::eventFilter(QObject* watched, QEvent* event) {
     if (watched != header_ && watched != summary_ && watched->isWidgetType() &&
         moveAlongLines(static_cast<QWidget*>(watched), event))
         return true;
+    if (event->type() == QEvent::FocusIn && watched != header_ && watched != summary_ &&
+        watched->isWidgetType())
+        keysCameTo(static_cast<QWidget*>(watched));
     if (linesHost_ && watched != header_ && watched != summary_ && watched->isWidgetType())
         keysOnLine(static_cast<QWidget*>(watched), event);
     if (watched == header_) {

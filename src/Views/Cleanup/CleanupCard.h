@@ -29,7 +29,7 @@ class ToneLabel;
 
 // One cleanup suggestion: a header with a three-state check box, badge, title, detail, icons,
 // size and item count; expanded, its items largest first, a list whose lines Up, Down, Home,
-// End, Page Up and Page Down move the focus along. Holds no model: everything goes through the
+// End, Page Up and Page Down move the focus along, one stop of Tab. Holds no model: everything goes through the
 // callbacks.
 class CleanupCard : public QWidget {
     Q_OBJECT
@@ -136,8 +136,13 @@ private:
     ItemRow* showLine(size_t line);
     // Space, Return and the menu key on a scroll box's line, and the line taking the keys.
     void keysOnLine(QWidget* line, QEvent* event);
-    // Tab and Shift+Tab from a line to the next or the previous one not built yet.
-    bool tabAlongLines(bool next);
+    // The lines are one stop of Tab, as a list is: the line that holds the keys, or held them
+    // last (else the first built), takes Tab with its leftovers; the others take the keys by a
+    // click or the keys that move along the lines. Tab from it goes on past the box, Shift+Tab
+    // back to the summary, and Tab into the box comes back to it.
+    void markTabStop();
+    // A line's stop took the keys: its line is the one Tab stops at.
+    void keysCameTo(QWidget* stop);
 
     std::shared_ptr<const CleanupSuggestion> suggestion_;
     AdaptiveColor accent_;
@@ -167,6 +172,8 @@ private:
     std::vector<ItemRow*> spare_;
     // The place a card built again goes back to, until it is laid out.
     std::optional<size_t> heldLine_;
+    // The line that holds the keys, or held them last.
+    std::optional<size_t> keysLine_;
     std::optional<BoxPlace> keptPlace_;
     std::map<std::pair<size_t, size_t>, int> shapeHeights_;
 };

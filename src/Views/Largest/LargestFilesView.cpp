@@ -9,6 +9,7 @@
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/DoubleClickGuard.h"
 #include "Views/Kit/FocusSpot.h"
+#include "Views/Kit/ItemKeys.h"
 #include "Views/Kit/PaddedPushButton.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/SorvekButton.h"
@@ -85,6 +86,14 @@ LargestFilesView::LargestFilesView(SorvekModel& model, bool scrolls, QWidget* pa
     page->addStretch(scrolls ? 0 : 1);
     page->addWidget(buildActionBar());
     lastSelection_ = model_.selection().get();
+    // The Item commands act on the row chosen in the list; a choice the list does not show (a
+    // folder chosen on another screen) is not this screen's.
+    ItemKeys::setSource(this, [this]() -> std::optional<NodeRef> {
+        const std::vector<NodeRef>& files = list_->files();
+        const NodeRef& chosen = model_.selection();
+        return chosen && std::find(files.begin(), files.end(), chosen) != files.end() ? chosen
+                                                                                       : NodeRef();
+    });
     connectModel();
     refreshFilters();
     refresh();

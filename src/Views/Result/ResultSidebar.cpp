@@ -4,6 +4,7 @@
 #include "Utilities/L10n.h"
 #include "Views/Kit/DoubleClickGuard.h"
 #include "Views/Kit/FocusRing.h"
+#include "Views/Kit/ItemKeys.h"
 #include "Views/Kit/PageScroll.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/TabOrder.h"
@@ -56,9 +57,18 @@ ResultSidebar::ResultSidebar(const Inputs& inputs, QWidget* parent) : QWidget(pa
         emit preview(node);
         return true;
     });
-    // Where the keys go is what is chosen.
+    // Where the arrows go is what is chosen.
     connect(navList_, &SidebarList::keysOnRow, this,
             [this](QAbstractButton* row) { emit chooseItem(static_cast<NavRow*>(row)->node()); });
+    // The Item commands given while the list holds the keys act on its ringed row, chosen or not.
+    // Without the ring (a click gave the list the keys), the row current is the one clicked and
+    // chosen, or a stand-in of a folder opened by the click: the choice answers.
+    ItemKeys::setSource(navList_, [this]() -> std::optional<NodeRef> {
+        if (const auto* row = static_cast<const NavRow*>(navList_->current());
+            row && FocusRing::shows(navList_))
+            return row->node();
+        return std::nullopt;
+    });
     navSection_ = section(L("本层子项"), navList_);
     stack->addWidget(navSection_);
     legendList_ = new SidebarList;
@@ -303,11 +313,12 @@ void ResultSidebar::rebuildSections(bool chosenChanged) {
                         : selectedRow >= 0                ? selectedRow
                         : wasNav                          ? std::max(navCurrent, 0)
                                                           : -1;
-    // Where the ring goes round a row while none is chosen (the folder shown is, or a choice no
-    // longer listed), that row is chosen now, inspector and all, so the keys' commands act on it.
+    // Where the keys went off a row that went away, or up a level, while none is chosen (the
+    // folder shown is, or a choice no longer listed), the row they went to is chosen now,
+    // inspector and all, as the arrows choose. A ring that only shows chooses nothing: the
+    // commands given by keys act on the ringed row all the same.
     NodeRef keysChose;
-    if (selectedRow < 0 && current >= 0 && current < int(inputs_.navItems.size()) &&
-        (ringsAnew || FocusRing::shows(navList_))) {
+    if (selectedRow < 0 && current >= 0 && current < int(inputs_.navItems.size()) && ringsAnew) {
         selectedRow = current;
         keysChose = inputs_.navItems[size_t(current)];
         inputs_.selection = keysChose;

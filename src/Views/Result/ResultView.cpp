@@ -1,5 +1,7 @@
 #include "Views/Result/ResultView.h"
 
+#include "ViewModels/SorvekModel.h"
+#include "Views/Kit/ItemKeys.h"
 #include "Views/Result/ResultController.h"
 #include "Views/Result/ResultScreen.h"
 
@@ -14,6 +16,9 @@ ResultView::ResultView(SorvekModel& model, QWidget* parent) : QWidget(parent) {
     screen_ = new ResultScreen(controller_->inputs(), this);
     column->addWidget(screen_);
     connect(controller_, &ResultController::changed, this, &ResultView::refresh);
+    // Outside a list that holds the keys on a row, the Item commands act on the item chosen,
+    // which the map and the inspector show.
+    ItemKeys::setSource(this, [&model]() -> std::optional<NodeRef> { return model.selection(); });
 }
 
 void ResultView::refresh() {

@@ -1,10 +1,10 @@
 #include "Views/Result/SidebarList.h"
 
 #include "Views/Kit/FocusRing.h"
+#include "Views/Kit/ItemKeys.h"
 #include "Views/Kit/ListKeys.h"
 
 #include <QAbstractButton>
-#include <QDynamicPropertyChangeEvent>
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -42,8 +42,10 @@ void SidebarList::setRows(std::vector<QAbstractButton*> rows, int current, int s
     selected_ = selected >= 0 && selected < int(rows_.size()) ? selected : -1;
     // The new rows take their places now: a row is measured for scrolling at once.
     column_->activate();
-    if (hasFocus())
+    if (hasFocus()) {
         keepCurrentInView();
+        ItemKeys::changed();
+    }
 }
 
 QAbstractButton* SidebarList::current() const {
@@ -75,15 +77,7 @@ bool SidebarList::event(QEvent* event) {
     // Its keys are the list's, before any shortcut of the window.
     if (ListKeys::claimsShortcut(event, !rows_.empty()))
         return true;
-    const bool handled = QWidget::event(event);
-    // The ring came to show while the list held the focus already (the keys came back to the
-    // window): the keys are on its current row.
-    if (event->type() == QEvent::DynamicPropertyChange &&
-        static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() ==
-            FocusRing::kKeyboardFocusProperty &&
-        FocusRing::shows(this))
-        chooseCurrent();
-    return handled;
+    return QWidget::event(event);
 }
 
 void SidebarList::keyPressEvent(QKeyEvent* event) {
@@ -114,15 +108,14 @@ void SidebarList::keyPressEvent(QKeyEvent* event) {
 }
 
 void SidebarList::focusInEvent(QFocusEvent* event) {
-    // Tab comes in on the row shown chosen, else on the one current, else on the first.
+    // Tab comes in on the row shown chosen, else on the one current, else on the first, and
+    // chooses nothing: passing through the list leaves the choice where it was.
     if ((event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) &&
         !rows_.empty())
         moveTo(selected_ >= 0 ? selected_ : std::max(current_, 0));
     QWidget::focusInEvent(event);
     if (QAbstractButton* row = current())
         row->update();
-    if (FocusRing::shows(this))
-        chooseCurrent();
 }
 
 void SidebarList::focusOutEvent(QFocusEvent* event) {
@@ -141,6 +134,8 @@ void SidebarList::moveTo(int index) {
     if (QAbstractButton* now = current())
         now->update();
     keepCurrentInView();
+    if (hasFocus())
+        ItemKeys::changed();
 }
 
 void SidebarList::chooseCurrent() {

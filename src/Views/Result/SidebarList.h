@@ -14,19 +14,18 @@ namespace sorvek {
 // Page Down move the current row (kept in view), Return and Space press it, and the keyboard's
 // ring goes round it. The rows take no focus of their own: a click on a row gives the list the
 // keyboard with that row current, and Tab into the list makes its selected row current (else the
-// first), so the keys act on the row the user sees chosen. A click beside the rows chooses
-// nothing: with no row shown chosen, no row is current, and Return and Space do nothing until a
-// key that moves picks one. A row the keys are on is the one chosen (current and selected are
-// one): the list asks its owner to choose it. New rows keep the focus on the list, so opening a
-// folder from it leaves the keyboard in the folder's list.
+// first) without choosing anything, so passing through the list changes no choice. A click
+// beside the rows chooses nothing: with no row shown chosen, no row is current, and Return and
+// Space do nothing until a key that moves picks one. A row the keys move to is the one chosen
+// (current and selected are one): the list asks its owner to choose it. New rows keep the focus
+// on the list, so opening a folder from it leaves the keyboard in the folder's list.
 class SidebarList : public QWidget {
     Q_OBJECT
 public:
     explicit SidebarList(QWidget* parent = nullptr);
 
     // Replaces the rows (the old ones go later: one of them may be asking); `current` is the
-    // row the ring goes round, `selected` the row shown chosen (-1: none, for either). Where the
-    // ring shows, the owner makes them one.
+    // row the ring goes round, `selected` the row shown chosen (-1: none, for either).
     void setRows(std::vector<QAbstractButton*> rows, int current, int selected = -1);
     // What Space does to a row instead of pressing it; answers false to press it after all.
     void setSpaceAction(std::function<bool(QAbstractButton*)> action) {
@@ -48,8 +47,7 @@ public:
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 signals:
-    // The keys are on `row` (moved there, or its ring came to show) while another row, or none,
-    // is shown chosen: the owner chooses it, so commands given by keys act on it.
+    // The keys moved to `row` while another row, or none, is shown chosen: the owner chooses it.
     void keysOnRow(QAbstractButton* row);
 
 protected:

@@ -8,6 +8,7 @@
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/FocusRing.h"
 #include "Views/Kit/FocusSpot.h"
+#include "Views/Kit/ItemKeys.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/StylePictures.h"
 #include "Views/Kit/SystemColors.h"
@@ -139,6 +140,11 @@ ContentView::ContentView(SorvekModel& model, QWidget* parent, bool firstTask)
     column_->addWidget(divider_);
     statusBar_ = new StatusBar(model_, this);
     column_->addWidget(statusBar_);
+    // Keys outside the page (the toolbar): the Item commands act on what the page shown offers;
+    // a page that says nothing (the cleanup page, a receipt) offers none.
+    ItemKeys::setSource(this, [this]() -> std::optional<NodeRef> {
+        return page_ ? ItemKeys::answerOf(page_).value_or(NodeRef()) : NodeRef();
+    });
 
     for (auto signal : {&SorvekModel::phaseChanged, &SorvekModel::viewModeChanged,
                         &SorvekModel::lastCleanupResultChanged, &SorvekModel::progressChanged,
@@ -164,6 +170,11 @@ ContentView::ContentView(SorvekModel& model, QWidget* parent, bool firstTask)
             });
     refresh();
     refreshToast();
+}
+
+ContentView::~ContentView() {
+    // The page goes with the rest: the keys that leave it meanwhile ask it nothing.
+    ItemKeys::setSource(this, nullptr);
 }
 
 void ContentView::buildToolbar() {

@@ -31,6 +31,7 @@ public:
     // firstTask: run the window's first task when it is first shown (false when the content
     // is rebuilt inside a window that already ran it).
     explicit ContentView(SorvekModel& model, QWidget* parent = nullptr, bool firstTask = true);
+    ~ContentView() override;
 
     static Route route(bool onboarded, SorvekModel::Phase phase, ViewMode mode,
                        bool hasCleanupResult);

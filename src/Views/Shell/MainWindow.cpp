@@ -41,6 +41,8 @@ void MainWindow::buildMenus() {
     actions_.populate(menuBar());
     // Shortcuts work while the menu bar is hidden by the desktop (global menus) too.
     addActions(actions_.findChildren<QAction*>());
+    // What the Item commands act on is asked of this window from now on.
+    actions_.refresh();
 }
 
 void MainWindow::rebuild() {

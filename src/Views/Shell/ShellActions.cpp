@@ -3,8 +3,11 @@
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
+#include "Views/Kit/ItemKeys.h"
+#include "Views/Shell/ContentView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -52,13 +55,20 @@ ShellActions::ShellActions(SorvekModel& model, Hooks hooks, QObject* parent)
     quit->setMenuRole(QAction::QuitRole);
 
     quickLook = make([this] {
-        if (model_.canPreviewSelection() && model_.selection())
-            model_.preview(model_.selection());
+        const NodeRef item = keyedItem();
+        if (!model_.canPreview(item))
+            return;
+        // The item chosen is previewed as chosen; a row or line the keys are on without being
+        // chosen is previewed without changing the choice.
+        if (item == model_.selection())
+            model_.preview(item);
+        else
+            model_.setPreviewURL(item->path());
     });
     quickLook->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
     reveal = make([this] {
-        if (model_.phase() == SorvekModel::Phase::loaded && model_.selection())
-            model_.revealInFinder(model_.selection());
+        if (const NodeRef item = keyedItem(); model_.phase() == SorvekModel::Phase::loaded && item)
+            model_.revealInFinder(item);
     });
     reveal->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
     trash = make([this] { moveSelectionToTrash(); });
@@ -91,6 +101,13 @@ ShellActions::ShellActions(SorvekModel& model, Hooks hooks, QObject* parent)
           &SorvekModel::rootChanged, &SorvekModel::viewModeChanged, &SorvekModel::isCleaningChanged,
           &SorvekModel::selectedLargeFilesChanged, &SorvekModel::treeVersionChanged})
         connect(&model_, signal, this, [this] { refresh(); });
+    // Once the window shows the screen these bring, which may answer for the Item commands.
+    for (auto signal : {&SorvekModel::phaseChanged, &SorvekModel::viewModeChanged,
+                        &SorvekModel::lastCleanupResultChanged})
+        connect(&model_, signal, this, [this] { refresh(); }, Qt::QueuedConnection);
+    // What the Item commands act on follows the keys.
+    connect(qApp, &QApplication::focusChanged, this, [this] { refresh(); });
+    connect(ItemKeys::notifier(), &ItemKeys::targetChanged, this, [this] { refresh(); });
     retranslate();
     refresh();
 }
@@ -102,19 +119,48 @@ QAction* ShellActions::make(std::function<void()> action) {
     return a;
 }
 
+NodeRef ShellActions::keyedItem() const {
+    // The window the commands were placed in; none (a test of the commands alone): the choice.
+    QWidget* window = nullptr;
+    for (QObject* o : trash->associatedObjects())
+        if (auto* w = qobject_cast<QWidget*>(o); w && !qobject_cast<QMenu*>(w) &&
+                                                 !qobject_cast<QMenuBar*>(w)) {
+            window = w->window();
+            break;
+        }
+    if (!window)
+        return model_.selection();
+    const QWidget* from = window->focusWidget();
+    // Keys outside the window's content (nowhere, the menu bar): the shown screen answers.
+    const auto* content = dynamic_cast<const ContentView*>(window);
+    for (const QObject* child : window->children())
+        if (!content)
+            content = dynamic_cast<const ContentView*>(child);
+    if (content && (!from || (from != content && !content->isAncestorOf(from))))
+        from = content;
+    return ItemKeys::target(from ? from : window).value_or(model_.selection());
+}
+
+bool ShellActions::canTrashKeyedItem() const {
+    if (model_.phase() != SorvekModel::Phase::loaded)
+        return false;
+    // Largest Files moves the files ticked in its list. Cleanup Suggestions move what is ticked
+    // on the cards, through the page's own button and question; a receipt shows what moved.
+    if (model_.viewMode() == ViewMode::largest)
+        return model_.canTrashSelection();
+    if (model_.viewMode() == ViewMode::cleanup)
+        return false;
+    return model_.canTrash(keyedItem());
+}
+
 void ShellActions::moveSelectionToTrash() {
-    if (model_.phase() != SorvekModel::Phase::loaded || !model_.canTrashSelection())
+    if (!canTrashKeyedItem())
         return;
     if (model_.viewMode() == ViewMode::largest) {
         model_.moveSelectedLargeFilesToTrash();
         return;
     }
-    const NodeRef& selection = model_.selection();
-    const NodeRef& root = model_.root();
-    if (!selection || !root || selection->isAggregate() || selection.get() == root.get() ||
-        !SorvekModel::isAttached(selection.get(), root.get()))
-        return;
-    model_.moveToTrash(selection);
+    model_.moveToTrash(keyedItem());
 }
 
 void ShellActions::retranslate() {
@@ -139,12 +185,15 @@ void ShellActions::retranslate() {
 }
 
 void ShellActions::refresh() {
+    if (!trash)
+        return;
     using Phase = SorvekModel::Phase;
     const bool loaded = model_.phase() == Phase::loaded;
     cancelScan->setEnabled(model_.phase() == Phase::scanning);
-    quickLook->setEnabled(model_.canPreviewSelection());
-    reveal->setEnabled(loaded && model_.selection() != nullptr);
-    trash->setEnabled(loaded && model_.canTrashSelection());
+    const NodeRef item = keyedItem();
+    quickLook->setEnabled(model_.canPreview(item));
+    reveal->setEnabled(loaded && item != nullptr);
+    trash->setEnabled(canTrashKeyedItem());
     const NodeRef& focus = model_.focus();
     const bool hasParent = loaded && focus && focus->parent() != nullptr;
     goUp->setEnabled(hasParent);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Models/FileNode.h"
 #include "Models/ViewMode.h"
 
 #include <QObject>
@@ -15,8 +16,8 @@ namespace sorvek {
 
 class SorvekModel;
 
-// One QAction per menu command, created once, enabled from the model's state in one place,
-// and laid out into the window's menus.
+// One QAction per menu command, created once, enabled from the model's state and what the
+// window's keys are on in one place, and laid out into the window's menus.
 class ShellActions : public QObject {
 public:
     struct Hooks {
@@ -56,6 +57,10 @@ public:
 
 private:
     QAction* make(std::function<void()> action);
+    // The item the Item commands act on: the one the keys of the window holding the commands
+    // are on (ItemKeys), null where its shown screen has none.
+    NodeRef keyedItem() const;
+    bool canTrashKeyedItem() const;
     void moveSelectionToTrash();
 
     SorvekModel& model_;

@@ -328,28 +328,57 @@ TEST_F(CardLinesTest, AKeyOnALineWheeledOutOfViewShowsIt) {
     }
 }
 
-// Tab goes on from the line that holds the keys to the next, and Shift+Tab to the one before,
-// also where those are not built (the box scrolled away by the wheel, or past its view); each
-// line it reaches shows whole, ringed.
-TEST_F(CardLinesTest, TabGoesOnFromTheLineThatHoldsTheKeys) {
-    show({1000});
-    firstLine();
-    for (int notch = 0; notch < 50; ++notch)
-        ASSERT_TRUE(wheelTaken());
-    ASSERT_FALSE(rowFor(1)) << "the wheel left the second line built";
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(focusedLine(), 1);
-    EXPECT_TRUE(waitUntil([&] { return wholeInView(lineOf(1)); }));
+// A card's lines are one stop of Tab, as every list is, on a card of 300 lines as on one of
+// 10,000: Tab from the line that holds the keys goes at once to the next card's check box,
+// Shift+Tab from there comes back to that line (the wheel scrolled it out of view meanwhile),
+// whole in view and ringed, Shift+Tab from the line
+// goes to the card's summary, and Tab from the summary comes back to the line. A card of a few
+// lines, which sit in the card without a box, is one stop too. What the round builds is what the
+// box shows, the same for both lengths.
+TEST_F(CardLinesTest, TheLinesAreOneStopOfTab) {
+    auto focus = [] { return QApplication::focusWidget(); };
+    std::vector<size_t> alive;
+    for (size_t count : {size_t(300), size_t(10000)}) {
+        SCOPED_TRACE(testing::Message() << count << " lines");
+        cards.clear(), sorted.clear(), ticked.clear();
+        show({count, 5, 3});
+        firstLine();
+        for (int press = 0; press < 3; ++press)
+            QTest::keyClick(focus(), Qt::Key_PageDown);
+        const int held = focusedLine();
+        ASSERT_GT(held, 10) << "the keys did not go down the lines";
 
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-    for (int notch = 0; notch < 50; ++notch)
-        ASSERT_TRUE(wheelTaken(0, 120));
-    ASSERT_FALSE(rowFor(998)) << "the wheel left the line before the last built";
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    EXPECT_EQ(focusedLine(), 998);
-    EXPECT_TRUE(waitUntil([&] { return wholeInView(lineOf(998)); }));
-    EXPECT_TRUE(FocusRing::shows(QApplication::focusWidget())) << "no ring";
-    EXPECT_LE(linesAlive(), linesInView() + 1);
+        QTest::keyClick(focus(), Qt::Key_Tab);
+        ASSERT_EQ(focus(), cards[1]->checkBox())
+            << "one Tab left the keys on line " << focusedLine() << " of the card";
+        // The wheel takes the line out of view, the box building others in its place.
+        for (int notch = 0; notch < 30; ++notch)
+            ASSERT_TRUE(wheelTaken());
+        ASSERT_FALSE(wholeInView(lineOf(size_t(held))));
+        QTest::keyClick(focus(), Qt::Key_Backtab);
+        EXPECT_EQ(focusedLine(), held) << "Shift+Tab came back to another line";
+        EXPECT_TRUE(waitUntil([&] { return wholeInView(lineOf(size_t(held))); }));
+        EXPECT_TRUE(FocusRing::shows(focus())) << "no ring";
+        QTest::keyClick(focus(), Qt::Key_Backtab);
+        EXPECT_EQ(focus(), cards[0]->summaryArea()) << "Shift+Tab from a line went elsewhere";
+        QTest::keyClick(focus(), Qt::Key_Tab);
+        EXPECT_EQ(focusedLine(), held) << "Tab came back to another line";
+        alive.push_back(linesAlive());
+        EXPECT_LE(alive.back(), linesInView() + 1);
+
+        // Lines in the card: from the second, Tab goes to the next card, and back.
+        ASSERT_FALSE(cards[1]->itemScrollArea());
+        cards[1]->rows().front()->mainRow()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(focus(), Qt::Key_Down);
+        ASSERT_EQ(focusedLine(1), 1);
+        QTest::keyClick(focus(), Qt::Key_Tab);
+        EXPECT_EQ(focus(), cards[2]->checkBox()) << "Tab stayed in the card's lines";
+        QTest::keyClick(focus(), Qt::Key_Backtab);
+        EXPECT_EQ(focusedLine(1), 1);
+        QTest::keyClick(focus(), Qt::Key_Backtab);
+        EXPECT_EQ(focus(), cards[1]->summaryArea());
+    }
+    EXPECT_EQ(alive[0], alive[1]) << "what the round of Tab builds grows with the card";
 }
 
 // The wheel over the first of two unfolded cards: its box takes every notch until it shows its

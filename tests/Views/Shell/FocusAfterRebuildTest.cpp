@@ -191,7 +191,11 @@ TEST_P(FocusAfterRebuildTest, ACardsItemLineKeepsTheRingThroughAChangeOfAppearan
     ASSERT_TRUE(waitUntil([&] { return !fold->isMoving() && fold->level() == 1; }, 5000));
     ASSERT_EQ(card->rows().size(), 3u);
     QPointer<QWidget> line = card->rows()[1]->mainRow();
-    ASSERT_EQ(tabInMainTo([&](QWidget* w) { return w == line; }), line.data());
+    // The lines are one stop of Tab; Down goes on to the second.
+    QWidget* first = card->rows()[0]->mainRow();
+    ASSERT_EQ(tabInMainTo([&](QWidget* w) { return w == first; }), first);
+    QTest::keyClick(first, Qt::Key_Down);
+    ASSERT_EQ(QApplication::focusWidget(), line.data());
     ASSERT_TRUE(FocusRing::shows(line));
     const std::string path = card->rows()[1]->item().node->path();
 

@@ -19,6 +19,8 @@
 #include "Views/Result/LegendRow.h"
 #include "Views/Result/NavRow.h"
 #include "Views/Result/ResultSidebar.h"
+#include "Views/Result/SelectionInspector.h"
+#include "Views/Result/SymbolButton.h"
 #include "Views/Result/SidebarList.h"
 #include "Views/Shell/ContentView.h"
 #include "Views/Shell/ShellActions.h"
@@ -688,9 +690,10 @@ TEST_F(ListKeysTest, OnlyTheKeysBringingTheFocusInMakeARowCurrent) {
 }
 
 // The Item menu's commands given by keys (Move to Trash, Show in File Manager, Quick Look) act
-// on the row of the folder's list the keys are on, which is the row chosen: after a click chose
-// another row, with the folder shown chosen, after Tab into the list, and after going up a level
-// by the keys. The question names that row and starts on Cancel, which answers it here.
+// on the row of the folder's list the keys are on: after a click chose another row and the arrows
+// went on, with the folder shown chosen, after going up a level by the keys (each the row chosen),
+// and after Tab into the list, which rings a row without choosing it. The question names that
+// row and starts on Cancel, which answers it here.
 TEST_F(ListKeysTest, TheItemCommandsActOnTheRowTheKeysAreOn) {
     loadTree();
     auto items = [&]() -> SidebarList* { return sidebar() ? sidebar()->navList() : nullptr; };
@@ -724,6 +727,7 @@ TEST_F(ListKeysTest, TheItemCommandsActOnTheRowTheKeysAreOn) {
         std::function<void()> keysOn;
         const char* ringed;
         bool file; // else a folder of the top
+        bool chosen = true; // whether the keys chose the ringed row
     };
     const Case cases[] = {
         {"a click chose another row",
@@ -750,7 +754,7 @@ TEST_F(ListKeysTest, TheItemCommandsActOnTheRowTheKeysAreOn) {
              ASSERT_TRUE(listed("Many"));
              ASSERT_TRUE(tabTo([&](QWidget* w) { return w == items(); }));
          },
-         "Many", false},
+         "Many", false, false},
         {"up a level by the keys",
          [&] {
              model->enter(child("Few"));
@@ -792,12 +796,149 @@ TEST_F(ListKeysTest, TheItemCommandsActOnTheRowTheKeysAreOn) {
             QTest::keyClick(items(), Qt::Key_Y, Qt::ControlModifier);
             EXPECT_EQ(preview->shown.empty() ? "nothing" : preview->shown.back(), path);
         }
-        // Settled, the ringed row is the one shown chosen.
+        // Settled, the ring stays on its row, the one shown chosen where the keys chose it.
         EXPECT_TRUE(waitUntil([&] {
             const auto* row = static_cast<const NavRow*>(items()->current());
-            return nameOf(row) == c.ringed && row->selected() && items()->ringsRow(row);
+            return nameOf(row) == c.ringed && row->selected() == c.chosen &&
+                   items()->ringsRow(row);
         })) << "the ring is on "
             << nameOf(items()->current());
+        if (!c.chosen)
+            EXPECT_NE(model->selection(), child(c.ringed)) << "Tab chose the row it passed";
+        view.reset();
+    }
+}
+
+// A file chosen in the map that the sidebar's list does not show (it lies in a folder below),
+// then Tab round to the inspector's trash button: passing through the list rings a row and
+// chooses none, so the button, and the keys' command there, ask about the file chosen.
+TEST_F(ListKeysTest, TabThroughTheSidebarsListChoosesNothing) {
+    loadTree();
+    const NodeRef file = refInTree(root, child("Many")->children()[5]);
+    ASSERT_EQ(file->name(), "f105.bin");
+    show();
+    ShellActions actions(*model, {});
+    view->addActions(actions.findChildren<QAction*>());
+    // As a click on its tile chooses it.
+    model->setSelection(file);
+    ASSERT_TRUE(waitUntil([&] {
+        return sidebar() && sidebar()->inspector() && sidebar()->inspector()->node() == file &&
+               !sidebar()->navList()->rows().empty();
+    }));
+    SidebarList* items = sidebar()->navList();
+    bool passedTheList = false;
+    QWidget* button = tabTo([&](QWidget* w) {
+        passedTheList = passedTheList || w == items;
+        EXPECT_EQ(model->selection(), file) << "Tab to " << describe(w) << " chose another item";
+        return sidebar()->inspector() &&
+               w == static_cast<QWidget*>(sidebar()->inspector()->trashButton());
+    });
+    ASSERT_TRUE(button) << "Tab does not reach the inspector's trash button";
+    EXPECT_TRUE(passedTheList) << "Tab went round the sidebar's list";
+    const QString question = Lf("将「%@」移到废纸篓？", {QStringLiteral("f105.bin")});
+    for (const auto& press : std::vector<std::function<void()>>{
+             [&] { QTest::keyClick(button, Qt::Key_Space); },
+             [&] { QTest::keyClick(button, Qt::Key_Backspace, Qt::ControlModifier); }}) {
+        const size_t asked = interaction->alerts.size();
+        interaction->answers = {1};
+        press();
+        ASSERT_EQ(interaction->alerts.size(), asked + 1) << "nothing was asked";
+        EXPECT_EQ(interaction->alerts.back().title.toStdString(), question.toStdString());
+    }
+}
+
+// Screens that show no item of the tree under the keys: Cleanup Suggestions with a card's header
+// holding the keys, and a receipt. A folder chosen earlier on another screen stays out of reach:
+// Move to Trash (both keys), Show in File Manager and Quick Look do nothing and ask nothing. With
+// a card's line ringed, Show in File Manager shows the line's item; Move to Trash stays the
+// page's own button's, which moves what is ticked.
+TEST_F(ListKeysTest, TheItemCommandsOfTheCleanupScreensActOnlyOnWhatTheyShow) {
+    loadTree();
+    CleanupSuggestion caches{QUuid::createUuid(),   QStringLiteral("Caches"), {},
+                             QStringLiteral("doc"), CleanupTier::safe,        {}};
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "c" + std::to_string(100 + i);
+        caches.items.push_back({QUuid::createUuid(),
+                                FileNode::make("/data/caches/" + name, name, true, (90 - i) * MB),
+                                QString::fromStdString(name), std::nullopt});
+    }
+    const NodeRef chosenEarlier = child("Few");
+    auto card = [&] { return view->findChild<CleanupCard*>(); };
+    CleanupResult receipt;
+    receipt.id = QUuid::createUuid();
+    receipt.trashedBytes = 3000;
+    receipt.itemCount = 1;
+    TrashedItem moved;
+    moved.name = QStringLiteral("a.txt");
+    moved.request.url = std::string("/home/u/.local/share/Trash/files/a.txt");
+    moved.request.size = 3000;
+    receipt.trashedItems = {moved};
+
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        std::function<QWidget*()> keysOn;
+        std::string revealed; // what Show in File Manager shows; empty: nothing
+    };
+    const Case cases[] = {
+        {"a card's line ringed",
+         [&] {
+             model->setCleanupSuggestions({caches});
+             model->setViewMode(ViewMode::cleanup);
+         },
+         [&]() -> QWidget* {
+             if (!card())
+                 return nullptr;
+             card()->setExpanded(true);
+             EXPECT_TRUE(waitUntil([&] { return !card()->rows().empty(); }));
+             return tabTo([&](QWidget* w) { return w == card()->rows().front()->mainRow(); });
+         },
+         "/data/caches/c100"},
+        {"a card's header",
+         [&] {
+             model->setCleanupSuggestions({caches});
+             model->setViewMode(ViewMode::cleanup);
+         },
+         [&]() -> QWidget* {
+             return card() ? tabTo([&](QWidget* w) { return w == card()->summaryArea(); })
+                           : nullptr;
+         },
+         ""},
+        {"a receipt",
+         [&] {
+             model->setViewMode(ViewMode::cleanup);
+             model->setLastCleanupResult(receipt);
+         },
+         [&] { return QApplication::focusWidget(); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model->setLastCleanupResult(std::nullopt);
+        model->setViewMode(ViewMode::dashboard);
+        model->setSelection(chosenEarlier);
+        model->setPreviewURL(std::nullopt);
+        c.open();
+        show();
+        ShellActions actions(*model, {});
+        view->addActions(actions.findChildren<QAction*>());
+        // As the main window does once it holds them.
+        actions.refresh();
+        QWidget* keys = c.keysOn();
+        ASSERT_TRUE(keys) << "the keys are on " << describe(QApplication::focusWidget());
+        const size_t asked = interaction->alerts.size();
+        const size_t revealed = interaction->revealed.size();
+        interaction->answers = {1, 1};
+        for (QKeyCombination key : {Qt::CTRL | Qt::Key_Backspace, Qt::CTRL | Qt::Key_Delete,
+                                    Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_R})
+            QTest::keyClick(keys, key.key(), key.keyboardModifiers());
+        EXPECT_EQ(interaction->alerts.size(), asked)
+            << "asked: " << interaction->alerts.back().title.toStdString();
+        EXPECT_FALSE(actions.trash->isEnabled());
+        EXPECT_FALSE(model->previewURL()) << "previewed " << *model->previewURL();
+        EXPECT_EQ(interaction->revealed.size() > revealed ? interaction->revealed.back() : "",
+                  c.revealed);
+        EXPECT_EQ(actions.reveal->isEnabled(), !c.revealed.empty());
+        EXPECT_EQ(model->selection(), chosenEarlier);
         view.reset();
     }
 }

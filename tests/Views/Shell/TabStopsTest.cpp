@@ -1053,9 +1053,13 @@ TEST_P(TabStopsTest, CleanupCardsTakeTheKeys) {
     EXPECT_TRUE(waitUntil([&] { return card->selection() == Selection::partial; }));
     EXPECT_TRUE(line->hasFocus());
 
-    // The application's leftover lines follow its own line, also once built again.
+    // The lines are one stop: the arrows go along them, and the application's leftover lines
+    // follow its own line, also once built again.
     ItemRow* appRow = card->rows()[3];
     ASSERT_EQ(appRow->leftoverRows().size(), 2u);
+    for (int press = 0; press < 3; ++press)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    ASSERT_EQ(QApplication::focusWidget(), appRow->mainRow());
     card->refreshPlans();
     ASSERT_EQ(appRow->leftoverRows().size(), 2u);
     QWidget* second = appRow->leftoverRows()[1];
@@ -1068,13 +1072,10 @@ TEST_P(TabStopsTest, CleanupCardsTakeTheKeys) {
     EXPECT_TRUE(FocusRing::shows(second));
 
     const std::vector<QString> stops = walk();
-    // In the order on screen: the first card's check box, summary, three lines, the application's
-    // line and its two leftovers, the next card's check box and summary, then the action bar
-    // under them.
+    // In the order on screen: the first card's check box, summary, one stop for its lines (the
+    // application's line, which held the keys last) and that line's two leftovers, the next
+    // card's check box and summary, then the action bar under them.
     const QString order[] = {QStringLiteral("GlyphButton"),
-                             QStringLiteral("QWidget"),
-                             QStringLiteral("QWidget"),
-                             QStringLiteral("QWidget"),
                              QStringLiteral("QWidget"),
                              QStringLiteral("QWidget"),
                              QStringLiteral("QWidget#leftoverLine"),
