@@ -136,6 +136,7 @@ AlertDialog::AlertDialog(Style style, const QString& title, const QString& messa
         messageLabel->setWordWrap(true);
         messageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column->addWidget(messageLabel);
+        message_ = messageLabel;
     }
     if (!boxText.isEmpty()) {
         auto* text = new QPlainTextEdit(this);
@@ -170,6 +171,14 @@ AlertDialog::AlertDialog(Style style, const QString& title, const QString& messa
 
 QPushButton* AlertDialog::button(int index) const {
     return index >= 0 && index < buttons_.size() ? buttons_[index] : nullptr;
+}
+
+void AlertDialog::setPendingMessage(const QString& message, bool pending) {
+    if (message_ && !message.isEmpty())
+        message_->setText(message);
+    for (int i = 0; i < buttons_.size(); ++i)
+        if (i != cancel_)
+            buttons_[i]->setEnabled(!pending);
 }
 
 void AlertDialog::reject() {
