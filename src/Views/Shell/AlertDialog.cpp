@@ -174,8 +174,15 @@ QPushButton* AlertDialog::button(int index) const {
 }
 
 void AlertDialog::setPendingMessage(const QString& message, bool pending) {
-    if (message_ && !message.isEmpty())
+    if (message_ && !message.isEmpty() && message_->text() != message) {
         message_->setText(message);
+        // Shown already: it grows to the new text at its width, never shrinks under the pointer.
+        if (isVisible()) {
+            layout()->activate();
+            const int tall = heightForWidth(width());
+            resize(width(), std::max(height(), tall > 0 ? tall : sizeHint().height()));
+        }
+    }
     for (int i = 0; i < buttons_.size(); ++i)
         if (i != cancel_)
             buttons_[i]->setEnabled(!pending);
