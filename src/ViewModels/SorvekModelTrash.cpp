@@ -1134,8 +1134,13 @@ struct SorvekModel::TrashLook {
                 const auto now = receipt.places[i] == Whereabouts::inTrash
                                      ? FileIdentity::of(AT_FDCWD, request.url.c_str())
                                      : std::nullopt;
-                if (now && request.arrived && now->device == request.arrived->device &&
-                    now->inode == request.arrived->inode)
+                // Still what arrived: a reused inode is told by its birth, a file by its length.
+                const TrashEntry* was = request.arrived ? &*request.arrived : nullptr;
+                if (now && was && now->device == was->device && now->inode == was->inode &&
+                    now->isDirectory() == was->isDirectory &&
+                    (!now->birthNs || !was->birthNs || *now->birthNs == *was->birthNs) &&
+                    (!now->logicalSize || !was->logicalSize ||
+                     *now->logicalSize == *was->logicalSize))
                     measuredTogether.push_back(request.url);
             }
             together = EntrySize::allocatedBytesTogether(measuredTogether);
