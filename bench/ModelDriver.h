@@ -13,10 +13,26 @@ namespace sorvek {
 
 // Drives the model as the window does, for benchmarks that time or weigh what it does.
 
-// Confirms every question, as the user who clicked the buttons did.
+// Runs the event loop until the alert's figure, if still being measured, is in.
+inline void waitForFill(const ModelAlert& alert) {
+    if (!alert.fill || alert.fill->isFilled())
+        return;
+    QEventLoop loop;
+    alert.fill->onChange([&] {
+        if (alert.fill->isFilled())
+            loop.quit();
+    });
+    loop.exec();
+    alert.fill->onChange({});
+}
+
+// Confirms every question, as the user who clicked the buttons did, once its figure is in.
 class Confirming : public SilentModelInteraction {
 public:
-    int runAlert(const ModelAlert&) override { return 0; }
+    int runAlert(const ModelAlert& alert) override {
+        waitForFill(alert);
+        return 0;
+    }
 };
 
 // Runs the event loop until `done` holds, checked whenever `signal` fires.

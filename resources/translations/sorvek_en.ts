@@ -762,6 +762,10 @@
         <translation>You can restore it from the Trash at any time.</translation>
     </message>
     <message>
+        <source>正在计算移走后可释放的空间…</source>
+        <translation>Measuring the space the move frees…</translation>
+    </message>
+    <message>
         <source>将「%@」移到废纸篓？</source>
         <translation>Move “%@” to the Trash?</translation>
     </message>
@@ -2737,10 +2741,10 @@ and counts the folders it may not read as protected. Nothing to switch on here.<
         </translation>
     </message>
     <message numerus="yes">
-        <source>其中 %lld 个文件另有硬链接，移走后不会释放空间。</source>
+        <source>%lld 个文件另有硬链接，移走后不会释放空间。</source>
         <translation>
-            <numerusform>%lld of them has another hard link: moving it frees no space.</numerusform>
-            <numerusform>%lld of them have other hard links: moving them frees no space.</numerusform>
+            <numerusform>%lld file has another hard link: moving it frees no space.</numerusform>
+            <numerusform>%lld files have other hard links: moving them frees no space.</numerusform>
         </translation>
     </message>
     <message>

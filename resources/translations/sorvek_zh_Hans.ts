@@ -728,6 +728,10 @@
         <translation>可随时从回收站恢复。</translation>
     </message>
     <message>
+        <source>正在计算移走后可释放的空间…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>将「%@」移到废纸篓？</source>
         <translation>将「%@」移到回收站？</translation>
     </message>
@@ -2676,7 +2680,7 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>其中 %lld 个文件另有硬链接，移走后不会释放空间。</source>
+        <source>%lld 个文件另有硬链接，移走后不会释放空间。</source>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>

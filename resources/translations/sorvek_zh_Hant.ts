@@ -744,6 +744,10 @@
         <translation>可隨時從垃圾桶還原。</translation>
     </message>
     <message>
+        <source>正在计算移走后可释放的空间…</source>
+        <translation>正在計算移走後可釋放的空間…</translation>
+    </message>
+    <message>
         <source>将「%@」移到废纸篓？</source>
         <translation>將「%@」移到垃圾桶？</translation>
     </message>
@@ -2676,9 +2680,9 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>其中 %lld 个文件另有硬链接，移走后不会释放空间。</source>
+        <source>%lld 个文件另有硬链接，移走后不会释放空间。</source>
         <translation>
-            <numerusform>其中 %lld 個檔案另有硬連結，移走後不會釋放空間。</numerusform>
+            <numerusform>%lld 個檔案另有硬連結，移走後不會釋放空間。</numerusform>
         </translation>
     </message>
     <message>

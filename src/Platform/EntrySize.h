@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace sorvek {
 
@@ -17,6 +18,9 @@ public:
     static int64_t allocatedBytes(int parentFd, const std::string& name);
     // The same for an entry just read as `entry`.
     static int64_t allocatedBytes(int parentFd, const std::string& name, const FileIdentity& entry);
+    // What removing all the entries (absolute paths, none inside another) gives back together:
+    // a file with several links counts once all of them lie among them.
+    static int64_t allocatedBytesTogether(const std::vector<std::string>& paths);
 };
 
 } // namespace sorvek

@@ -4,10 +4,39 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace sorvek {
+
+// The message of an open alert whose figure is still measured off the window's thread. Until
+// it is filled the alert shows its own message and only its cancel button answers; a fill
+// may be taken back (what it measured changed) and made again. Main thread only.
+class AlertFill {
+public:
+    bool isFilled() const { return filled_.has_value(); }
+    QString message() const { return filled_.value_or(QString()); }
+    void fill(QString message) {
+        filled_ = std::move(message);
+        changed();
+    }
+    void unfill() {
+        filled_.reset();
+        changed();
+    }
+    // Told of every fill and unfill while the alert is shown; empty once it is answered.
+    void onChange(std::function<void()> then) { onChange_ = std::move(then); }
+
+private:
+    void changed() {
+        if (auto then = onChange_)
+            then();
+    }
+    std::optional<QString> filled_;
+    std::function<void()> onChange_;
+};
 
 // A modal alert the model asks for. Every text is plain text, never markup.
 struct ModelAlert {
@@ -19,6 +48,9 @@ struct ModelAlert {
     int defaultButton = 0; // the button Return answers
     int cancelButton = -1; // the button Esc answers; -1: the last button
     QString accessoryText; // when not empty: a read-only scrolling list under the message
+    // When set: `message` stands until this fills it, and only the cancel button answers
+    // meanwhile.
+    std::shared_ptr<AlertFill> fill;
 
     bool operator==(const ModelAlert&) const = default;
 };
@@ -29,7 +61,8 @@ class ModelInteraction {
 public:
     virtual ~ModelInteraction() = default;
 
-    // The index of the button that ended the alert.
+    // The index of the button that ended the alert. An alert with a fill may end by its cancel
+    // button before the fill came; by another only once filled.
     virtual int runAlert(const ModelAlert& alert) = 0;
     virtual void beep() = 0;
     // A folder chooser (folders only, one at a time); nothing when cancelled.

@@ -754,7 +754,8 @@ private:
     std::vector<const FileTree*> heldTrees() const;
     // Drops the item's nodes whose tree heldTrees_ lacks; false when none is left.
     bool keepHeldNodes(TrashedItem& item) const;
-    void askPermanentDeletion();
+    // With what the look measured of the items together.
+    void askPermanentDeletion(const TrashLook& look);
     // The snapshot a job's item is checked against before its move.
     TrashRequest requestFor(const CleanupJob& job) const;
 

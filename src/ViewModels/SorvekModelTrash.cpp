@@ -9,6 +9,7 @@
 #include "Models/Pref.h"
 #include "Models/RecordedMove.h"
 #include "Models/TrashOutcome.h"
+#include "Platform/EntrySize.h"
 #include "Platform/FileIdentity.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
@@ -831,26 +833,82 @@ void SorvekModel::moveToTrash(const NodeRef& node) {
 }
 
 bool SorvekModel::confirmTrash(const NodeRef& node) {
-    QStringList lines;
-    lines << Formatting::tildePath(node->path());
-    if (node->isDirectory())
-        lines << Lfn("%@ · %lld 个文件",
-                     {Formatting::bytes(node->size()), descendantFileCount(*node)});
-    else
-        lines << Formatting::bytes(FileTree::fileBytes(*node));
-    if (node->isSymlink())
-        lines << L("这是一个符号链接：只会移走链接本身，不动它指向的内容。");
-    lines << L("可随时从废纸篓恢复。");
-
+    // The figure says what the move frees: a file with a link that stays frees nothing. Its
+    // measure walks the folder, a million links in a large snapshot, so it is made on a pool
+    // while the question shows, and again when the tree changes under it.
+    auto lines = [node](const QString& figure, int64_t kept) {
+        QStringList text;
+        text << Formatting::tildePath(node->path()) << figure;
+        if (kept > 0)
+            text << Lfn("%lld 个文件另有硬链接，移走后不会释放空间。", {kept});
+        if (node->isSymlink())
+            text << L("这是一个符号链接：只会移走链接本身，不动它指向的内容。");
+        text << L("可随时从废纸篓恢复。");
+        return text.join(QLatin1Char('\n'));
+    };
     ModelAlert alert;
     alert.style = ModelAlert::Style::warning;
     alert.title = Lf("将「%@」移到废纸篓？", {node->displayName()});
-    alert.message = lines.join(QLatin1Char('\n'));
+    alert.message = lines(L("正在计算移走后可释放的空间…"), 0);
+    alert.fill = std::make_shared<AlertFill>();
     alert.buttons = {L("移到废纸篓"), L("取消")};
     // Return and an interaction that cannot ask both change nothing.
     alert.defaultButton = 1;
     alert.cancelButton = 1;
-    return interaction_->runAlert(alert) == 0;
+
+    struct Measure {
+        int64_t freed = 0;
+        int64_t files = 0;
+        int64_t kept = 0;
+    };
+    // The number of the last measure asked for: only it fills the question; none once answered.
+    auto asking = std::make_shared<std::atomic<int>>(0);
+    std::function<void()> measure = [this, node, fill = alert.fill, asking, lines] {
+        const int asked = ++*asking;
+        const int token = scanToken_;
+        const int version = treeVersion_;
+        QPointer<SorvekModel> self(this);
+        pools_->run(JobPools::Priority::userInitiated, [self, node, fill, asking, asked, token,
+                                                        version, lines] {
+            if (*asking != asked)
+                return; // answered, or the tree changed, meanwhile
+            const Measure m = TreeAccess::read([&] {
+                Measure made;
+                FreedSpace::Sum sum;
+                sum.add(*node, FreedSpace::measure({node.get()}).front());
+                made.freed = sum.bytes();
+                made.kept = sum.keptFiles();
+                made.files = node->isDirectory() ? descendantFileCount(*node) : 1;
+                return made;
+            });
+            postToMain(self, [node, fill, asking, asked, token, version, lines,
+                              m](SorvekModel& model) {
+                // A later measure follows a change of the tree: this one says nothing.
+                if (*asking != asked || token != model.scanToken_ || version != model.treeVersion_)
+                    return;
+                const QString figure =
+                    node->isSymlink() ? Formatting::bytes(FileTree::fileBytes(*node))
+                    : node->isDirectory()
+                        ? Lfn("%@ · %lld 个文件", {Formatting::bytes(m.freed), m.files})
+                        : Formatting::bytes(m.freed);
+                fill->fill(lines(figure, m.kept));
+            });
+        });
+    };
+    // The tree changed under the open question (a put-back, a settle): measured again.
+    const QMetaObject::Connection changed =
+        connect(this, &SorvekModel::treeVersionChanged, this, [fill = alert.fill, measure] {
+            fill->unfill();
+            measure();
+        });
+    measure();
+    const int answer = interaction_->runAlert(alert);
+    disconnect(changed);
+    *asking = -1;
+    const bool known = alert.fill->isFilled();
+    alert.fill->onChange({});
+    // Only a figure the user saw is answered.
+    return answer == 0 && known;
 }
 
 void SorvekModel::finishSingleTrash(TrashOutcome outcome, int token, int64_t alone,
@@ -977,7 +1035,7 @@ void SorvekModel::moveSelectedLargeFilesToTrash() {
     // The total is less than the listed sizes: say why.
     if (linked > 0)
         alert.message +=
-            QLatin1Char('\n') + Lfn("其中 %lld 个文件另有硬链接，移走后不会释放空间。", {linked});
+            QLatin1Char('\n') + Lfn("%lld 个文件另有硬链接，移走后不会释放空间。", {linked});
     alert.accessoryText = entries.join(QStringLiteral("\n\n"));
     alert.buttons = {L("移到废纸篓"), L("取消")};
     // Return and an interaction that cannot ask both change nothing.
@@ -1049,6 +1107,10 @@ struct SorvekModel::TrashLook {
     std::vector<RecordedMove> records;
     std::vector<Whereabouts> recordPlaces;
     bool thenAsk = false;
+    // When asking: what deleting the receipt's items found in the Trash as they arrived gives
+    // back, measured together (two links of one file among them free it once), and their places.
+    int64_t together = 0;
+    std::vector<std::string> measuredTogether;
     // The Trash folders as the last whole look found them, and as this one does: where none
     // changed, nothing of them can have left the Trash and the items are not looked for.
     Stamps before, stamps;
@@ -1126,6 +1188,24 @@ struct SorvekModel::TrashLook {
                     seen.add(item.request.url, *item.request.arrived, place);
             }
         }
+        if (thenAsk) {
+            for (size_t i = 0; i < receipt.items.size(); ++i) {
+                const TrashRequest& request = receipt.items[i].request;
+                const auto now = receipt.places[i] == Whereabouts::inTrash
+                                     ? FileIdentity::of(AT_FDCWD, request.url.c_str())
+                                     : std::nullopt;
+                // Still what arrived: a reused inode is told by its birth, a file by its length.
+                const TrashEntry* was = request.arrived ? &*request.arrived : nullptr;
+                if (now && was && now->device == was->device && now->inode == was->inode &&
+                    now->isDirectory() == was->isDirectory &&
+                    (!now->birthNs || !was->birthNs || *now->birthNs == *was->birthNs) &&
+                    (!now->logicalSize || !was->logicalSize ||
+                     *now->logicalSize == *was->logicalSize))
+                    measuredTogether.push_back(request.url);
+            }
+            together = EntrySize::allocatedBytesTogether(measuredTogether);
+            std::sort(measuredTogether.begin(), measuredTogether.end());
+        }
         recordPlaces.reserve(records.size());
         for (const RecordedMove& record : records) {
             const Whereabouts* known = seen.find(record.trashPath, record.arrived);
@@ -1176,7 +1256,7 @@ void SorvekModel::lookInTrash(bool thenAsk) {
                 model.deletionLookPending_ = false;
             model.takeLook(*look);
             if (look->thenAsk)
-                model.askPermanentDeletion();
+                model.askPermanentDeletion(*look);
             if (model.lookAgain_ && model.looksRunning_ == 0) {
                 model.lookAgain_ = false;
                 model.lookInTrash(false);
@@ -1333,14 +1413,17 @@ void SorvekModel::dropUnheldMoveNodes() {
         std::erase_if(followedMoves_, [&](TrashedItem& item) { return !keepHeldNodes(item); });
 }
 
-void SorvekModel::askPermanentDeletion() {
+void SorvekModel::askPermanentDeletion(const TrashLook& look) {
     if (!lastCleanupResult_ || lastCleanupResult_->itemsInTrash() == 0 || isCleaning_)
         return;
     const QUuid receiptID = lastCleanupResult_->id;
     std::vector<TrashedItem> items = lastCleanupResult_->trashedItems;
-    int64_t total = 0;
+    // The items as they arrived measured together; any other (replaced in the Trash) as the
+    // receipt knows it.
+    int64_t total = look.together;
     for (const TrashedItem& item : items)
-        if (!item.leftTrash)
+        if (!item.leftTrash && !std::binary_search(look.measuredTogether.begin(),
+                                                   look.measuredTogether.end(), item.request.url))
             total += item.request.freedBytes();
 
     ModelAlert alert;

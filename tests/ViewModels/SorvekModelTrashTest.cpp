@@ -11,6 +11,7 @@
 #include "Platform/TrashDirectory.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
+#include "Utilities/TreeAccess.h"
 #include "ViewModels/TrashOperations.h"
 #include "support/ModelTestKit.h"
 #include "support/StoppedLockHolder.h"
@@ -24,13 +25,16 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sched.h>
 #include <semaphore>
 #include <sys/mount.h>
@@ -1576,7 +1580,7 @@ TEST_F(SorvekModelTrashTest, AFileWithAnotherLinkFreesNothingAndARescanFindsTheE
             interaction->alerts.back().message,
             Lf("共 %@。请检查以下全部项目，包含其他筛选条件下保留的选择。可随时从废纸篓恢复。",
                {freed}) +
-                "\n" + Lfn("其中 %lld 个文件另有硬链接，移走后不会释放空间。", {1}));
+                "\n" + Lfn("%lld 个文件另有硬链接，移走后不会释放空间。", {1}));
         ASSERT_TRUE(model->lastCleanupResult());
         const CleanupResult r = *model->lastCleanupResult();
         EXPECT_EQ(r.itemCount, 2);
@@ -1651,6 +1655,227 @@ TEST_F(SorvekModelTrashTest, WhatFoldersHoldFollowsAMovedLinkAsARescanFindsIt) {
     const auto moved = held();
     scanData();
     EXPECT_EQ(held(), moved);
+// The question before a single move says what the move frees, and how many of its files keep
+// a link that stays and so free nothing: a snapshot whose files keep links in the others frees
+// nothing; a folder holding every link of its files frees their size once.
+TEST_F(SorvekModelTrashTest, ASingleMoveSaysWhatItFreesAndWhichFilesKeepALink) {
+    struct Case {
+        const char* name;
+        const char* moved; // asked about
+        int files;         // the figure's file count; 0: a file, no count
+        bool ownFreed;     // the other files of the folder go too
+        bool linkedFreed;  // the linked files' every link goes with it
+        int kept;          // files with a link that stays
+    };
+    const Case cases[] = {{"a snapshot among others", "backup/snap1", 2, false, false, 2},
+                          {"a folder holding both links", "pack", 3, true, true, 0},
+                          {"a folder, other link outside the scan", "solo", 2, true, false, 1},
+                          {"the file itself", "backup/snap1/f0.bin", 0, false, false, 1}};
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const Case& c = cases[n];
+        SCOPED_TRACE(c.name);
+        const std::string top = "q" + std::to_string(n);
+        const std::string folder = home.dir() / top;
+        // Three snapshots made by links: each file has three links, one a snapshot.
+        std::vector<std::string> linked;
+        for (const char* name : {"f0.bin", "f1.bin"})
+            linked.push_back(
+                home.dir().writeFile(top + "/backup/snap0/" + name, std::string(90000, name[1])));
+        for (const char* snap : {"snap1", "snap2"}) {
+            home.dir().makeDir(top + "/backup/" + snap);
+            for (const std::string& file : linked) {
+                const std::string to = folder + "/backup/" + snap + file.substr(file.rfind('/'));
+                ASSERT_EQ(::link(file.c_str(), to.c_str()), 0);
+            }
+        }
+        const std::string packed =
+            home.dir().writeFile(top + "/pack/x.bin", std::string(70000, 'p'));
+        home.dir().writeFile(top + "/pack/own.bin", std::string(20000, 'o'));
+        home.dir().makeDir(top + "/pack/deep");
+        ASSERT_EQ(::link(packed.c_str(), (folder + "/pack/deep/x.bin").c_str()), 0);
+        const std::string single =
+            home.dir().writeFile(top + "/solo/x.bin", std::string(60000, 's'));
+        home.dir().writeFile(top + "/solo/own.bin", std::string(30000, 'o'));
+        const std::string outside = home.dir() / (top + "-elsewhere.bin");
+        ASSERT_EQ(::link(single.c_str(), outside.c_str()), 0);
+        scan(folder, {outside});
+        const NodeRef moved = node(c.moved);
+        ASSERT_TRUE(moved);
+        const std::string movedPath = moved->path();
+        auto blocks = [&](const std::string& relative) {
+            return *identityOf(folder + "/" + relative)->allocatedSize;
+        };
+        int64_t freed = 0;
+        if (c.ownFreed)
+            freed += blocks(std::string(c.moved) + "/own.bin");
+        if (c.linkedFreed)
+            freed += blocks(std::string(c.moved) + "/x.bin");
+
+        interaction->answers = {1};
+        interaction->alerts.clear();
+        model->moveToTrash(moved);
+        ASSERT_EQ(interaction->alerts.size(), 1u);
+        QStringList lines{Formatting::tildePath(movedPath)};
+        lines << (c.files ? Lfn("%@ · %lld 个文件", {Formatting::bytes(freed), c.files})
+                          : Formatting::bytes(freed));
+        if (c.kept > 0)
+            lines << Lfn("%lld 个文件另有硬链接，移走后不会释放空间。", {c.kept});
+        lines << L("可随时从废纸篓恢复。");
+        EXPECT_EQ(interaction->alerts[0].message, lines.join('\n'));
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(movedPath))) << "cancelled, yet moved";
+    }
+}
+
+// A writer holding the tree for as long as the test says (10 s at most), on a thread of its own.
+class HeldTree {
+public:
+    HeldTree()
+        : thread_([this] {
+              TreeAccess::write([this] {
+                  held_ = true;
+                  QDeadlineTimer deadline(10000);
+                  while (!released_ && !deadline.hasExpired())
+                      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              });
+          }) {
+        while (!held_)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~HeldTree() {
+        release();
+        thread_.join();
+    }
+    void release() { released_ = true; }
+
+private:
+    std::atomic<bool> held_{false}, released_{false};
+    std::thread thread_;
+};
+
+// The question shows at once, saying its figure is being measured, while the measure waits on a
+// pool for the tree (here held by a writer): the window's thread keeps turning, and the figure
+// fills in once the measure is in.
+TEST_F(SorvekModelTrashTest, TheSingleMoveQuestionShowsAtOnceAndItsFigureIsMeasuredOnAPool) {
+    const std::string moved = file("pack/a.bin", 50000);
+    file("pack/b.bin", 30000);
+    scanData();
+    const NodeRef pack = node("pack");
+    const int64_t size = pack->size();
+
+    std::optional<HeldTree> writer(std::in_place);
+    bool filledWhenAsked = true;
+    QString shownWhileMeasuring;
+    int turns = 0;
+    interaction->answers = {0};
+    interaction->whileAsking = [&] {
+        filledWhenAsked = interaction->alerts.back().fill->isFilled();
+        shownWhileMeasuring = interaction->alerts.back().message;
+        // The event loop goes on while the tree is held.
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, &tick, [&] { ++turns; });
+        tick.start(1);
+        EXPECT_TRUE(waitUntil([&] { return turns >= 20; }));
+        EXPECT_FALSE(interaction->alerts.back().fill->isFilled());
+        writer->release();
+    };
+    model->moveToTrash(pack);
+    writer.reset();
+    EXPECT_FALSE(filledWhenAsked);
+    EXPECT_GE(turns, 20);
+    EXPECT_EQ(shownWhileMeasuring, Formatting::tildePath(home.data() + "/pack") + "\n" +
+                                       L("正在计算移走后可释放的空间…") + "\n" +
+                                       L("可随时从废纸篓恢复。"));
+    ASSERT_EQ(interaction->alerts.size(), 1u);
+    EXPECT_TRUE(interaction->alerts[0].message.contains(
+        Lfn("%@ · %lld 个文件", {Formatting::bytes(size), 2})))
+        << interaction->alerts[0].message.toStdString();
+    ASSERT_TRUE(waitIdle(*model));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(moved)));
+    EXPECT_FALSE(pack->parent());
+}
+
+// An answer while the figure is still measured: Cancel (or Esc) ends the question at once and
+// the measure that lands later fills nothing; the move button is not taken before the figure.
+// Either way nothing moves and the model is free again.
+TEST_F(SorvekModelTrashTest, AnAnswerBeforeTheFigureMovesNothing) {
+    const std::string moved = file("pack/a.bin", 50000);
+    scanData();
+    const NodeRef pack = node("pack");
+    for (int answer : {1, 0}) {
+        SCOPED_TRACE(answer);
+        interaction->alerts.clear();
+        interaction->answers = {answer};
+        interaction->answerBeforeFill = true;
+        {
+            HeldTree writer;
+            model->moveToTrash(pack);
+            EXPECT_FALSE(model->isCleaning());
+        }
+        interaction->answerBeforeFill = false;
+        pools.waitForDone();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(interaction->alerts.size(), 1u);
+        EXPECT_FALSE(interaction->alerts[0].fill->isFilled());
+        EXPECT_FALSE(model->isCleaning());
+        EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(moved)));
+        EXPECT_EQ(pack->parent(), model->root().get());
+    }
+    // And asked again, it is measured and moves.
+    interaction->answers = {0};
+    model->moveToTrash(pack);
+    ASSERT_TRUE(waitIdle(*model));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(moved)));
+}
+
+// A single move of a file's first link: its other link in the tree carries the file from then
+// on, as a rescan finds it, and the folder's figure keeps the file that is still on the disk.
+TEST_F(SorvekModelTrashTest, ASingleMoveLeavesTheFileAtItsOtherLink) {
+    const std::string first = file("a/x.bin", 400000);
+    home.dir().makeDir("data/z");
+    ASSERT_EQ(::link(first.c_str(), (home.data() + "/z/y.bin").c_str()), 0);
+    file("k/own.bin", 10000);
+    scanData();
+    const int64_t bytes = *identityOf(first)->allocatedSize;
+    const int64_t before = model->root()->size();
+    ASSERT_EQ(node("a")->size(), bytes);
+    ASSERT_EQ(node("z")->size(), 0);
+
+    interaction->answers = {0};
+    model->moveToTrash(node("a/x.bin"));
+    ASSERT_TRUE(waitIdle(*model));
+    EXPECT_EQ(node("z")->size(), bytes);
+    EXPECT_EQ(node("z/y.bin")->size(), bytes);
+    EXPECT_EQ(model->root()->size(), before);
+    scanData();
+    EXPECT_EQ(model->root()->size(), before);
+}
+
+// A deletion for good of items holding both links of a file: the question and the result count
+// the file once, as the receipt did.
+TEST_F(SorvekModelTrashTest, ADeletionOfBothLinksOfAFileCountsItOnce) {
+    const std::string first = file("a/x.bin", 500000);
+    home.dir().makeDir("data/b");
+    ASSERT_EQ(::link(first.c_str(), (home.data() + "/b/x.bin").c_str()), 0);
+    const std::string own = file("c/own.bin", 20000);
+    const int64_t expected = *identityOf(first)->allocatedSize + *identityOf(own)->allocatedSize;
+    scanData();
+    model->setViewMode(ViewMode::largest);
+    model->setSelectedLargeFiles({node("a/x.bin"), node("b/x.bin"), node("c/own.bin")});
+    interaction->answers = {0};
+    model->moveSelectedLargeFilesToTrash();
+    ASSERT_TRUE(waitIdle(*model));
+    ASSERT_TRUE(model->lastCleanupResult());
+    ASSERT_EQ(model->lastCleanupResult()->trashedBytes, expected);
+
+    interaction->answers = {0};
+    ASSERT_TRUE(askDeletion());
+    EXPECT_EQ(interaction->alerts.back().message,
+              Lf("将从废纸篓中彻底删除本次移入的 %@，无法恢复。废纸篓里的其他内容不受影响。",
+                 {Formatting::bytes(expected)}));
+    ASSERT_TRUE(waitIdle(*model));
+    ASSERT_TRUE(model->lastCleanupResult());
+    EXPECT_EQ(model->lastCleanupResult()->permanentlyDeletedCount, 3);
+    EXPECT_EQ(model->lastCleanupResult()->permanentlyDeletedBytes, expected);
 }
 
 // A card of __pycache__ folders holding linked files: the card, the selection's figure and its

@@ -49,10 +49,18 @@ public:
     std::vector<std::string> revealed;
     std::vector<std::string> opened;
 
+    // An alert whose figure is still measured is answered once it is in (its filled message
+    // recorded), as a user reads it; unless told to answer at once.
+    bool answerBeforeFill = false;
+
     int runAlert(const ModelAlert& alert) override {
         alerts.push_back(alert);
         if (auto during = std::exchange(whileAsking, {}))
             during();
+        if (alert.fill && !answerBeforeFill) {
+            if (waitUntil([&] { return alert.fill->isFilled(); }))
+                alerts.back().message = alert.fill->message();
+        }
         if (answers.empty())
             return 0;
         int answer = answers.front();
@@ -166,7 +174,8 @@ inline NodeRef loadMoviesAndDocs(SorvekModel& model) {
     model.setRoot(root);
     model.setScanRootURL(std::string("/data/root"));
     model.setPhase(SorvekModel::Phase::loaded);
-    model.setLargestFiles(SorvekModel::largestFiles(root, 100, {}, dateNow(), [] { return false; }));
+    model.setLargestFiles(
+        SorvekModel::largestFiles(root, 100, {}, dateNow(), [] { return false; }));
     return root;
 }
 

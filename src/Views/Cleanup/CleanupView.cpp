@@ -658,7 +658,7 @@ void CleanupView::confirmCleanup() {
     // The figure is less than the items' sizes: say why.
     if (const int64_t kept = model_.selectedCleanupKeptFiles(); kept > 0)
         alert.message +=
-            QLatin1Char('\n') + Lfn("其中 %lld 个文件另有硬链接，移走后不会释放空间。", {kept});
+            QLatin1Char('\n') + Lfn("%lld 个文件另有硬链接，移走后不会释放空间。", {kept});
     alert.buttons = {Lf("移到废纸篓（%@）", {bytes}), L("取消")};
     // Return never moves anything: Cancel is the default, and Esc answers it too.
     alert.defaultButton = 1;

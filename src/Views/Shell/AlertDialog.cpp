@@ -136,6 +136,7 @@ AlertDialog::AlertDialog(Style style, const QString& title, const QString& messa
         messageLabel->setWordWrap(true);
         messageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column->addWidget(messageLabel);
+        message_ = messageLabel;
     }
     if (!boxText.isEmpty()) {
         auto* text = new QPlainTextEdit(this);
@@ -170,6 +171,21 @@ AlertDialog::AlertDialog(Style style, const QString& title, const QString& messa
 
 QPushButton* AlertDialog::button(int index) const {
     return index >= 0 && index < buttons_.size() ? buttons_[index] : nullptr;
+}
+
+void AlertDialog::setPendingMessage(const QString& message, bool pending) {
+    if (message_ && !message.isEmpty() && message_->text() != message) {
+        message_->setText(message);
+        // Shown already: it grows to the new text at its width, never shrinks under the pointer.
+        if (isVisible()) {
+            layout()->activate();
+            const int tall = heightForWidth(width());
+            resize(width(), std::max(height(), tall > 0 ? tall : sizeHint().height()));
+        }
+    }
+    for (int i = 0; i < buttons_.size(); ++i)
+        if (i != cancel_)
+            buttons_[i]->setEnabled(!pending);
 }
 
 void AlertDialog::reject() {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QLabel;
 class QPushButton;
 
 namespace sorvek {
@@ -23,6 +24,9 @@ public:
     int run();
     QPushButton* button(int index) const;
     int buttonCount() const { return int(buttons_.size()); }
+    // A message still being made: every button but the cancel one waits (disabled) for its
+    // text; none when `message` is empty.
+    void setPendingMessage(const QString& message, bool pending);
 
     static int run(Style style, const QString& title, const QString& message,
                    const QStringList& buttons, const QString& scrollingText, QWidget* parent,
@@ -33,6 +37,7 @@ protected:
 
 private:
     QList<QPushButton*> buttons_;
+    QLabel* message_ = nullptr;
     int answer_ = 0;
     int cancel_ = 0;
 };

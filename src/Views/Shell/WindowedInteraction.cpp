@@ -27,8 +27,24 @@ int WindowedInteraction::runAlert(const ModelAlert& alert) {
         alert.style == ModelAlert::Style::critical  ? AlertDialog::Style::critical
         : alert.style == ModelAlert::Style::warning ? AlertDialog::Style::warning
                                                     : AlertDialog::Style::informational;
-    return AlertDialog::run(style, alert.title, alert.message, alert.buttons, alert.accessoryText,
-                            window(), alert.defaultButton, alert.cancelButton);
+    if (!alert.fill)
+        return AlertDialog::run(style, alert.title, alert.message, alert.buttons,
+                                alert.accessoryText, window(), alert.defaultButton,
+                                alert.cancelButton);
+    QWidget* owner = window();
+    AlertDialog dialog(style, alert.title, alert.message, alert.buttons, alert.accessoryText,
+                       owner ? owner : QApplication::activeWindow(), alert.defaultButton,
+                       alert.cancelButton);
+    const std::shared_ptr<AlertFill> fill = alert.fill;
+    auto show = [&dialog, fill, placeholder = alert.message] {
+        dialog.setPendingMessage(fill->isFilled() ? fill->message() : placeholder,
+                                 !fill->isFilled());
+    };
+    show();
+    fill->onChange(show);
+    const int answer = dialog.run();
+    fill->onChange({});
+    return answer;
 }
 
 void WindowedInteraction::beep() {

@@ -240,7 +240,7 @@ TEST_F(CleanupViewTest, LinkedFilesCountOnlyWhereEveryLinkGoes) {
     EXPECT_EQ(
         question(),
         QStringLiteral("将把已选 1 类、共 %1 的内容移到废纸篓，可随时从废纸篓恢复。").arg(all) +
-            "\n" + Lfn("其中 %lld 个文件另有硬链接，移走后不会释放空间。", {1}));
+            "\n" + Lfn("%lld 个文件另有硬链接，移走后不会释放空间。", {1}));
 
     // Without the second item the shared file stays too.
     model->toggleItem(model->cleanupSuggestions()[0].items[1]);
@@ -250,7 +250,7 @@ TEST_F(CleanupViewTest, LinkedFilesCountOnlyWhereEveryLinkGoes) {
     EXPECT_EQ(
         question(),
         QStringLiteral("将把已选 1 类、共 %1 的内容移到废纸篓，可随时从废纸篓恢复。").arg(part) +
-            "\n" + Lfn("其中 %lld 个文件另有硬链接，移走后不会释放空间。", {2}));
+            "\n" + Lfn("%lld 个文件另有硬链接，移走后不会释放空间。", {2}));
 }
 
 // A run in which every move failed ends before the alert that lists them: behind the modal

@@ -9,7 +9,8 @@
 
 namespace sorvek::test {
 
-// Answers the next confirmation as the keys do: Tab to its first button (the action), Return.
+// Answers the next confirmation as the keys do, once its figure is in: Tab to its first button
+// (the action), Return.
 // Where Tab does not reach the action, it closes the confirmation instead: no Return on another
 // button.
 class AnswerByKeys {
@@ -18,7 +19,9 @@ public:
         timer_.setInterval(10);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             auto* alert = dynamic_cast<AlertDialog*>(QApplication::activeModalWidget());
-            if (!alert || !alert->isVisible())
+            // A figure still being measured: the action waits for it, as the user does.
+            if (!alert || !alert->isVisible() || !alert->button(0) ||
+                !alert->button(0)->isEnabled())
                 return;
             timer_.stop();
             QApplication::setActiveWindow(alert);
