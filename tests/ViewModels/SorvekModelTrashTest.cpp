@@ -1655,6 +1655,8 @@ TEST_F(SorvekModelTrashTest, WhatFoldersHoldFollowsAMovedLinkAsARescanFindsIt) {
     const auto moved = held();
     scanData();
     EXPECT_EQ(held(), moved);
+}
+
 // The question before a single move says what the move frees, and how many of its files keep
 // a link that stays and so free nothing: a snapshot whose files keep links in the others frees
 // nothing; a folder holding every link of its files frees their size once.
