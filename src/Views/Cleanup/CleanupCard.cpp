@@ -498,11 +498,14 @@ void CleanupCard::placeLines() {
         orderLines();
 }
 
-void CleanupCard::followPointer(bool inBox) {
-    const QPoint pointer = inBox ? QCursor::pos() : QPoint();
-    for (auto [line, row] : built_) {
+void CleanupCard::followPointer(bool mayHover) {
+    const QPoint pointer = QCursor::pos();
+    // A line's part scrolled out of its box is under nothing.
+    const QWidget* box = scrollArea_ ? scrollArea_->viewport() : nullptr;
+    const bool inLines = mayHover && (!box || box->rect().contains(box->mapFromGlobal(pointer)));
+    for (ItemRow* row : rows()) {
         const QWidget* main = row->mainRow();
-        row->setHovering(inBox && row->isVisible() &&
+        row->setHovering(inLines && row->isVisible() &&
                          main->rect().contains(main->mapFromGlobal(pointer)));
     }
 }
@@ -658,9 +661,7 @@ void CleanupCard::buildItemBlock() {
             if (area != scrollArea_)
                 return;
             placeLines();
-            // The lines moved under a pointer that stayed (the keys scrolled the box): the
-            // window system tells which one it is over only once the pointer moves.
-            followPointer(area->viewport()->underMouse());
+            followPointer();
         });
         // Gone from the box: a line hovered since it scrolled has no leave of its own.
         scrollArea_->viewport()->installEventFilter(this);

@@ -71,6 +71,11 @@ public:
     bool isExpanded() const { return expanded_; }
     void setExpanded(bool expanded);
     bool isHovering() const { return hovering_; }
+    // The item line hovered is the one under the pointer now (none where `mayHover` is false:
+    // the pointer is off the page): the lines moved under a pointer that stayed (the keys or the
+    // wheel scrolled the box or the page), and the window system tells which one it is over only
+    // once the pointer moves.
+    void followPointer(bool mayHover = true);
     // The item block's fold, eased between collapsed and expanded.
     FoldPanel* itemFold() const { return fold_; }
 
@@ -129,8 +134,6 @@ private:
     void placeLines();
     // Shows line `line` of a scroll box on a spare row, or a new one.
     ItemRow* lineRow(size_t line);
-    // The box's line hovered is the one under the pointer now (none while it is not in the box).
-    void followPointer(bool inBox);
     void orderLines();
     // Builds line `line` of a scroll box and scrolls its main line into view.
     ItemRow* showLine(size_t line);

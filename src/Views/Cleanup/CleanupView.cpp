@@ -26,6 +26,7 @@
 #include "Views/Kit/TabOrder.h"
 #include "Views/Kit/ToneLabel.h"
 
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -117,6 +118,16 @@ CleanupView::CleanupView(SorvekModel& model, bool scrolls, QWidget* parent)
         PageScroll::followKeyboard(*scrollArea_);
         scrollArea_->viewport()->setAutoFillBackground(false);
         scrollArea_->setWidget(content_);
+        // The cards' lines moved under a pointer that stayed: the one under it is hovered.
+        connect(scrollArea_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+            // A line's part scrolled out of the page is under nothing.
+            const QWidget* page = scrollArea_->viewport();
+            const bool inPage = page->rect().contains(page->mapFromGlobal(QCursor::pos()));
+            for (CleanupCard* card : cards_)
+                card->followPointer(inPage);
+        });
+        // Gone from the page: a line hovered since it scrolled has no leave of its own.
+        scrollArea_->viewport()->installEventFilter(this);
         columnLayout->addWidget(scrollArea_, 1);
     } else {
         content_->setParent(column);
@@ -543,6 +554,8 @@ void CleanupView::setExpanded(CleanupTier tier, bool expanded) {
 }
 
 void CleanupView::takeFoldsOf(const CleanupView& old) {
+    tierFilter_ = old.tierFilter_;
+    sidebar_->setTierFilter(tierFilter_);
     expandedSafe_ = old.expandedSafe_;
     expandedReview_ = old.expandedReview_;
     expandedCards_ = old.expandedCards_;
@@ -677,6 +690,13 @@ bool CleanupView::event(QEvent* event) {
         }
     }
     return QWidget::event(event);
+}
+
+bool CleanupView::eventFilter(QObject* watched, QEvent* event) {
+    if (scrollArea_ && watched == scrollArea_->viewport() && event->type() == QEvent::Leave)
+        for (CleanupCard* card : cards_)
+            card->followPointer(false);
+    return QWidget::eventFilter(watched, event);
 }
 
 void CleanupView::focusInEvent(QFocusEvent* event) {

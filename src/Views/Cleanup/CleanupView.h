@@ -43,8 +43,8 @@ public:
     void setTierFilter(TierFilter filter);
     bool isExpanded(CleanupTier tier) const;
     void setExpanded(CleanupTier tier, bool expanded);
-    // A page built anew for the same suggestions (in another language) shows unfolded what the
-    // user unfolded in `old`: the cards and each tier's full list.
+    // A page built anew for the same suggestions (in another language) shows what the user chose
+    // to see in `old`: the tier filter, and unfolded the cards and each tier's full list.
     void takeFoldsOf(const CleanupView& old);
 
     // The move button's action: asks (Cancel is the default, Esc cancels), then cleans.
@@ -70,6 +70,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -139,6 +139,16 @@ void LargeFileList::keepInView(const NodeRef& node) {
         bar->setValue(bottom - viewport()->height());
 }
 
+bool LargeFileList::shows(const NodeRef& node) const {
+    const std::optional<size_t> index = indexOf(node);
+    if (!index)
+        return false;
+    if (!scrolls_)
+        return true;
+    const int top = int(*index) * pitch() - verticalScrollBar()->value();
+    return top >= 0 && top + LargeFileRow::rowHeight() <= viewport()->height();
+}
+
 void LargeFileList::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     layoutRows();
@@ -215,7 +225,10 @@ void LargeFileList::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter:
         if (listsSelection()) {
             const NodeRef selected = callbacks_.selection();
-            if (event->key() == Qt::Key_Space)
+            // Never on a file the user does not see: it comes into view, for the next press.
+            if (!shows(selected))
+                keepInView(selected);
+            else if (event->key() == Qt::Key_Space)
                 callbacks_.preview(selected);
             else
                 callbacks_.toggle(selected);

@@ -16,7 +16,8 @@ namespace sorvek {
 // its node while it stays on screen, so a long list of ticked files stays smooth. Not
 // scrolling: every row is laid out in full. Keys (while focused): Up, Down, Home, End, Page Up
 // and Page Down move the selection (kept in view), Space previews and Return ticks the selected
-// file when the list shows it, the Menu key and Shift+F10 open its context menu; other keys pass
+// file when the list shows it (a row scrolled out of view is brought back first, and only the
+// next press acts on it), the Menu key and Shift+F10 open its context menu; other keys pass
 // on. The keyboard's focus shows as a ring around the list.
 class LargeFileList : public QAbstractScrollArea {
     Q_OBJECT
@@ -44,6 +45,8 @@ public:
     void centreOn(const NodeRef& node);
     // Scrolls as little as shows the node's row whole.
     void keepInView(const NodeRef& node);
+    // Whether the node's row shows whole in the view.
+    bool shows(const NodeRef& node) const;
     // The rows that exist now, top first.
     std::vector<LargeFileRow*> rows() const;
     LargeFileRow* rowFor(const FileNode* node) const;

@@ -94,6 +94,10 @@ LargestFilesView::LargestFilesView(SorvekModel& model, bool scrolls, QWidget* pa
         return chosen && std::find(files.begin(), files.end(), chosen) != files.end() ? chosen
                                                                                        : NodeRef();
     });
+    // Opened on a file chosen elsewhere (the overview, a search): its row shows, as a choice
+    // made elsewhere while the page is shown does.
+    place_ = Place{nullptr, 0, model_.largeFileFilter(), model_.showingSelectedLargeFiles(),
+                   Follow::centre};
     connectModel();
     refreshFilters();
     refresh();
@@ -101,31 +105,49 @@ LargestFilesView::LargestFilesView(SorvekModel& model, bool scrolls, QWidget* pa
 }
 
 void LargestFilesView::takePlaceOf(const LargestFilesView& old) {
-    // The row at the top of the old list's view and how far it was scrolled into it: rows
-    // change height with the language's font.
-    NodeRef top;
-    int into = 0;
-    for (const LargeFileRow* row : old.list_->rows())
+    Place place = old.placeOf(*old.list_);
+    if (!place.top)
+        return;
+    // Where the list holds the keys, the selected file shows too.
+    place.selection = old.window()->focusWidget() == old.list_ ? Follow::keepInView : Follow::stay;
+    place_ = place;
+    QTimer::singleShot(0, this, [this] { restorePlace(); });
+}
+
+LargestFilesView::Place LargestFilesView::placeOf(const LargeFileList& list) const {
+    Place place;
+    place.filter = model_.largeFileFilter();
+    place.selectedOnly = model_.showingSelectedLargeFiles();
+    for (const LargeFileRow* row : list.rows())
         if (row->geometry().bottom() >= 0) {
-            top = row->node();
-            into = -row->geometry().top();
+            place.top = row->node();
+            place.into = -row->geometry().top();
             break;
         }
-    if (!top)
+    return place;
+}
+
+void LargestFilesView::restorePlace() {
+    if (!place_ || content_->currentWidget() != list_ || !list_->isVisible())
         return;
-    QTimer::singleShot(0, this, [this, top, into] {
-        const std::vector<NodeRef>& files = list_->files();
-        const auto at = std::find(files.begin(), files.end(), top);
-        if (at == files.end())
-            return;
-        // Laid out now, so the offset is in reach.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const Place place = *std::exchange(place_, std::nullopt);
+    // Files of another filter or view are a list of their own, shown from its top.
+    if (place.filter != model_.largeFileFilter() ||
+        place.selectedOnly != model_.showingSelectedLargeFiles())
+        return;
+    // Laid out now, so the offset is in reach.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const std::vector<NodeRef>& files = list_->files();
+    if (const auto at = std::find(files.begin(), files.end(), place.top);
+        place.top && at != files.end()) {
         const int pitch = LargeFileList::pitch();
         list_->verticalScrollBar()->setValue(int(at - files.begin()) * pitch +
-                                             std::min(into, pitch - 1));
-        if (window()->focusWidget() == list_)
-            list_->keepInView(model_.selection());
-    });
+                                             std::min(place.into, pitch - 1));
+    }
+    if (place.selection == Follow::centre)
+        list_->centreOn(model_.selection());
+    else if (place.selection == Follow::keepInView)
+        list_->keepInView(model_.selection());
 }
 
 // ---- Building -----------------------------------------------------------------------------
@@ -426,6 +448,9 @@ void LargestFilesView::selectionMoved() {
     if (selected.get() == lastSelection_)
         return;
     lastSelection_ = selected.get();
+    // Followed now on the list shown: a place still to be restored is of the time before.
+    if (content_->currentWidget() == list_ && list_->isVisible())
+        place_.reset();
     switch (follow_) {
     case Follow::centre:
         list_->centreOn(selected);
@@ -510,9 +535,17 @@ void LargestFilesView::refresh() {
     if (status.isEmpty()) {
         list_->setFiles(files);
         content_->setCurrentWidget(list_);
+        restorePlace();
         // Shown by the keys while the files were counted: the list takes them now.
         FocusSpot::homeWhenHeld(this);
     } else {
+        // Counted again (a move to the Trash, a put-back): the list comes back where it was,
+        // its selected file still in view where it showed.
+        if (content_->currentWidget() == list_ && !list_->files().empty() && !place_) {
+            place_ = placeOf(*list_);
+            if (list_->shows(model_.selection()))
+                place_->selection = Follow::keepInView;
+        }
         list_->setFiles({});
         statusSymbolName_ = symbol;
         statusSymbol_->setVisible(!symbol.isEmpty());
@@ -588,6 +621,12 @@ QString LargestFilesView::progressText() const {
 }
 QString LargestFilesView::summaryText() const {
     return summary_->text();
+}
+
+void LargestFilesView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Once laid out.
+    QTimer::singleShot(0, this, [this] { restorePlace(); });
 }
 
 bool LargestFilesView::event(QEvent* event) {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Models/FileNode.h"
+#include "Models/LargeFileFilter.h"
 
 #include "Views/Kit/ColorScheme.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -66,6 +68,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -85,11 +88,27 @@ private:
     // leaves the list where it is, so the next click lands on the row the user aims at.
     enum class Follow { centre, keepInView, stay };
     void fromList(Follow follow, const std::function<void()>& act);
+    // Where the list is scrolled: the row at the top of its view and how far into it (rows
+    // change height with the language's font), for the files of that filter; and how the
+    // selection then shows.
+    struct Place {
+        NodeRef top;
+        int into = 0;
+        LargeFileFilter filter;
+        bool selectedOnly = false;
+        Follow selection = Follow::stay;
+    };
+    Place placeOf(const LargeFileList& list) const;
+    // Puts the list at `place_` once it shows its files, laid out.
+    void restorePlace();
 
     SorvekModel& model_;
     bool scrolls_;
     const FileNode* lastSelection_ = nullptr;
     Follow follow_ = Follow::centre;
+    // Where the list goes when it next shows its files: where it was before they were counted
+    // again, or, opened, its selection centred.
+    std::optional<Place> place_;
 
     SorvekIconBadge* badge_ = nullptr;
     QLabel* title_ = nullptr;

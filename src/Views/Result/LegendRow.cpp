@@ -47,15 +47,20 @@ LegendRow::LegendRow(CategoryAmount item, bool active, QWidget* parent)
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void LegendRow::enterEvent(QEnterEvent* event) {
-    hovering_ = true;
+void LegendRow::setHovering(bool hovering) {
+    if (hovering_ == hovering)
+        return;
+    hovering_ = hovering;
     update();
+}
+
+void LegendRow::enterEvent(QEnterEvent* event) {
+    setHovering(true);
     QAbstractButton::enterEvent(event);
 }
 
 void LegendRow::leaveEvent(QEvent* event) {
-    hovering_ = false;
-    update();
+    setHovering(false);
     QAbstractButton::leaveEvent(event);
 }
 

@@ -14,6 +14,9 @@ public:
     LegendRow(CategoryAmount item, bool active, QWidget* parent = nullptr);
     const CategoryAmount& item() const { return item_; }
     bool active() const { return active_; }
+    bool hovering() const { return hovering_; }
+    // Tinted as under the pointer, or not (the list scrolled under a pointer that stayed).
+    void setHovering(bool hovering);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -55,15 +55,20 @@ qreal NavRow::barWidth(double fraction, bool selected, qreal rowWidth) {
     return std::max(rowWidth * fraction, 4.0);
 }
 
-void NavRow::enterEvent(QEnterEvent* event) {
-    hovering_ = true;
+void NavRow::setHovering(bool hovering) {
+    if (hovering_ == hovering)
+        return;
+    hovering_ = hovering;
     update();
+}
+
+void NavRow::enterEvent(QEnterEvent* event) {
+    setHovering(true);
     QAbstractButton::enterEvent(event);
 }
 
 void NavRow::leaveEvent(QEvent* event) {
-    hovering_ = false;
-    update();
+    setHovering(false);
     QAbstractButton::leaveEvent(event);
 }
 

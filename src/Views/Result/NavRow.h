@@ -20,6 +20,8 @@ public:
     bool selected() const { return selected_; }
     double fraction() const { return fraction_; }
     bool hovering() const { return hovering_; }
+    // Tinted as under the pointer, or not (the list scrolled under a pointer that stayed).
+    void setHovering(bool hovering);
     // The width of the size bar in a row of `rowWidth`; 0 when no bar is drawn.
     static qreal barWidth(double fraction, bool selected, qreal rowWidth);
     static QString symbol(const FileNode& node);

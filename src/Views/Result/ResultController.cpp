@@ -352,6 +352,22 @@ void ResultController::searchKeyMaybeChanged() {
     searchDelay_.start();
 }
 
+bool ResultController::takeSearchOf(const ResultController& old) {
+    if (!searchKey_ || old.searchKey_ != searchKey_ || old.isSearching_ || !isSearching_)
+        return false;
+    ++searchToken_;
+    searchDelay_.stop();
+    if (searchFlag_) {
+        searchFlag_->cancel();
+        searchFlag_.reset();
+    }
+    searchHits_ = old.searchHits_;
+    searchMatchCount_ = old.searchMatchCount_;
+    isSearching_ = false;
+    notify();
+    return true;
+}
+
 void ResultController::startSearch() {
     const NodeRef s = subject();
     if (!s)

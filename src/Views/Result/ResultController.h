@@ -80,6 +80,10 @@ public:
     // How often names were matched afresh for the item count (its cache missed).
     int visibleCountComputations() const { return visibleCountComputations_; }
 
+    // Takes the hits of `old`'s finished search where it searched what this one is about to (a
+    // screen built again): no search again, the same hits. False where there is none to take.
+    bool takeSearchOf(const ResultController& old);
+
     // Starts the background recomputation for the shown folder; returns at once.
     void recompute();
     void onPreview(const NodeRef& node);

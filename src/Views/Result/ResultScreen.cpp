@@ -209,7 +209,14 @@ void ResultScreen::moveSearch(int step) {
     const int n = std::min(int(inputs_.searchHits.size()), kMaxSearchRows);
     if (n == 0)
         return;
-    highlightedHit_ = ((highlightedHit_ + step) % n + n) % n;
+    highlightHit(((highlightedHit_ + step) % n + n) % n);
+}
+
+void ResultScreen::highlightHit(int index) {
+    const int n = std::min(int(inputs_.searchHits.size()), kMaxSearchRows);
+    if (index < 0 || index >= n)
+        return;
+    highlightedHit_ = index;
     panel_->setInputs({inputs_.searchHits, inputs_.isSearching, kMaxSearchRows, highlightedHit_,
                        inputs_.searchMatchCount});
 }

@@ -93,6 +93,8 @@ public:
     // View state and the key handling of the search field.
     bool showingFolded() const { return showingFolded_; }
     int highlightedHit() const { return highlightedHit_; }
+    // Highlights the hit at `index` of those shown (a screen built again takes the old one's).
+    void highlightHit(int index);
     void submitSearch();
     void moveSearch(int step);
     // Lists what `aggregate` stands for; without one, what the shown folder's own aggregate does.

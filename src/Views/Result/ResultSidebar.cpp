@@ -18,6 +18,7 @@
 #include "Utilities/Formatting.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QLayout>
 #include <QMouseEvent>
@@ -391,6 +392,10 @@ void ResultSidebar::placeSections() {
         // Bare, so the sidebar's own fill shows through; no style sheet, which would hold the
         // palette of its day for the rows and the bar after a change of appearance.
         scroll_->viewport()->setAutoFillBackground(false);
+        connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                [this] { followPointer(); });
+        // Gone from the sidebar: a row hovered since it scrolled has no leave of its own.
+        scroll_->viewport()->installEventFilter(this);
         column_->insertWidget(0, scroll_, 1);
         scroll_->setWidget(sections_);
         sections_->setAutoFillBackground(false); // setWidget turns it on
@@ -411,6 +416,17 @@ void ResultSidebar::orderInspectorStops() {
     TabOrder::placeAfter(legendList_, inspector_);
 }
 
+void ResultSidebar::followPointer(bool mayHover) {
+    // What the pointer is over, as the window shows it: a row scrolled out of view is under
+    // nothing.
+    const QWidget* under =
+        mayHover ? window()->childAt(window()->mapFromGlobal(QCursor::pos())) : nullptr;
+    for (NavRow* row : navRows())
+        row->setHovering(under == row && row->isVisible());
+    for (LegendRow* row : legendRows())
+        row->setHovering(under == row && row->isVisible());
+}
+
 std::vector<NavRow*> ResultSidebar::navRows() const {
     std::vector<NavRow*> out;
     for (QAbstractButton* r : navList_->rows())
@@ -426,6 +442,8 @@ std::vector<LegendRow*> ResultSidebar::legendRows() const {
 }
 
 bool ResultSidebar::eventFilter(QObject* watched, QEvent* event) {
+    if (scroll_ && watched == scroll_->viewport() && event->type() == QEvent::Leave)
+        followPointer(false);
     // A click beside the rows (a heading, the room between or below the lists) gives the keys
     // to the nearer list, so they leave the stop they were on: on the row shown chosen, or on
     // none, so that Space and Return act on nothing the click did not choose.

@@ -78,6 +78,10 @@ private:
     QWidget* section(const QString& title, SidebarList* list);
     // The inspector's stops after the lists, where Qt puts the new ones at the window's end.
     void orderInspectorStops();
+    // The row hovered is the one under the pointer now (none where `mayHover` is false, the
+    // pointer gone): the rows moved under a pointer that stayed (the wheel or the keys scrolled
+    // the sidebar), and the window system tells which one it is over only once it moves.
+    void followPointer(bool mayHover = true);
 
     Inputs inputs_;
     QVBoxLayout* column_;

@@ -25,4 +25,11 @@ void ResultView::refresh() {
     screen_->setInputs(controller_->inputs());
 }
 
+void ResultView::takeSearchOf(const ResultView& old) {
+    if (!controller_->takeSearchOf(*old.controller_))
+        return;
+    refresh();
+    screen_->highlightHit(old.screen_->highlightedHit());
+}
+
 } // namespace sorvek

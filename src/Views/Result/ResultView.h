@@ -19,6 +19,9 @@ public:
     ResultScreen* screen() const { return screen_; }
     // Rebuilds the screen from the controller now rather than on the next turn of the loop.
     void refresh();
+    // A screen built again in place of `old` (in another language): the search shows the same
+    // hits with the same one highlighted, so Return opens what it would have opened.
+    void takeSearchOf(const ResultView& old);
 
 private:
     ResultController* controller_;

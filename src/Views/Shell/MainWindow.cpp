@@ -6,6 +6,7 @@
 #include "Views/Kit/Palette.h"
 #include "Views/Largest/LargestFilesView.h"
 #include "Views/Result/ResultSidebar.h"
+#include "Views/Result/ResultView.h"
 #include "Views/Shell/ContentView.h"
 #include "Views/Shell/ShellActions.h"
 
@@ -61,6 +62,9 @@ void MainWindow::rebuild() {
         if (auto* was = current->findChild<ResultSidebar*>())
             if (auto* now = next->findChild<ResultSidebar*>())
                 now->takePlaceOf(*was);
+        if (auto* was = current->findChild<ResultView*>())
+            if (auto* now = next->findChild<ResultView*>())
+                now->takeSearchOf(*was);
     }
     QWidget* old = takeCentralWidget();
     setCentralWidget(next);

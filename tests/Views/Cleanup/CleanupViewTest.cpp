@@ -11,6 +11,7 @@
 #include "Views/Cleanup/ItemRow.h"
 #include "Views/Cleanup/Spinner.h"
 #include "Views/Kit/AppFont.h"
+#include "Views/Kit/FoldPanel.h"
 #include "Views/Kit/Motion.h"
 #include "Views/Shell/ContentView.h"
 #include "Views/Shell/MainWindow.h"
@@ -19,6 +20,8 @@
 #include "support/ModelTestKit.h"
 #include "support/ShownWindow.h"
 #include "support/SourceLanguage.h"
+#include "support/WaitUntil.h"
+#include "support/WheelHover.h"
 
 #include <QApplication>
 #include <QTest>
@@ -28,6 +31,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
 
 #include <gtest/gtest.h>
 
@@ -496,6 +500,67 @@ TEST_F(CleanupSidebarTest, TierTitlesKeepOneWholeLineBesideTheWidestFigures) {
     L10nOverride::followSystem();
     Formatting::syncLocale(std::nullopt);
     QApplication::setFont(savedFont);
+}
+
+// The pointer rests on an item line of an unfolded card, which shows its hover wash and icons;
+// the wheel then scrolls the page under it, a notch at a time. After each notch the line hovered
+// is the one under the pointer now (or none, between two or off the lines), never the line that
+// was there; once the pointer leaves the page, none is.
+TEST_F(CleanupViewTest, TheHoverFollowsWhatTheWheelScrollsUnderThePointer) {
+    Motion::setReduceMotionHook([] { return true; });
+    const std::vector<int64_t> sizes{900, 800, 700, 600, 500, 400, 300, 200};
+    model->setCleanupSuggestions({make("a", CleanupTier::safe, sizes),
+                                  make("b", CleanupTier::safe, sizes),
+                                  make("c", CleanupTier::safe, sizes)});
+    CleanupView view(*model, true);
+    ASSERT_TRUE(showExposed(view, {900, 500}));
+    for (CleanupCard* card : view.cards())
+        card->setExpanded(true);
+    ASSERT_TRUE(waitUntil([&] {
+        for (CleanupCard* card : view.cards())
+            if (card->itemFold()->isMoving() || card->rows().size() != sizes.size())
+                return false;
+        return true;
+    }));
+    QScrollArea* page = nullptr;
+    for (QScrollArea* area : view.findChildren<QScrollArea*>())
+        if (area->widget() && area->widget()->isAncestorOf(view.cards().front()))
+            page = area;
+    ASSERT_TRUE(page);
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    // Laid out with the lines unfolded.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ItemRow* start = view.cards().front()->rows()[1];
+    QWidget* over = start->mainRow();
+    ASSERT_TRUE(wholeInView(over));
+    QTest::mouseMove(over, over->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return start->isHovering(); })) << "no hover to follow";
+    const QPoint pointer = over->mapToGlobal(over->rect().center());
+    const HoverOf<ItemRow> of{[](const ItemRow* row) -> const QWidget* { return row->mainRow(); },
+                              [](const ItemRow* row) { return row->isHovering(); },
+                              [](const ItemRow* row) { return row->item().node->path(); }};
+    auto lines = [&] {
+        std::vector<const ItemRow*> out;
+        for (const CleanupCard* card : view.cards())
+            for (const ItemRow* row : card->rows())
+                out.push_back(row);
+        return out;
+    };
+    for (int notch = 0; notch < 6; ++notch) {
+        SCOPED_TRACE(testing::Message() << "notch " << notch + 1);
+        ASSERT_TRUE(wheelScrolls(*page, pointer)) << "the wheel did not scroll the page";
+        ASSERT_EQ(hoverMismatch(lines(), pointer, of), "");
+        for (const ItemRow* row : lines())
+            EXPECT_EQ(row->revealButton()->isVisible(), row->isHovering())
+                << of.name(row) << ": icons without the hover, or the hover without them";
+    }
+    QTest::mouseMove(view.sidebar(), view.sidebar()->rect().center());
+    for (const ItemRow* row : lines())
+        EXPECT_FALSE(row->isHovering()) << of.name(row) << " stays hovered";
+    // Off the window, so the next window shown under the pointer starts with nothing hovered.
+    QTest::mouseMove(&view, QPoint(-1, -1));
+    Motion::setReduceMotionHook({});
 }
 
 } // namespace

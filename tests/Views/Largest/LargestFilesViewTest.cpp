@@ -11,6 +11,7 @@
 #include "support/PaintedTexts.h"
 #include "support/ShownWindow.h"
 #include "support/TempDir.h"
+#include "support/WaitUntil.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -542,6 +543,56 @@ TEST_F(ScrolledListTest, ASelectionMadeElsewhereOrByArrowsComesIntoView) {
     const int scrolled = bar()->value();
     QTest::keyClick(list, Qt::Key_Up);
     EXPECT_EQ(bar()->value(), scrolled);
+}
+
+// The keys on row 30, near the foot of the view; the files counted again, as a move to the
+// Trash or a put-back noticed at the window's activation has them counted (the list shows its
+// busy state meanwhile). The list comes back where it was, row 30 in view, and Down goes on to
+// row 31 scrolling no further than shows it.
+TEST_F(ScrolledListTest, FilesCountedAgainLeaveTheListWhereItWas) {
+    list->setFocus(Qt::TabFocusReason);
+    model->setSelection(nth(0));
+    for (int i = 0; i < 30; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(model->selection(), nth(30));
+    ASSERT_TRUE(rowWhollyShown(30));
+    const int scrolled = bar()->value();
+    ASSERT_GT(scrolled, 0);
+
+    model->refreshLargestFiles();
+    ASSERT_TRUE(model->isLoadingLargestFiles());
+    ASSERT_FALSE(view->statusText().isEmpty()) << "the list stayed while its files were counted";
+    ASSERT_TRUE(test::waitUntil([&] { return !model->isLoadingLargestFiles(); }, 10000));
+    ASSERT_EQ(list->files().size(), 40u);
+    EXPECT_EQ(bar()->value(), scrolled);
+    EXPECT_TRUE(rowWhollyShown(30))
+        << "the list shows row " << list->rows().front()->node()->name() << " at its top";
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(model->selection(), nth(31));
+    EXPECT_TRUE(rowWhollyShown(31));
+    EXPECT_LE(bar()->value() - scrolled, LargeFileList::pitch());
+}
+
+// A row scrolled out of view by the wheel: Return and Space bring it back into view and act only
+// on the next press, once it shows.
+TEST_F(ScrolledListTest, ReturnAndSpaceNeverActOnARowOutOfView) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Space");
+        model->clearLargeFileSelection();
+        model->setSelection(nth(30));
+        bar()->setValue(0);
+        ASSERT_FALSE(rowWhollyShown(30));
+        list->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(list, key);
+        EXPECT_TRUE(rowWhollyShown(30));
+        EXPECT_FALSE(model->isLargeFileSelected(nth(30)));
+        EXPECT_TRUE(preview->shown.empty());
+        QTest::keyClick(list, key);
+        if (key == Qt::Key_Return)
+            EXPECT_TRUE(model->isLargeFileSelected(nth(30)));
+        else
+            EXPECT_EQ(preview->shown, std::vector<std::string>{nth(30)->path()});
+    }
 }
 
 } // namespace

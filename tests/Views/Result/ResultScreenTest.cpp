@@ -22,8 +22,11 @@
 
 #include "support/ShownWindow.h"
 #include "support/SourceLanguage.h"
+#include "support/WaitUntil.h"
+#include "support/WheelHover.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -484,6 +487,47 @@ TEST(ResultScreenTest, TheShownFolderIsNeverTheSidebarSelection) {
     EXPECT_EQ(screen.sidebar()->inspector()->node().get(), folder->children()[0]);
     EXPECT_EQ(*ResultScreen::detail(in), QStringLiteral("2 GB · 占总 50%"));
     EXPECT_EQ(ResultScreen::trailingInfo(in), QStringLiteral("3 个项目"));
+}
+
+// The pointer rests on a row of the sidebar's list, which shows its hover tint; the wheel then
+// scrolls the list under it, a notch at a time. After each notch the row tinted is the one under
+// the pointer now (or none, between two), never the one that was there; once the pointer leaves
+// the sidebar, none is.
+TEST(ResultScreenTest, TheSidebarsHoverFollowsWhatTheWheelScrollsUnderThePointer) {
+    test::SourceLanguage source;
+    const NodeRef folder = folderOf(60);
+    std::vector<NodeRef> items;
+    for (FileNode* child : folder->children())
+        items.push_back(refInTree(folder, child));
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* sidebar =
+        new ResultSidebar({items, {}, std::nullopt, nullptr, folder, false, true}, &window);
+    row->addWidget(sidebar);
+    auto* beside = new QWidget(&window);
+    row->addWidget(beside, 1);
+    ASSERT_TRUE(test::showExposed(window, {600, 400}));
+    NavRow* start = sidebar->navRows()[3];
+    QTest::mouseMove(start, start->rect().center());
+    ASSERT_TRUE(test::waitUntil([&] { return start->hovering(); })) << "no hover to follow";
+    const QPoint pointer = start->mapToGlobal(start->rect().center());
+    auto* area = sidebar->findChild<QScrollArea*>();
+    ASSERT_TRUE(area);
+    const test::HoverOf<NavRow> of{[](const NavRow* r) -> const QWidget* { return r; },
+                                   [](const NavRow* r) { return r->hovering(); },
+                                   [](const NavRow* r) { return std::string(r->node()->name()); }};
+    const std::vector<NavRow*> made = sidebar->navRows();
+    const std::vector<const NavRow*> rows(made.begin(), made.end());
+    for (int notch = 0; notch < 6; ++notch) {
+        SCOPED_TRACE(testing::Message() << "notch " << notch + 1);
+        ASSERT_TRUE(test::wheelScrolls(*area, pointer)) << "the wheel did not scroll the sidebar";
+        ASSERT_EQ(test::hoverMismatch(rows, pointer, of), "");
+    }
+    QTest::mouseMove(beside, beside->rect().center());
+    for (const NavRow* r : sidebar->navRows())
+        EXPECT_FALSE(r->hovering()) << of.name(r) << " stays tinted";
+    // Off the window, so the next window shown under the pointer starts with nothing hovered.
+    QTest::mouseMove(&window, QPoint(-1, -1));
 }
 
 } // namespace

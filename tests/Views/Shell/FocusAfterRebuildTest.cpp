@@ -5,6 +5,7 @@
 #include "Utilities/L10n.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Cleanup/CleanupCard.h"
+#include "Views/Cleanup/CleanupSidebar.h"
 #include "Views/Cleanup/CleanupView.h"
 #include "Views/Cleanup/ItemRow.h"
 #include "Views/Kit/Appearance.h"
@@ -14,6 +15,7 @@
 #include "Views/Largest/LargeFileRow.h"
 #include "Views/Largest/LargestFilesView.h"
 #include "Views/Result/NavRow.h"
+#include "Views/Result/ResultScreen.h"
 #include "Views/Result/ResultSearchField.h"
 #include "Views/Result/ResultSidebar.h"
 #include "Views/Result/SelectionInspector.h"
@@ -149,6 +151,24 @@ protected:
         QWidget* summary = shownCard(title)->summaryArea();
         ASSERT_TRUE(focusByKeys(summary));
         QTest::keyClick(summary, Qt::Key_Return);
+    }
+
+    // Chooses `language` in the settings, which build the screen again (`page` answers the page
+    // shown, null while none), and closes them by Esc.
+    void switchLanguage(const char* language, const std::function<QWidget*()>& page) {
+        QPointer<QWidget> old = page();
+        ASSERT_TRUE(old);
+        openSettings();
+        GeneralSettings* settings = general();
+        ASSERT_TRUE(settings);
+        choose(settings->languagePicker(), QString::fromLatin1(language));
+        ASSERT_TRUE(waitUntil([&] { return !old && page(); }, 5000))
+            << "the screen was not built again";
+        closeSettingsByEsc();
+    }
+    LargeFileList* largestList() const {
+        auto* view = main->findChild<LargestFilesView*>();
+        return view && view->isVisible() ? view->list() : nullptr;
     }
 
     SorvekModel* model = nullptr;
@@ -928,6 +948,134 @@ TEST_P(FocusAfterRebuildTest, ALongListKeepsItsPlaceAndRowThroughALanguageSwitch
         L10nOverride::followSystem();
         delegate.reset();
     }
+}
+
+// Down three times in the search for "f0" among a hundred files highlights its fourth hit;
+// another language chosen in the settings builds the screen again. After Esc the search still
+// highlights that hit, and Return in the field opens it (it becomes the selection), not the first.
+TEST_P(FocusAfterRebuildTest, TheSearchKeepsItsHighlightedHitThroughALanguageSwitch) {
+    launch(AppAppearance(GetParam()), 100);
+    showMain();
+    auto screen = [&]() -> ResultScreen* {
+        auto* shown = main->findChild<ResultScreen*>();
+        return shown && shown->isVisible() ? shown : nullptr;
+    };
+    auto hits = [&] {
+        return screen() && !screen()->inputs().isSearching ? screen()->inputs().searchHits
+                                                           : std::vector<SearchHit>{};
+    };
+    ASSERT_TRUE(waitUntil([&] { return screen(); }, 5000));
+    QLineEdit* entry = screen()->findChild<ResultSearchField*>()->entry();
+    ASSERT_TRUE(focusByKeys(entry));
+    QTest::keyClicks(entry, QStringLiteral("f0"));
+    ASSERT_TRUE(waitUntil([&] { return hits().size() >= 8; }, 5000));
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(entry, Qt::Key_Down);
+    ASSERT_EQ(screen()->highlightedHit(), 3);
+    const NodeRef hit = hits()[3].node;
+    ASSERT_NE(hit, hits()[0].node);
+
+    switchLanguage("zh-Hans", [&]() -> QWidget* { return screen(); });
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QWidget* focus = QApplication::focusWidget();
+            return qobject_cast<const QLineEdit*>(focus) && screen()->isAncestorOf(focus) &&
+                   hits().size() >= 8;
+        },
+        5000))
+        << "the keys are not back in the search field with its hits";
+    EXPECT_EQ(screen()->highlightedHit(), 3);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    auto name = [](const NodeRef& n) { return n ? std::string(n->name()) : "nothing"; };
+    EXPECT_TRUE(waitUntil([&] { return model->selection() == hit; }, 5000))
+        << "Return opened " << name(model->selection()) << ", not " << name(hit);
+}
+
+// "Worth Checking" chosen under "Show" by a click, the page listing that tier only; another
+// language chosen in the settings builds the page again. After Esc it still shows that tier only,
+// with its row chosen.
+TEST_P(FocusAfterRebuildTest, TheShowFilterKeepsItsChoiceThroughALanguageSwitch) {
+    launch(AppAppearance(GetParam()));
+    auto suggestion = [](const char* title, CleanupTier tier) {
+        CleanupSuggestion s{
+            QUuid::createUuid(), QString::fromLatin1(title), {}, QStringLiteral("doc"), tier, {}};
+        const std::string path = std::string("/data/") + title;
+        s.items.push_back(
+            {QUuid::createUuid(), FileNode::make(path, title, true, MB), QString(), std::nullopt});
+        return s;
+    };
+    model->setCleanupSuggestions(
+        {suggestion("caches", CleanupTier::safe), suggestion("modules", CleanupTier::review)});
+    model->setViewMode(ViewMode::cleanup);
+    showMain();
+    auto view = [&]() -> CleanupView* {
+        auto* shown = main->findChild<CleanupView*>();
+        return shown && shown->isVisible() ? shown : nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return view() && view()->cards().size() == 2; }, 5000));
+    QTest::mouseClick(view()->sidebar()->filterButton(CleanupTier::review), Qt::LeftButton);
+    ASSERT_EQ(view()->tierFilter(), std::optional(CleanupTier::review));
+    ASSERT_TRUE(view()->cards(CleanupTier::safe).empty());
+
+    switchLanguage("zh-Hans", [&]() -> QWidget* { return view(); });
+    EXPECT_EQ(view()->tierFilter(), std::optional(CleanupTier::review));
+    EXPECT_EQ(view()->sidebar()->tierFilter(), std::optional(CleanupTier::review));
+    EXPECT_TRUE(view()->cards(CleanupTier::safe).empty()) << "the page shows every tier again";
+    EXPECT_EQ(view()->cards(CleanupTier::review).size(), 1u);
+}
+
+// The keys on row 30 of Largest Files; the list then scrolled (as by the wheel) so that row 30
+// stands at its top with half of it above the view. Another language chosen: after Esc the list
+// holds the keys with row 30 whole in view, so the next key acts on a row the user sees.
+TEST_P(FocusAfterRebuildTest, TheRowOfTheKeysComesWholeIntoViewAfterALanguageSwitch) {
+    launch(AppAppearance(GetParam()), 100);
+    showMain();
+    model->setViewMode(ViewMode::largest);
+    ASSERT_TRUE(
+        waitUntil([&] { return largestList() && largestList()->files().size() == 100; }, 5000));
+    const NodeRef item = largestList()->files()[30];
+    ASSERT_TRUE(focusByKeys(largestList()));
+    QTest::keyClick(largestList(), Qt::Key_Home);
+    for (int i = 0; i < 30; ++i)
+        QTest::keyClick(largestList(), Qt::Key_Down);
+    ASSERT_EQ(model->selection(), item);
+    largestList()->verticalScrollBar()->setValue(30 * LargeFileList::pitch() +
+                                                 LargeFileList::pitch() / 2);
+    ASSERT_FALSE(wholeInView(largestList()->rowFor(item.get())));
+
+    switchLanguage("zh-Hans", [&]() -> QWidget* { return largestList(); });
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return QApplication::focusWidget() == largestList() && model->selection() == item &&
+                   wholeInView(largestList()->rowFor(item.get()));
+        },
+        5000))
+        << "row 30 is " << (largestList()->rowFor(item.get()) ? "cut by the view" : "out of view");
+}
+
+// A file chosen by a click in the overview's sidebar, row 14 of Largest Files; Ctrl+2 shows
+// Largest Files with the keys on its list: that file's row is current and whole in view, and
+// Return ticks it.
+TEST_P(FocusAfterRebuildTest, LargestFilesOpenedByKeysShowsTheFileChosenInTheSidebar) {
+    launch(AppAppearance(GetParam()), 100);
+    showMain();
+    ASSERT_TRUE(waitUntil([&] { return navList() && navList()->rows().size() == 80; }, 5000));
+    const NodeRef chosen = static_cast<NavRow*>(navList()->rows()[14])->node();
+    QWidget* row = navList()->rows()[14];
+    QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {},
+                      row->mapTo(main, row->rect().center()));
+    ASSERT_TRUE(waitUntil([&] { return model->selection() == chosen; }, 5000));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_2, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil(
+        [&] { return largestList() && QApplication::focusWidget() == largestList(); }, 5000));
+    ASSERT_EQ(largestList()->files()[14], chosen);
+    EXPECT_TRUE(waitUntil([&] { return wholeInView(largestList()->rowFor(chosen.get())); }, 5000))
+        << "row 14 is out of view";
+    EXPECT_EQ(model->selection(), chosen);
+    QTest::keyClick(largestList(), Qt::Key_Return);
+    EXPECT_TRUE(model->isLargeFileSelected(chosen));
+    EXPECT_TRUE(wholeInView(largestList()->rowFor(chosen.get())));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothAppearances, FocusAfterRebuildTest,
