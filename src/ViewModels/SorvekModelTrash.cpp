@@ -1012,18 +1012,18 @@ void SorvekModel::moveSelectedLargeFilesToTrash() {
         return;
 
     // What the move gives back, as the receipt will count it: a followed link, nothing; a file
-    // with a link that stays, nothing. Files only: nothing to walk.
+    // with a link that stays, nothing. Files only: nothing to walk. Each line says what it adds,
+    // so the lines add up to the total: a file ticked at two links counts on the line of the
+    // link that brings its last one.
     std::vector<const FileNode*> nodes;
     for (const NodeRef& node : chosen)
         nodes.push_back(node.get());
     const std::vector<FreedSpace::ItemRef> measured = FreedSpace::measure(nodes);
     FreedSpace::Sum sum;
     QStringList entries;
-    for (size_t i = 0; i < chosen.size(); ++i) {
-        sum.add(*chosen[i], measured[i]);
-        entries << Formatting::bytes(FileTree::fileBytes(*chosen[i])) + QStringLiteral("  ") +
+    for (size_t i = 0; i < chosen.size(); ++i)
+        entries << Formatting::bytes(sum.add(*chosen[i], measured[i])) + QStringLiteral("  ") +
                        Formatting::tildePath(chosen[i]->path());
-    }
     const int64_t total = sum.bytes();
     const int64_t linked = sum.keptFiles();
     ModelAlert alert;

@@ -1880,6 +1880,40 @@ TEST_F(SorvekModelTrashTest, ADeletionOfBothLinksOfAFileCountsItOnce) {
     EXPECT_EQ(model->lastCleanupResult()->permanentlyDeletedBytes, expected);
 }
 
+// The ticked files' question lists what each line adds to its total, so the lines add up to it:
+// a file ticked at both its links counts once, on the line that brings its last link; a file
+// whose other link stays adds nothing, and the note says why.
+TEST_F(SorvekModelTrashTest, TheTickedFilesLinesAddUpToTheirTotal) {
+    const std::string first = file("a/x.bin", 500000);
+    home.dir().makeDir("data/b");
+    ASSERT_EQ(::link(first.c_str(), (home.data() + "/b/x.bin").c_str()), 0);
+    const std::string kept = file("k/kept.bin", 300000);
+    home.dir().makeDir("data/l");
+    ASSERT_EQ(::link(kept.c_str(), (home.data() + "/l/kept.bin").c_str()), 0);
+    const std::string own = file("c/own.bin", 20000);
+    const int64_t x = *identityOf(first)->allocatedSize;
+    const int64_t ownBytes = *identityOf(own)->allocatedSize;
+    scanData();
+    model->setViewMode(ViewMode::largest);
+    model->setSelectedLargeFiles(
+        {node("a/x.bin"), node("k/kept.bin"), node("b/x.bin"), node("c/own.bin")});
+    interaction->answers = {1};
+    model->moveSelectedLargeFilesToTrash();
+    ASSERT_EQ(interaction->alerts.size(), 1u);
+    const ModelAlert& ask = interaction->alerts.back();
+    QStringList figures;
+    for (const QString& line : ask.accessoryText.split(QStringLiteral("\n\n")))
+        figures << line.section(QStringLiteral("  "), 0, 0);
+    EXPECT_EQ(figures, (QStringList{Formatting::bytes(0), Formatting::bytes(0),
+                                    Formatting::bytes(x), Formatting::bytes(ownBytes)}));
+    EXPECT_TRUE(ask.message.startsWith(
+        Lf("共 %@。请检查以下全部项目，包含其他筛选条件下保留的选择。可随时从废纸篓恢复。",
+           {Formatting::bytes(x + ownBytes)})))
+        << ask.message.toStdString();
+    EXPECT_TRUE(ask.message.endsWith(Lfn("%lld 个文件另有硬链接，移走后不会释放空间。", {1})))
+        << ask.message.toStdString();
+}
+
 // A card of __pycache__ folders holding linked files: the card, the selection's figure and its
 // note, the receipt, the notification and the estimate after count a file only where every
 // link goes with the move, also when its links lie in two of the card's folders; the receipt
