@@ -1,8 +1,10 @@
 #include "Views/Largest/MediaPlayerBar.h"
 
 #include "LargestTestKit.h"
+#include "Models/CancellationFlag.h"
 #include "Models/TempLayout.h"
 #include "Platform/HeapRelease.h"
+#include "Platform/MediaFramework.h"
 #include "PreviewFixtures.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/Appearance.h"
@@ -33,9 +35,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <glib-object.h>
 #include <malloc.h>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sorvek {
 namespace {
@@ -525,6 +531,74 @@ TEST_F(MediaPlayerBarTest, PreviewWindowShowsItsHeaderAndControlsAroundAVideoOnA
         env.insert("SORVEK_TEST_SCHEME", QString::fromLatin1(scheme));
         auto [status, output] = runRole("video-preview-window-on-x-display", env);
         EXPECT_EQ(status, 0) << scheme << ": " << output;
+    }
+}
+
+// Every libav video decoder (avdec_*) the media framework's bins add while it lives, held until
+// it goes. The framework must have started.
+class LibavDecoderWatch {
+public:
+    LibavDecoderWatch() {
+        signal_ = g_signal_lookup("element-added", g_type_from_name("GstBin"));
+        if (signal_ != 0)
+            hook_ = g_signal_add_emission_hook(signal_, 0, &LibavDecoderWatch::added, this, nullptr);
+    }
+    ~LibavDecoderWatch() {
+        if (hook_ != 0)
+            g_signal_remove_emission_hook(signal_, hook_);
+        for (GObject* decoder : decoders_)
+            g_object_unref(decoder);
+    }
+    bool watching() const { return hook_ != 0; }
+    std::vector<GObject*> decoders() const {
+        const std::lock_guard lock(mutex_);
+        return decoders_;
+    }
+
+private:
+    static gboolean added(GSignalInvocationHint*, guint count, const GValue* values, gpointer data) {
+        auto* self = static_cast<LibavDecoderWatch*>(data);
+        GObject* element = count >= 2 ? static_cast<GObject*>(g_value_get_object(&values[1])) : nullptr;
+        if (element && std::strncmp(G_OBJECT_TYPE_NAME(element), "avdec_", 6) == 0) {
+            const std::lock_guard lock(self->mutex_);
+            self->decoders_.push_back(static_cast<GObject*>(g_object_ref(element)));
+        }
+        return TRUE;
+    }
+    guint signal_ = 0;
+    gulong hook_ = 0;
+    mutable std::mutex mutex_;
+    std::vector<GObject*> decoders_;
+};
+
+// The video decoders a preview's player makes decode without frame threads: each such thread holds
+// a frame back, which a preview closing at the stream's end drains through the decoder's crash.
+// H.264 with B-frames, as cameras and downloads have it.
+TEST_F(MediaPlayerBarTest, APreviewsVideoDecodersDecodeWithoutFrameThreads) {
+    const std::string video = previewtest::gstMake(
+        dir, "b-frames.mp4",
+        QStringLiteral("videotestsrc num-buffers=30 ! "
+                       "video/x-raw,width=640,height=360,framerate=30/1 ! "
+                       "x264enc bframes=2 key-int-max=30 ! mp4mux"));
+    CancellationFlag never;
+    ASSERT_TRUE(MediaFramework::awaitStarted(never));
+    LibavDecoderWatch watch;
+    ASSERT_TRUE(watch.watching());
+    NativeFilePreview view(video);
+    view.resize(640, 420);
+    view.show();
+    ASSERT_TRUE(test::waitUntil([&] { return view.isShowingVideo(); })) << videoState(view);
+    const std::vector<GObject*> decoders = watch.decoders();
+    ASSERT_FALSE(decoders.empty()) << "no libav decoder was made for the preview";
+    for (GObject* decoder : decoders) {
+        GParamSpec* spec = g_object_class_find_property(G_OBJECT_GET_CLASS(decoder), "thread-type");
+        ASSERT_TRUE(spec && G_IS_PARAM_SPEC_FLAGS(spec)) << G_OBJECT_TYPE_NAME(decoder);
+        const GFlagsValue* slices =
+            g_flags_get_value_by_nick(G_PARAM_SPEC_FLAGS(spec)->flags_class, "slice");
+        ASSERT_TRUE(slices);
+        guint threading = 0;
+        g_object_get(decoder, "thread-type", &threading, nullptr);
+        EXPECT_EQ(threading, slices->value) << G_OBJECT_TYPE_NAME(decoder);
     }
 }
 
