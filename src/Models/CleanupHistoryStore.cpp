@@ -133,7 +133,7 @@ struct HistoryCodec {
         auto history = object ? totalsFrom(*object) : std::nullopt;
         if (!history)
             return std::nullopt;
-        HistoryFile file{*history, {}};
+        HistoryFile file{*history, {}, {}};
         // The items are independent of the totals and of one another: one that does not read
         // is dropped, the rest and the totals stay.
         const QJsonValue moves = object->value(QLatin1String(kMovesKey));
@@ -159,14 +159,16 @@ struct HistoryCodec {
         if (together.isArray()) {
             for (const QJsonValue& value : together.toArray()) {
                 const QJsonArray entry = value.toArray();
-                auto bytes = entry.isEmpty() ? std::nullopt : StateFile::decodeInt64(entry.at(0));
-                FreedTogether freed{bytes.value_or(0), {}};
+                // A record without its bytes reads as 0 and is dropped below.
+                const int64_t bytes =
+                    entry.isEmpty() ? 0 : StateFile::decodeInt64(entry.at(0)).value_or(0);
+                FreedTogether freed{bytes, {}};
                 for (qsizetype i = 1; i < entry.size(); ++i) {
                     auto at = StateFile::decodeInt64(entry.at(i));
                     if (at && *at >= 0 && size_t(*at) < places.size() && places[size_t(*at)])
                         freed.moves.push_back(*places[size_t(*at)]);
                 }
-                if (bytes && *bytes >= 1 && !freed.moves.empty())
+                if (bytes >= 1 && !freed.moves.empty())
                     file.together.push_back(std::move(freed));
                 else
                     lost = true;

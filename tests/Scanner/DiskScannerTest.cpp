@@ -324,10 +324,12 @@ TEST(DiskScannerTest, EveryLinkIsListedAndTheFirstInPathOrderCarriesTheSize) {
             EXPECT_EQ(find(root, dir / "scanned/snap/17")->size(), 0);
             EXPECT_EQ(find(root, dir / "scanned/snap/17")->childCount(), 12u);
             // Every folder holds its files each once, as a walk of it alone finds them.
-            for (const FileNode* n : allNodes(root.get()))
-                if (n->isDirectory())
+            for (const FileNode* n : allNodes(root.get())) {
+                if (n->isDirectory()) {
                     EXPECT_EQ(FileTree::heldBytes(*n), allocatedOverUniqueInodes(n->path()))
                         << n->path();
+                }
+            }
         }
     }
 
