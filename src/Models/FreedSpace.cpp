@@ -68,8 +68,10 @@ std::vector<FreedSpace::ItemRef> FreedSpace::measure(const std::vector<const Fil
             // the others.
             if (carries)
                 item->alone -= group->size;
-            if (itemsTouched == 1)
+            if (itemsTouched == 1) {
                 item->keptFiles += 1;
+                item->keptLinks += links;
+            }
             else
                 item->shared.push_back({hits[i].group, links, group->linkCount, group->size});
         }

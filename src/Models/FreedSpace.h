@@ -26,6 +26,7 @@ public:
     struct Item {
         int64_t alone = 0;     // what it frees moved without the others
         int64_t keptFiles = 0; // its files with a link that no other item holds
+        int64_t keptLinks = 0; // its names of those files (a file may lie in it twice)
         std::vector<Shared> shared;
     };
     using ItemRef = std::shared_ptr<const Item>;

@@ -875,9 +875,11 @@ bool SorvekModel::confirmTrash(const NodeRef& node) {
             const Measure m = TreeAccess::read([&] {
                 Measure made;
                 FreedSpace::Sum sum;
-                sum.add(*node, FreedSpace::measure({node.get()}).front());
+                const FreedSpace::ItemRef measured = FreedSpace::measure({node.get()}).front();
+                sum.add(*node, measured);
                 made.freed = sum.bytes();
-                made.kept = sum.keptFiles();
+                // Names, as the figure beside it counts them and the receipt will.
+                made.kept = measured ? measured->keptLinks : 0;
                 made.files = node->isDirectory() ? descendantFileCount(*node) : 1;
                 return made;
             });

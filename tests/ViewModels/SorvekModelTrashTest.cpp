@@ -1667,11 +1667,11 @@ TEST_F(SorvekModelTrashTest, ASingleMoveSaysWhatItFreesAndWhichFilesKeepALink) {
         int files;         // the figure's file count; 0: a file, no count
         bool ownFreed;     // the other files of the folder go too
         bool linkedFreed;  // the linked files' every link goes with it
-        int kept;          // files with a link that stays
+        int kept;          // names of files with a link that stays
     };
     const Case cases[] = {{"a snapshot among others", "backup/snap1", 2, false, false, 2},
                           {"a folder holding both links", "pack", 3, true, true, 0},
-                          {"a folder, other link outside the scan", "solo", 2, true, false, 1},
+                          {"a folder, other link outside the scan", "solo", 3, true, false, 2},
                           {"the file itself", "backup/snap1/f0.bin", 0, false, false, 1}};
     for (size_t n = 0; n < std::size(cases); ++n) {
         const Case& c = cases[n];
@@ -1700,6 +1700,9 @@ TEST_F(SorvekModelTrashTest, ASingleMoveSaysWhatItFreesAndWhichFilesKeepALink) {
         home.dir().writeFile(top + "/solo/own.bin", std::string(30000, 'o'));
         const std::string outside = home.dir() / (top + "-elsewhere.bin");
         ASSERT_EQ(::link(single.c_str(), outside.c_str()), 0);
+        // A second name of it in the folder: the note counts names, as the figure does.
+        home.dir().makeDir(top + "/solo/deep");
+        ASSERT_EQ(::link(single.c_str(), (folder + "/solo/deep/x.bin").c_str()), 0);
         scan(folder, {outside});
         const NodeRef moved = node(c.moved);
         ASSERT_TRUE(moved);

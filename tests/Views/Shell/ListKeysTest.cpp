@@ -803,8 +803,9 @@ TEST_F(ListKeysTest, TheItemCommandsActOnTheRowTheKeysAreOn) {
                    items()->ringsRow(row);
         })) << "the ring is on "
             << nameOf(items()->current());
-        if (!c.chosen)
+        if (!c.chosen) {
             EXPECT_NE(model->selection(), child(c.ringed)) << "Tab chose the row it passed";
+        }
         view.reset();
     }
 }
