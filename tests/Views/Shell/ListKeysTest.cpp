@@ -65,6 +65,19 @@ std::string describe(const QWidget* w) {
 
 // The main window's content over a result with a folder of many files, in the application's
 // style, motion reduced.
+// A safe card of `lines` cache folders, c100 and on, each a megabyte smaller than the last.
+CleanupSuggestion cachesCard(int lines) {
+    CleanupSuggestion caches{QUuid::createUuid(),   QStringLiteral("Caches"), {},
+                             QStringLiteral("doc"), CleanupTier::safe,        {}};
+    for (int i = 0; i < lines; ++i) {
+        const std::string name = "c" + std::to_string(100 + i);
+        caches.items.push_back({QUuid::createUuid(),
+                                FileNode::make("/data/caches/" + name, name, true, (90 - i) * MB),
+                                QString::fromStdString(name), std::nullopt});
+    }
+    return caches;
+}
+
 class ListKeysTest : public WindowTest {
 protected:
     void TearDown() override {
@@ -154,15 +167,8 @@ struct ListUnderKeys {
 // current row shows whole, and the list shows the ring.
 TEST_F(ListKeysTest, HomeEndAndThePageKeysMoveTheCurrentRowAndKeepItInView) {
     loadTree();
-    CleanupSuggestion caches{QUuid::createUuid(),   QStringLiteral("Caches"), {},
-                             QStringLiteral("doc"), CleanupTier::safe,        {}};
     // More lines than a scroll box builds at first.
-    for (int i = 0; i < 45; ++i) {
-        const std::string name = "c" + std::to_string(100 + i);
-        caches.items.push_back({QUuid::createUuid(),
-                                FileNode::make("/data/caches/" + name, name, true, (90 - i) * MB),
-                                QString::fromStdString(name), std::nullopt});
-    }
+    CleanupSuggestion caches = cachesCard(45);
     // More than the window shows at once: the recent scans and results still held.
     std::vector<RecentScan> recent;
     for (int i = 0; i < 16; ++i) {
@@ -855,14 +861,7 @@ TEST_F(ListKeysTest, TabThroughTheSidebarsListChoosesNothing) {
 // page's own button's, which moves what is ticked.
 TEST_F(ListKeysTest, TheItemCommandsOfTheCleanupScreensActOnlyOnWhatTheyShow) {
     loadTree();
-    CleanupSuggestion caches{QUuid::createUuid(),   QStringLiteral("Caches"), {},
-                             QStringLiteral("doc"), CleanupTier::safe,        {}};
-    for (int i = 0; i < 3; ++i) {
-        const std::string name = "c" + std::to_string(100 + i);
-        caches.items.push_back({QUuid::createUuid(),
-                                FileNode::make("/data/caches/" + name, name, true, (90 - i) * MB),
-                                QString::fromStdString(name), std::nullopt});
-    }
+    CleanupSuggestion caches = cachesCard(3);
     const NodeRef chosenEarlier = child("Few");
     auto card = [&] { return view->findChild<CleanupCard*>(); };
     CleanupResult receipt;
