@@ -16,11 +16,11 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QIcon>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMimeDatabase>
 #include <QMimeType>
-#include <QIcon>
 #include <QPointer>
 #include <QSettings>
 #include <QShortcut>
@@ -34,20 +34,20 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <fstream>
 #include <climits>
 #include <condition_variable>
+#include <cstdio>
 #include <ctime>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <set>
-#include <dlfcn.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 
@@ -57,8 +57,7 @@
 namespace chooserlookups {
 thread_local int byName = 0, byType = 0, themeIcons = 0;
 
-template <typename Function>
-Function next(const char* symbol) {
+template <typename Function> Function next(const char* symbol) {
     return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, symbol));
 }
 } // namespace chooserlookups
@@ -850,8 +849,8 @@ int chooserClosedWhileItsWatchWaits() {
     const bool waited = forced;
     return waited ? 6 : 0;
 }
-const bool closedWhileWaitingRegistered =
-    test::registerChildRole("chooser-closed-while-its-watch-waits", chooserClosedWhileItsWatchWaits);
+const bool closedWhileWaitingRegistered = test::registerChildRole(
+    "chooser-closed-while-its-watch-waits", chooserClosedWhileItsWatchWaits);
 
 // What a chooser watches where ours cannot watch, and a chooser closed while its watch waits on
 // a file system that does not answer: each in a process of its own (a system call made to fail,
