@@ -159,8 +159,11 @@ TEST_F(DesktopIntegrationTest, FinderServiceReadsTheInstalledEntry) {
 }
 
 TEST_F(DesktopIntegrationTest, SettingsButtonShowsTheEntriesFolder) {
-    // No file manager on a bus: the folder goes to the opener, here one that writes it down.
+    // No file manager on a bus: the folder goes to the opener, here one that writes it down,
+    // as the desktop lists a handler for folders.
     FileManager::setBusForTesting(QDBusConnection(QStringLiteral("not-connected")));
+    tmp.writeFile("home/.config/mimeapps.list",
+                  "[Default Applications]\ninode/directory=files.desktop\n");
     // Written aside and renamed: the test waits for the file, which must be whole when it is there.
     const std::string opener = tmp.writeFile(
         "opener", "#!/bin/sh\nprintf '%s' \"$1\" > '" + (tmp / "opening") + "' && mv '" +

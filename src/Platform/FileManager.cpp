@@ -1,12 +1,15 @@
 #include "Platform/FileManager.h"
 
 #include "Platform/MimeApps.h"
+#include "Utilities/PostToMain.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QProcess>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <memory>
 #include <utility>
@@ -31,9 +34,21 @@ void fail(const FileManager::Failed& failed) {
         failed();
 }
 
-// A location by the desktop's handler for it. xdg-open answers by its exit status whether
-// anything took it; QDesktopServices would only say that xdg-open started.
-void openWithDesktop(const QString& uri, FileManager::Failed failed) {
+// Whether the desktop lists a handler for `type`, asked off the main thread (the lists and
+// the desktop entries are files); `answer` runs on the main thread.
+void lookForHandler(const QString& type, std::function<void(bool)> answer) {
+    QThreadPool::globalInstance()->start([type, answer = std::move(answer)]() mutable {
+        const bool listed = MimeApps::hasHandler(type);
+        postToMain([listed, answer = std::move(answer)] { answer(listed); });
+    });
+}
+
+// A location by the desktop's handler for it, where the desktop lists one (xdg-open asked for
+// a location nothing handles searches for seconds before it gives up). xdg-open answers by its
+// exit status whether anything took it; QDesktopServices would only say that xdg-open started.
+// It runs the handler itself where the desktop has no opener of its own, so one still running
+// after FileManager::kAnswerBoundMs is showing it.
+void runOpener(const QString& uri, FileManager::Failed failed) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) {
         fail(failed);
@@ -46,50 +61,98 @@ void openWithDesktop(const QString& uri, FileManager::Failed failed) {
     process->setArguments({uri});
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
-    auto ended = std::make_shared<bool>(false);
-    auto end = [process, failed = std::move(failed), ended](bool opened) {
-        if (std::exchange(*ended, true))
-            return;
-        process->deleteLater();
-        if (!opened)
+    auto decided = std::make_shared<bool>(false);
+    auto decide = [failed = std::move(failed), decided](bool opened) {
+        if (!std::exchange(*decided, true) && !opened)
             fail(failed);
     };
     QObject::connect(process, &QProcess::finished, app,
-                     [end](int code, QProcess::ExitStatus status) {
-                         end(status == QProcess::NormalExit && code == 0);
+                     [process, decide](int code, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         decide(status == QProcess::NormalExit && code == 0);
                      });
-    QObject::connect(process, &QProcess::errorOccurred, app, [end](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            end(false);
-    });
+    QObject::connect(process, &QProcess::errorOccurred, app,
+                     [process, decide](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         process->deleteLater();
+                         decide(false);
+                     });
+    QTimer::singleShot(FileManager::kAnswerBoundMs, app, [decide] { decide(true); });
     process->start();
 }
 
+void openWithDesktop(const QString& uri, const QString& type, FileManager::Failed failed) {
+    lookForHandler(type, [uri, failed = std::move(failed)](bool listed) mutable {
+        if (listed)
+            runOpener(uri, std::move(failed));
+        else
+            fail(failed);
+    });
+}
+
 void openWithDesktop(const std::string& folder, FileManager::Failed failed) {
-    openWithDesktop(QString::fromLatin1(FileManager::fileUri(folder)), std::move(failed));
+    openWithDesktop(QString::fromLatin1(FileManager::fileUri(folder)),
+                    QStringLiteral("inode/directory"), std::move(failed));
+}
+
+const QString kFileManager = QStringLiteral("org.freedesktop.FileManager1");
+
+// Whether the file manager's name has an owner on `bus`; nothing when the bus does not answer
+// within the bound.
+void askOwner(const QDBusConnection& bus, std::function<void(std::optional<bool>)> answer) {
+    QDBusMessage ask = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    ask << kFileManager;
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(ask, FileManager::kAnswerBoundMs),
+                                                QCoreApplication::instance());
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, QCoreApplication::instance(),
+                     [watcher, answer = std::move(answer)] {
+                         watcher->deleteLater();
+                         const QDBusPendingReply<bool> reply = *watcher;
+                         answer(reply.isError() ? std::nullopt : std::optional(reply.value()));
+                     });
 }
 
 // One FileManager1 call on a location's URI; `otherwise` when no file manager answers without
-// an error.
+// an error within the bound. Whether one runs is looked at first: where none did, the call
+// starts one (the bus's activation), and one that has its name by the bound has the call too.
 void askFileManager(const char* method, const QString& uri, std::function<void()> otherwise) {
     const QDBusConnection bus = busOverride().value_or(QDBusConnection::sessionBus());
     if (!bus.isConnected() || !QCoreApplication::instance()) {
         otherwise();
         return;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.FileManager1"),
-        QStringLiteral("/org/freedesktop/FileManager1"),
-        QStringLiteral("org.freedesktop.FileManager1"), QString::fromLatin1(method));
-    call << QStringList{uri} << QString();
-    auto* watcher =
-        new QDBusPendingCallWatcher(bus.asyncCall(call, 5000), QCoreApplication::instance());
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, QCoreApplication::instance(),
-                     [watcher, otherwise = std::move(otherwise)] {
-                         watcher->deleteLater();
-                         if (watcher->isError())
-                             otherwise();
-                     });
+    askOwner(bus, [bus, method, uri,
+                   otherwise = std::move(otherwise)](std::optional<bool> running) mutable {
+        if (!running) {
+            otherwise();
+            return;
+        }
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            kFileManager, QStringLiteral("/org/freedesktop/FileManager1"), kFileManager,
+            QString::fromLatin1(method));
+        call << QStringList{uri} << QString();
+        auto* watcher = new QDBusPendingCallWatcher(
+            bus.asyncCall(call, FileManager::kAnswerBoundMs), QCoreApplication::instance());
+        QObject::connect(
+            watcher, &QDBusPendingCallWatcher::finished, QCoreApplication::instance(),
+            [watcher, bus, started = !*running, otherwise = std::move(otherwise)]() mutable {
+                watcher->deleteLater();
+                if (!watcher->isError())
+                    return;
+                const QDBusError::ErrorType error = watcher->error().type();
+                if (!started || (error != QDBusError::NoReply && error != QDBusError::Timeout)) {
+                    otherwise();
+                    return;
+                }
+                askOwner(bus, [otherwise = std::move(otherwise)](std::optional<bool> now) {
+                    if (!now.value_or(false))
+                        otherwise();
+                });
+            });
+    });
 }
 
 } // namespace
@@ -124,13 +187,10 @@ void FileManager::showFolder(const std::string& folder, Failed failed) {
 void FileManager::showTrash(const std::string& files, Failed failed) {
     const QString trash = QStringLiteral("trash:///");
     askFileManager("ShowFolders", trash, [trash, files, failed]() mutable {
-        auto folder = [files, failed]() mutable { showFolder(files, std::move(failed)); };
         // Only a handler the desktop lists: xdg-open hands a scheme it knows no handler of to a
         // web browser.
-        if (MimeApps::hasHandler(QStringLiteral("x-scheme-handler/trash")))
-            openWithDesktop(trash, std::move(folder));
-        else
-            folder();
+        openWithDesktop(trash, QStringLiteral("x-scheme-handler/trash"),
+                        [files, failed]() mutable { showFolder(files, std::move(failed)); });
     });
 }
 

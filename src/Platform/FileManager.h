@@ -18,6 +18,10 @@ public:
     // Runs on the main thread when nothing showed the item or folder.
     using Failed = std::function<void()>;
 
+    // How long each answer is waited for: the file manager's on the bus, the opener's exit.
+    // Where the desktop has neither, the user is told at once.
+    static constexpr int kAnswerBoundMs = 1000;
+
     // A local path as a file URI, its bytes percent-encoded as they are (names need not be
     // UTF-8).
     static QByteArray fileUri(const std::string& path);

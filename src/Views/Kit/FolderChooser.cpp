@@ -193,7 +193,20 @@ protected:
     }
 
 private:
+    // What the window's thread and the reading thread share. The descriptors go with the last of
+    // the two to let go of it: the window's thread never waits for the reader, which may be held
+    // by a file system that does not answer.
     struct Shared {
+        Shared(int changes, int wake) : changes(changes), wake(wake) {}
+        ~Shared() {
+            ::close(changes);
+            ::close(wake);
+        }
+        Shared(const Shared&) = delete;
+        Shared& operator=(const Shared&) = delete;
+
+        const int changes;
+        const int wake;
         std::mutex lock;
         std::string folder; // to follow; the thread takes it
         bool moved = false;
@@ -203,30 +216,34 @@ private:
     void start() {
         if (running_)
             return;
-        changes_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-        if (changes_ < 0 || wake_ < 0) {
-            closeAll();
+        const int changes = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        const int wake = changes < 0 ? -1 : ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        if (changes < 0 || wake < 0) {
+            // No instance left (the per-user limit): Qt's own watcher stays, which then looks
+            // at the folder at intervals.
+            if (changes >= 0)
+                ::close(changes);
+            files_->setOption(QFileSystemModel::DontWatchForChanges, false);
             return;
         }
-        shared_ = std::make_shared<Shared>();
+        files_->setOption(QFileSystemModel::DontWatchForChanges, true);
+        shared_ = std::make_shared<Shared>(changes, wake);
         running_ = true;
-        reader_ = std::thread([shared = shared_, files = QPointer<QFileSystemModel>(files_),
-                               changes = changes_,
-                               wake = wake_] { read(*shared, files, changes, wake); });
+        std::thread([shared = shared_, files = QPointer<QFileSystemModel>(files_)] {
+            read(*shared, files);
+        }).detach();
         follow(files_->rootPath());
     }
 
-    // Ends the thread and lets its inotify instance go before it returns.
+    // Tells the thread to end and lets it go without waiting: it may be in a call that a dead
+    // network mount never answers. Its inotify instance goes when the thread ends.
     void stop() {
         if (!running_)
             return;
         shared_->stopping = true;
         nudge();
-        reader_.join();
         running_ = false;
         shared_.reset();
-        closeAll();
     }
 
     void follow(const QString& folder) {
@@ -240,21 +257,14 @@ private:
 
     void nudge() const {
         const uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = ::write(wake_, &one, sizeof one);
-    }
-
-    void closeAll() {
-        if (changes_ >= 0)
-            ::close(changes_);
-        if (wake_ >= 0)
-            ::close(wake_);
-        changes_ = wake_ = -1;
+        [[maybe_unused]] const ssize_t written = ::write(shared_->wake, &one, sizeof one);
     }
 
     // The reading thread: waits for a change or a nudge, takes the folder's changes as they come,
     // and pauses after each batch so that the kernel gathers the next one.
-    static void read(Shared& shared, const QPointer<QFileSystemModel>& files, int changes,
-                     int wake) {
+    static void read(Shared& shared, const QPointer<QFileSystemModel>& files) {
+        const int changes = shared.changes;
+        const int wake = shared.wake;
         std::string folder;
         int watch = -1;
         for (;;) {
@@ -308,6 +318,10 @@ private:
         Entries entries;
         QStringList names;
         while (const dirent* entry = ::readdir(dir)) {
+            if (shared.stopping) {
+                ::closedir(dir);
+                return false;
+            }
             const std::string_view name = entry->d_name;
             if (name == "." || name == "..")
                 continue;
@@ -323,12 +337,10 @@ private:
             info.stat();
             entries.append({shown, info});
             names.append(shown);
-            if (shared.stopping) {
-                ::closedir(dir);
-                return false;
-            }
         }
         ::closedir(dir);
+        if (shared.stopping)
+            return false;
         postToMain(files, [path, entries = std::move(entries),
                            names = std::move(names)](QFileSystemModel& model) {
             // A folder left meanwhile: the model reads the one entered itself.
@@ -344,9 +356,6 @@ private:
 
     QFileSystemModel* files_;
     std::shared_ptr<Shared> shared_;
-    std::thread reader_;
-    int changes_ = -1;
-    int wake_ = -1;
     bool running_ = false;
 };
 
@@ -427,11 +436,9 @@ void FolderChooser::prepare(QFileDialog& dialog) {
     static auto* const kinds = new KindsByName;
     dialog.setIconProvider(kinds);
     // Folders alone kept up to date, by a watcher of our own: Qt's reads every file again at
-    // every change of one.
-    if (auto* files = dialog.findChild<QFileSystemModel*>(); files && FolderWatch::canTell()) {
-        files->setOption(QFileSystemModel::DontWatchForChanges);
+    // every change of one. Qt's watches until ours has started: where ours cannot, it stays.
+    if (auto* files = dialog.findChild<QFileSystemModel*>(); files && FolderWatch::canTell())
         new FolderWatch(files, &dialog);
-    }
     // Our dates are longer than Qt's short ones: shown whole, not cut to "2026年…午9:15", with
     // the names taking the room that is left.
     if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {

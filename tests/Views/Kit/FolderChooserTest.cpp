@@ -1,6 +1,9 @@
 #include "Views/Kit/FolderChooser.h"
 
 #include "ViewModels/JobPools.h"
+#include "support/ChildRole.h"
+#include "support/SilentFileSystem.h"
+#include "support/SystemCallFaults.h"
 #include "support/TempDir.h"
 #include "support/WaitUntil.h"
 
@@ -13,11 +16,11 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QIcon>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMimeDatabase>
 #include <QMimeType>
-#include <QIcon>
 #include <QPointer>
 #include <QSettings>
 #include <QShortcut>
@@ -29,17 +32,22 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
+#include <cstdio>
 #include <ctime>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <set>
-#include <dlfcn.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 
@@ -49,8 +57,7 @@
 namespace chooserlookups {
 thread_local int byName = 0, byType = 0, themeIcons = 0;
 
-template <typename Function>
-Function next(const char* symbol) {
+template <typename Function> Function next(const char* symbol) {
     return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, symbol));
 }
 } // namespace chooserlookups
@@ -645,6 +652,231 @@ TEST(FolderChooserTest, FilesComingAndGoingCostTheWindowNothingAndFoldersStillSh
     ASSERT_TRUE(shown || test::waitUntil([&] { return listedNames(dialog) == after; }, 10000))
         << "the folders that came and went are not shown so";
     EXPECT_EQ(kinds.filesOnTheWindowsThread, 0) << "files were looked at on the window's thread";
+}
+
+// This process's inotify instances, by descriptor.
+std::set<int> inotifyDescriptors() {
+    std::set<int> out;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error) == "anon_inode:inotify" && !error)
+            out.insert(std::stoi(entry.path().filename().string()));
+    }
+    return out;
+}
+
+// The times `folder` itself was opened (listed) since `watch` was set on it with IN_OPEN.
+int foldersListed(int watch) {
+    int listed = 0;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            listed += event->len == 0 && (event->mask & IN_OPEN) ? 1 : 0;
+            at += sizeof(inotify_event) + event->len;
+        }
+    return listed;
+}
+
+// Files coming and going never reach the window's thread: the chooser's own watch reads the
+// folder, and hands what it read to the window, only when a folder came or went. Counted by the
+// folder's listings, each of which is handed over: rounds of files made and deleted, each taken
+// in by the watch before the next, then one folder made.
+TEST(FolderChooserTest, OnlyFoldersThatComeOrGoAreHandedToTheWindow) {
+    test::TempDir tmp;
+    const std::string folder = tmp.makeDir("churning");
+    tmp.makeDir("churning/kept");
+    const std::set<int> before = inotifyDescriptors();
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    FolderChooser::prepare(dialog);
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    ASSERT_NE(files, nullptr);
+    QSignalSpy loaded(files, &QFileSystemModel::directoryLoaded);
+    dialog.setDirectory(QString::fromStdString(folder));
+    dialog.show();
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return listedNames(dialog) == std::set<QString>{QStringLiteral("kept")}; }, 10000));
+    std::set<int> chooserWatches;
+    for (const int fd : inotifyDescriptors())
+        if (!before.contains(fd))
+            chooserWatches.insert(fd);
+    ASSERT_FALSE(chooserWatches.empty()) << "the chooser watches nothing";
+    // Whatever the watch has not read yet.
+    auto unread = [&] {
+        int total = 0;
+        for (const int fd : chooserWatches) {
+            int pending = 0;
+            if (::ioctl(fd, FIONREAD, &pending) == 0)
+                total += pending;
+        }
+        return total;
+    };
+
+    const int listings = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(listings, 0);
+    ASSERT_GE(::inotify_add_watch(listings, folder.c_str(), IN_OPEN), 0);
+    constexpr int kRounds = 5;
+    for (int round = 0; round < kRounds; ++round) {
+        for (int i = 0; i < 100; ++i) {
+            const std::string name = folder + "/passing-" + std::to_string(i) + ".tmp";
+            ::close(::open(name.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
+            ::unlink(name.c_str());
+        }
+        ASSERT_TRUE(test::waitUntil([&] { return unread() == 0; }, 10000));
+    }
+    ASSERT_EQ(::mkdir((folder + "/new").c_str(), 0700), 0);
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            return listedNames(dialog) ==
+                   std::set<QString>{QStringLiteral("kept"), QStringLiteral("new")};
+        },
+        10000))
+        << "the folder made is not shown";
+    EXPECT_EQ(foldersListed(listings), 1) << "files coming and going were handed to the window";
+    ::close(listings);
+}
+
+constexpr int kChooserNoFuse = 77;
+
+// A chooser where this process can make no inotify instance (the per-user limit reached): it
+// keeps Qt's own watcher, so a folder removed while it shows goes from the list and one made
+// comes. Exit status 0 when both showed.
+int chooserWithoutInotify() {
+    const std::string folder = qEnvironmentVariable("SORVEK_TEST_FOLDER").toStdString();
+    std::string whyNot;
+    if (!test::failSystemCalls({{SYS_inotify_init1, EMFILE}, {SYS_inotify_init, EMFILE}},
+                               &whyNot)) {
+        std::printf("%s\n", whyNot.c_str());
+        return kChooserNoFuse;
+    }
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    FolderChooser::prepare(dialog);
+    dialog.setDirectory(QString::fromStdString(folder));
+    dialog.show();
+    if (!test::waitUntil(
+            [&] {
+                return listedNames(dialog) ==
+                       std::set<QString>{QStringLiteral("going"), QStringLiteral("kept")};
+            },
+            10000)) {
+        std::printf("the folder was never listed\n");
+        return 3;
+    }
+    ::rmdir((folder + "/going").c_str());
+    ::mkdir((folder + "/new").c_str(), 0700);
+    if (!test::waitUntil(
+            [&] {
+                return listedNames(dialog) ==
+                       std::set<QString>{QStringLiteral("kept"), QStringLiteral("new")};
+            },
+            20000)) {
+        std::printf("the folders that came and went are not shown so\n");
+        return 4;
+    }
+    return 0;
+}
+const bool withoutInotifyRegistered =
+    test::registerChildRole("chooser-without-inotify", chooserWithoutInotify);
+
+// Whether a thread of this process waits in a stat on a file system.
+bool aThreadWaitsInStat() {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream call(task.path() / "syscall");
+        long number = -1;
+        if (call >> number && (number == SYS_newfstatat || number == SYS_statx))
+            return true;
+    }
+    return false;
+}
+
+// A chooser whose watch, reading the folder after a folder came, waits for good in the stat of a
+// link into a network disk that no longer answers (a FUSE file system that never does). Closed
+// then, the chooser leaves the window's thread at once. Exit status 0 when it did; the file
+// system is let go after 20 s whatever happens, so a wait ends in a failure, not a hang.
+int chooserClosedWhileItsWatchWaits() {
+    const std::string folder = qEnvironmentVariable("SORVEK_TEST_FOLDER").toStdString();
+    test::SilentMount mount = test::ownMountNamespace();
+    if (mount.mounted())
+        mount = test::mountSilentFileSystem(folder + "/away/dead", "dead");
+    if (!mount.mounted()) {
+        std::printf("cannot hold the watch on FUSE: %s\n", mount.why.c_str());
+        return mount.absent() ? kChooserNoFuse : 3;
+    }
+    const std::string shown = folder + "/shown";
+    auto* dialog = new QFileDialog;
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    FolderChooser::prepare(*dialog);
+    dialog->setDirectory(QString::fromStdString(shown));
+    dialog->show();
+    if (!test::waitUntil(
+            [&] { return listedNames(*dialog) == std::set<QString>{QStringLiteral("kept")}; },
+            10000)) {
+        std::printf("the folder was never listed\n");
+        return 4;
+    }
+    // No folder event: the watch looks at it only when the next folder comes.
+    ::symlink((folder + "/away/dead/disk").c_str(), (shown + "/link").c_str());
+    ::mkdir((shown + "/new").c_str(), 0700);
+    if (!test::waitUntil(aThreadWaitsInStat, 10000)) {
+        std::printf("the watch never reached the link\n");
+        return 5;
+    }
+    // Let go after 20 s should the window's thread wait, so that a wait fails instead of hanging.
+    std::mutex closing;
+    std::condition_variable closed;
+    bool hidden = false, forced = false;
+    std::thread watchdog([&] {
+        std::unique_lock wait(closing);
+        if (!closed.wait_for(wait, std::chrono::seconds(20), [&] { return hidden; })) {
+            forced = true;
+            ::close(mount.fuse);
+        }
+    });
+    dialog->hide();
+    {
+        const std::lock_guard done(closing);
+        hidden = true;
+    }
+    closed.notify_all();
+    watchdog.join();
+    if (forced)
+        std::printf("the window's thread waited for the watch\n");
+    else
+        ::close(mount.fuse); // what waits on the file system fails with ENOTCONN
+    delete dialog;
+    const bool waited = forced;
+    return waited ? 6 : 0;
+}
+const bool closedWhileWaitingRegistered = test::registerChildRole(
+    "chooser-closed-while-its-watch-waits", chooserClosedWhileItsWatchWaits);
+
+// What a chooser watches where ours cannot watch, and a chooser closed while its watch waits on
+// a file system that does not answer: each in a process of its own (a system call made to fail,
+// mounts of its own).
+TEST(FolderChooserTest, TheWatchNeverHoldsTheWindowAndQtsWatcherStandsInWhereOursCannotStart) {
+    struct Case {
+        const char* role;
+        std::vector<const char*> folders;
+    } cases[] = {
+        {"chooser-without-inotify", {"going", "kept"}},
+        {"chooser-closed-while-its-watch-waits", {"shown", "shown/kept", "away", "away/dead"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.role);
+        test::TempDir tmp;
+        for (const char* sub : c.folders)
+            tmp.makeDir(sub);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("SORVEK_TEST_FOLDER", QString::fromStdString(tmp.path()));
+        const auto [status, output] = test::runChildRoleProcess(c.role, env);
+        if (status == kChooserNoFuse) {
+            std::printf("skipped (%s): %s\n", c.role, output.c_str());
+            continue;
+        }
+        EXPECT_EQ(status, 0) << output;
+    }
 }
 
 } // namespace
