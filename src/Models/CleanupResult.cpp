@@ -27,6 +27,7 @@ bool CleanupResult::markLeftTrash(size_t index, LocalText reason, bool restored)
     if (!restored)
         return true;
     item.restored = true;
+    item.bytesPutBack = std::max<int64_t>(item.movedBytes, 0);
     const auto less = [](int64_t from, int64_t by) {
         return std::max<int64_t>(from - std::max<int64_t>(by, 0), 0);
     };
@@ -47,6 +48,9 @@ bool CleanupResult::markLeftTrash(size_t index, LocalText reason, bool restored)
         if (files.carriedBy == index)
             continue; // its own moved bytes held them
         trashedBytes = less(trashedBytes, files.bytes);
+        if (files.bytes > 0 &&
+            __builtin_add_overflow(item.bytesPutBack, files.bytes, &item.bytesPutBack))
+            item.bytesPutBack = INT64_MAX;
         if (!files.carriedBy || *files.carriedBy >= trashedItems.size())
             continue;
         TrashedItem& carrier = trashedItems[*files.carriedBy];
@@ -66,8 +70,7 @@ int64_t CleanupResult::itemsPutBack() const {
 int64_t CleanupResult::bytesPutBack() const {
     int64_t bytes = 0;
     for (const TrashedItem& item : trashedItems)
-        if (item.restored && item.movedBytes > 0 &&
-            __builtin_add_overflow(bytes, item.movedBytes, &bytes))
+        if (item.restored && __builtin_add_overflow(bytes, item.bytesPutBack, &bytes))
             return INT64_MAX;
     return bytes;
 }

@@ -70,7 +70,8 @@ struct CleanupResult {
     // back only where it is found as the scan saw it (the model's part). False when it was
     // already marked.
     bool markLeftTrash(size_t index, LocalText reason, bool restored);
-    // The trashed items known to be back where they came from, and what their moves took.
+    // The trashed items known to be back where they came from, and what came back of what
+    // their moves freed (the files freed only together counted with the first of them back).
     int64_t itemsPutBack() const;
     int64_t bytesPutBack() const;
     // Every item this cleanup moved is back where it came from, none was deleted for good and

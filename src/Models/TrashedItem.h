@@ -31,6 +31,9 @@ struct TrashedItem {
     // It left the Trash for where it came from (restored): put back, not a failure, and no
     // longer counted as cleaned.
     bool restored = false;
+    // What its put-back took off the moved bytes: its own and the files it had freed only
+    // together with others, where it brought them back.
+    int64_t bytesPutBack = 0;
     // The nodes its move took out of the scanned tree: put back where they were when it is
     // found restored as the scan saw it.
     std::vector<NodeRef> removedNodes;

@@ -2035,18 +2035,22 @@ TEST_F(SorvekModelTrashTest, ACardWithLinkedFilesFreesWhatLeavesWithEveryLink) {
     }
 }
 
-// Two folders of a card sharing one file by two links, cleaned, then put back by hand: the
-// cleaned totals take off exactly what came back (the shared file with the first of the two,
-// as it was freed only because both went), all of them back leave the totals as they were, and
-// the tree counts the shared file where a rescan does, whichever link came back.
+// Two folders of a card sharing one file by two links, cleaned with a third folder, then put
+// back by hand: the cleaned totals take off exactly what came back (the shared file with the
+// first of the two, as it was freed only because both went), the receipt's put-back figure says
+// that much whichever link came back first, and the third folder left in the Trash keeps its
+// bytes on the receipt. The tree counts the shared file where a rescan does, whichever link
+// came back.
 TEST_F(SorvekModelTrashTest, APutBackTakesOffExactlyWhatItBroughtBack) {
     struct Case {
         const char* what;
-        std::vector<const char*> back;
+        std::vector<std::vector<const char*>> looks; // put back by hand before each look
     } cases[] = {
-        {"both back", {"a", "b"}},
-        {"the link that carried the file back", {"a"}},
-        {"the other link back", {"b"}},
+        {"both back", {{"a", "b"}}},
+        {"the link that carried the file back", {{"a"}}},
+        {"the other link back", {{"b"}}},
+        {"one link, then the other", {{"a"}, {"b"}}},
+        {"the other link, then the first", {{"b"}, {"a"}}},
     };
     for (size_t n = 0; n < std::size(cases); ++n) {
         const Case& c = cases[n];
@@ -2062,14 +2066,17 @@ TEST_F(SorvekModelTrashTest, APutBackTakesOffExactlyWhatItBroughtBack) {
         own["b"] = *identityOf(home.dir().writeFile(top + "/b/__pycache__/own.pyc",
                                                     std::string(200000, 'c')))
                         ->allocatedSize;
+        own["c"] = *identityOf(home.dir().writeFile(top + "/c/__pycache__/own.pyc",
+                                                    std::string(40000, 'd')))
+                        ->allocatedSize;
         ASSERT_EQ(::link(big.c_str(), (folder + "/b/__pycache__/big.pyc").c_str()), 0);
         home.dir().writeFile(top + "/keep.txt", std::string(5000, 'k'));
         scan(folder);
         const int64_t bigBytes = *identityOf(big)->allocatedSize;
         const int64_t before = model->root()->size();
         ASSERT_EQ(model->cleanupSuggestions().size(), 1u);
-        ASSERT_EQ(model->cleanupSuggestions()[0].items.size(), 2u);
-        const int64_t freed = own["a"] + own["b"] + bigBytes;
+        ASSERT_EQ(model->cleanupSuggestions()[0].items.size(), 3u);
+        const int64_t freed = own["a"] + own["b"] + own["c"] + bigBytes;
         ASSERT_EQ(model->selectedCleanupBytes(), freed);
         const int64_t cleanedBefore = model->cleanupHistory().totalFreedBytes;
         model->performCleanup();
@@ -2077,22 +2084,27 @@ TEST_F(SorvekModelTrashTest, APutBackTakesOffExactlyWhatItBroughtBack) {
         ASSERT_TRUE(model->lastCleanupResult());
         ASSERT_EQ(model->cleanupHistory().totalFreedBytes, cleanedBefore + freed);
 
-        int64_t returned = 0;
-        for (const char* name : c.back) {
-            for (const TrashedItem& item : model->lastCleanupResult()->trashedItems)
-                if (item.originalPath == folder + "/" + name + "/__pycache__")
-                    restoreByHand(item.request.url, item.originalPath);
-            returned += own[name];
+        int64_t returned = bigBytes;
+        int64_t putBack = 0;
+        for (const std::vector<const char*>& look : c.looks) {
+            for (const char* name : look) {
+                for (const TrashedItem& item : model->lastCleanupResult()->trashedItems)
+                    if (item.originalPath == folder + "/" + name + "/__pycache__")
+                        restoreByHand(item.request.url, item.originalPath);
+                returned += own[name];
+                ++putBack;
+            }
+            model->checkTrashedItems();
+            EXPECT_TRUE(waitUntil([&] {
+                QCoreApplication::processEvents();
+                return model->lastCleanupResult()->itemsPutBack() == putBack &&
+                       model->cleanupHistory().totalFreedBytes == cleanedBefore + freed - returned;
+            })) << model->cleanupHistory().totalFreedBytes - cleanedBefore;
         }
-        returned += bigBytes;
-        model->checkTrashedItems();
-        EXPECT_TRUE(waitUntil([&] {
-            QCoreApplication::processEvents();
-            return model->lastCleanupResult()->itemsPutBack() == int64_t(c.back.size()) &&
-                   model->cleanupHistory().totalFreedBytes == cleanedBefore + freed - returned;
-        })) << model->cleanupHistory().totalFreedBytes - cleanedBefore;
-        // The receipt, its row and what is left to delete for good say the same.
+        // The receipt, its row, its put-back figure and what is left to delete for good say the
+        // same as the history.
         const CleanupResult& receipt = *model->lastCleanupResult();
+        EXPECT_EQ(receipt.bytesPutBack(), returned);
         EXPECT_EQ(receipt.trashedBytes, freed - returned);
         ASSERT_EQ(receipt.details.size(), 1u);
         EXPECT_EQ(receipt.details[0].bytes, freed - returned);
