@@ -476,6 +476,14 @@ QString percent(double fraction) {
     return QString::number(qlonglong(r)) + u'%';
 }
 
+QString count(int64_t n) {
+    const NumberSymbols& digits = dateStyle()->digits;
+    // Magnitude without overflow for INT64_MIN.
+    const uint64_t magnitude = n < 0 ? uint64_t(0) - uint64_t(n) : uint64_t(n);
+    const QString text = grouped(magnitude, digits);
+    return n < 0 ? digits.minus + text : text;
+}
+
 QString compactCount(int64_t n) {
     if (n < 1000)
         return QString::number(qlonglong(n));

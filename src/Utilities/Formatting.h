@@ -40,6 +40,8 @@ QString day(Date d, const QTimeZone& zone);
 QString shortDuration(double seconds);
 // Whole percent: 0.125 gives "13%".
 QString percent(double fraction);
+// A count as the interface's locale writes it: "7,897" (no grouping where the locale has none).
+QString count(int64_t n);
 // 999, 1.0K, 1000.0K, 1.00M.
 QString compactCount(int64_t n);
 // A name or path of the file system as shown to the user on one line: its bytes read as UTF-8

@@ -1,5 +1,7 @@
 #include "Utilities/L10n.h"
 
+#include "Utilities/Formatting.h"
+
 #include <QDir>
 #include <QLocale>
 #include <QTranslator>
@@ -203,7 +205,11 @@ QString fillFormat(const QString& format, const QList<QVariant>& args) {
         }
         case u'd':
         case u'i':
-            out += QString::asprintf((cspec + "lld").constData(), arg.toLongLong());
+            // A count reads as the locale writes it; a width or flag asks for printf's form.
+            if (spec.size() == 1)
+                out += Formatting::count(arg.toLongLong());
+            else
+                out += QString::asprintf((cspec + "lld").constData(), arg.toLongLong());
             break;
         case u'u':
         case u'x':

@@ -1,5 +1,6 @@
 #include "Models/TempLayout.h"
 #include "RenderTest/RenderTest.h"
+#include "Utilities/Formatting.h"
 #include "Views/Kit/Palette.h"
 #include "support/ColorText.h"
 #include "support/PaintedTexts.h"
@@ -119,7 +120,8 @@ TEST_F(CleanupRendersTest, ModesWriteTheirSizeInTheirScheme) {
         ASSERT_EQ(status, 0) << printed;
         const auto bytes = std::filesystem::file_size(path.toStdString());
         EXPECT_EQ(printed,
-                  "✅ 已写出 " + std::to_string(bytes) + " 字节 → " + path.toStdString() + "\n");
+                  "✅ 已写出 " + Formatting::count(int64_t(bytes)).toStdString() + " 字节 → " +
+                      path.toStdString() + "\n");
         const QImage image(path);
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.size(), c.pixels);

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -71,7 +72,9 @@ TEST_F(DeveloperModesLanguageTest, ConsoleLinesFollowTheChosenLanguage) {
         const Outcome render = run(c.lang, QStringList{"--render-settings", out} + locale);
         ASSERT_EQ(render.status, 0) << what;
         const auto bytes = std::filesystem::file_size(dir / "settings.png");
-        EXPECT_EQ(render.printed, QString::fromUtf8(c.written).arg(bytes).arg(out) + u'\n') << what;
+        // Every one of these languages groups a count's thousands with a comma.
+        const QString count = QLocale(QLocale::English).toString(qlonglong(bytes));
+        EXPECT_EQ(render.printed, QString::fromUtf8(c.written).arg(count).arg(out) + u'\n') << what;
 
         const Outcome usage = run(c.lang, QStringList{"--smoke-preview"} + locale);
         EXPECT_EQ(usage.status, 2) << what;

@@ -226,20 +226,49 @@ TEST_F(L10nTest, ACountBeforeANounTakesThePluralFormOfItsLanguage) {
     } cases[] = {
         {"en", 0, "0 items"},   {"en", 1, "1 item"},
         {"en", 2, "2 items"},   {"en", 21, "21 items"},
-        {"en", -1, "-1 item"},  {"en", 5000001, "5000001 items"},
+        {"en", -1, "-1 item"},  {"en", 5000001, "5,000,001 items"},
         {"zh-Hant", 1, "1 項"}, {"zh-Hant", 2, "2 項"},
         {"x-none", 1, "1 项"}, // no catalogue: the source language's
     };
     for (const auto& c : cases) {
         L10nOverride::set(QString::fromUtf8(c.language));
+        Formatting::syncLocale(QString::fromUtf8(c.language));
         EXPECT_EQ(Lfn("%lld 项", {c.count}), QString::fromUtf8(c.text)) << c.language << c.count;
     }
+    Formatting::syncLocale(std::nullopt);
     // The first whole-number argument chooses, wherever it stands.
     L10nOverride::set(QStringLiteral("en"));
     EXPECT_EQ(Lfn("本次共移入 %@ · 已永久删除 %lld 项", {QStringLiteral("2 GB"), 1}),
               "2 GB moved this time · 1 item deleted for good");
     EXPECT_EQ(Lfn("%lld 个项目 · 用时 %lld 秒 · 移走 %@ 个文件", {1, 30, QStringLiteral("12")}),
               "1 item · 30 s · files moved: 12");
+}
+
+// Every count a text shows is written one way, the interface locale's, as the receipt's "files
+// moved" figure is; a width or a flag keeps printf's form.
+TEST_F(L10nTest, CountsAreGroupedAsTheInterfaceLocaleWritesThem) {
+    struct Case {
+        const char* language;
+        const char* key;
+        long long count;
+        const char* text;
+    } cases[] = {
+        {"en", "%lld 个文件另有硬链接", 2423, "2,423 files have other hard links"},
+        {"en", "%lld 项", 10000, "10,000 items"},
+        {"en", "%lld 项", -1234567, "-1,234,567 items"},
+        {"en", "%lld 项", 999, "999 items"},
+        {"zh-Hans", "%lld 项", 200000, "200,000 项"},
+        {"zh-Hant", "%lld 项", 7897, "7,897 項"},
+    };
+    for (const auto& c : cases) {
+        L10nOverride::set(QString::fromUtf8(c.language));
+        Formatting::syncLocale(QString::fromUtf8(c.language));
+        EXPECT_EQ(Lfn(c.key, {c.count}), QString::fromUtf8(c.text)) << c.language << c.count;
+        // The same digits as a count the screens write with Qt's default locale.
+        EXPECT_EQ(Formatting::count(c.count), QLocale().toString(c.count)) << c.language;
+    }
+    EXPECT_EQ(Lf("%05d|%d", {1234, 1234}), QStringLiteral("01234|1,234"));
+    Formatting::syncLocale(std::nullopt);
 }
 
 // Texts are built on worker threads while the main thread changes language, locale and unit.
@@ -286,7 +315,8 @@ TEST(L10nArgumentsTest, EveryIntegerWidthFillsWithoutCasts) {
     int64_t big = 5'000'000'000;
     size_t count = 3;
     uint32_t small = 7;
-    EXPECT_EQ(Lf("%lld/%lld/%d", {big, count, small}), QStringLiteral("5000000000/3/7"));
+    EXPECT_EQ(Lf("%lld/%lld/%d", {big, count, small}),
+              Formatting::count(big) + QStringLiteral("/3/7"));
     EXPECT_EQ(Lf("%@ %@", {"a", QStringLiteral("b")}), QStringLiteral("a b"));
 }
 

@@ -3,6 +3,7 @@
 #include "Layout/Treemap.h"
 #include "Layout/TreemapNode.h"
 #include "RenderTest/RenderTest.h"
+#include "Utilities/Formatting.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Kit/DiskTreemap.h"
 #include "Views/Kit/FocusRing.h"
@@ -351,7 +352,8 @@ TEST(ResultScreenTest, PanelFooterCountsTheHitsNotShown) {
     const NodeRef many = folderOf(50);
     panel.setInputs({hitsOf(many, 50), false, 8, 0, 10'000});
     EXPECT_EQ(panel.rows().size(), 8u);
-    EXPECT_EQ(panel.footerText(), QStringLiteral("还有 9992 个匹配项，输入更多字符可收窄"));
+    EXPECT_EQ(panel.footerText(),
+              QStringLiteral("还有 %1 个匹配项，输入更多字符可收窄").arg(Formatting::count(9992)));
     EXPECT_DOUBLE_EQ(SearchResultRow::backgroundOpacity(true, true), 0.16);
     EXPECT_DOUBLE_EQ(SearchResultRow::backgroundOpacity(false, true), 0.10);
     EXPECT_DOUBLE_EQ(SearchResultRow::backgroundOpacity(false, false), 0);
