@@ -28,6 +28,8 @@ struct CleanupResult {
     QUuid id;
     int64_t trashedBytes = 0;
     int64_t fileCount = 0;
+    // Files moved whose blocks stay: a link of theirs did not go (what the question said).
+    int64_t keptFiles = 0;
     int64_t itemCount = 0;
     double duration = 0;
     std::vector<Detail> details; // per group title, largest first

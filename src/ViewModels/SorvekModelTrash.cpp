@@ -642,8 +642,12 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
             item.detail = row[size_t(item.detail)];
         // Counted with the last of their items to go: its move completed them.
         std::vector<FreedSpace::ItemRef> spaces;
-        for (const WentWithLinks& went : withLinks)
-            spaces.push_back(went.space);
+        FreedSpace::Sum went;
+        for (const WentWithLinks& item : withLinks) {
+            spaces.push_back(item.space);
+            went.addMeasured(item.space);
+        }
+        receipt.keptFiles = went.keptFiles();
         for (const FreedSpace::Together& files : FreedSpace::together(spaces)) {
             CleanupResult::FreedTogether kept{files.bytes, {}, {}};
             if (auto last = withLinks[files.items.back()].record)

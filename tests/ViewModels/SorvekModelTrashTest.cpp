@@ -2008,6 +2008,7 @@ TEST_F(SorvekModelTrashTest, ACardWithLinkedFilesFreesWhatLeavesWithEveryLink) {
         const CleanupResult r = *model->lastCleanupResult();
         EXPECT_EQ(r.itemCount, 2);
         EXPECT_EQ(r.fileCount, c.names);
+        EXPECT_EQ(r.keptFiles, c.kept); // as the question said
         EXPECT_EQ(r.trashedBytes, freed);
         ASSERT_EQ(r.details.size(), 1u);
         EXPECT_EQ(r.details[0].bytes, freed);

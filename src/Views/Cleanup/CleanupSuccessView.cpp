@@ -300,6 +300,16 @@ QWidget* CleanupSuccessView::buildHero(const CleanupResult& result, QWidget* par
                       12, QFont::Normal, Tone::secondary(), w);
     stats->setObjectName(QStringLiteral("heroStats"));
     v->addWidget(stats, 0, Qt::AlignHCenter);
+    // Why the files moved free less than they hold.
+    if (result.keptFiles > 0 && !allPutBack) {
+        auto* kept =
+            new ToneLabel(Lfn("%lld 个文件另有硬链接，移走后不会释放空间。", {result.keptFiles}),
+                          12, QFont::Normal, Tone::secondary(), w);
+        kept->setObjectName(QStringLiteral("heroKeptFiles"));
+        kept->setWordWrap(true);
+        kept->setAlignment(Qt::AlignHCenter);
+        v->addWidget(kept, 0, Qt::AlignHCenter);
+    }
     return w;
 }
 
@@ -536,6 +546,9 @@ QString CleanupSuccessView::heroDeletedLine() const {
 }
 QString CleanupSuccessView::heroStatsLine() const {
     return named(content_, "heroStats");
+}
+QString CleanupSuccessView::heroKeptLine() const {
+    return named(content_, "heroKeptFiles");
 }
 QString CleanupSuccessView::badgeSymbol() const {
     auto* badge = content_ ? content_->findChild<QWidget*>(QStringLiteral("heroBadge")) : nullptr;

@@ -35,6 +35,7 @@ public:
     QString heroAmount() const;
     QString heroDeletedLine() const;
     QString heroStatsLine() const;
+    QString heroKeptLine() const;
     QString badgeSymbol() const;
     QWidget* deletionCard() const;
     QString deletionTitle() const;

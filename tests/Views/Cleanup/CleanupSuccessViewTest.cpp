@@ -74,12 +74,23 @@ TEST_F(CleanupSuccessViewTest, TheReceiptsStates) {
         view.heroStatsLine(),
         QStringLiteral("2 个项目 · 用时 3 秒 · 移走 %1 个文件").arg(QLocale().toString(12345)));
     EXPECT_TRUE(view.heroDeletedLine().isEmpty());
+    EXPECT_TRUE(view.heroKeptLine().isEmpty()); // every file moved frees its blocks
     EXPECT_EQ(view.deletionTitle(), QStringLiteral("文件还在废纸篓里，磁盘空间尚未释放"));
     ASSERT_TRUE(view.deleteButton());
     EXPECT_EQ(view.deleteButton()->text(), QStringLiteral("永久删除这些项目…"));
     EXPECT_TRUE(view.deleteButton()->isEnabled());
     EXPECT_EQ(view.actionBarText(), QStringLiteral("未永久删除的项目仍可在废纸篓中检查"));
     EXPECT_TRUE(view.doneButton()->isEnabled());
+
+    // Files whose other links stayed: the receipt says why they free nothing, as the
+    // question did.
+    CleanupResult linked = r;
+    linked.keptFiles = 2423;
+    set(linked);
+    EXPECT_EQ(
+        view.heroKeptLine(),
+        QStringLiteral("%1 个文件另有硬链接，移走后不会释放空间。").arg(QLocale().toString(2423)));
+    set(r);
 
     // Deleting: progress instead of the button, and no way out.
     model->setIsCleaning(true);
