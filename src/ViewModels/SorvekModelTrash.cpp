@@ -1117,6 +1117,8 @@ struct SorvekModel::TrashLook {
     // back, measured together (two links of one file among them free it once), and their places.
     int64_t together = 0;
     std::vector<std::string> measuredTogether;
+    // The receipt's items a deletion would refuse (no longer what arrived there), sorted.
+    std::vector<std::string> replacedInTrash;
     // The Trash folders as the last whole look found them, and as this one does: where none
     // changed, nothing of them can have left the Trash and the items are not looked for.
     Stamps before, stamps;
@@ -1184,9 +1186,12 @@ struct SorvekModel::TrashLook {
             for (size_t i = 0; i < part->items.size(); ++i) {
                 const TrashedItem& item = part->items[i];
                 lookedFor += item.leftTrash ? 0 : 1;
-                const Whereabouts place = item.leftTrash
-                                              ? Whereabouts::gone
-                                              : TrashOperations::whereabouts(item, trashes);
+                bool replaced = false;
+                const Whereabouts place =
+                    item.leftTrash ? Whereabouts::gone
+                                   : TrashOperations::whereabouts(item, trashes, &replaced);
+                if (thenAsk && part == &receipt && replaced)
+                    replacedInTrash.push_back(item.request.url);
                 part->places.push_back(place);
                 part->asScanned.push_back(place == Whereabouts::restored && part->hasNodes[i] &&
                                           TrashOperations::backAsScanned(item));
@@ -1195,9 +1200,12 @@ struct SorvekModel::TrashLook {
             }
         }
         if (thenAsk) {
+            std::sort(replacedInTrash.begin(), replacedInTrash.end());
             for (size_t i = 0; i < receipt.items.size(); ++i) {
                 const TrashRequest& request = receipt.items[i].request;
-                const auto now = receipt.places[i] == Whereabouts::inTrash
+                const bool refused =
+                    std::binary_search(replacedInTrash.begin(), replacedInTrash.end(), request.url);
+                const auto now = receipt.places[i] == Whereabouts::inTrash && !refused
                                      ? FileIdentity::of(AT_FDCWD, request.url.c_str())
                                      : std::nullopt;
                 // Still what arrived: a reused inode is told by its birth, a file by its length.
@@ -1424,12 +1432,15 @@ void SorvekModel::askPermanentDeletion(const TrashLook& look) {
         return;
     const QUuid receiptID = lastCleanupResult_->id;
     std::vector<TrashedItem> items = lastCleanupResult_->trashedItems;
-    // The items as they arrived measured together; any other (replaced in the Trash) as the
-    // receipt knows it.
+    // What the deletion will take: the items as they arrived measured together; any other it
+    // still takes as the receipt knows it. One replaced in the Trash stays, and counts nothing.
     int64_t total = look.together;
+    const auto among = [](const std::vector<std::string>& urls, const std::string& url) {
+        return std::binary_search(urls.begin(), urls.end(), url);
+    };
     for (const TrashedItem& item : items)
-        if (!item.leftTrash && !std::binary_search(look.measuredTogether.begin(),
-                                                   look.measuredTogether.end(), item.request.url))
+        if (!item.leftTrash && !among(look.measuredTogether, item.request.url) &&
+            !among(look.replacedInTrash, item.request.url))
             total += item.request.freedBytes();
 
     ModelAlert alert;

@@ -541,8 +541,10 @@ TrashOperations::Whereabouts TrashOperations::whereabouts(const TrashedItem& ite
     return whereabouts(item, trashes);
 }
 
-TrashOperations::Whereabouts TrashOperations::whereabouts(const TrashedItem& item,
-                                                          TrashDirectories& trashes) {
+TrashOperations::Whereabouts
+TrashOperations::whereabouts(const TrashedItem& item, TrashDirectories& trashes, bool* replaced) {
+    if (replaced)
+        *replaced = false;
     const TrashRequest& inTrash = item.request;
     std::string name;
     int error = 0;
@@ -566,6 +568,8 @@ TrashOperations::Whereabouts TrashOperations::whereabouts(const TrashedItem& ite
             inTrash.arrived ? compareArrived(*inTrash.arrived, now) : IdentityCheck::unchanged;
         if (check == IdentityCheck::unchanged && !(inTrash.arrived && now->isSymlink()))
             check = compare(inTrash, now, targetIfLink(trashDir->filesFd(), name, now));
+        if (replaced)
+            *replaced = check == IdentityCheck::replaced;
         if (check != IdentityCheck::missing)
             return Whereabouts::inTrash;
     }

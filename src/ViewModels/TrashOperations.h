@@ -75,8 +75,11 @@ public:
     // (restored), or gone from both.
     enum class Whereabouts { inTrash, restored, gone };
     static Whereabouts whereabouts(const TrashedItem& item);
-    // The same for the items of one look, which share the Trashes they open.
-    static Whereabouts whereabouts(const TrashedItem& item, TrashDirectories& trashes);
+    // The same for the items of one look, which share the Trashes they open. `replaced`, where
+    // given, tells an item at its Trash place that is no longer what arrived there (a deletion
+    // refuses it).
+    static Whereabouts whereabouts(const TrashedItem& item, TrashDirectories& trashes,
+                                   bool* replaced = nullptr);
     // Whether an item found restored stands at its original place as the scan saw it: the
     // object that was moved (device and inode), of the same kind, with the scanned modification
     // time and the size its move measured (a file's length, a folder's files). Only then do the

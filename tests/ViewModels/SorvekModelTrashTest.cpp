@@ -1158,8 +1158,9 @@ TEST_F(SorvekModelTrashTest, PermanentDeletionRemovesExactlyThisCleanupsItems) {
     ::unlink(moved[2].request.url.c_str());
     home.dir().writeFile("home/.local/share/Trash/files/c.txt", "a different file");
 
-    // Cancelled: nothing changes. The question counts only what is still in the Trash (the
-    // replaced item's place there holds something to check); the restored one is known gone.
+    // Cancelled: nothing changes. The question lists what is still in the Trash (the replaced
+    // item's place there holds something to check) and counts only what the deletion takes:
+    // not the replaced item, which it keeps. The restored one is known gone.
     interaction->answers = {1};
     ASSERT_TRUE(askDeletion());
     ASSERT_EQ(interaction->alerts.size(), 1u);
@@ -1167,7 +1168,7 @@ TEST_F(SorvekModelTrashTest, PermanentDeletionRemovesExactlyThisCleanupsItems) {
     EXPECT_EQ(ask.title, Lf("永久删除这 %lld 项？", {2}));
     EXPECT_EQ(ask.message,
               Lf("将从废纸篓中彻底删除本次移入的 %@，无法恢复。废纸篓里的其他内容不受影响。",
-                 {Formatting::bytes(buildSize + cNode->size())}));
+                 {Formatting::bytes(buildSize)}));
     EXPECT_EQ(ask.buttons, (QStringList{L("永久删除"), L("取消")}));
     EXPECT_EQ(ask.style, ModelAlert::Style::critical);
     EXPECT_FALSE(model->isCleaning());
@@ -1210,14 +1211,14 @@ TEST_F(SorvekModelTrashTest, PermanentDeletionRemovesExactlyThisCleanupsItems) {
     EXPECT_EQ(readAll(trashFiles() + "/c.txt"), "a different file");
     EXPECT_EQ(readAll(a), std::string(10000, 'a'));
 
-    // A second attempt offers only what is left in the Trash.
+    // A second attempt offers only what is left in the Trash, still replaced: nothing to free.
     EXPECT_FALSE(r.trashedItems[0].leftTrash);
     interaction->answers = {1};
     ASSERT_TRUE(askDeletion());
     EXPECT_EQ(interaction->alerts.back().title, Lf("永久删除这 %lld 项？", {1}));
     EXPECT_EQ(interaction->alerts.back().message,
               Lf("将从废纸篓中彻底删除本次移入的 %@，无法恢复。废纸篓里的其他内容不受影响。",
-                 {Formatting::bytes(cNode->size())}));
+                 {Formatting::bytes(0)}));
 
     // Done: the receipt closes and the overview returns.
     model->dismissCleanupResult();
