@@ -754,6 +754,51 @@ TEST(TrashOperations, PermanentDeletionRemovesExactlyTheGivenItems) {
     EXPECT_TRUE(exists(keepOut));
 }
 
+// The entry checked is the entry removed: one put at the item's Trash name after the check (the
+// item itself taken away meanwhile) is kept there with its record, the item too.
+TEST(TrashOperations, AnEntrySwappedInAfterTheCheckIsNotDeleted) {
+    using Step = TrashOperations::DeletionStep;
+    for (const bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "a folder" : "a file");
+        TempHome home;
+        const std::string item = home.data() + "/item";
+        if (folder)
+            home.dir().writeFile("data/item/a.o", std::string(20000, 'a'));
+        else
+            home.dir().writeFile("data/item", std::string(20000, 'i'));
+        Date start = scanStartAfter({item});
+        TrashRequest inTrash = snapshotOf(item, start);
+        TrashOutcome moved = TrashOperations::trash(inTrash);
+        ASSERT_EQ(moved.kind, TrashOutcome::trashed) << moved.reason.text().toStdString();
+        inTrash.url = *moved.url;
+        inTrash.arrived = moved.arrived;
+
+        const std::string away = home.data() + "/away";
+        bool swapped = false;
+        TrashOperations::setBetweenDeletionStepsForTesting([&](Step step) {
+            if (step != Step::recordFollowed || swapped)
+                return;
+            swapped = true;
+            ASSERT_EQ(::rename(inTrash.url.c_str(), away.c_str()), 0);
+            if (folder) {
+                ASSERT_EQ(::mkdir(inTrash.url.c_str(), 0700), 0);
+                write(inTrash.url + "/other.txt", "another folder");
+            } else {
+                write(inTrash.url, "another file");
+            }
+        });
+        const PermanentDeletionOutcome outcome = TrashOperations::permanentlyDelete(inTrash);
+        TrashOperations::setBetweenDeletionStepsForTesting({});
+        ASSERT_TRUE(swapped) << "the deletion never reached its first step";
+        EXPECT_FALSE(outcome.isDeleted());
+        EXPECT_EQ(outcome.reason, L("废纸篓中的项目已被替换，未永久删除；请在 Finder 中检查"));
+        EXPECT_EQ(readAll(folder ? inTrash.url + "/other.txt" : inTrash.url),
+                  folder ? "another folder" : "another file");
+        EXPECT_EQ(namesIn(home.trash() + "/info"), std::vector<std::string>{"item.trashinfo"});
+        EXPECT_EQ(readAll(folder ? away + "/a.o" : away), std::string(20000, folder ? 'a' : 'i'));
+    }
+}
+
 // An item found back where it came from returns to the scanned tree only as the scan saw it:
 // each row changes one thing the check compares and leaves the rest as the item was moved.
 // Judged by what the move measured (the entry that arrived in the Trash) and, for an item

@@ -1,12 +1,19 @@
 #include "Views/Shell/WindowedInteraction.h"
 
 #include "Models/TempLayout.h"
+#include "ViewModels/ModelInteraction.h"
+#include "Views/Shell/AlertDialog.h"
 #include "support/ShownWindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +63,53 @@ TEST_F(WindowedInteractionTest, TheWindowTakesTheKeysBackAfterTheChooser) {
     poll.start();
     EXPECT_EQ(interaction.chooseFolder(QStringLiteral("扫描"), QStringLiteral("…")), std::nullopt);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window, 1000));
+}
+
+// A question whose figure is still measured: only its cancel button answers until the figure
+// is in; a click on the action meanwhile answers nothing. Filled, the action answers.
+TEST_F(WindowedInteractionTest, AQuestionsActionWaitsForItsFigure) {
+    WindowedInteraction interaction([]() -> QWidget* { return nullptr; });
+    ModelAlert alert;
+    alert.title = QStringLiteral("移到废纸篓？");
+    alert.message = QStringLiteral("正在计算…");
+    alert.buttons = {QStringLiteral("移到废纸篓"), QStringLiteral("取消")};
+    alert.defaultButton = 1;
+    alert.cancelButton = 1;
+    alert.fill = std::make_shared<AlertFill>();
+    const auto shows = [](AlertDialog* dialog, const QString& text) {
+        const auto labels = dialog->findChildren<QLabel*>();
+        return std::any_of(labels.begin(), labels.end(),
+                           [&](const QLabel* label) { return label->text() == text; });
+    };
+    struct Seen {
+        bool actionEnabled = true, cancelEnabled = false, placeholder = false;
+    } before, after;
+    bool done = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = dynamic_cast<AlertDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || done)
+            return;
+        done = true;
+        poll.stop();
+        before = {dialog->button(0)->isEnabled(), dialog->button(1)->isEnabled(),
+                  shows(dialog, alert.message)};
+        QTest::mouseClick(dialog->button(0), Qt::LeftButton);
+        alert.fill->fill(QStringLiteral("12 KB · 3 个文件"));
+        after = {dialog->button(0)->isEnabled(), dialog->button(1)->isEnabled(),
+                 shows(dialog, QStringLiteral("12 KB · 3 个文件"))};
+        QTest::mouseClick(dialog->button(0), Qt::LeftButton);
+    });
+    poll.start();
+    EXPECT_EQ(interaction.runAlert(alert), 0);
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(before.actionEnabled) << "the action answers before its figure";
+    EXPECT_TRUE(before.cancelEnabled);
+    EXPECT_TRUE(before.placeholder);
+    EXPECT_TRUE(after.actionEnabled);
+    EXPECT_TRUE(after.cancelEnabled);
+    EXPECT_TRUE(after.placeholder);
 }
 
 } // namespace
