@@ -617,8 +617,8 @@ TEST_F(ListKeysTest, AClickBesideTheRowsComesBackToTheChosenRow) {
 
 // Largest Files with the keys but no row current (the selection is a folder chosen elsewhere):
 // the window's return to the front, a menu closed over it, a rebuild of the page and a click
-// that shows the page give the list the keys with no row made current; Tab into it makes the
-// first row current.
+// that shows the page give the list the keys with no row made current; Tab into it rests them on
+// the first row. None of them chooses a row.
 TEST_F(ListKeysTest, OnlyTheKeysBringingTheFocusInMakeARowCurrent) {
     loadTree();
     const NodeRef folder = child("Many");
@@ -627,7 +627,7 @@ TEST_F(ListKeysTest, OnlyTheKeysBringingTheFocusInMakeARowCurrent) {
     struct Case {
         const char* what;
         std::function<void()> act;
-        bool firstRowCurrent;
+        bool keysOnFirstRow;
     };
     const Case cases[] = {
         {"the window's return to the front",
@@ -685,14 +685,71 @@ TEST_F(ListKeysTest, OnlyTheKeysBringingTheFocusInMakeARowCurrent) {
         c.act();
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_TRUE(waitUntil(hasKeys)) << "the keys are on " << describe(view->focusWidget());
-        if (c.firstRowCurrent)
-            EXPECT_EQ(model->selection(), largest()->files().front());
-        else
-            EXPECT_EQ(model->selection(), folder) << "the list chose a row by itself";
+        EXPECT_EQ(largest()->keysOn(), c.keysOnFirstRow ? largest()->files().front() : NodeRef());
+        EXPECT_EQ(model->selection(), folder) << "the list chose a row by itself";
         view.reset();
     }
     Preferences::setValue(Pref::sizeUnit, QStringLiteral("GB"));
     Formatting::setUseBinaryUnits(false);
+}
+
+// Largest Files shown by Ctrl+2, no click, over a folder chosen in the overview or over nothing
+// chosen: the keys rest on the first row, ringed, and choose nothing. Back on the overview
+// (Ctrl+1) the choice is as it was, and Ctrl+Backspace asks about it, or is unavailable. Shown
+// again, Return ticks the row the keys rest on and Down goes on to the second.
+TEST_F(ListKeysTest, ShowingLargestFilesByTheKeysChoosesNothing) {
+    loadTree();
+    auto ctrl = [&](Qt::Key key) {
+        QWidget* to = QApplication::focusWidget();
+        QTest::keyClick(to ? to : view.get(), key, Qt::ControlModifier);
+    };
+    const char* const chosenNames[] = {"Few", nullptr};
+    for (const char* chosenName : chosenNames) {
+        SCOPED_TRACE(chosenName ? chosenName : "nothing chosen");
+        model->reset();
+        model->setViewMode(ViewMode::dashboard);
+        model->clearLargeFileSelection();
+        const NodeRef chosen = chosenName ? child(chosenName) : NodeRef();
+        model->setSelection(chosen); // as a click on its tile chooses it
+        show();
+        ShellActions actions(*model, {});
+        view->addActions(actions.findChildren<QAction*>());
+
+        ctrl(Qt::Key_2);
+        ASSERT_TRUE(waitUntil([&] { return largest() && view->focusWidget() == largest(); }))
+            << "the keys are on " << describe(view->focusWidget());
+        const NodeRef first = largest()->files().front();
+        EXPECT_EQ(largest()->keysOn(), first);
+        ASSERT_TRUE(largest()->rowFor(first.get()));
+        EXPECT_TRUE(largest()->rowFor(first.get())->state().ringed);
+        EXPECT_FALSE(largest()->rowFor(first.get())->state().active);
+        EXPECT_EQ(model->selection(), chosen) << "showing the list chose its first row";
+
+        ctrl(Qt::Key_1);
+        ASSERT_TRUE(waitUntil([&] { return sidebar() && sidebar()->isVisible(); }));
+        EXPECT_EQ(model->selection(), chosen);
+        EXPECT_EQ(sidebar()->inspector() ? sidebar()->inspector()->node() : NodeRef(), chosen);
+        if (chosenName) {
+            const size_t asked = interaction->alerts.size();
+            interaction->answers = {1};
+            ctrl(Qt::Key_Backspace);
+            ASSERT_TRUE(waitUntil([&] { return interaction->alerts.size() == asked + 1; }))
+                << "nothing was asked";
+            EXPECT_EQ(interaction->alerts.back().title.toStdString(),
+                      Lf("将「%@」移到废纸篓？", {QString::fromLatin1(chosenName)}).toStdString());
+        } else {
+            EXPECT_FALSE(actions.trash->isEnabled()) << "Move to Trash acts on a row never chosen";
+        }
+
+        ctrl(Qt::Key_2);
+        ASSERT_TRUE(waitUntil([&] { return largest() && view->focusWidget() == largest(); }));
+        QTest::keyClick(largest(), Qt::Key_Return);
+        EXPECT_EQ(model->selectedLargeFiles(), SorvekModel::NodeList{first});
+        QTest::keyClick(largest(), Qt::Key_Down);
+        EXPECT_EQ(model->selection(), largest()->files().at(1));
+        EXPECT_FALSE(largest()->rowFor(first.get())->state().ringed);
+        view.reset();
+    }
 }
 
 // The Item menu's commands given by keys (Move to Trash, Show in File Manager, Quick Look) act
