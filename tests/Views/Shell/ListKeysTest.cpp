@@ -19,6 +19,9 @@
 #include "Views/Result/LegendRow.h"
 #include "Views/Result/NavRow.h"
 #include "Views/Result/ResultSidebar.h"
+#include "Views/Result/ResultSearchField.h"
+#include "Views/Result/SearchResultRow.h"
+#include "Views/Result/SearchResultsPanel.h"
 #include "Views/Result/SelectionInspector.h"
 #include "Views/Result/SymbolButton.h"
 #include "Views/Result/SidebarList.h"
@@ -36,6 +39,7 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QScrollArea>
@@ -871,6 +875,88 @@ TEST_F(ListKeysTest, TheItemCommandsActOnTheRowTheKeysAreOn) {
         }
         view.reset();
     }
+}
+
+// A file chosen earlier in the map, then a search with the keys in its field and a hit below the
+// first highlighted by Down. The field keeps its word keys: Ctrl+Backspace at the end and
+// Ctrl+Delete at the start delete the word, and ask nothing. The Item commands (Show in File
+// Manager by its keys, Quick Look and Move to Trash from the menu) act on the highlighted hit,
+// never on the earlier choice, which stays.
+TEST_F(ListKeysTest, InASearchTheFieldKeepsItsWordKeysAndItemCommandsActOnTheHighlightedHit) {
+    loadTree();
+    const NodeRef chosenEarlier = refInTree(root, child("Few")->children()[0]);
+    ASSERT_EQ(chosenEarlier->name(), "a.txt");
+    show();
+    ShellActions actions(*model, {});
+    view->addActions(actions.findChildren<QAction*>());
+    model->setSelection(chosenEarlier); // as a click on its tile chooses it
+    QLineEdit* field = nullptr;
+    auto panel = [&]() -> SearchResultsPanel* {
+        for (auto* p : view->findChildren<SearchResultsPanel*>())
+            if (p->isVisible())
+                return p;
+        return nullptr;
+    };
+    // Types the query into the field, which holds the keys, and waits for its eight hits.
+    auto search = [&] {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : view.get(),
+                        Qt::Key_F, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] {
+            return (field = qobject_cast<QLineEdit*>(QApplication::focusWidget())) != nullptr;
+        })) << "Ctrl+F gave the keys to "
+            << describe(QApplication::focusWidget());
+        QTest::keyClicks(field, QStringLiteral("f10"));
+        ASSERT_TRUE(waitUntil([&] { return panel() && panel()->rows().size() == 8; }, 10000));
+    };
+
+    struct WordKey {
+        const char* what;
+        Qt::Key before; // pressed first; Key_unknown: none
+        Qt::Key key;
+    };
+    const WordKey wordKeys[] = {{"Ctrl+Backspace at the end", Qt::Key_unknown, Qt::Key_Backspace},
+                                {"Ctrl+Delete at the start", Qt::Key_Home, Qt::Key_Delete}};
+    for (const WordKey& w : wordKeys) {
+        SCOPED_TRACE(w.what);
+        ASSERT_NO_FATAL_FAILURE(search());
+        QTest::keyClick(field, Qt::Key_Down);
+        if (w.before != Qt::Key_unknown)
+            QTest::keyClick(field, w.before);
+        const size_t asked = interaction->alerts.size();
+        interaction->answers = {1};
+        QTest::keyClick(field, w.key, Qt::ControlModifier);
+        EXPECT_EQ(field->text().toStdString(), "");
+        EXPECT_TRUE(waitUntil([&] { return model->searchText().isEmpty(); }));
+        EXPECT_EQ(interaction->alerts.size(), asked) << "the keys asked to move an item";
+        EXPECT_EQ(model->selection(), chosenEarlier);
+    }
+
+    ASSERT_NO_FATAL_FAILURE(search());
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(field, Qt::Key_Down);
+    // Wherever Down left the highlight (a new search of as many hits keeps its place), away
+    // from the first hit, which Return would open.
+    const std::vector<SearchResultRow*> rows = panel()->rows();
+    const auto highlighted = std::find_if(
+        rows.begin(), rows.end(), [](const SearchResultRow* r) { return r->highlighted(); });
+    ASSERT_NE(highlighted, rows.end());
+    ASSERT_NE(highlighted, rows.begin());
+    const NodeRef hit = (*highlighted)->hit().node;
+    QTest::keyClick(field, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(interaction->revealed.empty() ? "nothing" : interaction->revealed.back(),
+              hit->path());
+    actions.quickLook->trigger();
+    EXPECT_EQ(preview->shown.empty() ? "nothing" : preview->shown.back(), hit->path());
+    const size_t asked = interaction->alerts.size();
+    interaction->answers = {1};
+    ASSERT_TRUE(actions.trash->isEnabled());
+    actions.trash->trigger();
+    ASSERT_TRUE(waitUntil([&] { return interaction->alerts.size() == asked + 1; }))
+        << "nothing was asked";
+    EXPECT_EQ(interaction->alerts.back().title.toStdString(),
+              Lf("将「%@」移到废纸篓？", {hit->displayName()}).toStdString());
+    EXPECT_EQ(model->selection(), chosenEarlier);
+    EXPECT_EQ(field->text().toStdString(), "f10");
 }
 
 // A file chosen in the map that the sidebar's list does not show (it lies in a folder below),
