@@ -4,6 +4,7 @@
 #include "Views/Kit/FocusRing.h"
 #include "Views/Kit/FocusRingOverlay.h"
 #include "Views/Kit/FocusSpot.h"
+#include "Views/Kit/ItemKeys.h"
 #include "Views/Kit/ListKeys.h"
 #include "Views/Kit/Palette.h"
 
@@ -39,6 +40,8 @@ void LargeFileList::setFiles(std::vector<NodeRef> files) {
         return;
     }
     files_ = std::move(files);
+    if (resting_ && !indexOf(resting_))
+        resting_.reset();
     if (!scrolls_) {
         setFixedHeight(int(files_.size()) * pitch());
         updateGeometry();
@@ -47,9 +50,35 @@ void LargeFileList::setFiles(std::vector<NodeRef> files) {
 }
 
 void LargeFileList::refreshStates() {
+    // A file chosen in the list takes the keys from the row they rested on.
+    if (resting_ && listsSelection())
+        resting_.reset();
     for (size_t i = 0; i < files_.size(); ++i)
         if (LargeFileRow* row = rowFor(files_[i].get()))
-            row->setState(callbacks_.stateOf(files_[i], int(i)));
+            row->setState(stateAt(i));
+}
+
+LargeFileRow::State LargeFileList::stateAt(size_t index) const {
+    LargeFileRow::State state = callbacks_.stateOf(files_[index], int(index));
+    state.ringed = resting_ && files_[index] == resting_ && FocusRing::shows(this);
+    return state;
+}
+
+NodeRef LargeFileList::keysOn() const {
+    if (listsSelection())
+        return callbacks_.selection();
+    if (resting_ && hasFocus() && indexOf(resting_))
+        return resting_;
+    return {};
+}
+
+void LargeFileList::rest(NodeRef node) {
+    if (node == resting_)
+        return;
+    resting_ = std::move(node);
+    refreshStates();
+    if (hasFocus())
+        ItemKeys::changed();
 }
 
 LargeFileRow* LargeFileList::rowFor(const FileNode* node) const {
@@ -96,10 +125,9 @@ void LargeFileList::layoutRows() {
         if (auto it = rows_.find(node.get()); it != rows_.end()) {
             row = it->second;
             rows_.erase(it);
-            row->setState(callbacks_.stateOf(node, int(i)));
+            row->setState(stateAt(i));
         } else {
-            row = new LargeFileRow(node, callbacks_.stateOf(node, int(i)),
-                                   callbacks_.actionsOf(node), viewport());
+            row = new LargeFileRow(node, stateAt(i), callbacks_.actionsOf(node), viewport());
         }
         row->setGeometry(0, int(i) * step - offset, viewport()->width(), rowHeight);
         row->show();
@@ -179,34 +207,41 @@ bool LargeFileList::listsSelection() const {
 }
 
 void LargeFileList::contextMenuEvent(QContextMenuEvent* event) {
-    // From the keys: the menu of the selected file, over its row, as a right click on the row
+    // From the keys: the menu of the file they are on, over its row, as a right click on the row
     // opens it.
-    if (event->reason() == QContextMenuEvent::Mouse || !listsSelection()) {
+    const NodeRef selected = keysOn();
+    if (event->reason() == QContextMenuEvent::Mouse || !selected) {
         event->ignore();
         return;
     }
-    const NodeRef selected = callbacks_.selection();
     keepInView(selected);
     if (LargeFileRow* row = rowFor(selected.get()))
         row->popUpContextMenu(row->mapToGlobal(QPoint(LargeFileRow::kInset, row->height() / 2)));
 }
 
 void LargeFileList::focusInEvent(QFocusEvent* event) {
-    // Brought in by the keys (Tab, Shift+Tab, a screen shown by them) with no row current: the
-    // first becomes current, so Space and Return act at once. A click makes its own row current;
-    // the window's return, a closed menu or a rebuild leave the selection as it was.
+    // Brought in by the keys (Tab, Shift+Tab, a screen shown by them) with no listed file chosen:
+    // the keys rest on the first row, so Space and Return act at once, and the choice the other
+    // screens show stays. A click chooses its own row; the window's return, a closed menu or a
+    // rebuild leave the keys where they were.
     const Qt::FocusReason reason = event->reason();
     const bool byKeys = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
                         FocusSpot::keysComingHome(this);
-    if (byKeys && !files_.empty() && !listsSelection())
-        callbacks_.makeCurrent(files_.front());
     QAbstractScrollArea::focusInEvent(event);
+    if (byKeys && !files_.empty() && !listsSelection())
+        rest(files_.front());
+    else
+        refreshStates();
+}
+
+void LargeFileList::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    refreshStates();
 }
 
 void LargeFileList::keyPressEvent(QKeyEvent* event) {
     if (ListKeys::moves(*event)) {
-        const NodeRef selected = callbacks_.selection ? callbacks_.selection() : NodeRef();
-        const std::optional<size_t> at = indexOf(selected);
+        const std::optional<size_t> at = indexOf(keysOn());
         const int to = ListKeys::target(
             *event, at ? int(*at) : -1, int(files_.size()),
             [](int i) {
@@ -223,8 +258,7 @@ void LargeFileList::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (listsSelection()) {
-            const NodeRef selected = callbacks_.selection();
+        if (const NodeRef selected = keysOn()) {
             // Never on a file the user does not see: it comes into view, for the next press.
             if (!shows(selected))
                 keepInView(selected);

@@ -15,10 +15,12 @@ namespace sorvek {
 // The rows of the largest-files page. Scrolling: only the rows on screen exist, each kept for
 // its node while it stays on screen, so a long list of ticked files stays smooth. Not
 // scrolling: every row is laid out in full. Keys (while focused): Up, Down, Home, End, Page Up
-// and Page Down move the selection (kept in view), Space previews and Return ticks the selected
-// file when the list shows it (a row scrolled out of view is brought back first, and only the
-// next press acts on it), the Menu key and Shift+F10 open its context menu; other keys pass
-// on. The keyboard's focus shows as a ring around the list.
+// and Page Down move the selection (kept in view), Space previews and Return ticks the file the
+// keys are on when the list shows it (a row scrolled out of view is brought back first, and only
+// the next press acts on it), the Menu key and Shift+F10 open its context menu; other keys pass
+// on. The keyboard's focus shows as a ring around the list. The keys are on the selected file
+// where the list shows it; brought in by the keys without one, they rest on the first row,
+// ringed, and choose nothing until an arrow, Space or a click does.
 class LargeFileList : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -45,6 +47,9 @@ public:
     void centreOn(const NodeRef& node);
     // Scrolls as little as shows the node's row whole.
     void keepInView(const NodeRef& node);
+    // The file the keys are on: the selection where listed, else, while the list holds the keys,
+    // the row they rest on unchosen; null for none.
+    NodeRef keysOn() const;
     // Whether the node's row shows whole in the view.
     bool shows(const NodeRef& node) const;
     // The rows that exist now, top first.
@@ -58,6 +63,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -66,12 +72,17 @@ protected:
 private:
     void layoutRows();
     bool listsSelection() const;
+    LargeFileRow::State stateAt(size_t index) const;
+    // Rests the keys on `node` without choosing it (null: on the selection again).
+    void rest(NodeRef node);
     std::optional<size_t> indexOf(const NodeRef& node) const;
 
     bool scrolls_;
     Callbacks callbacks_;
     std::vector<NodeRef> files_;
     std::unordered_map<const FileNode*, LargeFileRow*> rows_;
+    // The row the keys rest on while no listed file is chosen.
+    NodeRef resting_;
 };
 
 } // namespace sorvek

@@ -7,6 +7,7 @@
 #include "Views/Kit/Appearance.h"
 #include "Views/Kit/CategorySymbol.h"
 #include "Views/Kit/FileIconView.h"
+#include "Views/Kit/FocusRing.h"
 #include "Views/Kit/Motion.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/Symbols.h"
@@ -310,6 +311,9 @@ void LargeFileRow::paintEvent(QPaintEvent*) {
         marker.addRoundedRect(QRectF(0, 9, 3, std::max(height() - 18, 0)), 2, 2);
         painter.fillPath(marker, Palette::accent.resolve(scheme));
     }
+    if (state_.ringed)
+        FocusRing::paint(painter, QRectF(rect()).adjusted(3, 2, -3, -2), 5,
+                         FocusRing::color(scheme, backgroundColor()));
 
     if (scheme != paintedScheme_) {
         paintedScheme_ = scheme;

@@ -30,6 +30,7 @@ public:
         int rank = 1;
         bool selected = false; // ticked
         bool active = false;   // the model's current selection
+        bool ringed = false;   // the keys rest on it, not chosen
         bool disabled = false; // a cleanup runs
         double fraction = 0;   // size relative to the list's first entry
         bool canTrash = true;

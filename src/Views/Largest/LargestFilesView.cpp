@@ -86,14 +86,9 @@ LargestFilesView::LargestFilesView(SorvekModel& model, bool scrolls, QWidget* pa
     page->addStretch(scrolls ? 0 : 1);
     page->addWidget(buildActionBar());
     lastSelection_ = model_.selection().get();
-    // The Item commands act on the row chosen in the list; a choice the list does not show (a
-    // folder chosen on another screen) is not this screen's.
-    ItemKeys::setSource(this, [this]() -> std::optional<NodeRef> {
-        const std::vector<NodeRef>& files = list_->files();
-        const NodeRef& chosen = model_.selection();
-        return chosen && std::find(files.begin(), files.end(), chosen) != files.end() ? chosen
-                                                                                       : NodeRef();
-    });
+    // The Item commands act on the row the list's keys are on; a choice the list does not show
+    // (a folder chosen on another screen) is not this screen's.
+    ItemKeys::setSource(this, [this]() -> std::optional<NodeRef> { return list_->keysOn(); });
     // Opened on a file chosen elsewhere (the overview, a search): its row shows, as a choice
     // made elsewhere while the page is shown does.
     place_ = Place{nullptr, 0, model_.largeFileFilter(), model_.showingSelectedLargeFiles(),

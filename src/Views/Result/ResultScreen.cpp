@@ -4,11 +4,13 @@
 #include "Utilities/L10n.h"
 #include "Views/Kit/FocusRing.h"
 #include "Views/Kit/FocusSpot.h"
+#include "Views/Kit/ItemKeys.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/WindowGeometry.h"
 #include "Views/Result/FoldedItemsSheet.h"
 #include "Views/Result/MainPane.h"
 #include "Views/Result/ResultDivider.h"
+#include "Views/Result/ResultSearchField.h"
 #include "Views/Result/ResultSidebar.h"
 #include "Views/Result/ResultSplitter.h"
 #include "Views/Result/ResultToolbar.h"
@@ -138,6 +140,17 @@ ResultScreen::ResultScreen(Inputs inputs, QWidget* parent)
             inputs_.onViewCleanup();
     });
     connect(panel_, &SearchResultsPanel::open, this, &ResultScreen::openHit);
+    // While the field holds the keys over its hits (Up and Down move among them), the Item
+    // commands act on the hit highlighted, or on none while there is no hit; the field keeps its
+    // own editing keys.
+    ItemKeys::setSource(toolbar_->searchField(), [this]() -> std::optional<NodeRef> {
+        if (panel_->isHidden())
+            return std::nullopt;
+        const int n = std::min(int(inputs_.searchHits.size()), kMaxSearchRows);
+        return highlightedHit_ >= 0 && highlightedHit_ < n
+                   ? inputs_.searchHits[size_t(highlightedHit_)].node
+                   : NodeRef();
+    });
     sync(true);
 }
 
@@ -176,6 +189,8 @@ void ResultScreen::sync(bool first) {
                        inputs_.searchMatchCount});
     panel_->setVisible(!inputs_.searchText.isEmpty());
     placePanel();
+    if (toolbar_->searchField()->isFocused())
+        ItemKeys::changed();
 }
 
 void ResultScreen::placePanel() {
@@ -219,6 +234,8 @@ void ResultScreen::highlightHit(int index) {
     highlightedHit_ = index;
     panel_->setInputs({inputs_.searchHits, inputs_.isSearching, kMaxSearchRows, highlightedHit_,
                        inputs_.searchMatchCount});
+    if (toolbar_->searchField()->isFocused())
+        ItemKeys::changed();
 }
 
 void ResultScreen::showFolded(const NodeRef& aggregate) {

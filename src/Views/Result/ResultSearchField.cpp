@@ -85,6 +85,16 @@ bool ResultSearchField::eventFilter(QObject* watched, QEvent* event) {
     if (watched == entry_ &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         update();
+    // The entry's own editing keys come before the window's shortcuts on the same keys
+    // (Ctrl+Backspace and Ctrl+Delete delete a word here, not the item chosen).
+    if (watched == entry_ && event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::DeleteStartOfWord) ||
+            key->matches(QKeySequence::DeleteEndOfWord)) {
+            key->accept();
+            return true;
+        }
+    }
     if (watched == entry_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         switch (key->key()) {

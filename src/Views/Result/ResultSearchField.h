@@ -10,8 +10,9 @@ class SymbolButton;
 
 // The name search field: a magnifying glass, a one-line entry and, while there is text, a
 // clear button. Return submits, Up and Down move (and never reach the entry), Esc empties the
-// text and then gives up the focus. The text belongs to the owner: edits go out through
-// textEdited and come back through setText.
+// text and then gives up the focus; the entry's word deletions (Ctrl+Backspace, Ctrl+Delete)
+// come before the window's shortcuts on those keys. The text belongs to the owner: edits go out
+// through textEdited and come back through setText.
 class ResultSearchField : public QWidget {
     Q_OBJECT
 public:

@@ -545,32 +545,45 @@ TEST_F(ScrolledListTest, ASelectionMadeElsewhereOrByArrowsComesIntoView) {
     EXPECT_EQ(bar()->value(), scrolled);
 }
 
-// The keys on row 30, near the foot of the view; the files counted again, as a move to the
-// Trash or a put-back noticed at the window's activation has them counted (the list shows its
-// busy state meanwhile). The list comes back where it was, row 30 in view, and Down goes on to
-// row 31 scrolling no further than shows it.
+// The keys on row 30; the files counted again, as a move to the Trash or a put-back noticed at
+// the window's activation has them counted (the list shows its busy state meanwhile). The list
+// comes back where it was, whether the arrows left row 30 at the view's foot or the wheel then
+// took it up near the top, and Down goes on to row 31 scrolling no further than shows it.
 TEST_F(ScrolledListTest, FilesCountedAgainLeaveTheListWhereItWas) {
-    list->setFocus(Qt::TabFocusReason);
-    model->setSelection(nth(0));
-    for (int i = 0; i < 30; ++i)
-        QTest::keyClick(list, Qt::Key_Down);
-    ASSERT_EQ(model->selection(), nth(30));
-    ASSERT_TRUE(rowWhollyShown(30));
-    const int scrolled = bar()->value();
-    ASSERT_GT(scrolled, 0);
+    struct Case {
+        const char* what;
+        std::optional<int> wheeledTo; // the scroll bar's value the wheel leaves; none: the arrows'
+    };
+    const Case cases[] = {{"row 30 at the view's foot", std::nullopt},
+                          {"row 30 near the view's top", 29 * LargeFileList::pitch() + 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bar()->setValue(0);
+        list->setFocus(Qt::TabFocusReason);
+        model->setSelection(nth(0));
+        for (int i = 0; i < 30; ++i)
+            QTest::keyClick(list, Qt::Key_Down);
+        ASSERT_EQ(model->selection(), nth(30));
+        if (c.wheeledTo)
+            bar()->setValue(*c.wheeledTo);
+        ASSERT_TRUE(rowWhollyShown(30));
+        const int scrolled = bar()->value();
+        ASSERT_GT(scrolled, 0);
 
-    model->refreshLargestFiles();
-    ASSERT_TRUE(model->isLoadingLargestFiles());
-    ASSERT_FALSE(view->statusText().isEmpty()) << "the list stayed while its files were counted";
-    ASSERT_TRUE(test::waitUntil([&] { return !model->isLoadingLargestFiles(); }, 10000));
-    ASSERT_EQ(list->files().size(), 40u);
-    EXPECT_EQ(bar()->value(), scrolled);
-    EXPECT_TRUE(rowWhollyShown(30))
-        << "the list shows row " << list->rows().front()->node()->name() << " at its top";
-    QTest::keyClick(list, Qt::Key_Down);
-    EXPECT_EQ(model->selection(), nth(31));
-    EXPECT_TRUE(rowWhollyShown(31));
-    EXPECT_LE(bar()->value() - scrolled, LargeFileList::pitch());
+        model->refreshLargestFiles();
+        ASSERT_TRUE(model->isLoadingLargestFiles());
+        ASSERT_FALSE(view->statusText().isEmpty())
+            << "the list stayed while its files were counted";
+        ASSERT_TRUE(test::waitUntil([&] { return !model->isLoadingLargestFiles(); }, 10000));
+        ASSERT_EQ(list->files().size(), 40u);
+        EXPECT_EQ(bar()->value(), scrolled);
+        EXPECT_TRUE(rowWhollyShown(30))
+            << "the list shows row " << list->rows().front()->node()->name() << " at its top";
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_EQ(model->selection(), nth(31));
+        EXPECT_TRUE(rowWhollyShown(31));
+        EXPECT_LE(bar()->value() - scrolled, LargeFileList::pitch());
+    }
 }
 
 // A row scrolled out of view by the wheel: Return and Space bring it back into view and act only

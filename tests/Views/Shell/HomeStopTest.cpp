@@ -191,8 +191,8 @@ TEST_P(HomeStopTest, AKeyboardConfirmedCleanupLeavesTheKeysOnTheReceiptsDone) {
 
 // The window back from the tray or a screen shown by the keys (Ctrl+2, Ctrl+3, Ctrl+1), with
 // the keys last in the search field or on a filter: they go to the screen's main list, with its
-// ring, not to "New Analysis" nor back to that control; in Largest Files the first row becomes
-// current, so Return ticks it.
+// ring, not to "New Analysis" nor back to that control; in Largest Files the keys rest on the
+// first row without choosing it, so Return ticks it.
 TEST_P(HomeStopTest, AScreenShownByTheKeysGivesThemToItsMainList) {
     ASSERT_NO_FATAL_FAILURE(launchOverFiles());
     // The keyboard's last stop in the overview: the search field.
@@ -243,7 +243,8 @@ TEST_P(HomeStopTest, AScreenShownByTheKeysGivesThemToItsMainList) {
     ASSERT_NO_FATAL_FAILURE(assertKeysOn([&]() -> QWidget* { return largestList(); }));
     ASSERT_TRUE(largestList());
     const NodeRef first = largestList()->files().front();
-    EXPECT_EQ(model->selection(), first) << "no row is current";
+    EXPECT_EQ(largestList()->keysOn(), first) << "the keys are on no row";
+    EXPECT_EQ(model->selection(), NodeRef()) << "showing the list chose a row";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(model->selectedLargeFiles(), SorvekModel::NodeList{first});
     EXPECT_EQ(route(), ContentView::Route::largest);
@@ -251,7 +252,7 @@ TEST_P(HomeStopTest, AScreenShownByTheKeysGivesThemToItsMainList) {
 
 // A screen's key pressed while that screen is shown, with the keys on the toolbar's first button:
 // they go to its main list with the ring, as from another screen; in Largest Files with no row
-// current, the first row becomes current.
+// current, the keys rest on the first row, choosing nothing.
 TEST_P(HomeStopTest, AScreensKeyOnThatScreenGivesTheKeysToItsMainList) {
     ASSERT_NO_FATAL_FAILURE(launchOverFiles());
     struct Case {
@@ -291,7 +292,9 @@ TEST_P(HomeStopTest, AScreensKeyOnThatScreenGivesTheKeysToItsMainList) {
         ASSERT_NO_FATAL_FAILURE(assertKeysOn(c.home));
         EXPECT_FALSE(FocusRing::shows(toolbarButton));
         if (c.key == Qt::Key_2) {
-            EXPECT_EQ(model->selection(), largestList()->files().front()) << "no row is current";
+            EXPECT_EQ(largestList()->keysOn(), largestList()->files().front())
+                << "the keys are on no row";
+            EXPECT_EQ(model->selection(), NodeRef()) << "showing the list chose a row";
         }
     }
 }
@@ -375,9 +378,9 @@ TEST_P(HomeStopTest, CtrlThreeOnACleanupScreenWithNothingToCleanRingsItsChosenFi
     }
 }
 
-// Tab into Largest Files with no current row: the first row becomes current with the ring, and
-// Return ticks it at once.
-TEST_P(HomeStopTest, TabIntoLargestFilesMakesTheFirstRowCurrent) {
+// Tab into Largest Files with no current row: the keys rest on the first row with the ring,
+// choosing nothing, and Return ticks it at once.
+TEST_P(HomeStopTest, TabIntoLargestFilesRestsTheKeysOnTheFirstRow) {
     ASSERT_NO_FATAL_FAILURE(launchOverFiles());
     model->setViewMode(ViewMode::largest);
     ASSERT_TRUE(waitUntil([&] { return largestList(); }, 10000));
@@ -386,7 +389,8 @@ TEST_P(HomeStopTest, TabIntoLargestFilesMakesTheFirstRowCurrent) {
     main->content()->newScanButton()->setFocus(Qt::MouseFocusReason);
     ASSERT_TRUE(tabInMainTo([&](QWidget* w) { return w == largestList(); }));
     const NodeRef first = largestList()->files().front();
-    EXPECT_EQ(model->selection(), first);
+    EXPECT_EQ(largestList()->keysOn(), first);
+    EXPECT_EQ(model->selection(), NodeRef()) << "Tab chose the row it rested on";
     EXPECT_TRUE(FocusRing::shows(largestList()));
     QTest::keyClick(largestList(), Qt::Key_Return);
     EXPECT_EQ(model->selectedLargeFiles(), SorvekModel::NodeList{first});

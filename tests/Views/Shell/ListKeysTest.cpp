@@ -19,6 +19,9 @@
 #include "Views/Result/LegendRow.h"
 #include "Views/Result/NavRow.h"
 #include "Views/Result/ResultSidebar.h"
+#include "Views/Result/ResultSearchField.h"
+#include "Views/Result/SearchResultRow.h"
+#include "Views/Result/SearchResultsPanel.h"
 #include "Views/Result/SelectionInspector.h"
 #include "Views/Result/SymbolButton.h"
 #include "Views/Result/SidebarList.h"
@@ -36,6 +39,7 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QScrollArea>
@@ -617,8 +621,8 @@ TEST_F(ListKeysTest, AClickBesideTheRowsComesBackToTheChosenRow) {
 
 // Largest Files with the keys but no row current (the selection is a folder chosen elsewhere):
 // the window's return to the front, a menu closed over it, a rebuild of the page and a click
-// that shows the page give the list the keys with no row made current; Tab into it makes the
-// first row current.
+// that shows the page give the list the keys with no row made current; Tab into it rests them on
+// the first row. None of them chooses a row.
 TEST_F(ListKeysTest, OnlyTheKeysBringingTheFocusInMakeARowCurrent) {
     loadTree();
     const NodeRef folder = child("Many");
@@ -627,7 +631,7 @@ TEST_F(ListKeysTest, OnlyTheKeysBringingTheFocusInMakeARowCurrent) {
     struct Case {
         const char* what;
         std::function<void()> act;
-        bool firstRowCurrent;
+        bool keysOnFirstRow;
     };
     const Case cases[] = {
         {"the window's return to the front",
@@ -685,14 +689,71 @@ TEST_F(ListKeysTest, OnlyTheKeysBringingTheFocusInMakeARowCurrent) {
         c.act();
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_TRUE(waitUntil(hasKeys)) << "the keys are on " << describe(view->focusWidget());
-        if (c.firstRowCurrent)
-            EXPECT_EQ(model->selection(), largest()->files().front());
-        else
-            EXPECT_EQ(model->selection(), folder) << "the list chose a row by itself";
+        EXPECT_EQ(largest()->keysOn(), c.keysOnFirstRow ? largest()->files().front() : NodeRef());
+        EXPECT_EQ(model->selection(), folder) << "the list chose a row by itself";
         view.reset();
     }
     Preferences::setValue(Pref::sizeUnit, QStringLiteral("GB"));
     Formatting::setUseBinaryUnits(false);
+}
+
+// Largest Files shown by Ctrl+2, no click, over a folder chosen in the overview or over nothing
+// chosen: the keys rest on the first row, ringed, and choose nothing. Back on the overview
+// (Ctrl+1) the choice is as it was, and Ctrl+Backspace asks about it, or is unavailable. Shown
+// again, Return ticks the row the keys rest on and Down goes on to the second.
+TEST_F(ListKeysTest, ShowingLargestFilesByTheKeysChoosesNothing) {
+    loadTree();
+    auto ctrl = [&](Qt::Key key) {
+        QWidget* to = QApplication::focusWidget();
+        QTest::keyClick(to ? to : view.get(), key, Qt::ControlModifier);
+    };
+    const char* const chosenNames[] = {"Few", nullptr};
+    for (const char* chosenName : chosenNames) {
+        SCOPED_TRACE(chosenName ? chosenName : "nothing chosen");
+        model->reset();
+        model->setViewMode(ViewMode::dashboard);
+        model->clearLargeFileSelection();
+        const NodeRef chosen = chosenName ? child(chosenName) : NodeRef();
+        model->setSelection(chosen); // as a click on its tile chooses it
+        show();
+        ShellActions actions(*model, {});
+        view->addActions(actions.findChildren<QAction*>());
+
+        ctrl(Qt::Key_2);
+        ASSERT_TRUE(waitUntil([&] { return largest() && view->focusWidget() == largest(); }))
+            << "the keys are on " << describe(view->focusWidget());
+        const NodeRef first = largest()->files().front();
+        EXPECT_EQ(largest()->keysOn(), first);
+        ASSERT_TRUE(largest()->rowFor(first.get()));
+        EXPECT_TRUE(largest()->rowFor(first.get())->state().ringed);
+        EXPECT_FALSE(largest()->rowFor(first.get())->state().active);
+        EXPECT_EQ(model->selection(), chosen) << "showing the list chose its first row";
+
+        ctrl(Qt::Key_1);
+        ASSERT_TRUE(waitUntil([&] { return sidebar() && sidebar()->isVisible(); }));
+        EXPECT_EQ(model->selection(), chosen);
+        EXPECT_EQ(sidebar()->inspector() ? sidebar()->inspector()->node() : NodeRef(), chosen);
+        if (chosenName) {
+            const size_t asked = interaction->alerts.size();
+            interaction->answers = {1};
+            ctrl(Qt::Key_Backspace);
+            ASSERT_TRUE(waitUntil([&] { return interaction->alerts.size() == asked + 1; }))
+                << "nothing was asked";
+            EXPECT_EQ(interaction->alerts.back().title.toStdString(),
+                      Lf("将「%@」移到废纸篓？", {QString::fromLatin1(chosenName)}).toStdString());
+        } else {
+            EXPECT_FALSE(actions.trash->isEnabled()) << "Move to Trash acts on a row never chosen";
+        }
+
+        ctrl(Qt::Key_2);
+        ASSERT_TRUE(waitUntil([&] { return largest() && view->focusWidget() == largest(); }));
+        QTest::keyClick(largest(), Qt::Key_Return);
+        EXPECT_EQ(model->selectedLargeFiles(), SorvekModel::NodeList{first});
+        QTest::keyClick(largest(), Qt::Key_Down);
+        EXPECT_EQ(model->selection(), largest()->files().at(1));
+        EXPECT_FALSE(largest()->rowFor(first.get())->state().ringed);
+        view.reset();
+    }
 }
 
 // The Item menu's commands given by keys (Move to Trash, Show in File Manager, Quick Look) act
@@ -814,6 +875,88 @@ TEST_F(ListKeysTest, TheItemCommandsActOnTheRowTheKeysAreOn) {
         }
         view.reset();
     }
+}
+
+// A file chosen earlier in the map, then a search with the keys in its field and a hit below the
+// first highlighted by Down. The field keeps its word keys: Ctrl+Backspace at the end and
+// Ctrl+Delete at the start delete the word, and ask nothing. The Item commands (Show in File
+// Manager by its keys, Quick Look and Move to Trash from the menu) act on the highlighted hit,
+// never on the earlier choice, which stays.
+TEST_F(ListKeysTest, InASearchTheFieldKeepsItsWordKeysAndItemCommandsActOnTheHighlightedHit) {
+    loadTree();
+    const NodeRef chosenEarlier = refInTree(root, child("Few")->children()[0]);
+    ASSERT_EQ(chosenEarlier->name(), "a.txt");
+    show();
+    ShellActions actions(*model, {});
+    view->addActions(actions.findChildren<QAction*>());
+    model->setSelection(chosenEarlier); // as a click on its tile chooses it
+    QLineEdit* field = nullptr;
+    auto panel = [&]() -> SearchResultsPanel* {
+        for (auto* p : view->findChildren<SearchResultsPanel*>())
+            if (p->isVisible())
+                return p;
+        return nullptr;
+    };
+    // Types the query into the field, which holds the keys, and waits for its eight hits.
+    auto search = [&] {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : view.get(),
+                        Qt::Key_F, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] {
+            return (field = qobject_cast<QLineEdit*>(QApplication::focusWidget())) != nullptr;
+        })) << "Ctrl+F gave the keys to "
+            << describe(QApplication::focusWidget());
+        QTest::keyClicks(field, QStringLiteral("f10"));
+        ASSERT_TRUE(waitUntil([&] { return panel() && panel()->rows().size() == 8; }, 10000));
+    };
+
+    struct WordKey {
+        const char* what;
+        Qt::Key before; // pressed first; Key_unknown: none
+        Qt::Key key;
+    };
+    const WordKey wordKeys[] = {{"Ctrl+Backspace at the end", Qt::Key_unknown, Qt::Key_Backspace},
+                                {"Ctrl+Delete at the start", Qt::Key_Home, Qt::Key_Delete}};
+    for (const WordKey& w : wordKeys) {
+        SCOPED_TRACE(w.what);
+        ASSERT_NO_FATAL_FAILURE(search());
+        QTest::keyClick(field, Qt::Key_Down);
+        if (w.before != Qt::Key_unknown)
+            QTest::keyClick(field, w.before);
+        const size_t asked = interaction->alerts.size();
+        interaction->answers = {1};
+        QTest::keyClick(field, w.key, Qt::ControlModifier);
+        EXPECT_EQ(field->text().toStdString(), "");
+        EXPECT_TRUE(waitUntil([&] { return model->searchText().isEmpty(); }));
+        EXPECT_EQ(interaction->alerts.size(), asked) << "the keys asked to move an item";
+        EXPECT_EQ(model->selection(), chosenEarlier);
+    }
+
+    ASSERT_NO_FATAL_FAILURE(search());
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(field, Qt::Key_Down);
+    // Wherever Down left the highlight (a new search of as many hits keeps its place), away
+    // from the first hit, which Return would open.
+    const std::vector<SearchResultRow*> rows = panel()->rows();
+    const auto highlighted = std::find_if(
+        rows.begin(), rows.end(), [](const SearchResultRow* r) { return r->highlighted(); });
+    ASSERT_NE(highlighted, rows.end());
+    ASSERT_NE(highlighted, rows.begin());
+    const NodeRef hit = (*highlighted)->hit().node;
+    QTest::keyClick(field, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(interaction->revealed.empty() ? "nothing" : interaction->revealed.back(),
+              hit->path());
+    actions.quickLook->trigger();
+    EXPECT_EQ(preview->shown.empty() ? "nothing" : preview->shown.back(), hit->path());
+    const size_t asked = interaction->alerts.size();
+    interaction->answers = {1};
+    ASSERT_TRUE(actions.trash->isEnabled());
+    actions.trash->trigger();
+    ASSERT_TRUE(waitUntil([&] { return interaction->alerts.size() == asked + 1; }))
+        << "nothing was asked";
+    EXPECT_EQ(interaction->alerts.back().title.toStdString(),
+              Lf("将「%@」移到废纸篓？", {hit->displayName()}).toStdString());
+    EXPECT_EQ(model->selection(), chosenEarlier);
+    EXPECT_EQ(field->text().toStdString(), "f10");
 }
 
 // A file chosen in the map that the sidebar's list does not show (it lies in a folder below),
