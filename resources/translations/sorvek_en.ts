@@ -2773,5 +2773,12 @@ and counts the folders it may not read as protected. Nothing to switch on here.<
             <numerusform>%lld files have other hard links</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>其中 %lld 个文件另有硬链接；单独移走可释放 %@</source>
+        <translation>
+            <numerusform>%lld of its files has another hard link: moving it alone frees %@</numerusform>
+            <numerusform>%lld of its files have other hard links: moving it alone frees %@</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

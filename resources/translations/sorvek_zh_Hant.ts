@@ -2709,5 +2709,11 @@
             <numerusform>%lld 個檔案另有硬連結</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>其中 %lld 个文件另有硬链接；单独移走可释放 %@</source>
+        <translation>
+            <numerusform>其中 %lld 個檔案另有硬連結；單獨移走可釋放 %@</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

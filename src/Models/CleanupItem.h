@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/FileNode.h"
+#include "Models/FileTree.h"
 #include "Models/FreedSpace.h"
 
 #include <QString>
@@ -22,6 +23,15 @@ struct CleanupItem {
 
     // What moving it alone frees.
     int64_t freedBytes() const { return node ? FreedSpace::alone(*node, space) : 0; }
+    // What it holds: each of its files once, also one counted at another link (its figure in
+    // the folder lists). A followed link holds nothing of its own.
+    int64_t heldBytes() const {
+        return !node || node->isSymlink() ? freedBytes() : FileTree::heldBytes(*node);
+    }
+    // Its files with a link outside it, in another item or not among the items at all.
+    int64_t linkedFiles() const {
+        return space ? space->keptFiles + int64_t(space->shared.size()) : 0;
+    }
 };
 
 } // namespace sorvek

@@ -258,10 +258,17 @@ void CleanupCard::setExpanded(bool expanded) {
 }
 
 std::vector<CleanupItem> CleanupCard::sortedItems(const CleanupSuggestion& suggestion) {
-    std::vector<CleanupItem> items = suggestion.items;
-    std::stable_sort(items.begin(), items.end(), [](const CleanupItem& a, const CleanupItem& b) {
-        return a.freedBytes() > b.freedBytes();
-    });
+    // By the figure each line shows, read once per item.
+    std::vector<std::pair<int64_t, size_t>> order;
+    order.reserve(suggestion.items.size());
+    for (size_t i = 0; i < suggestion.items.size(); ++i)
+        order.emplace_back(suggestion.items[i].heldBytes(), i);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<CleanupItem> items;
+    items.reserve(order.size());
+    for (const auto& [bytes, at] : order)
+        items.push_back(suggestion.items[at]);
     return items;
 }
 

@@ -638,7 +638,16 @@ QWidget* CleanupView::buildActionBar(QWidget* parent) {
 
 void CleanupView::refreshActionBar() {
     const QString bytes = Formatting::bytes(model_.selectedCleanupBytes());
-    selectedCount_->setText(Lfn("已选 %lld 类", {model_.selectedCleanupCount()}));
+    QString count = Lfn("已选 %lld 类", {model_.selectedCleanupCount()});
+    // Why a tick or an untick moves the figure by more or less than the line shows: ticked
+    // files keep a link that is not ticked, and free nothing until it goes too.
+    const int64_t kept = model_.selectedCleanupKeptFiles();
+    if (kept > 0)
+        count += QStringLiteral(" · ") + Lfn("%lld 个文件另有硬链接", {kept});
+    selectedCount_->setText(count);
+    selectedCount_->setToolTip(
+        kept > 0 ? Lfn("%lld 个文件另有硬链接，移走后不会释放空间。", {kept}).toHtmlEscaped()
+                 : QString());
     selectedBytes_->setText(bytes);
     const bool cleaning = model_.isCleaning();
     progress_->setVisible(cleaning);

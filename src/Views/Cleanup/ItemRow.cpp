@@ -204,8 +204,21 @@ void ItemRow::buildMainRow() {
     hoverActions_->setVisible(false);
     row->addWidget(hoverActions_);
 
-    size_ = new ToneLabel(QString(), 11, QFont::Normal, Tone::secondary(), mainRow_);
-    row->addWidget(size_);
+    // The figure, behind a mark where some of its files keep a link outside it; the hover
+    // of both says why.
+    figure_ = new QWidget(mainRow_);
+    figure_->setObjectName(QStringLiteral("itemFigure"));
+    auto* figureRow = new QHBoxLayout(figure_);
+    figureRow->setContentsMargins(0, 0, 0, 0);
+    figureRow->setSpacing(4);
+    linkMark_ = new SymbolView(QStringLiteral("info.circle"), 10, Tone::tertiary(), figure_);
+    linkMark_->setObjectName(QStringLiteral("itemLinkMark"));
+    linkMark_->setVisible(false);
+    figureRow->addWidget(linkMark_);
+    size_ = new ToneLabel(QString(), 11, QFont::Normal, Tone::secondary(), figure_);
+    size_->setObjectName(QStringLiteral("itemSize"));
+    figureRow->addWidget(size_);
+    row->addWidget(figure_);
 
     mainRow_->setContextMenuPolicy(Qt::DefaultContextMenu);
     layout_->addWidget(mainRow_);
@@ -220,7 +233,21 @@ void ItemRow::refreshMainRow() {
     subtitle_->setText(subtitle());
     const QString tilde = item_.node ? Formatting::tildePath(item_.node->path()) : QString();
     nameColumn_->setToolTip(ResultLook::tooltip(tilde));
-    size_->setText(Formatting::bytes(item_.freedBytes()));
+    // What it holds, as the folder lists show it; where some of its files keep a link outside
+    // it, the mark and its hover say what moving it alone frees.
+    size_->setText(Formatting::bytes(item_.heldBytes()));
+    const QString note = linkNote();
+    linkMark_->setVisible(!note.isEmpty());
+    figure_->setToolTip(note.toHtmlEscaped());
+    mainRow_->setAccessibleDescription(note);
+}
+
+QString ItemRow::linkNote() const {
+    const int64_t linked = item_.linkedFiles();
+    if (linked < 1)
+        return {};
+    return Lfn("其中 %lld 个文件另有硬链接；单独移走可释放 %@",
+               {qlonglong(linked), Formatting::bytes(item_.freedBytes())});
 }
 
 QString ItemRow::subtitle() const {

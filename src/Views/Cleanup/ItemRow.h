@@ -53,6 +53,9 @@ public:
     void refreshLeftovers();
 
     QString subtitle() const;
+    // Where some of its files have a link outside it: how many, and what moving it alone frees
+    // (the hover of the line's mark and figure); empty otherwise.
+    QString linkNote() const;
     const std::optional<AppDetails>& details() const { return details_; }
     bool isHovering() const { return hovering_; }
     void setHovering(bool hovering);
@@ -105,6 +108,8 @@ private:
     QAbstractButton* revealButton_ = nullptr;
     QAbstractButton* ignoreButton_ = nullptr;
     QWidget* hoverActions_ = nullptr;
+    QWidget* figure_ = nullptr;
+    SymbolView* linkMark_ = nullptr;
     ToneLabel* size_ = nullptr;
     QWidget* uninstallBlock_ = nullptr;
     ToneLabel* leftoverHeader_ = nullptr;

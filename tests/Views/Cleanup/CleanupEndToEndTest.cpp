@@ -2,6 +2,7 @@
 #include "Models/CleanupHistoryStore.h"
 #include "Models/Pref.h"
 #include "Platform/PlatformLayout.h"
+#include "Utilities/Formatting.h"
 #include "Views/Cleanup/BeforeAfterBars.h"
 #include "Views/Cleanup/CleanupCard.h"
 #include "Views/Cleanup/CleanupSidebar.h"
@@ -9,6 +10,7 @@
 #include "Views/Cleanup/CleanupView.h"
 #include "Views/Cleanup/DetailsReceipt.h"
 #include "Views/Cleanup/FailuresList.h"
+#include "Views/Cleanup/ItemRow.h"
 #include "Views/Cleanup/SuccessSidebar.h"
 #include "Views/Kit/Palette.h"
 #include "Views/Kit/SymbolView.h"
@@ -23,6 +25,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,6 +33,7 @@
 #include <fstream>
 #include <map>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -364,6 +368,108 @@ TEST_F(CleanupEndToEndTest, ACardTitleCountsWhatItListsAfterAnIgnore) {
     EXPECT_EQ(card->suggestion().items.size(), 2u);
     EXPECT_EQ(card->findChild<ToneLabel*>(QStringLiteral("cardTitle"))->text(),
               QStringLiteral("node_modules（2 个项目）"));
+}
+
+// A bytecode cache beside two snapshots of it that link its compiled file, and a cache of its
+// own: each line reads what its folder holds, a line whose files keep other links is marked and
+// says what moving it alone frees, and when a tick or an untick moves the selection by other
+// than a line's figure, the footer says which files keep a link.
+TEST_F(CleanupEndToEndTest, CardLinesReadWhatTheirFoldersHoldAndSayWhatTheyFreeAlone) {
+    const std::string shared = tmp.writeFile("proj/__pycache__/m.pyc", std::string(400000, 'm'));
+    const std::string own = tmp.writeFile("proj/__pycache__/own.pyc", std::string(100000, 'o'));
+    const std::string plain = tmp.writeFile("tool/__pycache__/t.pyc", std::string(50000, 't'));
+    std::vector<std::string> fixture = {tmp / "proj/__pycache__", shared, own,
+                                        tmp / "tool/__pycache__", plain};
+    for (const char* snap : {"snap1", "snap2"}) {
+        const std::string folder = std::string(snap) + "/proj/__pycache__";
+        tmp.makeDir(folder);
+        ASSERT_EQ(::link(shared.c_str(), (tmp / (folder + "/m.pyc")).c_str()), 0);
+        fixture.push_back(tmp / folder);
+    }
+    scanStartAfter(fixture);
+    ASSERT_TRUE(scanToEnd(tmp.path()));
+    model->openCleanup(nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !model->isAnalyzingCleanup(); }));
+    const int64_t sharedBytes = *identityOf(shared)->allocatedSize;
+    const int64_t ownBytes = *identityOf(own)->allocatedSize;
+    const int64_t plainBytes = *identityOf(plain)->allocatedSize;
+
+    CleanupView page(*model, true);
+    CleanupCard* card = nullptr;
+    for (CleanupCard* c : page.cards())
+        if (c->suggestion().title.text().contains(QStringLiteral("__pycache__")))
+            card = c;
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(card->suggestion().items.size(), 4u);
+    // The card says what its items free together.
+    EXPECT_EQ(card->findChild<ToneLabel*>(QStringLiteral("cardSize"))->text().toStdString(),
+              Formatting::bytes(sharedBytes + ownBytes + plainBytes).toStdString());
+    card->setExpanded(true);
+    auto line = [&](const std::string& folder) -> ItemRow* {
+        for (ItemRow* row : card->rows())
+            if (row->item().node->path() == tmp / folder)
+                return row;
+        return nullptr;
+    };
+    const struct {
+        const char* folder;
+        int64_t holds;
+        int64_t alone; // -1: no file keeps a link outside it
+    } lines[] = {
+        {"proj/__pycache__", sharedBytes + ownBytes, ownBytes},
+        {"snap1/proj/__pycache__", sharedBytes, 0},
+        {"snap2/proj/__pycache__", sharedBytes, 0},
+        {"tool/__pycache__", plainBytes, -1},
+    };
+    for (const auto& c : lines) {
+        SCOPED_TRACE(c.folder);
+        ItemRow* row = line(c.folder);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->findChild<ToneLabel*>(QStringLiteral("itemSize"))->text().toStdString(),
+                  Formatting::bytes(c.holds).toStdString());
+        const QString note = c.alone < 0 ? QString()
+                                         : Lfn("其中 %lld 个文件另有硬链接；单独移走可释放 %@",
+                                               {1, Formatting::bytes(c.alone)});
+        EXPECT_EQ(row->linkNote().toStdString(), note.toStdString());
+        EXPECT_EQ(row->findChild<QWidget*>(QStringLiteral("itemFigure"))->toolTip().toStdString(),
+                  note.toHtmlEscaped().toStdString());
+        EXPECT_EQ(row->findChild<SymbolView*>(QStringLiteral("itemLinkMark"))->isVisibleTo(row),
+                  c.alone >= 0);
+    }
+
+    // Ticks and unticks by a click on the line: the selection's figure and the footer's note.
+    std::vector<QUuid> all;
+    for (const CleanupItem& item : card->suggestion().items)
+        all.push_back(item.id);
+    model->setSelectedItemIDs(SorvekModel::UuidSet(all.begin(), all.end()));
+    const QString count = Lfn("已选 %lld 类", {1});
+    const QString oneKept = count + QStringLiteral(" · ") + Lfn("%lld 个文件另有硬链接", {1});
+    const struct {
+        const char* click;
+        int64_t selected;
+        QString footer;
+    } steps[] = {
+        // Its files go only with the other snapshots: off as much as its line reads.
+        {"snap1/proj/__pycache__", ownBytes + plainBytes, oneKept},
+        // Ticked again with the others: back as much as its line reads.
+        {"snap1/proj/__pycache__", sharedBytes + ownBytes + plainBytes, count},
+        {"proj/__pycache__", plainBytes, oneKept},
+        // Nothing off: the shared file was kept already.
+        {"snap2/proj/__pycache__", plainBytes, oneKept},
+        // Less on than its line reads: one link of the shared file is not ticked.
+        {"proj/__pycache__", ownBytes + plainBytes, oneKept},
+        // The last link ticked: the shared file freed, more than the line frees alone.
+        {"snap2/proj/__pycache__", sharedBytes + ownBytes + plainBytes, count},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.click);
+        ItemRow* row = line(step.click);
+        ASSERT_NE(row, nullptr);
+        QTest::mouseClick(row->mainRow(), Qt::LeftButton, {}, row->mainRow()->rect().center());
+        EXPECT_TRUE(waitUntil([&] { return page.selectionCountText() == step.footer; }))
+            << page.selectionCountText().toStdString();
+        EXPECT_EQ(model->selectedCleanupBytes(), step.selected);
+    }
 }
 
 // Items restored from the Trash by hand after the cleanup: the question before a deletion for

@@ -202,9 +202,10 @@ TEST_F(CleanupViewTest, TheMoveIsAskedForWithCancelAsTheDefault) {
     EXPECT_EQ(view.progressText(), QStringLiteral("只移到废纸篓，随时可恢复"));
 }
 
-// Items holding linked files, as the analysis measured them: the card, its lines, the bar, the
-// button and the question count a file only where every link of it goes (here a file of 600
-// bytes linked in the first two items), and the question says how many moved files keep a link.
+// Items holding linked files, as the analysis measured them: the card, the bar, the button and
+// the question count a file only where every link of it goes (here a file of 600 bytes linked in
+// the first two items), a line's hover what its item frees alone, and the question says how many
+// moved files keep a link.
 TEST_F(CleanupViewTest, LinkedFilesCountOnlyWhereEveryLinkGoes) {
     auto measured = [](int64_t alone, int64_t kept, std::vector<FreedSpace::Shared> shared) {
         auto item = std::make_shared<FreedSpace::Item>();
@@ -234,7 +235,10 @@ TEST_F(CleanupViewTest, LinkedFilesCountOnlyWhereEveryLinkGoes) {
     view.cards()[0]->setExpanded(true);
     ASSERT_EQ(view.cards()[0]->rows().size(), 3u);
     EXPECT_EQ(view.cards()[0]->rows()[0]->item().id, s.items[0].id);
-    EXPECT_TRUE(texts(view.cards()[0]->rows()[0]).contains(Formatting::bytes(400)));
+    // The line reads what the item holds; what it frees alone is in its hover.
+    EXPECT_TRUE(texts(view.cards()[0]->rows()[0]).contains(Formatting::bytes(1000)));
+    EXPECT_EQ(view.cards()[0]->rows()[0]->linkNote(),
+              Lfn("其中 %lld 个文件另有硬链接；单独移走可释放 %@", {1, Formatting::bytes(400)}));
 
     auto question = [&] {
         interaction->answers = {1};
