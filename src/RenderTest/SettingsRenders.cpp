@@ -12,10 +12,12 @@
 #include "Views/Settings/ScreenWipeState.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -88,8 +90,10 @@ int RenderTest::runScreenWipe(const QString& output, double progress) {
 
 namespace {
 
-// The screen-wipe smoke run: numbered steps with waits between them, each ending in a check
-// of whether the cover windows are up.
+// The screen-wipe smoke run: numbered steps, each ending in a check of whether the cover windows
+// are up. A step waits for what it needs by condition, never for a fixed time that a loaded machine
+// may overrun (a late flicker would fall outside the focus grace, a late release would complete the
+// hold); a wait that runs out fails that step's check.
 class WipeSmoke {
 public:
     int run() {
@@ -99,7 +103,42 @@ public:
 
 private:
     using Step = std::function<void()>;
-    static void after(int ms, Step next) { QTimer::singleShot(ms, qApp, std::move(next)); }
+    static constexpr int kBoundMs = 20'000;
+    // Longer than the focus grace, counted from the latest show() on.
+    static constexpr qint64 kPastGraceMs =
+        std::chrono::milliseconds(ScreenWipeController::kFocusGrace).count() + 200;
+
+    // Runs `next` once `done` holds, or once `kBoundMs` have passed without it.
+    void await(std::function<bool()> done, Step next) {
+        auto* poll = new QTimer(qApp);
+        poll->setInterval(10);
+        auto since = std::make_shared<QElapsedTimer>();
+        since->start();
+        QObject::connect(poll, &QTimer::timeout, qApp,
+                         [poll, since, done = std::move(done), next = std::move(next)] {
+                             if (!done() && since->elapsed() < kBoundMs)
+                                 return;
+                             poll->stop();
+                             poll->deleteLater();
+                             next();
+                         });
+        poll->start();
+    }
+
+    static bool coversExposed() {
+        const ScreenWipeController& c = ScreenWipeController::shared();
+        if (!c.isUp())
+            return false;
+        for (const QPointer<QWidget>& w : c.windows())
+            if (!w || !w->windowHandle() || !w->windowHandle()->isExposed())
+                return false;
+        return true;
+    }
+
+    void show() {
+        ScreenWipeController::shared().show();
+        shown_.start();
+    }
 
     bool check(bool expectUp, const QString& text) {
         ScreenWipeController& c = ScreenWipeController::shared();
@@ -115,27 +154,39 @@ private:
     }
 
     void start() {
-        ScreenWipeController& c = ScreenWipeController::shared();
         screens_ = int(QGuiApplication::screens().size());
         RenderTest::printLine(L("1  进入擦屏幕模式"));
-        c.show();
-        after(400, [this] {
-            if (check(true, Lfn("%lld 块屏都盖上了黑窗", {screens_})))
-                step2();
-        });
+        show();
+        // The covers stay a moment, so that whoever looks at the display sees them.
+        await([this] { return coversExposed() && shown_.elapsed() >= 400; },
+              [this] {
+                  if (check(true, Lfn("%lld 块屏都盖上了黑窗", {screens_})))
+                      step2();
+              });
     }
 
     void step2() {
         ScreenWipeController& c = ScreenWipeController::shared();
         RenderTest::printLine(L("2  按住 Esc 后松开 —— 应取消，不退出"));
-        c.beginHold();
-        after(300, [this] {
-            ScreenWipeController::shared().endHold();
-            after(200, [this] {
-                if (check(true, L("松手取消后仍在擦屏幕模式")))
-                    step3();
+        // Released at the hold's first step, whenever that comes: a release that waited for a
+        // timer could come after the hold had run its course.
+        auto released = std::make_shared<bool>(false);
+        auto* watch = new QObject(qApp);
+        QObject::connect(
+            c.state().get(), &ScreenWipeState::progressChanged, watch, [released, watch] {
+                ScreenWipeController& c = ScreenWipeController::shared();
+                if (*released || c.state()->progress() <= 0 || c.state()->progress() >= 1)
+                    return;
+                *released = true;
+                c.endHold();
             });
-        });
+        c.beginHold();
+        await([released] { return *released || !ScreenWipeController::shared().isUp(); },
+              [this, watch] {
+                  delete watch;
+                  if (check(true, L("松手取消后仍在擦屏幕模式")))
+                      step3();
+              });
     }
 
     void step3() {
@@ -143,66 +194,67 @@ private:
             std::chrono::duration<double>(ScreenWipeController::kHoldToExit).count();
         RenderTest::printLine(Lf("3  按住 Esc 满 %@ 秒 —— 应退出", {QString::number(seconds)}));
         ScreenWipeController::shared().beginHold();
-        after(1900, [this] {
-            if (check(false, L("长按退出，黑窗已全部关闭")))
-                step4();
-        });
+        await([] { return !ScreenWipeController::shared().isUp(); },
+              [this] {
+                  if (check(false, L("长按退出，黑窗已全部关闭")))
+                      step4();
+              });
     }
 
     void step4() {
         RenderTest::printLine(L("4  再次进入（窗口不复用；2.1.2 的崩溃就在这条重复开关的路径上）"));
-        ScreenWipeController::shared().show();
-        after(150, [this] {
-            ScreenWipeController::shared().safetyExit(
-                ScreenWipeController::SafetyEvent::resignedActive);
-            if (check(true, L("刚进入时的失活抖动被忽略")))
-                step5();
-        });
+        // The flicker right after entering, inside the focus grace however busy the machine.
+        show();
+        ScreenWipeController::shared().safetyExit(
+            ScreenWipeController::SafetyEvent::resignedActive);
+        if (check(true, L("刚进入时的失活抖动被忽略")))
+            step5();
     }
 
     void step5() {
         RenderTest::printLine(L("5  抖动复查 —— app 仍在前台就不该误退"));
-        after(900, [this] {
-            if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
-                if (check(true, L("复查看到 app 仍在前台，没有误退")))
-                    step6();
-                return;
-            }
-            RenderTest::printLine(L("   – app 真的失去了前台，复查退出正确；重新进入继续"));
-            ScreenWipeController& c = ScreenWipeController::shared();
-            c.dismiss();
-            c.show();
-            after(800, [this] { step6(); });
-        });
+        await([] { return !ScreenWipeController::shared().recheckPending(); },
+              [this] {
+                  if (QGuiApplication::applicationState() == Qt::ApplicationActive) {
+                      if (check(true, L("复查看到 app 仍在前台，没有误退")))
+                          step6();
+                      return;
+                  }
+                  RenderTest::printLine(L("   – app 真的失去了前台，复查退出正确；重新进入继续"));
+                  ScreenWipeController::shared().dismiss();
+                  show();
+                  step6();
+              });
     }
 
     void step6() {
-        RenderTest::printLine(L("6  模拟 Cmd-Tab 走掉 —— 安全退出"));
-        ScreenWipeController::shared().safetyExit(
-            ScreenWipeController::SafetyEvent::resignedActive);
-        after(200, [this] {
-            if (check(false, L("app 失活后自动退出")))
-                step7();
-        });
+        // Past the focus grace of the latest entry, so the loss of focus ends the mode at once.
+        await([this] { return shown_.elapsed() >= kPastGraceMs; },
+              [this] {
+                  RenderTest::printLine(L("6  模拟 Cmd-Tab 走掉 —— 安全退出"));
+                  ScreenWipeController::shared().safetyExit(
+                      ScreenWipeController::SafetyEvent::resignedActive);
+                  if (check(false, L("app 失活后自动退出")))
+                      step7();
+              });
     }
 
     void step7() {
         RenderTest::printLine(L("7  再次进入后模拟插拔显示器 —— 安全退出"));
-        ScreenWipeController::shared().show();
-        after(800, [this] {
+        show();
+        await(coversExposed, [this] {
             ScreenWipeController::shared().safetyExit(
                 ScreenWipeController::SafetyEvent::screensChanged);
-            after(200, [this] {
-                if (!check(false, L("显示器配置变化后自动退出")))
-                    return;
-                ScreenWipeController::shared().dismiss();
-                RenderTest::printLine(
-                    L("✅ 冒烟通过：擦屏幕模式进入 / 取消 / 长按退出 / 安全退出 / 重复开关无崩溃"));
-                QCoreApplication::exit(0);
-            });
+            if (!check(false, L("显示器配置变化后自动退出")))
+                return;
+            ScreenWipeController::shared().dismiss();
+            RenderTest::printLine(
+                L("✅ 冒烟通过：擦屏幕模式进入 / 取消 / 长按退出 / 安全退出 / 重复开关无崩溃"));
+            QCoreApplication::exit(0);
         });
     }
 
+    QElapsedTimer shown_; // since the latest show()
     int screens_ = 0;
 };
 

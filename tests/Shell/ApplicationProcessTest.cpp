@@ -815,14 +815,45 @@ TEST_F(ApplicationProcessTest, APipeInPlaceOfThePreferencesDoesNotBlockTheLaunch
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
-// The screen-wipe smoke run on a real display covers it with its windows, and passes there.
+// The screen-wipe smoke run on a real display covers it with its windows, and passes there, also
+// where the machine holds it up for a second as it enters the mode again (a loaded machine):
+// the flicker it checks next must still fall inside the focus grace. A failure shows its steps.
 TEST_F(ApplicationProcessTest, ScreenWipeSmokeCoversTheRealDisplay) {
-    start(first, {"--smoke-screenwipe"});
-    EXPECT_TRUE(waitFor([&] { return coversTheScreen(display); }, 20000))
-        << "no cover window on the display";
-    ASSERT_TRUE(first.waitForFinished(60000));
-    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(first.exitCode(), 0);
+    const struct {
+        const char* name;
+        QByteArray stopAt; // the start of the step's line after which it is held up
+    } cases[] = {
+        {"as it runs", {}},
+        {"held up as it enters again", QByteArray("\n4  ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcess smoke;
+        start(smoke, {"--smoke-screenwipe"});
+        QByteArray output;
+        const auto read = [&] {
+            output += smoke.readAllStandardOutput();
+            return false;
+        };
+        EXPECT_TRUE(waitFor([&] { return read() || coversTheScreen(display); }, 20000))
+            << "no cover window on the display";
+        if (!c.stopAt.isEmpty()) {
+            ASSERT_TRUE(waitFor([&] { return read() || output.contains(c.stopAt); }, 30000))
+                << output.constData();
+            ::kill(pid_t(smoke.processId()), SIGSTOP);
+            QElapsedTimer held;
+            held.start();
+            while (held.elapsed() < 1000)
+                ::usleep(10'000);
+            ::kill(pid_t(smoke.processId()), SIGCONT);
+        }
+        const bool ended =
+            waitFor([&] { return read() || smoke.state() == QProcess::NotRunning; }, 60000);
+        read();
+        ASSERT_TRUE(ended) << output.constData();
+        EXPECT_EQ(smoke.exitStatus(), QProcess::NormalExit) << output.constData();
+        EXPECT_EQ(smoke.exitCode(), 0) << output.constData();
+    }
 }
 
 TEST_F(ApplicationProcessTest, WithoutADisplayItSaysSoAndEnds) {
@@ -888,8 +919,7 @@ void IdleWindowTest::expectAnIdleWindowSleeps(bool withTray) {
         QTest::qWait(1000);
         const long now = mainThreadWakeUps(first.processId());
         const bool mounted = mounts.changedSinceLastAsked();
-        if (!mounted && !mountedBefore &&
-            now - before <= (settings.setSinceLastAsked() ? 2 : 0))
+        if (!mounted && !mountedBefore && now - before <= (settings.setSinceLastAsked() ? 2 : 0))
             break;
         mountedBefore = mounted;
         before = now;

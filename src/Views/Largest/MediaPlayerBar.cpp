@@ -183,6 +183,16 @@ void MediaPlayerBar::togglePlayback() {
         player_->play();
 }
 
+void MediaPlayerBar::showFrameAgain() {
+    if (!player_ || player_->playbackState() != QMediaPlayer::PausedState)
+        return;
+    // A seek makes the paused pipeline decode and hand over its picture anew. The player passes
+    // on no seek to where it stands, so one at the start steps a millisecond in (the same
+    // picture).
+    const qint64 at = player_->position();
+    player_->setPosition(at > 0 ? at - 1 : 1);
+}
+
 QAbstractButton* MediaPlayerBar::playButton() const {
     return play_;
 }

@@ -39,6 +39,8 @@ public:
 
     QMediaPlayer* player() const { return player_; }
     void togglePlayback();
+    // A paused player hands its picture where it stands to its video sink once more.
+    void showFrameAgain();
     QAbstractButton* playButton() const;
     QString timeText() const;
 

@@ -65,6 +65,9 @@ QLabel* plainLabel(const QFont& font, QWidget* parent) {
 
 constexpr int kMargin = 16;
 constexpr int kRefitDelayMs = 120;
+// How long a loaded video's first picture may take to show before it is asked for again, and
+// once more before the file's card shows in its place.
+constexpr int kFirstFrameMs = 2000;
 
 } // namespace
 
@@ -128,12 +131,19 @@ NativeFilePreview::NativeFilePreview(std::string path, QWidget* parent)
     refit_->setSingleShot(true);
     refit_->setInterval(kRefitDelayMs);
     connect(refit_, &QTimer::timeout, this, [this] { startLoad(true); });
+    firstFrame_ = new QTimer(this);
+    firstFrame_->setSingleShot(true);
+    firstFrame_->setInterval(kFirstFrameMs);
+    connect(firstFrame_, &QTimer::timeout, this, &NativeFilePreview::awaitFirstFrame);
     connect(media_, &MediaPlayerBar::failed, this, &NativeFilePreview::showMediaFailure);
     // A video file with only sound in it shows the card above its controls.
     connect(media_, &MediaPlayerBar::loaded, this, [this] {
         if (video_ && !media_->player()->hasVideo()) {
             dropVideo();
             emit contentChanged();
+        } else if (video_ && !video_->hasFrame()) {
+            frameAsks_ = 0;
+            firstFrame_->start();
         }
     });
     refreshColors();
@@ -226,7 +236,8 @@ void NativeFilePreview::apply(PreviewContent content) {
         break;
     case PreviewContent::Kind::video:
     case PreviewContent::Kind::audio:
-        // A sound keeps the card; a video shows its (black) picture until the first frame.
+        // A sound keeps the card; a video shows its (black) picture until the first frame, and
+        // its card where none came.
         showCard(c, QString());
         dropVideo();
         if (c.kind == PreviewContent::Kind::video) {
@@ -237,6 +248,8 @@ void NativeFilePreview::apply(PreviewContent content) {
                     [this, video = video_, shown = false](const QVideoFrame& frame) mutable {
                         if (video == video_ && frame.isValid() && !shown) {
                             shown = true;
+                            firstFrame_->stop();
+                            stack_->setCurrentWidget(video_);
                             emit contentChanged();
                         }
                     });
@@ -286,7 +299,23 @@ void NativeFilePreview::stopMedia() {
     dropVideo();
 }
 
+// The player hands a paused video's picture to the window thread once, and gives up on it where
+// that thread was busy for a while (a loaded machine): no other comes until it plays. Asked for
+// again once; where it still does not come the card shows above the controls, until it plays.
+void NativeFilePreview::awaitFirstFrame() {
+    if (!video_ || video_->hasFrame())
+        return;
+    if (frameAsks_++ == 0) {
+        media_->showFrameAgain();
+        firstFrame_->start();
+        return;
+    }
+    stack_->setCurrentWidget(card_);
+    emit contentChanged();
+}
+
 void NativeFilePreview::dropVideo() {
+    firstFrame_->stop();
     if (!video_)
         return;
     if (stack_->currentWidget() == video_)

@@ -81,6 +81,7 @@ private:
     void showCard(const PreviewContent& c, const QString& note);
     void showMediaFailure();
     void dropVideo();
+    void awaitFirstFrame();
     QRectF pageArea(bool withNote) const;
     QSize pageFit() const;
     void refitPage();
@@ -97,6 +98,8 @@ private:
     QLabel* pageNote_ = nullptr;
     QTimer* refit_ = nullptr;
     VideoFrameView* video_ = nullptr;
+    QTimer* firstFrame_ = nullptr; // bounds the wait for a paused video's picture
+    int frameAsks_ = 0;
     MediaPlayerBar* media_ = nullptr;
     QPlainTextEdit* text_ = nullptr;
     QWidget* card_ = nullptr;

@@ -28,18 +28,24 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QThread>
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <glib-object.h>
 #include <malloc.h>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <semaphore>
 #include <string>
 #include <vector>
 
@@ -599,6 +605,139 @@ TEST_F(MediaPlayerBarTest, APreviewsVideoDecodersDecodeWithoutFrameThreads) {
         guint threading = 0;
         g_object_get(decoder, "thread-type", &threading, nullptr);
         EXPECT_EQ(threading, slices->value) << G_OBJECT_TYPE_NAME(decoder);
+    }
+}
+
+// The few media framework calls the test below makes, looked up in the library the player loaded.
+struct GstCalls {
+    void* (*staticPad)(void*, const char*) = nullptr;
+    gulong (*addProbe)(void*, int, int (*)(void*, void*, void*), void*, GDestroyNotify) = nullptr;
+    int (*state)(void*, int*, int*, guint64) = nullptr;
+};
+
+// Makes the window thread miss the hand-over of the next `count` video frames (every frame while
+// negative) as a busy machine makes it: each frame the media framework brings to the player's video
+// sink finds the window thread busy until the sink has given up waiting for it. The framework must
+// have started.
+class FrameHandOverMiss {
+public:
+    explicit FrameHandOverMiss(int count) {
+        toMiss().store(count);
+        library_ = ::dlopen("libgstreamer-1.0.so.0", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+        if (library_) {
+            gst_.staticPad = reinterpret_cast<decltype(gst_.staticPad)>(
+                ::dlsym(library_, "gst_element_get_static_pad"));
+            gst_.addProbe =
+                reinterpret_cast<decltype(gst_.addProbe)>(::dlsym(library_, "gst_pad_add_probe"));
+            gst_.state =
+                reinterpret_cast<decltype(gst_.state)>(::dlsym(library_, "gst_element_get_state"));
+        }
+        signal_ = g_signal_lookup("element-added", g_type_from_name("GstBin"));
+        if (signal_ != 0 && gst_.staticPad && gst_.addProbe && gst_.state)
+            hook_ = g_signal_add_emission_hook(signal_, 0, &FrameHandOverMiss::added, nullptr,
+                                               nullptr);
+    }
+    ~FrameHandOverMiss() {
+        stop();
+        if (hook_ != 0)
+            g_signal_remove_emission_hook(signal_, hook_);
+        if (library_)
+            ::dlclose(library_);
+    }
+    bool watching() const { return hook_ != 0; }
+    // Frames from here on reach the window thread as usual.
+    static void stop() { toMiss().store(0); }
+
+private:
+    static constexpr int kProbeBuffer = 1 << 4, kProbeOk = 1, kStateChangeSuccess = 1;
+
+    static std::atomic<int>& toMiss() {
+        static std::atomic<int> count{0};
+        return count;
+    }
+    static gboolean added(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
+        GObject* element =
+            count >= 2 ? static_cast<GObject*>(g_value_get_object(&values[1])) : nullptr;
+        if (element && std::strcmp(G_OBJECT_TYPE_NAME(element), "QGstVideoRendererSink") == 0)
+            if (void* pad = gst_.staticPad(element, "sink")) {
+                gst_.addProbe(pad, kProbeBuffer, &FrameHandOverMiss::frame,
+                              g_object_ref(element), g_object_unref);
+                g_object_unref(pad);
+            }
+        return TRUE;
+    }
+    // On the streaming thread, before the sink takes the frame: the window thread is made busy
+    // first, and stays so until the sink has prerolled on the frame (which it does once its wait
+    // for the window thread is over).
+    static int frame(void*, void*, void* sink) {
+        int left = toMiss().load();
+        while (left != 0 && !toMiss().compare_exchange_weak(left, left > 0 ? left - 1 : left)) {
+        }
+        if (left == 0)
+            return kProbeOk;
+        auto busy = std::make_shared<std::binary_semaphore>(0);
+        g_object_ref(sink);
+        QMetaObject::invokeMethod(
+            qApp,
+            [busy, sink] {
+                busy->release();
+                QElapsedTimer waited;
+                waited.start();
+                while (gst_.state(sink, nullptr, nullptr, 0) != kStateChangeSuccess &&
+                       waited.elapsed() < 30'000)
+                    QThread::msleep(5);
+                g_object_unref(sink);
+            },
+            Qt::QueuedConnection);
+        busy->try_acquire_for(std::chrono::seconds(30));
+        return kProbeOk;
+    }
+
+    static inline GstCalls gst_;
+    void* library_ = nullptr;
+    guint signal_ = 0;
+    gulong hook_ = 0;
+};
+
+// A paused video's first frame reaches the window thread once: where the thread was busy when it
+// came, the preview asks for it again, and where it never comes shows the file's card above its
+// controls, not a black picture; the picture shows once it plays.
+TEST_F(MediaPlayerBarTest, AVideoWhoseFirstFrameIsMissedShowsItOrItsCard) {
+    const std::string video = previewtest::makeMp4Video(dir, "clip.mp4");
+    CancellationFlag never;
+    ASSERT_TRUE(MediaFramework::awaitStarted(never));
+    const struct {
+        const char* name;
+        int missed;
+        bool picture;
+    } cases[] = {
+        {"the first frame missed", 1, true},
+        {"every frame missed", -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameHandOverMiss miss(c.missed);
+        ASSERT_TRUE(miss.watching());
+        NativeFilePreview view(video);
+        view.resize(640, 420);
+        view.show();
+        MediaPlayerBar* bar = view.mediaBar();
+        ASSERT_TRUE(test::waitUntil([&] { return bar->player() && !bar->isHidden(); }, 60'000))
+            << videoState(view);
+        ASSERT_TRUE(test::waitUntil([&] { return view.isShowingVideo() || view.isShowingCard(); },
+                                    30'000))
+            << videoState(view);
+        EXPECT_EQ(view.isShowingVideo(), c.picture) << videoState(view);
+        EXPECT_EQ(bar->player()->playbackState(), QMediaPlayer::PausedState);
+        EXPECT_EQ(bar->timeText(), QStringLiteral("0:00 / 0:02"));
+        if (c.picture)
+            continue;
+        EXPECT_EQ(view.cardNote(), QString()); // the file plays: no complaint
+        EXPECT_FALSE(bar->isHidden());
+        FrameHandOverMiss::stop();
+        bar->playButton()->click();
+        EXPECT_TRUE(test::waitUntil([&] { return view.isShowingVideo(); }, 30'000))
+            << videoState(view);
     }
 }
 
