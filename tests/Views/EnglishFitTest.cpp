@@ -142,6 +142,14 @@ TEST_F(EnglishFitTest, EveryScreenFitsItsTexts) {
              r.usedAfter = 426'300'000;
              m.setLastCleanupResult(std::move(r));
          }},
+        // Moved files that keep another hard link: the line that says why they free nothing.
+        {"receipt of files that keep a link",
+         [](SorvekModel& m) {
+             m.applyPreviewCleanupResult();
+             CleanupResult r = *m.lastCleanupResult();
+             r.keptFiles = 2423;
+             m.setLastCleanupResult(std::move(r));
+         }},
     };
     // The default window and the smallest, less the menu bar.
     for (QSize size : {QSize(1180, 755), QSize(900, 575)})

@@ -308,7 +308,8 @@ QWidget* CleanupSuccessView::buildHero(const CleanupResult& result, QWidget* par
         kept->setObjectName(QStringLiteral("heroKeptFiles"));
         kept->setWordWrap(true);
         kept->setAlignment(Qt::AlignHCenter);
-        v->addWidget(kept, 0, Qt::AlignHCenter);
+        // The whole width, so that it wraps to the lines its text needs.
+        v->addWidget(kept);
     }
     return w;
 }
