@@ -7,6 +7,8 @@
 #include "Utilities/TreeAccess.h"
 #include "ViewModels/SorvekModel.h"
 #include "Views/Result/MainPane.h"
+#include "Views/Result/NavRow.h"
+#include "Views/Result/ResultSidebar.h"
 #include "Views/Result/ResultView.h"
 #include "Views/Settings/MenuBarContent.h"
 
@@ -379,6 +381,41 @@ TEST(ResultControllerTest, AFolderCountedElsewhereSaysWhereInPlaceOfTheMap) {
     screen.setInputs(in);
     EXPECT_TRUE(screen.mainPane()->treemap());
     EXPECT_FALSE(screen.mainPane()->placeholder());
+}
+
+// A row of "Items here" whose files are all or partly counted at another link carries a mark,
+// and its hover says how many, as the chip does; a row that counts all it holds carries none.
+TEST(ResultControllerTest, RowsHoldingFilesCountedElsewhereAreMarked) {
+    const test::SourceLanguage source;
+    const LinkedHome home;
+    ASSERT_TRUE(home.root);
+    struct Case {
+        const char* folder; // "": the home
+        std::set<std::string> marked;
+    } const cases[] = {
+        {"", {"photos", "music", "Videos", "spread"}},
+        {"backup", {"snap2"}},
+        {"backup/snap2", {"photos"}},
+        {"a", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const NodeRef folder = *c.folder ? home.at(c.folder) : home.root;
+        ASSERT_TRUE(folder);
+        ResultSidebar sidebar({ResultController::listedChildren(folder), {}, std::nullopt, nullptr,
+                               folder, false, true});
+        std::set<std::string> marked;
+        for (NavRow* row : sidebar.navRows()) {
+            const QString note = HeldElsewhere::note(*row->node());
+            const bool hasMark = row->findChild<QWidget*>(QStringLiteral("heldMark"));
+            EXPECT_EQ(hasMark, !note.isEmpty()) << row->node()->name();
+            if (!hasMark)
+                continue;
+            marked.insert(std::string(row->node()->name()));
+            EXPECT_EQ(row->toolTip(), ResultLook::tooltip(note));
+        }
+        EXPECT_EQ(marked, c.marked);
+    }
 }
 
 TEST(ResultControllerTest, SearchIsDebouncedAndAnEmptyTextClearsAtOnce) {
