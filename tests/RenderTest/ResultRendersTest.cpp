@@ -233,8 +233,8 @@ TEST(ResultRendersTest, RealDashboardListsTheTopItemsOrFailsWithoutAFile) {
 // counted at its other link.
 TEST(ResultRendersTest, RealDashboardListsWhatIsCountedAtAnotherLink) {
     test::TempDir dir;
-    const std::string photo = dir.writeFile("home/backup/snap1/photos/IMG_0001.jpg",
-                                            std::string(60000, 'p'));
+    const std::string photo =
+        dir.writeFile("home/backup/snap1/photos/IMG_0001.jpg", std::string(60000, 'p'));
     std::filesystem::create_directory(dir / "home/photos");
     ASSERT_EQ(::link(photo.c_str(), (dir / "home/photos/IMG_0001.jpg").c_str()), 0);
     const std::string film = dir.writeFile("home/backup/film.mp4", std::string(200000, 'v'));

@@ -38,9 +38,9 @@ NavRow::NavRow(NodeRef node, bool selected, double fraction, QWidget* parent)
     // Files counted at another link: a mark before the figure of what it holds, and the hover
     // says how many, as the shown folder's chip does.
     if (const QString note = HeldElsewhere::note(*node_); !note.isEmpty()) {
-        auto* mark = new SymbolIcon(QStringLiteral("info.circle"), 11,
-                                    selected ? ResultLook::Tone::white : ResultLook::Tone::tertiary,
-                                    this);
+        auto* mark =
+            new SymbolIcon(QStringLiteral("info.circle"), 11,
+                           selected ? ResultLook::Tone::white : ResultLook::Tone::tertiary, this);
         mark->setObjectName(QStringLiteral("heldMark"));
         row->addWidget(mark);
         setToolTip(ResultLook::tooltip(note));

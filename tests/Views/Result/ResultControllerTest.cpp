@@ -357,7 +357,8 @@ TEST(ResultControllerTest, AFolderCountedElsewhereSaysWhereInPlaceOfTheMap) {
         if (!c.countedIn)
             EXPECT_EQ(in, nullptr) << in->path();
         else
-            EXPECT_EQ(in ? in->path() : std::string("none"), dir / ("home/" + std::string(c.countedIn)));
+            EXPECT_EQ(in ? in->path() : std::string("none"),
+                      dir / ("home/" + std::string(c.countedIn)));
     }
 
     Fixture f(home.root);
@@ -402,8 +403,13 @@ TEST(ResultControllerTest, RowsHoldingFilesCountedElsewhereAreMarked) {
         SCOPED_TRACE(c.folder);
         const NodeRef folder = *c.folder ? home.at(c.folder) : home.root;
         ASSERT_TRUE(folder);
-        ResultSidebar sidebar({ResultController::listedChildren(folder), {}, std::nullopt, nullptr,
-                               folder, false, true});
+        ResultSidebar sidebar({ResultController::listedChildren(folder),
+                               {},
+                               std::nullopt,
+                               nullptr,
+                               folder,
+                               false,
+                               true});
         std::set<std::string> marked;
         for (NavRow* row : sidebar.navRows()) {
             const QString note = HeldElsewhere::note(*row->node());
