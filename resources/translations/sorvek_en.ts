@@ -2763,6 +2763,10 @@ and counts the folders it may not read as protected. Nothing to switch on here.<
         </translation>
     </message>
     <message>
+        <source>计在 %@</source>
+        <translation>Counted at %@</translation>
+    </message>
+    <message>
         <source>硬链接</source>
         <translation>Hard links</translation>
     </message>

@@ -2700,6 +2700,10 @@
         </translation>
     </message>
     <message>
+        <source>计在 %@</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>硬链接</source>
         <translation type="unfinished"></translation>
     </message>

@@ -2700,6 +2700,10 @@
         </translation>
     </message>
     <message>
+        <source>计在 %@</source>
+        <translation>計在 %@</translation>
+    </message>
+    <message>
         <source>硬链接</source>
         <translation>硬連結</translation>
     </message>

@@ -4,6 +4,7 @@
 #include "Layout/Treemap.h"
 #include "Models/AppInfo.h"
 #include "Models/AppMetadata.h"
+#include "Models/FileTree.h"
 #include "Models/TreeSearch.h"
 #include "Platform/StandardPath.h"
 #include "Scanner/DiskScanner.h"
@@ -178,15 +179,22 @@ int RenderTest::runDashboardScan(const std::string& path, const QString& output)
     for (const CategoryAmount& a : breakdown)
         categories << a.category.label() + QLatin1Char(' ') + Formatting::bytes(a.bytes);
     printLine(L("分类：") + categories.join(QStringLiteral(" · ")));
-    const std::vector<NodeRef> items = navigationItems(root);
+    // Listed as the window lists them: what has files counted at another link too, at what it
+    // holds.
+    const std::vector<NodeRef> items = ResultController::listedChildren(root);
     QStringList top;
     for (size_t i = 0; i < items.size() && i < 5; ++i)
-        top << items[i]->displayName() + QLatin1Char(' ') + Formatting::bytes(items[i]->size());
+        top << items[i]->displayName() + QLatin1Char(' ') +
+                   Formatting::bytes(FileTree::heldBytes(*items[i]));
     printLine(L("顶层项：") + top.join(QStringLiteral(" · ")));
 
     ResultScreen::Inputs in = rootScreen(root, crumbName);
     in.isVolume = false;
-    in.usedBytes = root->size();
+    in.usedBytes = FileTree::heldBytes(*root);
+    in.navItems = items;
+    const auto children = root->children();
+    in.itemCount = int(std::count_if(children.begin(), children.end(),
+                                     [](const FileNode* c) { return Treemap::isListed(*c); }));
     in.breakdown = breakdown;
     return renderScreen(std::move(in), ColorScheme::light, output);
 }

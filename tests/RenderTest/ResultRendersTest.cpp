@@ -11,6 +11,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -224,6 +226,33 @@ TEST(ResultRendersTest, RealDashboardListsTheTopItemsOrFailsWithoutAFile) {
     ASSERT_EQ(printed.size(), 2u);
     EXPECT_EQ(printed[1], "❌ 扫描失败");
     EXPECT_FALSE(QFile::exists(none));
+}
+
+// Items whose files are counted at another link are listed as the window lists them, at what
+// they hold: photos/ beside the snapshot that carries its picture, and a file whose size is
+// counted at its other link.
+TEST(ResultRendersTest, RealDashboardListsWhatIsCountedAtAnotherLink) {
+    test::TempDir dir;
+    const std::string photo =
+        dir.writeFile("home/backup/snap1/photos/IMG_0001.jpg", std::string(60000, 'p'));
+    std::filesystem::create_directory(dir / "home/photos");
+    ASSERT_EQ(::link(photo.c_str(), (dir / "home/photos/IMG_0001.jpg").c_str()), 0);
+    const std::string film = dir.writeFile("home/backup/film.mp4", std::string(200000, 'v'));
+    ASSERT_EQ(::link(film.c_str(), (dir / "home/film-copy.mp4").c_str()), 0);
+    const QString out = QString::fromStdString(dir / "real.png");
+    test::PaintedTexts painted;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RenderTest::runDashboardScan(dir / "home", out), 0);
+    const auto printed = lines(testing::internal::GetCapturedStdout());
+    ASSERT_EQ(printed.size(), 4u);
+    const std::string listed = printed[2];
+    ASSERT_EQ(listed.rfind("顶层项：backup ", 0), 0u) << listed;
+    for (const char* item : {" · film-copy.mp4 ", " · photos "})
+        EXPECT_NE(listed.find(item), std::string::npos) << item << " missing: " << listed;
+    EXPECT_LT(listed.find(" · film-copy.mp4 "), listed.find(" · photos ")) << listed;
+    const std::vector<std::string> texts = painted.texts();
+    for (const char* name : {"backup", "film-copy.mp4", "photos", "3 个项目"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), name), texts.end()) << name;
 }
 
 // A folder with nothing to show renders the page the window shows for it, and ends 0: on a

@@ -18,16 +18,23 @@ namespace sorvek {
 
 namespace {
 
-// The rounded panel with one centred line standing where the treemap would be.
+// The rounded panel with centred words standing where the treemap would be.
 class EmptyPanel : public QWidget {
 public:
     EmptyPanel() {
         auto* column = new QVBoxLayout(this);
-        auto* text = new ResultLabel(L("此文件夹没有可显示的内容"), 13, QFont::Normal,
-                                     ResultLook::Tone::secondary);
-        text->setAlignment(Qt::AlignCenter);
-        column->addWidget(text, 1);
+        column->setContentsMargins(24, 24, 24, 24);
+        text_ = new ResultLabel(QString(), 13, QFont::Normal, ResultLook::Tone::secondary);
+        text_->setObjectName(QStringLiteral("emptyMapText"));
+        text_->setAlignment(Qt::AlignCenter);
+        text_->setWordWrap(true);
+        column->addWidget(text_, 1);
     }
+    // The panel's default words where `note` is empty.
+    void setNote(const QString& note) {
+        text_->setText(note.isEmpty() ? L("此文件夹没有可显示的内容") : note);
+    }
+    QString text() const { return text_->text(); }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -35,6 +42,9 @@ public:
         path.addRoundedRect(rect(), 12, 12);
         p.fillPath(path, Palette::panel.resolve(this));
     }
+
+private:
+    ResultLabel* text_;
 };
 
 } // namespace
@@ -99,7 +109,7 @@ void MainPane::syncBars() {
 
 void MainPane::syncTreemap() {
     const NodeRef& subject = inputs_.treemapSubject;
-    if (subject && subject->childCount() > 0) {
+    if (subject && subject->childCount() > 0 && inputs_.emptyNote.isEmpty()) {
         if (placeholder_) {
             delete placeholder_;
             placeholder_ = nullptr;
@@ -143,6 +153,11 @@ void MainPane::syncTreemap() {
         placeholder_ = new EmptyPanel;
         areaLayout_->addWidget(placeholder_);
     }
+    static_cast<EmptyPanel*>(placeholder_)->setNote(inputs_.emptyNote);
+}
+
+QString MainPane::placeholderText() const {
+    return placeholder_ ? static_cast<EmptyPanel*>(placeholder_)->text() : QString();
 }
 
 void MainPane::paintEvent(QPaintEvent*) {

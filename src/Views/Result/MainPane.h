@@ -29,6 +29,8 @@ public:
         CapacityHeader::Inputs header;
         std::vector<SubcategoryAmount> purposeSubcategories;
         NodeRef treemapSubject;
+        // Said in the map's place where none of the subject's children has an area.
+        QString emptyNote;
         int version = 0;
         QString searchText;
         const FileNode* selectedID = nullptr;
@@ -49,6 +51,8 @@ public:
     PurposeBar* purposeBar() const { return purpose_; }
     CleanupBar* cleanupBar() const { return cleanup_; }
     QWidget* placeholder() const { return placeholder_; }
+    // What the placeholder says; empty while the map shows.
+    QString placeholderText() const;
 
 signals:
     void activeCategoryChanged(std::optional<sorvek::StorageCategory> category);

@@ -1,6 +1,7 @@
 #include "Views/Result/NavRow.h"
 
 #include "Models/FileTree.h"
+#include "Models/HeldElsewhere.h"
 #include "Utilities/Formatting.h"
 #include "Views/Kit/FileIconView.h"
 #include "Views/Kit/FocusRing.h"
@@ -8,6 +9,7 @@
 #include "Views/Result/ResultLabel.h"
 #include "Views/Result/ResultLook.h"
 #include "Views/Result/SidebarList.h"
+#include "Views/Result/SymbolIcon.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -33,6 +35,16 @@ NavRow::NavRow(NodeRef node, bool selected, double fraction, QWidget* parent)
     name->setElide(Qt::ElideRight);
     row->addWidget(name, 1);
     row->addSpacing(6);
+    // Files counted at another link: a mark before the figure of what it holds, and the hover
+    // says how many, as the shown folder's chip does.
+    if (const QString note = HeldElsewhere::note(*node_); !note.isEmpty()) {
+        auto* mark =
+            new SymbolIcon(QStringLiteral("info.circle"), 11,
+                           selected ? ResultLook::Tone::white : ResultLook::Tone::tertiary, this);
+        mark->setObjectName(QStringLiteral("heldMark"));
+        row->addWidget(mark);
+        setToolTip(ResultLook::tooltip(note));
+    }
     auto* size =
         new ResultLabel(Formatting::bytes(FileTree::heldBytes(*node_)), 11, QFont::Normal,
                         selected ? ResultLook::Tone::white : ResultLook::Tone::secondary, this);

@@ -267,6 +267,7 @@ void ResultController::focusKeyMaybeChanged() {
     if (key.nodeID != shownSubject_) {
         shownSubject_ = key.nodeID;
         activeCategory_.reset();
+        countedIn_.clear();
     }
     const NodeRef s = subject();
     navItems_.clear();
@@ -282,6 +283,7 @@ void ResultController::recompute() {
         appInfoCache_.clear();
         isAppDir_ = false;
         scopedSuggestions_.clear();
+        countedIn_.clear();
         return;
     }
     const int version = model_.treeVersion();
@@ -299,6 +301,10 @@ void ResultController::recompute() {
             result.breakdown = StorageCategory::breakdown(*s);
             if (!atRoot)
                 result.suggestions = CleanupEngine::analyze(s, exclusions);
+            // Said in place of an empty map: it walks every link below the folder.
+            if (s->size() < 1)
+                if (const FileNode* in = HeldElsewhere::countedIn(*s))
+                    result.countedIn = Formatting::tildePath(in->path());
         });
         result.isAppDir = apps.size() >= size_t(kPurposeMinimumApps);
         if (result.isAppDir)
@@ -321,6 +327,7 @@ void ResultController::apply(const NodeRef& subject, int version, Recomputed res
     appInfoCache_ = std::move(result.facts);
     isAppDir_ = result.isAppDir;
     scopedSuggestions_ = std::move(result.suggestions);
+    countedIn_ = std::move(result.countedIn);
     if (activeCategory_ &&
         std::none_of(breakdown_.begin(), breakdown_.end(),
                      [&](const CategoryAmount& a) { return a.category == *activeCategory_; }))
@@ -418,6 +425,7 @@ ResultScreen::Inputs ResultController::inputs() {
     in.isVolume = model_.isVolumeScan();
     in.usedBytes = s ? FileTree::heldBytes(*s) : 0;
     in.heldNote = s ? HeldElsewhere::note(*s) : QString();
+    in.countedIn = countedIn_;
     in.availableBytes = headerAvailable();
     in.fractionOfRoot = fractionOfRoot();
     in.itemCount = visibleCount();

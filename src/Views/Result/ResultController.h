@@ -110,6 +110,7 @@ private:
         std::unordered_map<const FileNode*, AppInfo> facts;
         bool isAppDir = false;
         std::vector<CleanupSuggestion> suggestions;
+        QString countedIn;
     };
 
     void focusKeyMaybeChanged();
@@ -130,6 +131,8 @@ private:
     bool isAppDir_ = false;
     std::vector<CleanupSuggestion> scopedSuggestions_;
     std::vector<NodeRef> navItems_;
+    // Where the shown folder's files are counted, for a folder with none counted in it.
+    QString countedIn_;
 
     std::optional<FocusTaskKey> focusKey_;
     const FileNode* shownSubject_ = nullptr;

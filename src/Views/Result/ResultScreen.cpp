@@ -1,5 +1,6 @@
 #include "Views/Result/ResultScreen.h"
 
+#include "Layout/Treemap.h"
 #include "Utilities/Formatting.h"
 #include "Utilities/L10n.h"
 #include "Views/Kit/FocusRing.h"
@@ -18,6 +19,8 @@
 
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace sorvek {
 
@@ -53,6 +56,7 @@ MainPane::Inputs paneInputs(const ResultScreen::Inputs& in) {
                   in.explainExpanded};
     out.purposeSubcategories = in.purposeSubcategories;
     out.treemapSubject = in.subject;
+    out.emptyNote = ResultScreen::emptyMapNote(in);
     out.version = in.version;
     out.searchText = in.searchText;
     out.selectedID = in.selection.get();
@@ -162,6 +166,17 @@ std::optional<QString> ResultScreen::detail(const Inputs& in) {
     const QString detail =
         Lf("%@ · 占总 %@", {Formatting::bytes(in.usedBytes), Formatting::percent(in.fractionOfRoot)});
     return in.heldNote.isEmpty() ? detail : detail + QStringLiteral(" · ") + in.heldNote;
+}
+
+QString ResultScreen::emptyMapNote(const Inputs& in) {
+    if (!in.subject || in.heldNote.isEmpty())
+        return {};
+    const auto children = in.subject->children();
+    if (std::any_of(children.begin(), children.end(),
+                    [](const FileNode* c) { return Treemap::hasArea(*c); }))
+        return {};
+    return in.countedIn.isEmpty() ? in.heldNote
+                                  : in.heldNote + u'\n' + Lf("计在 %@", {in.countedIn});
 }
 
 QString ResultScreen::trailingInfo(const Inputs& in) {

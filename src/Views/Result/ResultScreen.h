@@ -39,6 +39,8 @@ public:
         int64_t usedBytes = 0; // what the shown folder holds
         // Said where some of that is counted at another link.
         QString heldNote;
+        // Where that is counted, once known, for a folder with nothing of its own to draw.
+        QString countedIn;
         int64_t availableBytes = 0;
         double fractionOfRoot = 1;
         int itemCount = 0;
@@ -88,6 +90,9 @@ public:
 
     // The toolbar's detail chip: none at the root.
     static std::optional<QString> detail(const Inputs& inputs);
+    // What stands in the map's place for a folder whose every file is counted at another link:
+    // empty for any other.
+    static QString emptyMapNote(const Inputs& inputs);
     static QString trailingInfo(const Inputs& inputs);
 
     // View state and the key handling of the search field.

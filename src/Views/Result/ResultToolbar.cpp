@@ -62,6 +62,35 @@ void ResultToolbar::setInputs(const Inputs& inputs) {
         trailing_->setText(*inputs.trailingInfo);
     search_->setText(inputs.searchText);
     search_->setFocusRequest(inputs.searchFocusRequest);
+    fitDetail();
+}
+
+void ResultToolbar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitDetail();
+}
+
+void ResultToolbar::fitDetail() {
+    if (detail_->isHidden())
+        return;
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    const QMargins margins = row->contentsMargins();
+    int room = width() - margins.left() - margins.right() - crumbRow_->sizeHint().width();
+    int items = 0;
+    for (int i = 0; i < row->count(); ++i) {
+        QLayoutItem* item = row->itemAt(i);
+        if (item->isEmpty())
+            continue;
+        ++items;
+        if (item->widget() != detail_ && item->widget() != crumbRow_)
+            room -= item->sizeHint().width();
+    }
+    room -= std::max(0, items - 1) * row->spacing();
+    const int wanted = std::max(room, detail_->minimumSizeHint().width());
+    if (detail_->maximumWidth() == wanted)
+        return;
+    detail_->setMaximumWidth(wanted);
+    row->activate();
 }
 
 void ResultToolbar::rebuildCrumbs(const std::vector<PathCrumb>& crumbs) {

@@ -50,9 +50,12 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rebuildCrumbs(const std::vector<PathCrumb>& crumbs);
+    // The chip takes only the room the crumbs leave at their whole width: it gives way first.
+    void fitDetail();
 
     SymbolButton* up_;
     CrumbRow* crumbRow_;

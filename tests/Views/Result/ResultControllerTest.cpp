@@ -4,7 +4,11 @@
 #include "Models/HeldElsewhere.h"
 #include "RenderTest/RenderTest.h"
 #include "Scanner/DiskScanner.h"
+#include "Utilities/TreeAccess.h"
 #include "ViewModels/SorvekModel.h"
+#include "Views/Result/MainPane.h"
+#include "Views/Result/NavRow.h"
+#include "Views/Result/ResultSidebar.h"
 #include "Views/Result/ResultView.h"
 #include "Views/Settings/MenuBarContent.h"
 
@@ -276,6 +280,148 @@ TEST(ResultControllerTest, FoldersWhoseFilesCountAtAnotherLinkAreListedCountedAn
     EXPECT_EQ(names(largest), (std::set<std::string>{"film.mp4", "holiday-copy.mp4"}));
     for (const NodeRef& file : largest)
         EXPECT_EQ(FileTree::fileBytes(*file), in.usedBytes) << file->name();
+}
+
+// A home whose photos/ lie in two snapshots under backup/ (which come first in path order and
+// carry them), whose music/ lies in the first, whose Videos/ film is linked in Archive/, and
+// whose spread/ has one file linked in a/one/ and one in a/two/.
+struct LinkedHome {
+    test::TempDir dir;
+    NodeRef root;
+
+    LinkedHome() {
+        auto linkAt = [&](const std::string& from, const std::string& to) {
+            std::filesystem::create_directories(std::filesystem::path(dir / to).parent_path());
+            EXPECT_EQ(::link(from.c_str(), (dir / to).c_str()), 0) << to;
+        };
+        for (int i = 0; i < 3; ++i) {
+            const std::string name = "IMG_0" + std::to_string(i) + ".jpg";
+            const std::string photo = dir.writeFile("home/photos/" + name, std::string(40960, 'p'));
+            for (int snap = 1; snap <= 2; ++snap)
+                linkAt(photo, "home/backup/snap" + std::to_string(snap) + "/photos/" + name);
+        }
+        dir.writeFile("home/backup/snap2/notes.txt", std::string(4096, 'n'));
+        linkAt(dir.writeFile("home/backup/snap1/music/album/song.mp3", std::string(8192, 'm')),
+               "home/music/album/song.mp3");
+        linkAt(dir.writeFile("home/Videos/film.mp4", std::string(200000, 'v')),
+               "home/Archive/holiday-copy.mp4");
+        linkAt(dir.writeFile("home/spread/x.bin", std::string(8192, 'x')), "home/a/one/x.bin");
+        linkAt(dir.writeFile("home/spread/y.bin", std::string(8192, 'y')), "home/a/two/y.bin");
+        DiskScanner scanner(2);
+        root = scanner.scan(dir / "home");
+    }
+    NodeRef at(std::string_view path) const {
+        NodeRef node = root;
+        for (const auto& part : std::filesystem::path(path)) {
+            NodeRef next;
+            for (FileNode* c : node->children())
+                if (c->name() == part.string())
+                    next = refInTree(node, c);
+            if (!next)
+                return NodeRef();
+            node = next;
+        }
+        return node;
+    }
+};
+
+// Where a folder's files are counted when none is counted in it: at the matching folder of the
+// snapshot that carries them, else at the carrier's own folder, and the deepest folder holding
+// both where they lie in two. A folder opened with nothing of its own to draw says so, with
+// where, in the map's place.
+TEST(ResultControllerTest, AFolderCountedElsewhereSaysWhereInPlaceOfTheMap) {
+    const test::SourceLanguage source;
+    const LinkedHome home;
+    ASSERT_TRUE(home.root);
+    auto at = [&](std::string_view path) { return home.at(path); };
+    const test::TempDir& dir = home.dir;
+
+    struct Case {
+        const char* folder;
+        const char* countedIn; // none: nothing below it is counted outside it
+    } const cases[] = {
+        {"photos", "backup/snap1/photos"},
+        {"backup/snap2/photos", "backup/snap1/photos"},
+        {"backup/snap2", "backup/snap1"},
+        {"Videos", "Archive"},
+        {"music", "backup/snap1/music"},
+        {"spread", "a"},
+        {"Archive", nullptr},
+        {"backup/snap1", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const NodeRef folder = at(c.folder);
+        ASSERT_TRUE(folder);
+        const FileNode* in = TreeAccess::read([&] { return HeldElsewhere::countedIn(*folder); });
+        if (!c.countedIn)
+            EXPECT_EQ(in, nullptr) << in->path();
+        else
+            EXPECT_EQ(in ? in->path() : std::string("none"),
+                      dir / ("home/" + std::string(c.countedIn)));
+    }
+
+    Fixture f(home.root);
+    f.model.jump(at("photos"));
+    f.runJobs();
+    ResultScreen::Inputs in = f.controller.inputs();
+    const QString note = HeldElsewhere::note(*at("photos"));
+    ASSERT_FALSE(note.isEmpty());
+    const QString expected =
+        note + u'\n' + Lf("计在 %@", {Formatting::tildePath(dir / "home/backup/snap1/photos")});
+    EXPECT_EQ(ResultScreen::emptyMapNote(in), expected);
+    ResultScreen screen(in);
+    EXPECT_FALSE(screen.mainPane()->treemap()) << "a map with nothing to draw";
+    EXPECT_EQ(screen.mainPane()->placeholderText(), expected);
+
+    // A folder with files of its own keeps its map.
+    f.model.enter(at("backup/snap1"));
+    f.runJobs();
+    in = f.controller.inputs();
+    EXPECT_TRUE(ResultScreen::emptyMapNote(in).isEmpty());
+    screen.setInputs(in);
+    EXPECT_TRUE(screen.mainPane()->treemap());
+    EXPECT_FALSE(screen.mainPane()->placeholder());
+}
+
+// A row of "Items here" whose files are all or partly counted at another link carries a mark,
+// and its hover says how many, as the chip does; a row that counts all it holds carries none.
+TEST(ResultControllerTest, RowsHoldingFilesCountedElsewhereAreMarked) {
+    const test::SourceLanguage source;
+    const LinkedHome home;
+    ASSERT_TRUE(home.root);
+    struct Case {
+        const char* folder; // "": the home
+        std::set<std::string> marked;
+    } const cases[] = {
+        {"", {"photos", "music", "Videos", "spread"}},
+        {"backup", {"snap2"}},
+        {"backup/snap2", {"photos"}},
+        {"a", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const NodeRef folder = *c.folder ? home.at(c.folder) : home.root;
+        ASSERT_TRUE(folder);
+        ResultSidebar sidebar({ResultController::listedChildren(folder),
+                               {},
+                               std::nullopt,
+                               nullptr,
+                               folder,
+                               false,
+                               true});
+        std::set<std::string> marked;
+        for (NavRow* row : sidebar.navRows()) {
+            const QString note = HeldElsewhere::note(*row->node());
+            const bool hasMark = row->findChild<QWidget*>(QStringLiteral("heldMark"));
+            EXPECT_EQ(hasMark, !note.isEmpty()) << row->node()->name();
+            if (!hasMark)
+                continue;
+            marked.insert(std::string(row->node()->name()));
+            EXPECT_EQ(row->toolTip(), ResultLook::tooltip(note));
+        }
+        EXPECT_EQ(marked, c.marked);
+    }
 }
 
 TEST(ResultControllerTest, SearchIsDebouncedAndAnEmptyTextClearsAtOnce) {

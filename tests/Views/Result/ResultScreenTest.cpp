@@ -508,13 +508,20 @@ TEST(ResultScreenTest, TheSidebarsHoverFollowsWhatTheWheelScrollsUnderThePointer
     row->addWidget(sidebar);
     auto* beside = new QWidget(&window);
     row->addWidget(beside, 1);
+    // The pointer starts off the window wherever an earlier case left it: a window shown under a
+    // pointer that stays learns what it is over only once it moves, and a move to where the
+    // pointer already is moves nothing.
+    QCursor::setPos(QPoint(-1, -1));
     ASSERT_TRUE(test::showExposed(window, {600, 400}));
+    auto* area = sidebar->findChild<QScrollArea*>();
+    ASSERT_TRUE(area);
+    // Shown while the keys were the last input (an earlier case's), the window gives the list
+    // the keys and keeps them in view: the wheel starts from the top all the same.
+    area->verticalScrollBar()->setValue(0);
     NavRow* start = sidebar->navRows()[3];
     QTest::mouseMove(start, start->rect().center());
     ASSERT_TRUE(test::waitUntil([&] { return start->hovering(); })) << "no hover to follow";
     const QPoint pointer = start->mapToGlobal(start->rect().center());
-    auto* area = sidebar->findChild<QScrollArea*>();
-    ASSERT_TRUE(area);
     const test::HoverOf<NavRow> of{[](const NavRow* r) -> const QWidget* { return r; },
                                    [](const NavRow* r) { return r->hovering(); },
                                    [](const NavRow* r) { return std::string(r->node()->name()); }};

@@ -150,6 +150,52 @@ TEST(ResultToolbarTest, ADeepPathFoldsItsMiddleCrumbsIntoOneMenu) {
         EXPECT_TRUE(b->isVisible() && b->width() >= b->sizeHint().width());
 }
 
+// At the window's narrowest, a snapshot's long chip gives way before the crumbs: every crumb
+// stays whole, the chip ends in "…" and its hover holds the whole text. Given room, the chip
+// reads whole with no hover of its own.
+TEST(ResultToolbarTest, TheChipElidesBeforeTheCrumbsGiveWay) {
+    std::vector<PathCrumb> crumbs;
+    for (const char* name : {"u", "backups", "2026-12-01", "photos"})
+        crumbs.push_back({FileNode::make(std::string("/") + name, name, true, 0),
+                          QString::fromUtf8(name), 0, std::string_view(name) == "photos"});
+    ResultToolbar::Inputs in;
+    in.crumbs = crumbs;
+    in.canGoBack = true;
+    in.detail = QStringLiteral("80.9 MB · 2% of the total · 308 files (76.7 MB) are counted at "
+                               "other hard links");
+    in.trailingInfo = QStringLiteral("3 items");
+    ResultToolbar toolbar(in);
+    struct Case {
+        int width;
+        bool elided;
+    } const cases[] = {{900, true}, {1600, false}, {900, true}};
+    toolbar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&toolbar));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        toolbar.resize(c.width, 48);
+        QApplication::sendPostedEvents();
+        DetailChip* chip = toolbar.detailChip();
+        CrumbRow* row = toolbar.crumbRow();
+        EXPECT_FALSE(row->foldButton()->isVisible());
+        for (CrumbButton* b : row->buttons()) {
+            SCOPED_TRACE(b->text().toStdString());
+            EXPECT_TRUE(b->isVisible());
+            EXPECT_GE(b->width(), b->sizeHint().width()); // whole
+        }
+        EXPECT_LE(row->geometry().right(), chip->geometry().left());
+        EXPECT_LE(chip->geometry().right(), toolbar.trailingLabel()->geometry().left());
+        if (c.elided) {
+            EXPECT_LT(chip->width(), chip->sizeHint().width());
+            EXPECT_TRUE(chip->shownText().endsWith(u'…')) << chip->shownText().toStdString();
+            EXPECT_TRUE(chip->toolTip().contains(QStringLiteral("308 files (76.7 MB)")));
+        } else {
+            EXPECT_EQ(chip->shownText(), *in.detail);
+            EXPECT_TRUE(chip->toolTip().isEmpty());
+        }
+    }
+}
+
 TEST(ResultToolbarTest, UpButtonAndCrumbClicks) {
     ResultToolbar::Inputs in;
     in.crumbs = deepPath(1);
