@@ -197,9 +197,13 @@ void ResultScreen::sync(bool first) {
     toolbar_->setInputs(toolbarInputs(inputs_));
     sidebar_->setInputs(sidebarInputs(inputs_));
     main_->setInputs(paneInputs(inputs_));
-    if (!first && inputs_.searchHits.size() != shownHitCount_)
+    // Other hits, or hits of another query, start from the first: a new search never opens on
+    // the place the last one's arrows left.
+    if (!first && (inputs_.searchHits.size() != shownHitCount_ ||
+                   inputs_.searchText != shownHitText_))
         highlightedHit_ = 0;
     shownHitCount_ = inputs_.searchHits.size();
+    shownHitText_ = inputs_.searchText;
     panel_->setInputs({inputs_.searchHits, inputs_.isSearching, kMaxSearchRows, highlightedHit_,
                        inputs_.searchMatchCount});
     panel_->setVisible(!inputs_.searchText.isEmpty());

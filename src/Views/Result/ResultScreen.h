@@ -131,6 +131,7 @@ private:
     bool showingFolded_ = false;
     int highlightedHit_ = 0;
     size_t shownHitCount_ = 0;
+    QString shownHitText_;
     ResultToolbar* toolbar_;
     ResultSidebar* sidebar_;
     ResultSplitter* splitter_;

@@ -103,6 +103,19 @@ TEST(ResultScreenTest, ArrowsWrapOverAtMostEightHitsAndReturnOpensTheHighlighted
     EXPECT_EQ(screen.highlightedHit(), 0);
     screen.moveSearch(-1);
     EXPECT_EQ(screen.highlightedHit(), 2);
+
+    // Another query that finds as many hits (the old ones still shown while it runs, then its
+    // own) starts at the first row too; the same query's hits found again keep the place.
+    ResultScreen::Inputs other = fewer;
+    other.searchText = QStringLiteral("g");
+    other.isSearching = true;
+    screen.setInputs(other);
+    other.isSearching = false;
+    screen.setInputs(other);
+    EXPECT_EQ(screen.highlightedHit(), 0);
+    screen.moveSearch(+1);
+    screen.setInputs(other);
+    EXPECT_EQ(screen.highlightedHit(), 1);
 }
 
 TEST(ResultScreenTest, WithoutHitsKeysDoNothingAndThePanelSaysSo) {

@@ -907,6 +907,12 @@ TEST_F(ListKeysTest, InASearchTheFieldKeepsItsWordKeysAndItemCommandsActOnTheHig
             << describe(QApplication::focusWidget());
         QTest::keyClicks(field, QStringLiteral("f10"));
         ASSERT_TRUE(waitUntil([&] { return panel() && panel()->rows().size() == 8; }, 10000));
+        // A new search starts on its first hit, wherever the arrows left the last one.
+        const std::vector<SearchResultRow*> rows = panel()->rows();
+        EXPECT_EQ(std::find_if(rows.begin(), rows.end(),
+                               [](const SearchResultRow* r) { return r->highlighted(); }) -
+                      rows.begin(),
+                  0);
     };
 
     struct WordKey {
@@ -927,6 +933,7 @@ TEST_F(ListKeysTest, InASearchTheFieldKeepsItsWordKeysAndItemCommandsActOnTheHig
         QTest::keyClick(field, w.key, Qt::ControlModifier);
         EXPECT_EQ(field->text().toStdString(), "");
         EXPECT_TRUE(waitUntil([&] { return model->searchText().isEmpty(); }));
+        EXPECT_TRUE(waitUntil([&] { return panel() == nullptr; })) << "the hits stayed shown";
         EXPECT_EQ(interaction->alerts.size(), asked) << "the keys asked to move an item";
         EXPECT_EQ(model->selection(), chosenEarlier);
     }
@@ -934,8 +941,7 @@ TEST_F(ListKeysTest, InASearchTheFieldKeepsItsWordKeysAndItemCommandsActOnTheHig
     ASSERT_NO_FATAL_FAILURE(search());
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(field, Qt::Key_Down);
-    // Wherever Down left the highlight (a new search of as many hits keeps its place), away
-    // from the first hit, which Return would open.
+    // Away from the first hit, which Return would open.
     const std::vector<SearchResultRow*> rows = panel()->rows();
     const auto highlighted = std::find_if(
         rows.begin(), rows.end(), [](const SearchResultRow* r) { return r->highlighted(); });
