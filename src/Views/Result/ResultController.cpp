@@ -71,9 +71,12 @@ bool ResultController::isRoot() const {
 double ResultController::fractionOfRoot() const {
     const NodeRef s = subject();
     const NodeRef& root = model_.root();
-    if (!s || !root || root->size() <= 0)
+    // What the folder holds against what the scan holds: the share beside the folder's own
+    // figure, also where its files are counted at another link.
+    const int64_t whole = root ? FileTree::heldBytes(*root) : 0;
+    if (!s || whole <= 0)
         return 1.0;
-    return double(s->size()) / double(root->size());
+    return std::min(1.0, double(FileTree::heldBytes(*s)) / double(whole));
 }
 
 QString ResultController::displayName(const FileNode& node) const {

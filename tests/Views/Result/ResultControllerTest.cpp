@@ -265,6 +265,9 @@ TEST(ResultControllerTest, FoldersWhoseFilesCountAtAnotherLinkAreListedCountedAn
     EXPECT_EQ(in.subject, videos);
     EXPECT_EQ(in.usedBytes, FileTree::fileBytes(*child(videos, "film.mp4")));
     EXPECT_GE(in.usedBytes, 200000);
+    // Its share of the total is the share of what it holds, never 0% beside what it holds.
+    EXPECT_DOUBLE_EQ(in.fractionOfRoot,
+                     double(in.usedBytes) / double(FileTree::heldBytes(*f.model.root())));
     EXPECT_EQ(in.itemCount, 1);
     ASSERT_TRUE(ResultScreen::detail(in));
     EXPECT_TRUE(ResultScreen::detail(in)->contains(HeldElsewhere::note(*videos)));
