@@ -238,6 +238,8 @@ QWidget* CleanupSuccessView::buildContent(const CleanupResult& result, QWidget* 
     // Nothing was cleaned after all: no joke about a clean disk.
     if (!allPutBack)
         v->addWidget(buildScreenWipe(w), 0, Qt::AlignHCenter);
+    // Room the receipt does not fill stays below it.
+    v->addStretch(1);
     return w;
 }
 

@@ -329,6 +329,14 @@ TEST_F(CleanupSuccessViewTest, ItemsAllPutBackLeaveNothingToDo) {
     for (const char* never : {"已移到废纸篓", "清理完成", "磁盘清干净了，屏幕呢？",
                               "未永久删除的项目仍可在废纸篓中检查"})
         EXPECT_FALSE(shown.contains(QString::fromUtf8(never))) << never;
+    // Shown in a window taller than the receipt, the room left stays below its last card
+    // instead of stretching that card's lines apart.
+    ASSERT_TRUE(showExposed(view, QSize(1180, 900)));
+    const auto* reminder = view.reminderButton() ? view.reminderButton()->parentWidget() : nullptr;
+    ASSERT_NE(reminder, nullptr);
+    EXPECT_EQ(reminder->height(), reminder->heightForWidth(reminder->width()) > 0
+                                      ? reminder->heightForWidth(reminder->width())
+                                      : reminder->sizeHint().height());
     const QStringList sidebar = view.findChild<SuccessSidebar*>()->texts();
     EXPECT_TRUE(sidebar.contains(QStringLiteral("已放回原处")));
     EXPECT_TRUE(sidebar.contains(Formatting::bytes(3000)));
