@@ -236,7 +236,13 @@ void LargeFileList::focusInEvent(QFocusEvent* event) {
 
 void LargeFileList::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
-    refreshStates();
+    // Only the ring leaves with the keys. Nothing is asked of the rows' source: the keys also
+    // leave while the window closes, when that may be gone already.
+    if (LargeFileRow* row = resting_ ? rowFor(resting_.get()) : nullptr) {
+        LargeFileRow::State state = row->state();
+        state.ringed = false;
+        row->setState(state);
+    }
 }
 
 void LargeFileList::keyPressEvent(QKeyEvent* event) {

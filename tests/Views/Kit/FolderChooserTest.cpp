@@ -363,7 +363,9 @@ TEST(FolderChooserTest, AChooserKeptByTheLockWatchesNothingAndGoesOnceTheLockIsF
     ASSERT_TRUE(held.take());
     const QPointer<QFileDialog> kept(chooser);
     FolderChooser::dismiss(chooser);
-    EXPECT_EQ(inotifyInstances(), before) << "the closed chooser still watches";
+    // The watch's thread lets its instance go as it ends, the window never waiting for it.
+    EXPECT_TRUE(test::waitUntil([&] { return inotifyInstances() == before; }))
+        << "the closed chooser still watches";
     // The first look found the lock held.
     ASSERT_TRUE(JobPools::shared().waitForDone(60'000));
     QCoreApplication::sendPostedEvents();
