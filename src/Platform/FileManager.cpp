@@ -1,6 +1,7 @@
 #include "Platform/FileManager.h"
 
 #include "Platform/MimeApps.h"
+#include "Utilities/HandOff.h"
 #include "Utilities/PostToMain.h"
 
 #include <QCoreApplication>
@@ -37,7 +38,7 @@ void fail(const FileManager::Failed& failed) {
 // Whether the desktop lists a handler for `type`, asked off the main thread (the lists and
 // the desktop entries are files); `answer` runs on the main thread.
 void lookForHandler(const QString& type, std::function<void(bool)> answer) {
-    QThreadPool::globalInstance()->start([type, answer = std::move(answer)]() mutable {
+    handoff::start(*QThreadPool::globalInstance(), [type, answer = std::move(answer)]() mutable {
         const bool listed = MimeApps::hasHandler(type);
         postToMain([listed, answer = std::move(answer)] { answer(listed); });
     });
