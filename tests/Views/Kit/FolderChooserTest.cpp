@@ -88,19 +88,25 @@ QIcon QIcon::fromTheme(const QString& name, const QIcon& fallback) {
 namespace sorvek {
 namespace {
 
+// Every event waiting on the non-blocking `watch`, to `each`.
+template <typename Each> void readEvents(int watch, Each each) {
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            each(*event);
+            at += sizeof(inotify_event) + event->len;
+        }
+}
+
 // The files in `folder` that were opened or read since `watch` was set on it (folders, which
 // listing opens, left out).
 std::vector<std::string> filesOpened(int watch) {
     std::vector<std::string> out;
-    alignas(inotify_event) char buffer[8192];
-    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
-        for (char* at = buffer; at < buffer + n;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(at);
-            if (event->len > 0 && !(event->mask & IN_ISDIR))
-                out.emplace_back(event->name);
-            at += sizeof(inotify_event) + event->len;
-        }
-    }
+    readEvents(watch, [&](const inotify_event& event) {
+        if (event.len > 0 && !(event.mask & IN_ISDIR))
+            out.emplace_back(event.name);
+    });
     return out;
 }
 
@@ -670,13 +676,9 @@ std::set<int> inotifyDescriptors() {
 // The times `folder` itself was opened (listed) since `watch` was set on it with IN_OPEN.
 int foldersListed(int watch) {
     int listed = 0;
-    alignas(inotify_event) char buffer[8192];
-    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
-        for (char* at = buffer; at < buffer + n;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(at);
-            listed += event->len == 0 && (event->mask & IN_OPEN) ? 1 : 0;
-            at += sizeof(inotify_event) + event->len;
-        }
+    readEvents(watch, [&](const inotify_event& event) {
+        listed += event.len == 0 && (event.mask & IN_OPEN) ? 1 : 0;
+    });
     return listed;
 }
 
