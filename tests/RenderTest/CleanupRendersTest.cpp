@@ -119,9 +119,8 @@ TEST_F(CleanupRendersTest, ModesWriteTheirSizeInTheirScheme) {
         const std::string printed = testing::internal::GetCapturedStdout();
         ASSERT_EQ(status, 0) << printed;
         const auto bytes = std::filesystem::file_size(path.toStdString());
-        EXPECT_EQ(printed,
-                  "✅ 已写出 " + Formatting::count(int64_t(bytes)).toStdString() + " 字节 → " +
-                      path.toStdString() + "\n");
+        EXPECT_EQ(printed, "✅ 已写出 " + Formatting::count(int64_t(bytes)).toStdString() +
+                               " 字节 → " + path.toStdString() + "\n");
         const QImage image(path);
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.size(), c.pixels);

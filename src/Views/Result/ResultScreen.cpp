@@ -199,8 +199,8 @@ void ResultScreen::sync(bool first) {
     main_->setInputs(paneInputs(inputs_));
     // Other hits, or hits of another query, start from the first: a new search never opens on
     // the place the last one's arrows left.
-    if (!first && (inputs_.searchHits.size() != shownHitCount_ ||
-                   inputs_.searchText != shownHitText_))
+    if (!first &&
+        (inputs_.searchHits.size() != shownHitCount_ || inputs_.searchText != shownHitText_))
         highlightedHit_ = 0;
     shownHitCount_ = inputs_.searchHits.size();
     shownHitText_ = inputs_.searchText;

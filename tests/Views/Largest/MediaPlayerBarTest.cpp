@@ -634,8 +634,8 @@ public:
         }
         signal_ = g_signal_lookup("element-added", g_type_from_name("GstBin"));
         if (signal_ != 0 && gst_.staticPad && gst_.addProbe && gst_.state)
-            hook_ = g_signal_add_emission_hook(signal_, 0, &FrameHandOverMiss::added, nullptr,
-                                               nullptr);
+            hook_ =
+                g_signal_add_emission_hook(signal_, 0, &FrameHandOverMiss::added, nullptr, nullptr);
     }
     ~FrameHandOverMiss() {
         stop();
@@ -660,8 +660,8 @@ private:
             count >= 2 ? static_cast<GObject*>(g_value_get_object(&values[1])) : nullptr;
         if (element && std::strcmp(G_OBJECT_TYPE_NAME(element), "QGstVideoRendererSink") == 0)
             if (void* pad = gst_.staticPad(element, "sink")) {
-                gst_.addProbe(pad, kProbeBuffer, &FrameHandOverMiss::frame,
-                              g_object_ref(element), g_object_unref);
+                gst_.addProbe(pad, kProbeBuffer, &FrameHandOverMiss::frame, g_object_ref(element),
+                              g_object_unref);
                 g_object_unref(pad);
             }
         return TRUE;
@@ -724,8 +724,8 @@ TEST_F(MediaPlayerBarTest, AVideoWhoseFirstFrameIsMissedShowsItOrItsCard) {
         MediaPlayerBar* bar = view.mediaBar();
         ASSERT_TRUE(test::waitUntil([&] { return bar->player() && !bar->isHidden(); }, 60'000))
             << videoState(view);
-        ASSERT_TRUE(test::waitUntil([&] { return view.isShowingVideo() || view.isShowingCard(); },
-                                    30'000))
+        ASSERT_TRUE(
+            test::waitUntil([&] { return view.isShowingVideo() || view.isShowingCard(); }, 30'000))
             << videoState(view);
         EXPECT_EQ(view.isShowingVideo(), c.picture) << videoState(view);
         EXPECT_EQ(bar->player()->playbackState(), QMediaPlayer::PausedState);
