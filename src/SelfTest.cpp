@@ -163,7 +163,7 @@ int run(const std::string& path, std::optional<int64_t> concurrency, bool usesBu
     std::lock_guard guard(lock); // the workers are done; this only orders the reads
     print(out,
           Lfn("扫描完成：%@（约 %d 个文件，%.2fs）", {Formatting::bytes(root->size()), files, t}));
-    // A machine-readable line: never translated.
+    // A machine-readable line: never translated, its figures never grouped.
     print(out, QString::asprintf("SCAN_METRICS backend=%s seconds=%.6f files=%lld bytes=%lld",
                                  usesBulkMetadata ? "bulk" : "foundation", t, (long long)files,
                                  (long long)root->size()));

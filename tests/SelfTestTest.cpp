@@ -58,6 +58,31 @@ TEST_F(SelfTestTest, EmptyFolder) {
     EXPECT_EQ(lines[6], "✅ 几何校验通过：兄弟矩形不重叠、子矩形均在父矩形内");
 }
 
+// The metrics line is read by scripts: its figures stay plain digits, where the summary above
+// it, read by a person, groups the same count. 1,200 files of one byte each.
+TEST_F(SelfTestTest, MetricsLineWritesPlainDigits) {
+    test::TempDir dir;
+    int64_t total = 0;
+    struct stat st;
+    for (int i = 0; i < 1200; ++i) {
+        const std::string path = dir.writeFile("f" + std::to_string(i), "x");
+        ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+        total += int64_t(st.st_blocks) * 512;
+    }
+    ASSERT_GE(total, 1000);
+    Formatting::syncLocale(QStringLiteral("zh-Hans"));
+    auto [status, lines] = run(dir.path());
+    const std::string summary = "扫描完成：" + bytes(total) + "（约 1,200 个文件，";
+    Formatting::syncLocale(std::nullopt);
+    EXPECT_EQ(status, 0);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[2].rfind(summary, 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3].rfind("SCAN_METRICS backend=bulk seconds=", 0), 0u) << lines[3];
+    const std::string figures = " files=1200 bytes=" + std::to_string(total);
+    ASSERT_GE(lines[3].size(), figures.size());
+    EXPECT_EQ(lines[3].substr(lines[3].size() - figures.size()), figures) << lines[3];
+}
+
 TEST_F(SelfTestTest, PrintsTheEightLargestTopLevelItems) {
     test::TempDir dir;
     // Ten items: folders and files of distinct sizes, two files of equal size.

@@ -189,7 +189,8 @@ int RenderTest::write(const QImage& image, const QString& output) {
         printLine(L("❌ 写文件失败：") + QString::fromLocal8Bit(std::strerror(errno)));
         return 1;
     }
-    printLine(Lfn("✅ 已写出 %lld 字节 → %@", {qlonglong(png.size()), output}));
+    // Scripts read the size: plain digits in every language.
+    printLine(LfnPlainDigits("✅ 已写出 %lld 字节 → %@", {qlonglong(png.size()), output}));
     return 0;
 }
 

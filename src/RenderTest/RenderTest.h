@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/FileNode.h"
+#include "Models/SearchHit.h"
 #include "Views/Settings/MenuBarPopover.h"
 
 #include <QColor>
@@ -46,6 +47,9 @@ public:
     static int runDashboardScan(const std::string& path, const QString& output);
     static int runCapacityGap(const QString& output, bool expanded, bool dark);
     static int runSearchPanel(const QString& output, bool dark);
+    // The line "--render-search" prints: the query, the number of hits in plain digits and the
+    // first six hits with their scores.
+    static QString searchLine(const QString& query, const std::vector<SearchHit>& hits);
     static int runBrowser(const QString& output);
     // Largest files and the preview window.
     static int runPreviewSmoke(const std::vector<std::string>& paths);

@@ -223,6 +223,16 @@ int RenderTest::runCapacityGap(const QString& output, bool expanded, bool dark) 
     return renderScreen(std::move(in), dark ? ColorScheme::dark : ColorScheme::light, output);
 }
 
+QString RenderTest::searchLine(const QString& query, const std::vector<SearchHit>& hits) {
+    QStringList entries;
+    for (size_t i = 0; i < hits.size() && i < 6; ++i)
+        entries << hits[i].node->displayName() + QLatin1Char('(') +
+                       QString::number(qlonglong(std::trunc(hits[i].score))) + QLatin1Char(')');
+    // Scripts read the count: plain digits in every language.
+    return LfnPlainDigits("查询 \"%@\" 命中 %lld 条：", {query, qlonglong(hits.size())}) +
+           entries.join(QStringLiteral(" · "));
+}
+
 int RenderTest::runSearchPanel(const QString& output, bool dark) {
     if (!ensureApplication())
         return notBuilt();
@@ -231,12 +241,7 @@ int RenderTest::runSearchPanel(const QString& output, bool dark) {
     int64_t matched = 0;
     const std::vector<SearchHit> hits = TreeSearch::search(
         query, root, [] { return false; }, &matched);
-    QStringList entries;
-    for (size_t i = 0; i < hits.size() && i < 6; ++i)
-        entries << hits[i].node->displayName() + QLatin1Char('(') +
-                       QString::number(qlonglong(std::trunc(hits[i].score))) + QLatin1Char(')');
-    printLine(Lfn("查询 \"%@\" 命中 %lld 条：", {query, qlonglong(hits.size())}) +
-              entries.join(QStringLiteral(" · ")));
+    printLine(searchLine(query, hits));
 
     ResultScreen::Inputs in = rootScreen(root, root->displayName());
     in.isVolume = true;

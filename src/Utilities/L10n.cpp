@@ -138,9 +138,16 @@ const QString& systemDecimalPoint() {
     return point;
 }
 
+// How "%d" and "%lld" without a width or flag write their number.
+enum class Counts {
+    grouped,     // as the interface's locale writes a count: "355,706"
+    plainDigits, // decimal digits alone, for lines scripts read: "355706"
+};
+
 // Fills "%lld", "%d", "%@", "%s", "%.1f", "%%", with positions ("%2$@") and printf flags.
 // An argument that is missing is written as nothing.
-QString fillFormat(const QString& format, const QList<QVariant>& args) {
+QString fillFormat(const QString& format, const QList<QVariant>& args,
+                   Counts counts = Counts::grouped) {
     QString out;
     out.reserve(format.size() + 16);
     qsizetype nextArg = 0;
@@ -206,7 +213,7 @@ QString fillFormat(const QString& format, const QList<QVariant>& args) {
         case u'd':
         case u'i':
             // A count reads as the locale writes it; a width or flag asks for printf's form.
-            if (spec.size() == 1)
+            if (spec.size() == 1 && counts == Counts::grouped)
                 out += Formatting::count(arg.toLongLong());
             else
                 out += QString::asprintf((cspec + "lld").constData(), arg.toLongLong());
@@ -282,6 +289,11 @@ QString Lfn(const char* key, std::initializer_list<LfArg> args) {
 QString Lfn(const QString& key, std::initializer_list<LfArg> args) {
     const QByteArray utf8 = key.toUtf8();
     return fillFormat(lookupUtf8(utf8.constData(), key, pluralCount(args)), values(args));
+}
+
+QString LfnPlainDigits(const char* key, std::initializer_list<LfArg> args) {
+    return fillFormat(lookupUtf8(key, QString::fromUtf8(key), pluralCount(args)), values(args),
+                      Counts::plainDigits);
 }
 
 namespace L10nOverride {

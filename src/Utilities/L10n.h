@@ -41,6 +41,9 @@ QString Lf(const QString& key, std::initializer_list<LfArg> args);
 // plural messages in every catalogue; never look the same key up with L or Lf.
 QString Lfn(const char* key, std::initializer_list<LfArg> args);
 QString Lfn(const QString& key, std::initializer_list<LfArg> args);
+// Lfn for a line the developer modes print for scripts: the words follow the language, and
+// every whole number is written in plain decimal digits ("355706"), never grouped.
+QString LfnPlainDigits(const char* key, std::initializer_list<LfArg> args);
 
 // Marks a key that is looked up later through a variable (tables of texts), so that
 // scripts/i18n-update finds it; answers the key unchanged.

@@ -1,6 +1,5 @@
 #include "Models/TempLayout.h"
 #include "RenderTest/RenderTest.h"
-#include "Utilities/Formatting.h"
 #include "Views/Kit/Palette.h"
 #include "support/ColorText.h"
 #include "support/PaintedTexts.h"
@@ -119,8 +118,8 @@ TEST_F(CleanupRendersTest, ModesWriteTheirSizeInTheirScheme) {
         const std::string printed = testing::internal::GetCapturedStdout();
         ASSERT_EQ(status, 0) << printed;
         const auto bytes = std::filesystem::file_size(path.toStdString());
-        EXPECT_EQ(printed, "✅ 已写出 " + Formatting::count(int64_t(bytes)).toStdString() +
-                               " 字节 → " + path.toStdString() + "\n");
+        EXPECT_EQ(printed,
+                  "✅ 已写出 " + std::to_string(bytes) + " 字节 → " + path.toStdString() + "\n");
         const QImage image(path);
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.size(), c.pixels);

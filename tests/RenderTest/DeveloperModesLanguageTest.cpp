@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
-#include <QLocale>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -59,6 +58,7 @@ TEST_F(DeveloperModesLanguageTest, ConsoleLinesFollowTheChosenLanguage) {
         {"C.UTF-8", "en", "✅ Wrote %1 bytes → %2", "Usage: --smoke-preview <fileA> <fileB>"},
         {"zh_TW.UTF-8", nullptr, "✅ 已寫出 %1 位元組 → %2",
          "用法: --smoke-preview <檔案A> <檔案B>"},
+        {"C.UTF-8", "zh-Hant", "✅ 已寫出 %1 位元組 → %2", "用法: --smoke-preview <檔案A> <檔案B>"},
         {"en_US.UTF-8", "zh-Hans", "✅ 已写出 %1 字节 → %2",
          "用法: --smoke-preview <文件A> <文件B>"},
         {"C.UTF-8", nullptr, "✅ 已写出 %1 字节 → %2", "用法: --smoke-preview <文件A> <文件B>"},
@@ -71,10 +71,13 @@ TEST_F(DeveloperModesLanguageTest, ConsoleLinesFollowTheChosenLanguage) {
 
         const Outcome render = run(c.lang, QStringList{"--render-settings", out} + locale);
         ASSERT_EQ(render.status, 0) << what;
+        // The size in plain digits in every language, as scripts read it, though each of these
+        // languages groups the thousands of a count a person reads.
         const auto bytes = std::filesystem::file_size(dir / "settings.png");
-        // Every one of these languages groups a count's thousands with a comma.
-        const QString count = QLocale(QLocale::English).toString(qlonglong(bytes));
-        EXPECT_EQ(render.printed, QString::fromUtf8(c.written).arg(count).arg(out) + u'\n') << what;
+        ASSERT_GE(bytes, 1000u) << what;
+        EXPECT_EQ(render.printed.toStdString(),
+                  (QString::fromUtf8(c.written).arg(bytes).arg(out) + u'\n').toStdString())
+            << what;
 
         const Outcome usage = run(c.lang, QStringList{"--smoke-preview"} + locale);
         EXPECT_EQ(usage.status, 2) << what;

@@ -1,6 +1,5 @@
 #include "RenderTest/RenderTest.h"
 #include "Models/StorageCategory.h"
-#include "Utilities/Formatting.h"
 #include "Views/Kit/Palette.h"
 #include "support/ColorText.h"
 #include "support/PictureProbe.h"
@@ -125,9 +124,10 @@ TEST(RenderTestTest, TooltipRenderWritesTheWholeMap) {
     const QImage image(out);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(2064, 1344));
+    // The size in plain digits, as scripts read it: the picture holds far more than 999 bytes.
     const auto bytes = std::filesystem::file_size(dir / "tooltip.png");
-    EXPECT_EQ(printed, "✅ 已写出 " + Formatting::count(int64_t(bytes)).toStdString() + " 字节 → " +
-                           out.toStdString() + "\n");
+    ASSERT_GE(bytes, 1000u);
+    EXPECT_EQ(printed, "✅ 已写出 " + std::to_string(bytes) + " 字节 → " + out.toStdString() + "\n");
     // The frame's light grey shows at the corner, inside the 16 px inset.
     EXPECT_EQ(image.pixelColor(4, 4).name(), QColor::fromRgbF(0.96f, 0.96f, 0.96f).name());
 

@@ -1,5 +1,7 @@
 #include "Models/StorageCategory.h"
 #include "RenderTest/RenderTest.h"
+#include "Utilities/Formatting.h"
+#include "Utilities/L10n.h"
 #include "Views/Kit/Palette.h"
 #include "support/ColorText.h"
 #include "support/PaintedTexts.h"
@@ -195,6 +197,33 @@ TEST(ResultRendersTest, SearchRenderPrintsItsThreeHits) {
     for (const char* name : {"婚礼.mov(", "旅行 2024.mov(", "node_modules("})
         EXPECT_NE(line.find(name), std::string::npos) << line;
     EXPECT_EQ(line.find(" · ", head.size()) != std::string::npos, true);
+}
+
+// Scripts read the search line's number of hits: plain digits in every language, where a count
+// a person reads would be grouped. The render's own search finds three; here 1,234 hits.
+TEST(ResultRendersTest, SearchLineGivesItsHitCountInPlainDigits) {
+    const NodeRef film = FileNode::make("/Users/brask/Movies/trip.mov", "旅行.mov", false, 4096);
+    const std::vector<SearchHit> hits(1234, SearchHit{film, 7.9});
+    std::string sixHits = "旅行.mov(7)";
+    for (int i = 1; i < 6; ++i)
+        sixHits += " · 旅行.mov(7)";
+    const struct {
+        const char* language;
+        const char* head;
+    } cases[] = {
+        {"zh-Hans", "查询 \"mo\" 命中 1234 条："},
+        {"zh-Hant", "查詢「mo」命中 1234 筆："},
+        {"en", "Search \"mo\": 1234 hits: "},
+    };
+    for (const auto& c : cases) {
+        L10nOverride::set(QString::fromUtf8(c.language));
+        Formatting::syncLocale(QString::fromUtf8(c.language));
+        EXPECT_EQ(RenderTest::searchLine(QStringLiteral("mo"), hits).toStdString(),
+                  c.head + sixHits)
+            << c.language;
+    }
+    L10nOverride::followSystem();
+    Formatting::syncLocale(std::nullopt);
 }
 
 TEST(ResultRendersTest, RealDashboardListsTheTopItemsOrFailsWithoutAFile) {

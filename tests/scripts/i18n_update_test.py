@@ -23,10 +23,11 @@ class PluralMessages(unittest.TestCase):
             Lfn("%lld 项", {n}); LKeyN("%lld 个"
                                       "文件");
             Lfn ( "%lld 项", {m});  // twice, one key
+            LfnPlainDigits("已写出 %lld 字节", {n});
         '''
         self.assertEqual(i18n.keys_in(code, "a.cpp"), [
             ("甲", False), ("%lld 天", False), ("%lld 项", True), ("%lld 个文件", True),
-            ("%lld 项", True)])
+            ("%lld 项", True), ("已写出 %lld 字节", True)])
 
     def test_a_key_used_with_and_without_a_count_is_reported(self):
         with tempfile.TemporaryDirectory() as src:
