@@ -35,8 +35,9 @@ void FileManagerFallback::tell(const std::string& path) {
 }
 
 void FileManagerFallback::tellLate(const std::string& path) {
-    DesktopBridge::current().copyAndNotify(QFile::decodeName(QByteArray::fromStdString(path)),
-                                           L("没能打开文件管理器"), pathMessage(path));
+    // The user went on meanwhile and may have copied something of their own: the clipboard is
+    // left alone, and the notification names the place.
+    DesktopBridge::current().notify(L("没能打开文件管理器"), Formatting::displayName(path));
 }
 
 void FileManagerFallback::reveal(const std::string& path) {

@@ -23,12 +23,6 @@ void DesktopBridge::copyAndAlert(const QString& text, const QString& title, cons
     runAlert(alert);
 }
 
-void DesktopBridge::copyAndNotify(const QString& text, const QString& title,
-                                  const QString& message) {
-    copyToClipboard(text);
-    notify(title, message);
-}
-
 DesktopBridge& DesktopBridge::current() {
     return *bridgeSlot();
 }

@@ -41,8 +41,6 @@ public:
     // the clipboard, and an informational alert with one button that says what to do with it.
     void copyAndAlert(const QString& text, const QString& title, const QString& message,
                       const QString& button);
-    // The same for an action that failed after the user went on: a notification says it.
-    void copyAndNotify(const QString& text, const QString& title, const QString& message);
 
     static DesktopBridge& current();
     static void setCurrent(std::shared_ptr<DesktopBridge> bridge);

@@ -113,15 +113,15 @@ TEST_F(FileManagerFallbackTest, AFailureAfterTheBoundIsToldByANotificationNotAnA
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         bridge->notifications.clear();
+        bridge->clipboard.clear();
         ::unlink((tmp / "runs").c_str());
         c.act();
         ASSERT_TRUE(waitUntil([&] { return !bridge->notifications.empty(); }, 20000))
             << "the late failure was not told";
         const QString path = QString::fromStdString(c.path);
         EXPECT_EQ(bridge->notifications.front().first, QStringLiteral("没能打开文件管理器"));
-        EXPECT_TRUE(bridge->notifications.front().second.contains(path))
-            << bridge->notifications.front().second.toStdString();
-        EXPECT_EQ(bridge->clipboard.value(bridge->clipboard.size() - 1), path);
+        EXPECT_EQ(bridge->notifications.front().second, path);
+        EXPECT_TRUE(bridge->clipboard.empty()) << "the clipboard was taken 2 s after the click";
         EXPECT_TRUE(bridge->alerts.empty()) << bridge->alerts.front().title.toStdString();
         QTest::qWait(200);
         EXPECT_EQ(bridge->notifications.size(), 1u); // told once
