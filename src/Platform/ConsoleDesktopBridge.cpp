@@ -1,11 +1,14 @@
 #include "Platform/ConsoleDesktopBridge.h"
 
+#include "Notifier.h"
 #include "Platform/MimeApps.h"
+#include "Utilities/HandOff.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QThreadPool>
 
 #include <cstdio>
 
@@ -42,6 +45,11 @@ void ConsoleDesktopBridge::copyToClipboard(const QString& text) {
 void ConsoleDesktopBridge::quitApplication() {
     if (QCoreApplication* app = QCoreApplication::instance())
         app->quit();
+}
+
+void ConsoleDesktopBridge::notify(const QString& title, const QString& message) {
+    handoff::start(*QThreadPool::globalInstance(),
+                   [title, message] { Notifier::post(title, message); });
 }
 
 } // namespace sorvek

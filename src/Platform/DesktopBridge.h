@@ -18,7 +18,8 @@ struct AlertRequest {
     QString scrollingText; // when not empty: shown in a scrolling text area (release notes)
 };
 
-// What the core needs of the desktop around it: alerts, opening URLs, the clipboard and quitting.
+// What the core needs of the desktop around it: alerts, notifications, opening URLs, the
+// clipboard and quitting.
 // The windowed interface implements it; ConsoleDesktopBridge stands in without one. Called on
 // the main thread only.
 class DesktopBridge {
@@ -32,6 +33,9 @@ public:
     virtual bool openUrl(const QUrl& url) = 0;
     virtual void copyToClipboard(const QString& text) = 0;
     virtual void quitApplication() = 0;
+    // A notification by the desktop's notification server (plain texts), which takes no keys;
+    // returns at once.
+    virtual void notify(const QString& title, const QString& message) = 0;
 
     // What an action that could not be done leaves the user: `text` (an address, a path) on
     // the clipboard, and an informational alert with one button that says what to do with it.

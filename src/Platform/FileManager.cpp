@@ -8,11 +8,10 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QThreadPool>
-#include <QTimer>
 
-#include <memory>
 #include <utility>
 
 namespace sorvek {
@@ -30,9 +29,10 @@ std::optional<QString>& openerOverride() {
     return program;
 }
 
-void fail(const FileManager::Failed& failed) {
+void fail(const FileManager::Failed& failed,
+          FileManager::When when = FileManager::When::withinBound) {
     if (failed)
-        failed();
+        failed(when);
 }
 
 // Whether the desktop lists a handler for `type`, asked off the main thread (the lists and
@@ -48,7 +48,9 @@ void lookForHandler(const QString& type, std::function<void(bool)> answer) {
 // a location nothing handles searches for seconds before it gives up). xdg-open answers by its
 // exit status whether anything took it; QDesktopServices would only say that xdg-open started.
 // It runs the handler itself where the desktop has no opener of its own, so one still running
-// after FileManager::kAnswerBoundMs is showing it.
+// after FileManager::kAnswerBoundMs is taken as showing it; if it fails after all, that is
+// told as late. An end by a signal after the bound is no failure: the user or the session
+// ended a handler that was showing it.
 void runOpener(const QString& uri, FileManager::Failed failed) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) {
@@ -62,24 +64,25 @@ void runOpener(const QString& uri, FileManager::Failed failed) {
     process->setArguments({uri});
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
-    auto decided = std::make_shared<bool>(false);
-    auto decide = [failed = std::move(failed), decided](bool opened) {
-        if (!std::exchange(*decided, true) && !opened)
-            fail(failed);
-    };
+    QElapsedTimer running;
+    running.start();
     QObject::connect(process, &QProcess::finished, app,
-                     [process, decide](int code, QProcess::ExitStatus status) {
+                     [process, failed, running](int code, QProcess::ExitStatus status) {
                          process->deleteLater();
-                         decide(status == QProcess::NormalExit && code == 0);
+                         if (status == QProcess::NormalExit && code == 0)
+                             return;
+                         if (!running.hasExpired(FileManager::kAnswerBoundMs))
+                             fail(failed);
+                         else if (status == QProcess::NormalExit)
+                             fail(failed, FileManager::When::afterBound);
                      });
     QObject::connect(process, &QProcess::errorOccurred, app,
-                     [process, decide](QProcess::ProcessError error) {
+                     [process, failed](QProcess::ProcessError error) {
                          if (error != QProcess::FailedToStart)
                              return;
                          process->deleteLater();
-                         decide(false);
+                         fail(failed);
                      });
-    QTimer::singleShot(FileManager::kAnswerBoundMs, app, [decide] { decide(true); });
     process->start();
 }
 
@@ -189,9 +192,15 @@ void FileManager::showTrash(const std::string& files, Failed failed) {
     const QString trash = QStringLiteral("trash:///");
     askFileManager("ShowFolders", trash, [trash, files, failed]() mutable {
         // Only a handler the desktop lists: xdg-open hands a scheme it knows no handler of to a
-        // web browser.
+        // web browser. One that fails after the bound is told so: a folder shown by then would
+        // come up over whatever the user does meanwhile.
         openWithDesktop(trash, QStringLiteral("x-scheme-handler/trash"),
-                        [files, failed]() mutable { showFolder(files, std::move(failed)); });
+                        [files, failed](When when) mutable {
+                            if (when == When::withinBound)
+                                showFolder(files, std::move(failed));
+                            else
+                                fail(failed, when);
+                        });
     });
 }
 

@@ -15,8 +15,12 @@ namespace sorvek {
 // the user instead of failing silently.
 class FileManager {
 public:
-    // Runs on the main thread when nothing showed the item or folder.
-    using Failed = std::function<void()>;
+    // When nothing showed it: known within the bound, or after it, where an opener still
+    // running at the bound was taken as showing it and then failed (the user has gone on by
+    // then).
+    enum class When { withinBound, afterBound };
+    // Runs on the main thread, once, when nothing showed the item or folder.
+    using Failed = std::function<void(When)>;
 
     // How long each answer is waited for: the file manager's on the bus, the opener's exit.
     // Where the desktop has neither, the user is told at once.

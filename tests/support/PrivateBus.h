@@ -9,10 +9,11 @@
 namespace sorvek::test {
 
 // A session bus of the test's own (dbus-daemon), stopped at the end; ok() is false without
-// dbus-daemon or when it does not answer.
+// dbus-daemon or when it does not answer. Given a folder of services (.service files), the bus
+// starts a service when its name is called, as a desktop's session bus does.
 class PrivateBus {
 public:
-    PrivateBus();
+    explicit PrivateBus(const QString& servicesFolder = {});
     ~PrivateBus();
     PrivateBus(const PrivateBus&) = delete;
     PrivateBus& operator=(const PrivateBus&) = delete;

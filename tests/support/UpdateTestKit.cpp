@@ -298,6 +298,10 @@ void RecordingDesktopBridge::quitApplication() {
     ++quitRequests;
 }
 
+void RecordingDesktopBridge::notify(const QString& title, const QString& message) {
+    notifications.emplace_back(title, message);
+}
+
 QStringList RecordingDesktopBridge::titles() const {
     QStringList out;
     for (const AlertRequest& a : alerts)

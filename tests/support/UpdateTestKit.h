@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QSslServer;
@@ -89,10 +90,12 @@ private:
     std::vector<Request> requests_;
 };
 
-// Records alerts and URL openings and answers alerts from a script (default: first button).
+// Records alerts, notifications and URL openings and answers alerts from a script (default:
+// first button).
 class RecordingDesktopBridge : public DesktopBridge {
 public:
     std::vector<AlertRequest> alerts;
+    std::vector<std::pair<QString, QString>> notifications; // title, message
     std::vector<QUrl> opened;
     QStringList clipboard;
     int quitRequests = 0;
@@ -103,6 +106,7 @@ public:
     bool openUrl(const QUrl& url) override;
     void copyToClipboard(const QString& text) override;
     void quitApplication() override;
+    void notify(const QString& title, const QString& message) override;
 
     QStringList titles() const;
 };

@@ -23,7 +23,8 @@ public:
     void openFolder(const std::string& path) override;
     bool openUrl(const QUrl& url) override;
     // By the file manager or the desktop's handler, each asked whether it opened it (a launcher
-    // that started says nothing of that), else the alert that copies the folder's path.
+    // that started says nothing of that), else the alert that copies the folder's path (a
+    // notification where the handler failed only after the wait's bound).
     void showTrash(const std::string& files) override;
 
 private:
