@@ -112,6 +112,12 @@ void CleanupResult::applyPermanentDeletion(const std::vector<PermanentDeletionOu
         }
         const LocalText reason =
             i < outcomes.size() ? outcomes[i].reason : lookedUp(LKey("操作未完成，请重试"));
+        // Another item stands at its place in the Trash: no longer this cleanup's to delete.
+        // Named once where it stands, it is neither deleted nor left to do.
+        if (i < outcomes.size() && outcomes[i].kind == PermanentDeletionOutcome::replaced) {
+            newFailures.push_back({QUuid::createUuid(), item.name, item.request.url, reason});
+            continue;
+        }
         if (i < outcomes.size() && outcomes[i].kind == PermanentDeletionOutcome::partlyDeleted) {
             // What went counts as deleted; the item stays for what is left of it.
             const int64_t removed = std::max<int64_t>(outcomes[i].removedBytes, 0);

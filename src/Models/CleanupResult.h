@@ -85,7 +85,7 @@ struct CleanupResult {
 
     // outcomes[i] belongs to trashedItems[i]. Ends a running permanent deletion. A partly
     // deleted item adds what went to the deleted bytes and stays with the rest; a restored one
-    // is done with, not a failure.
+    // is done with, not a failure; one replaced in the Trash is done with too, as a failure.
     void applyPermanentDeletion(const std::vector<PermanentDeletionOutcome>& outcomes);
 
 private:

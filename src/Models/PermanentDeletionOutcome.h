@@ -15,10 +15,12 @@ struct PermanentDeletionOutcome {
         failed,
         partlyDeleted, // some of a folder went before the deletion stopped; the rest stays
         missing,       // no longer at its place in the Trash (restored or removed meanwhile)
+        replaced,      // another item stands at its place in the Trash; nothing was touched
     };
 
     Kind kind = failed;
-    LocalText reason; // failed, partlyDeleted and missing: why, and for partlyDeleted what is left
+    // failed, partlyDeleted, missing and replaced: why, and for partlyDeleted what is left
+    LocalText reason;
     int64_t removedBytes = 0; // partlyDeleted, and deleted when measured: what did go
     bool measured = false;    // deleted: removedBytes was measured while deleting
     // partlyDeleted: what is still in the Trash, measured when the deletion stopped.
@@ -35,6 +37,9 @@ struct PermanentDeletionOutcome {
     }
     static PermanentDeletionOutcome makeMissing(LocalText reason) {
         return {missing, std::move(reason), 0, false, {}, {}};
+    }
+    static PermanentDeletionOutcome makeReplaced(LocalText reason) {
+        return {replaced, std::move(reason), 0, false, {}, {}};
     }
     static PermanentDeletionOutcome makePartlyDeleted(int64_t removedBytes, LocalText reason,
                                                       std::optional<int64_t> leftBytes = {}) {

@@ -1208,11 +1208,11 @@ struct SorvekModel::TrashLook {
                 const auto now = receipt.places[i] == Whereabouts::inTrash && !refused
                                      ? FileIdentity::of(AT_FDCWD, request.url.c_str())
                                      : std::nullopt;
-                // Still what arrived: a reused inode is told by its birth, a file by its length.
+                // Still what arrived, as far as the look told (it told a reused inode by its
+                // birth): the same inode, and a file of the same length.
                 const TrashEntry* was = request.arrived ? &*request.arrived : nullptr;
                 if (now && was && now->device == was->device && now->inode == was->inode &&
                     now->isDirectory() == was->isDirectory &&
-                    (!now->birthNs || !was->birthNs || *now->birthNs == *was->birthNs) &&
                     (!now->logicalSize || !was->logicalSize ||
                      *now->logicalSize == *was->logicalSize))
                     measuredTogether.push_back(request.url);
@@ -1433,27 +1433,40 @@ void SorvekModel::askPermanentDeletion(const TrashLook& look) {
     const QUuid receiptID = lastCleanupResult_->id;
     std::vector<TrashedItem> items = lastCleanupResult_->trashedItems;
     // What the deletion will take: the items as they arrived measured together; any other it
-    // still takes as the receipt knows it. One replaced in the Trash stays, and counts nothing.
+    // still takes as the receipt knows it. One replaced in the Trash is no longer this
+    // cleanup's: it is neither counted nor touched.
     int64_t total = look.together;
+    int64_t taken = 0;
+    std::vector<bool> refused(items.size(), false);
     const auto among = [](const std::vector<std::string>& urls, const std::string& url) {
         return std::binary_search(urls.begin(), urls.end(), url);
     };
-    for (const TrashedItem& item : items)
-        if (!item.leftTrash && !among(look.measuredTogether, item.request.url) &&
-            !among(look.replacedInTrash, item.request.url))
+    for (size_t i = 0; i < items.size(); ++i) {
+        const TrashedItem& item = items[i];
+        refused[i] = !item.leftTrash && among(look.replacedInTrash, item.request.url);
+        if (item.leftTrash || refused[i])
+            continue;
+        ++taken;
+        if (!among(look.measuredTogether, item.request.url))
             total += item.request.freedBytes();
+    }
 
-    ModelAlert alert;
-    alert.style = ModelAlert::Style::critical;
-    alert.title = Lfn("永久删除这 %lld 项？", {lastCleanupResult_->itemsInTrash()});
-    alert.message = Lf("将从废纸篓中彻底删除本次移入的 %@，无法恢复。废纸篓里的其他内容不受影响。",
-                       {Formatting::bytes(total)});
-    alert.buttons = {L("永久删除"), L("取消")};
-    // Return and an interaction that cannot ask both change nothing.
-    alert.defaultButton = 1;
-    alert.cancelButton = 1;
-    if (interaction_->runAlert(alert) != 0)
-        return;
+    // Where every item left is replaced nothing is deleted: nothing to ask, the receipt only
+    // learns what stands in their places.
+    if (taken > 0) {
+        ModelAlert alert;
+        alert.style = ModelAlert::Style::critical;
+        alert.title = Lfn("永久删除这 %lld 项？", {taken});
+        alert.message =
+            Lf("将从废纸篓中彻底删除本次移入的 %@，无法恢复。废纸篓里的其他内容不受影响。",
+               {Formatting::bytes(total)});
+        alert.buttons = {L("永久删除"), L("取消")};
+        // Return and an interaction that cannot ask both change nothing.
+        alert.defaultButton = 1;
+        alert.cancelButton = 1;
+        if (interaction_->runAlert(alert) != 0)
+            return;
+    }
     // The answer covers exactly the listed items of this receipt.
     if (isCleaning_ || !lastCleanupResult_ || lastCleanupResult_->id != receiptID ||
         !sameItems(lastCleanupResult_->trashedItems, items)) {
@@ -1468,12 +1481,13 @@ void SorvekModel::askPermanentDeletion(const TrashLook& look) {
     setLastCleanupResult(std::move(claimed));
     setIsCleaning(true);
     setCleaningDone(0);
-    setCleaningTotal(int(lastCleanupResult_->itemsInTrash()));
+    setCleaningTotal(int(taken));
 
     auto control = std::make_shared<CleanupJobControl>();
     cleanupJob_ = control;
     QPointer<SorvekModel> self(this);
     pools_->run(JobPools::Priority::userInitiated, [self, items = std::move(items), receiptID,
+                                                    refused = std::move(refused),
                                                     control]() mutable {
         std::vector<PermanentDeletionOutcome> outcomes;
         outcomes.reserve(items.size());
@@ -1481,14 +1495,27 @@ void SorvekModel::askPermanentDeletion(const TrashLook& look) {
         {
             // One batch: each Trash's lock is waited for once, not once per item.
             TrashOperations::DeletionBatch batch([control] { return control->isStopped(); });
+            TrashDirectories trashes;
             ProgressPace pace;
-            for (const TrashedItem& item : items) {
+            for (size_t i = 0; i < items.size(); ++i) {
+                const TrashedItem& item = items[i];
                 // Items after a stop get no outcome: they stay, to be tried again.
                 if (control->isStopped())
                     break;
                 // One that left the Trash keeps its outcome: nothing of ours is there to delete.
                 if (item.leftTrash) {
                     outcomes.push_back(PermanentDeletionOutcome::makeMissing(*item.leftTrash));
+                    continue;
+                }
+                // Not asked about, so left alone. Still replaced, it is done with; found as it
+                // arrived again (put back in its place meanwhile), it waits for the next question.
+                if (refused[i]) {
+                    bool replaced = false;
+                    TrashOperations::whereabouts(item, trashes, &replaced);
+                    outcomes.push_back(replaced ? PermanentDeletionOutcome::makeReplaced(
+                                                      TrashOperations::replacedInTrash())
+                                                : PermanentDeletionOutcome::makeFailed(
+                                                      lookedUp(LKey("操作未完成，请重试"))));
                     continue;
                 }
                 outcomes.push_back(batch.remove(item.request));
@@ -1504,12 +1531,14 @@ void SorvekModel::askPermanentDeletion(const TrashLook& look) {
             model.cleanupJob_.reset();
             model.setCleaningDone(done);
             model.setIsCleaning(false);
-            // What went for good (all or part of it) is no longer followed.
+            // What went for good (all or part of it) is no longer followed, nor what another
+            // item took the place of.
             std::vector<RecordedMove> deleted;
             for (size_t i = 0; i < outcomes.size() && i < items.size(); ++i)
                 if (const auto& arrived = items[i].request.arrived;
                     arrived && (outcomes[i].isDeleted() ||
-                                outcomes[i].kind == PermanentDeletionOutcome::partlyDeleted))
+                                outcomes[i].kind == PermanentDeletionOutcome::partlyDeleted ||
+                                outcomes[i].kind == PermanentDeletionOutcome::replaced))
                     deleted.push_back({items[i].request.url, items[i].originalPath, *arrived});
             if (!deleted.empty())
                 CleanupHistoryStore::forget(deleted);

@@ -93,10 +93,6 @@ PermanentDeletionOutcome missingFromTrash() {
     return PermanentDeletionOutcome::makeMissing(TrashOperations::goneFromTrash());
 }
 
-LocalText replacedInTrash() {
-    return lookedUp(LKey("废纸篓中的项目已被替换，未永久删除；请在 Finder 中检查"));
-}
-
 // A deletion never enters another mount, so EXDEV means a mount point in the way.
 LocalText deletionError(int error) {
     if (error == EXDEV)
@@ -536,6 +532,10 @@ LocalText TrashOperations::goneFromTrash() {
     return lookedUp(LKey("项目已不在原废纸篓位置，可能已还原或移除；请在 Finder 中检查"));
 }
 
+LocalText TrashOperations::replacedInTrash() {
+    return lookedUp(LKey("废纸篓中的项目已被替换，未永久删除；请在 Finder 中检查"));
+}
+
 TrashOperations::Whereabouts TrashOperations::whereabouts(const TrashedItem& item) {
     TrashDirectories trashes;
     return whereabouts(item, trashes);
@@ -649,7 +649,7 @@ PermanentDeletionOutcome deleteEntry(const TrashDirectory& trash, const std::str
     case IdentityCheck::missing:
         return missingFromTrash();
     case IdentityCheck::replaced:
-        return PermanentDeletionOutcome::makeFailed(replacedInTrash());
+        return PermanentDeletionOutcome::makeReplaced(TrashOperations::replacedInTrash());
     case IdentityCheck::unchanged:
         break;
     }
@@ -671,7 +671,7 @@ PermanentDeletionOutcome deleteEntry(const TrashDirectory& trash, const std::str
                        : PermanentDeletionOutcome::makeFailed(deletionError(errno));
         auto opened = FileIdentity::ofDescriptor(folder.get());
         if (!opened || !opened->sameObject(*now) || !opened->sameMount(*now))
-            return PermanentDeletionOutcome::makeFailed(replacedInTrash());
+            return PermanentDeletionOutcome::makeFailed(TrashOperations::replacedInTrash());
     }
 
     // The entry is set aside under a name of our own and checked there: only the checked item
@@ -721,7 +721,7 @@ PermanentDeletionOutcome deleteEntry(const TrashDirectory& trash, const std::str
     };
     auto setAside = FileIdentity::of(files, aside->c_str());
     if (!setAside || !setAside->sameObject(*now))
-        return failed(replacedInTrash());
+        return failed(TrashOperations::replacedInTrash());
     if (!setAside->sameMount(*now))
         return failed(deletionError(EXDEV));
     int64_t removed = 0;

@@ -66,7 +66,8 @@ public:
     // Deletes for good an item that a cleanup moved to the Trash (`inTrash.url` is its place
     // there), after comparing it with its snapshot, together with its .trashinfo record. Acts
     // only inside this user's Trash folders. A folder whose deletion stops half way is partly
-    // deleted: the outcome says how much went and how much stays.
+    // deleted: the outcome says how much went and how much stays. Another item found at its
+    // place there is replaced, and left alone.
     static PermanentDeletionOutcome permanentlyDelete(const TrashRequest& inTrash);
     static PermanentDeletionOutcome permanentlyDelete(const TrashedItem& item);
 
@@ -87,6 +88,8 @@ public:
     static bool backAsScanned(const TrashedItem& item);
     // Why an item is no longer at its place in the Trash.
     static LocalText goneFromTrash();
+    // Why an item another one stands in place of in the Trash is not deleted for good.
+    static LocalText replacedInTrash();
 
     // Deletes items for good one after another, each exactly as permanentlyDelete does, sharing
     // what one deletion of many may share: a Trash's deletion lock is taken at its first item

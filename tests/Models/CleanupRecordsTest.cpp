@@ -220,6 +220,34 @@ TEST(CleanupResultTest, AnItemThatLeftTheTrashIsNoLongerOffered) {
     EXPECT_FALSE(r.beginPermanentDeletion());
 }
 
+// One replaced in the Trash (another item at its place there) is no longer this cleanup's:
+// named once where it stands, it is neither deleted nor left to do, and once nothing else is
+// left no deletion starts again.
+TEST(CleanupResultTest, AnItemReplacedInTheTrashIsDoneWith) {
+    CleanupResult r = receipt();
+    using O = PermanentDeletionOutcome;
+    r.applyPermanentDeletion(
+        {O::makeDeleted(), O::makeReplaced("replaced"), O::makeFailed("denied")});
+    EXPECT_EQ(names(r.trashedItems), (std::vector<std::string>{"c"}));
+    EXPECT_EQ(r.itemsInTrash(), 1);
+    EXPECT_EQ(r.permanentlyDeletedCount, 1);
+    EXPECT_EQ(r.permanentlyDeletedBytes, 100);
+    ASSERT_EQ(r.deletionFailures.size(), 2u);
+    EXPECT_EQ(r.deletionFailures[0].name, "b");
+    EXPECT_EQ(r.deletionFailures[0].reason, "replaced");
+    EXPECT_EQ(r.deletionFailures[0].path, "/home/u/.local/share/Trash/files/b");
+    EXPECT_EQ(r.deletionFailures[1].reason, "denied");
+
+    ASSERT_TRUE(r.beginPermanentDeletion());
+    r.applyPermanentDeletion({O::makeReplaced("replaced")});
+    EXPECT_TRUE(r.trashedItems.empty());
+    ASSERT_EQ(r.deletionFailures.size(), 1u);
+    EXPECT_EQ(r.deletionFailures[0].name, "c");
+    EXPECT_EQ(r.permanentlyDeletedCount, 1);
+    EXPECT_EQ(r.permanentlyDeletedBytes, 100);
+    EXPECT_FALSE(r.beginPermanentDeletion());
+}
+
 TEST(CleanupResultTest, OnlyOnePermanentDeletionRunsAtATime) {
     CleanupResult r = receipt();
     ASSERT_TRUE(r.beginPermanentDeletion());

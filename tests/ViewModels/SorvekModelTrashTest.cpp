@@ -213,6 +213,30 @@ protected:
 
     std::string trashFiles() const { return home.trash() + "/files"; }
 
+    // A cleanup of folders under data/, each holding a file of its own (30 KB, 40 KB, …): the
+    // items its receipt lists.
+    std::vector<TrashedItem> cleanFolders(const std::vector<std::string>& names) {
+        for (size_t i = 0; i < names.size(); ++i)
+            file(names[i] + "/f.bin", 30000 + 10000 * i, char('a' + i));
+        scanData();
+        std::vector<CleanupItem> items;
+        for (const std::string& name : names)
+            items.push_back(itemOf(node(name)));
+        selectAll({suggestion("杂项", std::move(items))});
+        model->performCleanup();
+        EXPECT_TRUE(waitIdle(*model));
+        const SorvekModel::OptionalCleanupResult& receipt = model->lastCleanupResult();
+        return receipt ? receipt->trashedItems : std::vector<TrashedItem>{};
+    }
+
+    // Another program takes an entry of the Trash away and puts a file of its own in its place.
+    static bool replaceInTrash(const std::string& entry, const std::string& away) {
+        if (::rename(entry.c_str(), away.c_str()) != 0)
+            return false;
+        std::ofstream(entry) << "another program's file";
+        return true;
+    }
+
     // Asks for the deletion for good; true once the question was put (the model first looks
     // in the background at what is still in the Trash).
     bool askDeletion() {
@@ -1158,14 +1182,13 @@ TEST_F(SorvekModelTrashTest, PermanentDeletionRemovesExactlyThisCleanupsItems) {
     ::unlink(moved[2].request.url.c_str());
     home.dir().writeFile("home/.local/share/Trash/files/c.txt", "a different file");
 
-    // Cancelled: nothing changes. The question lists what is still in the Trash (the replaced
-    // item's place there holds something to check) and counts only what the deletion takes:
-    // not the replaced item, which it keeps. The restored one is known gone.
+    // Cancelled: nothing changes. The question counts only what the deletion takes: not the
+    // replaced item, which is no longer this cleanup's. The restored one is known gone.
     interaction->answers = {1};
     ASSERT_TRUE(askDeletion());
     ASSERT_EQ(interaction->alerts.size(), 1u);
     const ModelAlert& ask = interaction->alerts[0];
-    EXPECT_EQ(ask.title, Lf("永久删除这 %lld 项？", {2}));
+    EXPECT_EQ(ask.title, Lfn("永久删除这 %lld 项？", {1}));
     EXPECT_EQ(ask.message,
               Lf("将从废纸篓中彻底删除本次移入的 %@，无法恢复。废纸篓里的其他内容不受影响。",
                  {Formatting::bytes(buildSize)}));
@@ -1183,7 +1206,7 @@ TEST_F(SorvekModelTrashTest, PermanentDeletionRemovesExactlyThisCleanupsItems) {
     // Confirmed. While it runs, closing the receipt and a second deletion are refused.
     ASSERT_TRUE(askDeletion());
     EXPECT_TRUE(model->isCleaning());
-    EXPECT_EQ(model->cleaningTotal(), 2);
+    EXPECT_EQ(model->cleaningTotal(), 1);
     model->dismissCleanupResult();
     model->permanentlyDeleteTrashedItems();
     EXPECT_EQ(interaction->alerts.size(), 2u);
@@ -1195,8 +1218,9 @@ TEST_F(SorvekModelTrashTest, PermanentDeletionRemovesExactlyThisCleanupsItems) {
     EXPECT_EQ(r.permanentlyDeletedCount, 1);
     EXPECT_EQ(r.permanentlyDeletedBytes, buildSize);
     // The restored item was put back, not a failure: nothing is left to do with it. The
-    // replaced one is named where it still is, in the Trash.
-    ASSERT_EQ(r.trashedItems.size(), 1u);
+    // replaced one is named where it still is, in the Trash, and nothing is left to do with it
+    // either.
+    EXPECT_TRUE(r.trashedItems.empty());
     ASSERT_EQ(r.deletionFailures.size(), 1u);
     EXPECT_EQ(r.deletionFailures[0].name, QStringLiteral("c.txt"));
     EXPECT_EQ(r.deletionFailures[0].reason,
@@ -1211,19 +1235,130 @@ TEST_F(SorvekModelTrashTest, PermanentDeletionRemovesExactlyThisCleanupsItems) {
     EXPECT_EQ(readAll(trashFiles() + "/c.txt"), "a different file");
     EXPECT_EQ(readAll(a), std::string(10000, 'a'));
 
-    // A second attempt offers only what is left in the Trash, still replaced: nothing to free.
-    EXPECT_FALSE(r.trashedItems[0].leftTrash);
-    interaction->answers = {1};
-    ASSERT_TRUE(askDeletion());
-    EXPECT_EQ(interaction->alerts.back().title, Lf("永久删除这 %lld 项？", {1}));
-    EXPECT_EQ(interaction->alerts.back().message,
-              Lf("将从废纸篓中彻底删除本次移入的 %@，无法恢复。废纸篓里的其他内容不受影响。",
-                 {Formatting::bytes(0)}));
+    // Nothing is left to ask about.
+    model->permanentlyDeleteTrashedItems();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(interaction->alerts.size(), 2u);
+    EXPECT_FALSE(model->isCleaning());
 
     // Done: the receipt closes and the overview returns.
     model->dismissCleanupResult();
     EXPECT_FALSE(model->lastCleanupResult());
     EXPECT_EQ(model->viewMode(), ViewMode::dashboard);
+}
+
+// After a cleanup of three folders another program puts a file of its own at the place one of
+// them has in the Trash: the question counts and measures the two the deletion takes; after it,
+// the receipt names the replaced one once, where it stands, counts it neither as deleted nor as
+// left, and offers no retry. Neither the other file nor the folder taken away is touched.
+TEST_F(SorvekModelTrashTest, AnItemReplacedInTheTrashIsNoLongerThisCleanupsToDelete) {
+    const std::vector<TrashedItem> moved = cleanFolders({"one", "two", "three"});
+    ASSERT_EQ(moved.size(), 3u);
+    ASSERT_EQ(moved[1].name, QStringLiteral("two"));
+    const int64_t taken = moved[0].movedBytes + moved[2].movedBytes;
+    const std::string replaced = moved[1].request.url;
+    const std::string away = home.dir() / "away";
+    ASSERT_TRUE(replaceInTrash(replaced, away));
+
+    interaction->answers = {0};
+    ASSERT_TRUE(askDeletion());
+    ASSERT_EQ(interaction->alerts.size(), 1u);
+    EXPECT_EQ(interaction->alerts[0].title, Lfn("永久删除这 %lld 项？", {2}));
+    EXPECT_EQ(interaction->alerts[0].message,
+              Lf("将从废纸篓中彻底删除本次移入的 %@，无法恢复。废纸篓里的其他内容不受影响。",
+                 {Formatting::bytes(taken)}));
+    ASSERT_TRUE(waitIdle(*model));
+    ASSERT_TRUE(model->lastCleanupResult());
+    const CleanupResult& r = *model->lastCleanupResult();
+    EXPECT_EQ(r.permanentlyDeletedCount, 2);
+    EXPECT_EQ(r.permanentlyDeletedBytes, taken);
+    EXPECT_TRUE(r.trashedItems.empty());
+    EXPECT_EQ(r.itemsInTrash(), 0);
+    ASSERT_EQ(r.deletionFailures.size(), 1u);
+    EXPECT_EQ(r.deletionFailures[0].name, QStringLiteral("two"));
+    EXPECT_EQ(r.deletionFailures[0].reason,
+              L("废纸篓中的项目已被替换，未永久删除；请在 Finder 中检查"));
+    EXPECT_EQ(r.deletionFailures[0].path, replaced);
+
+    // No retry: a further request asks nothing.
+    model->permanentlyDeleteTrashedItems();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(interaction->alerts.size(), 1u);
+    EXPECT_FALSE(model->isCleaning());
+    // Nothing of it is followed any more either.
+    EXPECT_TRUE(CleanupHistoryStore::moves().empty());
+    EXPECT_EQ(namesIn(trashFiles()), std::vector<std::string>{"two"});
+    EXPECT_EQ(readAll(replaced), "another program's file");
+    EXPECT_EQ(namesIn(away), std::vector<std::string>{"f.bin"});
+}
+
+// The answer covers what the question counted: an item found replaced in the Trash when asked
+// and put back in its place before the answer is not deleted. Still this cleanup's, it waits
+// for the next question, which counts it.
+TEST_F(SorvekModelTrashTest, AnItemPutBackInItsTrashPlaceDuringTheQuestionWaitsForTheNext) {
+    const std::vector<TrashedItem> moved = cleanFolders({"one", "two"});
+    ASSERT_EQ(moved.size(), 2u);
+    const int64_t twoBytes = moved[1].movedBytes;
+    const std::string inTrash = moved[1].request.url;
+    const std::string away = home.dir() / "away";
+    ASSERT_TRUE(replaceInTrash(inTrash, away));
+
+    bool putBack = false;
+    interaction->whileAsking = [&] {
+        putBack = ::unlink(inTrash.c_str()) == 0 && ::rename(away.c_str(), inTrash.c_str()) == 0;
+    };
+    interaction->answers = {0};
+    ASSERT_TRUE(askDeletion());
+    ASSERT_TRUE(putBack);
+    EXPECT_EQ(interaction->alerts.back().title, Lfn("永久删除这 %lld 项？", {1}));
+    ASSERT_TRUE(waitIdle(*model));
+    {
+        const CleanupResult& r = *model->lastCleanupResult();
+        EXPECT_EQ(r.permanentlyDeletedCount, 1);
+        ASSERT_EQ(r.trashedItems.size(), 1u);
+        EXPECT_EQ(r.trashedItems[0].name, QStringLiteral("two"));
+        EXPECT_EQ(r.itemsInTrash(), 1);
+        ASSERT_EQ(r.deletionFailures.size(), 1u);
+        EXPECT_EQ(r.deletionFailures[0].reason, L("操作未完成，请重试"));
+    }
+    EXPECT_EQ(namesIn(inTrash), std::vector<std::string>{"f.bin"});
+
+    interaction->answers = {0};
+    ASSERT_TRUE(askDeletion());
+    EXPECT_EQ(interaction->alerts.back().title, Lfn("永久删除这 %lld 项？", {1}));
+    EXPECT_EQ(interaction->alerts.back().message,
+              Lf("将从废纸篓中彻底删除本次移入的 %@，无法恢复。废纸篓里的其他内容不受影响。",
+                 {Formatting::bytes(twoBytes)}));
+    ASSERT_TRUE(waitIdle(*model));
+    const CleanupResult& r = *model->lastCleanupResult();
+    EXPECT_EQ(r.permanentlyDeletedCount, 2);
+    EXPECT_TRUE(r.trashedItems.empty());
+    EXPECT_TRUE(r.deletionFailures.empty());
+    EXPECT_TRUE(namesIn(trashFiles()).empty());
+}
+
+// An item replaced in the Trash while the question is open: the deletion refuses it, and it is
+// done with as one found replaced before the question: named once, nothing left to retry.
+TEST_F(SorvekModelTrashTest, AnItemReplacedInTheTrashDuringTheQuestionIsDoneWithToo) {
+    const std::vector<TrashedItem> moved = cleanFolders({"one", "two"});
+    ASSERT_EQ(moved.size(), 2u);
+    const std::string inTrash = moved[1].request.url;
+    const std::string away = home.dir() / "away";
+    bool replaced = false;
+    interaction->whileAsking = [&] { replaced = replaceInTrash(inTrash, away); };
+    interaction->answers = {0};
+    ASSERT_TRUE(askDeletion());
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(interaction->alerts.back().title, Lfn("永久删除这 %lld 项？", {2}));
+    ASSERT_TRUE(waitIdle(*model));
+    const CleanupResult& r = *model->lastCleanupResult();
+    EXPECT_EQ(r.permanentlyDeletedCount, 1);
+    EXPECT_TRUE(r.trashedItems.empty());
+    ASSERT_EQ(r.deletionFailures.size(), 1u);
+    EXPECT_EQ(r.deletionFailures[0].reason,
+              L("废纸篓中的项目已被替换，未永久删除；请在 Finder 中检查"));
+    EXPECT_EQ(readAll(inTrash), "another program's file");
+    EXPECT_EQ(namesIn(away), std::vector<std::string>{"f.bin"});
 }
 
 // Puts an item back where it came from, as a Trash tool restores it: the entry renamed back,
@@ -2178,10 +2313,16 @@ TEST_F(SorvekModelTrashTest, ALinkReplacedInTheTrashByAnOlderLinkSurvives) {
     const uint64_t olderInode = identityOf(older)->inode;
     ASSERT_EQ(::rename(older.c_str(), inTrash.c_str()), 0);
 
-    ASSERT_TRUE(askDeletion());
-    ASSERT_TRUE(waitIdle(*model));
+    // Nothing of this cleanup's is left to delete: nothing is asked, and the receipt takes in
+    // what stands at the item's place.
+    model->permanentlyDeleteTrashedItems();
+    ASSERT_TRUE(waitUntil([&] {
+        return model->lastCleanupResult()->hasAttemptedPermanentDeletion && !model->isCleaning();
+    }));
+    EXPECT_TRUE(interaction->alerts.empty());
     const CleanupResult& r = *model->lastCleanupResult();
     EXPECT_EQ(r.permanentlyDeletedCount, 0);
+    EXPECT_TRUE(r.trashedItems.empty());
     ASSERT_EQ(r.deletionFailures.size(), 1u);
     EXPECT_EQ(r.deletionFailures[0].reason,
               L("废纸篓中的项目已被替换，未永久删除；请在 Finder 中检查"));

@@ -733,7 +733,7 @@ TEST(TrashOperations, PermanentDeletionRemovesExactlyTheGivenItems) {
     EXPECT_FALSE(outcomes[2].isDeleted());
     EXPECT_EQ(outcomes[2].reason,
               L("项目已不在原废纸篓位置，可能已还原或移除；请在 Finder 中检查"));
-    EXPECT_FALSE(outcomes[3].isDeleted());
+    EXPECT_EQ(outcomes[3].kind, PermanentDeletionOutcome::replaced); // and left alone
     EXPECT_EQ(outcomes[3].reason, L("废纸篓中的项目已被替换，未永久删除；请在 Finder 中检查"));
 
     EXPECT_EQ(namesIn(home.trash() + "/files"),

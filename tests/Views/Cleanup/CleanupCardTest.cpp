@@ -61,6 +61,19 @@ TEST(CleanupCardTest, ItemsShowLargestFirstAndEqualSizesKeepTheirOrder) {
     EXPECT_EQ(names, (std::vector<QString>{"item1", "item3", "item0", "item2"}));
     // The suggestion itself keeps its order.
     EXPECT_EQ(s.items[0].displayName, QStringLiteral("item0"));
+
+    // Lines holding linked files: each is placed by what it holds, the figure it shows, not by
+    // what moving it alone would free (in that order: item0, item2, item3, item1).
+    const int64_t alone[] = {10, 0, 8, 5};
+    for (size_t i = 0; i < 4; ++i) {
+        auto measured = std::make_shared<FreedSpace::Item>();
+        measured->alone = alone[i];
+        s.items[i].space = std::move(measured);
+    }
+    names.clear();
+    for (const CleanupItem& item : CleanupCard::sortedItems(s))
+        names.push_back(item.displayName);
+    EXPECT_EQ(names, (std::vector<QString>{"item1", "item3", "item0", "item2"}));
 }
 
 TEST(CleanupCardTest, CheckBoxAndMenuFollowTheSelection) {

@@ -354,6 +354,36 @@ TEST_F(CleanupSuccessViewTest, ItemsAllPutBackLeaveNothingToDo) {
               QStringLiteral("未永久删除的项目已不在废纸篓里，请在 Finder 中检查"));
 }
 
+// A deletion after which all that is not done is an item replaced in the Trash (another item at
+// its place there): that item is no longer this cleanup's. It is named once, in the failures;
+// nothing counts it as left and nothing offers to delete it again: what was this cleanup's is
+// deleted, and the headline asks to check the one failure.
+TEST_F(CleanupSuccessViewTest, AnItemReplacedInTheTrashIsNamedOnceAndNotOfferedAgain) {
+    CleanupSuccessView view(*model, true);
+    CleanupResult r = receipt();
+    ASSERT_TRUE(r.beginPermanentDeletion());
+    r.applyPermanentDeletion({PermanentDeletionOutcome::makeDeleted(),
+                              PermanentDeletionOutcome::makeReplaced(QStringLiteral("replaced"))});
+    set(r);
+    ASSERT_TRUE(showExposed(view, QSize(1180, 900)));
+    EXPECT_EQ(view.deletionCard(), nullptr);
+    EXPECT_EQ(view.deleteButton(), nullptr);
+    EXPECT_EQ(view.badgeSymbol(), QStringLiteral("exclamationmark"));
+    EXPECT_EQ(view.heroTitle(), QStringLiteral("部分完成 · 请检查未完成的项目"));
+    EXPECT_EQ(view.heroDeletedLine(),
+              QStringLiteral("本次共移入 %1 · 已永久删除 1 项").arg(Formatting::bytes(3000)));
+    EXPECT_EQ(view.actionBarText(),
+              QStringLiteral("本次移入的项目已永久删除；可用空间以系统报告为准"));
+    int named = 0;
+    for (const ToneLabel* label : view.findChildren<ToneLabel*>())
+        named += label->isVisibleTo(&view) && label->text() == QStringLiteral("replaced");
+    EXPECT_EQ(named, 1);
+    // A further request asks nothing.
+    model->permanentlyDeleteTrashedItems();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(interaction->alerts.empty());
+}
+
 TEST_F(CleanupSuccessViewTest, ReminderScreenWipeAndDone) {
     Pref::registerDefaults();
     CleanupSuccessView view(*model, true);

@@ -234,7 +234,9 @@ TEST_F(CleanupViewTest, LinkedFilesCountOnlyWhereEveryLinkGoes) {
     EXPECT_EQ(view.moveButton()->text(), QStringLiteral("移到废纸篓（%1）").arg(all));
     view.cards()[0]->setExpanded(true);
     ASSERT_EQ(view.cards()[0]->rows().size(), 3u);
-    EXPECT_EQ(view.cards()[0]->rows()[0]->item().id, s.items[0].id);
+    // Placed by what they hold (1000, 600, 300), not by what they free alone (400, 0, 250).
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(view.cards()[0]->rows()[i]->item().id, s.items[i].id) << i;
     // The line reads what the item holds; what it frees alone is in its hover.
     EXPECT_TRUE(texts(view.cards()[0]->rows()[0]).contains(Formatting::bytes(1000)));
     EXPECT_EQ(view.cards()[0]->rows()[0]->linkNote(),
