@@ -28,6 +28,7 @@ bool CleanupResult::markLeftTrash(size_t index, LocalText reason, bool restored)
         return true;
     item.restored = true;
     item.bytesPutBack = std::max<int64_t>(item.movedBytes, 0);
+    keepFilesPutBack(item);
     const auto less = [](int64_t from, int64_t by) {
         return std::max<int64_t>(from - std::max<int64_t>(by, 0), 0);
     };
@@ -60,6 +61,57 @@ bool CleanupResult::markLeftTrash(size_t index, LocalText reason, bool restored)
                 less(details[size_t(carrier.detail)].bytes, files.bytes);
     }
     return true;
+}
+
+void CleanupResult::countKeptFiles(const std::vector<FreedSpace::ItemRef>& moved) {
+    keptFiles = 0;
+    sharedFiles.clear();
+    struct Links {
+        uint32_t group;
+        uint32_t links;
+        uint32_t linkCount;
+    };
+    std::vector<Links> links;
+    for (const FreedSpace::ItemRef& item : moved) {
+        if (!item)
+            continue;
+        keptFiles += item->keptFiles;
+        for (const FreedSpace::Shared& file : item->shared)
+            links.push_back({file.group, file.links, file.linkCount});
+    }
+    std::sort(links.begin(), links.end(),
+              [](const Links& a, const Links& b) { return a.group < b.group; });
+    for (size_t i = 0; i < links.size();) {
+        SharedFile file{links[i].group};
+        uint32_t linkCount = 0;
+        for (; i < links.size() && links[i].group == file.group; ++i) {
+            file.moved += links[i].links;
+            linkCount = std::max(linkCount, links[i].linkCount);
+        }
+        file.elsewhere = linkCount > file.moved ? linkCount - file.moved : 0;
+        keptFiles += file.kept() ? 1 : 0;
+        sharedFiles.push_back(file);
+    }
+}
+
+void CleanupResult::keepFilesPutBack(const TrashedItem& item) {
+    if (!item.space)
+        return;
+    // Its own files with a link elsewhere came back with it.
+    keptFiles = std::max<int64_t>(keptFiles - item.space->keptFiles, 0);
+    // A file it shares keeps a link outside now, where another item still holds one.
+    for (const FreedSpace::Shared& links : item.space->shared) {
+        const auto file =
+            std::lower_bound(sharedFiles.begin(), sharedFiles.end(), links.group,
+                             [](const SharedFile& f, uint32_t group) { return f.group < group; });
+        if (file == sharedFiles.end() || file->group != links.group)
+            continue;
+        const bool wasKept = file->kept();
+        const uint32_t back = std::min(links.links, file->moved);
+        file->moved -= back;
+        file->elsewhere += back;
+        keptFiles = std::max<int64_t>(keptFiles + (file->kept() ? 1 : 0) - (wasKept ? 1 : 0), 0);
+    }
 }
 
 int64_t CleanupResult::itemsPutBack() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/CleanupFailure.h"
+#include "Models/FreedSpace.h"
 #include "Models/PermanentDeletionOutcome.h"
 #include "Models/TrashedItem.h"
 #include "Utilities/LocalText.h"
@@ -28,7 +29,8 @@ struct CleanupResult {
     QUuid id;
     int64_t trashedBytes = 0;
     int64_t fileCount = 0;
-    // Files moved whose blocks stay: a link of theirs did not go (what the question said).
+    // Files moved whose blocks stay: a link of theirs did not go (what the question said), then
+    // as put-backs leave it: the files of the items not put back with a link out of the Trash.
     int64_t keptFiles = 0;
     int64_t itemCount = 0;
     double duration = 0;
@@ -56,6 +58,21 @@ struct CleanupResult {
         bool back = false;
     };
     std::vector<FreedTogether> together;
+    // The files with links in more than one moved item, by their group in the items' tree
+    // (ascending): their links in the items not put back, and elsewhere. A put-back moves its
+    // item's links from the first to the second.
+    struct SharedFile {
+        uint32_t group = 0;
+        uint32_t moved = 0;
+        uint32_t elsewhere = 0;
+        bool kept() const { return moved > 0 && elsewhere > 0; }
+    };
+    std::vector<SharedFile> sharedFiles;
+
+    // Sets keptFiles and sharedFiles from the linked files of every item that moved (as
+    // FreedSpace measured them together; trashedItems hold theirs in `space`). A file shared by
+    // several items counts once.
+    void countKeptFiles(const std::vector<FreedSpace::ItemRef>& moved);
 
     // Claims the receipt for one permanent deletion over the current trashedItems. False when
     // one is already running (its outcomes are matched to trashedItems by position, so a second
@@ -68,9 +85,10 @@ struct CleanupResult {
 
     // Marks trashedItems[index] as gone from the Trash, for `reason`. One `restored` (back where
     // it came from) was put back, not cleaned: it leaves the moved bytes, items and files and its
-    // detail row's figures, with the files it had freed only together with others. The "after" estimate follows the scanned tree, which gets the item
-    // back only where it is found as the scan saw it (the model's part). False when it was
-    // already marked.
+    // detail row's figures, with the files it had freed only together with others; the kept
+    // files are those of the items not put back. The "after" estimate follows the scanned tree,
+    // which gets the item back only where it is found as the scan saw it (the model's part).
+    // False when it was already marked.
     bool markLeftTrash(size_t index, LocalText reason, bool restored);
     // The trashed items known to be back where they came from, and what came back of what
     // their moves freed (the files freed only together counted with the first of them back).
@@ -89,6 +107,9 @@ struct CleanupResult {
     void applyPermanentDeletion(const std::vector<PermanentDeletionOutcome>& outcomes);
 
 private:
+    // What putting `item` back changes of keptFiles.
+    void keepFilesPutBack(const TrashedItem& item);
+
     bool permanentDeletionRunning_ = false;
 };
 

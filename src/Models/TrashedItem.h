@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/FileNode.h"
+#include "Models/FreedSpace.h"
 #include "Models/TrashRequest.h"
 #include "Utilities/LocalText.h"
 
@@ -34,6 +35,10 @@ struct TrashedItem {
     // What its put-back took off the moved bytes: its own and the files it had freed only
     // together with others, where it brought them back.
     int64_t bytesPutBack = 0;
+    // Its linked files as the cleanup measured them (null: none): which of them keep a link
+    // elsewhere, and which it shares with other items. Its put-back changes which files the
+    // receipt counts as kept.
+    FreedSpace::ItemRef space;
     // The nodes its move took out of the scanned tree: put back where they were when it is
     // found restored as the scan saw it.
     std::vector<NodeRef> removedNodes;

@@ -533,9 +533,12 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
             takeCovered(i, &removed);
             if (i < linkGroups.size())
                 leftLinks.insert(leftLinks.end(), linkGroups[i].begin(), linkGroups[i].end());
-            if (!job.leftover && job.item.space)
+            if (!job.leftover && job.item.space) {
                 withLinks.push_back(
                     {job.item.space, tracked ? std::optional(uint32_t(*tracked)) : std::nullopt});
+                if (tracked)
+                    trashedItems[*tracked].space = job.item.space;
+            }
             if (tracked) {
                 TrashedItem& item = trashedItems[*tracked];
                 item.movedBytes = size;
@@ -640,14 +643,11 @@ void SorvekModel::finishCleanup(std::vector<TrashOutcome> outcomes, int preFailu
         }
         for (TrashedItem& item : trashedItems)
             item.detail = row[size_t(item.detail)];
-        // Counted with the last of their items to go: its move completed them.
         std::vector<FreedSpace::ItemRef> spaces;
-        FreedSpace::Sum went;
-        for (const WentWithLinks& item : withLinks) {
+        for (const WentWithLinks& item : withLinks)
             spaces.push_back(item.space);
-            went.addMeasured(item.space);
-        }
-        receipt.keptFiles = went.keptFiles();
+        receipt.countKeptFiles(spaces);
+        // Counted with the last of their items to go: its move completed them.
         for (const FreedSpace::Together& files : FreedSpace::together(spaces)) {
             CleanupResult::FreedTogether kept{files.bytes, {}, {}};
             if (auto last = withLinks[files.items.back()].record)

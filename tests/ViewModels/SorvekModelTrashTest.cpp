@@ -2261,6 +2261,77 @@ TEST_F(SorvekModelTrashTest, APutBackTakesOffExactlyWhatItBroughtBack) {
     }
 }
 
+// The receipt's kept files after put-backs: the files of the items still in the Trash that keep
+// a link out of it, whichever items came back and in which order. Two folders each hold a file
+// linked outside them and share one more linked outside (counted once); a third keeps nothing.
+// Where the two share a file with no other link, the one left in the Trash keeps it once the
+// other came back with its link.
+TEST_F(SorvekModelTrashTest, TheKeptFilesAreThoseOfTheItemsStillInTheTrash) {
+    struct Case {
+        const char* what;
+        bool sharedKeptElsewhere;                    // else freed only by both
+        std::vector<std::vector<const char*>> looks; // put back by hand before each look
+        std::vector<int64_t> kept;                   // after the cleanup, then after each look
+    } cases[] = {
+        {"one back", true, {{"a"}}, {3, 2}},
+        {"the other back", true, {{"b"}}, {3, 2}},
+        {"one, then the other", true, {{"a"}, {"b"}}, {3, 2, 0}},
+        {"the other, then the first", true, {{"b"}, {"a"}}, {3, 2, 0}},
+        {"both at once", true, {{"a", "b"}}, {3, 0}},
+        {"a folder that kept nothing", true, {{"c"}}, {3, 3}},
+        {"sharing only with each other, one back", false, {{"a"}}, {2, 2}},
+        {"sharing only with each other, the other back, then the first",
+         false,
+         {{"b"}, {"a"}},
+         {2, 2, 0}},
+    };
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const Case& c = cases[n];
+        SCOPED_TRACE(c.what);
+        const std::string top = "kept" + std::to_string(n);
+        const std::string folder = home.dir() / top;
+        home.dir().makeDir(top + "/keep");
+        for (const char* name : {"a", "b"}) {
+            const std::string own = home.dir().writeFile(top + "/" + name + "/__pycache__/own.pyc",
+                                                         std::string(60000, name[0]));
+            ASSERT_EQ(::link(own.c_str(), (folder + "/keep/" + name + ".pyc").c_str()), 0);
+        }
+        home.dir().writeFile(top + "/c/__pycache__/own.pyc", std::string(30000, 'c'));
+        const std::string shared =
+            home.dir().writeFile(top + "/a/__pycache__/shared.pyc", std::string(90000, 's'));
+        ASSERT_EQ(::link(shared.c_str(), (folder + "/b/__pycache__/shared.pyc").c_str()), 0);
+        if (c.sharedKeptElsewhere) {
+            ASSERT_EQ(::link(shared.c_str(), (folder + "/keep/shared.pyc").c_str()), 0);
+        }
+        scan(folder);
+        ASSERT_EQ(model->cleanupSuggestions().size(), 1u);
+        ASSERT_EQ(model->cleanupSuggestions()[0].items.size(), 3u);
+        ASSERT_EQ(model->selectedCleanupKeptFiles(), c.kept[0]);
+        model->performCleanup();
+        ASSERT_TRUE(waitIdle(*model));
+        ASSERT_TRUE(model->lastCleanupResult());
+        EXPECT_EQ(model->lastCleanupResult()->keptFiles, c.kept[0]); // as the question said
+
+        int64_t putBack = 0;
+        for (size_t look = 0; look < c.looks.size(); ++look) {
+            for (const char* name : c.looks[look]) {
+                for (const TrashedItem& item : model->lastCleanupResult()->trashedItems)
+                    if (item.originalPath == folder + "/" + name + "/__pycache__")
+                        restoreByHand(item.request.url, item.originalPath);
+                ++putBack;
+            }
+            model->checkTrashedItems();
+            EXPECT_TRUE(waitUntil([&] {
+                QCoreApplication::processEvents();
+                return model->lastCleanupResult()->itemsPutBack() == putBack;
+            }));
+            EXPECT_EQ(model->lastCleanupResult()->keptFiles, c.kept[look + 1])
+                << "after look " << look + 1;
+        }
+        model->dismissCleanupResult();
+    }
+}
+
 // Five snapshots of a project, each file linked in all five: the dependency card lists the
 // five folders, and the card, the selection's figure and the receipt say what they free
 // together.

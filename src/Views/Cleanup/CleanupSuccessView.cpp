@@ -28,7 +28,6 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -287,7 +286,7 @@ QWidget* CleanupSuccessView::buildHero(const CleanupResult& result, QWidget* par
     line->addStretch(1);
     v->addLayout(line);
 
-    if (result.hasAttemptedPermanentDeletion) {
+    if (result.hasAttemptedPermanentDeletion && !allPutBack) {
         auto* deleted = new ToneLabel(
             Lfn("本次共移入 %@ · 已永久删除 %lld 项",
                 {Formatting::bytes(result.trashedBytes), result.permanentlyDeletedCount}),
@@ -295,11 +294,13 @@ QWidget* CleanupSuccessView::buildHero(const CleanupResult& result, QWidget* par
         deleted->setObjectName(QStringLiteral("heroDeleted"));
         v->addWidget(deleted, 0, Qt::AlignHCenter);
     }
-    auto* stats =
-        new ToneLabel(Lfn("%lld 个项目 · 用时 %lld 秒 · 移走 %@ 个文件",
-                          {result.itemCount, SuccessSidebar::roundedSeconds(result.duration),
-                           QLocale().toString(qlonglong(result.fileCount))}),
-                      12, QFont::Normal, Tone::secondary(), w);
+    // Nothing of the cleanup is left to count: the line says what came back, as the sidebar.
+    auto* stats = new ToneLabel(
+        allPutBack ? Lfn("%lld 项已放回原处", {result.itemsPutBack()})
+                   : Lfn("%lld 个项目 · 用时 %lld 秒 · 移走 %@ 个文件",
+                         {result.itemCount, SuccessSidebar::roundedSeconds(result.duration),
+                          Formatting::count(result.fileCount)}),
+        12, QFont::Normal, Tone::secondary(), w);
     stats->setObjectName(QStringLiteral("heroStats"));
     v->addWidget(stats, 0, Qt::AlignHCenter);
     // Why the files moved free less than they hold.

@@ -23,7 +23,6 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -212,7 +211,7 @@ std::vector<ScanMain::CardFigures> ScanMain::cardFigures(const ScanProgress& pro
     std::vector<CardFigures> out;
     auto [files, filesUnit] = Formatting::splitValueUnit(Formatting::compactCount(progress.files));
     out.push_back({files, filesUnit});
-    out.push_back({QLocale().toString(qlonglong(progress.folders)), QString()});
+    out.push_back({Formatting::count(progress.folders), QString()});
     auto [rate, rateUnit] =
         Formatting::splitValueUnit(Formatting::compactCount(wholeRate(filesPerSecond)));
     out.push_back({rate, rateUnit + L("/秒")});

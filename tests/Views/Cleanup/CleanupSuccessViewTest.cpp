@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -72,7 +73,7 @@ TEST_F(CleanupSuccessViewTest, TheReceiptsStates) {
     EXPECT_EQ(view.heroAmount(), value + QLatin1Char(' ') + unit);
     EXPECT_EQ(
         view.heroStatsLine(),
-        QStringLiteral("2 个项目 · 用时 3 秒 · 移走 %1 个文件").arg(QLocale().toString(12345)));
+        QStringLiteral("2 个项目 · 用时 3 秒 · 移走 %1 个文件").arg(Formatting::count(12345)));
     EXPECT_TRUE(view.heroDeletedLine().isEmpty());
     EXPECT_TRUE(view.heroKeptLine().isEmpty()); // every file moved frees its blocks
     EXPECT_EQ(view.deletionTitle(), QStringLiteral("文件还在废纸篓里，磁盘空间尚未释放"));
@@ -89,7 +90,7 @@ TEST_F(CleanupSuccessViewTest, TheReceiptsStates) {
     set(linked);
     EXPECT_EQ(
         view.heroKeptLine(),
-        QStringLiteral("%1 个文件另有硬链接，移走后不会释放空间。").arg(QLocale().toString(2423)));
+        QStringLiteral("%1 个文件另有硬链接，移走后不会释放空间。").arg(Formatting::count(2423)));
     set(r);
 
     // Deleting: progress instead of the button, and no way out.
@@ -299,6 +300,82 @@ TEST_F(CleanupSuccessViewTest, WhatIsLeftAfterADeletionSaysWhatCanBeDoneWithIt) 
     }
 }
 
+// One receipt writes its counts in one form, the interface language's, whatever Qt's default
+// locale groups otherwise: Indian English groups by twos above the thousands, Polish leaves four
+// digits ungrouped.
+TEST_F(CleanupSuccessViewTest, TheReceiptsCountsReadAlikeWhateverTheDefaultLocale) {
+    struct KeepDefault {
+        QLocale before;
+        ~KeepDefault() { QLocale::setDefault(before); }
+    } keep;
+    struct Case {
+        const char* locale;
+        int64_t files;
+    } cases[] = {{"en_IN", 1'234'567}, {"pl_PL", 1234}};
+    CleanupSuccessView view(*model, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        const QString count = Formatting::count(c.files);
+        ASSERT_NE(QLocale().toString(qlonglong(c.files)), count); // the case tells them apart
+        CleanupResult r = receipt();
+        r.id = QUuid::createUuid();
+        r.fileCount = c.files;
+        r.keptFiles = c.files;
+        set(r);
+        EXPECT_EQ(view.heroStatsLine(),
+                  QStringLiteral("2 个项目 · 用时 3 秒 · 移走 %1 个文件").arg(count));
+        EXPECT_EQ(view.heroKeptLine(),
+                  QStringLiteral("%1 个文件另有硬链接，移走后不会释放空间。").arg(count));
+    }
+}
+
+// The line on the files that keep a link wraps where the receipt is narrower than it: it shows
+// whole, inside the receipt, in as many lines as it needs. At the window's smallest size every
+// catalogue's line fits on one today, so the receipt is shown at the narrowest its other cards
+// allow, with the largest count it can hold.
+TEST_F(CleanupSuccessViewTest, TheKeptFilesLineWrapsWhereTheReceiptIsNarrow) {
+    CleanupSuccessView view(*model, true);
+    view.setMinimumSize(1, 1); // narrower than its action bar
+    ASSERT_TRUE(showExposed(view, QSize(800, 755)));
+    struct BackToTheKeys {
+        ~BackToTheKeys() {
+            L10nOverride::showKeys();
+            Formatting::syncLocale(QStringLiteral("x-source"));
+        }
+    } keys;
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "the keys");
+        if (english) {
+            L10nOverride::set(QStringLiteral("en"));
+            Formatting::syncLocale(QStringLiteral("en"));
+        }
+        // The narrowest the receipt's other cards allow.
+        CleanupResult r = receipt();
+        set(r);
+        auto* area = view.findChild<QScrollArea*>();
+        ASSERT_NE(area, nullptr);
+        view.resize(800, 755);
+        QCoreApplication::processEvents();
+        const int width =
+            view.width() - area->viewport()->width() + area->widget()->minimumSizeHint().width();
+        r.id = QUuid::createUuid();
+        r.keptFiles = INT64_MAX;
+        set(r);
+        view.resize(width, 755);
+        QCoreApplication::processEvents();
+        area = view.findChild<QScrollArea*>(); // built anew
+        ASSERT_NE(area, nullptr);
+        auto* kept = view.findChild<QLabel*>(QStringLiteral("heroKeptFiles"));
+        ASSERT_NE(kept, nullptr);
+        const int oneLine = kept->fontMetrics().horizontalAdvance(kept->text());
+        ASSERT_LT(area->viewport()->width(), oneLine); // it cannot stand on one line
+        EXPECT_TRUE(wholeInView(kept)) << kept->width() << " of " << oneLine;
+        EXPECT_GE(kept->height(), kept->heightForWidth(kept->width()));
+        EXPECT_GE(kept->height(), 2 * kept->fontMetrics().height());
+    }
+}
+
 // Items put back where they came from leave nothing to do: with all of them back, no card
 // offers a deletion or sends the user to check the Trash, and nothing reads as a failure.
 TEST_F(CleanupSuccessViewTest, ItemsAllPutBackLeaveNothingToDo) {
@@ -320,6 +397,8 @@ TEST_F(CleanupSuccessViewTest, ItemsAllPutBackLeaveNothingToDo) {
     EXPECT_EQ(view.heroLabel(), QStringLiteral("已放回原处"));
     const auto [value, unit] = Formatting::splitValueUnit(Formatting::bytes(3000));
     EXPECT_EQ(view.heroAmount(), value + QLatin1Char(' ') + unit);
+    // Below it, what came back: no cleanup of nothing in no time.
+    EXPECT_EQ(view.heroStatsLine(), QStringLiteral("2 项已放回原处"));
     EXPECT_EQ(view.actionBarText(), QString());
     EXPECT_EQ(view.screenWipeButton(), nullptr);
     QStringList shown;
@@ -341,6 +420,14 @@ TEST_F(CleanupSuccessViewTest, ItemsAllPutBackLeaveNothingToDo) {
     EXPECT_TRUE(sidebar.contains(QStringLiteral("已放回原处")));
     EXPECT_TRUE(sidebar.contains(Formatting::bytes(3000)));
     EXPECT_TRUE(sidebar.contains(QStringLiteral("2 项已放回原处")));
+
+    // Put back after a deletion for good that could not take them: nothing was deleted either.
+    CleanupResult tried = r;
+    tried.hasAttemptedPermanentDeletion = true;
+    set(tried);
+    EXPECT_EQ(view.heroLabel(), QStringLiteral("已放回原处"));
+    EXPECT_TRUE(view.heroDeletedLine().isEmpty());
+    EXPECT_EQ(view.heroStatsLine(), QStringLiteral("2 项已放回原处"));
 
     // One gone elsewhere besides: that one is for the user to check.
     r.trashedItems.push_back(trashed("c", 500));

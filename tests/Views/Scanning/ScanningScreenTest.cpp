@@ -148,8 +148,23 @@ TEST_F(ScanningScreenTest, CountersFormatTheirFigures) {
     auto figures = ScanMain::cardFigures(p, 999.7);
     EXPECT_EQ(figures[0].value, QStringLiteral("999"));
     EXPECT_TRUE(figures[0].unit.isEmpty());
-    EXPECT_EQ(figures[1].value, QLocale().toString(12345));
+    EXPECT_EQ(figures[1].value, Formatting::count(12345));
     EXPECT_TRUE(figures[1].unit.isEmpty());
+    // Grouped as every count a person reads, whatever Qt's default locale would write.
+    {
+        struct KeepDefault {
+            QLocale before;
+            ~KeepDefault() { QLocale::setDefault(before); }
+        } keep;
+        for (auto [locale, folders] : {std::pair{"en_IN", 1'234'567}, std::pair{"pl_PL", 1234}}) {
+            QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+            ScanProgress many = p;
+            many.folders = folders;
+            ASSERT_NE(QLocale().toString(folders), Formatting::count(folders)) << locale;
+            EXPECT_EQ(ScanMain::cardFigures(many, 0)[1].value, Formatting::count(folders))
+                << locale;
+        }
+    }
     EXPECT_EQ(figures[2].value, QStringLiteral("999"));
     EXPECT_EQ(figures[2].unit, QStringLiteral("/秒"));
     EXPECT_EQ(figures[3].value + QLatin1Char(' ') + figures[3].unit,
