@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace sorvek::test {
 
@@ -24,5 +29,42 @@ SilentMount ownMountNamespace();
 // never read: whatever touches what is in it waits, as on a dead network mount, until `fuse`
 // is closed. The device stays open for the process's life unless the caller closes it.
 SilentMount mountSilentFileSystem(const std::string& folder, const char* source = "silent");
+
+// A FUSE file system that answers for its root and, while told to, holds every look-up below it:
+// a network disk that went away, whose mount point still answers and whose contents never do.
+// Every name it answers is an empty folder, never cached (each path look-up asks again). It
+// serves from a thread of its own, in the caller's mount namespace.
+class HeldFileSystem {
+public:
+    // Mounts over `folder`, holding look-ups from the start or not.
+    HeldFileSystem(const std::string& folder, bool holding);
+    // Closes the device: what still waits fails with ENOTCONN, and so does every later request.
+    ~HeldFileSystem();
+    HeldFileSystem(const HeldFileSystem&) = delete;
+    HeldFileSystem& operator=(const HeldFileSystem&) = delete;
+
+    const SilentMount& mount() const { return mount_; }
+
+    // From now on look-ups wait (true), but those of the thread `answeredThread` where given; or
+    // are answered (false), those waiting first.
+    void hold(bool holding, int answeredThread = 0);
+    // Every name looked up so far, held or answered, in the order asked.
+    std::vector<std::string> lookedUp() const;
+
+private:
+    void serve();
+    void answer(uint64_t unique, const std::string& name);
+    void reply(uint64_t unique, int error, const void* data = nullptr, size_t size = 0);
+
+    SilentMount mount_;
+    int stop_ = -1;
+    std::thread server_;
+    mutable std::mutex lock_;
+    bool holding_;
+    int answeredThread_ = 0;
+    std::vector<std::pair<uint64_t, std::string>> waiting_;
+    std::vector<std::string> lookedUp_;
+    std::vector<std::string> known_; // names answered; node ids follow their order
+};
 
 } // namespace sorvek::test

@@ -28,7 +28,12 @@
 #include <QTreeView>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -157,16 +162,199 @@ const QMetaMethod& namesNow() {
     return slot;
 }
 
+// Whether a watch is over: set on the window's thread, and looked at there before anything its
+// threads read reaches the model, so nothing reaches a model whose chooser has closed or left
+// the folder.
+using Stop = std::shared_ptr<std::atomic<bool>>;
+
+// Hands what was read of `folder` to the model: the entries, and where `names` is given, the
+// names the folder holds now.
+void handOver(const QPointer<QFileSystemModel>& files, const Stop& stop, const QString& folder,
+              Entries entries, std::optional<QStringList> names) {
+    if (entries.isEmpty() && !names)
+        return;
+    postToMain(files, [stop, folder, entries = std::move(entries),
+                       names = std::move(names)](QFileSystemModel& model) {
+        // A folder left meanwhile: the model reads the one entered itself.
+        if (*stop || model.rootPath() != folder)
+            return;
+        if (!entries.isEmpty())
+            entriesRead().invoke(&model, Qt::DirectConnection, Q_ARG(QString, folder),
+                                 QGenericArgument("Entries", &entries));
+        if (names)
+            namesNow().invoke(&model, Qt::DirectConnection, Q_ARG(QString, folder),
+                              Q_ARG(QStringList, *names));
+    });
+}
+
+// The paths a look is held on now, in the whole process: a folder read again while a look waits
+// in one of its entries sends no other look to wait behind it. Never destroyed: a held look may
+// come back at any time.
+struct HeldPaths {
+    std::mutex lock;
+    std::set<std::string> paths;
+};
+HeldPaths& heldPaths() {
+    static auto* held = new HeldPaths;
+    return *held;
+}
+
+// One reading of which entries of a folder are folders. Each takes a stat, and a stat can wait for
+// good: an entry that is a link into, or the mount point of, a network disk that no longer
+// answers. So the stats are made by looks of their own, one entry after another; where the look
+// at work has waited kPatienceMs, what is known so far goes to the model and a new look takes up
+// the entries after it, up to kMostHeld held looks. A held look that comes back hands its entry
+// over itself and ends. The folders that answer show, whatever their neighbours do.
+class FolderReading : public std::enable_shared_from_this<FolderReading> {
+public:
+    static constexpr int kPatienceMs = 200;
+    static constexpr int kMostHeld = 16;
+
+    FolderReading(std::string folder, std::vector<std::string> names, Stop stop,
+                  QPointer<QFileSystemModel> files)
+        : folder_(std::move(folder)), path_(QFile::decodeName(QByteArray::fromStdString(folder_))),
+          names_(std::move(names)), stop_(std::move(stop)), files_(std::move(files)) {}
+
+    // Reads until every entry answered, or none has for kPatienceMs and kMostHeld looks are held,
+    // then hands the folder's sub-folders to the model; false once the watch is over.
+    bool run() {
+        std::unique_lock hold(lock_);
+        startLook();
+        for (;;) {
+            if (*stop_)
+                break;
+            if (next_ == names_.size() && !looking_)
+                break;
+            if (looking_ && Clock::now() - since_ >= std::chrono::milliseconds(kPatienceMs)) {
+                relieve();
+                handOver(files_, stop_, path_, std::exchange(found_, {}), std::nullopt);
+                if (held_ >= kMostHeld || next_ == names_.size())
+                    break;
+                startLook();
+                continue;
+            }
+            answered_.wait_until(hold, (looking_ ? since_ : Clock::now()) +
+                                           std::chrono::milliseconds(kPatienceMs));
+        }
+        over_ = true;
+        if (*stop_)
+            return false;
+        // What is not known stays as the model has it.
+        QStringList names = folderNames_ + heldNames_;
+        for (size_t at = next_; at < names_.size(); ++at)
+            names << nameOf(at);
+        handOver(files_, stop_, path_, std::exchange(found_, {}), names);
+        return true;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    // Lock held.
+    void startLook() {
+        const int self = ++look_;
+        std::thread([reading = shared_from_this(), self] { reading->look(self); }).detach();
+    }
+
+    // Lock held: the look at work has waited too long; from now on it is held, and ends when
+    // it comes back.
+    void relieve() {
+        ++look_;
+        looking_ = false;
+        ++held_;
+        heldNames_ << nameOf(looked_);
+        const std::lock_guard paths(heldPaths().lock);
+        heldPaths().paths.insert(pathOf(looked_));
+    }
+
+    QString nameOf(size_t at) const {
+        return QFile::decodeName(QByteArray::fromStdString(names_[at]));
+    }
+
+    std::string pathOf(size_t at) const {
+        return folder_ + (folder_.ends_with('/') ? "" : "/") + names_[at];
+    }
+
+    // A look: the entries one after another while it is the look at work.
+    void look(int self) {
+        std::unique_lock hold(lock_);
+        while (look_ == self && next_ < names_.size()) {
+            // Before each entry and its stat: a look of a closed chooser ends at the entry in hand.
+            if (*stop_)
+                break;
+            const size_t at = next_++;
+            const std::string path = pathOf(at);
+            const QString name = nameOf(at);
+            {
+                const std::lock_guard paths(heldPaths().lock);
+                if (heldPaths().paths.contains(path)) {
+                    heldNames_ << name;
+                    continue;
+                }
+            }
+            looking_ = true;
+            looked_ = at;
+            since_ = Clock::now();
+            hold.unlock();
+            // A link to a folder is shown as a folder, as Qt shows it.
+            QFileInfo info(QFile::decodeName(QByteArray::fromStdString(path)));
+            info.stat();
+            hold.lock();
+            const bool relieved = look_ != self;
+            if (relieved) {
+                heldNames_.removeOne(name);
+                const std::lock_guard paths(heldPaths().lock);
+                heldPaths().paths.erase(path);
+            } else {
+                looking_ = false;
+            }
+            if (info.isDir()) {
+                if (over_)
+                    handOver(files_, stop_, path_, {{name, info}}, std::nullopt);
+                else {
+                    found_.append({name, info});
+                    folderNames_ << name;
+                }
+            }
+            answered_.notify_all();
+        }
+        answered_.notify_all();
+    }
+
+    const std::string folder_;
+    const QString path_;
+    const std::vector<std::string> names_; // the entries that may be folders
+    const Stop stop_;
+    const QPointer<QFileSystemModel> files_;
+
+    std::mutex lock_; // held for what follows, never across a stat
+    std::condition_variable answered_;
+    size_t next_ = 0;      // the entry the next look takes
+    int look_ = 0;         // the look at work; an earlier one is held
+    bool looking_ = false; // the look at work is in a stat
+    size_t looked_ = 0;    // at which entry
+    Clock::time_point since_;
+    int held_ = 0;
+    Entries found_;           // not yet handed over
+    QStringList folderNames_; // the entries found to be folders
+    QStringList heldNames_;   // the entries a held look waits on: not known
+    bool over_ = false;       // the reading has handed over; a look that comes back hands its own
+};
+
 // The folders a chooser shows, kept up to date by folders alone. Qt's model watches the folder it
 // shows and, at every change in it, reads every entry again and hands each one to the window's
 // thread, which looks at its dates and kinds: a folder where another program creates and deletes
 // a thousand files a second took two thirds of the window thread. Here a thread of our own reads
 // the folder's changes (inotify), drops every one that is not a folder's, and only when a folder
-// came or went reads the folder's sub-folders (off the window's thread) and hands those to the
-// model. Its reads are at least kPauseMs apart, so files coming and going wake it a few times a
-// second at most and the window not at all. A link to a folder made while the chooser shows is
-// no folder event: it shows with the next folder that comes or goes, or when the folder is
-// entered again.
+// came or went reads the folder's sub-folders (off the window's thread, FolderReading) and hands
+// those to the model. Its reads are at least kPauseMs apart, so files coming and going wake it a
+// few times a second at most and the window not at all. A link to a folder made while the chooser
+// shows is no folder event: it shows with the next folder that comes or goes, or when the folder
+// is entered again.
+//
+// Each folder shown has a watch of its own, which the window's thread starts and lets go without
+// waiting for it and without a lock: a path look-up of a folder on a disk that no longer answers
+// can hold the watch for good, and the next folder's watch is not held by it.
 class FolderWatch : public QObject {
 public:
     static constexpr int kPauseMs = 100;
@@ -193,33 +381,42 @@ protected:
     }
 
 private:
-    // What the window's thread and the reading thread share. The descriptors go with the last of
-    // the two to let go of it: the window's thread never waits for the reader, which may be held
-    // by a file system that does not answer.
-    struct Shared {
-        Shared(int changes, int wake) : changes(changes), wake(wake) {}
-        ~Shared() {
+    // What the window's thread and the watch's thread share. The descriptors go with the last of
+    // the two to let go of it.
+    struct Watch {
+        Watch(int changes, int wake, std::string folder)
+            : changes(changes), wake(wake), folder(std::move(folder)) {}
+        ~Watch() {
             ::close(changes);
             ::close(wake);
         }
-        Shared(const Shared&) = delete;
-        Shared& operator=(const Shared&) = delete;
+        Watch(const Watch&) = delete;
+        Watch& operator=(const Watch&) = delete;
 
         const int changes;
         const int wake;
-        std::mutex lock;
-        std::string folder; // to follow; the thread takes it
-        bool moved = false;
-        std::atomic<bool> stopping = false;
+        const std::string folder;
+        const Stop stop = std::make_shared<std::atomic<bool>>(false);
     };
 
     void start() {
         if (running_)
             return;
+        running_ = true;
+        follow(files_->rootPath());
+    }
+
+    void stop() {
+        running_ = false;
+        letGo();
+    }
+
+    void follow(const QString& folder) {
+        letGo();
         const int changes = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         const int wake = changes < 0 ? -1 : ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
         if (changes < 0 || wake < 0) {
-            // No instance left (the per-user limit): Qt's own watcher stays, which then looks
+            // No instance left (the per-user limit): Qt's own watcher stands in, which then looks
             // at the folder at intervals.
             if (changes >= 0)
                 ::close(changes);
@@ -227,136 +424,117 @@ private:
             return;
         }
         files_->setOption(QFileSystemModel::DontWatchForChanges, true);
-        shared_ = std::make_shared<Shared>(changes, wake);
-        running_ = true;
-        std::thread([shared = shared_, files = QPointer<QFileSystemModel>(files_)] {
-            read(*shared, files);
+        watch_ = std::make_shared<Watch>(changes, wake, QFile::encodeName(folder).toStdString());
+        std::thread([watch = watch_, files = QPointer<QFileSystemModel>(files_)] {
+            read(*watch, files);
         }).detach();
-        follow(files_->rootPath());
     }
 
-    // Tells the thread to end and lets it go without waiting: it may be in a call that a dead
-    // network mount never answers. Its inotify instance goes when the thread ends.
-    void stop() {
-        if (!running_)
+    // Tells the watch's thread to end and lets it go without waiting: it may be in a call that a
+    // dead network mount never answers. Its inotify instance goes when the thread ends.
+    void letGo() {
+        if (!watch_)
             return;
-        shared_->stopping = true;
-        nudge();
-        running_ = false;
-        shared_.reset();
-    }
-
-    void follow(const QString& folder) {
-        {
-            const std::lock_guard hold(shared_->lock);
-            shared_->folder = QFile::encodeName(folder).toStdString();
-            shared_->moved = true;
-        }
-        nudge();
-    }
-
-    void nudge() const {
+        *watch_->stop = true;
         const uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = ::write(shared_->wake, &one, sizeof one);
+        [[maybe_unused]] const ssize_t written = ::write(watch_->wake, &one, sizeof one);
+        watch_.reset();
     }
 
-    // The reading thread: waits for a change or a nudge, takes the folder's changes as they come,
-    // and pauses after each batch so that the kernel gathers the next one.
-    static void read(Shared& shared, const QPointer<QFileSystemModel>& files) {
-        const int changes = shared.changes;
-        const int wake = shared.wake;
-        std::string folder;
-        int watch = -1;
+    // The watch's thread: reads the folder's sub-folders, waits for a change or the end, takes
+    // the folder's changes as they come, and pauses after each batch so that the kernel gathers
+    // the next one.
+    static void read(const Watch& watch, const QPointer<QFileSystemModel>& files) {
+        const int added = !watch.folder.starts_with('/')
+                              ? -1
+                              : ::inotify_add_watch(watch.changes, watch.folder.c_str(),
+                                                    IN_CREATE | IN_DELETE | IN_MOVED_FROM |
+                                                        IN_MOVED_TO | IN_ONLYDIR);
+        // What came between the model's reading and the watch.
+        bool foldersChanged = added >= 0;
         for (;;) {
-            pollfd waits[2] = {{wake, POLLIN, 0}, {changes, POLLIN, 0}};
+            if (*watch.stop || (foldersChanged && !tell(watch, files)))
+                return;
+            pollfd pause{watch.wake, POLLIN, 0};
+            ::poll(&pause, 1, kPauseMs);
+            pollfd waits[2] = {{watch.wake, POLLIN, 0}, {watch.changes, POLLIN, 0}};
             if (::poll(waits, 2, -1) < 0 && errno != EINTR)
                 return;
-            bool foldersChanged = false;
             uint64_t nudges = 0;
-            [[maybe_unused]] const ssize_t taken = ::read(wake, &nudges, sizeof nudges);
-            if (shared.stopping)
+            [[maybe_unused]] const ssize_t taken = ::read(watch.wake, &nudges, sizeof nudges);
+            if (*watch.stop)
                 return;
-            {
-                const std::lock_guard hold(shared.lock);
-                if (std::exchange(shared.moved, false)) {
-                    if (watch >= 0)
-                        ::inotify_rm_watch(changes, watch);
-                    folder = shared.folder;
-                    watch = !folder.starts_with('/')
-                                ? -1
-                                : ::inotify_add_watch(changes, folder.c_str(),
-                                                      IN_CREATE | IN_DELETE | IN_MOVED_FROM |
-                                                          IN_MOVED_TO | IN_ONLYDIR);
-                    // What came between the model's reading and the watch.
-                    foldersChanged = watch >= 0;
-                }
-            }
+            foldersChanged = false;
             alignas(inotify_event) char buffer[16384];
-            for (ssize_t n; (n = ::read(changes, buffer, sizeof buffer)) > 0;)
+            for (ssize_t n; (n = ::read(watch.changes, buffer, sizeof buffer)) > 0;)
                 for (char* at = buffer; at < buffer + n;) {
                     const auto* event = reinterpret_cast<const inotify_event*>(at);
                     if (event->mask & IN_Q_OVERFLOW)
                         foldersChanged = true; // what was lost may have been a folder
-                    else if (event->wd == watch && (event->mask & IN_ISDIR))
+                    else if (event->wd == added && (event->mask & IN_ISDIR))
                         foldersChanged = true;
                     at += sizeof(inotify_event) + event->len;
                 }
-            if (foldersChanged && !tell(shared, files, folder))
-                return;
-            pollfd pause{wake, POLLIN, 0};
-            ::poll(&pause, 1, kPauseMs);
         }
     }
 
-    // Reads the folder's sub-folders and hands them to the model; false once stopping.
-    static bool tell(Shared& shared, const QPointer<QFileSystemModel>& files,
-                     const std::string& folder) {
-        DIR* dir = ::opendir(folder.c_str());
+    // Reads the folder's sub-folders and hands them to the model; false once the watch is over.
+    static bool tell(const Watch& watch, const QPointer<QFileSystemModel>& files) {
+        DIR* dir = ::opendir(watch.folder.c_str());
         if (!dir)
             return true;
-        const QString path = QFile::decodeName(QByteArray::fromStdString(folder));
-        Entries entries;
-        QStringList names;
+        std::vector<std::string> names;
         while (const dirent* entry = ::readdir(dir)) {
-            if (shared.stopping) {
+            if (*watch.stop) {
                 ::closedir(dir);
                 return false;
             }
             const std::string_view name = entry->d_name;
-            if (name == "." || name == "..")
-                continue;
-            const std::string full = folder + (folder.ends_with('/') ? "" : "/") + entry->d_name;
-            struct stat st {};
-            // A link to a folder is shown as a folder, as Qt shows it.
-            const bool maybeFolder = entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
-            if (entry->d_type != DT_DIR &&
-                (!maybeFolder || ::stat(full.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)))
-                continue;
-            const QString shown = QFile::decodeName(entry->d_name);
-            QFileInfo info(QFile::decodeName(QByteArray::fromStdString(full)));
-            info.stat();
-            entries.append({shown, info});
-            names.append(shown);
+            // Only a folder, a link or what the file system does not name may be a folder.
+            if (name != "." && name != ".." &&
+                (entry->d_type == DT_DIR || entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN))
+                names.emplace_back(name);
         }
         ::closedir(dir);
-        if (shared.stopping)
-            return false;
-        postToMain(files, [path, entries = std::move(entries),
-                           names = std::move(names)](QFileSystemModel& model) {
-            // A folder left meanwhile: the model reads the one entered itself.
-            if (model.rootPath() != path)
-                return;
-            entriesRead().invoke(&model, Qt::DirectConnection, Q_ARG(QString, path),
-                                 QGenericArgument("Entries", &entries));
-            namesNow().invoke(&model, Qt::DirectConnection, Q_ARG(QString, path),
-                              Q_ARG(QStringList, names));
-        });
-        return true;
+        return std::make_shared<FolderReading>(watch.folder, std::move(names), watch.stop, files)
+            ->run();
     }
 
     QFileSystemModel* files_;
-    std::shared_ptr<Shared> shared_;
+    std::shared_ptr<Watch> watch_; // the folder shown's, while the chooser shows
     bool running_ = false;
+};
+
+// Qt's file system model reads folders on a thread of its own, and its going waits for that
+// thread's reading to end: a read held by a disk that no longer answers held the window's thread
+// as long. So when its chooser goes (closed, or with its window), the model is taken apart and
+// goes off the window's thread, once its reading ends (or with the process). Made last among the
+// chooser's children, it goes after the views that show the model.
+class ModelApart : public QObject {
+public:
+    ModelApart(QFileSystemModel* files, QFileDialog* dialog) : QObject(dialog), files_(files) {
+        // After this among the chooser's children.
+        files->setParent(nullptr);
+        files->setParent(dialog);
+    }
+
+    ~ModelApart() override {
+        QFileSystemModel* files = files_;
+        if (!files)
+            return;
+        files->setParent(nullptr);
+        // Qt's watcher lives on this thread and goes with it here.
+        files->setOption(QFileSystemModel::DontWatchForChanges);
+        // It handles no event from now on, and nothing asks it anything more.
+        files->moveToThread(nullptr);
+        // Its sort timer, which what it handled last may have started on this thread, fires
+        // before this one: the model's going stops it, which only an idle timer allows elsewhere.
+        QTimer::singleShot(1, Qt::PreciseTimer, qApp,
+                           [files] { std::thread([files] { delete files; }).detach(); });
+    }
+
+private:
+    QPointer<QFileSystemModel> files_;
 };
 
 // Closed choosers waiting to go, and how many are open (main thread). One goes only while none is
@@ -370,7 +548,8 @@ int openChoosers = 0;
 // Lets the closed choosers go, each only while Qt's lock on its settings (`settings`) is free:
 // the lock is tried here without waiting and let go just before the chooser's own going takes
 // it again, so a holder that came since the look off the main thread keeps the rest hidden
-// instead of holding the main thread. Answers whether the lock kept some of them.
+// instead of holding the main thread. Each one's model, which may still be reading, goes apart
+// (ModelApart). Answers whether the lock kept some of them.
 bool letClosedChoosersGo(const QString& settings) {
     std::vector<QPointer<QFileDialog>>& closed = closedChoosers();
     while (openChoosers == 0 && !closed.empty()) {
@@ -445,6 +624,9 @@ void FolderChooser::prepare(QFileDialog& dialog) {
         list->header()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
         list->header()->setSectionResizeMode(kDateColumn, QHeaderView::ResizeToContents);
     }
+    // Last: its model goes apart from the chooser, off the window's thread.
+    if (auto* files = dialog.findChild<QFileSystemModel*>())
+        new ModelApart(files, &dialog);
 }
 
 int FolderChooser::exec(QFileDialog& dialog) {

@@ -25,7 +25,8 @@ int exec(QFileDialog& dialog);
 // lock on the main thread, without waiting, just before it goes; until then they stay hidden,
 // watching nothing (for the rest of the process where the lock never comes free, their settings
 // unsaved). A held lock is tried again a few times at growing pauses, then at the program's
-// next activation or chooser closed.
+// next activation or chooser closed. Its file system model, whose reading a disk that no longer
+// answers can hold, goes apart, off the main thread, once that reading ends.
 void dismiss(QFileDialog* dialog);
 
 // Tests: how many looks at a held lock come before the wait for the next activation (0: the

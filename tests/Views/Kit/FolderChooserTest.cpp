@@ -42,7 +42,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
@@ -165,6 +167,25 @@ TEST(FolderChooserTest, NamesKindsFromNamesAndOpensNoFile) {
     EXPECT_EQ(kinds->type(photo), QFileIconProvider().type(photo));
 }
 
+// The ending of a kind that no case of this process asked the chooser for: one with an ending of
+// its own, never the same twice.
+QString kindNotAskedBefore() {
+    static std::set<QString> given;
+    const QMimeDatabase types;
+    const QList<QMimeType> all = types.allMimeTypes();
+    // From the end of the list: kinds the other cases' files are not likely to be.
+    for (auto type = all.rbegin(); type != all.rend(); ++type) {
+        const QString ending = type->preferredSuffix();
+        if (ending.isEmpty() || given.contains(type->name()) ||
+            types.mimeTypeForFile(QStringLiteral("x.") + ending, QMimeDatabase::MatchExtension) !=
+                *type)
+            continue;
+        given.insert(type->name());
+        return ending;
+    }
+    return {};
+}
+
 // While a folder's files change, the model asks for the icon and the kind of each of them again
 // at every change, on the window's thread. A name whose ending the database does not know is
 // tried against each of its wildcard patterns, each compiled anew, and a kind's description and
@@ -174,13 +195,19 @@ TEST(FolderChooserTest, NamesKindsFromNamesAndOpensNoFile) {
 TEST(FolderChooserTest, TheKindsOfAChangingFolderAreNotLookedUpAgain) {
     test::TempDir tmp;
     constexpr int kFiles = 1000;
+    // The chooser remembers kinds for the whole process: each run of this case (--gtest_repeat)
+    // asks for names and a kind no earlier one asked for.
+    static int run = 0;
+    const std::string tag = std::to_string(++run);
+    const QString kind = kindNotAskedBefore();
+    ASSERT_FALSE(kind.isEmpty()) << "no kind left to ask for";
     std::vector<QFileInfo> files;
     // Names whose endings the database does not know, and a few of a kind no other case asks
     // for, so that its description and icon are looked up here.
     for (int i = 0; i < kFiles; ++i) {
-        const std::string name = i % 100 == 0
-                                     ? "layer-" + std::to_string(i) + ".xcf"
-                                     : "chunk-" + std::to_string(i) + ".part-" + std::to_string(i);
+        const std::string number = tag + "-" + std::to_string(i);
+        const std::string name = i % 100 == 0 ? "layer-" + number + "." + kind.toStdString()
+                                              : "chunk-" + number + ".part-" + number;
         files.emplace_back(QString::fromStdString(tmp.writeFile("changing/" + name, "x")));
         ASSERT_TRUE(files.back().isFile());
     }
@@ -609,6 +636,16 @@ std::set<QString> listedNames(QFileDialog& dialog) {
     return names;
 }
 
+// Prepares `dialog` as the program does, shows it on `folder`, and waits until it lists `names`.
+bool listsOnShowing(QFileDialog& dialog, const std::string& folder,
+                    const std::set<QString>& names) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    FolderChooser::prepare(dialog);
+    dialog.setDirectory(QString::fromStdString(folder));
+    dialog.show();
+    return test::waitUntil([&] { return listedNames(dialog) == names; }, 10000);
+}
+
 // A chooser lists folders: files coming and going in the folder it shows cost the window's
 // thread nothing (Qt's model read every entry again at every change and handed each to the
 // window's thread: 648 ms a second with a thousand files made and deleted a second), while
@@ -755,16 +792,8 @@ int chooserWithoutInotify() {
         return kChooserNoFuse;
     }
     QFileDialog dialog;
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    FolderChooser::prepare(dialog);
-    dialog.setDirectory(QString::fromStdString(folder));
-    dialog.show();
-    if (!test::waitUntil(
-            [&] {
-                return listedNames(dialog) ==
-                       std::set<QString>{QStringLiteral("going"), QStringLiteral("kept")};
-            },
-            10000)) {
+    if (!listsOnShowing(dialog, folder,
+                        std::set<QString>{QStringLiteral("going"), QStringLiteral("kept")})) {
         std::printf("the folder was never listed\n");
         return 3;
     }
@@ -810,13 +839,7 @@ int chooserClosedWhileItsWatchWaits() {
     }
     const std::string shown = folder + "/shown";
     auto* dialog = new QFileDialog;
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    FolderChooser::prepare(*dialog);
-    dialog->setDirectory(QString::fromStdString(shown));
-    dialog->show();
-    if (!test::waitUntil(
-            [&] { return listedNames(*dialog) == std::set<QString>{QStringLiteral("kept")}; },
-            10000)) {
+    if (!listsOnShowing(*dialog, shown, std::set<QString>{QStringLiteral("kept")})) {
         std::printf("the folder was never listed\n");
         return 4;
     }
@@ -856,18 +879,302 @@ int chooserClosedWhileItsWatchWaits() {
 const bool closedWhileWaitingRegistered = test::registerChildRole(
     "chooser-closed-while-its-watch-waits", chooserClosedWhileItsWatchWaits);
 
-// What a chooser watches where ours cannot watch, and a chooser closed while its watch waits on
-// a file system that does not answer: each in a process of its own (a system call made to fail,
-// mounts of its own).
-TEST(FolderChooserTest, TheWatchNeverHoldsTheWindowAndQtsWatcherStandsInWhereOursCannotStart) {
-    struct Case {
-        const char* role;
-        std::vector<const char*> folders;
-    } cases[] = {
-        {"chooser-without-inotify", {"going", "kept"}},
-        {"chooser-closed-while-its-watch-waits", {"shown", "shown/kept", "away", "away/dead"}},
-    };
-    for (const Case& c : cases) {
+// How long the window's thread went without answering: a timer on it beats every 10 ms, and the
+// longest time between two beats, less what the thread spent waiting for a processor (a busy
+// machine's share, from the kernel's account where it keeps one), is the longest it was held.
+// Should it not beat for 10 s, a watchdog thread calls `rescue` once, so that a held thread
+// fails the case instead of hanging it.
+class Pulse {
+public:
+    explicit Pulse(std::function<void()> rescue) : rescue_(std::move(rescue)) {
+        restart();
+        QObject::connect(&beat_, &QTimer::timeout, [this] { beat(); });
+        beat_.start(10);
+        watchdog_ = std::thread([this] { watch(); });
+    }
+    ~Pulse() {
+        {
+            const std::lock_guard done(lock_);
+            over_ = true;
+        }
+        ended_.notify_all();
+        watchdog_.join();
+    }
+
+    // Forgets what came before (window's thread).
+    void restart() {
+        longestNs_ = 0;
+        last_ = Clock::now();
+        lastQueuedNs_ = queuedNs();
+        lastBeat_ = last_.time_since_epoch().count();
+    }
+
+    // The longest the window's thread was held since the restart (window's thread).
+    long long longestMs() {
+        beat();
+        return longestNs_ / 1'000'000;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    // The time this thread has waited for a processor, in ns; 0 where the kernel does not say.
+    static long long queuedNs() {
+        std::ifstream account("/proc/thread-self/schedstat");
+        long long running = 0, queued = 0;
+        return account >> running >> queued ? queued : 0;
+    }
+
+    void beat() {
+        const Clock::time_point now = Clock::now();
+        const long long queued = queuedNs();
+        const long long held =
+            std::chrono::nanoseconds(now - last_).count() - (queued - lastQueuedNs_);
+        longestNs_ = std::max(longestNs_, held);
+        last_ = now;
+        lastQueuedNs_ = queued;
+        lastBeat_ = now.time_since_epoch().count();
+    }
+
+    void watch() {
+        std::unique_lock waiting(lock_);
+        bool rescued = false;
+        while (!ended_.wait_for(waiting, std::chrono::milliseconds(100), [this] { return over_; }))
+            if (!rescued && Clock::now().time_since_epoch().count() - lastBeat_ >
+                                std::chrono::nanoseconds(std::chrono::seconds(10)).count()) {
+                rescued = true;
+                rescue_();
+            }
+    }
+
+    const std::function<void()> rescue_;
+    QTimer beat_;
+    Clock::time_point last_;
+    long long lastQueuedNs_ = 0;
+    long long longestNs_ = 0;
+    std::atomic<long long> lastBeat_ = 0;
+    std::mutex lock_;
+    std::condition_variable ended_;
+    bool over_ = false;
+    std::thread watchdog_;
+};
+
+// Whether a thread of this process waits in the system call `number`.
+bool aThreadWaitsIn(long number) {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream call(task.path() / "syscall");
+        long now = -1;
+        if (call >> now && now == number)
+            return true;
+    }
+    return false;
+}
+
+// This process's threads of its own (named as the process is: not Qt's, which are named for what
+// they are), and those that read for Qt's file system models (QFileInfoGatherer, cut to the
+// kernel's 15 characters).
+int threadsNamed(const std::string& wanted) {
+    int named = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream name(task.path() / "comm");
+        std::string line;
+        named += std::getline(name, line) && line == wanted ? 1 : 0;
+    }
+    return named;
+}
+int ownThreads() {
+    std::ifstream name("/proc/self/comm");
+    std::string process;
+    std::getline(name, process);
+    return threadsNamed(process);
+}
+int modelReaders() {
+    return threadsNamed("QFileInfoGather");
+}
+
+// Mounts of this process's own, and over `where` a file system that holds its look-ups (from the
+// start or not): 0, or the exit status to give.
+int mountHeld(std::optional<test::HeldFileSystem>& disk, const std::string& where, bool holding) {
+    test::SilentMount mount = test::ownMountNamespace();
+    if (mount.mounted()) {
+        disk.emplace(where, holding);
+        mount = disk->mount();
+    }
+    if (mount.mounted())
+        return 0;
+    std::printf("cannot mount a file system that does not answer: %s\n", mount.why.c_str());
+    return mount.absent() ? kChooserNoFuse : 3;
+}
+
+// A chooser on a folder of folders and of links into a disk that no longer answers (its look-ups
+// held): the folders show while the links wait; closed then, the chooser leaves the window's
+// thread at once although its model still reads; its model goes once the disk answers. Exit
+// status 0 when so.
+int chooserClosedWhileItsModelReads() {
+    const std::string folder = qEnvironmentVariable("SORVEK_TEST_FOLDER").toStdString();
+    std::optional<test::HeldFileSystem> disk;
+    if (const int status = mountHeld(disk, folder + "/away", true))
+        return status;
+    const std::string shown = folder + "/shown";
+    std::set<QString> folders;
+    for (int i = 0; i < 8; ++i) {
+        const std::string name = "folder-" + std::to_string(i);
+        ::mkdir((shown + "/" + name).c_str(), 0700);
+        folders.insert(QString::fromStdString(name));
+    }
+    for (int i = 0; i < 4; ++i)
+        ::symlink((folder + "/away/disk-" + std::to_string(i)).c_str(),
+                  (shown + "/link-" + std::to_string(i)).c_str());
+    QtSettingsHere settings;
+    Pulse pulse([&] { disk->hold(false); });
+    auto* dialog = new QFileDialog;
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    FolderChooser::prepare(*dialog);
+    dialog->setDirectory(QString::fromStdString(shown));
+    dialog->show();
+    const QPointer<QFileDialog> kept(dialog);
+    if (!test::waitUntil([&] { return !disk->lookedUp().empty(); }, 10000)) {
+        std::printf("the links were never looked at\n");
+        return 4;
+    }
+    // Not listed is told, and the close is looked at all the same.
+    const bool listed = test::waitUntil([&] { return listedNames(*dialog) == folders; }, 10000);
+    if (!listed)
+        std::printf("the folders that answer were not listed while the links waited\n");
+    pulse.restart();
+    FolderChooser::dismiss(dialog);
+    if (!test::waitUntil([&] { return !kept; }, 30000)) {
+        std::printf("the closed chooser never went\n");
+        return 5;
+    }
+    if (const long long held = pulse.longestMs(); held >= 300) {
+        std::printf("the window's thread was held %lld ms at the close\n", held);
+        return 6;
+    }
+    if (modelReaders() != 1) {
+        std::printf("the closed chooser's model did not read on (%d readers)\n", modelReaders());
+        return 7;
+    }
+    disk->hold(false);
+    if (!test::waitUntil([] { return modelReaders() == 0; }, 10000)) {
+        std::printf("the closed chooser's model never went once the disk answered\n");
+        return 8;
+    }
+    return listed ? 0 : 9;
+}
+const bool closedWhileReadingRegistered = test::registerChildRole(
+    "chooser-closed-while-its-model-reads", chooserClosedWhileItsModelReads);
+
+// A chooser that enters a link to a folder on a disk that stops answering (its look-ups held): its
+// watch waits in the look-up of the folder, and the move to another folder then leaves the
+// window's thread at once and lists that folder's sub-folders, Qt's own reader waiting in the
+// first. Exit status 0 when so.
+int chooserMovedWhileItsWatchWaits() {
+    const std::string folder = qEnvironmentVariable("SORVEK_TEST_FOLDER").toStdString();
+    std::optional<test::HeldFileSystem> disk;
+    if (const int status = mountHeld(disk, folder + "/away", false))
+        return status;
+    const std::string shown = folder + "/shown";
+    ::symlink((folder + "/away/deep").c_str(), (shown + "/link").c_str());
+    Pulse pulse([&] { disk->hold(false); });
+    QFileDialog dialog;
+    if (!listsOnShowing(dialog, shown,
+                        std::set<QString>{QStringLiteral("kept"), QStringLiteral("link")})) {
+        std::printf("the folder was never listed\n");
+        return 4;
+    }
+    // Held but for the window's thread: Qt's dialog looks the folder entered up on it, before the
+    // chooser's watch follows.
+    disk->hold(true, int(::gettid()));
+    // Entered, as a double click on it enters it.
+    dialog.setDirectory(QString::fromStdString(shown + "/link"));
+    if (!test::waitUntil([] { return aThreadWaitsIn(SYS_inotify_add_watch); }, 10000)) {
+        std::printf("the watch never looked the folder up\n");
+
+        return 5;
+    }
+    pulse.restart();
+    dialog.setDirectory(QString::fromStdString(shown + "/kept"));
+    if (!test::waitUntil(
+            [&] { return listedNames(dialog) == std::set<QString>{QStringLiteral("inner")}; },
+            20000)) {
+        std::printf("the folder moved to was not listed\n");
+        return 6;
+    }
+    if (const long long held = pulse.longestMs(); held >= 300) {
+        std::printf("the window's thread was held %lld ms at the move\n", held);
+        return 7;
+    }
+    disk->hold(false);
+    return 0;
+}
+const bool movedWhileWaitingRegistered =
+    test::registerChildRole("chooser-moved-while-its-watch-waits", chooserMovedWhileItsWatchWaits);
+
+// A chooser closed while its watch looks at the entries of a folder of links into a disk that no
+// longer answers (look-ups held) looks at no entry after the ones in hand: each such look could
+// wait for good. Qt's own reader waits meanwhile in a folder read before (a link into a file
+// system that never answers), so every look-up below is the watch's. Exit status 0 when so.
+int chooserClosedWhileItsLooksWait() {
+    const std::string folder = qEnvironmentVariable("SORVEK_TEST_FOLDER").toStdString();
+    std::optional<test::HeldFileSystem> disk;
+    if (const int status = mountHeld(disk, folder + "/away/held", true))
+        return status;
+    test::SilentMount silent = test::mountSilentFileSystem(folder + "/away/silent");
+    if (!silent.mounted()) {
+        std::printf("cannot mount a file system that never answers: %s\n", silent.why.c_str());
+        return silent.absent() ? kChooserNoFuse : 3;
+    }
+    ::symlink((folder + "/away/silent/gone").c_str(), (folder + "/blocked/gone").c_str());
+    const std::string shown = folder + "/shown";
+    constexpr int kLinks = 20;
+    for (int i = 0; i < kLinks; ++i)
+        ::symlink((folder + "/away/held/disk-" + std::to_string(i)).c_str(),
+                  (shown + "/link-" + std::to_string(i)).c_str());
+    QFileDialog dialog(nullptr, {}, QString::fromStdString(folder + "/blocked"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    FolderChooser::prepare(dialog);
+    dialog.setDirectory(QString::fromStdString(shown));
+    const int before = ownThreads();
+    dialog.show();
+    if (!test::waitUntil([&] { return !disk->lookedUp().empty(); }, 10000)) {
+        std::printf("the watch never looked at the links\n");
+        return 4;
+    }
+    dialog.hide();
+    // The entries in hand (a stat of one may look its name up more than once).
+    const std::vector<std::string> asked = disk->lookedUp();
+    const std::set<std::string> inHand(asked.begin(), asked.end());
+    disk->hold(false);
+    if (!test::waitUntil([&] { return ownThreads() == before; }, 10000)) {
+        std::printf("the closed chooser's watch never ended (%d threads, %d before)\n",
+                    ownThreads(), before);
+        return 5;
+    }
+    std::set<std::string> more;
+    for (const std::string& name : disk->lookedUp())
+        if (!inHand.contains(name))
+            more.insert(name);
+    ::close(silent.fuse); // Qt's reader fails with ENOTCONN
+    if (!more.empty()) {
+        std::printf("the closed chooser's watch looked at %zu more of %d entries\n", more.size(),
+                    kLinks);
+        return 6;
+    }
+    return 0;
+}
+const bool looksWaitRegistered =
+    test::registerChildRole("chooser-closed-while-its-looks-wait", chooserClosedWhileItsLooksWait);
+
+// Runs each role in a process of its own (a system call made to fail, mounts of its own), in a
+// folder holding `folders`; skipped, with the reasons, where this machine cannot run a role.
+struct ChildCase {
+    const char* role;
+    std::vector<const char*> folders;
+};
+void runInChildren(const std::vector<ChildCase>& cases) {
+    std::string cannot;
+    for (const ChildCase& c : cases) {
         SCOPED_TRACE(c.role);
         test::TempDir tmp;
         for (const char* sub : c.folders)
@@ -876,11 +1183,39 @@ TEST(FolderChooserTest, TheWatchNeverHoldsTheWindowAndQtsWatcherStandsInWhereOur
         env.insert("SORVEK_TEST_FOLDER", QString::fromStdString(tmp.path()));
         const auto [status, output] = test::runChildRoleProcess(c.role, env);
         if (status == kChooserNoFuse) {
-            std::printf("skipped (%s): %s\n", c.role, output.c_str());
+            cannot += std::string(c.role) + ": " + output;
             continue;
         }
         EXPECT_EQ(status, 0) << output;
     }
+    if (!cannot.empty())
+        GTEST_SKIP() << cannot;
+}
+
+// What a chooser watches where ours cannot watch, and a chooser closed while its watch waits on
+// a file system that does not answer.
+TEST(FolderChooserTest, TheWatchNeverHoldsTheWindowAndQtsWatcherStandsInWhereOursCannotStart) {
+    runInChildren({
+        {"chooser-without-inotify", {"going", "kept"}},
+        {"chooser-closed-while-its-watch-waits", {"shown", "shown/kept", "away", "away/dead"}},
+    });
+}
+
+// A disk that no longer answers, below a folder the chooser shows: the window's thread is held
+// neither while the chooser is open nor at its close nor at a move to another folder, and the
+// folders that answer are listed meanwhile.
+TEST(FolderChooserTest, TheWindowAnswersWhileADiskBelowTheChooserDoesNot) {
+    runInChildren({
+        {"chooser-closed-while-its-model-reads", {"shown", "away"}},
+        {"chooser-moved-while-its-watch-waits",
+         {"shown", "shown/kept", "shown/kept/inner", "away"}},
+    });
+}
+
+// A closed chooser's watch looks at no entry after the ones in hand.
+TEST(FolderChooserTest, AClosedChoosersWatchLooksAtNoFurtherEntry) {
+    runInChildren({{"chooser-closed-while-its-looks-wait",
+                    {"blocked", "shown", "away", "away/held", "away/silent"}}});
 }
 
 } // namespace
