@@ -120,42 +120,48 @@ void askOwner(const QDBusConnection& bus, std::function<void(std::optional<bool>
 }
 
 // One FileManager1 call on a location's URI; `otherwise` when no file manager answers without
-// an error within the bound. Whether one runs is looked at first: where none did, the call
-// starts one (the bus's activation), and one that has its name by the bound has the call too.
-void askFileManager(const char* method, const QString& uri, std::function<void()> otherwise) {
+// an error within the bound. Whether one runs is looked at first. Where none did, the call
+// starts one (the bus's activation) and the bus holds the call until it has its name, which a
+// file manager on a busy machine may take seconds for: still unanswered at the bound, it is
+// taken as showing the place, as an opener still running is, and an error after the bound
+// (the file manager ended without taking its name) is told to `failed` as late. So a slow
+// start never brings a second window up beside the file manager's.
+void askFileManager(const char* method, const QString& uri, std::function<void()> otherwise,
+                    FileManager::Failed failed) {
     const QDBusConnection bus = busOverride().value_or(QDBusConnection::sessionBus());
     if (!bus.isConnected() || !QCoreApplication::instance()) {
         otherwise();
         return;
     }
-    askOwner(bus, [bus, method, uri,
-                   otherwise = std::move(otherwise)](std::optional<bool> running) mutable {
+    askOwner(bus, [bus, method, uri, otherwise = std::move(otherwise),
+                   failed = std::move(failed)](std::optional<bool> running) mutable {
         if (!running) {
             otherwise();
             return;
         }
+        const bool started = !*running;
         QDBusMessage call = QDBusMessage::createMethodCall(
             kFileManager, QStringLiteral("/org/freedesktop/FileManager1"), kFileManager,
             QString::fromLatin1(method));
         call << QStringList{uri} << QString();
         auto* watcher = new QDBusPendingCallWatcher(
-            bus.asyncCall(call, FileManager::kAnswerBoundMs), QCoreApplication::instance());
-        QObject::connect(
-            watcher, &QDBusPendingCallWatcher::finished, QCoreApplication::instance(),
-            [watcher, bus, started = !*running, otherwise = std::move(otherwise)]() mutable {
-                watcher->deleteLater();
-                if (!watcher->isError())
-                    return;
-                const QDBusError::ErrorType error = watcher->error().type();
-                if (!started || (error != QDBusError::NoReply && error != QDBusError::Timeout)) {
-                    otherwise();
-                    return;
-                }
-                askOwner(bus, [otherwise = std::move(otherwise)](std::optional<bool> now) {
-                    if (!now.value_or(false))
-                        otherwise();
-                });
-            });
+            bus.asyncCall(call,
+                          started ? FileManager::kActivationBoundMs : FileManager::kAnswerBoundMs),
+            QCoreApplication::instance());
+        QElapsedTimer asked;
+        asked.start();
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, QCoreApplication::instance(),
+                         [watcher, asked, started, otherwise = std::move(otherwise),
+                          failed = std::move(failed)]() mutable {
+                             watcher->deleteLater();
+                             if (!watcher->isError())
+                                 return;
+                             // A running one's call ends by the bound, its silence included.
+                             if (!started || !asked.hasExpired(FileManager::kAnswerBoundMs))
+                                 otherwise();
+                             else
+                                 fail(failed, FileManager::When::afterBound);
+                         });
     });
 }
 
@@ -177,31 +183,37 @@ std::string FileManager::parentFolder(const std::string& path) {
 }
 
 void FileManager::reveal(const std::string& path, Failed failed) {
-    askFileManager("ShowItems", QString::fromLatin1(fileUri(path)),
-                   [folder = parentFolder(path), failed]() mutable {
-                       openWithDesktop(folder, std::move(failed));
-                   });
+    askFileManager(
+        "ShowItems", QString::fromLatin1(fileUri(path)),
+        [folder = parentFolder(path), failed]() mutable {
+            openWithDesktop(folder, std::move(failed));
+        },
+        failed);
 }
 
 void FileManager::showFolder(const std::string& folder, Failed failed) {
-    askFileManager("ShowFolders", QString::fromLatin1(fileUri(folder)),
-                   [folder, failed]() mutable { openWithDesktop(folder, std::move(failed)); });
+    askFileManager(
+        "ShowFolders", QString::fromLatin1(fileUri(folder)),
+        [folder, failed]() mutable { openWithDesktop(folder, std::move(failed)); }, failed);
 }
 
 void FileManager::showTrash(const std::string& files, Failed failed) {
     const QString trash = QStringLiteral("trash:///");
-    askFileManager("ShowFolders", trash, [trash, files, failed]() mutable {
-        // Only a handler the desktop lists: xdg-open hands a scheme it knows no handler of to a
-        // web browser. One that fails after the bound is told so: a folder shown by then would
-        // come up over whatever the user does meanwhile.
-        openWithDesktop(trash, QStringLiteral("x-scheme-handler/trash"),
-                        [files, failed](When when) mutable {
-                            if (when == When::withinBound)
-                                showFolder(files, std::move(failed));
-                            else
-                                fail(failed, when);
-                        });
-    });
+    askFileManager(
+        "ShowFolders", trash,
+        [trash, files, failed]() mutable {
+            // Only a handler the desktop lists: xdg-open hands a scheme it knows no handler of to a
+            // web browser. One that fails after the bound is told so: a folder shown by then would
+            // come up over whatever the user does meanwhile.
+            openWithDesktop(trash, QStringLiteral("x-scheme-handler/trash"),
+                            [files, failed](When when) mutable {
+                                if (when == When::withinBound)
+                                    showFolder(files, std::move(failed));
+                                else
+                                    fail(failed, when);
+                            });
+        },
+        failed);
 }
 
 void FileManager::setBusForTesting(std::optional<QDBusConnection> bus) {

@@ -25,6 +25,10 @@ public:
     // How long each answer is waited for: the file manager's on the bus, the opener's exit.
     // Where the desktop has neither, the user is told at once.
     static constexpr int kAnswerBoundMs = 1000;
+    // How long a file manager that the call starts (the bus's activation) may take to take its
+    // name and answer: the bus's own bound for an activation. Past kAnswerBoundMs it counts as
+    // showing the place; an error after that is told as late.
+    static constexpr int kActivationBoundMs = 25000;
 
     // A local path as a file URI, its bytes percent-encoded as they are (names need not be
     // UTF-8).

@@ -322,12 +322,17 @@ private:
 
 constexpr char kStartedByTheBus[] = "file-manager-started-by-the-bus";
 
-// Its arguments: the role, the file of calls, the milliseconds before each answer.
+// Its arguments: the role, the file of calls, the milliseconds before each answer; a negative
+// figure: the milliseconds before it ends without taking its name.
 int fileManagerStartedByTheBus() {
     const QStringList arguments = QCoreApplication::arguments();
     const QString address = qEnvironmentVariable("DBUS_STARTER_ADDRESS");
     if (arguments.size() < 4 || address.isEmpty())
         return 2;
+    if (const int endAfterMs = -arguments[3].toInt(); endAfterMs > 0) {
+        QThread::msleep(endAfterMs);
+        return 1;
+    }
     QDBusConnection bus = QDBusConnection::connectToBus(address, "started-by-the-bus");
     FileManagerStartedByTheBus manager(bus, arguments[2], arguments[3].toInt());
     if (!bus.registerObject("/org/freedesktop/FileManager1", &manager,
@@ -347,18 +352,20 @@ int fileManagerStartedByTheBus() {
 const bool startedByTheBusRole =
     test::registerChildRole(kStartedByTheBus, &fileManagerStartedByTheBus);
 
-// A file manager that the call itself starts has that call: where it answers only after the
-// bound, it counts as showing the place once it has its name by then. It is called once, and
-// nothing else is asked to show it: not the file manager again, not the opener.
+// A file manager that the call itself starts has that call, however long it takes to start (a
+// busy machine): it is called once, and nothing else is asked to show it, not the file manager
+// again, not the opener. One that ends without taking its name after the bound is told as late.
 TEST_F(FileManagerChain, AFileManagerTheCallStartsIsCalledOnceAndNothingElseShowsIt) {
     listFolderHandler(true);
     useOpener(0);
     struct Case {
         const char* what;
-        int answerAfterMs;
+        int answerAfterMs; // negative: ends after that long without its name
+        std::vector<FileManager::When> told;
     } cases[] = {
-        {"it answers at once", 0},
-        {"it answers after the bound", 2000},
+        {"it answers at once", 0, {}},
+        {"it answers after the bound", 2000, {}},
+        {"it ends without its name after the bound", -2000, {FileManager::When::afterBound}},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -378,16 +385,21 @@ TEST_F(FileManagerChain, AFileManagerTheCallStartsIsCalledOnceAndNothingElseShow
         ::unlink((tmp / "opened").c_str());
         told.clear();
         FileManager::reveal("/home/ann/a b.txt", recordFailure());
-        ASSERT_TRUE(test::waitUntil(
-            [&] { return QFile::exists(QString::fromStdString(record + ".answered")); }, 30000))
-            << "the bus did not start the file manager, or it got no call";
+        if (c.answerAfterMs >= 0) {
+            ASSERT_TRUE(test::waitUntil(
+                [&] { return QFile::exists(QString::fromStdString(record + ".answered")); }, 30000))
+                << "the bus did not start the file manager, or it got no call";
+            QFile asked(QString::fromStdString(record));
+            ASSERT_TRUE(asked.open(QIODevice::ReadOnly));
+            EXPECT_EQ(asked.readAll(), QByteArray("ShowItems file:///home/ann/a%20b.txt\n"));
+        } else {
+            ASSERT_TRUE(test::waitUntil([&] { return !told.empty(); }, 30000))
+                << "the file manager's end was not told";
+        }
         // An opener asked after the bound would have run by now; give its start a moment.
         QTest::qWait(300);
-        QFile asked(QString::fromStdString(record));
-        ASSERT_TRUE(asked.open(QIODevice::ReadOnly));
-        EXPECT_EQ(asked.readAll(), QByteArray("ShowItems file:///home/ann/a%20b.txt\n"));
         EXPECT_EQ(opened(), "") << "the opener was asked too";
-        EXPECT_EQ(told.size(), 0u);
+        EXPECT_EQ(told, c.told);
         FileManager::setBusForTesting(std::nullopt);
     }
 }
