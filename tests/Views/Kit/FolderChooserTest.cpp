@@ -813,14 +813,18 @@ int chooserWithoutInotify() {
 const bool withoutInotifyRegistered =
     test::registerChildRole("chooser-without-inotify", chooserWithoutInotify);
 
+// Whether the thread `task` (of /proc/self/task) waits in a stat on a file system.
+bool waitsInStat(const std::filesystem::path& task) {
+    std::ifstream call(task / "syscall");
+    long number = -1;
+    return call >> number && (number == SYS_newfstatat || number == SYS_statx);
+}
+
 // Whether a thread of this process waits in a stat on a file system.
 bool aThreadWaitsInStat() {
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream call(task.path() / "syscall");
-        long number = -1;
-        if (call >> number && (number == SYS_newfstatat || number == SYS_statx))
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        if (waitsInStat(task.path()))
             return true;
-    }
     return false;
 }
 
@@ -973,20 +977,23 @@ bool aThreadWaitsIn(long number) {
 // This process's threads of its own (named as the process is: not Qt's, which are named for what
 // they are), and those that read for Qt's file system models (QFileInfoGatherer, cut to the
 // kernel's 15 characters).
-int threadsNamed(const std::string& wanted) {
+int threadsNamed(const std::string& wanted, bool onlyInStat = false) {
     int named = 0;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
         std::ifstream name(task.path() / "comm");
         std::string line;
-        named += std::getline(name, line) && line == wanted ? 1 : 0;
+        named +=
+            std::getline(name, line) && line == wanted && (!onlyInStat || waitsInStat(task.path()))
+                ? 1
+                : 0;
     }
     return named;
 }
-int ownThreads() {
+int ownThreads(bool onlyInStat = false) {
     std::ifstream name("/proc/self/comm");
     std::string process;
     std::getline(name, process);
-    return threadsNamed(process);
+    return threadsNamed(process, onlyInStat);
 }
 int modelReaders() {
     return threadsNamed("QFileInfoGather");
@@ -1114,7 +1121,10 @@ const bool movedWhileWaitingRegistered =
 // A chooser closed while its watch looks at the entries of a folder of links into a disk that no
 // longer answers (look-ups held) looks at no entry after the ones in hand: each such look could
 // wait for good. Qt's own reader waits meanwhile in a folder read before (a link into a file
-// system that never answers), so every look-up below is the watch's. Exit status 0 when so.
+// system that never answers), so every look-up below is the watch's. The entries in hand are
+// those whose stats wait once the close is seen: one look each, held there while the disk holds
+// (the kernel lets one look-up of the folder at a time reach the disk, the others wait before
+// it, so what the disk was asked is no count of them). Exit status 0 when so.
 int chooserClosedWhileItsLooksWait() {
     const std::string folder = qEnvironmentVariable("SORVEK_TEST_FOLDER").toStdString();
     std::optional<test::HeldFileSystem> disk;
@@ -1142,23 +1152,33 @@ int chooserClosedWhileItsLooksWait() {
         return 4;
     }
     dialog.hide();
-    // The entries in hand (a stat of one may look its name up more than once).
-    const std::vector<std::string> asked = disk->lookedUp();
-    const std::set<std::string> inHand(asked.begin(), asked.end());
+    // The close seen: the watch's reading has ended, and every look it left waits in its stat.
+    int inHand = 0;
+    if (!test::waitUntil(
+            [&] {
+                inHand = ownThreads(true);
+                return inHand > 0 && inHand == ownThreads() - before;
+            },
+            10000)) {
+        std::printf("the closed chooser's looks never all waited in their stats (%d threads, %d "
+                    "in a stat, %d before)\n",
+                    ownThreads(), ownThreads(true), before);
+        return 5;
+    }
     disk->hold(false);
     if (!test::waitUntil([&] { return ownThreads() == before; }, 10000)) {
         std::printf("the closed chooser's watch never ended (%d threads, %d before)\n",
                     ownThreads(), before);
         return 5;
     }
-    std::set<std::string> more;
-    for (const std::string& name : disk->lookedUp())
-        if (!inHand.contains(name))
-            more.insert(name);
+    // A stat may look its name up more than once.
+    const std::vector<std::string> asked = disk->lookedUp();
+    const int looked = int(std::set<std::string>(asked.begin(), asked.end()).size());
     ::close(silent.fuse); // Qt's reader fails with ENOTCONN
-    if (!more.empty()) {
-        std::printf("the closed chooser's watch looked at %zu more of %d entries\n", more.size(),
-                    kLinks);
+    if (looked > inHand) {
+        std::printf("the closed chooser's watch looked at %d more of %d entries than the %d in "
+                    "hand\n",
+                    looked - inHand, kLinks, inHand);
         return 6;
     }
     return 0;
